@@ -1,0 +1,46 @@
+# Helpers shared by the top-level build and the tests.
+
+function(payroll_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_BYTEARRAY QT_NO_URL_CAST_FROM_STRING)
+endfunction()
+
+# payroll_add_library(<folder> <dependencies...>)
+# Builds src/<folder> (with its sub-folders) into the static library payroll_<folder>.
+# A folder without sources yet becomes an interface target, so dependants link the same way.
+function(payroll_add_library folder)
+  set(target payroll_${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.h
+       ${PROJECT_SOURCE_DIR}/src/${folder}/*.qrc)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+  set(has_cpp FALSE)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARGN})
+    payroll_warnings(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# payroll_find_system_library(<name> <header> <library>): an imported target payroll::<name>
+# for a C library installed from the distribution's -dev package.
+function(payroll_find_system_library name header library)
+  find_path(${name}_INCLUDE_DIR ${header} REQUIRED)
+  find_library(${name}_LIBRARY ${library} REQUIRED)
+  add_library(payroll::${name} UNKNOWN IMPORTED)
+  set_target_properties(payroll::${name} PROPERTIES
+      IMPORTED_LOCATION ${${name}_LIBRARY}
+      INTERFACE_INCLUDE_DIRECTORIES ${${name}_INCLUDE_DIR})
+endfunction()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <optional>
+
+namespace core {
+
+// The one rule of what a date text is. "MM/dd/yyyy" and "M/d/yyyy" (and mixes such as "3/05/2024")
+// with blanks around allowed; the empty text, the masks "__/__/____" and "--/--/----", impossible
+// dates (02/30/2024) and every other form are not dates.
+std::optional<QDate> parseDateText(QStringView text);
+bool isValidDateText(QStringView text);
+
+// "MM/dd/yyyy"; an invalid date gives "".
+QString formatDate(const QDate &date);
+// Long form with English month names, whatever the machine's language: "March 05, 2024".
+QString formatLongDate(const QDate &date);
+
+// The text the client sends where the original built a quoted date literal: as a bound value,
+// a valid date becomes that date and anything else a typed NULL. No SQL text is ever made from it.
+QVariant SqlDateLiteral(QStringView value);
+
+// Gregorian leap year.
+bool isLeapYear(int year);
+
+// The payroll half dates: the 15th or the month's last day.
+bool isHalfDate(const QDate &date);
+QDate monthEnd(const QDate &date);
+
+} // namespace core

@@ -1,0 +1,122 @@
+#include "core/formats.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+namespace core {
+
+QString FormatAmount(QString &text, int mode)
+{
+    if (text.isEmpty())
+        text = QStringLiteral("0");
+    return FormatAmount(static_cast<const QString &>(text), mode);
+}
+
+QString FormatAmount(const QString &text, int mode)
+{
+    const int decimals = mode == 3 ? 4 : 2;
+    const auto value = Decimal::parse(text.isEmpty() ? QStringView(u"0") : QStringView(text), decimals);
+    if (!value)
+        return QStringLiteral("0.00");
+    switch (mode) {
+    case 1:
+        return value->toString(2, false);
+    case 2:
+        return value->toString(2, true);
+    case 3:
+        return value->toString(4, true);
+    default:
+        return {};
+    }
+}
+
+QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last)
+{
+    const QString initial = middle.left(1);
+    switch (mode) {
+    case 1:
+        return last + QStringLiteral(", ") + first + u' ' + initial + u'.';
+    case 2:
+        return first + u' ' + initial + QStringLiteral(". ") + last;
+    default:
+        return {};
+    }
+}
+
+int DaysInMonth(int month, int year)
+{
+    switch (month) {
+    case 2:
+        return isLeapYear(year) ? 29 : 28;
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+        return 30;
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
+        return 31;
+    default:
+        return 0;
+    }
+}
+
+int GetMonthDays(int month, QString &year, const std::function<QString()> &payrollDate)
+{
+    if (year.isEmpty() && payrollDate) {
+        if (const auto date = parseDateText(payrollDate()))
+            year = QString::number(date->year());
+    }
+    if (month < 1 || month > 12)
+        return 0;
+    int y = 0;
+    if (const auto date = parseDateText(year)) {
+        y = date->year();
+    } else if (const auto number = readInteger(year)) {
+        y = static_cast<int>(*number);
+    } else if (month == 2) {
+        throw std::invalid_argument("GetMonthDays: the year is not a year or a date: '"
+                                    + year.toStdString() + "'");
+    }
+    return DaysInMonth(month, y);
+}
+
+int QuarterOfMonth(int month)
+{
+    if (month < 1 || month > 12)
+        return 0;
+    return (month - 1) / 3 + 1;
+}
+
+bool PathExists(const QString &path, long attributes)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    const bool foldersToo = (attributes & 16) != 0;
+    const QFileInfo info(trimmed);
+    const QString name = info.fileName();
+    if (name.contains(u'*') || name.contains(u'?')) {
+        QDir dir = info.dir();
+        QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
+        if (foldersToo)
+            filters |= QDir::Dirs | QDir::NoDotAndDotDot;
+        return !dir.entryList({name}, filters).isEmpty();
+    }
+    if (!info.exists())
+        return false;
+    return info.isFile() || (foldersToo && info.isDir());
+}
+
+} // namespace core

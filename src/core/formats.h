@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace core {
+
+// An amount text in one of three forms: mode 1 "0.00", mode 2 "#,##0.00", mode 3 "#,##0.0000".
+// An empty text gives "0.00" and the caller's variable becomes "0"; a text that is not numeric
+// gives "0.00" whatever the mode; any other mode gives "". Rounded half away from zero on the
+// decimal text itself (2.675 gives 2.68, 0.125 gives 0.13).
+QString FormatAmount(QString &text, int mode);
+QString FormatAmount(const QString &text, int mode);
+
+// Mode 1 "LAST, FIRST M.", mode 2 "FIRST M. LAST", any other mode "". Nothing is trimmed or
+// changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
+QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);
+
+// Days in a month (Gregorian); 0 for a month outside 1..12.
+int DaysInMonth(int month, int year);
+
+// Days in a month where the year arrives as text: a four-digit year or a whole "MM/dd/yyyy"
+// date (which counts by its year). An empty year text is first replaced, in the caller's variable
+// too, by the year of `payrollDate()` (the active half's payroll date). Throws std::invalid_argument
+// when the year text is neither (only February needs it, but a wrong argument is a wrong call).
+int GetMonthDays(int month, QString &year, const std::function<QString()> &payrollDate = {});
+
+// 1..4 for months 1..12, 0 otherwise.
+int QuarterOfMonth(int month);
+
+// Whether an entry exists at the trimmed path. `attributes` 0 asks for ordinary files only;
+// 16 (directory) also accepts folders. Wildcards * and ? in the last part are matched.
+// A blank path is false without touching the file system; errors give false.
+bool PathExists(const QString &path, long attributes = 0);
+
+} // namespace core

@@ -1,0 +1,43 @@
+#include "support/testenv.h"
+
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace testenv {
+
+QString backend()
+{
+    const QString value = qEnvironmentVariable("PAYROLL_TEST_BACKEND");
+    return value.isEmpty() ? QStringLiteral("sqlite") : value;
+}
+
+bool onPostgres()
+{
+    return backend() == u"pg";
+}
+
+std::optional<PgServer> pgServer()
+{
+    const QString spec = qEnvironmentVariable("PAYROLL_TEST_PG");
+    if (spec.trimmed().isEmpty())
+        return std::nullopt;
+    PgServer server;
+    for (const QString &pair : spec.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QString key = pair.left(eq);
+        const QString value = pair.mid(eq + 1);
+        if (key == u"host")
+            server.host = value;
+        else if (key == u"port")
+            server.port = value.toInt();
+        else if (key == u"user")
+            server.user = value;
+        else if (key == u"dbname")
+            server.database = value;
+    }
+    return server;
+}
+
+} // namespace testenv
