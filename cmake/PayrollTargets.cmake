@@ -44,3 +44,19 @@ function(payroll_find_system_library name header library)
       IMPORTED_LOCATION ${${name}_LIBRARY}
       INTERFACE_INCLUDE_DIRECTORIES ${${name}_INCLUDE_DIR})
 endfunction()
+
+# payroll_add_schema_resources(<target> <folder>): every .sql file under <folder> compiled into
+# <target> as the resource ":/schema/<path below folder>" (the numbered migrations).
+function(payroll_add_schema_resources target folder)
+  file(GLOB_RECURSE sql_files CONFIGURE_DEPENDS ${folder}/*.sql)
+  list(SORT sql_files)
+  set(content "<RCC>\n  <qresource prefix=\"/schema\">\n")
+  foreach(f IN LISTS sql_files)
+    file(RELATIVE_PATH rel ${folder} ${f})
+    string(APPEND content "    <file alias=\"${rel}\">${f}</file>\n")
+  endforeach()
+  string(APPEND content "  </qresource>\n</RCC>\n")
+  set(qrc ${CMAKE_BINARY_DIR}/generated/schema.qrc)
+  file(CONFIGURE OUTPUT ${qrc} CONTENT "${content}")
+  target_sources(${target} PRIVATE ${qrc})
+endfunction()

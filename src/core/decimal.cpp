@@ -202,6 +202,16 @@ QString Decimal::toString(int decimals, bool grouping) const
     return result;
 }
 
+QString Decimal::toPlainText() const
+{
+    QString text = toString(Scale);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 Decimal Decimal::operator-() const
 {
     if (m_units == kMin)

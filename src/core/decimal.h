@@ -62,6 +62,8 @@ public:
     QString toString(int decimals = 2, bool grouping = false) const;
     // The full four-decimal text ("1234.5000"): how amounts are bound to the database.
     QString toStorageText() const { return toString(Scale); }
+    // The shortest exact text, without grouping or trailing zeros: "261", "1234.5", "-0.0125".
+    QString toPlainText() const;
 
     Decimal operator-() const;
     Decimal operator+(Decimal other) const;
