@@ -107,5 +107,7 @@ private:
 Calls &calls();
 // Installs `calls` for this thread (nullptr removes it); returns the one it replaces.
 Calls *installCalls(Calls *calls);
+// The installed calls of this thread, or nullptr.
+Calls *installedCalls();
 
 } // namespace db

@@ -1,0 +1,171 @@
+#include "platform/db/binder.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/flags.h"
+#include "core/numbers.h"
+#include "platform/db/calls.h"
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void refuse(const Signature &signature, int index, const char *what, const QVariant &value)
+{
+    const Arg &arg = signature.args.at(index);
+    throw DbError(QStringLiteral("%1: argument %2 (%3) is not %4: '%5'")
+                      .arg(signature.name)
+                      .arg(index + 1)
+                      .arg(arg.name, QString::fromLatin1(what), value.toString())
+                      .toStdString());
+}
+
+bool isNullish(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QVariant bindDate(const Signature &signature, int index, const QVariant &value)
+{
+    if (isNullish(value))
+        return nullDate();
+    QDate date;
+    if (value.typeId() == QMetaType::QDate) {
+        date = value.toDate();
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        date = value.toDateTime().date();
+    } else {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty() || text == u"__/__/____" || text == u"--/--/----" || text == u"N-O-N-E")
+            return nullDate();
+        const auto parsed = core::parseDateText(text);
+        if (!parsed)
+            refuse(signature, index, "a date", value);
+        date = *parsed;
+    }
+    // 01/01/1900 is what an empty date became in the old database; it means no date.
+    if (!date.isValid() || date == QDate(1900, 1, 1))
+        return nullDate();
+    return QVariant(date);
+}
+
+QVariant bindNumeric(const Signature &signature, int index, const QVariant &value)
+{
+    if (isNullish(value))
+        return QVariant::fromValue(core::Decimal());
+    if (value.typeId() == qMetaTypeId<core::Decimal>())
+        return value;
+    const int type = value.typeId();
+    if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
+        || type == QMetaType::ULongLong) {
+        try {
+            return QVariant::fromValue(core::Decimal::fromVariant(value));
+        } catch (const core::DecimalError &) {
+            refuse(signature, index, "an amount", value);
+        }
+    }
+    const QString text = value.toString();
+    if (text.trimmed().isEmpty())
+        return QVariant::fromValue(core::Decimal());
+    const auto parsed = core::Decimal::parse(text);
+    if (!parsed)
+        refuse(signature, index, "a number", value);
+    return QVariant::fromValue(*parsed);
+}
+
+QVariant bindInteger(const Signature &signature, int index, const QVariant &value)
+{
+    if (isNullish(value))
+        return QVariant(qint64(0));
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return QVariant(value.toLongLong());
+    case QMetaType::Bool:
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    default:
+        break;
+    }
+    const QString text = value.typeId() == qMetaTypeId<core::Decimal>()
+                             ? value.value<core::Decimal>().toPlainText()
+                             : value.toString();
+    if (text.trimmed().isEmpty())
+        return QVariant(qint64(0));
+    const auto parsed = core::readInteger(text);
+    if (!parsed)
+        refuse(signature, index, "a whole number", value);
+    return QVariant(*parsed);
+}
+
+QVariant bindFlag(const Signature &signature, int index, const QVariant &value, bool grey)
+{
+    if (isNullish(value))
+        return QVariant(0);
+    if (value.typeId() == QMetaType::Bool)
+        return QVariant(value.toBool() ? 1 : 0);
+    if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong) {
+        const qint64 v = value.toLongLong();
+        if (v == 0 || v == 1 || (grey && v == 2))
+            return QVariant(static_cast<int>(v));
+        refuse(signature, index, grey ? "a switch (0, 1 or 2)" : "a flag (0 or 1)", value);
+    }
+    const auto bit = core::flagToBit(value.toString(), grey);
+    if (!bit)
+        refuse(signature, index, grey ? "a switch (0, 1 or 2)" : "a flag (0 or 1)", value);
+    return QVariant(*bit);
+}
+
+} // namespace
+
+QVariant nullDate()
+{
+    return QVariant(QMetaType::fromType<QDate>());
+}
+
+QVariant bindArgument(const Signature &signature, int index, const QVariant &value)
+{
+    const Arg &arg = signature.args.at(index);
+    switch (arg.type) {
+    case ArgType::Text:
+        return QVariant(isNullish(value) ? QString() : value.toString());
+    case ArgType::Key:
+        return QVariant(isNullish(value) ? QString() : value.toString().trimmed().toUpper());
+    case ArgType::Date:
+        return bindDate(signature, index, value);
+    case ArgType::Numeric:
+        return bindNumeric(signature, index, value);
+    case ArgType::Integer:
+        return bindInteger(signature, index, value);
+    case ArgType::Flag:
+        return bindFlag(signature, index, value, false);
+    case ArgType::Switch:
+        return bindFlag(signature, index, value, true);
+    case ArgType::Bytes:
+        return QVariant(value.toByteArray());
+    }
+    return value;
+}
+
+QVariantList bindArguments(const Signature &signature, const QVariantList &values)
+{
+    const int count = static_cast<int>(values.size());
+    if (count < signature.minArity() || count > signature.maxArity()) {
+        const QString expected = signature.minArity() == signature.maxArity()
+                                     ? QString::number(signature.maxArity())
+                                     : QStringLiteral("%1 to %2").arg(signature.minArity()).arg(signature.maxArity());
+        throw DbError(QStringLiteral("%1: takes %2 argument(s), was given %3")
+                          .arg(signature.name, expected)
+                          .arg(count)
+                          .toStdString());
+    }
+    QVariantList bound;
+    bound.reserve(signature.args.size());
+    for (int i = 0; i < signature.args.size(); ++i)
+        bound << bindArgument(signature, i, i < count ? values.at(i) : signature.args.at(i).defaultValue);
+    return bound;
+}
+
+} // namespace db
+

@@ -1,0 +1,134 @@
+#include "platform/db/connectionsettings.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace db {
+
+namespace {
+
+QSettings settingsFile()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
+}
+
+} // namespace
+
+ConnectionSettings ConnectionSettings::defaults()
+{
+    ConnectionSettings s;
+    s.backend = Backend::SQLite;
+    s.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return s;
+}
+
+ConnectionSettings ConnectionSettings::load()
+{
+    ConnectionSettings s = defaults();
+    QSettings file = settingsFile();
+    file.beginGroup(QStringLiteral("database"));
+    if (file.value(QStringLiteral("backend")).toString() == u"postgresql") {
+        s.backend = Backend::PostgreSQL;
+        s.host = file.value(QStringLiteral("host")).toString();
+        s.port = file.value(QStringLiteral("port"), 5432).toInt();
+        s.user = file.value(QStringLiteral("user")).toString();
+        s.database = file.value(QStringLiteral("database")).toString();
+    } else {
+        const QString dir = file.value(QStringLiteral("dataDir")).toString();
+        if (!dir.isEmpty())
+            s.dataDir = dir;
+    }
+    file.endGroup();
+    return s;
+}
+
+void ConnectionSettings::save() const
+{
+    QSettings file = settingsFile();
+    file.beginGroup(QStringLiteral("database"));
+    file.remove(QString());
+    if (backend == Backend::PostgreSQL) {
+        file.setValue(QStringLiteral("backend"), QStringLiteral("postgresql"));
+        file.setValue(QStringLiteral("host"), host);
+        file.setValue(QStringLiteral("port"), port);
+        file.setValue(QStringLiteral("user"), user);
+        file.setValue(QStringLiteral("database"), database);
+    } else {
+        file.setValue(QStringLiteral("backend"), QStringLiteral("sqlite"));
+        file.setValue(QStringLiteral("dataDir"), dataDir);
+    }
+    file.endGroup();
+    file.sync();
+}
+
+std::optional<ConnectionSettings> ConnectionSettings::fromServerUrl(const QString &url, QString *error)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || (parsed.scheme() != u"postgresql" && parsed.scheme() != u"postgres")) {
+        if (error)
+            *error = QStringLiteral("The server address must read postgresql://user@host:port/database.");
+        return std::nullopt;
+    }
+    if (!parsed.password().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Do not put the password in the server address; set PGPASSWORD or answer the prompt.");
+        return std::nullopt;
+    }
+    ConnectionSettings s;
+    s.backend = Backend::PostgreSQL;
+    s.user = parsed.userName();
+    s.host = parsed.host();
+    s.port = parsed.port(5432);
+    s.database = parsed.path().mid(1);
+    if (s.host.isEmpty() || s.database.isEmpty() || s.database.contains(u'/')) {
+        if (error)
+            *error = QStringLiteral("The server address must read postgresql://user@host:port/database.");
+        return std::nullopt;
+    }
+    s.password = qEnvironmentVariable("PGPASSWORD");
+    return s;
+}
+
+std::optional<ConnectionSettings> ConnectionSettings::fromArguments(const QStringList &arguments,
+                                                                    const ConnectionSettings &base, QString *error)
+{
+    ConnectionSettings s = base;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        auto nextValue = [&](QString *out) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).startsWith(u"--")) {
+                if (error)
+                    *error = a + QStringLiteral(" needs a value.");
+                return false;
+            }
+            *out = arguments.at(++i);
+            return true;
+        };
+        if (a == u"--data-dir") {
+            QString dir;
+            if (!nextValue(&dir))
+                return std::nullopt;
+            s = defaults();
+            s.dataDir = dir;
+        } else if (a == u"--server") {
+            QString url;
+            if (!nextValue(&url))
+                return std::nullopt;
+            const auto server = fromServerUrl(url, error);
+            if (!server)
+                return std::nullopt;
+            s = *server;
+        }
+    }
+    return s;
+}
+
+QString ConnectionSettings::describe() const
+{
+    if (backend == Backend::PostgreSQL)
+        return QStringLiteral("PostgreSQL %1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    return QStringLiteral("SQLite in %1").arg(dataDir);
+}
+
+} // namespace db

@@ -1,0 +1,367 @@
+#include "platform/db/db.h"
+
+#include "core/decimal.h"
+#include "platform/db/binder.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+#include <QTimeZone>
+
+namespace db {
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString sqlError(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+bool isMemory(const ConnectionSettings &settings)
+{
+    return settings.backend == Backend::SQLite && settings.dataDir == u":memory:";
+}
+
+} // namespace
+
+Db::Db(const ConnectionSettings &settings) : m_settings(settings)
+{
+    m_connectionName = QStringLiteral("quorvel-%1-%2")
+                           .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()))
+                           .arg(connectionCounter.fetchAndAddRelaxed(1));
+    if (settings.backend == Backend::SQLite) {
+        QString payrollFile = QStringLiteral(":memory:");
+        QString passwordFile = QStringLiteral(":memory:");
+        if (!isMemory(settings)) {
+            if (settings.dataDir.trimmed().isEmpty())
+                throw DbError("No data folder is set.");
+            QDir dir(settings.dataDir);
+            if (!dir.mkpath(QStringLiteral(".")))
+                throw DbError("Cannot create the data folder " + settings.dataDir.toStdString());
+            payrollFile = dir.filePath(QStringLiteral("payroll.sqlite"));
+            passwordFile = dir.filePath(QStringLiteral("password.sqlite"));
+        }
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_db.setDatabaseName(payrollFile);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!m_db.open())
+            throw DbError("Cannot open the payroll database: " + sqlError(m_db.lastError()).toStdString());
+        run(QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (!isMemory(settings)) {
+            run(QStringLiteral("PRAGMA journal_mode = WAL"));
+            run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        }
+        run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+        prepareAndRun(QStringLiteral("ATTACH DATABASE ? AS password"), {passwordFile}, QStringLiteral("attach"));
+        if (!isMemory(settings)) {
+            run(QStringLiteral("PRAGMA password.journal_mode = WAL"));
+            run(QStringLiteral("PRAGMA password.synchronous = NORMAL"));
+        }
+    } else {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        m_db.setHostName(settings.host);
+        m_db.setPort(settings.port);
+        m_db.setUserName(settings.user);
+        m_db.setDatabaseName(settings.database);
+        if (!settings.password.isEmpty())
+            m_db.setPassword(settings.password);
+        if (!m_db.open()) {
+            const QString reason = sqlError(m_db.lastError());
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw DbError("Cannot connect to the PostgreSQL server " + settings.describe().toStdString() + ": "
+                          + reason.toStdString());
+        }
+        run(QStringLiteral("SET client_min_messages = warning"));
+        run(QStringLiteral("SET search_path = payroll, password"));
+        run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
+    }
+}
+
+Db::~Db()
+{
+    if (installedCalls() == this)
+        installCalls(nullptr);
+    if (m_db.isOpen()) {
+        if (m_depth > 0) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool Db::isShared() const
+{
+    return !isMemory(m_settings);
+}
+
+std::unique_ptr<Db> Db::openSibling() const
+{
+    if (!isShared())
+        return nullptr;
+    auto sibling = std::make_unique<Db>(m_settings);
+    sibling->setContext(m_context);
+    return sibling;
+}
+
+void Db::run(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DbError(sqlError(q.lastError()).toStdString() + " [" + sql.toStdString() + "]");
+}
+
+QVariant Db::toDriver(const QVariant &value) const
+{
+    const bool sqlite = m_settings.backend == Backend::SQLite;
+    if (!value.isValid())
+        return QVariant(QMetaType::fromType<QString>());
+    if (value.typeId() == qMetaTypeId<core::Decimal>())
+        return QVariant(value.value<core::Decimal>().toStorageText());
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        if (value.isNull() || !value.toDate().isValid())
+            return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());
+        return sqlite ? QVariant(value.toDate().toString(Qt::ISODate)) : value;
+    case QMetaType::QDateTime:
+        if (value.isNull() || !value.toDateTime().isValid())
+            return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDateTime>());
+        return sqlite ? QVariant(value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                      : QVariant(value.toDateTime().toUTC());
+    case QMetaType::Bool:
+        return QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
+    }
+}
+
+QVariant Db::fromDriver(const QVariant &value, ColumnType type) const
+{
+    const bool null = !value.isValid() || value.isNull();
+    switch (type) {
+    case ColumnType::Raw:
+        return value;
+    case ColumnType::Text:
+        if (null)
+            return QVariant(QString());
+        if (value.typeId() == QMetaType::QDate)
+            return QVariant(value.toDate().toString(Qt::ISODate));
+        return QVariant(value.toString());
+    case ColumnType::Date: {
+        if (null)
+            return QVariant(QDate());
+        if (value.typeId() == QMetaType::QDate)
+            return value;
+        if (value.typeId() == QMetaType::QDateTime)
+            return QVariant(value.toDateTime().date());
+        const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return QVariant(d);
+    }
+    case ColumnType::Numeric:
+        return QVariant::fromValue(null ? core::Decimal() : core::Decimal::fromVariant(value));
+    case ColumnType::Integer: {
+        if (null)
+            return QVariant(qint64(0));
+        bool ok = false;
+        const qint64 v = value.toLongLong(&ok);
+        if (ok)
+            return QVariant(v);
+        return QVariant(static_cast<qint64>(core::Decimal::fromVariant(value).rounded(0).units() / core::Decimal::Unit));
+    }
+    case ColumnType::Flag:
+    case ColumnType::Bool: {
+        bool on = false;
+        if (!null) {
+            bool ok = false;
+            const qint64 v = value.toLongLong(&ok);
+            on = ok ? v != 0 : (value.toString() == u"True" || value.toString() == u"true" || value.toString() == u"t");
+        }
+        if (type == ColumnType::Flag)
+            return QVariant(on ? QStringLiteral("1") : QStringLiteral("0"));
+        return QVariant(on ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    case ColumnType::Timestamp: {
+        if (null)
+            return QVariant(QDateTime());
+        if (value.typeId() == QMetaType::QDateTime)
+            return QVariant(value.toDateTime().toUTC());
+        QDateTime t = QDateTime::fromString(value.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        t.setTimeZone(QTimeZone::utc());
+        return QVariant(t);
+    }
+    case ColumnType::Bytes:
+        return QVariant(null ? QByteArray() : value.toByteArray());
+    }
+    return value;
+}
+
+QSqlQuery Db::prepareAndRun(const QString &sql, const Values &params, const QString &what)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (params.isEmpty()) {
+        // Without values there is nothing to bind: run the text as it is (PostgreSQL cannot prepare
+        // DDL or transaction control).
+        if (!q.exec(sql))
+            throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+    for (const QVariant &p : params)
+        q.addBindValue(toDriver(p));
+    if (!q.exec())
+        throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+    return q;
+}
+
+Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
+{
+    QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
+    QList<Column> cols = columns;
+    const QSqlRecord record = q.record();
+    if (cols.isEmpty()) {
+        for (int i = 0; i < record.count(); ++i)
+            cols << Column{record.fieldName(i), ColumnType::Raw};
+    } else if (record.count() < cols.size()) {
+        throw DbError(QStringLiteral("query: %1 result columns declared, the statement gives %2")
+                          .arg(cols.size())
+                          .arg(record.count())
+                          .toStdString());
+    }
+    Rowset result(cols);
+    const int n = static_cast<int>(cols.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row << fromDriver(q.value(i), cols.at(i).type);
+        result.appendRow(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError(("query: " + sqlError(q.lastError())).toStdString());
+    return result;
+}
+
+int Db::execute(const QString &sql, const Values &params)
+{
+    QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("statement"));
+    return q.numRowsAffected();
+}
+
+Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected)
+{
+    try {
+        if (!entry.signature.outputs.isEmpty()) {
+            Rowset rows = query(entry.sql, bound, entry.signature.outputs);
+            if (affected)
+                *affected = rows.size();
+            return rows;
+        }
+        QSqlQuery q = prepareAndRun(entry.sql, bound, entry.signature.name);
+        if (affected)
+            *affected = q.numRowsAffected();
+        return {};
+    } catch (const Refusal &) {
+        throw;
+    } catch (const DbError &e) {
+        throw DbError(entry.signature.name.toStdString() + ": " + e.what());
+    }
+}
+
+Rowset Db::call(const QString &name, const Values &args)
+{
+    const Registry::Entry *entry = Registry::instance().find(name);
+    if (!entry)
+        throw DbError("No such procedure or statement: " + name.toStdString());
+    const QVariantList bound = bindArguments(entry->signature, args);
+    if (!entry->isProcedure())
+        return runStatement(*entry, bound, nullptr);
+
+    Transaction tx(*this);
+    ProcedureContext context{*this, entry->signature, bound, m_context};
+    Rowset result;
+    try {
+        result = entry->body(context);
+    } catch (const DbError &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw DbError(name.toStdString() + ": " + e.what());
+    }
+    tx.commit();
+    return result;
+}
+
+int Db::exec(const QString &name, const Values &args)
+{
+    const Registry::Entry *entry = Registry::instance().find(name);
+    if (!entry)
+        throw DbError("No such procedure or statement: " + name.toStdString());
+    if (entry->isProcedure()) {
+        call(name, args);
+        return 0;
+    }
+    int affected = 0;
+    runStatement(*entry, bindArguments(entry->signature, args), &affected);
+    return affected;
+}
+
+void Db::begin()
+{
+    if (m_depth == 0)
+        run(m_settings.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        run(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Db::commit()
+{
+    if (m_depth <= 0)
+        throw DbError("commit without a transaction");
+    if (m_depth == 1)
+        run(QStringLiteral("COMMIT"));
+    else
+        run(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Db::rollback()
+{
+    if (m_depth <= 0)
+        throw DbError("rollback without a transaction");
+    --m_depth;
+    if (m_depth == 0) {
+        run(QStringLiteral("ROLLBACK"));
+    } else {
+        run(QStringLiteral("ROLLBACK TO SAVEPOINT quorvel_%1").arg(m_depth));
+        run(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth));
+    }
+}
+
+void Db::lockCompanyRow(const QString &companyCode)
+{
+    if (m_settings.backend == Backend::PostgreSQL)
+        query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ? FOR UPDATE"), {companyCode});
+}
+
+std::unique_ptr<Db> openForThisThread(const ConnectionSettings &settings)
+{
+    auto db = std::make_unique<Db>(settings);
+    installCalls(db.get());
+    return db;
+}
+
+} // namespace db

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/db/calls.h"
+#include "platform/db/connectionsettings.h"
+#include "platform/db/registry.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+namespace db {
+
+// One open connection to the two databases ("PAYROLL" and the login database "PASSWORD"), on the
+// thread that opened it. Runs registered procedures and named statements (each in one transaction,
+// or inside the caller's), and prepared statements with bound values.
+class Db : public Calls {
+public:
+    // Opens the databases the settings name: SQLite files in the data folder (created when missing;
+    // the login file attached as "password"), an in-memory SQLite pair when dataDir is ":memory:",
+    // or a PostgreSQL database (schemas "payroll" and "password"). Throws DbError when it cannot.
+    explicit Db(const ConnectionSettings &settings);
+    ~Db() override;
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    Backend backend() const { return m_settings.backend; }
+    bool isPostgres() const { return m_settings.backend == Backend::PostgreSQL; }
+    const ConnectionSettings &settings() const { return m_settings; }
+    // Whether another connection can reach the same data (false for an in-memory SQLite database).
+    bool isShared() const;
+    // A second connection to the same databases (for writes that must commit on their own, such as
+    // action locks); nullptr when the data is private to this connection.
+    std::unique_ptr<Db> openSibling() const;
+
+    // Calls
+    Rowset call(const QString &name, const Values &args = {}) override;
+    int exec(const QString &name, const Values &args = {}) override;
+    Rowset query(const QString &sql, const Values &params = {}, const QList<Column> &columns = {}) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    int transactionDepth() const override { return m_depth; }
+    CallContext context() const override { return m_context; }
+    void setContext(const CallContext &context) override { m_context = context; }
+
+    // A statement that returns no rows; gives the number of rows it changed.
+    int execute(const QString &sql, const Values &params = {});
+
+    // Locks the company row for the rest of the transaction (PostgreSQL: SELECT ... FOR UPDATE;
+    // SQLite's write transactions are exclusive already).
+    void lockCompanyRow(const QString &companyCode);
+
+    QSqlDatabase &connection() { return m_db; }
+
+private:
+    Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
+    QSqlQuery prepareAndRun(const QString &sql, const Values &params, const QString &what);
+    QVariant toDriver(const QVariant &value) const;
+    QVariant fromDriver(const QVariant &value, ColumnType type) const;
+    void run(const QString &sql);
+
+    ConnectionSettings m_settings;
+    QSqlDatabase m_db;
+    QString m_connectionName;
+    CallContext m_context;
+    int m_depth = 0;
+};
+
+// Opens the databases of `settings` for this thread and installs the connection as calls() of the
+// thread; the returned object owns it (closing it uninstalls it).
+std::unique_ptr<Db> openForThisThread(const ConnectionSettings &settings);
+
+} // namespace db

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace db {
+
+// Which of the two databases a list of migrations builds.
+enum class Target { Payroll, Password };
+
+// One numbered step of a database's schema: SQL with the DDL tokens, or a C++ step for data
+// transforms. Applied once, in number order, each in its own transaction, and recorded in the
+// database's tbcSchemaVersion with the checksum of its text.
+struct Migration {
+    int number = 0;
+    QString name;
+    QString sql;                      // tokenised SQL, or empty for a C++ step
+    std::function<void(Db &)> step;   // a data transform; its checksum is its name
+    QString checksum() const;
+};
+
+// The migrations stored as resources ":/<folder>/NNNN_name.sql", in number order.
+QList<Migration> migrationsFromResources(const QString &folder);
+
+// The SQL of a migration for a backend: tokens expanded, comment lines dropped, split into
+// statements (a statement ends at a line whose last non-blank character is ";").
+QStringList expandMigration(const QString &sql, Backend backend);
+
+struct MigrationReport {
+    QStringList applied; // "payroll 0003 codes" ...
+};
+
+// Brings a database up to the program's list. Throws DbError when the database was created by a
+// newer program ("This database was created by a newer version ...") or when an applied migration
+// differs from the program's ("... was changed after it was applied ...").
+MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &migrations);
+
+// The highest applied migration number of a database (0 for a new one).
+int appliedVersion(Db &db, Target target);
+
+} // namespace db

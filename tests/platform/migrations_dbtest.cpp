@@ -1,0 +1,126 @@
+#include "database/schema/migrationlist.h"
+#include "platform/db/migrations.h"
+#include "platform/db/worktables.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using namespace db;
+
+class MigrationsTest : public QObject {
+    Q_OBJECT
+
+    static QList<Migration> twoSteps(const QString &secondSql)
+    {
+        return {Migration{1, "first", "CREATE TABLE tbtFirst (Code TEXT NOT NULL PRIMARY KEY);\n", {}},
+                Migration{2, "second", secondSql, {}}};
+    }
+
+private slots:
+    void initTestCase() { REQUIRE_TEST_DATABASE(); }
+
+    void freshDatabaseThenNothing()
+    {
+        TestDatabase t;
+        const MigrationReport first = database::prepareDatabases(t.db());
+        const int payroll = int(database::payrollMigrations().size());
+        const int password = int(database::passwordMigrations().size());
+        QCOMPARE(first.applied.size(), payroll + password);
+        QVERIFY(first.applied.first().startsWith("login 0001"));
+        QCOMPARE(appliedVersion(t.db(), Target::Payroll), database::payrollMigrations().last().number);
+        QCOMPARE(appliedVersion(t.db(), Target::Password), database::passwordMigrations().last().number);
+        QVERIFY(tableExists(t.db(), "tbcActionLock"));
+        // The login table lives in the login database, reached by its qualified name.
+        t.db().execute("INSERT INTO password.tbPasswordMain (EmployeeID) VALUES ('ADMIN')");
+
+        const MigrationReport second = database::prepareDatabases(t.db());
+        QVERIFY(second.applied.isEmpty());
+    }
+
+    void newerDatabaseIsRefused()
+    {
+        TestDatabase t;
+        database::prepareDatabases(t.db());
+        t.db().execute("INSERT INTO tbcSchemaVersion (Version, Name, Checksum) VALUES (9999, 'future', '')");
+        try {
+            database::prepareDatabases(t.db());
+            QFAIL("a newer database was opened");
+        } catch (const DbError &e) {
+            QVERIFY2(QString(e.what()).startsWith("This database was created by a newer version"), e.what());
+        }
+    }
+
+    void changedMigrationIsRefused()
+    {
+        TestDatabase t;
+        applyMigrations(t.db(), Target::Payroll, twoSteps("CREATE TABLE tbtSecond (Code TEXT);\n"));
+        try {
+            applyMigrations(t.db(), Target::Payroll, twoSteps("CREATE TABLE tbtSecond (Code TEXT, Extra TEXT);\n"));
+            QFAIL("a changed migration was accepted");
+        } catch (const DbError &e) {
+            QVERIFY2(QString(e.what()).contains("was changed after it was applied"), e.what());
+        }
+    }
+
+    void failedMigrationLeavesNoTrace()
+    {
+        TestDatabase t;
+        const QString broken = "CREATE TABLE tbtSecond (Code TEXT);\n"
+                               "INSERT INTO tbtSecond (Code) VALUES ('A');\n"
+                               "INSERT INTO tbtNoSuchTable (Code) VALUES ('B');\n";
+        QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(t.db(), Target::Payroll, twoSteps(broken)));
+        QCOMPARE(appliedVersion(t.db(), Target::Payroll), 1);
+        QVERIFY(tableExists(t.db(), "tbtFirst"));
+        QVERIFY(!tableExists(t.db(), "tbtSecond"));
+        // Mended, it applies on the next start.
+        const MigrationReport report = applyMigrations(t.db(), Target::Payroll,
+                                                       twoSteps("CREATE TABLE tbtSecond (Code TEXT);\n"));
+        QCOMPARE(report.applied, QStringList{"payroll 0002 second"});
+    }
+
+    void cppStep()
+    {
+        TestDatabase t;
+        QList<Migration> list = twoSteps("CREATE TABLE tbtSecond (Code TEXT);\n");
+        list << Migration{3, "fill", {}, [](Db &d) { d.execute("INSERT INTO tbtSecond (Code) VALUES (?)", {"X"}); }};
+        applyMigrations(t.db(), Target::Payroll, list);
+        applyMigrations(t.db(), Target::Payroll, list);
+        QCOMPARE(t.db().query("SELECT Code FROM tbtSecond").size(), 1);
+    }
+
+    void expansion_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("statements");
+        const QString source = "-- a comment line ending with a semicolon;\n"
+                               "CREATE TABLE t (Id {{ID}},\n"
+                               "  D {{DATE}} {{DATECHECK(D)}},\n"
+                               "  P {{BLOB}});\n"
+                               "\n"
+                               "CREATE TABLE {{SCHEMA_PW}}u (At {{TS}} DEFAULT {{NOW}});\n";
+        QTest::newRow("sqlite") << int(Backend::SQLite) << source
+                                << QStringList{
+                                       "CREATE TABLE t (Id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                       "  D TEXT CHECK (D IS NULL OR (LENGTH(D) = 10 AND D GLOB "
+                                       "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]')),\n"
+                                       "  P BLOB)",
+                                       "CREATE TABLE password.u (At TEXT DEFAULT CURRENT_TIMESTAMP)"};
+        QTest::newRow("postgres") << int(Backend::PostgreSQL) << source
+                                  << QStringList{"CREATE TABLE t (Id BIGINT GENERATED BY DEFAULT AS IDENTITY "
+                                                 "PRIMARY KEY,\n  D DATE ,\n  P BYTEA)",
+                                                 "CREATE TABLE password.u (At TIMESTAMPTZ DEFAULT CURRENT_TIMESTAMP)"};
+    }
+
+    void expansion()
+    {
+        QFETCH(int, backend);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, statements);
+        QCOMPARE(expandMigration(sql, Backend(backend)), statements);
+        QVERIFY_THROWS_EXCEPTION(DbError, expandMigration("CREATE TABLE x (a {{NOPE}});", Backend(backend)));
+    }
+};
+
+QTEST_GUILESS_MAIN(MigrationsTest)
+#include "migrations_dbtest.moc"

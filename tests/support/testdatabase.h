@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh, empty pair of databases (payroll and login) on the backend of this test run
+// (PAYROLL_TEST_BACKEND): SQLite in memory (or in a temporary folder when `shared`, so that a
+// second connection can reach it), or a new database on the PostgreSQL test server, dropped again
+// when the object goes.
+class TestDatabase {
+public:
+    explicit TestDatabase(bool shared = false);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const db::ConnectionSettings &settings() const { return m_settings; }
+    // The first connection, installed as db::calls() of the creating thread.
+    db::Db &db() { return *m_db; }
+    // Another connection to the same databases (shared databases only).
+    std::unique_ptr<db::Db> connect() const { return std::make_unique<db::Db>(m_settings); }
+    // Applies every migration of both databases.
+    void migrate();
+
+    // Whether this run can have a database at all (false: a PostgreSQL run without a server).
+    static bool available();
+
+private:
+    db::ConnectionSettings m_settings;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pgDatabase;
+    std::unique_ptr<db::Db> m_db;
+};
+
+// At the top of a database test function or of initTestCase.
+#define REQUIRE_TEST_DATABASE()                                                                        \
+    do {                                                                                               \
+        if (!TestDatabase::available())                                                               \
+            QSKIP("PAYROLL_TEST_PG is not set: no PostgreSQL server for this run");                    \
+    } while (false)
