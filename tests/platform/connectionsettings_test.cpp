@@ -16,6 +16,7 @@ private slots:
         QTest::newRow("full") << "postgresql://clerk@db1:5434/payroll" << true << "PostgreSQL clerk@db1:5434/payroll";
         QTest::newRow("default port") << "postgresql://clerk@db1/payroll" << true << "PostgreSQL clerk@db1:5432/payroll";
         QTest::newRow("postgres scheme") << "postgres://clerk@db1/payroll" << true << "PostgreSQL clerk@db1:5432/payroll";
+        QTest::newRow("socket folder") << "postgresql://clerk@%2Ftmp%2Fpg:5433/payroll" << true << "PostgreSQL clerk@/tmp/pg:5433/payroll";
         QTest::newRow("password refused") << "postgresql://clerk:secret@db1/payroll" << false << "";
         QTest::newRow("no database") << "postgresql://clerk@db1" << false << "";
         QTest::newRow("other scheme") << "mysql://clerk@db1/payroll" << false << "";

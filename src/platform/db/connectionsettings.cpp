@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace db {
@@ -64,28 +65,26 @@ void ConnectionSettings::save() const
 
 std::optional<ConnectionSettings> ConnectionSettings::fromServerUrl(const QString &url, QString *error)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() || (parsed.scheme() != u"postgresql" && parsed.scheme() != u"postgres")) {
+    // postgresql://user@host:port/database; the host may be a socket folder written with %2F.
+    static const QRegularExpression form(
+        QStringLiteral("^postgres(?:ql)?://(?:([^@/]*)@)?([^@/:]+)(?::(\\d+))?/([^/?#]+)$"));
+    const auto match = form.match(url.trimmed());
+    if (!match.hasMatch()) {
         if (error)
             *error = QStringLiteral("The server address must read postgresql://user@host:port/database.");
         return std::nullopt;
     }
-    if (!parsed.password().isEmpty()) {
+    if (match.captured(1).contains(u':')) {
         if (error)
             *error = QStringLiteral("Do not put the password in the server address; set PGPASSWORD or answer the prompt.");
         return std::nullopt;
     }
     ConnectionSettings s;
     s.backend = Backend::PostgreSQL;
-    s.user = parsed.userName();
-    s.host = parsed.host();
-    s.port = parsed.port(5432);
-    s.database = parsed.path().mid(1);
-    if (s.host.isEmpty() || s.database.isEmpty() || s.database.contains(u'/')) {
-        if (error)
-            *error = QStringLiteral("The server address must read postgresql://user@host:port/database.");
-        return std::nullopt;
-    }
+    s.user = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+    s.host = QUrl::fromPercentEncoding(match.captured(2).toUtf8());
+    s.port = match.captured(3).isEmpty() ? 5432 : match.captured(3).toInt();
+    s.database = QUrl::fromPercentEncoding(match.captured(4).toUtf8());
     s.password = qEnvironmentVariable("PGPASSWORD");
     return s;
 }

@@ -1,0 +1,17 @@
+#include "database/procedures/registerall.h"
+
+#include "database/procedures/subsystems.h"
+
+namespace database {
+
+void registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    db::Registry &registry = db::Registry::instance();
+    registerSessionProcedures(registry);
+}
+
+} // namespace database
