@@ -12,6 +12,7 @@ void registerAll()
     done = true;
     db::Registry &registry = db::Registry::instance();
     registerSessionProcedures(registry);
+    registerSessionListProcedures(registry);
 }
 
 } // namespace database

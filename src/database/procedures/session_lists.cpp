@@ -1,0 +1,9 @@
+#include "database/procedures/subsystems.h"
+
+namespace database {
+
+void registerSessionListProcedures(db::Registry &)
+{
+}
+
+} // namespace database
