@@ -1,0 +1,71 @@
+-- Other first-start rows that do not depend on the date or on the first-start dialog. (The company
+-- row, the time-keeping settings row, the projected-tax settings row and the administrator's rights
+-- are written by the program at first start: they take the current month and the typed names.)
+
+-- Order in which deductions absorb a negative net pay, first to last. No statutory deduction (SSS,
+-- PhilHealth, Pag-IBIG, tax) is listed: a code is absorbed only when it is listed, and the hierarchy
+-- editor accepts any deduction code.
+INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES
+    (1, '405'),
+    (2, '404'),
+    (3, '320'),
+    (4, '702'),
+    (5, '701'),
+    (6, '607'),
+    (7, '606'),
+    (8, '603'),
+    (9, '601');
+
+-- The 50 day columns of the special-project sheet (the window cannot create them): the first 15
+-- shown, the rest hidden until a site names them.
+INSERT INTO tbpSpecialProjectMaintenance (Code, Description, Status) VALUES
+    (1, '', 1),
+    (2, '', 1),
+    (3, '', 1),
+    (4, '', 1),
+    (5, '', 1),
+    (6, '', 1),
+    (7, '', 1),
+    (8, '', 1),
+    (9, '', 1),
+    (10, '', 1),
+    (11, '', 1),
+    (12, '', 1),
+    (13, '', 1),
+    (14, '', 1),
+    (15, '', 1),
+    (16, '', 0),
+    (17, '', 0),
+    (18, '', 0),
+    (19, '', 0),
+    (20, '', 0),
+    (21, '', 0),
+    (22, '', 0),
+    (23, '', 0),
+    (24, '', 0),
+    (25, '', 0),
+    (26, '', 0),
+    (27, '', 0),
+    (28, '', 0),
+    (29, '', 0),
+    (30, '', 0),
+    (31, '', 0),
+    (32, '', 0),
+    (33, '', 0),
+    (34, '', 0),
+    (35, '', 0),
+    (36, '', 0),
+    (37, '', 0),
+    (38, '', 0),
+    (39, '', 0),
+    (40, '', 0),
+    (41, '', 0),
+    (42, '', 0),
+    (43, '', 0),
+    (44, '', 0),
+    (45, '', 0),
+    (46, '', 0),
+    (47, '', 0),
+    (48, '', 0),
+    (49, '', 0),
+    (50, '', 0);
