@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <QList>
+
+#include <functional>
+#include <utility>
+
+class QWidget;
+
+namespace ui {
+
+// What a form adds to the keyboard conventions of entry forms.
+struct EntryKeyHandlers {
+    // Esc; when not set, Esc closes the form's window (its MDI sub-window or dialog), which the form
+    // host turns into an unload that the form may refuse.
+    std::function<void()> escape;
+    // Ctrl+PgUp and Ctrl+PgDn: the previous and next employee of the form's list.
+    std::function<void()> previousEmployee;
+    std::function<void()> nextEmployee;
+    // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}.
+    QList<std::pair<QKeyCombination, std::function<void()>>> keys;
+};
+
+// Opts a form into the keyboard conventions of entry forms, kept by one shared event filter:
+// Enter and Down go to the next field, Up to the previous one, Esc closes, plus the handlers.
+// Enter is left to push buttons, grids and multi-line boxes; Down and Up act in text and date boxes and
+// check boxes only (lists, combo boxes and spin boxes keep their arrows). The form's keys win over
+// the main window's shortcuts while the focus is in the form. Installing again replaces the
+// handlers; the form leaves the filter when it is destroyed.
+void installEntryKeys(QWidget *form, EntryKeyHandlers handlers = {});
+
+// Moves the focus to the next (or previous) field of the form in tab order: enabled, visible
+// widgets that take focus by Tab, wrapping at the ends.
+void focusNextField(QWidget *form, bool forward = true);
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace ui {
+
+class FormHost;
+class FormProperties;
+
+// Why a form is being unloaded, as its queryUnload sees it.
+enum class UnloadMode {
+    ControlBox, // the user closed the window (close box, Esc, the window menu)
+    Code,       // the program unloads it (a close button, a caller before a new show)
+    AllForms,   // everything is being unloaded (the main window is closing)
+};
+
+// Base of every form of the program. The form builds its controls in its constructor; the form host
+// (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
+// formLoad, and destroys it on its unload. Its properties live in the host and outlive it.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form(QWidget *parent = nullptr);
+
+    // The load routine: runs on every load (the first show, or the first show after an unload) and
+    // reads the properties as they stand. A form that finds nothing to show may call hideForm() or
+    // unloadForm() here; the show that loaded it then shows nothing.
+    virtual void formLoad();
+    // Asked before the form unloads. Return false to stay loaded (a form with unsaved changes asks
+    // its question and refuses on Cancel).
+    virtual bool queryUnload(UnloadMode mode);
+    // The unload goes ahead: the last moment to write properties or show another form.
+    virtual void formUnload();
+
+    // Set by the host before formLoad; null for a form outside a host.
+    FormHost *host() const { return m_host; }
+    // The name the form is registered under ("frmDateList").
+    const QString &formName() const { return m_name; }
+    // The form's properties, kept by the host.
+    FormProperties &properties() const;
+    // The window that holds the form: its MDI sub-window or its dialog window.
+    QWidget *frame() const;
+
+    void unloadForm();
+    void hideForm();
+    // Centres the form: an MDI child in the MDI area, a dialog on the screen.
+    void centreForm();
+
+private:
+    friend class FormHost;
+    FormHost *m_host = nullptr;
+    QString m_name;
+};
+
+} // namespace ui

@@ -1,0 +1,366 @@
+#include "platform/ui/formhost.h"
+
+#include "platform/ui/busyguard.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace ui {
+
+struct FormHost::Entry {
+    QString name;
+    FormKind kind = FormKind::MdiChild;
+    Factory factory;
+    FormProperties properties;
+    QPointer<Form> form;
+    QPointer<QWidget> frame;
+    bool loading = false;
+    bool unloading = false;
+    bool hiddenWhileLoading = false;
+    bool shownSinceLoad = false;
+    bool centrePending = false;
+    QEventLoop *modalLoop = nullptr;
+
+    bool loaded() const { return form && !unloading; }
+};
+
+namespace {
+
+// The window of a dialog form. Esc and the close box both come to the host as a close request.
+class FormDialog final : public QDialog {
+public:
+    explicit FormDialog(QWidget *parent)
+        : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowCloseButtonHint)
+    {
+    }
+
+    void reject() override { close(); }
+};
+
+} // namespace
+
+FormHost::FormHost(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area) {}
+
+FormHost::~FormHost()
+{
+    for (auto &[name, e] : m_entries) {
+        if (e->modalLoop)
+            e->modalLoop->quit();
+        if (e->frame) {
+            e->frame->removeEventFilter(this);
+            delete e->frame.data();
+        }
+    }
+}
+
+void FormHost::registerForm(const QString &name, FormKind kind, Factory factory)
+{
+    auto &slot = m_entries[name];
+    if (!slot) {
+        slot = std::make_unique<Entry>();
+        slot->name = name;
+    }
+    slot->kind = kind;
+    slot->factory = std::move(factory);
+}
+
+bool FormHost::isRegistered(const QString &name) const
+{
+    return m_entries.find(name) != m_entries.end();
+}
+
+FormHost::Entry &FormHost::entry(const QString &name) const
+{
+    const auto it = m_entries.find(name);
+    if (it == m_entries.end())
+        throw std::invalid_argument("no form is registered as '" + name.toStdString() + "'");
+    return *it->second;
+}
+
+FormHost::Entry *FormHost::entryOfFrame(const QObject *frame) const
+{
+    for (const auto &[name, e] : m_entries) {
+        if (e->frame == frame)
+            return e.get();
+    }
+    return nullptr;
+}
+
+FormProperties &FormHost::properties(const QString &name)
+{
+    return entry(name).properties;
+}
+
+QWidget *FormHost::makeFrame(Entry &e, Form *form)
+{
+    if (e.kind == FormKind::MdiChild) {
+        if (!m_area)
+            throw std::logic_error("the form host has no MDI area for '" + e.name.toStdString() + "'");
+        auto *sub = new QMdiSubWindow;
+        sub->setWidget(form);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_area->addSubWindow(sub);
+        sub->hide();
+        return sub;
+    }
+    auto *dialog = new FormDialog(m_area ? m_area->window() : nullptr);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(form);
+    dialog->setWindowTitle(form->windowTitle());
+    if (!form->windowIcon().isNull())
+        dialog->setWindowIcon(form->windowIcon());
+    return dialog;
+}
+
+Form *FormHost::load(const QString &name)
+{
+    Entry &e = entry(name);
+    if (e.loaded())
+        return e.form;
+    if (e.loading)
+        return nullptr;
+
+    Form *form = e.factory();
+    form->m_host = this;
+    form->m_name = name;
+    if (form->objectName().isEmpty())
+        form->setObjectName(name);
+    e.form = form;
+    e.frame = makeFrame(e, form);
+    e.frame->installEventFilter(this);
+    form->installEventFilter(this);
+    e.unloading = false;
+    e.hiddenWhileLoading = false;
+    e.shownSinceLoad = false;
+    e.centrePending = false;
+    m_loadOrder.append(name);
+
+    e.loading = true;
+    try {
+        form->formLoad();
+    } catch (...) {
+        e.loading = false;
+        throw;
+    }
+    e.loading = false;
+    return e.loaded() ? e.form.data() : nullptr;
+}
+
+void FormHost::placeCentred(Entry &e)
+{
+    e.centrePending = false;
+    QWidget *frame = e.frame;
+    if (!frame)
+        return;
+    if (e.kind == FormKind::MdiChild) {
+        if (!m_area)
+            return;
+        const QSize area = m_area->viewport()->size();
+        frame->move(qMax(0, (area.width() - frame->width()) / 2),
+                    qMax(0, (area.height() - frame->height()) / 2));
+        return;
+    }
+    QScreen *screen = frame->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    frame->move(available.center() - QPoint(frame->width() / 2, frame->height() / 2));
+}
+
+void FormHost::showFrame(Entry &e)
+{
+    QWidget *frame = e.frame;
+    if (!e.shownSinceLoad) {
+        frame->adjustSize();
+        e.shownSinceLoad = true;
+    }
+    if (e.centrePending)
+        placeCentred(e);
+    frame->show();
+    frame->raise();
+    if (e.kind == FormKind::MdiChild && m_area)
+        m_area->setActiveSubWindow(static_cast<QMdiSubWindow *>(frame));
+    else
+        frame->activateWindow();
+}
+
+Form *FormHost::show(const QString &name)
+{
+    Entry &e = entry(name);
+    const bool wasLoaded = e.loaded();
+    Form *form = load(name);
+    if (!form || (!wasLoaded && e.hiddenWhileLoading))
+        return form;
+    if (e.loading) {
+        // A formLoad that shows its own form: the show that loads it does the showing.
+        return form;
+    }
+    showFrame(e);
+    return form;
+}
+
+void FormHost::showModal(const QString &name)
+{
+    Entry &e = entry(name);
+    if (e.kind != FormKind::Dialog)
+        throw std::logic_error("'" + name.toStdString() + "' is an MDI child and cannot be shown modally");
+    if (e.modalLoop) {
+        e.frame->raise();
+        return;
+    }
+    const bool wasLoaded = e.loaded();
+    if (!load(name) || (!wasLoaded && e.hiddenWhileLoading))
+        return;
+
+    QWidget *frame = e.frame;
+    if (frame->isVisible())
+        frame->hide();
+    frame->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    e.modalLoop = &loop;
+    showFrame(e);
+    if (frame->isVisible() && e.loaded())
+        loop.exec(QEventLoop::DialogExec);
+    e.modalLoop = nullptr;
+    if (e.frame && e.loaded())
+        e.frame->setWindowModality(Qt::NonModal);
+}
+
+void FormHost::hide(const QString &name)
+{
+    Entry &e = entry(name);
+    if (!load(name))
+        return;
+    if (e.loading)
+        e.hiddenWhileLoading = true;
+    e.frame->hide();
+}
+
+bool FormHost::unload(const QString &name, UnloadMode mode)
+{
+    Entry &e = entry(name);
+    if (!e.form)
+        return true;
+    if (e.unloading)
+        return true;
+    if (mode == UnloadMode::ControlBox && BusyGuard::isBusy())
+        return false;
+    if (!e.form->queryUnload(mode))
+        return false;
+
+    e.unloading = true;
+    struct Finish {
+        FormHost *host;
+        Entry &e;
+        ~Finish()
+        {
+            host->m_loadOrder.removeAll(e.name);
+            if (e.modalLoop)
+                e.modalLoop->quit();
+            QWidget *frame = e.frame;
+            if (e.form)
+                e.form->removeEventFilter(host);
+            e.form = nullptr;
+            e.frame = nullptr;
+            e.unloading = false;
+            if (frame) {
+                frame->removeEventFilter(host);
+                frame->hide();
+                if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && host->m_area)
+                    host->m_area->removeSubWindow(sub);
+                // Later, not now: the unload may come from a handler of the form itself.
+                frame->deleteLater();
+            }
+        }
+    } finish{this, e};
+    e.form->formUnload();
+    return true;
+}
+
+bool FormHost::unloadAll()
+{
+    const QStringList order = m_loadOrder;
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        if (!unload(*it, UnloadMode::AllForms))
+            return false;
+    }
+    return true;
+}
+
+bool FormHost::isLoaded(const QString &name) const
+{
+    return entry(name).loaded();
+}
+
+Form *FormHost::form(const QString &name) const
+{
+    const Entry &e = entry(name);
+    return e.loaded() ? e.form.data() : nullptr;
+}
+
+QStringList FormHost::loadedForms() const
+{
+    return m_loadOrder;
+}
+
+QMdiArea *FormHost::mdiArea() const
+{
+    return m_area;
+}
+
+void FormHost::centre(const QString &name)
+{
+    Entry &e = entry(name);
+    if (!e.frame)
+        return;
+    if (e.frame->isVisible())
+        placeCentred(e);
+    else
+        e.centrePending = true;
+}
+
+bool FormHost::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Close:
+        if (Entry *e = entryOfFrame(watched); e && e->loaded()) {
+            // The user closes the window: the host unloads it, or the form refuses.
+            event->ignore();
+            unload(e->name, UnloadMode::ControlBox);
+            return true;
+        }
+        break;
+    case QEvent::Hide:
+        if (Entry *e = entryOfFrame(watched); e && e->modalLoop && e->frame && e->frame->isHidden())
+            e->modalLoop->quit();
+        break;
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+        if (auto *form = qobject_cast<Form *>(watched); form && form->host() == this) {
+            Entry &e = entry(form->formName());
+            if (e.kind == FormKind::Dialog && e.frame && e.form == form) {
+                e.frame->setWindowTitle(form->windowTitle());
+                e.frame->setWindowIcon(form->windowIcon());
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "platform/ui/formproperties.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QEventLoop;
+class QMdiArea;
+
+namespace ui {
+
+// How a form is shown: as an MDI child of the main window's MDI area (entry forms), or as a window
+// of its own over the main window (pickers, confirmations), which may also be shown modally.
+enum class FormKind { MdiChild, Dialog };
+
+// The life cycle of every form, in one place. Forms register by their own name with a factory; the
+// host keeps one shared instance per name and that form's properties for the whole run.
+//
+//   host.properties("frmEmployeeFile").set("ViewMode", "0");
+//   host.properties("frmEmployeeFile").set("ModeKey", empNum);
+//   host.show("frmEmployeeFile");            // loads (formLoad reads the properties), then shows
+//
+// A show of a loaded form brings it forward unchanged: a caller that wants the form to read new
+// properties unloads it first. Unloading destroys the window, never the properties.
+class FormHost : public QObject {
+    Q_OBJECT
+
+public:
+    using Factory = std::function<Form *()>;
+
+    // The MDI area of the main window: MDI children go into it, dialogs are windows over it.
+    explicit FormHost(QMdiArea *area, QObject *parent = nullptr);
+    // Destroys the forms still loaded without asking them.
+    ~FormHost() override;
+
+    // Registers a form by name. Registering a name again replaces its factory (a placeholder
+    // window giving way to the real form); the properties stay.
+    void registerForm(const QString &name, FormKind kind, Factory factory);
+    template <class T>
+    void registerForm(const QString &name, FormKind kind)
+    {
+        registerForm(name, kind, [] { return static_cast<Form *>(new T); });
+    }
+    bool isRegistered(const QString &name) const;
+
+    // The form's properties; a name that was never registered throws std::invalid_argument, as do
+    // all the calls below.
+    FormProperties &properties(const QString &name);
+
+    // Loads the form without showing it (creates it and runs its formLoad); a loaded form stays as
+    // it is. Returns the form, or nullptr when it unloaded itself while loading.
+    Form *load(const QString &name);
+    // Loads the form when needed and shows it, bringing it to the front. A form that hid or unloaded
+    // itself in the formLoad of this show is not shown.
+    Form *show(const QString &name);
+    // Loads a dialog form when needed and shows it modally; returns once it is hidden or unloaded.
+    // Throws std::logic_error for an MDI child.
+    void showModal(const QString &name);
+    // Hides the form, loading it first when it is not loaded (so that it is ready but not on view).
+    void hide(const QString &name);
+    // Unloads the form: asks its queryUnload, runs its formUnload and destroys its window. Returns
+    // false when the form refused, true when it is not loaded afterwards. A close of the window by
+    // the user while long work runs (BusyGuard) is refused.
+    bool unload(const QString &name, UnloadMode mode = UnloadMode::Code);
+    // Unloads every loaded form, the last loaded first. Stops at a form that refuses and returns
+    // false; true when no form is loaded afterwards.
+    bool unloadAll();
+
+    bool isLoaded(const QString &name) const;
+    // The loaded form, or nullptr.
+    Form *form(const QString &name) const;
+    // The names of the loaded forms, the first loaded first.
+    QStringList loadedForms() const;
+    QMdiArea *mdiArea() const;
+
+    // Centres the form (an MDI child in the MDI area, a dialog on the screen): now when it is on
+    // view, else when it is next shown.
+    void centre(const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry;
+    Entry &entry(const QString &name) const;
+    Entry *entryOfFrame(const QObject *frame) const;
+    QWidget *makeFrame(Entry &e, Form *form);
+    void placeCentred(Entry &e);
+    void showFrame(Entry &e);
+
+    QPointer<QMdiArea> m_area;
+    std::map<QString, std::unique_ptr<Entry>> m_entries;
+    QStringList m_loadOrder;
+};
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/busyguard.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+namespace ui {
+
+// The "please wait" window of long work: one line of text and the busy cursor. While it is on view
+// the program counts as busy (BusyGuard), so no second command starts. Shown and closed through
+// ShowProgressWindow and HideProgressWindow (progress.h).
+class frmProgressWait : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit frmProgressWait(QWidget *parent = nullptr);
+
+    // The text to show; the window shows it followed by "...", at once.
+    void setDisplayText(const QString &text);
+    QString displayText() const { return m_displayText; }
+    QLabel *label() const { return m_lblDisplay; }
+
+private:
+    QLabel *m_lblDisplay;
+    QString m_displayText;
+    BusyGuard m_busy;
+};
+
+} // namespace ui

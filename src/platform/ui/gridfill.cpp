@@ -1,0 +1,151 @@
+#include "platform/ui/gridfill.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "platform/db/rowset.h"
+#include "platform/ui/gridmodel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QTableView>
+
+namespace ui {
+
+namespace {
+
+const QString NoItems = QStringLiteral("There are no items in this view.");
+
+// The twips of the grid's widths: 1440 to the inch.
+constexpr int MaxColumnTwips = 32000;
+constexpr int WideColumnTwips = 6000;
+
+QString formattedCell(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime stamp = value.toDateTime();
+        return stamp.isValid() ? core::formatDate(stamp.toLocalTime().date()) : QString();
+    }
+    const QString text = db::Rowset::textOf(value);
+    if (text.isEmpty())
+        return text;
+    if (core::isNumeric(text))
+        return core::FormatAmount(text, 2);
+    if (const auto date = core::parseDateText(text))
+        return core::formatDate(*date);
+    return text;
+}
+
+} // namespace
+
+bool isColumnListed(const QString &columns, int column)
+{
+    return columns.contains(u'(' + QString::number(column) + u')');
+}
+
+void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visibleColumns,
+              const QString &formattedColumns)
+{
+    const bool updates = grid->updatesEnabled();
+    grid->setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([grid, updates] { grid->setUpdatesEnabled(updates); });
+
+    GridModel *model = nullptr;
+    if (rowset.isEmpty()) {
+        model = new GridModel({NoItems}, {}, grid);
+    } else {
+        const int columns = rowset.columnCount();
+        QList<bool> formatted(columns);
+        for (int c = 0; c < columns; ++c)
+            formatted[c] = isColumnListed(formattedColumns, c);
+        QList<QStringList> rows;
+        rows.reserve(rowset.size());
+        for (const QVariantList &values : rowset.rows()) {
+            QStringList cells;
+            cells.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                const QVariant &value = c < values.size() ? values[c] : QVariant();
+                cells.append(formatted[c] ? formattedCell(value) : db::Rowset::textOf(value));
+            }
+            rows.append(std::move(cells));
+        }
+        model = new GridModel(rowset.labels(), std::move(rows), grid);
+    }
+
+    QAbstractItemModel *oldModel = grid->model();
+    QItemSelectionModel *oldSelection = grid->selectionModel();
+    grid->setModel(model);
+    if (oldSelection && oldSelection->parent() == grid)
+        oldSelection->deleteLater();
+    if (qobject_cast<GridModel *>(oldModel) && oldModel->parent() == grid)
+        oldModel->deleteLater();
+
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->show();
+    grid->horizontalHeader()->setStretchLastSection(false);
+
+    SizeGridColumns(grid, visibleColumns);
+    if (rowset.isEmpty()) {
+        grid->setEnabled(false);
+        return;
+    }
+    grid->setEnabled(true);
+    const QModelIndex first = model->index(0, 0);
+    grid->setCurrentIndex(first);
+    grid->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    const double twipsPerPixel = 1440.0 / qMax(1, grid->logicalDpiX());
+    const int maxWidth = qRound(MaxColumnTwips / twipsPerPixel);
+    const int wideWidth = qRound(WideColumnTwips / twipsPerPixel);
+
+    const QFontMetrics cellMetrics(grid->font());
+    const QFontMetrics headerMetrics(header->font());
+    const int cellPadding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
+        + cellMetrics.horizontalAdvance(u' ');
+    const int headerPadding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
+        + headerMetrics.horizontalAdvance(u' ');
+
+    int total = 0;
+    int lastVisible = -1;
+    for (int c = 0; c < columns; ++c) {
+        if (!isColumnListed(visibleColumns, c)) {
+            grid->setColumnHidden(c, true);
+            continue;
+        }
+        grid->setColumnHidden(c, false);
+        int width = headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString())
+            + headerPadding;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (!text.isEmpty())
+                width = qMax(width, cellMetrics.horizontalAdvance(text) + cellPadding);
+        }
+        if (width > maxWidth)
+            width = wideWidth;
+        grid->setColumnWidth(c, width);
+        total += width;
+        lastVisible = c;
+    }
+
+    const int gridWidth = grid->viewport()->width();
+    if (lastVisible >= 0 && total > gridWidth) {
+        grid->setColumnWidth(lastVisible, gridWidth);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+} // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QTableView;
+
+namespace db {
+class Rowset;
+}
+
+namespace ui {
+
+// Column lists are texts of column numbers in parentheses, "(0)(1)(4)": a column is listed when the
+// text holds "(" its number ")". Order and repetitions do not matter; "" lists nothing.
+bool isColumnListed(const QString &columns, int column);
+
+// Shows a result in a list grid. The grid gets a GridModel of its own (gridmodel.h) with the
+// result's labels as headers; in the columns of `formattedColumns` a number shows as "#,##0.00" and
+// a date as "MM/dd/yyyy" (empty cells and other texts as they are). Only the columns of
+// `visibleColumns` show; they are sized to their texts (SizeGridColumns). The first row is made
+// current and selected across all columns. A result without rows gives a disabled grid whose one
+// header reads "There are no items in this view.".
+void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visibleColumns,
+              const QString &formattedColumns);
+
+// Hides the columns not in `visibleColumns` and sizes the others to their longest text, header
+// included, by the grid's font metrics (a column that would be wider than 32000 twips gets 6000
+// twips). When the columns together are wider than the grid, the last visible column takes the
+// grid's whole width and both scroll bars are offered; otherwise only the vertical one.
+void SizeGridColumns(QTableView *grid, const QString &visibleColumns);
+
+} // namespace ui

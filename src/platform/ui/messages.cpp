@@ -1,0 +1,139 @@
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+MessageService *g_service = nullptr;
+
+QMessageBox::StandardButton standardButton(int answer)
+{
+    switch (answer) {
+    case vbOK:
+        return QMessageBox::Ok;
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+QMessageBox::Icon boxIcon(int icon)
+{
+    switch (icon) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+// The answer a box gives when it is closed without a button: its Cancel, else its No, else the
+// OK of a box that has only that.
+int closeAnswer(const QList<int> &answers)
+{
+    if (answers.contains(vbCancel))
+        return vbCancel;
+    if (answers.contains(vbNo))
+        return vbNo;
+    if (answers.size() == 1)
+        return answers.first();
+    return 0;
+}
+
+class MessageBoxService final : public MessageService {
+public:
+    int showMessage(const QString &prompt, int buttons, const QString &title) override
+    {
+        const MessageStyle style = messageStyle(buttons);
+        const QList<int> answers = style.answers();
+
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(prompt);
+        box.setIcon(boxIcon(style.icon));
+        QList<QAbstractButton *> pushButtons;
+        for (int answer : answers)
+            pushButtons << box.addButton(standardButton(answer));
+        if (style.defaultButton < pushButtons.size())
+            box.setDefaultButton(qobject_cast<QPushButton *>(pushButtons[style.defaultButton]));
+        const int escape = closeAnswer(answers);
+        if (escape != 0)
+            box.setEscapeButton(pushButtons[answers.indexOf(escape)]);
+        box.exec();
+        const qsizetype pressed = pushButtons.indexOf(box.clickedButton());
+        return pressed >= 0 ? answers[pressed] : (escape != 0 ? escape : answers.first());
+    }
+};
+
+} // namespace
+
+QList<int> MessageStyle::answers() const
+{
+    switch (buttonSet) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+MessageStyle messageStyle(int buttons)
+{
+    MessageStyle style;
+    style.buttonSet = buttons & 0x7;
+    if (style.buttonSet > vbRetryCancel)
+        style.buttonSet = vbOKOnly;
+    style.icon = buttons & 0x70;
+    if (style.icon > vbInformation)
+        style.icon = 0;
+    style.defaultButton = (buttons & 0x300) >> 8;
+    return style;
+}
+
+MessageService *setMessageService(MessageService *service)
+{
+    MessageService *previous = g_service;
+    g_service = service;
+    return previous;
+}
+
+int ShowMessage(const QString &prompt, int buttons, const QString &title)
+{
+    const QString shownTitle = title.isEmpty() ? QString::fromUtf16(ProductTitle) : title;
+    if (g_service)
+        return g_service->showMessage(prompt, buttons, shownTitle);
+    MessageBoxService box;
+    return box.showMessage(prompt, buttons, shownTitle);
+}
+
+} // namespace ui
