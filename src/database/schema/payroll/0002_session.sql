@@ -95,8 +95,10 @@ CREATE TABLE tbcCompanySetup (
     UpdatedAt {{TS}} DEFAULT {{NOW}}
 );
 
--- SSS contribution brackets of each schedule (effectivity) date. The provident-fund parts follow the
--- original's fixed columns.
+-- SSS contribution brackets of each schedule (effectivity) date. The provident-fund parts and the
+-- salary credits follow the original's fixed columns: MonthlySalaryCredit is the bracket's monthly
+-- salary credit (MSC), MPFSalaryCredit the part of it that goes to the provident fund (the regular
+-- part is the difference). The run writes the MSC on the SSS lines and the reports print it.
 CREATE TABLE tbcSSSTable (
     SchedDate {{DATE}} NOT NULL {{DATECHECK(SchedDate)}},
     Bracket INTEGER NOT NULL,
@@ -108,6 +110,8 @@ CREATE TABLE tbcSSSTable (
     TotalShare NUMERIC(18,4) NOT NULL DEFAULT 0,
     PersonalMPF NUMERIC(18,4) NOT NULL DEFAULT 0,
     EmployerMPF NUMERIC(18,4) NOT NULL DEFAULT 0,
+    MonthlySalaryCredit NUMERIC(18,4) NOT NULL DEFAULT 0,
+    MPFSalaryCredit NUMERIC(18,4) NOT NULL DEFAULT 0,
     PRIMARY KEY (SchedDate, Bracket)
 );
 
