@@ -1,0 +1,121 @@
+#include "platform/login/passwordhash.h"
+
+#include <QByteArray>
+
+#include <sodium.h>
+
+#include <stdexcept>
+
+namespace login {
+
+namespace {
+
+LegacyScrambler g_scrambler;
+
+void ensureSodium()
+{
+    static const int ready = sodium_init();
+    if (ready < 0)
+        throw std::runtime_error("libsodium could not be initialised");
+}
+
+// The UTF-8 bytes of a secret; wiped when the holder goes.
+class SecretBytes {
+public:
+    explicit SecretBytes(const QString &text) : m_bytes(text.toUtf8()) {}
+    ~SecretBytes() { sodium_memzero(m_bytes.data(), static_cast<size_t>(m_bytes.size())); }
+    SecretBytes(const SecretBytes &) = delete;
+    SecretBytes &operator=(const SecretBytes &) = delete;
+
+    const char *data() const { return m_bytes.constData(); }
+    unsigned long long size() const { return static_cast<unsigned long long>(m_bytes.size()); }
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+constexpr char Argon2idPrefix[] = "$argon2id$";
+
+} // namespace
+
+QString hashPassword(const QString &password)
+{
+    ensureSodium();
+    const SecretBytes secret(password);
+    char out[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str_alg(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+        != 0)
+        throw std::runtime_error("The password could not be hashed (out of memory).");
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString &hash, const QString &password)
+{
+    ensureSodium();
+    const QByteArray stored = hash.toLatin1();
+    if (stored.isEmpty() || stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES)
+        || !stored.startsWith("$argon2"))
+        return false;
+    char str[crypto_pwhash_STRBYTES] = {};
+    std::copy(stored.constBegin(), stored.constEnd(), str);
+    const SecretBytes secret(password);
+    return crypto_pwhash_str_verify(str, secret.data(), secret.size()) == 0;
+}
+
+bool passwordNeedsRehash(const QString &hash)
+{
+    ensureSodium();
+    const QByteArray stored = hash.toLatin1();
+    if (!stored.startsWith(Argon2idPrefix) || stored.size() >= static_cast<qsizetype>(crypto_pwhash_STRBYTES))
+        return true;
+    char str[crypto_pwhash_STRBYTES] = {};
+    std::copy(stored.constBegin(), stored.constEnd(), str);
+    return crypto_pwhash_argon2id_str_needs_rehash(str, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0;
+}
+
+void setLegacyScrambler(LegacyScrambler scrambler)
+{
+    g_scrambler = std::move(scrambler);
+}
+
+namespace {
+
+bool sameSecret(const QString &a, const QString &b)
+{
+    const SecretBytes x(a);
+    const SecretBytes y(b);
+    if (x.size() != y.size())
+        return false;
+    return sodium_memcmp(x.data(), y.data(), static_cast<size_t>(x.size())) == 0;
+}
+
+} // namespace
+
+bool legacyPasswordMatches(const QString &stored, const QString &typed)
+{
+    ensureSodium();
+    if (stored.isEmpty())
+        return false;
+    if (sameSecret(stored, typed))
+        return true;
+    if (g_scrambler) {
+        QString scrambled = g_scrambler(typed);
+        const bool match = !scrambled.isEmpty() && sameSecret(stored, scrambled);
+        wipe(scrambled);
+        return match;
+    }
+    return false;
+}
+
+void wipe(QString &text)
+{
+    if (!text.isEmpty())
+        text.fill(QChar(u'\0'));
+    text.clear();
+}
+
+} // namespace login

@@ -1,0 +1,226 @@
+#include "platform/login/userlistdialog.h"
+
+#include "platform/login/passwordhash.h"
+#include "platform/ui/messages.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace login {
+
+namespace {
+
+const QString Title = QStringLiteral("Quorvel");
+
+QLineEdit *lineEdit(const QString &name, QWidget *parent, bool secret = false)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (secret)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+} // namespace
+
+UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *parent)
+    : QDialog(parent), m_store(db), m_actingUser(actingUser)
+{
+    setObjectName(QStringLiteral("frmUsers"));
+    setWindowTitle(QStringLiteral("Users"));
+    setModal(true);
+
+    m_grdUsers = new QTableWidget(0, 5, this);
+    m_grdUsers->setObjectName(QStringLiteral("grdUsers"));
+    m_grdUsers->setHorizontalHeaderLabels(
+        {QStringLiteral("User code"), QStringLiteral("Name"), QStringLiteral("Rights"), QStringLiteral("Department"),
+         QStringLiteral("Active")});
+    m_grdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grdUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grdUsers->verticalHeader()->hide();
+    m_grdUsers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+
+    m_txtCode = lineEdit(QStringLiteral("txtCode"), this);
+    m_txtLastname = lineEdit(QStringLiteral("txtLastname"), this);
+    m_txtFirstname = lineEdit(QStringLiteral("txtFirstname"), this);
+    m_txtMiddlename = lineEdit(QStringLiteral("txtMiddlename"), this);
+    m_txtRights = lineEdit(QStringLiteral("txtRights"), this);
+    m_txtRights->setMaxLength(2);
+    m_txtRights->setToolTip(QStringLiteral("Two letters: AS full rights, AA administrator"));
+    m_txtDepartment = lineEdit(QStringLiteral("txtDepartment"), this);
+    m_txtDepartment->setToolTip(QStringLiteral("30 payroll, 00 all systems"));
+    m_chkActive = new QCheckBox(QStringLiteral("Active (may log in)"), this);
+    m_chkActive->setObjectName(QStringLiteral("chkActive"));
+    m_txtPassword = lineEdit(QStringLiteral("txtPassword"), this, true);
+    m_txtPasswordAgain = lineEdit(QStringLiteral("txtPasswordAgain"), this, true);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("User code "), m_txtCode);
+    form->addRow(QStringLiteral("Last name "), m_txtLastname);
+    form->addRow(QStringLiteral("First name "), m_txtFirstname);
+    form->addRow(QStringLiteral("Middle name "), m_txtMiddlename);
+    form->addRow(QStringLiteral("Rights code "), m_txtRights);
+    form->addRow(QStringLiteral("Department code "), m_txtDepartment);
+    form->addRow(QString(), m_chkActive);
+    form->addRow(QStringLiteral("New password "), m_txtPassword);
+    form->addRow(QStringLiteral("New password again "), m_txtPasswordAgain);
+
+    auto *cmdNew = new QPushButton(QStringLiteral("&New"), this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    auto *cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    auto *cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdNew->setAutoDefault(false);
+    cmdClose->setAutoDefault(false);
+    cmdSave->setDefault(true);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNew);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grdUsers, 1);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    resize(640, 560);
+
+    connect(m_grdUsers, &QTableWidget::itemSelectionChanged, this, &UserListDialog::showSelected);
+    connect(cmdNew, &QPushButton::clicked, this, &UserListDialog::newUser);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+
+    reload(m_actingUser);
+}
+
+UserListDialog::~UserListDialog()
+{
+    m_txtPassword->clear();
+    m_txtPasswordAgain->clear();
+}
+
+void UserListDialog::reload(const QString &select)
+{
+    try {
+        m_users = m_store.users();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, Title);
+        m_users.clear();
+    }
+    const QSignalBlocker blocker(m_grdUsers);
+    m_grdUsers->setRowCount(static_cast<int>(m_users.size()));
+    for (int i = 0; i < m_users.size(); ++i) {
+        const UserRecord &u = m_users.at(i);
+        const QStringList cells = {u.code, u.displayName(), u.rightsCode, u.departmentCode,
+                                   u.active ? QStringLiteral("Yes") : QStringLiteral("No")};
+        for (int c = 0; c < cells.size(); ++c)
+            m_grdUsers->setItem(i, c, new QTableWidgetItem(cells.at(c)));
+    }
+    m_grdUsers->resizeColumnToContents(0);
+    if (!selectUser(select))
+        newUser();
+}
+
+bool UserListDialog::selectUser(const QString &code)
+{
+    const QString key = code.trimmed().toUpper();
+    for (int i = 0; i < m_users.size(); ++i) {
+        if (m_users.at(i).code == key) {
+            m_grdUsers->selectRow(i);
+            m_grdUsers->setCurrentCell(i, 0);
+            showSelected();
+            return true;
+        }
+    }
+    return false;
+}
+
+void UserListDialog::showSelected()
+{
+    const int row = m_grdUsers->currentRow();
+    if (row < 0 || row >= m_users.size())
+        return;
+    const UserRecord &u = m_users.at(row);
+    m_isNew = false;
+    m_txtCode->setText(u.code);
+    m_txtCode->setReadOnly(true);
+    m_txtLastname->setText(u.lastname);
+    m_txtFirstname->setText(u.firstname);
+    m_txtMiddlename->setText(u.middlename);
+    m_txtRights->setText(u.rightsCode);
+    m_txtDepartment->setText(u.departmentCode);
+    m_chkActive->setChecked(u.active);
+    m_txtPassword->clear();
+    m_txtPasswordAgain->clear();
+}
+
+void UserListDialog::newUser()
+{
+    m_isNew = true;
+    {
+        const QSignalBlocker blocker(m_grdUsers);
+        m_grdUsers->clearSelection();
+        m_grdUsers->setCurrentCell(-1, -1);
+    }
+    m_txtCode->clear();
+    m_txtCode->setReadOnly(false);
+    m_txtLastname->clear();
+    m_txtFirstname->clear();
+    m_txtMiddlename->clear();
+    m_txtRights->clear();
+    m_txtDepartment->setText(QStringLiteral("30"));
+    m_chkActive->setChecked(true);
+    m_txtPassword->clear();
+    m_txtPasswordAgain->clear();
+    m_txtCode->setFocus();
+}
+
+bool UserListDialog::save()
+{
+    UserRecord u;
+    u.code = m_txtCode->text().trimmed().toUpper();
+    u.lastname = m_txtLastname->text();
+    u.firstname = m_txtFirstname->text();
+    u.middlename = m_txtMiddlename->text();
+    u.rightsCode = m_txtRights->text().trimmed().toUpper();
+    u.departmentCode = m_txtDepartment->text().trimmed().toUpper();
+    u.active = m_chkActive->isChecked();
+    QString password = m_txtPassword->text();
+    QString again = m_txtPasswordAgain->text();
+    try {
+        if (m_isNew) {
+            UserStore::checkNewPassword(password, again);
+            m_store.addUser(u, password, m_actingUser);
+        } else {
+            if (!password.isEmpty() || !again.isEmpty())
+                UserStore::checkNewPassword(password, again);
+            m_store.updateUser(u);
+            if (!password.isEmpty())
+                m_store.resetPassword(u.code, password);
+        }
+    } catch (const UserError &e) {
+        wipe(password);
+        wipe(again);
+        ui::ShowMessage(e.text(), ui::vbExclamation, Title);
+        return false;
+    } catch (const std::exception &e) {
+        wipe(password);
+        wipe(again);
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, Title);
+        return false;
+    }
+    wipe(password);
+    wipe(again);
+    reload(u.code);
+    return true;
+}
+
+} // namespace login

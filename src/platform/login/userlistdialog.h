@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/login/userstore.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace db {
+class Db;
+}
+
+namespace login {
+
+// The users of the program, for a full-rights user from the login dialog: add a user with a first
+// password, reset a password, set the rights code and the department code, deactivate a user.
+// (Which menus a user may open is set later in the rights editor.)
+class UserListDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    UserListDialog(db::Db &db, const QString &actingUser, QWidget *parent = nullptr);
+    ~UserListDialog() override;
+
+    // Selects the user of the code (the fields show him); false when there is none.
+    bool selectUser(const QString &code);
+    // Empties the fields for a new user.
+    void newUser();
+    // Saves the fields: a new user, or the changes of the selected one (and a new password when
+    // one is typed). False when refused (a message says why).
+    bool save();
+
+private:
+    void reload(const QString &select);
+    void showSelected();
+
+    UserStore m_store;
+    QString m_actingUser;
+    QList<UserRecord> m_users;
+    bool m_isNew = true;
+
+    QTableWidget *m_grdUsers = nullptr;
+    QLineEdit *m_txtCode = nullptr;
+    QLineEdit *m_txtLastname = nullptr;
+    QLineEdit *m_txtFirstname = nullptr;
+    QLineEdit *m_txtMiddlename = nullptr;
+    QLineEdit *m_txtRights = nullptr;
+    QLineEdit *m_txtDepartment = nullptr;
+    QCheckBox *m_chkActive = nullptr;
+    QLineEdit *m_txtPassword = nullptr;
+    QLineEdit *m_txtPasswordAgain = nullptr;
+};
+
+} // namespace login
