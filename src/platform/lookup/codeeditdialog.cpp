@@ -1,0 +1,144 @@
+#include "platform/lookup/codeeditdialog.h"
+
+#include "platform/lookup/codetable.h"
+#include "platform/ui/datebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lookup {
+
+using Kind = ExtraField::Kind;
+
+CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, QWidget *parent)
+    : QDialog(parent), m_definition(definition), m_row(row)
+{
+    setObjectName(QStringLiteral("frmCodeEdit"));
+    setWindowTitle(QStringLiteral("%1 - %2").arg(definition.caption, isNew ? QStringLiteral("New") : row.code));
+    setModal(true);
+
+    auto *form = new QFormLayout;
+    m_txtCode = new QLineEdit(row.code, this);
+    m_txtCode->setObjectName(QStringLiteral("txtCode"));
+    m_txtCode->setReadOnly(!isNew || definition.codeIsDate);
+    form->addRow(QStringLiteral("Code "), m_txtCode);
+
+    // The description without the suffix the list adds ("Calamba, Laguna" is "Calamba" + province).
+    QString description = row.description;
+    if (!definition.descriptionSuffix.isEmpty()) {
+        const QString suffix = row.extras.value(definition.descriptionSuffix).toString().trimmed();
+        if (!suffix.isEmpty() && description.endsWith(QStringLiteral(", ") + suffix))
+            description.chop(suffix.size() + 2);
+    }
+    m_txtDescription = new QLineEdit(description, this);
+    m_txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    form->addRow(QStringLiteral("Description "), m_txtDescription);
+
+    for (const ExtraField &f : definition.extras) {
+        const QVariant value = row.extras.value(f.column);
+        QWidget *w = nullptr;
+        switch (f.kind) {
+        case Kind::Text:
+        case Kind::Code: {
+            auto *edit = new QLineEdit(value.toString(), this);
+            w = edit;
+            break;
+        }
+        case Kind::Integer: {
+            auto *edit = new QLineEdit(isNew && value.isNull() ? QString() : QString::number(value.toLongLong()), this);
+            edit->setValidator(new QIntValidator(0, 9999, edit));
+            w = edit;
+            break;
+        }
+        case Kind::Flag: {
+            auto *box = new QCheckBox(this);
+            box->setChecked(isNew ? true : value.toString() == u"1");
+            w = box;
+            break;
+        }
+        case Kind::Date: {
+            auto *box = new ui::DateBox(this);
+            box->setDate(value.toDate());
+            // A holiday's code is its date: the date of a saved holiday stays.
+            box->setEnabled(isNew || !definition.codeIsDate || !value.toDate().isValid());
+            if (definition.codeIsDate && isNew)
+                connect(box, &ui::DateBox::textChanged, this,
+                        [this, box] { m_txtCode->setText(CodeTable::holidayCode(box->date())); });
+            w = box;
+            break;
+        }
+        case Kind::Choice: {
+            auto *combo = new QComboBox(this);
+            for (int i = 0; i < f.choices.size(); ++i) {
+                const QString &choice = f.choices.at(i);
+                const QString caption = i < f.choiceCaptions.size() ? f.choiceCaptions.at(i) : choice;
+                combo->addItem(choice.isEmpty() ? caption : QStringLiteral("%1 - %2").arg(choice, caption), choice);
+            }
+            const int at = combo->findData(value.toString());
+            combo->setCurrentIndex(at >= 0 ? at : 0);
+            w = combo;
+            break;
+        }
+        }
+        w->setObjectName(f.column);
+        m_fields.insert(f.column, w);
+        form->addRow(f.label, w);
+    }
+
+    m_chkActive = new QCheckBox(QStringLiteral("Offered in pick lists"), this);
+    m_chkActive->setObjectName(QStringLiteral("chkActive"));
+    m_chkActive->setChecked(isNew || row.active);
+    form->addRow(QString(), m_chkActive);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("cmdSave"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    if (m_txtCode->isReadOnly())
+        m_txtDescription->setFocus();
+    else
+        m_txtCode->setFocus();
+}
+
+PickRow CodeEditDialog::row() const
+{
+    PickRow r = m_row;
+    r.code = m_txtCode->text().trimmed().toUpper();
+    r.description = m_txtDescription->text().trimmed();
+    r.active = m_chkActive->isChecked();
+    for (const ExtraField &f : m_definition.extras) {
+        QWidget *w = m_fields.value(f.column);
+        switch (f.kind) {
+        case Kind::Text:
+        case Kind::Code:
+            r.extras[f.column] = static_cast<QLineEdit *>(w)->text();
+            break;
+        case Kind::Integer:
+            r.extras[f.column] = static_cast<QLineEdit *>(w)->text().toInt();
+            break;
+        case Kind::Flag:
+            r.extras[f.column] = static_cast<QCheckBox *>(w)->isChecked() ? 1 : 0;
+            break;
+        case Kind::Date:
+            r.extras[f.column] = static_cast<ui::DateBox *>(w)->date();
+            break;
+        case Kind::Choice:
+            r.extras[f.column] = static_cast<QComboBox *>(w)->currentData().toString();
+            break;
+        }
+    }
+    return r;
+}
+
+} // namespace lookup

@@ -1,0 +1,201 @@
+#include "platform/lookup/codetable.h"
+
+#include "platform/db/calls.h"
+
+#include <QDate>
+
+namespace lookup {
+
+namespace {
+
+using db::Column;
+using db::ColumnType;
+using Kind = ExtraField::Kind;
+
+ColumnType columnType(Kind kind)
+{
+    switch (kind) {
+    case Kind::Integer:
+        return ColumnType::Integer;
+    case Kind::Flag:
+        return ColumnType::Flag;
+    case Kind::Date:
+        return ColumnType::Date;
+    default:
+        return ColumnType::Text;
+    }
+}
+
+QString key(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+} // namespace
+
+CodeTable::CodeTable(const MemberDefinition &definition, db::Calls &calls) : m_definition(definition), m_calls(calls) {}
+
+QString CodeTable::holidayCode(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+QString CodeTable::columnList() const
+{
+    QString list = QStringLiteral("Code, Description, Status");
+    for (const ExtraField &f : m_definition.extras)
+        list += QStringLiteral(", ") + f.column;
+    return list;
+}
+
+QString CodeTable::userCode() const
+{
+    return key(m_calls.context().userCode);
+}
+
+QList<PickRow> CodeTable::rows()
+{
+    QList<Column> columns = {{QStringLiteral("Code"), ColumnType::Text},
+                             {QStringLiteral("Description"), ColumnType::Text},
+                             {QStringLiteral("Status"), ColumnType::Flag}};
+    for (const ExtraField &f : m_definition.extras)
+        columns << Column{f.column, columnType(f.kind)};
+    // The table name and columns are the program's own constants (MemberDefinition), never input.
+    const db::Rowset set = m_calls.query(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY Code").arg(columnList(), m_definition.table), {}, columns);
+    QList<PickRow> list;
+    list.reserve(set.size());
+    for (int i = 0; i < set.size(); ++i) {
+        PickRow r;
+        r.code = set.text(i, 0);
+        r.description = set.text(i, 1);
+        r.active = set.text(i, 2) == u"1";
+        for (int c = 0; c < m_definition.extras.size(); ++c)
+            r.extras.insert(m_definition.extras.at(c).column, set.value(i, 3 + c));
+        if (!m_definition.descriptionSuffix.isEmpty()) {
+            const QString suffix = r.extras.value(m_definition.descriptionSuffix).toString().trimmed();
+            if (!suffix.isEmpty())
+                r.description += QStringLiteral(", ") + suffix;
+        }
+        list << r;
+    }
+    return list;
+}
+
+std::optional<PickRow> CodeTable::row(const QString &code)
+{
+    const QString wanted = key(code);
+    for (const PickRow &r : rows()) {
+        if (r.code == wanted)
+            return r;
+    }
+    return std::nullopt;
+}
+
+PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
+{
+    PickRow r = row;
+    r.code = key(r.code);
+    r.description = r.description.trimmed();
+    if (m_definition.codeIsDate && inserting) {
+        const QDate date = r.extras.value(QStringLiteral("HolidayDate")).toDate();
+        if (!date.isValid())
+            throw CodeTableError(QStringLiteral("Enter the date of the holiday."));
+        r.code = holidayCode(date);
+    }
+    if (r.code.isEmpty())
+        throw CodeTableError(QStringLiteral("Enter the code."));
+    if (r.description.isEmpty())
+        throw CodeTableError(QStringLiteral("Enter the description."));
+    for (const ExtraField &f : m_definition.extras) {
+        const QVariant v = r.extras.value(f.column);
+        switch (f.kind) {
+        case Kind::Code:
+        case Kind::Choice:
+            r.extras[f.column] = key(v.toString());
+            if (f.kind == Kind::Choice && !f.choices.contains(r.extras[f.column].toString()))
+                throw CodeTableError(QStringLiteral("%1 is not one of the choices.").arg(f.label.trimmed()));
+            break;
+        case Kind::Text:
+            r.extras[f.column] = v.toString().trimmed();
+            break;
+        case Kind::Integer:
+            r.extras[f.column] = v.toInt();
+            break;
+        case Kind::Flag:
+            r.extras[f.column] = v.toBool() || v.toString() == u"1" ? 1 : 0;
+            break;
+        case Kind::Date:
+            r.extras[f.column] = v.toDate().isValid() ? QVariant(v.toDate()) : QVariant(QDate());
+            break;
+        }
+    }
+    return r;
+}
+
+QVariantList CodeTable::values(const PickRow &r) const
+{
+    QVariantList list;
+    for (const ExtraField &f : m_definition.extras)
+        list << r.extras.value(f.column);
+    return list;
+}
+
+QString CodeTable::insert(const PickRow &row)
+{
+    const PickRow r = normalised(row, true);
+    QString placeholders;
+    for (int i = 0; i < m_definition.extras.size(); ++i)
+        placeholders += QStringLiteral(", ?");
+    db::Transaction tx(m_calls);
+    const db::Rowset existing = m_calls.query(
+        QStringLiteral("SELECT Description FROM %1 WHERE Code = ?").arg(m_definition.table), {r.code});
+    if (!existing.isEmpty())
+        throw CodeTableError(QStringLiteral("The code %1 exists already (%2).").arg(r.code, existing.text(0, 0)));
+    m_calls.query(QStringLiteral("INSERT INTO %1 (%2, UpdatedBy, UpdatedAt) VALUES (?, ?, ?%3, ?, CURRENT_TIMESTAMP)")
+                      .arg(m_definition.table, columnList(), placeholders),
+                  QVariantList{r.code, r.description, r.active ? 1 : 0} + values(r) + QVariantList{userCode()});
+    tx.commit();
+    return r.code;
+}
+
+void CodeTable::update(const PickRow &row)
+{
+    const PickRow r = normalised(row, false);
+    QString assignments;
+    for (const ExtraField &f : m_definition.extras)
+        assignments += QStringLiteral(", %1 = ?").arg(f.column);
+    db::Transaction tx(m_calls);
+    if (m_calls.query(QStringLiteral("SELECT 1 FROM %1 WHERE Code = ?").arg(m_definition.table), {r.code}).isEmpty())
+        throw CodeTableError(QStringLiteral("The code %1 does not exist any more.").arg(r.code));
+    m_calls.query(QStringLiteral("UPDATE %1 SET Description = ?, Status = ?%2, UpdatedBy = ?, "
+                                 "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
+                      .arg(m_definition.table, assignments),
+                  QVariantList{r.description, r.active ? 1 : 0} + values(r) + QVariantList{userCode(), r.code});
+    tx.commit();
+}
+
+QString CodeTable::whereUsed(const QString &code)
+{
+    const QString wanted = key(code);
+    for (const Reference &ref : m_definition.references) {
+        const db::Rowset used = m_calls.query(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(ref.table, ref.column), {wanted});
+        if (!used.isEmpty())
+            return QStringLiteral("%1 (%2)").arg(ref.where, ref.table);
+    }
+    return {};
+}
+
+void CodeTable::remove(const QString &code)
+{
+    const QString wanted = key(code);
+    db::Transaction tx(m_calls);
+    const QString where = whereUsed(wanted);
+    if (!where.isEmpty())
+        throw CodeTableError(QStringLiteral("The code %1 cannot be deleted: it is used in %2.").arg(wanted, where));
+    m_calls.query(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(m_definition.table), {wanted});
+    tx.commit();
+}
+
+} // namespace lookup
