@@ -1,0 +1,441 @@
+#include "database/schema/migrationlist.h"
+#include "platform/db/db.h"
+#include "platform/login/clscurrentuser.h"
+#include "platform/login/logindialog.h"
+#include "platform/login/passwordhash.h"
+#include "platform/login/userlistdialog.h"
+#include "platform/login/userstore.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sodium.h>
+
+using login::LoginDialog;
+using login::UserRecord;
+using login::UserStore;
+
+namespace {
+
+const QString Title = QStringLiteral("Quorvel");
+const QString Refused = QStringLiteral("The user code or the password is not correct.");
+
+// Runs `act` on the modal dialog T as soon as its exec() is up; a failed check inside closes it, so
+// that the test ends instead of waiting.
+template <class T, class F>
+void onModal(QObject *context, F act)
+{
+    QTimer::singleShot(0, context, [act] {
+        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
+            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                other->reject();
+            return;
+        }
+        act(dialog.data());
+        if (QTest::currentTestFailed() && dialog && dialog->isVisible())
+            dialog->reject();
+    });
+}
+
+template <class T = QLineEdit>
+T *child(QWidget *parent, const char *name)
+{
+    T *w = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no widget %s", name);
+    return w;
+}
+
+void type(QWidget *dialog, const char *box, const QString &text)
+{
+    child(dialog, box)->setText(text);
+}
+
+UserRecord person(const QString &code, const QString &last, const QString &first, const QString &middle,
+                  const QString &rights, const QString &department, bool active = true)
+{
+    UserRecord u;
+    u.code = code;
+    u.lastname = last;
+    u.firstname = first;
+    u.middlename = middle;
+    u.rightsCode = rights;
+    u.departmentCode = department;
+    u.active = active;
+    return u;
+}
+
+db::Rowset storedPasswords(db::Db &db, const QString &code)
+{
+    return db.query(QStringLiteral("SELECT Password, LegacyPassword FROM password.tbPasswordMain WHERE EmployeeID = ?"),
+                    {code}, {{QStringLiteral("Password"), db::ColumnType::Text},
+                             {QStringLiteral("LegacyPassword"), db::ColumnType::Text}});
+}
+
+} // namespace
+
+// The login component against both databases: first start, logins, refusals, the users list.
+class LoginTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+
+    // A login component pointed at `data`, preparing the databases as start-up does.
+    void wire(clsCurrentUser &user, const TestDatabase &data)
+    {
+        user.setConnectionSettings(data.settings());
+        user.setPrepareDatabases([](db::Db &d) { database::prepareDatabases(d); });
+        user.setPasswordDeptCode(QStringLiteral("30"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        // Where the data is gets remembered: keep it away from the user's own settings.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void firstStartCreatesTheAdministrator()
+    {
+        TestDatabase data(true);
+        clsCurrentUser user;
+        wire(user, data);
+        int prepared = 0;
+        user.setPrepareDatabases([&](db::Db &d) {
+            ++prepared;
+            database::prepareDatabases(d);
+        });
+        QStringList granted;
+        user.setFirstAdministratorCreated([&](db::Db &d, const QString &code) {
+            QVERIFY(UserStore(d).user(code).has_value());
+            granted << code;
+        });
+
+        FakeMessages messages;
+        messages.expect(QStringLiteral("The two passwords are not the same."), ui::vbExclamation, Title);
+        messages.expect(QStringLiteral("The password must have at least 8 characters."), ui::vbExclamation, Title);
+        onModal<LoginDialog>(this, [](LoginDialog *d) {
+            QCOMPARE(d->page(), LoginDialog::Page::FirstStart);
+            type(d, "txtAdminCode", QStringLiteral(" admin "));
+            type(d, "txtLastname", QStringLiteral("Dela Cruz"));
+            type(d, "txtFirstname", QStringLiteral("Juan"));
+            type(d, "txtMiddlename", QStringLiteral("Santos"));
+            type(d, "txtNewPassword", QStringLiteral("Ospital-2025"));
+            type(d, "txtConfirmPassword", QStringLiteral("Ospital-2026"));
+            QTest::keyClick(child(d, "txtConfirmPassword"), Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            type(d, "txtNewPassword", QStringLiteral("short"));
+            type(d, "txtConfirmPassword", QStringLiteral("short"));
+            child<QPushButton>(d, "cmdCreate")->click();
+            QVERIFY(d->isVisible());
+            type(d, "txtNewPassword", QStringLiteral("Ospital-2025"));
+            type(d, "txtConfirmPassword", QStringLiteral("Ospital-2025"));
+            QTest::keyClick(child(d, "txtConfirmPassword"), Qt::Key_Return);
+        });
+        user.ShowMain();
+
+        QVERIFY(user.Connected());
+        QCOMPARE(prepared, 1);
+        QCOMPARE(granted, QStringList{QStringLiteral("ADMIN")});
+        QCOMPARE(user.EmployeeCode(), QStringLiteral("ADMIN"));
+        QCOMPARE(user.EmployeeName(), QStringLiteral("Dela Cruz, Juan S."));
+        QCOMPARE(user.UserRights(), QStringLiteral("AS"));
+        QCOMPARE(user.PasswordDeptCode(), QStringLiteral("30"));
+        if (testenv::onPostgres()) {
+            QCOMPARE(user.ServerName(), data.settings().host);
+            QCOMPARE(user.UserID(), data.settings().user);
+        } else {
+            QCOMPARE(user.ServerName(), QDir::cleanPath(data.settings().dataDir));
+            QVERIFY(!user.UserID().isEmpty());
+        }
+        // The connection stays open for the run, as every statement's.
+        QCOMPARE(db::installedCalls(), static_cast<db::Calls *>(&user.sqlconnection()));
+        QCOMPARE(&user.ConnectionStr(), &user.sqlconnection());
+
+        const db::Rowset stored = storedPasswords(user.sqlconnection(), QStringLiteral("ADMIN"));
+        QCOMPARE(stored.size(), 1);
+        QVERIFY2(stored.text(0, 0).startsWith(QStringLiteral("$argon2id$")), qPrintable(stored.text(0, 0)));
+        QVERIFY(login::verifyPassword(stored.text(0, 0), QStringLiteral("Ospital-2025")));
+        const auto admin = UserStore(user.sqlconnection()).user(QStringLiteral("ADMIN"));
+        QVERIFY(admin);
+        QCOMPARE(admin->rightsCode, QStringLiteral("AS"));
+        QCOMPARE(admin->departmentCode, QStringLiteral("30"));
+
+        // Where the data is is remembered for the next start, never the password.
+        const db::ConnectionSettings remembered = db::ConnectionSettings::load();
+        QCOMPARE(remembered.describe(), user.connectionSettings().describe());
+        QVERIFY(remembered.password.isEmpty());
+    }
+
+    void firstAdministratorWhoseRightsFailIsNotKept()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        clsCurrentUser user;
+        wire(user, data);
+        user.setFirstAdministratorCreated(
+            [](db::Db &, const QString &) { throw std::runtime_error("The menu rights could not be granted."); });
+        FakeMessages messages;
+        messages.expect(QStringLiteral("The menu rights could not be granted."), ui::vbCritical, Title);
+        onModal<LoginDialog>(this, [&](LoginDialog *d) {
+            QCOMPARE(d->page(), LoginDialog::Page::FirstStart);
+            type(d, "txtAdminCode", QStringLiteral("ADMIN"));
+            type(d, "txtLastname", QStringLiteral("Santos"));
+            type(d, "txtFirstname", QStringLiteral("Ana"));
+            type(d, "txtNewPassword", QStringLiteral("Ospital-2025"));
+            type(d, "txtConfirmPassword", QStringLiteral("Ospital-2025"));
+            child<QPushButton>(d, "cmdCreate")->click();
+            QVERIFY(d->isVisible());
+            QVERIFY(!UserStore(data.db()).hasUsers());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        user.ShowMain();
+        QVERIFY(!user.Connected());
+        QVERIFY(!UserStore(data.db()).hasUsers());
+    }
+
+    void login_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password, code in lower case") << " clerk1" << "Klerk-pass-1" << true;
+        QTest::newRow("wrong password") << "CLERK1" << "Klerk-pass-2" << false;
+        QTest::newRow("password in other letter case") << "CLERK1" << "KLERK-PASS-1" << false;
+        QTest::newRow("unknown user") << "NOBODY" << "Klerk-pass-1" << false;
+        QTest::newRow("inactive user, right password") << "OLD1" << "Klerk-pass-1" << false;
+        QTest::newRow("empty password") << "CLERK1" << "" << false;
+        QTest::newRow("no user code") << "" << "Klerk-pass-1" << false;
+    }
+
+    void login()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                             QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Peña"), QStringLiteral("María"),
+                             QStringLiteral("Lopez"), QStringLiteral("AA"), QStringLiteral("00")),
+                      QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+        store.addUser(person(QStringLiteral("OLD1"), QStringLiteral("Reyes"), QStringLiteral("Jose"), {},
+                             QStringLiteral("AA"), QStringLiteral("30"), false),
+                      QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+
+        clsCurrentUser user;
+        wire(user, data);
+        user.setFirstAdministratorCreated([](db::Db &, const QString &) { QFAIL("no first start with users"); });
+        FakeMessages messages;
+        if (!accepted)
+            messages.expect(Refused, ui::vbExclamation, Title);
+        onModal<LoginDialog>(this, [&](LoginDialog *d) {
+            QCOMPARE(d->page(), LoginDialog::Page::Login);
+            type(d, "txtUserCode", code);
+            type(d, "txtPassword", password);
+            QTest::keyClick(child(d, "txtPassword"), Qt::Key_Return);
+            if (!accepted) {
+                QVERIFY(d->isVisible());
+                QVERIFY(child(d, "txtPassword")->text().isEmpty());
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        user.ShowMain();
+
+        QCOMPARE(user.Connected(), accepted);
+        if (!accepted) {
+            // Nothing of the login is left behind: the test's connection is still the thread's.
+            QCOMPARE(db::installedCalls(), static_cast<db::Calls *>(&data.db()));
+            QVERIFY(user.EmployeeCode().isEmpty());
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, user.sqlconnection());
+            return;
+        }
+        QCOMPARE(user.EmployeeCode(), QStringLiteral("CLERK1"));
+        QCOMPARE(user.EmployeeName(), QStringLiteral("Peña, María L."));
+        QCOMPARE(user.UserRights(), QStringLiteral("AA"));
+        QCOMPARE(user.PasswordDeptCode(), QStringLiteral("00"));
+        QCOMPARE(user.sqlconnection().context().userCode, QStringLiteral("CLERK1"));
+    }
+
+    void escapeGivesUp()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore(data.db()).addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                            QStringLiteral("AS"), QStringLiteral("30")),
+                                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        clsCurrentUser user;
+        wire(user, data);
+        onModal<LoginDialog>(this, [](LoginDialog *d) {
+            type(d, "txtUserCode", QStringLiteral("ADMIN"));
+            type(d, "txtPassword", QStringLiteral("Admin-pass-1"));
+            QTest::keyClick(child(d, "txtPassword"), Qt::Key_Escape);
+        });
+        user.ShowMain();
+        QVERIFY(!user.Connected());
+        QCOMPARE(user.PasswordDeptCode(), QStringLiteral("30"));
+    }
+
+    void oldPasswordsBecomeHashes()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        db::Db &db = data.db();
+        db.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, LegacyPassword, "
+                                  "DepartmentID, Right_Code1, Right_Code2, Lastname, Firstname) "
+                                  "VALUES ('OLD2', '', 'plain-old', '30', 'A', 'A', 'Cruz', 'Ben')"));
+        UserStore store(db);
+        QVERIFY(!store.authenticate(QStringLiteral("OLD2"), QStringLiteral("plain-OLD")));
+        QCOMPARE(storedPasswords(db, QStringLiteral("OLD2")).text(0, 1), QStringLiteral("plain-old"));
+        QVERIFY(store.authenticate(QStringLiteral("OLD2"), QStringLiteral("plain-old")));
+        db::Rowset stored = storedPasswords(db, QStringLiteral("OLD2"));
+        QVERIFY(stored.text(0, 0).startsWith(QStringLiteral("$argon2id$")));
+        QCOMPARE(stored.text(0, 1), QString());
+        QVERIFY(store.authenticate(QStringLiteral("old2"), QStringLiteral("plain-old")));
+
+        // A hash made with weaker limits is made again at the next login.
+        QVERIFY(sodium_init() >= 0);
+        char weak[crypto_pwhash_STRBYTES] = {};
+        QCOMPARE(crypto_pwhash_str_alg(weak, "plain-old", 9, 1, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_ALG_ARGON2ID13),
+                 0);
+        db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Password = ? WHERE EmployeeID = 'OLD2'"),
+                   {QString::fromLatin1(weak)});
+        QVERIFY(store.authenticate(QStringLiteral("OLD2"), QStringLiteral("plain-old")));
+        stored = storedPasswords(db, QStringLiteral("OLD2"));
+        QVERIFY(stored.text(0, 0) != QString::fromLatin1(weak));
+        QVERIFY(!login::passwordNeedsRehash(stored.text(0, 0)));
+    }
+
+    void userRules()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        const UserRecord admin = person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                        QStringLiteral("AS"), QStringLiteral("30"));
+        store.addUser(admin, QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        QVERIFY(!store.createFirstAdministrator(person(QStringLiteral("OTHER"), QStringLiteral("X"),
+                                                       QStringLiteral("Y"), {}, {}, {}),
+                                                QStringLiteral("Other-pass-1")));
+        QVERIFY(!store.user(QStringLiteral("OTHER")));
+
+        auto refused = [&](const std::function<void()> &change, const QString &text) {
+            try {
+                change();
+            } catch (const login::UserError &e) {
+                QCOMPARE(e.text(), text);
+                return;
+            }
+            QFAIL(qPrintable(QStringLiteral("not refused: ") + text));
+        };
+        refused([&] { store.addUser(admin, QStringLiteral("Admin-pass-2"), QStringLiteral("ADMIN")); },
+                QStringLiteral("The user ADMIN exists already."));
+        refused([&] {
+            store.addUser(person(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                 QStringLiteral("A"), QStringLiteral("30")),
+                          QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+        },
+                QStringLiteral("The rights code is two letters, such as AS (full rights)."));
+        refused([&] {
+            store.addUser(person(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30")),
+                          QStringLiteral("short"), QStringLiteral("ADMIN"));
+        },
+                QStringLiteral("The password must have at least 8 characters."));
+        // The last active full-rights user can neither lose his rights nor be switched off.
+        UserRecord demoted = admin;
+        demoted.rightsCode = QStringLiteral("AA");
+        refused([&] { store.updateUser(demoted); },
+                QStringLiteral("At least one active user with full rights (AS) must remain."));
+        UserRecord off = admin;
+        off.active = false;
+        refused([&] { store.updateUser(off); },
+                QStringLiteral("At least one active user with full rights (AS) must remain."));
+
+        store.addUser(person(QStringLiteral("BOSS2"), QStringLiteral("Lim"), QStringLiteral("Ed"), {},
+                             QStringLiteral("as"), QStringLiteral("00")),
+                      QStringLiteral("Boss-pass-1"), QStringLiteral("ADMIN"));
+        store.updateUser(off);
+        QVERIFY(!store.authenticate(QStringLiteral("ADMIN"), QStringLiteral("Admin-pass-1")));
+        store.resetPassword(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2"));
+        QVERIFY(!store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-1")));
+        QVERIFY(store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2")));
+    }
+
+    void fullRightsUserAddsAClerkFromTheLogin()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                             QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                             QStringLiteral("AA"), QStringLiteral("30")),
+                      QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+
+        clsCurrentUser user;
+        wire(user, data);
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Only a user with full rights (AS) can manage the users."), ui::vbExclamation,
+                        Title);
+        onModal<LoginDialog>(this, [&](LoginDialog *d) {
+            // A clerk cannot open the list.
+            type(d, "txtUserCode", QStringLiteral("CLERK1"));
+            type(d, "txtPassword", QStringLiteral("Klerk-pass-1"));
+            child<QPushButton>(d, "cmdUsers")->click();
+            QVERIFY(d->isVisible());
+
+            type(d, "txtUserCode", QStringLiteral("ADMIN"));
+            type(d, "txtPassword", QStringLiteral("Admin-pass-1"));
+            onModal<login::UserListDialog>(this, [](login::UserListDialog *list) {
+                QCOMPARE(child(list, "txtCode")->text(), QStringLiteral("ADMIN"));
+                child<QPushButton>(list, "cmdNew")->click();
+                type(list, "txtCode", QStringLiteral("nurse7"));
+                type(list, "txtLastname", QStringLiteral("Bautista"));
+                type(list, "txtFirstname", QStringLiteral("Liza"));
+                type(list, "txtRights", QStringLiteral("aa"));
+                type(list, "txtPassword", QStringLiteral("Nurse-pass-7"));
+                type(list, "txtPasswordAgain", QStringLiteral("Nurse-pass-7"));
+                QVERIFY(list->save());
+                // The clerk is switched off and his password reset in the same list.
+                QVERIFY(list->selectUser(QStringLiteral("CLERK1")));
+                child<QCheckBox>(list, "chkActive")->setChecked(false);
+                QVERIFY(list->save());
+                QTest::keyClick(list, Qt::Key_Escape);
+            });
+            child<QPushButton>(d, "cmdUsers")->click();
+            QVERIFY(d->isVisible());
+            type(d, "txtPassword", QStringLiteral("Admin-pass-1"));
+            child<QPushButton>(d, "cmdLogin")->click();
+        });
+        user.ShowMain();
+        QVERIFY(user.Connected());
+        QCOMPARE(user.EmployeeCode(), QStringLiteral("ADMIN"));
+
+        const auto nurse = store.authenticate(QStringLiteral("NURSE7"), QStringLiteral("Nurse-pass-7"));
+        QVERIFY(nurse);
+        QCOMPARE(nurse->rightsCode, QStringLiteral("AA"));
+        QCOMPARE(nurse->departmentCode, QStringLiteral("30"));
+        QVERIFY(!store.authenticate(QStringLiteral("CLERK1"), QStringLiteral("Klerk-pass-1")));
+    }
+};
+
+QTEST_MAIN(LoginTest)
+#include "login_dbtest.moc"
