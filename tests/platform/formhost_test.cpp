@@ -1,0 +1,291 @@
+#include "platform/ui/busyguard.h"
+#include "platform/ui/formhost.h"
+
+#include <QtTest>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <stdexcept>
+
+namespace {
+
+// What the probe forms did, in order, across all of them.
+QStringList g_log;
+
+// A form that records its life cycle. `refuse` keeps it loaded; `onLoad` lets a test act from
+// inside the load routine (as forms that find nothing to show do).
+class ProbeForm : public ui::Form {
+public:
+    QString keyAtLoad;
+    bool refuse = false;
+    QList<ui::UnloadMode> asked;
+    std::function<void(ProbeForm &)> onLoad;
+
+    ProbeForm() { new QLineEdit(this); }
+
+    void formLoad() override
+    {
+        keyAtLoad = properties().text(QStringLiteral("ModeKey"));
+        g_log << QStringLiteral("load %1 %2").arg(formName(), keyAtLoad);
+        if (onLoad)
+            onLoad(*this);
+    }
+    bool queryUnload(ui::UnloadMode mode) override
+    {
+        asked << mode;
+        return !refuse;
+    }
+    void formUnload() override
+    {
+        g_log << QStringLiteral("unload %1").arg(formName());
+        // As the employee forms' close routine: the key is emptied on the way out.
+        if (properties().text(QStringLiteral("EmptyKeyOnUnload")) == u"1")
+            properties().set(QStringLiteral("ModeKey"), QString());
+    }
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class FormHostTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    std::function<void(ProbeForm &)> m_onLoad;
+
+    ProbeForm *probe(const QString &name) { return static_cast<ProbeForm *>(m_host->form(name)); }
+
+private slots:
+    void init()
+    {
+        g_log.clear();
+        m_onLoad = nullptr;
+        m_area = new QMdiArea;
+        m_area->resize(800, 600);
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        const auto factory = [this] {
+            auto *form = new ProbeForm;
+            form->onLoad = m_onLoad;
+            return static_cast<ui::Form *>(form);
+        };
+        for (const char *name : {"frmEmployeeFile", "frmLoans", "frmPayrollDataEntry"})
+            m_host->registerForm(QString::fromLatin1(name), ui::FormKind::MdiChild, factory);
+        m_host->registerForm(QStringLiteral("frmPicker"), ui::FormKind::Dialog, factory);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        flushDeletes();
+    }
+
+    // The caller's pattern: set the properties, show; a second show of the loaded form changes
+    // nothing; unload, set the properties for the next employee, show again.
+    void propertiesSurviveUnloadAndLoadReadsThemAsTheyStand()
+    {
+        ui::FormProperties &props = m_host->properties(QStringLiteral("frmEmployeeFile"));
+        props.set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        props.set(QStringLiteral("ModeKey"), QStringLiteral("E-0001"));
+        ui::Form *first = m_host->show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(first);
+        QCOMPARE(probe(QStringLiteral("frmEmployeeFile"))->keyAtLoad, QStringLiteral("E-0001"));
+        QVERIFY(first->frame()->isVisible());
+        QCOMPARE(m_area->subWindowList().size(), 1);
+        QCOMPARE(m_area->activeSubWindow(), first->frame());
+
+        // Shown again while loaded: brought forward, not loaded again, new properties not read.
+        m_host->show(QStringLiteral("frmLoans"));
+        props.set(QStringLiteral("ModeKey"), QStringLiteral("E-0002"));
+        QCOMPARE(m_host->show(QStringLiteral("frmEmployeeFile")), first);
+        QCOMPARE(m_area->activeSubWindow(), first->frame());
+        QCOMPARE(probe(QStringLiteral("frmEmployeeFile"))->keyAtLoad, QStringLiteral("E-0001"));
+        QCOMPARE(g_log.count(QStringLiteral("load frmEmployeeFile E-0001")), 1);
+
+        // Unloaded: the window goes, the properties stay, the next show loads a fresh form.
+        QPointer<ui::Form> old = first;
+        QPointer<QWidget> oldFrame = first->frame();
+        QVERIFY(m_host->unload(QStringLiteral("frmEmployeeFile")));
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QVERIFY(!m_host->form(QStringLiteral("frmEmployeeFile")));
+        flushDeletes();
+        QVERIFY(!old);
+        QVERIFY(!oldFrame);
+        QCOMPARE(m_area->subWindowList().size(), 1); // frmLoans
+        QCOMPARE(props.text(QStringLiteral("ModeKey")), QStringLiteral("E-0002"));
+        QCOMPARE(props.text(QStringLiteral("viewmode")), QStringLiteral("0")); // names ignore case
+
+        ui::Form *second = m_host->show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(second);
+        QCOMPARE(probe(QStringLiteral("frmEmployeeFile"))->keyAtLoad, QStringLiteral("E-0002"));
+        QCOMPARE(m_host->loadedForms(), (QStringList{QStringLiteral("frmLoans"), QStringLiteral("frmEmployeeFile")}));
+    }
+
+    void aFormWritesItsPropertiesOnTheWayOut()
+    {
+        ui::FormProperties &props = m_host->properties(QStringLiteral("frmLoans"));
+        props.set(QStringLiteral("ModeKey"), QStringLiteral("D-01"));
+        props.set(QStringLiteral("EmptyKeyOnUnload"), QStringLiteral("1"));
+        m_host->show(QStringLiteral("frmLoans"));
+        m_host->form(QStringLiteral("frmLoans"))->unloadForm();
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmLoans")));
+        QCOMPARE(props.text(QStringLiteral("ModeKey")), QString());
+        QVERIFY(props.contains(QStringLiteral("ModeKey")));
+    }
+
+    void aFormMayRefuseItsUnload()
+    {
+        m_host->show(QStringLiteral("frmEmployeeFile"));
+        m_host->show(QStringLiteral("frmLoans"));
+        ProbeForm *form = probe(QStringLiteral("frmEmployeeFile"));
+        form->refuse = true;
+
+        QVERIFY(!m_host->unload(QStringLiteral("frmEmployeeFile")));
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QVERIFY(form->frame()->isVisible());
+
+        // The close box asks the form too, and says so.
+        form->frame()->close();
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QCOMPARE(form->asked, (QList<ui::UnloadMode>{ui::UnloadMode::Code, ui::UnloadMode::ControlBox}));
+        QVERIFY(!g_log.contains(QStringLiteral("unload frmEmployeeFile")));
+
+        // Everything: from the last loaded to the first, stopping at the form that refuses.
+        QVERIFY(!m_host->unloadAll());
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmLoans")));
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QCOMPARE(form->asked.last(), ui::UnloadMode::AllForms);
+
+        form->refuse = false;
+        form->frame()->close();
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QCOMPARE(m_host->loadedForms(), QStringList());
+    }
+
+    void unloadAllGoesFromTheLastLoadedToTheFirst()
+    {
+        m_host->show(QStringLiteral("frmLoans"));
+        m_host->load(QStringLiteral("frmPayrollDataEntry")); // loaded, never shown
+        m_host->show(QStringLiteral("frmEmployeeFile"));
+        m_host->show(QStringLiteral("frmLoans")); // brought forward: still loaded first
+        g_log.clear();
+        QVERIFY(m_host->unloadAll());
+        QCOMPARE(g_log, (QStringList{QStringLiteral("unload frmEmployeeFile"), QStringLiteral("unload frmPayrollDataEntry"),
+                                     QStringLiteral("unload frmLoans")}));
+        flushDeletes();
+        QCOMPARE(m_area->subWindowList().size(), 0);
+    }
+
+    void theUserCannotCloseAFormWhileLongWorkRuns()
+    {
+        m_host->show(QStringLiteral("frmEmployeeFile"));
+        {
+            ui::BusyGuard busy;
+            QVERIFY(ui::BusyGuard::isBusy());
+            m_host->form(QStringLiteral("frmEmployeeFile"))->frame()->close();
+            QVERIFY(m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        }
+        QVERIFY(!ui::BusyGuard::isBusy());
+        m_host->form(QStringLiteral("frmEmployeeFile"))->frame()->close();
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+    }
+
+    // "There are no registered employees for this department.": the form hides or unloads itself
+    // in its load routine, and the show that loaded it shows nothing.
+    void aFormThatHidesOrUnloadsItselfInItsLoadIsNotShown()
+    {
+        m_onLoad = [](ProbeForm &form) { form.hideForm(); };
+        ui::Form *hidden = m_host->show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(hidden);
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmEmployeeFile")));
+        QVERIFY(!hidden->frame()->isVisible());
+        // A later show does show it, without loading it again.
+        m_host->show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(hidden->frame()->isVisible());
+        QCOMPARE(g_log.count(QStringLiteral("load frmEmployeeFile ")), 1);
+
+        m_onLoad = [](ProbeForm &form) { form.unloadForm(); };
+        QVERIFY(!m_host->show(QStringLiteral("frmLoans")));
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmLoans")));
+        flushDeletes();
+        QCOMPARE(m_area->subWindowList().size(), 1);
+        QCOMPARE(m_host->loadedForms(), QStringList{QStringLiteral("frmEmployeeFile")});
+    }
+
+    void hideKeepsTheFormLoadedAndLoadsItWhenNeeded()
+    {
+        m_host->hide(QStringLiteral("frmPayrollDataEntry"));
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmPayrollDataEntry")));
+        ui::Form *form = m_host->form(QStringLiteral("frmPayrollDataEntry"));
+        QVERIFY(!form->frame()->isVisible());
+        m_host->show(QStringLiteral("frmPayrollDataEntry"));
+        QVERIFY(form->frame()->isVisible());
+        m_host->hide(QStringLiteral("frmPayrollDataEntry"));
+        QVERIFY(!form->frame()->isVisible());
+        QCOMPARE(m_host->form(QStringLiteral("frmPayrollDataEntry")), form);
+        QCOMPARE(g_log.size(), 1);
+    }
+
+    void aDialogIsAWindowOverTheMainWindowAndItsModalShowWaits()
+    {
+        m_host->properties(QStringLiteral("frmPicker")).set(QStringLiteral("ModeKey"), QStringLiteral("A"));
+        bool wasModal = false;
+        QTimer::singleShot(0, this, [&] {
+            ui::Form *form = m_host->form(QStringLiteral("frmPicker"));
+            QWidget *frame = form->frame();
+            wasModal = frame->isVisible() && frame->isModal() && frame->isWindow()
+                && qobject_cast<QDialog *>(frame) && frame->parentWidget() == m_area->window();
+            form->properties().set(QStringLiteral("ModeKey"), QStringLiteral("picked"));
+            form->unloadForm();
+        });
+        m_host->showModal(QStringLiteral("frmPicker"));
+        QVERIFY(wasModal);
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmPicker")));
+        QCOMPARE(m_host->properties(QStringLiteral("frmPicker")).text(QStringLiteral("ModeKey")), QStringLiteral("picked"));
+        QCOMPARE(m_area->subWindowList().size(), 0);
+
+        // Hiding a modal form ends its modal show too; it stays loaded.
+        QTimer::singleShot(0, this, [&] { m_host->hide(QStringLiteral("frmPicker")); });
+        m_host->showModal(QStringLiteral("frmPicker"));
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmPicker")));
+        QVERIFY(!m_host->form(QStringLiteral("frmPicker"))->frame()->isModal());
+
+        // The close box of a dialog unloads it like any other form.
+        QTimer::singleShot(0, this, [&] { m_host->form(QStringLiteral("frmPicker"))->frame()->close(); });
+        m_host->showModal(QStringLiteral("frmPicker"));
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmPicker")));
+    }
+
+    void wrongUsesAreRefusedLoudly()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, m_host->show(QStringLiteral("frmNoSuchForm")));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, m_host->properties(QStringLiteral("frmNoSuchForm")));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, m_host->showModal(QStringLiteral("frmLoans")));
+        QVERIFY(m_host->unload(QStringLiteral("frmLoans"))); // not loaded: nothing to do
+    }
+
+    void aNameRegisteredAgainKeepsItsPropertiesAndUsesTheNewFactory()
+    {
+        m_host->properties(QStringLiteral("frmLoans")).set(QStringLiteral("ModeKey"), QStringLiteral("K"));
+        bool placeholder = false;
+        m_host->registerForm(QStringLiteral("frmLoans"), ui::FormKind::MdiChild, [&] {
+            placeholder = true;
+            return new ui::Form;
+        });
+        m_host->show(QStringLiteral("frmLoans"));
+        QVERIFY(placeholder);
+        QCOMPARE(m_host->form(QStringLiteral("frmLoans"))->properties().text(QStringLiteral("ModeKey")), QStringLiteral("K"));
+    }
+};
+
+QTEST_MAIN(FormHostTest)
+#include "formhost_test.moc"

@@ -1,0 +1,136 @@
+#include "platform/ui/messages.h"
+#include "support/fakemessages.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
+class MessagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The real message box: its title, text, icon, buttons and default button, and the code of the
+    // button the user presses.
+    void theMessageBox_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttonTexts");
+        QTest::addColumn<QString>("defaultText");
+        QTest::addColumn<QString>("press"); // "" closes the box
+        QTest::addColumn<int>("answer");
+
+        QTest::newRow("OK, no title") << ui::vbOKOnly << "" << "Malvery" << int(QMessageBox::NoIcon)
+                                      << QStringList{"OK"} << "OK" << "OK" << ui::vbOK;
+        QTest::newRow("Yes/No question, Yes") << (ui::vbYesNo | ui::vbQuestion) << "Quorvel" << "Quorvel"
+                                              << int(QMessageBox::Question) << QStringList{"Yes", "No"} << "Yes"
+                                              << "Yes" << ui::vbYes;
+        QTest::newRow("Yes/No critical, No") << (ui::vbYesNo | ui::vbCritical) << "Quorvel" << "Quorvel"
+                                             << int(QMessageBox::Critical) << QStringList{"Yes", "No"} << "Yes"
+                                             << "No" << ui::vbNo;
+        QTest::newRow("Yes/No, second default") << (ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2) << "Message"
+                                                << "Message" << int(QMessageBox::Warning)
+                                                << QStringList{"Yes", "No"} << "No" << "No" << ui::vbNo;
+        QTest::newRow("Yes/No/Cancel closed") << (ui::vbYesNoCancel | ui::vbInformation) << " Message" << " Message"
+                                              << int(QMessageBox::Information) << QStringList{"Yes", "No", "Cancel"}
+                                              << "Yes" << "" << ui::vbCancel;
+        QTest::newRow("OK/Cancel, Cancel") << ui::vbOKCancel << "Information" << "Information" << int(QMessageBox::NoIcon)
+                                           << QStringList{"OK", "Cancel"} << "OK" << "Cancel" << ui::vbCancel;
+        QTest::newRow("Abort/Retry/Ignore, third default") << (ui::vbAbortRetryIgnore | ui::vbDefaultButton3) << "T" << "T"
+                                                           << int(QMessageBox::NoIcon)
+                                                           << QStringList{"Abort", "Retry", "Ignore"} << "Ignore"
+                                                           << "Retry" << ui::vbRetry;
+        QTest::newRow("Retry/Cancel, Retry") << ui::vbRetryCancel << "T" << "T" << int(QMessageBox::NoIcon)
+                                             << QStringList{"Retry", "Cancel"} << "Retry" << "Retry" << ui::vbRetry;
+    }
+
+    void theMessageBox()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, title);
+        QFETCH(QString, shownTitle);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttonTexts);
+        QFETCH(QString, defaultText);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen = true;
+            QCOMPARE(box->windowTitle(), shownTitle);
+            QCOMPARE(box->text(), QStringLiteral("Are you sure you want to save the changes?"));
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            QCOMPARE(int(box->icon()), icon);
+            QStringList texts;
+            for (QAbstractButton *b : box->buttons())
+                texts << b->text().remove(u'&');
+            texts.sort();
+            QStringList expected = buttonTexts;
+            expected.sort();
+            QCOMPARE(texts, expected);
+            QVERIFY(box->defaultButton());
+            QCOMPARE(box->defaultButton()->text().remove(u'&'), defaultText);
+            if (press.isEmpty()) {
+                box->close();
+                return;
+            }
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text().remove(u'&') == press)
+                    b->click();
+            }
+        });
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), buttons, title), answer);
+        QVERIFY(seen);
+    }
+
+    void theFakeAnswersAsScriptedAndSeesTheTitleAsShown()
+    {
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to exit?"), ui::vbYesNo, QStringLiteral("Quorvel"), ui::vbNo);
+        messages.expect(QStringLiteral("Payroll Date is empty."), ui::vbInformation, QStringLiteral("Malvery"));
+        messages.expectAny();
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Are you sure you want to exit?"), ui::vbYesNo, QStringLiteral("Quorvel")),
+                 ui::vbNo);
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Payroll Date is empty."), ui::vbInformation), ui::vbOK);
+        QCOMPARE(ui::ShowMessage(QStringLiteral("ERROR: no such table"), ui::vbCritical, QStringLiteral("Message")), ui::vbOK);
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(messages.shown().size(), 3);
+        QCOMPARE(messages.shown()[2].title, QStringLiteral("Message"));
+    }
+
+    void messageStyles_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("defaultButton");
+        QTest::newRow("0") << 0 << ui::vbOKOnly << 0 << 0;
+        QTest::newRow("4+32") << 36 << ui::vbYesNo << ui::vbQuestion << 0;
+        QTest::newRow("4+16") << 20 << ui::vbYesNo << ui::vbCritical << 0;
+        QTest::newRow("4+48+256") << 308 << ui::vbYesNo << ui::vbExclamation << 1;
+        QTest::newRow("3+64+512") << 579 << ui::vbYesNoCancel << ui::vbInformation << 2;
+        QTest::newRow("system modal ignored") << (4096 + 64) << ui::vbOKOnly << ui::vbInformation << 0;
+    }
+
+    void messageStyles()
+    {
+        QFETCH(int, code);
+        QFETCH(int, set);
+        QFETCH(int, icon);
+        QFETCH(int, defaultButton);
+        const ui::MessageStyle style = ui::messageStyle(code);
+        QCOMPARE(style.buttonSet, set);
+        QCOMPARE(style.icon, icon);
+        QCOMPARE(style.defaultButton, defaultButton);
+    }
+};
+
+QTEST_MAIN(MessagesTest)
+#include "messages_test.moc"

@@ -1,0 +1,256 @@
+#include "platform/ui/busyguard.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/entrykeys.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/frmprogresswait.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/progress.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// An entry form of three boxes, a date box, a check box, a combo box and a button.
+class EntryForm : public ui::Form {
+public:
+    QLineEdit *first = new QLineEdit(this);
+    QLineEdit *second = new QLineEdit(this);
+    ui::DateBox *date = new ui::DateBox(this);
+    QCheckBox *check = new QCheckBox(QStringLiteral("Active"), this);
+    QComboBox *combo = new QComboBox(this);
+    QPushButton *save = new QPushButton(QStringLiteral("&Save"), this);
+    QList<ui::UnloadMode> asked;
+
+    EntryForm()
+    {
+        auto *layout = new QVBoxLayout(this);
+        for (QWidget *w : std::initializer_list<QWidget *>{first, second, date, check, combo, save})
+            layout->addWidget(w);
+        combo->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    }
+
+    bool queryUnload(ui::UnloadMode mode) override
+    {
+        asked << mode;
+        return true;
+    }
+};
+
+} // namespace
+
+class WindowServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ui::initResources(); }
+
+    void theProgressWindowShowsItsTextLiveAndTheProgramIsBusy()
+    {
+        QWidget form;
+        form.show();
+        QVERIFY(!ui::BusyGuard::isBusy());
+
+        ui::ShowProgressWindow(&form, QStringLiteral("Processing"), true);
+        ui::frmProgressWait *window = ui::progressWindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->label()->text(), QStringLiteral("Processing..."));
+        QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(window->cursor().shape(), Qt::BusyCursor);
+        QVERIFY(form.isHidden());
+        QVERIFY(ui::BusyGuard::isBusy());
+
+        // Still the one window; the new text shows at once.
+        ui::ShowProgressWindow(&form, QStringLiteral("Processing employee 2 of 300"), false);
+        QCOMPARE(ui::progressWindow(), window);
+        QCOMPARE(window->label()->text(), QStringLiteral("Processing employee 2 of 300..."));
+
+        // Closed without showing the form again: the form stays hidden.
+        ui::HideProgressWindow(&form, false);
+        QVERIFY(!ui::progressWindow());
+        QVERIFY(!ui::BusyGuard::isBusy());
+        QVERIFY(form.isHidden());
+        QCOMPARE(form.cursor().shape(), Qt::ArrowCursor);
+
+        ui::ShowProgressWindow(&form, QStringLiteral("Please wait"), true);
+        ui::HideProgressWindow(&form, true);
+        QVERIFY(form.isVisible());
+    }
+
+    void aHostedFormHidesAndShowsWithItsWindow()
+    {
+        QMdiArea area;
+        area.show();
+        ui::FormHost host(&area);
+        host.registerForm<EntryForm>(QStringLiteral("frmAttendance"), ui::FormKind::MdiChild);
+        ui::Form *form = host.show(QStringLiteral("frmAttendance"));
+        ui::ShowProgressWindow(form, QStringLiteral("Saving"), true);
+        QVERIFY(form->frame()->isHidden());
+        ui::HideProgressWindow(form, true);
+        QVERIFY(form->frame()->isVisible());
+    }
+
+    void busyGuardsNest()
+    {
+        {
+            ui::BusyGuard outer;
+            {
+                ui::BusyGuard inner;
+                QVERIFY(ui::BusyGuard::isBusy());
+            }
+            QVERIFY(ui::BusyGuard::isBusy());
+        }
+        QVERIFY(!ui::BusyGuard::isBusy());
+    }
+
+    void entryKeysMoveCloseAndCallTheFormsKeys()
+    {
+        QMainWindow main;
+        auto *area = new QMdiArea;
+        main.setCentralWidget(area);
+        int menuF2 = 0;
+        auto *menuAction = new QAction(QStringLiteral("Save (menu)"), &main);
+        menuAction->setShortcut(QKeySequence(Qt::Key_F2));
+        main.addAction(menuAction);
+        connect(menuAction, &QAction::triggered, this, [&] { ++menuF2; });
+        main.resize(800, 600);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        ui::FormHost host(area);
+        host.registerForm<EntryForm>(QStringLiteral("frmOvertime"), ui::FormKind::MdiChild);
+        auto *form = static_cast<EntryForm *>(host.show(QStringLiteral("frmOvertime")));
+        int saves = 0, previous = 0, next = 0;
+        ui::EntryKeyHandlers handlers;
+        handlers.previousEmployee = [&] { ++previous; };
+        handlers.nextEmployee = [&] { ++next; };
+        handlers.keys.append({QKeyCombination(Qt::Key_F2), [&] { ++saves; }});
+        ui::installEntryKeys(form, handlers);
+
+        form->first->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->first);
+        QTest::keyClick(form->first, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->second);
+        QTest::keyClick(form->second, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form->date->lineEdit());
+        QTest::keyClick(form->date->lineEdit(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), form->second);
+        QTest::keyClick(form->second, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(form->date->lineEdit(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->check);
+        QTest::keyClick(form->check, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form->combo);
+
+        // A combo box keeps its arrows.
+        QTest::keyClick(form->combo, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), form->combo);
+        QCOMPARE(form->combo->currentIndex(), 1);
+
+        // The form's keys, over the main window's shortcut of the same key.
+        QTest::keyClick(form->combo, Qt::Key_F2);
+        QTest::keyClick(form->combo, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(form->combo, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(form->combo, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(saves, 1);
+        QCOMPARE(menuF2, 0);
+        QCOMPARE(next, 2);
+        QCOMPARE(previous, 1);
+
+        // Esc closes the form's window, which the host turns into an unload.
+        QTest::keyClick(form->combo, Qt::Key_Escape);
+        QCOMPARE(form->asked, QList<ui::UnloadMode>{ui::UnloadMode::ControlBox});
+        QVERIFY(!host.isLoaded(QStringLiteral("frmOvertime")));
+
+        // Outside an opted-in form the shortcut works as before.
+        QLineEdit other;
+        main.setCentralWidget(&other);
+        other.setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), &other);
+        QTest::keyClick(&other, Qt::Key_F2);
+        QCOMPARE(menuF2, 1);
+        main.takeCentralWidget();
+    }
+
+    void dateBoxTexts()
+    {
+        ui::DateBox box;
+        box.show();
+        QCOMPARE(box.text(), QStringLiteral("--/--/----"));
+        QVERIFY(box.isEmpty());
+        QVERIFY(!box.date().isValid());
+
+        box.setFocus();
+        box.lineEdit()->home(false);
+        QTest::keyClicks(box.lineEdit(), QStringLiteral("031"));
+        QCOMPARE(box.text(), QStringLiteral("03/1-/----"));
+        QVERIFY(!box.isEmpty());
+        QVERIFY(!box.date().isValid());
+        QTest::keyClicks(box.lineEdit(), QStringLiteral("52024"));
+        QCOMPARE(box.text(), QStringLiteral("03/15/2024"));
+        QCOMPARE(box.date(), QDate(2024, 3, 15));
+
+        QSignalSpy changed(&box, &ui::DateBox::textChanged);
+        box.setText(QStringLiteral("3/5/2024"));
+        QCOMPARE(box.text(), QStringLiteral("03/05/2024"));
+        QCOMPARE(changed.last().first().toString(), QStringLiteral("03/05/2024"));
+        box.setText(QStringLiteral("--/--/----"));
+        QVERIFY(box.isEmpty());
+        box.setDate(QDate(2025, 12, 31));
+        QCOMPARE(box.text(), QStringLiteral("12/31/2025"));
+        box.setText(QString());
+        QCOMPARE(box.text(), QStringLiteral("--/--/----"));
+        box.setText(QStringLiteral("02/30/2024")); // typed as it stands, not a date
+        QCOMPARE(box.text(), QStringLiteral("02/30/2024"));
+        QVERIFY(!box.date().isValid());
+        box.setDate(QDate());
+        QVERIFY(box.isEmpty());
+    }
+
+    void everyPictureOfTheListAndTheToolbarIsThere()
+    {
+        QCOMPARE(ui::imageListKeys().size(), 39);
+        for (const QString &key : ui::imageListKeys()) {
+            const QPixmap picture = ui::GetImageListPicture(key);
+            QVERIFY2(!picture.isNull(), qPrintable(key));
+            QCOMPARE(picture.size(), QSize(16, 16));
+        }
+        QVERIFY(ui::GetImageListPicture(QStringLiteral("keyEmployeesIndividual")).isNull()); // a toolbar picture only
+        QVERIFY(ui::GetImageListPicture(QStringLiteral("keyNoSuchKey")).isNull());
+
+        const QStringList toolbarKeys = {
+            "keyEmployeesIndividual", "keyPayrollBuildFile", "keyEmployeesAllowanceIndividual",
+            "keyEmployeesServiceRecordIndividual", "keyEmployeesLoansIndividual", "keyEmployeesInsurancesIndividual",
+            "keyEmployeesOtherEarningsIndividual", "keyEmployeesOtherDeductionsIndividual", "keyCompanyProfile",
+            "keyEmployeeSelection", "keyTaxTable", "keyAnnualTaxTable", "keySSSTable", "keyMedicareTable",
+            "keySetPayrollDate", "keyProcessPayroll", "keyAccumulateData", "keyCloseYear", "keyDataEntryIndividual",
+            "keyViewProcessedIndividual", "keyViewNegativeNetPays", "keyTimeForm", "keyJournal", "keyJournalSummary",
+            "keyPayslip", "keyTaxReportsMonthly", "keyPHICReportsMonthly", "keyProjected13thMonth"};
+        for (const QString &key : toolbarKeys) {
+            const QIcon icon = ui::toolbarIcon(key);
+            QVERIFY2(!icon.isNull(), qPrintable(key));
+            QCOMPARE(icon.pixmap(QSize(32, 32)).size(), QSize(32, 32));
+            QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+        }
+        QVERIFY(ui::toolbarIcon(QStringLiteral("ico_RedCheck")).isNull());
+
+        // The three check and cross pairs differ from each other.
+        const QImage red = ui::GetImageListPicture(QStringLiteral("ico_RedCheck")).toImage();
+        QVERIFY(red != ui::GetImageListPicture(QStringLiteral("ico_OrangeCheck")).toImage());
+        QVERIFY(red != ui::GetImageListPicture(QStringLiteral("ico_RedCross")).toImage());
+    }
+};
+
+QTEST_MAIN(WindowServicesTest)
+#include "windowservices_test.moc"
