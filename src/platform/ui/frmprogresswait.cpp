@@ -25,18 +25,26 @@ frmProgressWait::frmProgressWait(QWidget *parent)
     layout->setContentsMargins(8, 12, 8, 12);
     layout->addWidget(m_lblDisplay);
 
-    const int width = qMax(339, m_lblDisplay->fontMetrics().averageCharWidth() * 56);
-    setFixedSize(width, qMax(50, m_lblDisplay->sizeHint().height() + 24));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(this->width() / 2, height() / 2));
-    }
+    fitToText();
 }
 
 void frmProgressWait::setDisplayText(const QString &text)
 {
     m_displayText = text;
     m_lblDisplay->setText(text + QStringLiteral("..."));
+    fitToText();
+}
+
+void frmProgressWait::fitToText()
+{
+    // As wide as the original's window, wider when the text needs it; centred on the screen.
+    const QFontMetrics fm = m_lblDisplay->fontMetrics();
+    const int width = qMax(339, fm.horizontalAdvance(m_lblDisplay->text()) + 24);
+    setFixedSize(width, qMax(50, fm.height() + 24));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(this->width() / 2, height() / 2));
+    }
 }
 
 } // namespace ui

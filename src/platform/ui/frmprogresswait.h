@@ -25,6 +25,8 @@ public:
     QLabel *label() const { return m_lblDisplay; }
 
 private:
+    void fitToText();
+
     QLabel *m_lblDisplay;
     QString m_displayText;
     BusyGuard m_busy;

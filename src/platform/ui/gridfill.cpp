@@ -83,6 +83,8 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
         oldModel->deleteLater();
 
     grid->verticalHeader()->hide();
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6); // list rows, compact
     grid->horizontalHeader()->show();
     grid->horizontalHeader()->setStretchLastSection(false);
 
@@ -110,11 +112,8 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
     const int wideWidth = qRound(WideColumnTwips / twipsPerPixel);
 
     const QFontMetrics cellMetrics(grid->font());
-    const QFontMetrics headerMetrics(header->font());
     const int cellPadding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
         + cellMetrics.horizontalAdvance(u' ');
-    const int headerPadding = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header)
-        + headerMetrics.horizontalAdvance(u' ');
 
     int total = 0;
     int lastVisible = -1;
@@ -124,8 +123,8 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
             continue;
         }
         grid->setColumnHidden(c, false);
-        int width = headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString())
-            + headerPadding;
+        // The header as the style draws it (some styles draw it bold).
+        int width = header->sectionSizeHint(c);
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data().toString();
             if (!text.isEmpty())
