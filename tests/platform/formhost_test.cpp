@@ -44,6 +44,11 @@ public:
         // As the employee forms' close routine: the key is emptied on the way out.
         if (properties().text(QStringLiteral("EmptyKeyOnUnload")) == u"1")
             properties().set(QStringLiteral("ModeKey"), QString());
+        // As the data entry's `FormToCall`: another form is shown on the way out.
+        if (const QString next = properties().text(QStringLiteral("FormToCall")); !next.isEmpty())
+            host()->show(next);
+        // A form cannot show itself again while it unloads.
+        QVERIFY(!host()->show(formName()));
     }
 };
 
@@ -183,6 +188,18 @@ private slots:
                                      QStringLiteral("unload frmLoans")}));
         flushDeletes();
         QCOMPARE(m_area->subWindowList().size(), 0);
+    }
+
+    void formsShownByAnUnloadAreUnloadedToo()
+    {
+        m_host->properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("FormToCall"), QStringLiteral("frmLoans"));
+        m_host->show(QStringLiteral("frmEmployeeFile"));
+        m_host->show(QStringLiteral("frmPayrollDataEntry"));
+        g_log.clear();
+        QVERIFY(m_host->unloadAll());
+        QCOMPARE(g_log, (QStringList{QStringLiteral("unload frmPayrollDataEntry"), QStringLiteral("load frmLoans "),
+                                     QStringLiteral("unload frmLoans"), QStringLiteral("unload frmEmployeeFile")}));
+        QCOMPARE(m_host->loadedForms(), QStringList());
     }
 
     void theUserCannotCloseAFormWhileLongWorkRuns()

@@ -128,7 +128,7 @@ Form *FormHost::load(const QString &name)
     Entry &e = entry(name);
     if (e.loaded())
         return e.form;
-    if (e.loading)
+    if (e.loading || e.unloading)
         return nullptr;
 
     Form *form = e.factory();
@@ -252,8 +252,10 @@ void FormHost::hide(const QString &name)
 bool FormHost::unload(const QString &name, UnloadMode mode)
 {
     Entry &e = entry(name);
-    if (!e.form)
+    if (!e.form) {
+        m_loadOrder.removeAll(name); // destroyed from outside
         return true;
+    }
     if (e.unloading)
         return true;
     if (mode == UnloadMode::ControlBox && BusyGuard::isBusy())
@@ -292,12 +294,23 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
 
 bool FormHost::unloadAll()
 {
-    const QStringList order = m_loadOrder;
-    for (auto it = order.crbegin(); it != order.crend(); ++it) {
-        if (!unload(*it, UnloadMode::AllForms))
+    // The last loaded first, until none is left: an unload may show another form (the data
+    // entry shows the computation reminder again), which is then unloaded in its turn.
+    for (int steps = 0; steps < 10000; ++steps) {
+        QString next;
+        for (auto it = m_loadOrder.crbegin(); it != m_loadOrder.crend(); ++it) {
+            if (!entry(*it).unloading) {
+                next = *it;
+                break;
+            }
+        }
+        if (next.isEmpty())
+            return true;
+        if (!unload(next, UnloadMode::AllForms))
             return false;
     }
-    return true;
+    qWarning("FormHost: forms keep loading one another while everything is unloaded");
+    return false;
 }
 
 bool FormHost::isLoaded(const QString &name) const
@@ -313,7 +326,12 @@ Form *FormHost::form(const QString &name) const
 
 QStringList FormHost::loadedForms() const
 {
-    return m_loadOrder;
+    QStringList loaded;
+    for (const QString &name : m_loadOrder) {
+        if (entry(name).loaded())
+            loaded << name;
+    }
+    return loaded;
 }
 
 QMdiArea *FormHost::mdiArea() const
