@@ -211,6 +211,16 @@ private slots:
         QCOMPARE(rowCount(), 0);
     }
 
+    // A text never set is stored as the empty text (the stored "none"), not NULL.
+    void unsetTextIsEmpty()
+    {
+        db().call("test_SaveValue", {QString(), QString(), "", "0", "0"});
+        db().query("INSERT INTO testValues (TextValue) VALUES (?)", {QString()});
+        const Rowset empty = db().query("SELECT COUNT(*) FROM testValues WHERE TextValue = '' AND CodeValue = ''", {},
+                                        {col("n", ColumnType::Integer)});
+        QCOMPARE(empty.integer(0, 0), 2);
+    }
+
     void unknownCall()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_NoSuchThing"));

@@ -1,9 +1,420 @@
+// The session procedures of the payroll database: the company profile, its period flags, the
+// numbering of new employees, the schedule dates of the tables, the government-table row writers
+// and the list of payroll dates.
+
 #include "database/procedures/subsystems.h"
+
+#include "core/dates.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QRegularExpression>
 
 namespace database {
 
-void registerSessionProcedures(db::Registry &)
+namespace {
+
+using namespace db;
+
+// The profile's columns in the argument order of the save, with how each travels:
+// T text, K code (upper-cased), D date, N number, F flag ("1"/"0"), B Boolean ("True"/"False").
+struct ProfileColumn {
+    const char *name;
+    char kind;
+};
+
+constexpr ProfileColumn kProfile[] = {
+    {"CompanyName", 'T'},       {"SalTableDate", 'D'},       {"TaxTableDate", 'D'},
+    {"OICPersonnel", 'T'},      {"PayrollDate", 'D'},        {"PreviousDate", 'D'},
+    {"AnnualYear", 'D'},        {"AttendanceDate", 'D'},     {"Street", 'T'},
+    {"Barangay", 'T'},          {"ZIPCode", 'K'},            {"Country", 'T'},
+    {"PayrollMaster", 'T'},     {"Administrator", 'T'},      {"TIN", 'T'},
+    {"GSIS", 'T'},              {"Pagibig", 'T'},            {"BankAccount", 'T'},
+    {"TaxCycle", 'K'},          {"GSISCycle", 'K'},          {"PagibigCycle", 'K'},
+    {"BonusCycle", 'K'},        {"BonusFirstDate", 'D'},     {"BonusSecondDate", 'D'},
+    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N'},
+    {"DayHours", 'N'},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
+    {"DataProcessStatus", 'F'}, {"AccumulationStatus", 'F'}, {"YearEndStatus", 'F'},
+    {"ATMDiskPath", 'T'},       {"R3DiskPath", 'T'},         {"PagibigDiskPath", 'T'},
+    {"SSSLoanDiskPath", 'T'},   {"AlphalistDiskPath", 'T'},  {"IsFirstHalf", 'B'},
+    {"DataEntryStatus2", 'F'},  {"DataProcessStatus2", 'F'}, {"AccumulationStatus2", 'F'},
+    {"PreviousDate2", 'D'},     {"IsSameHalf", 'B'},         {"IsProjectedTax", 'B'},
+    {"IsTaxDueActual", 'B'},    {"ReportSignatory1", 'T'},   {"ReportSignatory2", 'T'},
+    {"ReportSignatory3", 'T'},  {"ReportSignatory4", 'T'},   {"ReportSignatory5", 'T'},
+    {"ReportSignatory6", 'T'},  {"ReportSignatory7", 'T'},   {"ReportSignatory8", 'T'},
+    {"ReportSignatory9", 'T'},  {"ReportSignatory10", 'T'},  {"ContactNumber1", 'T'},
+    {"ContactNumber2", 'T'},    {"PHIC", 'T'},               {"Others", 'T'},
+    {"IsPagComputed", 'B'},     {"AnnualStart", 'D'},        {"AnnualEnd", 'D'},
+    {"MonthDays", 'N'},         {"BonusMonths", 'N'},        {"ProcessBonus", 'F'},
+    {"MasteralRate", 'N'},      {"RetroDaily", 'N'},         {"RetroMonthly", 'N'},
+    {"RetroCount", 'T'},        {"RetroStart", 'D'},         {"RetroEnd", 'D'},
+    {"RetroApply", 'D'},        {"RetroAsWhole", 'F'},       {"SchedDate", 'D'},
+    {"CutOffDate", 'D'},        {"YearDays2", 'N'},          {"MonthDays2", 'N'},
+    {"DayHours2", 'N'},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
+};
+static_assert(std::size(kProfile) == 81);
+
+ColumnType columnType(char kind)
 {
+    switch (kind) {
+    case 'D':
+        return ColumnType::Date;
+    case 'N':
+        return ColumnType::Numeric;
+    case 'F':
+        return ColumnType::Flag;
+    case 'B':
+        return ColumnType::Bool;
+    default:
+        return ColumnType::Text;
+    }
+}
+
+Arg argument(const ProfileColumn &c)
+{
+    const QString name = QString::fromLatin1(c.name);
+    switch (c.kind) {
+    case 'K':
+        return K(name);
+    case 'D':
+        return D(name);
+    case 'N':
+        return N(name);
+    case 'F':
+    case 'B':
+        return F(name);
+    default:
+        return T(name);
+    }
+}
+
+QList<Column> profileColumns()
+{
+    QList<Column> columns;
+    for (const ProfileColumn &c : kProfile)
+        columns << col(QString::fromLatin1(c.name), columnType(c.kind));
+    columns << col(QStringLiteral("RowVersion"), ColumnType::Integer);
+    return columns;
+}
+
+QString profileColumnList()
+{
+    QStringList names;
+    for (const ProfileColumn &c : kProfile)
+        names << QString::fromLatin1(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// The company a call works on: the given code, or '' = the single company (the smallest code).
+QString resolveCompany(ProcedureContext &c, const QString &code)
+{
+    if (!code.isEmpty())
+        return code;
+    const Rowset r = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col(QStringLiteral("Code"))});
+    return r.isEmpty() ? QString() : r.text(0, 0);
+}
+
+Rowset getCompanyProfile(ProcedureContext &c)
+{
+    const QString company = resolveCompany(c, c.text(0));
+    return c.query(QStringLiteral("SELECT %1, RowVersion FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
+                   {company});
+}
+
+const QString kStaleProfile =
+    QStringLiteral("The company profile was changed by another user; reload and try again.");
+
+Rowset saveCompanyProfile(ProcedureContext &c)
+{
+    const int companyArg = 81;
+    const int versionArg = 82;
+    QString company = c.text(companyArg);
+    const bool versionGiven = c.integer(versionArg) > 0;
+    QVariantList values;
+    for (int i = 0; i < 81; ++i)
+        values << c.value(i);
+
+    const QString existing = resolveCompany(c, company);
+    if (company.isEmpty())
+        company = existing.isEmpty() ? QStringLiteral("01") : existing;
+    c.db.lockCompanyRow(company);
+    const Rowset current = c.query(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup WHERE Code = ?"), {company},
+                                   {col(QStringLiteral("RowVersion"), ColumnType::Integer)});
+    if (current.isEmpty()) {
+        QStringList marks;
+        for (int i = 0; i < 81; ++i)
+            marks << QStringLiteral("?");
+        values.prepend(company);
+        values << c.context.userCode.trimmed().toUpper();
+        c.execute(QStringLiteral("INSERT INTO tbcCompanySetup (Code, %1, RowVersion, UpdatedBy, UpdatedAt) "
+                                 "VALUES (?, %2, 1, ?, CURRENT_TIMESTAMP)")
+                      .arg(profileColumnList(), marks.join(QStringLiteral(", "))),
+                  values);
+        return {};
+    }
+    if (versionGiven && current.integer(0, 0) != c.integer(versionArg))
+        c.refuse(kStaleProfile, QStringLiteral("Company Setup"));
+    QStringList sets;
+    for (const ProfileColumn &col : kProfile)
+        sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
+    values << c.context.userCode.trimmed().toUpper() << company;
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
+                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
+                  .arg(sets.join(QStringLiteral(", "))),
+              values);
+    return {};
+}
+
+// Next employee number: regular numbers are all digits; casual numbers are "C" and digits.
+Rowset getLastNumber(ProcedureContext &c)
+{
+    const bool casual = c.text(0).trimmed() == u"002";
+    const Rowset numbers = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster"), {}, {col(QStringLiteral("Empnum"))});
+    static const QRegularExpression regular(QStringLiteral("^[0-9]+$"));
+    static const QRegularExpression casualForm(QStringLiteral("^C([0-9]+)$"));
+    qint64 highest = 0;
+    for (int i = 0; i < numbers.size(); ++i) {
+        const QString empnum = numbers.text(i, 0);
+        QString digits;
+        if (casual) {
+            const auto m = casualForm.match(empnum);
+            if (m.hasMatch())
+                digits = m.captured(1);
+        } else if (regular.match(empnum).hasMatch()) {
+            digits = empnum;
+        }
+        if (digits.isEmpty() || digits.size() > 15)
+            continue;
+        highest = std::max(highest, digits.toLongLong());
+    }
+    Rowset result = c.result();
+    result.appendRow({QString::number(highest + 1)});
+    return result;
+}
+
+Rowset getTableCurrentDate(ProcedureContext &c)
+{
+    const QString kind = c.text(0).trimmed().toUpper();
+    const QString company = resolveCompany(c, c.context.companyCode);
+    const Rowset profile = c.query(QStringLiteral("SELECT PayrollDate, TaxCycle FROM tbcCompanySetup WHERE Code = ?"),
+                                   {company}, {col(QStringLiteral("PayrollDate"), ColumnType::Date), col(QStringLiteral("TaxCycle"))});
+    const QList<Column> dateColumn{col(QStringLiteral("CurrentDate"), ColumnType::Date)};
+    Rowset found;
+    if (kind == u"S") {
+        const QDate payrollDate = profile.isEmpty() ? QDate() : profile.date(0, 0);
+        if (payrollDate.isValid())
+            found = c.query(QStringLiteral("SELECT MAX(SchedDate) FROM tbcSalaryTable WHERE SchedDate <= ?"),
+                            {payrollDate}, dateColumn);
+        if (found.isEmpty() || !found.date(0, 0).isValid())
+            found = c.query(QStringLiteral("SELECT MAX(SchedDate) FROM tbcSalaryTable"), {}, dateColumn);
+    } else if (kind == u"T") {
+        const QString cycle = profile.isEmpty() ? QString() : profile.text(0, 1);
+        found = c.query(QStringLiteral("SELECT MAX(SchedDate) FROM tbcTaxTable WHERE PayCycle = ?"), {cycle}, dateColumn);
+    }
+    Rowset result = c.result();
+    if (!found.isEmpty() && found.date(0, 0).isValid())
+        result.appendRow({found.date(0, 0)});
+    return result;
+}
+
+Rowset saveTaxEntry(ProcedureContext &c)
+{
+    QVariantList values;
+    for (int i = 0; i < 16; ++i)
+        values << c.value(i);
+    QStringList groups;
+    QStringList updates;
+    for (int g = 1; g <= 10; ++g) {
+        groups << QStringLiteral("Group%1").arg(g);
+        updates << QStringLiteral("Group%1 = excluded.Group%1").arg(g);
+    }
+    c.execute(QStringLiteral("INSERT INTO tbcTaxTable (PayCycle, Code, %1, Exemption, Description, SchedDate, Status) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT (PayCycle, SchedDate, Code) DO UPDATE SET %2, Exemption = excluded.Exemption, "
+                             "Description = excluded.Description, Status = excluded.Status")
+                  .arg(groups.join(QStringLiteral(", ")), updates.join(QStringLiteral(", "))),
+              values);
+    return {};
+}
+
+Rowset saveSSSEntry(ProcedureContext &c)
+{
+    c.execute(QStringLiteral("INSERT INTO tbcSSSTable (Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, ECC, "
+                             "TotalShare, SchedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT (SchedDate, Bracket) DO UPDATE SET RangeFrom = excluded.RangeFrom, "
+                             "RangeTo = excluded.RangeTo, PersonalShare = excluded.PersonalShare, "
+                             "EmployerShare = excluded.EmployerShare, ECC = excluded.ECC, TotalShare = excluded.TotalShare"),
+              {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)});
+    return {};
+}
+
+Rowset saveMedicareEntry(ProcedureContext &c)
+{
+    c.execute(QStringLiteral("INSERT INTO tbcMedicareTable (Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, "
+                             "TotalShare, SchedDate) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                             "ON CONFLICT (SchedDate, Bracket) DO UPDATE SET RangeFrom = excluded.RangeFrom, "
+                             "RangeTo = excluded.RangeTo, PersonalShare = excluded.PersonalShare, "
+                             "EmployerShare = excluded.EmployerShare, TotalShare = excluded.TotalShare"),
+              {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6)});
+    return {};
+}
+
+Rowset saveTaxAnnualEntry(ProcedureContext &c)
+{
+    c.execute(QStringLiteral("INSERT INTO tbcTaxTableAnnual (RangeFrom, RangeTo, Rate, Amount, SchedDate) "
+                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (SchedDate, RangeFrom) DO UPDATE SET "
+                             "RangeTo = excluded.RangeTo, Rate = excluded.Rate, Amount = excluded.Amount"),
+              {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4)});
+    return {};
+}
+
+// The payroll dates of a year, newest first, with their half and whether they are accumulated.
+Rowset getDateList(ProcedureContext &c)
+{
+    Rowset result = c.result();
+    bool ok = false;
+    const int year = c.text(0).trimmed().toInt(&ok);
+    if (!ok || year < 1900 || year > 9999)
+        return result;
+    const QDate first(year, 1, 1);
+    const QDate last(year, 12, 31);
+    const QString company = resolveCompany(c, c.context.companyCode);
+    const QList<Column> dates{col(QStringLiteral("PayrollDate"), ColumnType::Date)};
+    QList<QDate> found;
+    for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataMonth")}) {
+        const Rowset r = c.query(QStringLiteral("SELECT DISTINCT PayrollDate FROM %1 WHERE PayrollDate BETWEEN ? AND ?")
+                                     .arg(table),
+                                 {first, last}, dates);
+        for (int i = 0; i < r.size(); ++i)
+            found << r.date(i, 0);
+    }
+    const Rowset profile = c.query(QStringLiteral("SELECT PayrollDate, PayrollDate2 FROM tbcCompanySetup WHERE Code = ?"),
+                                   {company},
+                                   {col(QStringLiteral("PayrollDate"), ColumnType::Date),
+                                    col(QStringLiteral("PayrollDate2"), ColumnType::Date)});
+    if (!profile.isEmpty()) {
+        for (int i = 0; i < 2; ++i) {
+            const QDate d = profile.date(0, i);
+            if (d.isValid() && d.year() == year)
+                found << d;
+        }
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    const QList<Column> accumulated{col(QStringLiteral("n"), ColumnType::Integer)};
+    for (const QDate &d : found) {
+        if (!d.isValid())
+            continue;
+        const Rowset acc = c.query(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
+                                                  "PeriodDate = ? AND AccumulatedAt IS NOT NULL"),
+                                   {c.context.companyCode, d}, accumulated);
+        result.appendRow({d, d.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"),
+                          acc.integer(0, 0) > 0 ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+    return result;
+}
+
+// Targeted update of the period flags: 'F' first half, 'S' second, 'B' both; '' leaves a flag.
+Rowset savePeriodFlags(ProcedureContext &c)
+{
+    const QString company = resolveCompany(c, c.text(0));
+    const QString half = c.text(1).trimmed().toUpper();
+    if (half != u"F" && half != u"S" && half != u"B")
+        throw DbError("sp_SavePeriodFlags: argument 2 (Half) must be F, S or B: '" + half.toStdString() + "'");
+    QStringList sets;
+    QVariantList values;
+    const char *names[3][2] = {{"DataEntryStatus", "DataEntryStatus2"},
+                               {"DataProcessStatus", "DataProcessStatus2"},
+                               {"AccumulationStatus", "AccumulationStatus2"}};
+    for (int flag = 0; flag < 3; ++flag) {
+        const QString value = c.text(2 + flag).trimmed();
+        if (value.isEmpty())
+            continue;
+        if (value != u"1" && value != u"0")
+            throw DbError("sp_SavePeriodFlags: a flag must be '1', '0' or '': '" + value.toStdString() + "'");
+        for (int h = 0; h < 2; ++h) {
+            if ((h == 0 && half == u"S") || (h == 1 && half == u"F"))
+                continue;
+            sets << QString::fromLatin1(names[flag][h]) + QStringLiteral(" = ?");
+            values << value.toInt();
+        }
+    }
+    if (sets.isEmpty())
+        return {};
+    c.db.lockCompanyRow(company);
+    values << c.context.userCode.trimmed().toUpper() << company;
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
+                             "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
+                  .arg(sets.join(QStringLiteral(", "))),
+              values);
+    return {};
+}
+
+} // namespace
+
+void registerSessionProcedures(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_GetCompanyProfile"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           profileColumns(), QStringLiteral("session")},
+                          getCompanyProfile);
+
+    QList<Arg> saveArgs;
+    for (const ProfileColumn &c : kProfile)
+        saveArgs << argument(c);
+    saveArgs << opt(K(QStringLiteral("CompanyCode")), QString()) << opt(I(QStringLiteral("RowVersion")), 0);
+    registry.addProcedure({QStringLiteral("sp_SaveCompanyProfile"), saveArgs, {}, QStringLiteral("session")},
+                          saveCompanyProfile);
+
+    registry.addProcedure({QStringLiteral("sp_GetLastNumber"), {T(QStringLiteral("NumberType"))},
+                           {col(QStringLiteral("Amount"))}, QStringLiteral("session")},
+                          getLastNumber);
+    registry.addProcedure({QStringLiteral("sp_GetTableCurrentDate"), {T(QStringLiteral("Kind"))},
+                           {col(QStringLiteral("CurrentDate"), ColumnType::Date)}, QStringLiteral("session")},
+                          getTableCurrentDate);
+
+    QList<Arg> taxArgs{K(QStringLiteral("PayCycle")), K(QStringLiteral("Code"))};
+    for (int g = 1; g <= 10; ++g)
+        taxArgs << N(QStringLiteral("Group%1").arg(g));
+    taxArgs << N(QStringLiteral("Exemption")) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
+            << T(QStringLiteral("Status"));
+    registry.addProcedure({QStringLiteral("sp_SaveTaxEntry"), taxArgs, {}, QStringLiteral("session")}, saveTaxEntry);
+    registry.addProcedure({QStringLiteral("sp_SaveSSSEntry"),
+                           {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
+                            N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")), N(QStringLiteral("ECC")),
+                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate"))},
+                           {}, QStringLiteral("session")},
+                          saveSSSEntry);
+    registry.addProcedure({QStringLiteral("sp_SaveMedicareEntry"),
+                           {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
+                            N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")),
+                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate"))},
+                           {}, QStringLiteral("session")},
+                          saveMedicareEntry);
+    registry.addProcedure({QStringLiteral("sp_SaveTaxAnnualEntry"),
+                           {N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")), N(QStringLiteral("Rate")),
+                            N(QStringLiteral("Amount")), D(QStringLiteral("SchedDate"))},
+                           {}, QStringLiteral("session")},
+                          saveTaxAnnualEntry);
+    registry.addProcedure({QStringLiteral("sp_GetDateList"), {T(QStringLiteral("PayYear"))},
+                           {col(QStringLiteral("PayrollDate"), ColumnType::Date), col(QStringLiteral("Half")),
+                            col(QStringLiteral("Accumulated"))},
+                           QStringLiteral("session")},
+                          getDateList);
+    registry.addProcedure({QStringLiteral("sp_SavePeriodFlags"),
+                           {K(QStringLiteral("CompanyCode")), T(QStringLiteral("Half")), T(QStringLiteral("Entered")),
+                            T(QStringLiteral("Processed")), T(QStringLiteral("Accumulated"))},
+                           {}, QStringLiteral("session")},
+                          savePeriodFlags);
+
+    // The editors replace one schedule of a government table: these clear it first, inside the
+    // editor's transaction (other schedules are kept for recomputing past halves).
+    registry.addStatement({QStringLiteral("sss.clear"), {D(QStringLiteral("SchedDate"))}, {}, QStringLiteral("session")},
+                          QStringLiteral("DELETE FROM tbcSSSTable WHERE SchedDate = ?"));
+    registry.addStatement({QStringLiteral("medicare.clear"), {D(QStringLiteral("SchedDate"))}, {}, QStringLiteral("session")},
+                          QStringLiteral("DELETE FROM tbcMedicareTable WHERE SchedDate = ?"));
+    registry.addStatement({QStringLiteral("taxAnnual.clear"), {D(QStringLiteral("SchedDate"))}, {},
+                           QStringLiteral("session")},
+                          QStringLiteral("DELETE FROM tbcTaxTableAnnual WHERE SchedDate = ?"));
 }
 
 } // namespace database

@@ -83,6 +83,7 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
         run(QStringLiteral("SET client_min_messages = warning"));
         run(QStringLiteral("SET search_path = payroll, password"));
         run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
+        run(QStringLiteral("SET DateStyle = ISO, MDY"));
     }
 }
 
@@ -130,6 +131,9 @@ QVariant Db::toDriver(const QVariant &value) const
     if (value.typeId() == qMetaTypeId<core::Decimal>())
         return QVariant(value.value<core::Decimal>().toStorageText());
     switch (value.typeId()) {
+    case QMetaType::QString:
+        // A text that was never set is the empty text, not NULL: "" is the stored "none".
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::QDate:
         if (value.isNull() || !value.toDate().isValid())
             return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());
