@@ -17,6 +17,10 @@ QString FormatAmount(const QString &text, int mode);
 // changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);
 
+// The folded key that employee names are searched and ordered by (tbcMaster.SortName):
+// "LASTNAME, FIRSTNAME MIDDLENAME", upper-cased with full Unicode folding (so "ñ" sorts as "Ñ").
+QString SortNameOf(const QString &last, const QString &first, const QString &middle);
+
 // Days in a month (Gregorian); 0 for a month outside 1..12.
 int DaysInMonth(int month, int year);
 

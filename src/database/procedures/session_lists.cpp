@@ -96,6 +96,87 @@ void registerRights(Registry &registry)
                                          "AND (ReportGroupCode = ? OR ReportGroupCode = '*') AND Status = '1' LIMIT 1"));
 }
 
+// The company filter of the employee lists: the call's company on a multi-company site, none on a
+// single-company site (its employees may carry any company code).
+QString companyFilter(const ProcedureContext &c)
+{
+    return c.context.companyCode.trimmed().toUpper();
+}
+
+// The employee-number lists that the department and A-to-Z modes of the employee forms walk.
+void registerEmployeeLists(Registry &registry)
+{
+    const QList<Column> empnum{col("Empnum")};
+
+    registry.addProcedure(
+        {QStringLiteral("sp_GetEmployeeByDepartment"), {K("DepartmentCode"), K("UserID")}, empnum, "session"},
+        [](ProcedureContext &c) {
+            // Active employees of the department within the user's scope (department and report group).
+            return c.query(QStringLiteral(
+                               "SELECT m.Empnum FROM tbcMaster m "
+                               "JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode AND s.IsActive = 1 "
+                               "WHERE m.DepartmentCode = ? AND (? = '' OR m.CompanyCode = ?) "
+                               "AND EXISTS (SELECT 1 FROM tbpPayrollUserRights r WHERE r.UserID = ? AND r.Status = '1' "
+                               "AND (r.DeptCode = m.DepartmentCode OR r.DeptCode = '*') "
+                               "AND (r.ReportGroupCode = m.ReportGroupCode OR r.ReportGroupCode = '*')) "
+                               "ORDER BY m.SortName, m.Empnum"),
+                           {c.text(0), companyFilter(c), companyFilter(c), c.text(1)});
+        });
+
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeByA2Z"), {}, empnum, "session"}, [](ProcedureContext &c) {
+        return c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m "
+                                      "JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode AND s.IsActive = 1 "
+                                      "WHERE (? = '' OR m.CompanyCode = ?) ORDER BY m.SortName, m.Empnum"),
+                       {companyFilter(c), companyFilter(c)});
+    });
+
+    // Employees with year data in the tax year of the profile's AnnualYear, resigned ones included.
+    auto taxList = [](ProcedureContext &c, const QString &department) {
+        const Rowset profile = c.query(
+            QStringLiteral("SELECT AnnualYear FROM tbcCompanySetup WHERE Code = COALESCE(NULLIF(?, ''), "
+                           "(SELECT MIN(Code) FROM tbcCompanySetup))"),
+            {companyFilter(c)}, {col("AnnualYear", ColumnType::Date)});
+        const QDate annual = profile.isEmpty() ? QDate() : profile.date(0, 0);
+        if (!annual.isValid())
+            return c.result();
+        const QDate first(annual.year(), 1, 1);
+        const QDate last(annual.year(), 12, 31);
+        return c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE (? = '' OR m.DepartmentCode = ?) "
+                                      "AND (? = '' OR m.CompanyCode = ?) AND EXISTS (SELECT 1 FROM tbpDataYear y "
+                                      "WHERE y.Empnum = m.Empnum AND y.PeriodDate BETWEEN ? AND ?) "
+                                      "ORDER BY m.SortName, m.Empnum"),
+                       {department, department, companyFilter(c), companyFilter(c), first, last});
+    };
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeTaxByA2Z"), {}, empnum, "session"},
+                          [taxList](ProcedureContext &c) { return taxList(c, QString()); });
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeTaxByDepartment"), {K("DepartmentCode")}, empnum, "session"},
+                          [taxList](ProcedureContext &c) { return taxList(c, c.text(0)); });
+}
+
+// Standing items: whether deductions were made on an item, and a pay code's payment scheme.
+void registerStandingItemChecks(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_Check_Amortization"), {K("Empnum"), K("Code"), T("SequenceNum")},
+                           {col("SequenceNum")}, "session"},
+                          [](ProcedureContext &c) {
+                              const QString sequence = c.text(2).trimmed();
+                              bool numeric = !sequence.isEmpty();
+                              for (QChar ch : sequence)
+                                  numeric = numeric && ch.isDigit();
+                              if (!numeric || sequence.size() > 18)
+                                  return c.result();
+                              const qint64 seq = sequence.toLongLong();
+                              return c.query(QStringLiteral(
+                                                 "SELECT CAST(e.SequenceNum AS TEXT) FROM tbpEmployeeStore e "
+                                                 "WHERE e.SequenceNum = ? AND e.Empnum = ? AND e.Code = ? AND "
+                                                 "(e.OpeningPaid > 0 OR EXISTS (SELECT 1 FROM tbhStorePayment p "
+                                                 "WHERE p.SequenceNum = e.SequenceNum AND p.Amount > 0))"),
+                                             {seq, c.text(0), c.text(1)});
+                          });
+    registry.addStatement({QStringLiteral("build.payScheme"), {K("Code")}, {col("PaymentScheme")}, "session"},
+                          QStringLiteral("SELECT COALESCE(NULLIF(PayScheme, ''), 'B') FROM tbpBuildPayroll WHERE Code = ?"));
+}
+
 } // namespace
 
 void registerSessionListProcedures(Registry &registry)
@@ -103,6 +184,8 @@ void registerSessionListProcedures(Registry &registry)
     registerOptions(registry);
     registerTimekeepingSettings(registry);
     registerRights(registry);
+    registerEmployeeLists(registry);
+    registerStandingItemChecks(registry);
 }
 
 } // namespace database

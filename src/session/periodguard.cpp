@@ -1,0 +1,27 @@
+#include "session/periodguard.h"
+
+#include "core/flags.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+
+bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation)
+{
+    const clsCompanySetup &c = *gCompanySetup;
+    const bool first = c.firstHalfActive();
+    const bool entered = core::flagIsOne(first ? c.DataEntryStatus : c.DataEntryStatus2);
+    const bool processed = core::flagIsOne(first ? c.DataProcessStatus : c.DataProcessStatus2);
+    const bool accumulated = core::flagIsOne(first ? c.AccumulationStatus : c.AccumulationStatus2);
+
+    QString warning;
+    if (needEntry && !entered)
+        warning = QStringLiteral("WARNING! Please Enter your Data before proceeding.");
+    else if (needProcessing && !processed)
+        warning = QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.");
+    else if (needAccumulation && !accumulated)
+        warning = first ? QStringLiteral("WARNING! Please accumulate your payroll data before doing this option.")
+                        : QStringLiteral("WARNING! Please accumulate your payroll data before before doing this option.");
+    if (warning.isEmpty())
+        return false;
+    ui::ShowMessage(warning, ui::vbCritical, QStringLiteral("Malvery"));
+    return true;
+}
