@@ -74,8 +74,8 @@ private slots:
         QCOMPARE(c.statusPanelText(false, "", "JUAN DELA CRUZ"),
                  QString("Current Period: March 15, 2005       Current User: JUAN DELA CRUZ"));
         QCOMPARE(c.statusPanelText(true, "Main Hospital", "JUAN"),
-                 QString("Company Selected : Main Hospital               Current Period : March 15, 2005"
-                         "                Current User: JUAN"));
+                 (QString("Company Selected : Main Hospital" + QString(16, ' ') + "Current Period : March 15, 2005"
+                         "                Current User: JUAN")));
     }
 
     void address_data()
