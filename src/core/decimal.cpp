@@ -202,6 +202,11 @@ QString Decimal::toString(int decimals, bool grouping) const
     return result;
 }
 
+Decimal::operator QVariant() const
+{
+    return QVariant::fromValue(*this);
+}
+
 QString Decimal::toPlainText() const
 {
     QString text = toString(Scale);

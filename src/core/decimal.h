@@ -73,6 +73,9 @@ public:
     // Exact multiplication by a whole number.
     Decimal operator*(std::int64_t factor) const;
 
+    // As a call argument or a model value: {empNum, amount} binds the amount exactly.
+    operator QVariant() const;
+
     auto operator<=>(const Decimal &) const = default;
     bool operator==(const Decimal &) const = default;
 

@@ -221,6 +221,21 @@ private slots:
         QCOMPARE(empty.integer(0, 0), 2);
     }
 
+    void preparedOnceRunMany()
+    {
+        Transaction tx(db());
+        Statement insert = db().prepare("INSERT INTO testValues (TextValue, Amount, DateValue) VALUES (?, ?, ?)");
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(insert.execute({QString("row %1").arg(i), core::Decimal::fromInt(i), QDate(2024, 1, 1).addDays(i)}), 1);
+        tx.commit();
+        QCOMPARE(rowCount(), 500);
+        const Rowset last = db().query("SELECT Amount, DateValue FROM testValues WHERE TextValue = ?", {"row 499"},
+                                       {col("Amount", ColumnType::Numeric), col("DateValue", ColumnType::Date)});
+        QCOMPARE(last.amount(0, 0), core::Decimal::fromInt(499));
+        QCOMPARE(last.date(0, 1), QDate(2024, 1, 1).addDays(499));
+        QVERIFY_THROWS_EXCEPTION(DbError, db().prepare("INSERT INTO noSuchTable VALUES (?)").execute({1}));
+    }
+
     void unknownCall()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_NoSuchThing"));

@@ -361,6 +361,27 @@ void Db::lockCompanyRow(const QString &companyCode)
         query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ? FOR UPDATE"), {companyCode});
 }
 
+Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), m_sql(sql)
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
+}
+
+int Statement::execute(const Values &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        m_query.bindValue(i, m_db->toDriver(params.at(i)));
+    if (!m_query.exec())
+        throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
+    return m_query.numRowsAffected();
+}
+
+Statement Db::prepare(const QString &sql)
+{
+    return Statement(*this, sql);
+}
+
 std::unique_ptr<Db> openForThisThread(const ConnectionSettings &settings)
 {
     auto db = std::make_unique<Db>(settings);

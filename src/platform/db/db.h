@@ -12,6 +12,22 @@
 
 namespace db {
 
+class Db;
+
+// A statement prepared once and run many times with new values (bulk writes: the demo data, the
+// run's lines). Values are bound as by Db::query.
+class Statement {
+public:
+    int execute(const Values &params);
+
+private:
+    friend class Db;
+    Statement(Db &db, const QString &sql);
+    Db *m_db;
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
 // One open connection to the two databases ("PAYROLL" and the login database "PASSWORD"), on the
 // thread that opened it. Runs registered procedures and named statements (each in one transaction,
 // or inside the caller's), and prepared statements with bound values.
@@ -47,6 +63,8 @@ public:
 
     // A statement that returns no rows; gives the number of rows it changed.
     int execute(const QString &sql, const Values &params = {});
+    // A statement to run many times (see Statement).
+    Statement prepare(const QString &sql);
 
     // Locks the company row for the rest of the transaction (PostgreSQL: SELECT ... FOR UPDATE;
     // SQLite's write transactions are exclusive already).
@@ -55,6 +73,7 @@ public:
     QSqlDatabase &connection() { return m_db; }
 
 private:
+    friend class Statement;
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
     QSqlQuery prepareAndRun(const QString &sql, const Values &params, const QString &what);
     QVariant toDriver(const QVariant &value) const;
