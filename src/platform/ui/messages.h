@@ -46,8 +46,8 @@ public:
 MessageService *setMessageService(MessageService *service);
 
 // The message box: prompt, buttons-and-icon code, title ("" shows the product title). Returns the
-// code of the button pressed (vbYes, vbNo, ...). Closing the box counts as its Cancel (or No, or
-// OK when it has only that) button.
+// code of the button pressed (vbYes, vbNo, ...). Closing the box (Esc, close box) counts as its
+// Cancel button, else No, else Abort, else the OK of an OK-only box.
 int ShowMessage(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 
 // The message box's parts, as ShowMessage reads a buttons code: the button set, the icon and the
