@@ -1,6 +1,9 @@
 #include "database/schema/migrationlist.h"
 
+#include "database/schema/firststart.h"
 #include "platform/db/worktables.h"
+
+#include <algorithm>
 
 static void initSchemaResources()
 {
@@ -9,10 +12,26 @@ static void initSchemaResources()
 
 namespace database {
 
+namespace {
+// The rows that depend on the day the database is made, right after the seeded data.
+constexpr int kFirstStartStep = 20;
+} // namespace
+
 QList<db::Migration> payrollMigrations()
 {
     initSchemaResources();
-    return db::migrationsFromResources(QStringLiteral("schema/payroll"));
+    QList<db::Migration> list = db::migrationsFromResources(QStringLiteral("schema/payroll"));
+    // Steps written in C++ keep their numbers for good; no .sql file may take them.
+    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep)};
+    for (const db::Migration &step : steps) {
+        for (const db::Migration &m : list) {
+            if (m.number == step.number)
+                throw db::DbError("Migration number " + std::to_string(step.number) + " is taken by a C++ step.");
+        }
+    }
+    list += steps;
+    std::sort(list.begin(), list.end(), [](const db::Migration &a, const db::Migration &b) { return a.number < b.number; });
+    return list;
 }
 
 QList<db::Migration> passwordMigrations()
