@@ -2,6 +2,7 @@
 
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,9 @@ namespace lookup {
 
 using Kind = ExtraField::Kind;
 
-CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, QWidget *parent)
-    : QDialog(parent), m_definition(definition), m_row(row)
+CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, Save save,
+                               QWidget *parent)
+    : QDialog(parent), m_definition(definition), m_row(row), m_save(std::move(save))
 {
     setObjectName(QStringLiteral("frmCodeEdit"));
     setWindowTitle(QStringLiteral("%1 - %2").arg(definition.caption, isNew ? QStringLiteral("New") : row.code));
@@ -139,6 +141,20 @@ PickRow CodeEditDialog::row() const
         }
     }
     return r;
+}
+
+void CodeEditDialog::accept()
+{
+    try {
+        m_savedCode = m_save ? m_save(row()) : row().code;
+    } catch (const CodeTableError &e) {
+        ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Quorvel"));
+        return;
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, QStringLiteral("Quorvel"));
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace lookup

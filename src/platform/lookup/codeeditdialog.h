@@ -6,18 +6,26 @@
 #include <QDialog>
 #include <QMap>
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 
 namespace lookup {
 
 // One code of a code table, new or changed: code (fixed once saved; a holiday's code is its date),
-// description, whether it is offered in pick lists, and the table's other columns.
+// description, whether it is offered in pick lists, and the table's other columns. Save (or Enter)
+// hands the row to the save function; a refusal is shown and the dialog stays open with what was
+// typed.
 class CodeEditDialog : public QDialog {
     Q_OBJECT
 
 public:
-    CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, QWidget *parent = nullptr);
+    // Stores the row and gives the code stored; throws CodeTableError to refuse it.
+    using Save = std::function<QString(const PickRow &row)>;
+
+    CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, Save save,
+                   QWidget *parent = nullptr);
 
     // The row as the fields hold it.
     PickRow row() const;
@@ -25,10 +33,16 @@ public:
     QLineEdit *codeBox() const { return m_txtCode; }
     QLineEdit *descriptionBox() const { return m_txtDescription; }
     QWidget *field(const QString &column) const { return m_fields.value(column); }
+    // The code stored, once the dialog was accepted.
+    const QString &savedCode() const { return m_savedCode; }
+
+    void accept() override;
 
 private:
     const MemberDefinition &m_definition;
     PickRow m_row;
+    Save m_save;
+    QString m_savedCode;
     QLineEdit *m_txtCode;
     QLineEdit *m_txtDescription;
     QCheckBox *m_chkActive;

@@ -350,18 +350,12 @@ QString CodeList::GetItem(const QString &text, int mode)
 
 std::optional<QString> CodeList::addItem(QWidget *parent)
 {
-    CodeEditDialog dialog(m_definition, PickRow{}, true, parent);
-    while (dialog.exec() == QDialog::Accepted) {
-        try {
-            return CodeTable(m_definition, db::calls()).insert(dialog.row());
-        } catch (const CodeTableError &e) {
-            ui::ShowMessage(e.text(), ui::vbExclamation, Title);
-        } catch (const std::exception &e) {
-            ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, Title);
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    CodeTable table(m_definition, db::calls());
+    CodeEditDialog dialog(m_definition, PickRow{}, true, [&table](const PickRow &row) { return table.insert(row); },
+                          parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.savedCode();
 }
 
 std::optional<QString> CodeList::editItem(QWidget *parent, const QString &code)
@@ -379,19 +373,16 @@ std::optional<QString> CodeList::editItem(QWidget *parent, const QString &code)
                         Title);
         return QString();
     }
-    CodeEditDialog dialog(m_definition, *row, false, parent);
-    while (dialog.exec() == QDialog::Accepted) {
-        try {
-            table.update(dialog.row());
-            return row->code;
-        } catch (const CodeTableError &e) {
-            ui::ShowMessage(e.text(), ui::vbExclamation, Title);
-        } catch (const std::exception &e) {
-            ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, Title);
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    CodeEditDialog dialog(
+        m_definition, *row, false,
+        [&table](const PickRow &changed) {
+            table.update(changed);
+            return changed.code;
+        },
+        parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.savedCode();
 }
 
 bool CodeList::deleteItem(QWidget *parent, const QString &code)

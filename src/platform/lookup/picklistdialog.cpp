@@ -97,11 +97,12 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
 
 void PickListDialog::openOn(const QString &text)
 {
-    const QSignalBlocker blocker(m_txtSearch);
-    m_txtSearch->setText(text.trimmed());
-    m_txtSearch->selectAll();
-    m_model->setFilter(m_txtSearch->text());
-    standOn(m_model->bestRow(m_txtSearch->text()));
+    {
+        const QSignalBlocker blocker(m_txtSearch);
+        m_txtSearch->clear();
+    }
+    m_model->setFilter(QString());
+    standOn(m_model->bestRow(text));
 }
 
 void PickListDialog::searchChanged(const QString &text)

@@ -25,8 +25,9 @@ public:
     virtual QList<PickRow> reloadRows() = 0;
 };
 
-// The pick list: a search box that filters as you type (code or description, letter case ignored),
-// a grid of code and description, OK and Cancel; with maintenance also New, Edit and Delete.
+// The pick list: a grid of code and description standing on the row the caller asked for, a search
+// box that filters as you type (code or description, letter case ignored), OK and Cancel; with
+// maintenance also New, Edit and Delete.
 // Enter and a double click pick the current row, Esc cancels; Up, Down, Page Up and Page Down move
 // in the grid also while the search box has the focus.
 class PickListDialog : public QDialog {
@@ -36,7 +37,8 @@ public:
     PickListDialog(const QString &title, const QStringList &headers, QList<PickRow> rows,
                    PickListMaintenance *maintenance = nullptr, QWidget *parent = nullptr);
 
-    // Puts `text` in the search box and stands on its best row (PickListModel::bestRow).
+    // Shows every row and stands on the best row for `text` (PickListModel::bestRow); the search box
+    // is left empty for the user's typing.
     void openOn(const QString &text);
 
     // The picked row, after the dialog was accepted.

@@ -129,15 +129,29 @@ int PickListModel::bestRow(const QString &text) const
     const QString wanted = searchKey(text.trimmed());
     if (wanted.isEmpty())
         return 0;
-    int prefix = -1;
-    for (int i = 0; i < m_shown.size(); ++i) {
-        const QString code = searchKey(m_rows.at(m_shown.at(i)).code);
+    // By rank: the code itself, a code beginning with the text, a description beginning with it, a
+    // description holding it.
+    int best = 0;
+    int bestRank = 4;
+    for (int i = 0; i < m_shown.size() && bestRank > 0; ++i) {
+        const int row = m_shown.at(i);
+        const QString code = searchKey(m_rows.at(row).code);
+        const QString description = m_keys.at(row).mid(code.size() + 1);
+        int rank = 4;
         if (code == wanted)
-            return i;
-        if (prefix < 0 && code.startsWith(wanted))
-            prefix = i;
+            rank = 0;
+        else if (code.startsWith(wanted))
+            rank = 1;
+        else if (description.startsWith(wanted))
+            rank = 2;
+        else if (description.contains(wanted))
+            rank = 3;
+        if (rank < bestRank) {
+            best = i;
+            bestRank = rank;
+        }
     }
-    return prefix >= 0 ? prefix : 0;
+    return best;
 }
 
 } // namespace lookup

@@ -49,7 +49,8 @@ public:
     // The shown row of a code, or -1.
     int shownRowOf(const QString &code) const;
     // Where a list opened on `text` stands: the row whose code is the text, else the first whose
-    // code begins with it, else the first shown row; -1 when nothing is shown.
+    // code begins with it, else the first whose description begins with it, else the first whose
+    // description holds it, else the first shown row; -1 when nothing is shown.
     int bestRow(const QString &text) const;
     int totalRows() const { return static_cast<int>(m_rows.size()); }
 

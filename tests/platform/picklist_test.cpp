@@ -1,0 +1,267 @@
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/lookup/picklistdialog.h"
+#include "platform/lookup/picklistmodel.h"
+#include "support/fakelookup.h"
+#include "support/recordingcalls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+using lookup::PickListDialog;
+using lookup::PickListModel;
+using lookup::PickRow;
+
+namespace {
+
+void closeDialogsLater(int tries)
+{
+    QTimer::singleShot(20, qApp, [tries] {
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            open->reject();
+        if (tries > 0)
+            closeDialogsLater(tries - 1);
+    });
+}
+
+template <class T, class F>
+void onModal(QObject *context, F act)
+{
+    QTimer::singleShot(0, context, [act] {
+        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
+            closeDialogsLater(50);
+            return;
+        }
+        act(dialog.data());
+        if (QTest::currentTestFailed())
+            closeDialogsLater(50);
+    });
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
+QList<PickRow> rows(const QList<QPair<QString, QString>> &items)
+{
+    QList<PickRow> list;
+    for (const auto &item : items) {
+        PickRow r;
+        r.code = item.first;
+        r.description = item.second;
+        list << r;
+    }
+    return list;
+}
+
+QStringList shownCodes(const PickListModel &model)
+{
+    QStringList codes;
+    for (int i = 0; i < model.rowCount(); ++i)
+        codes << model.shownRow(i).code;
+    return codes;
+}
+
+} // namespace
+
+// The pick list without a database: filtering, keys and mouse, and the work per keystroke.
+class PickListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtering_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing typed") << "" << QStringList{"001", "002", "010", "NUR"};
+        QTest::newRow("code part") << "01" << QStringList{"001", "010"};
+        QTest::newRow("description, other letter case") << "CRUZ" << QStringList{"001", "002"};
+        QTest::newRow("ñ finds Ñ") << "peña" << QStringList{"010"};
+        QTest::newRow("Ñ finds ñ") << "MUÑOZ" << QStringList{"002"};
+        QTest::newRow("every word, any order") << "juan dela" << QStringList{"001"};
+        QTest::newRow("words of code and description") << "nur ward" << QStringList{"NUR"};
+        QTest::newRow("blanks around") << "  ward  " << QStringList{"NUR"};
+        QTest::newRow("no match") << "xyz" << QStringList{};
+    }
+
+    void filtering()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        PickListModel model({QStringLiteral("Code"), QStringLiteral("Description")});
+        model.setRows(rows({{"001", "Dela Cruz, Juan"}, {"002", "Cruz, Ana Muñoz"}, {"010", "PEÑA, Jose"},
+                            {"NUR", "Nursing Ward"}}));
+        model.setFilter(text);
+        QCOMPARE(shownCodes(model), shown);
+        // Typing letter by letter, and taking letters back, gives the same rows as the whole text.
+        PickListModel typed({QStringLiteral("Code"), QStringLiteral("Description")});
+        typed.setRows(rows({{"001", "Dela Cruz, Juan"}, {"002", "Cruz, Ana Muñoz"}, {"010", "PEÑA, Jose"},
+                            {"NUR", "Nursing Ward"}}));
+        for (int i = 1; i <= text.size(); ++i)
+            typed.setFilter(text.left(i));
+        typed.setFilter(text + QStringLiteral("q"));
+        typed.setFilter(text);
+        QCOMPARE(shownCodes(typed), shown);
+    }
+
+    void openingStandsOnTheText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("exact code before a longer one") << "01" << "01";
+        QTest::newRow("code prefix") << "0" << "01";
+        QTest::newRow("code in lower case") << "a1" << "A1";
+        QTest::newRow("description start") << "sur" << "A1";
+        QTest::newRow("description part") << "ward" << "B2";
+        QTest::newRow("nothing found: first row") << "zzz" << "01";
+        QTest::newRow("empty: first row") << "" << "01";
+    }
+
+    void openingStandsOnTheText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, current);
+        PickListDialog dialog(QStringLiteral("Test"), {QStringLiteral("Code"), QStringLiteral("Description")},
+                              rows({{"01", "Medicine"}, {"010", "Pediatrics"}, {"A1", "Surgery"}, {"B2", "Ward 2"}}));
+        dialog.openOn(text);
+        QCOMPARE(dialog.currentCode(), current);
+        QCOMPARE(dialog.model()->rowCount(), 4);
+        QVERIFY(dialog.searchBox()->text().isEmpty());
+    }
+
+    void keysAndMouse()
+    {
+        const QList<PickRow> items = rows({{"01", "Medicine"}, {"02", "Surgery"}, {"03", "Pediatrics"}});
+        {
+            // Enter with nothing shown picks nothing; the list stays.
+            PickListDialog dialog(QStringLiteral("Test"), {}, items);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            typeText(dialog.searchBox(), QStringLiteral("xyz"));
+            QCOMPARE(dialog.currentCode(), QString());
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QVERIFY(!dialog.picked());
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Backspace);
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Backspace);
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Backspace);
+            QTest::keyClick(dialog.searchBox(), Qt::Key_PageDown);
+            QCOMPARE(dialog.currentCode(), QStringLiteral("03"));
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Up);
+            QCOMPARE(dialog.currentCode(), QStringLiteral("02"));
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QCOMPARE(dialog.picked()->code, QStringLiteral("02"));
+        }
+        {
+            PickListDialog dialog(QStringLiteral("Test"), {}, items);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTableView *grid = dialog.grid();
+            const QRect cell = grid->visualRect(dialog.model()->index(2, 1));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(finished.size(), 0);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QCOMPARE(dialog.picked()->code, QStringLiteral("03"));
+        }
+        {
+            PickListDialog dialog(QStringLiteral("Test"), {}, items);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            QTest::keyClick(dialog.grid(), Qt::Key_Escape);
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(!dialog.picked());
+        }
+    }
+
+    // The rows come from the database once per opening; typing filters them in memory.
+    void typingDoesNotAskTheDatabase()
+    {
+        RecordingCalls calls;
+        clsPayrollBuild build;
+        onModal<PickListDialog>(this, [](PickListDialog *d) { QTest::keyClick(d->searchBox(), Qt::Key_Escape); });
+        QVERIFY(!build.objEmployee().ShowList(QString(), true, QString(), 0, QStringLiteral("U1"), true, QString()));
+        QCOMPARE(calls.log().size(), 1);
+        const QString statement = calls.log().first().name;
+
+        db::Rowset employees({{QStringLiteral("Empnum"), db::ColumnType::Text},
+                              {QStringLiteral("Lastname"), db::ColumnType::Text},
+                              {QStringLiteral("Firstname"), db::ColumnType::Text},
+                              {QStringLiteral("Middlename"), db::ColumnType::Text},
+                              {QStringLiteral("Active"), db::ColumnType::Integer}});
+        for (int i = 1; i <= 10000; ++i)
+            employees.appendRow({QStringLiteral("%1").arg(i, 6, 10, QChar(u'0')), QStringLiteral("Santos %1").arg(i),
+                                 QStringLiteral("Maria"), QStringLiteral("Luna"), qint64(1)});
+        calls.script(statement, employees);
+        calls.clearLog();
+
+        qint64 slowest = 0;
+        onModal<PickListDialog>(this, [&](PickListDialog *d) {
+            QCOMPARE(d->model()->rowCount(), 10000);
+            QElapsedTimer timer;
+            for (const QChar c : QStringLiteral("santos 4321")) {
+                timer.start();
+                typeText(d->searchBox(), QString(c));
+                QCoreApplication::processEvents();
+                slowest = qMax(slowest, timer.elapsed());
+            }
+            QCOMPARE(d->model()->rowCount(), 1);
+            QTest::keyClick(d->searchBox(), Qt::Key_Return);
+        });
+        QVERIFY(build.objEmployee().ShowList(QString(), true, QString(), 0, QStringLiteral("U1"), true, QString()));
+        QCOMPARE(calls.log().size(), 1);
+        QCOMPARE(calls.log().first().args, db::Values{QStringLiteral("U1")});
+        QCOMPARE(build.objEmployee().Code(), QStringLiteral("004321"));
+        QCOMPARE(build.objEmployee().Name(), QStringLiteral("Santos 4321, Maria L."));
+        QCOMPARE(build.objEmployee().Middlename(), QStringLiteral("Luna"));
+        QVERIFY2(slowest < 50, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
+    }
+
+    // The fake of the client tests: scripted picks and cancels, recorded calls.
+    void fakeLookup()
+    {
+        FakeLookup fake;
+        std::unique_ptr<clsPayrollBuild> build = fake.makeBuild();
+        fake.member(QStringLiteral("objEmployee")).pick(QStringLiteral("00012"), QStringLiteral("DELA CRUZ, JUAN S."),
+                                                        QStringLiteral("JUAN"), QStringLiteral("SANTOS"));
+        fake.member(QStringLiteral("objEmployee")).cancel();
+        fake.member(QStringLiteral("objdepartment")).addItem(QStringLiteral("NUR"), QStringLiteral("Nursing"));
+
+        QString user = QStringLiteral("CLERK1");
+        QString company = QStringLiteral("C1");
+        QVERIFY(build->objEmployee().ShowList(QString(), true, QString(), 0, user, true, company));
+        QCOMPARE(build->objEmployee().Code(), QStringLiteral("00012"));
+        QCOMPARE(build->objEmployee().Name(), QStringLiteral("DELA CRUZ, JUAN S."));
+        QCOMPARE(build->objEmployee().Middlename(), QStringLiteral("SANTOS"));
+        QVERIFY(!build->objEmployee().ShowList());
+        QCOMPARE(build->objdepartment().GetItem(QStringLiteral("nur")), QStringLiteral("Nursing"));
+        QCOMPARE(build->objdepartment().GetItem(QStringLiteral("XXX"), QStringLiteral("1")), QStringLiteral("UNKNOWN"));
+        QCOMPARE(build->objdepartment().GetItem(QStringLiteral("nursing"), 2), QStringLiteral("NUR"));
+        QVERIFY(build->objdepartment().ShowList(QStringLiteral("NUR"), false));
+        QVERIFY(!build->objdepartment().ShowList(QStringLiteral("XXX"), false));
+        QCOMPARE(fake.member(QStringLiteral("objEmployee")).pendingScripts(), 0);
+
+        build.reset(); // the fake outlives the component it made, and the other way round
+        QCOMPARE(fake.callTexts(),
+                 (QStringList{"objEmployee.ShowList(\"\", True, \"\", 0, \"CLERK1\", True, \"C1\")",
+                              "objEmployee.ShowList()", "objdepartment.GetItem(\"nur\")",
+                              "objdepartment.GetItem(\"XXX\", \"1\")", "objdepartment.GetItem(\"nursing\", 2)",
+                              "objdepartment.ShowList(\"NUR\", False)", "objdepartment.ShowList(\"XXX\", False)"}));
+        QCOMPARE(fake.member(QStringLiteral("objdepartment")).calls().size(), 5);
+    }
+};
+
+QTEST_MAIN(PickListTest)
+#include "picklist_test.moc"
