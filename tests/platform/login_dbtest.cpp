@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -290,6 +291,35 @@ private slots:
         user.ShowMain();
         QVERIFY(!user.Connected());
         QCOMPARE(user.PasswordDeptCode(), QStringLiteral("30"));
+    }
+
+    void aFileIsNoDataFolder()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore(data.db()).addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                            QStringLiteral("AS"), QStringLiteral("30")),
+                                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.filePath(QStringLiteral("payroll.txt"));
+        QFile(file).open(QIODevice::WriteOnly);
+        clsCurrentUser user;
+        wire(user, data);
+        FakeMessages messages;
+        messages.expect(QStringLiteral("%1 is a file, not a folder.").arg(file), ui::vbExclamation, Title);
+        onModal<LoginDialog>(this, [&](LoginDialog *d) {
+            if (testenv::onPostgres())
+                child<QRadioButton>(d, "optDataFolder")->setChecked(true);
+            type(d, "txtDataFolder", file);
+            type(d, "txtUserCode", QStringLiteral("ADMIN"));
+            type(d, "txtPassword", QStringLiteral("Admin-pass-1"));
+            child<QPushButton>(d, "cmdLogin")->click();
+            QVERIFY(d->isVisible());
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        user.ShowMain();
+        QVERIFY(!user.Connected());
+        QVERIFY(QFileInfo(file).isFile());
     }
 
     void oldPasswordsBecomeHashes()
