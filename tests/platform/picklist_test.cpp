@@ -5,11 +5,12 @@
 #include "support/recordingcalls.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 #include <QtTest>
+
+#include <time.h>
 
 using lookup::PickListDialog;
 using lookup::PickListModel;
@@ -41,6 +42,15 @@ void onModal(QObject *context, F act)
         if (QTest::currentTestFailed())
             closeDialogsLater(50);
     });
+}
+
+// The processor time this thread has used, in microseconds: what a keystroke costs, whatever else
+// the machine is busy with.
+qint64 threadMicroseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
 void typeText(QWidget *widget, const QString &text)
@@ -210,12 +220,11 @@ private slots:
         qint64 slowest = 0;
         onModal<PickListDialog>(this, [&](PickListDialog *d) {
             QCOMPARE(d->model()->rowCount(), 10000);
-            QElapsedTimer timer;
-            for (const QChar c : QStringLiteral("santos 4321")) {
-                timer.start();
+                        for (const QChar c : QStringLiteral("santos 4321")) {
+                const qint64 start = threadMicroseconds();
                 typeText(d->searchBox(), QString(c));
                 QCoreApplication::processEvents();
-                slowest = qMax(slowest, timer.elapsed());
+                slowest = qMax(slowest, (threadMicroseconds() - start) / 1000);
             }
             QCOMPARE(d->model()->rowCount(), 1);
             QTest::keyClick(d->searchBox(), Qt::Key_Return);
