@@ -1,0 +1,47 @@
+#include "main_window/commanddispatcher.h"
+
+#include "platform/db/calls.h"
+#include "platform/ui/busyguard.h"
+#include "platform/ui/messages.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+CommandDispatcher::CommandDispatcher(QObject *parent) : QObject(parent) {}
+
+void CommandDispatcher::setHandler(const QString &key, Handler handler)
+{
+    m_handlers.insert(key, std::move(handler));
+}
+
+bool CommandDispatcher::hasHandler(const QString &key) const
+{
+    return m_handlers.contains(key);
+}
+
+QStringList CommandDispatcher::keys() const
+{
+    QStringList result = m_handlers.keys();
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+void CommandDispatcher::dispatch(const QString &key)
+{
+    if (ui::BusyGuard::isBusy())
+        return;
+    const auto it = m_handlers.constFind(key);
+    if (it == m_handlers.cend()) {
+        qDebug() << "no command for the key" << key;
+        return;
+    }
+    try {
+        (*it)();
+    } catch (const db::Refusal &refusal) {
+        ui::ShowMessage(refusal.text(), ui::vbOKOnly + ui::vbExclamation, refusal.title());
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbOKOnly + ui::vbCritical, QString());
+    }
+    emit dispatched(key);
+}

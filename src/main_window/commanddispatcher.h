@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// The one entry point of every command: menu items, toolbar buttons, and forms that re-enter with a
+// key to pick another employee or department all come here with a menu key. Each key has one
+// handler; a key without a handler does nothing (and says so in the debug log).
+class CommandDispatcher : public QObject {
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void()>;
+
+    explicit CommandDispatcher(QObject *parent = nullptr);
+
+    void setHandler(const QString &key, Handler handler);
+    bool hasHandler(const QString &key) const;
+    QStringList keys() const;
+
+    // Runs the key's handler. A command never starts while another one's long work is running
+    // (the busy state of the window services); errors of the handler are shown, not thrown.
+    void dispatch(const QString &key);
+
+signals:
+    // After a handler ran (tests, and the menu lock that follows commands).
+    void dispatched(const QString &key);
+
+private:
+    QHash<QString, Handler> m_handlers;
+};
