@@ -4,7 +4,9 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "platform/db/calls.h"
+#include "platform/lookup/clspayrollbuild.h"
 #include "session/clspayrollsetup.h"
+#include "session/components.h"
 #include "session/sessionstate.h"
 
 #include <QCoreApplication>
@@ -236,6 +238,12 @@ QString clsCompanySetup::composeAddress(const QString &street, const QString &ba
     if (zipDescription != u"UNKNOWN")
         address += QStringLiteral(", ") + zipDescription;
     return address;
+}
+
+QString clsCompanySetup::GetCompanyAddress() const
+{
+    const QString zip = gPayrollBuild ? gPayrollBuild->objzipcode().GetItem(ZIPCode) : QStringLiteral("UNKNOWN");
+    return composeAddress(Street, Barangay, zip);
 }
 
 bool clsCompanySetup::firstHalfActive() const
