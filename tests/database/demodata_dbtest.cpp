@@ -1,0 +1,525 @@
+#include "core/decimal.h"
+#include "core/formats.h"
+#include "database/schema/demodata.h"
+#include "support/testdatabase.h"
+#include "support/testenv.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+using core::Decimal;
+using db::ColumnType;
+
+namespace {
+
+const QDate Today(2026, 3, 10); // the open half is March 1-15, 2026: 10 weekdays, 12 days Monday to Saturday
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+// The company row of the first start, when this build's migrations do not write it.
+void ensureCompanyRow(db::Db &db)
+{
+    if (!db.query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = '01'")).isEmpty())
+        return;
+    db.execute(QStringLiteral("INSERT INTO tbcCompanySetup (Code, YearDays, DayHours, MonthDays, YearDays2, DayHours2, "
+                              "MonthDays2) VALUES ('01', 261, 8, 22, 313, 8, 26)"));
+}
+
+std::unique_ptr<TestDatabase> demoDatabase(int employees, database::DemoReport *report = nullptr, bool shared = false)
+{
+    auto t = std::make_unique<TestDatabase>(shared);
+    t->migrate();
+    ensureCompanyRow(t->db());
+    const database::DemoReport r = database::createDemoHospital(t->db(), employees, Today);
+    if (report)
+        *report = r;
+    return t;
+}
+
+qint64 count(db::Db &db, const QString &sql, const db::Values &params = {})
+{
+    return db.query(sql, params, {{QStringLiteral("n"), ColumnType::Integer}}).integer(0, 0);
+}
+
+// Every row of a query as one line of text.
+QStringList dump(db::Db &db, const QString &sql)
+{
+    const db::Rowset rows = db.query(sql);
+    QStringList lines;
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < rows.columnCount(); ++c)
+            cells << rows.text(i, c);
+        lines << cells.join(u'|');
+    }
+    return lines;
+}
+
+// The collection dates of a pay scheme ('F' the 15th, 'S' month ends, 'B' both) from `start` to `end`.
+int slotsBetween(const QDate &start, const QDate &end, const QString &scheme)
+{
+    int n = 0;
+    for (QDate d = start; d <= end; d = d.addDays(1)) {
+        const bool mid = d.day() == 15, last = d.day() == d.daysInMonth();
+        if ((mid && scheme != QLatin1String("S")) || (last && scheme != QLatin1String("F")))
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+class DemoDataTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_t;
+    database::DemoReport m_report;
+
+    db::Db &db() { return m_t->db(); }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        m_t = demoDatabase(50, &m_report);
+    }
+
+    void contentsAndCounts()
+    {
+        QCOMPARE(m_report.employees, 50);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 50);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE EmployeeStatusCode = '1'")),
+                 m_report.activeEmployees);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore")), m_report.standingItems);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance")), m_report.allowanceGrants);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcPosition")), m_report.positions);
+        QCOMPARE(m_report.payrollDate, QDate(2026, 3, 15));
+        const qint64 bufferRows =
+            count(db(), QStringLiteral("SELECT (SELECT COUNT(*) FROM tbpWorkpay_Buffer) + (SELECT COUNT(*) FROM "
+                                       "tbpOvertime_Buffer) + (SELECT COUNT(*) FROM tbpNightDiff_Buffer) + (SELECT "
+                                       "COUNT(*) FROM tbpAttendance_Buffer)"));
+        QCOMPARE(bufferRows, m_report.periodRows);
+
+        for (const char *dept : {"ADM", "NUR", "MED", "LAB", "PHA", "RAD", "FIN", "DIE", "HK"})
+            QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment WHERE Code = ?"), {QString::fromLatin1(dept)}) == 1, dept);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable WHERE SchedDate = ?"), {QDate(2026, 1, 1)}),
+                 15 * 8);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSection")) >= 20);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSchool")) >= 3);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSkill")) >= 3);
+        // Holidays of 2026: Good Friday falls on April 3.
+        const db::Rowset goodFriday = db().query(QStringLiteral("SELECT Code, HolidayType FROM tbcHoliday WHERE "
+                                                                "HolidayDate = ?"),
+                                                 {QDate(2026, 4, 3)},
+                                                 {{"Code", ColumnType::Text}, {"HolidayType", ColumnType::Text}});
+        QCOMPARE(goodFriday.size(), 1);
+        QCOMPARE(goodFriday.text(0, 0), QString("20260403"));
+        QCOMPARE(goodFriday.text(0, 1), QString("L"));
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcHoliday WHERE HolidayType = 'S'")) >= 5);
+
+        // Every kind of employee is there.
+        struct Kind {
+            const char *what;
+            const char *where;
+            qint64 atLeast;
+        };
+        const Kind kinds[] = {
+            {"regular monthly-paid", "ReportGroupCode = 'R' AND SalarySchemeCode = 'M' AND EmploymentTypeCode = 'V'", 25},
+            {"officers", "ReportGroupCode = 'O'", 1},
+            {"daily-paid", "SalarySchemeCode = 'D' AND ReportGroupCode = 'R' AND TaxStatus <> 'MWE'", 2},
+            {"minimum-wage earners", "TaxStatus = 'MWE' AND SalarySchemeCode = 'D' AND MonthRate = 695", 1},
+            {"casuals", "ReportGroupCode = 'C' AND Empnum LIKE 'C%' AND EmploymentTypeCode = 'C'", 1},
+            {"job orders", "ReportGroupCode = 'P' AND Empnum LIKE 'C%' AND EmploymentTypeCode = 'J'", 1},
+            {"resigned", "EmployeeStatusCode = '2' AND DateResigned IS NOT NULL", 1},
+            {"skipped by the run", "ComputeSkip = 1", 1},
+            {"paid in cash", "IsCash = 1 AND BankAccount = ''", 1},
+            {"with a photo", "Photo IS NOT NULL", 2},
+            {"with an Ñ in the name", "SortName LIKE '%Ñ%'", 3},
+            {"women", "GenderCode = 'F'", 10},
+            {"men", "GenderCode = 'M'", 5},
+        };
+        for (const Kind &k : kinds)
+            QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE %1").arg(QString::fromUtf8(k.where)))
+                         >= k.atLeast,
+                     k.what);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE ComputeSkip = 1")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = '0001'")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = 'C000001'")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep")), 2);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE DateEnd IS NULL")) >= 45);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Code = '601'")), 1);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbhSalaryDeduction WHERE PayrollDate = ?"),
+                      {QDate(2026, 3, 15)})
+                >= 2);
+        for (const char *code : {"601", "701"})
+            QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ?"),
+                           {QString::fromLatin1(code)}) > 0,
+                     code);
+        for (const char *code : {"201", "205", "206"})
+            QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE AllowCode = ?"),
+                           {QString::fromLatin1(code)}) > 0,
+                     code);
+    }
+
+    void companyProfile()
+    {
+        const db::Rowset c = db().query(
+            QStringLiteral("SELECT CompanyName, TIN, GSIS, PHIC, Pagibig, BankCode, PayrollDate, PayrollDate2, "
+                           "PreviousDate, PreviousDate2, IsFirstHalf, DataEntryStatus, DataProcessStatus FROM "
+                           "tbcCompanySetup"),
+            {},
+            {{"CompanyName", ColumnType::Text}, {"TIN", ColumnType::Text}, {"GSIS", ColumnType::Text},
+             {"PHIC", ColumnType::Text}, {"Pagibig", ColumnType::Text}, {"BankCode", ColumnType::Text},
+             {"PayrollDate", ColumnType::Date}, {"PayrollDate2", ColumnType::Date}, {"PreviousDate", ColumnType::Date},
+             {"PreviousDate2", ColumnType::Date}, {"IsFirstHalf", ColumnType::Integer},
+             {"DataEntryStatus", ColumnType::Integer}, {"DataProcessStatus", ColumnType::Integer}});
+        QCOMPARE(c.size(), 1); // updated, not added
+        QCOMPARE(c.text(0, "CompanyName"), QString("Demo Provincial Hospital"));
+        QVERIFY(QRegularExpression("^\\d{3}-\\d{3}-\\d{3}-\\d{3}$").match(c.text(0, "TIN")).hasMatch());
+        QVERIFY(QRegularExpression("^\\d{2}-\\d{7}-\\d$").match(c.text(0, "GSIS")).hasMatch());
+        QVERIFY(QRegularExpression("^\\d{2}-\\d{9}-\\d$").match(c.text(0, "PHIC")).hasMatch());
+        QVERIFY(QRegularExpression("^\\d{4}-\\d{4}-\\d{4}$").match(c.text(0, "Pagibig")).hasMatch());
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcBank WHERE Code = ?"), {c.text(0, "BankCode")}), 1);
+        QCOMPARE(c.date(0, "PayrollDate"), QDate(2026, 3, 15));
+        QCOMPARE(c.date(0, "PayrollDate2"), QDate(2026, 3, 31));
+        QCOMPARE(c.date(0, "PreviousDate"), QDate(2026, 2, 15));
+        QCOMPARE(c.date(0, "PreviousDate2"), QDate(2026, 2, 28));
+        QCOMPARE(c.integer(0, "IsFirstHalf"), 1);
+        QCOMPARE(c.integer(0, "DataEntryStatus"), 0);
+        QCOMPARE(c.integer(0, "DataProcessStatus"), 0);
+        QCOMPARE(db().query(QStringLiteral("SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'"), {},
+                            {{"Minimum", ColumnType::Numeric}})
+                     .amount(0, 0),
+                 Decimal::fromInt(5000));
+    }
+
+    // Codes an employee or a period row names exist where the program looks them up.
+    void everyCodeExists_data()
+    {
+        QTest::addColumn<QString>("sql");
+        auto missing = [](const char *column, const char *table) {
+            return QStringLiteral("SELECT COUNT(*) FROM tbcMaster m WHERE NOT EXISTS (SELECT 1 FROM %2 c WHERE c.Code = "
+                                  "m.%1)")
+                .arg(QLatin1String(column), QLatin1String(table));
+        };
+        QTest::newRow("department") << missing("DepartmentCode", "tbcDepartment");
+        QTest::newRow("position") << missing("PositionCode", "tbcPosition");
+        QTest::newRow("status") << missing("EmployeeStatusCode", "tbcEmployeeStatus");
+        QTest::newRow("tax code") << missing("TaxStatus", "tbcTaxTable");
+        QTest::newRow("report group") << missing("ReportGroupCode", "tbcReportGroup");
+        QTest::newRow("employment type") << missing("EmploymentTypeCode", "tbcEmploymentType");
+        QTest::newRow("employment mode") << missing("EmploymentMode", "tbcEmploymentMode");
+        QTest::newRow("salary scheme") << missing("SalarySchemeCode", "tbcPayCycle");
+        QTest::newRow("gender") << missing("GenderCode", "tbcGender");
+        QTest::newRow("civil status") << missing("CivilStatusCode", "tbcCivilStatus");
+        QTest::newRow("religion") << missing("ReligionCode", "tbcReligion");
+        QTest::newRow("blood type") << missing("BloodTypeCode", "tbcBloodType");
+        QTest::newRow("zip code") << missing("ZIPCode", "tbcZipCode");
+        QTest::newRow("nature") << missing("NatureCode", "tbcServiceRemarks");
+        QTest::newRow("section of the department")
+            << QStringLiteral("SELECT COUNT(*) FROM tbcMaster m WHERE NOT EXISTS (SELECT 1 FROM tbcSection s WHERE "
+                              "s.Code = m.SectionCode AND s.DepartmentCode = m.DepartmentCode)");
+        QTest::newRow("grade of the position")
+            << QStringLiteral("SELECT COUNT(*) FROM tbcMaster m JOIN tbcPosition p ON p.Code = m.PositionCode WHERE "
+                              "p.SalaryGrade <> m.SalaryGrade");
+        for (const char *table : {"tbpWorkpay_Buffer", "tbpOvertime_Buffer", "tbpNightDiff_Buffer"})
+            QTest::newRow(table) << QStringLiteral("SELECT COUNT(*) FROM %1 b WHERE NOT EXISTS (SELECT 1 FROM "
+                                                   "tbpBuildPayroll c WHERE c.Code = b.Code)")
+                                        .arg(QLatin1String(table));
+        for (const char *table : {"tbpWorkpay_Buffer", "tbpOvertime_Buffer", "tbpNightDiff_Buffer",
+                                  "tbpAttendance_Buffer", "tbcHoldSalary", "tbpPayrollRemarks", "tbpEmployeeAllowance"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 employee").arg(QLatin1String(table))))
+                << QStringLiteral("SELECT COUNT(*) FROM %1 b WHERE NOT EXISTS (SELECT 1 FROM tbcMaster m WHERE "
+                                  "m.Empnum = b.Empnum AND m.EmployeeStatusCode = '1')")
+                       .arg(QLatin1String(table));
+        QTest::newRow("standing item class")
+            << QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore s WHERE NOT EXISTS (SELECT 1 FROM tbpBuildPayroll "
+                              "c WHERE c.Code = s.Code AND c.ClassType = s.ClassType)");
+        QTest::newRow("allowance class")
+            << QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance a WHERE NOT EXISTS (SELECT 1 FROM "
+                              "tbpBuildPayroll c WHERE c.Code = a.AllowCode AND c.ClassType = 'A')");
+        QTest::newRow("leave code") << QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeLeave l WHERE NOT EXISTS "
+                                                      "(SELECT 1 FROM tbcLeaveCode c WHERE c.Code = l.LeaveCode)");
+        QTest::newRow("skill") << QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeSkill s WHERE NOT EXISTS (SELECT 1 "
+                                                 "FROM tbcSkill c WHERE c.Code = s.SkillCode)");
+        QTest::newRow("period date") << QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) "
+            "FROM tbpOvertime_Buffer WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) FROM tbpNightDiff_Buffer "
+            "WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) FROM tbpAttendance_Buffer WHERE PayrollDate <> "
+            "'2026-03-15')");
+    }
+
+    void everyCodeExists()
+    {
+        QFETCH(QString, sql);
+        QCOMPARE(count(db(), sql), 0);
+    }
+
+    // DayRate = round2(MonthRate x 12 / Y), HourRate = round2(... / H), MinuteRate = round2(... / H / 60); a
+    // daily-paid employee's MonthRate is the daily rate. Monthly-paid regulars are paid their grade and step.
+    void ratesAreConsistent()
+    {
+        const db::Rowset factors = db().query(
+            QStringLiteral("SELECT YearDays, DayHours, YearDays2, DayHours2 FROM tbcCompanySetup WHERE Code = '01'"), {},
+            {{"YearDays", ColumnType::Numeric}, {"DayHours", ColumnType::Numeric}, {"YearDays2", ColumnType::Numeric},
+             {"DayHours2", ColumnType::Numeric}});
+        std::map<std::pair<int, int>, Decimal> table;
+        const db::Rowset grades = db().query(QStringLiteral("SELECT Grade, Step, Amount FROM tbcSalaryTable"), {},
+                                             {{"Grade", ColumnType::Integer}, {"Step", ColumnType::Integer},
+                                              {"Amount", ColumnType::Numeric}});
+        for (int i = 0; i < grades.size(); ++i)
+            table[{int(grades.integer(i, 0)), int(grades.integer(i, 1))}] = grades.amount(i, 2);
+
+        const db::Rowset e = db().query(
+            QStringLiteral("SELECT Empnum, SalarySchemeCode, ReportGroupCode, YearDays, MonthRate, DayRate, HourRate, "
+                           "MinuteRate, SalaryGrade, SalGradeStep, TaxStatus FROM tbcMaster"),
+            {},
+            {{"Empnum", ColumnType::Text}, {"Scheme", ColumnType::Text}, {"Group", ColumnType::Text},
+             {"YearDays", ColumnType::Integer}, {"MonthRate", ColumnType::Numeric}, {"DayRate", ColumnType::Numeric},
+             {"HourRate", ColumnType::Numeric}, {"MinuteRate", ColumnType::Numeric}, {"Grade", ColumnType::Text},
+             {"Step", ColumnType::Text}, {"Tax", ColumnType::Text}});
+        const Decimal minimumWage = dec("695.00");
+        for (int i = 0; i < e.size(); ++i) {
+            const QString who = e.text(i, "Empnum");
+            const bool groupP = e.text(i, "Group") == "P";
+            const Decimal y = e.integer(i, "YearDays") > 0 ? Decimal::fromInt(e.integer(i, "YearDays"))
+                                                           : factors.amount(0, groupP ? 2 : 0);
+            const Decimal h = factors.amount(0, groupP ? 3 : 1);
+            const Decimal mo = e.amount(i, "MonthRate");
+            QVERIFY2(mo >= minimumWage, qPrintable(who));
+            if (e.text(i, "Scheme") == "D") {
+                QCOMPARE(e.amount(i, "DayRate"), mo);
+                QCOMPARE(e.amount(i, "HourRate"), Decimal::div(mo, h, 2));
+                QCOMPARE(e.amount(i, "MinuteRate"), Decimal::div(mo, h * 60, 2));
+            } else {
+                QCOMPARE(e.text(i, "Scheme"), QString("M"));
+                QCOMPARE(e.amount(i, "DayRate"), Decimal::mulDiv(mo, Decimal::fromInt(12), y, 2));
+                QCOMPARE(e.amount(i, "HourRate"), Decimal::mulDiv(mo, Decimal::fromInt(12), Decimal::mul(y, h, 4), 2));
+                QCOMPARE(e.amount(i, "MinuteRate"),
+                         Decimal::mulDiv(mo, Decimal::fromInt(12), Decimal::mul(y, h, 4) * 60, 2));
+                // A monthly-paid employee earns at least the minimum wage over the year.
+                QVERIFY2(e.amount(i, "DayRate") >= minimumWage, qPrintable(who));
+                if (e.text(i, "Group") == "R" || e.text(i, "Group") == "O")
+                    QCOMPARE(mo, table.at({e.text(i, "Grade").toInt(), e.text(i, "Step").toInt()}));
+            }
+            if (e.text(i, "Tax") == "MWE") {
+                QCOMPARE(e.text(i, "Scheme"), QString("D"));
+                QCOMPARE(mo, minimumWage);
+            }
+        }
+    }
+
+    void namesAndNumbers()
+    {
+        const db::Rowset e = db().query(
+            QStringLiteral("SELECT Empnum, Lastname, Firstname, Middlename, MI, SortName, GSNumber, PHICNumber, "
+                           "PagNumber, TIN, BankAccount, IsCash, BirthDate, DateEmployed FROM tbcMaster ORDER BY "
+                           "SortName, Empnum"),
+            {},
+            {{"Empnum", ColumnType::Text}, {"Lastname", ColumnType::Text}, {"Firstname", ColumnType::Text},
+             {"Middlename", ColumnType::Text}, {"MI", ColumnType::Text}, {"SortName", ColumnType::Text},
+             {"SSS", ColumnType::Text}, {"PHIC", ColumnType::Text}, {"Pagibig", ColumnType::Text},
+             {"TIN", ColumnType::Text}, {"Bank", ColumnType::Text}, {"IsCash", ColumnType::Integer},
+             {"BirthDate", ColumnType::Date}, {"DateEmployed", ColumnType::Date}});
+        const QRegularExpression sss("^\\d{2}-\\d{7}-\\d$"), phic("^\\d{2}-\\d{9}-\\d$"),
+            pagibig("^\\d{4}-\\d{4}-\\d{4}$"), tin("^\\d{3}-\\d{3}-\\d{3}-\\d{3}$"), bank("^\\d{10}$"),
+            empnum("^(\\d{4}|C\\d{6})$");
+        QStringList sortNames;
+        for (int i = 0; i < e.size(); ++i) {
+            const QString who = e.text(i, "Empnum");
+            QVERIFY2(empnum.match(who).hasMatch(), qPrintable(who));
+            QCOMPARE(e.text(i, "SortName"),
+                     core::SortNameOf(e.text(i, "Lastname"), e.text(i, "Firstname"), e.text(i, "Middlename")));
+            QCOMPARE(e.text(i, "MI"), e.text(i, "Middlename").left(1));
+            QVERIFY2(!e.text(i, "SortName").contains(QString::fromUtf8("ñ")), qPrintable(who));
+            QVERIFY2(sss.match(e.text(i, "SSS")).hasMatch(), qPrintable(who));
+            QVERIFY2(phic.match(e.text(i, "PHIC")).hasMatch(), qPrintable(who));
+            QVERIFY2(pagibig.match(e.text(i, "Pagibig")).hasMatch(), qPrintable(who));
+            QVERIFY2(tin.match(e.text(i, "TIN")).hasMatch(), qPrintable(who));
+            QVERIFY2(e.integer(i, "IsCash") == 1 ? e.text(i, "Bank").isEmpty() : bank.match(e.text(i, "Bank")).hasMatch(),
+                     qPrintable(who));
+            const QDate born = e.date(i, "BirthDate");
+            QVERIFY2(born >= QDate(1965, 1, 1) && born <= QDate(2003, 12, 31), qPrintable(who));
+            QVERIFY2(e.date(i, "DateEmployed") >= born.addYears(20) && e.date(i, "DateEmployed") < Today, qPrintable(who));
+            sortNames << e.text(i, "SortName");
+        }
+        // Both databases order the folded names by their characters: an Ñ name sorts among the N's (after
+        // every name of M, before every name of O), and the whole list as the program sorts it.
+        QStringList sorted = sortNames;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sortNames, sorted);
+        const QString enye = QString::fromUtf8("Ñ");
+        int at = -1;
+        for (int i = 0; i < sortNames.size() && at < 0; ++i)
+            if (sortNames.at(i).startsWith(u'N') && sortNames.at(i).section(u',', 0, 0).contains(enye))
+                at = i;
+        QVERIFY2(at >= 0, "no surname of N with an Ñ");
+        for (int i = 0; i < sortNames.size(); ++i) {
+            if (sortNames.at(i).startsWith(u'M'))
+                QVERIFY(i < at);
+            if (sortNames.at(i).startsWith(u'O'))
+                QVERIFY(i > at);
+        }
+    }
+
+    // Amortization = amount / payments to the centavo; the payments fit between the start and end dates.
+    void standingItemsCoverTheirAmounts()
+    {
+        const db::Rowset s = db().query(
+            QStringLiteral("SELECT s.SequenceNum, s.Code, s.AmountGranted, s.Payments, s.Amortization, s.DateStart, "
+                           "s.DateEnd, s.AmountPaid, s.OpeningPaid, s.PaymentsMade, c.PayScheme FROM tbpEmployeeStore s "
+                           "JOIN tbpBuildPayroll c ON c.Code = s.Code ORDER BY s.SequenceNum"),
+            {},
+            {{"Seq", ColumnType::Integer}, {"Code", ColumnType::Text}, {"Granted", ColumnType::Numeric},
+             {"Payments", ColumnType::Numeric}, {"Amortization", ColumnType::Numeric}, {"Start", ColumnType::Date},
+             {"End", ColumnType::Date}, {"Paid", ColumnType::Numeric}, {"OpeningPaid", ColumnType::Numeric},
+             {"Made", ColumnType::Integer}, {"Scheme", ColumnType::Text}});
+        QVERIFY(s.size() > 0);
+        int balanceDriven = 0;
+        for (int i = 0; i < s.size(); ++i) {
+            const QString what = s.text(i, "Code") + " #" + s.text(i, "Seq");
+            const Decimal granted = s.amount(i, "Granted");
+            const Decimal amortization = s.amount(i, "Amortization");
+            QVERIFY2(amortization > Decimal(), qPrintable(what));
+            QVERIFY2(amortization.rounded(2) == amortization, qPrintable(what));
+            if (granted.isZero()) {
+                QVERIFY2(!s.date(i, "End").isValid(), qPrintable(what)); // open-ended until cancelled
+                continue;
+            }
+            ++balanceDriven;
+            const qint64 payments = s.amount(i, "Payments").units() / Decimal::Unit;
+            QVERIFY2(payments > 0, qPrintable(what));
+            const Decimal gap = (amortization * payments - granted).abs();
+            QVERIFY2(gap <= dec("0.01") * payments, qPrintable(what));
+            QCOMPARE(slotsBetween(s.date(i, "Start"), s.date(i, "End"), s.text(i, "Scheme")), int(payments));
+            // Still open: what was paid before is whole amortizations, less than the amount.
+            QCOMPARE(s.amount(i, "Paid"), s.amount(i, "OpeningPaid"));
+            QCOMPARE(s.amount(i, "Paid"), amortization * s.integer(i, "Made"));
+            QVERIFY2(s.amount(i, "Paid") < granted, qPrintable(what));
+        }
+        QVERIFY(balanceDriven > 0);
+    }
+
+    // The open half: one Regular row for each active employee, whose days with the absences make the
+    // half's working days; nothing for the resigned.
+    void periodDataOfTheOpenHalf()
+    {
+        const db::Rowset rows = db().query(
+            QStringLiteral(
+                "SELECT m.Empnum, m.ReportGroupCode, m.EmployeeStatusCode, "
+                "(SELECT COUNT(*) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code = '001'), "
+                "(SELECT COALESCE(SUM(w.AmountDay), 0) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code IN "
+                "('001', '002')), "
+                "(SELECT COALESCE(SUM(a.WOPDays), 0) FROM tbpAttendance_Buffer a WHERE a.Empnum = m.Empnum) "
+                "FROM tbcMaster m"),
+            {},
+            {{"Empnum", ColumnType::Text}, {"Group", ColumnType::Text}, {"Status", ColumnType::Text},
+             {"Regular", ColumnType::Integer}, {"Days", ColumnType::Numeric}, {"Absent", ColumnType::Numeric}});
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString who = rows.text(i, "Empnum");
+            if (rows.text(i, "Status") != "1") {
+                QCOMPARE(rows.integer(i, "Regular"), 0);
+                continue;
+            }
+            QCOMPARE(rows.integer(i, "Regular"), 1);
+            const int days = rows.text(i, "Group") == "P" ? 12 : 10;
+            QVERIFY2(rows.amount(i, "Days") + rows.amount(i, "Absent") == Decimal::fromInt(days), qPrintable(who));
+        }
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary WHERE Status = 'H'")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpPayrollRemarks")), 1);
+        for (const char *code : {"002", "010"})
+            QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Code = ?"),
+                           {QString::fromLatin1(code)}) > 0,
+                     code);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Code = '008'")) > 0);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Code = '005'")) > 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpAttendance_Buffer WHERE Source = 'F'")), 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'F'")), 2);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Source = 'F'")), 1);
+    }
+
+    // A database with employees, or a size outside the limits, is refused and left as it was.
+    void refusals_data()
+    {
+        QTest::addColumn<int>("employees");
+        QTest::newRow("second run") << 50;
+        QTest::newRow("too few") << database::DemoMinimumEmployees - 1;
+        QTest::newRow("none") << 0;
+        QTest::newRow("too many") << database::DemoMaximumEmployees + 1;
+    }
+
+    void refusals()
+    {
+        QFETCH(int, employees);
+        const QStringList before = dump(db(), QStringLiteral("SELECT Empnum, SortName FROM tbcMaster ORDER BY Empnum"));
+        const qint64 departments = count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(db(), employees, Today));
+        QCOMPARE(db().transactionDepth(), 0);
+        QCOMPARE(dump(db(), QStringLiteral("SELECT Empnum, SortName FROM tbcMaster ORDER BY Empnum")), before);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment")), departments);
+    }
+
+    void refusesADatabaseWithoutItsCompany()
+    {
+        TestDatabase t;
+        t.migrate();
+        t.db().execute(QStringLiteral("DELETE FROM tbcCompanySetup"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, Today));
+        QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 0);
+        QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcPosition")), 0);
+    }
+
+    void sameSizeSameHospital()
+    {
+        auto again = demoDatabase(50);
+        const QStringList queries = {
+            "SELECT Empnum, SortName, BirthDate, DateEmployed, DepartmentCode, SectionCode, PositionCode, "
+            "ReportGroupCode, SalarySchemeCode, TaxStatus, MonthRate, DayRate, GSNumber, TIN, BankAccount, "
+            "EmployeeStatusCode, ComputeSkip, IsCash, Photo FROM tbcMaster ORDER BY Empnum",
+            "SELECT SequenceNum, Empnum, Code, DateStart, DateEnd, AmountGranted, Payments, Amortization, AmountPaid "
+            "FROM tbpEmployeeStore ORDER BY SequenceNum",
+            "SELECT Empnum, AllowCode, DateGranted, Amount FROM tbpEmployeeAllowance ORDER BY AllowanceId",
+            "SELECT Empnum, Code, AmountDay, AmountHour, AmountMinutes FROM tbpWorkpay_Buffer ORDER BY BufferId",
+            "SELECT Empnum, Code, WPHours, Source FROM tbpOvertime_Buffer ORDER BY BufferId",
+            "SELECT Empnum, Code, WPHours, Source FROM tbpNightDiff_Buffer ORDER BY BufferId",
+            "SELECT Empnum, DependentName, BirthDate FROM tbpEmployeeDependent ORDER BY DependentId",
+            "SELECT Empnum, DateStart, DateEnd, MonthlyRate FROM tbpServiceRecord ORDER BY ServiceId",
+            "SELECT Empnum, Balance FROM tbpHospitalReceivable ORDER BY ReceivableId",
+        };
+        for (const QString &sql : queries) {
+            const QStringList first = dump(db(), sql);
+            QVERIFY(!first.isEmpty());
+            QCOMPARE(dump(again->db(), sql), first);
+        }
+    }
+
+    // The size for benchmarks: 10,000 employees into a database file within seconds.
+    void tenThousandEmployeesInSeconds()
+    {
+        if (testenv::onPostgres())
+            QSKIP("timed on SQLite only");
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        QElapsedTimer timer;
+        timer.start();
+        const database::DemoReport report = database::createDemoHospital(t.db(), 10000, Today);
+        const qint64 ms = timer.elapsed();
+        qInfo("demo hospital of 10,000 employees: %lld ms", ms);
+        QCOMPARE(report.employees, 10000);
+        QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 10000);
+        QVERIFY2(ms < 20000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+};
+
+QTEST_GUILESS_MAIN(DemoDataTest)
+#include "demodata_dbtest.moc"
