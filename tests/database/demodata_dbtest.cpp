@@ -155,7 +155,17 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = '0001'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = 'C000001'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep")), 2);
-        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE DateEnd IS NULL")) >= 45);
+        // Service records: one current row per active employee, the rows of each one following each other.
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE DateEnd IS NULL")),
+                 m_report.activeEmployees);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord r JOIN tbcMaster m ON m.Empnum = "
+                                            "r.Empnum WHERE r.DateEnd IS NULL AND r.DateStart <> m.SalStepDate")),
+                 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord r WHERE r.DateEnd IS NOT NULL AND "
+                                            "NOT EXISTS (SELECT 1 FROM tbpServiceRecord n WHERE n.Empnum = r.Empnum AND "
+                                            "n.DateStart > r.DateEnd) AND NOT EXISTS (SELECT 1 FROM tbcMaster m WHERE "
+                                            "m.Empnum = r.Empnum AND m.DateResigned = r.DateEnd)")),
+                 0);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Code = '601'")), 1);
         QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbhSalaryDeduction WHERE PayrollDate = ?"),
                       {QDate(2026, 3, 15)})

@@ -1138,16 +1138,18 @@ void DemoBuilder::writeEmployeeRecords()
     const QDate yearStart(m_today.year(), 1, 1);
     const QDate monthStart(m_today.year(), m_today.month(), 1);
     for (const Employee &e : m_employees) {
-        // Service record: the original appointment, and the step increment now in force.
+        // Service record: the original appointment, a row per step increment (every three years), and
+        // the step now in force.
         const Decimal allowance = e.pera + e.subsistence + e.laundry;
         const Decimal monthly =
             e.dailyPaid() ? Decimal::mulDiv(e.monthRate, pesos(e.yearDays), pesos(12), 2) : e.monthRate;
         const QString position = QString::fromLatin1(e.position->code);
         const QString department = QString::fromLatin1(e.department->code);
-        if (e.step > 1) {
-            const Decimal before = salary(e.position->grade, e.step - 1);
-            service.execute({e.empnum, e.dateEmployed, e.salStepDate.addDays(-1), position, department,
-                             e.employmentType, before * 12, allowance, QStringLiteral("OR"), before, e.pera, e.laundry,
+        for (int step = 1; step < e.step; ++step) {
+            const Decimal before = salary(e.position->grade, step);
+            service.execute({e.empnum, e.dateEmployed.addYears(3 * (step - 1)), e.dateEmployed.addYears(3 * step).addDays(-1),
+                             position, department, e.employmentType, before * 12, allowance,
+                             step == 1 ? QStringLiteral("OR") : QStringLiteral("SI"), before, e.pera, e.laundry,
                              e.subsistence});
         }
         service.execute({e.empnum, e.salStepDate, e.dateResigned, position, department, e.employmentType,
