@@ -406,6 +406,10 @@ void registerSessionProcedures(Registry &registry)
                            {}, QStringLiteral("session")},
                           savePeriodFlags);
 
+    registry.addStatement({QStringLiteral("company.list"), {}, {col(QStringLiteral("Code")), col(QStringLiteral("CompanyName"))},
+                           QStringLiteral("session")},
+                          QStringLiteral("SELECT Code, CompanyName FROM tbcCompanySetup"));
+
     // The editors replace one schedule of a government table: these clear it first, inside the
     // editor's transaction (other schedules are kept for recomputing past halves).
     registry.addStatement({QStringLiteral("sss.clear"), {D(QStringLiteral("SchedDate"))}, {}, QStringLiteral("session")},

@@ -1,0 +1,100 @@
+#include "session/frmselectcompany.h"
+
+#include "platform/db/calls.h"
+#include "platform/db/signature.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
+#include "platform/ui/gridmodel.h"
+#include "session/clscompanysetup.h"
+#include "session/sessionstate.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+void frmSelectCompany::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmSelectCompany>(QStringLiteral("frmSelectCompany"), ui::FormKind::Dialog);
+}
+
+frmSelectCompany::frmSelectCompany(QWidget *parent) : ui::Form(parent)
+{
+    setWindowTitle(QString());
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("COMPANY LIST"), this);
+    title->setObjectName(QStringLiteral("lblCompanyList"));
+    title->setStyleSheet(QStringLiteral("background: #1f3b73; color: white; font-weight: bold; font-size: 12pt; "
+                                        "padding: 4px;"));
+    layout->addWidget(title);
+    m_mshList = new QTableView(this);
+    m_mshList->setObjectName(QStringLiteral("mshList"));
+    m_mshList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_mshList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_mshList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_mshList->verticalHeader()->hide();
+    m_mshList->setMinimumSize(380, 220);
+    m_mshList->installEventFilter(this);
+    connect(m_mshList, &QTableView::doubleClicked, this, [this] { pick(); });
+    layout->addWidget(m_mshList);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    m_cmdSave = new QPushButton(QStringLiteral("Select"), this);
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdExit = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    buttons->addWidget(m_cmdSave);
+    buttons->addWidget(m_cmdExit);
+    layout->addLayout(buttons);
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { pick(); });
+    connect(m_cmdExit, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void frmSelectCompany::formLoad()
+{
+    db::Rowset companies = db::calls().call(QStringLiteral("company.list"));
+    // Sorted by the name as shown, folded so that "ñ" sorts with "n" as on both databases.
+    QList<QVariantList> rows = companies.rows();
+    std::stable_sort(rows.begin(), rows.end(), [](const QVariantList &a, const QVariantList &b) {
+        return a.value(1).toString().toUpper() < b.value(1).toString().toUpper();
+    });
+    const db::Rowset sorted({db::col(QStringLiteral("CODE")), db::col(QStringLiteral("COMPANY NAME"))}, rows);
+    ui::FillGrid(m_mshList, sorted, QStringLiteral("(1)"), QString());
+    if (!sorted.isEmpty())
+        m_mshList->setColumnWidth(1, 358);
+    centreForm();
+}
+
+void frmSelectCompany::pick()
+{
+    auto *model = qobject_cast<ui::GridModel *>(m_mshList->model());
+    const int row = m_mshList->currentIndex().isValid() ? m_mshList->currentIndex().row() : 0;
+    if (model && model->rowCount() > 0 && m_mshList->isEnabled()) {
+        gCompanyCode = model->text(row, 0);
+        gCompanyName = model->text(row, 1);
+    } else {
+        gCompanyCode = QStringLiteral("");
+        gCompanyName = QStringLiteral("");
+    }
+    db::CallContext context = db::calls().context();
+    context.companyCode = gCompanyCode;
+    db::calls().setContext(context);
+    gCompanySetup->RefreshCompany();
+    unloadForm();
+}
+
+bool frmSelectCompany::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_mshList && event->type() == QEvent::KeyPress
+        && (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Return
+            || static_cast<QKeyEvent *>(event)->key() == Qt::Key_Enter)) {
+        pick();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
