@@ -1,0 +1,927 @@
+#include "session/frmcompanysetup.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/flags.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "platform/db/calls.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/entrykeys.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+#include "session/formerrors.h"
+#include "session/sessionstate.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Setup");
+
+// The boxes' colours: with the focus, and without.
+const QColor kFocusBack(0xAE, 0xDC, 0xF2); // 15916206
+const QColor kFocusFore(0x00, 0x00, 0x80); // 8388608
+const QColor kBack(0xF2, 0xF0, 0xFF);      // 16773362
+const QColor kFore(0x00, 0x00, 0x00);
+
+void paintBox(QLineEdit *box, bool focused)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, focused ? kFocusBack : kBack);
+    palette.setColor(QPalette::Text, focused ? kFocusFore : kFore);
+    box->setPalette(palette);
+}
+
+const clsCompanySetup::Property &propertyNamed(const char *name)
+{
+    for (const clsCompanySetup::Property &p : clsCompanySetup::properties()) {
+        if (qstrcmp(p.name, name) == 0)
+            return p;
+    }
+    throw std::logic_error(std::string("no company profile property ") + name);
+}
+
+QString &textProperty(const char *name)
+{
+    const auto &p = propertyNamed(name);
+    if (!p.text)
+        throw std::logic_error(std::string("not a text property: ") + name);
+    return gCompanySetup.get().*p.text;
+}
+
+core::Decimal &numberProperty(const char *name)
+{
+    const auto &p = propertyNamed(name);
+    if (!p.number)
+        throw std::logic_error(std::string("not a number property: ") + name);
+    return gCompanySetup.get().*p.number;
+}
+
+// An option pair's setting reads as true: "True", or a number other than zero.
+bool optionReadsTrue(const QString &text)
+{
+    return core::flagIsTrue(text) || (core::isNumeric(text) && !core::flagNumberEquals(text, 0));
+}
+
+QGroupBox *frameBox(const QString &caption, QWidget *parent)
+{
+    return new QGroupBox(caption, parent);
+}
+
+// One row of a grid: the caption, the box, and the pick-list button and description of a code.
+void addRow(QGridLayout *grid, const QString &caption, QWidget *box, QWidget *button = nullptr,
+            QWidget *description = nullptr)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(caption), row, 0);
+    grid->addWidget(box, row, 1);
+    if (button)
+        grid->addWidget(button, row, 2);
+    if (description)
+        grid->addWidget(description, row, 3);
+}
+
+} // namespace
+
+void frmCompanySetup::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmCompanySetup>(QStringLiteral("frmCompanySetup"), ui::FormKind::MdiChild);
+}
+
+QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, const QString &caption)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("txtFileValue_%1").arg(index));
+    paintBox(box, false);
+    box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this] { setDirty(true); });
+    m_texts.append({index, property, kind, caption, box});
+    m_txtFileValue.insert(index, box);
+    return box;
+}
+
+ui::DateBox *frmCompanySetup::addDate(int index, const char *property, const QString &caption)
+{
+    auto *box = new ui::DateBox(this);
+    box->setObjectName(QStringLiteral("dtpFileValue_%1").arg(index));
+    paintBox(box->lineEdit(), false);
+    box->lineEdit()->installEventFilter(this);
+    connect(box, &ui::DateBox::textChanged, this, [this] { setDirty(true); });
+    m_dates.append({index, property, caption, box});
+    m_dtpFileValue.insert(index, box);
+    return box;
+}
+
+QCheckBox *frmCompanySetup::addCheck(int index, const char *property, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(QStringLiteral("chkFileValue_%1").arg(index));
+    connect(box, &QCheckBox::clicked, this, [this] { setDirty(true); });
+    m_checks.append({index, property, box});
+    return box;
+}
+
+QWidget *frmCompanySetup::addOptionPair(const char *property, int firstIndex, const QString &firstCaption,
+                                        int secondIndex, const QString &secondCaption, const QString &frameCaption)
+{
+    auto *frame = frameBox(frameCaption, this);
+    auto *layout = new QVBoxLayout(frame);
+    auto *first = new QRadioButton(firstCaption, frame);
+    auto *second = new QRadioButton(secondCaption, frame);
+    first->setObjectName(QStringLiteral("optFileValue_%1").arg(firstIndex));
+    second->setObjectName(QStringLiteral("optFileValue_%1").arg(secondIndex));
+    auto *group = new QButtonGroup(frame);
+    group->addButton(first);
+    group->addButton(second);
+    // In the order of their indexes, as the arrow keys walk them.
+    if (firstIndex < secondIndex) {
+        layout->addWidget(first);
+        layout->addWidget(second);
+    } else {
+        layout->addWidget(second);
+        layout->addWidget(first);
+    }
+    connect(first, &QRadioButton::clicked, this, [this] { setDirty(true); });
+    connect(second, &QRadioButton::clicked, this, [this] { setDirty(true); });
+    m_options.append({property, first, second});
+    return frame;
+}
+
+QPushButton *frmCompanySetup::addListButton(int index)
+{
+    auto *button = new QPushButton(QStringLiteral("..."), this);
+    button->setObjectName(QStringLiteral("cmdShowList_%1").arg(index));
+    button->setAutoDefault(false);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    connect(button, &QPushButton::clicked, this, [this, index] { cmdShowList_Click(index); });
+    m_cmdShowList.insert(index, button);
+    return button;
+}
+
+QLabel *frmCompanySetup::addDescription(int index)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("lblDescription_%1").arg(index));
+    label->setMinimumWidth(220);
+    label->setFrameShape(QFrame::StyledPanel);
+    m_lblDescription.insert(index, label);
+    return label;
+}
+
+frmCompanySetup::frmCompanySetup(QWidget *parent)
+    : ui::Form(parent),
+      m_sstFileValue(new QTabWidget(this)),
+      m_cmdSave(new QPushButton(QStringLiteral("Save"), this)),
+      m_cmdExit(new QPushButton(QStringLiteral("Close"), this)),
+      m_cmdRestoreTaxLocation(new QPushButton(QStringLiteral("Restore Current Year Tax Data"), this)),
+      m_lblBonusFirstDate(new QLabel(QStringLiteral("Start Date "), this)),
+      m_lblBonusSecondDate(new QLabel(QStringLiteral("End Date "), this))
+{
+    setWindowTitle(QStringLiteral("Company Profile"));
+    m_sstFileValue->setObjectName(QStringLiteral("sstFileValue"));
+    m_cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    m_cmdRestoreTaxLocation->setObjectName(QStringLiteral("cmdRestoreTaxLocation"));
+    m_lblBonusFirstDate->setObjectName(QStringLiteral("lblBonusFirstDate"));
+    m_lblBonusSecondDate->setObjectName(QStringLiteral("lblBonusSecondDate"));
+    for (QPushButton *b : {m_cmdSave, m_cmdExit, m_cmdRestoreTaxLocation})
+        b->setAutoDefault(false);
+
+    auto *layout = new QVBoxLayout(this);
+
+    // Above the tabs: the company name.
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(new QLabel(QStringLiteral("Name "), this));
+    nameRow->addWidget(addText(1, "CompanyName", Kind::Text, QStringLiteral("Name ")), 1);
+    layout->addLayout(nameRow);
+    layout->addWidget(m_sstFileValue);
+
+    // ---- General ----
+    {
+        auto *page = new QWidget;
+        auto *grid = new QGridLayout(page);
+        addRow(grid, QStringLiteral("Street "), addText(40, "Street", Kind::Text, QStringLiteral("Street ")));
+        addRow(grid, QStringLiteral("Barangay "), addText(41, "Barangay", Kind::Text, QStringLiteral("Barangay ")));
+        addRow(grid, QStringLiteral("ZIP Code & Address "),
+               addText(42, "ZIPCode", Kind::Code, QStringLiteral("ZIP Code & Address ")), addListButton(42),
+               addDescription(42));
+        addRow(grid, QStringLiteral("Country "), addText(0, "Country", Kind::Text, QStringLiteral("Country ")));
+        addRow(grid, QStringLiteral("Bank Code & Name "),
+               addText(19, "BankCode", Kind::Code, QStringLiteral("Bank Code & Name ")), addListButton(0),
+               addDescription(0));
+        addRow(grid, QStringLiteral("Address"), addText(18, "BankAddress", Kind::Text, QStringLiteral("Address")));
+        grid->setRowStretch(grid->rowCount(), 1);
+        grid->setColumnStretch(3, 1);
+        m_sstFileValue->addTab(page, QStringLiteral("General"));
+    }
+
+    // ---- Payroll Profile ----
+    {
+        auto *page = new QWidget;
+        auto *grid = new QGridLayout(page);
+        const struct {
+            int index;
+            const char *property;
+            const char *caption;
+        } fields[] = {
+            {2, "Administrator", "Administrator "}, {9, "OICPersonnel", "OIC Personnel "},
+            {8, "PayrollMaster", "Payroll Master "}, {3, "TIN", "T.I.N. "},
+            {4, "GSIS", "SSS / GSIS # "},            {5, "Pagibig", "Pag-ibig # "},
+            {6, "BankAccount", "Bank Account # "},   {35, "PHIC", "PHIC # "},
+            {7, "Others", "Others "},                {33, "ContactNumber1", "Contact Number 1"},
+            {34, "ContactNumber2", "Contact Number 2"},
+        };
+        for (const auto &f : fields) {
+            const QString caption = QString::fromLatin1(f.caption);
+            addRow(grid, caption, addText(f.index, f.property, Kind::Text, caption));
+        }
+        grid->setRowStretch(grid->rowCount(), 1);
+        grid->setColumnStretch(1, 1);
+        m_sstFileValue->addTab(page, QStringLiteral("Payroll Profile"));
+    }
+
+    // ---- Payroll Setup ----
+    {
+        auto *page = new QWidget;
+        auto *columns = new QHBoxLayout(page);
+        auto *left = new QVBoxLayout;
+        auto *right = new QVBoxLayout;
+        columns->addLayout(left);
+        columns->addLayout(right);
+
+        auto *dates = frameBox(QStringLiteral(" Payroll Dates "), page);
+        auto *datesGrid = new QGridLayout(dates);
+        addRow(datesGrid, QStringLiteral("First Half "), addDate(3, "PayrollDate", QStringLiteral("First Half ")));
+        addRow(datesGrid, QStringLiteral("Second Half "),
+               addDate(2, "PayrollDate2", QStringLiteral("Second Half ")));
+        addRow(datesGrid, QStringLiteral("Previous 1st Half "),
+               addDate(0, "PreviousDate", QStringLiteral("Previous 1st Half ")));
+        addRow(datesGrid, QStringLiteral("Previous 2nd Half "),
+               addDate(4, "PreviousDate2", QStringLiteral("Previous 2nd Half ")));
+        left->addWidget(dates);
+
+        auto *halves = new QTabWidget(page);
+        halves->setObjectName(QStringLiteral("SSTab2"));
+        auto *firstHalf = new QWidget;
+        auto *firstLayout = new QVBoxLayout(firstHalf);
+        firstLayout->addWidget(addCheck(0, "DataEntryStatus", QStringLiteral(" Payroll Date Entry")));
+        firstLayout->addWidget(addCheck(1, "DataProcessStatus", QStringLiteral(" Payroll Data Processing")));
+        firstLayout->addWidget(addCheck(2, "AccumulationStatus", QStringLiteral(" Data Accumulation")));
+        halves->addTab(firstHalf, QStringLiteral("  1st Half Status  "));
+        auto *secondHalf = new QWidget;
+        auto *secondLayout = new QVBoxLayout(secondHalf);
+        secondLayout->addWidget(addCheck(7, "DataEntryStatus2", QStringLiteral(" Payroll Date Entry")));
+        secondLayout->addWidget(addCheck(6, "DataProcessStatus2", QStringLiteral(" Payroll Data Processing")));
+        secondLayout->addWidget(addCheck(5, "AccumulationStatus2", QStringLiteral(" Data Accumulation")));
+        halves->addTab(secondHalf, QStringLiteral("  2nd Half Status  "));
+        left->addWidget(halves);
+        left->addWidget(addCheck(3, "YearEndStatus", QStringLiteral(" Year-end Procedures and Setup")));
+        left->addWidget(addCheck(9, "IsLatePayroll", QStringLiteral(" Late Payroll")));
+        auto *basis = frameBox(QStringLiteral(" Late Payroll Adjustment Basis "), page);
+        auto *basisGrid = new QGridLayout(basis);
+        addRow(basisGrid, QStringLiteral("Payroll Date"),
+               addDate(15, "LatePayrollAdjBasis", QStringLiteral("Payroll Date")));
+        left->addWidget(basis);
+        left->addStretch();
+
+        right->addWidget(addOptionPair("IsSameHalf", 0, QStringLiteral("1st Half equals 2nd Half"), 1,
+                                       QStringLiteral("Independent Processing"),
+                                       QStringLiteral(" Payroll Report Division ")));
+        right->addWidget(addOptionPair("IsProjectedTax", 3, QStringLiteral("Projected Tax Algorithm"), 2,
+                                       QStringLiteral("Table-Based Computation"),
+                                       QStringLiteral(" Tax Computation Base ")));
+        right->addWidget(addOptionPair("IsTaxDueActual", 5, QStringLiteral("Real-Time Data"), 4,
+                                       QStringLiteral("Fetch From Exported Data"),
+                                       QStringLiteral(" Annual Tax Report Base ")));
+        right->addWidget(addOptionPair("IsFirstHalf", 6, QStringLiteral("1st Half of the Month"), 7,
+                                       QStringLiteral("2nd Half of the Month"), QStringLiteral(" Active Period ")));
+        right->addStretch();
+        m_sstFileValue->addTab(page, QStringLiteral("Payroll Setup"));
+    }
+
+    // ---- Payment Transitions ----
+    {
+        auto *page = new QWidget;
+        auto *columns = new QHBoxLayout(page);
+        auto *left = new QVBoxLayout;
+        auto *right = new QVBoxLayout;
+        columns->addLayout(left);
+        columns->addLayout(right);
+
+        auto *inner = new QTabWidget(page);
+        inner->setObjectName(QStringLiteral("SSTab1"));
+        auto *calendar = new QWidget;
+        auto *calendarLayout = new QHBoxLayout(calendar);
+        auto *regular = frameBox(QStringLiteral("For Regular"), calendar);
+        auto *regularGrid = new QGridLayout(regular);
+        addRow(regularGrid, QStringLiteral("Days per Year "),
+               addText(14, "YearDays", Kind::Text, QStringLiteral("Days per Year ")));
+        addRow(regularGrid, QStringLiteral("Hrs per Day "),
+               addText(15, "DayHours", Kind::Text, QStringLiteral("Hrs per Day ")));
+        addRow(regularGrid, QStringLiteral("Day per Month "),
+               addText(36, "MonthDays", Kind::Text, QStringLiteral("Day per Month ")));
+        auto *probationary = frameBox(QStringLiteral("For Probationary"), calendar);
+        auto *probationaryGrid = new QGridLayout(probationary);
+        addRow(probationaryGrid, QStringLiteral("Days per Year "),
+               addText(45, "YearDays2", Kind::Factor, QStringLiteral("Days per Year ")));
+        addRow(probationaryGrid, QStringLiteral("Hrs Per Day "),
+               addText(46, "DayHours2", Kind::Factor, QStringLiteral("Hrs Per Day ")));
+        addRow(probationaryGrid, QStringLiteral("Day per Month "),
+               addText(47, "MonthDays2", Kind::Factor, QStringLiteral("Day per Month ")));
+        calendarLayout->addWidget(regular);
+        calendarLayout->addWidget(probationary);
+        inner->addTab(calendar, QStringLiteral("Calendar Status"));
+
+        auto *retro = new QWidget;
+        auto *retroGrid = new QGridLayout(retro);
+        addRow(retroGrid, QStringLiteral("Amount for Daily "),
+               addText(39, "RetroDaily", Kind::Amount, QStringLiteral("Amount for Daily ")));
+        addRow(retroGrid, QStringLiteral("Amount for Monthly "),
+               addText(43, "RetroMonthly", Kind::Amount, QStringLiteral("Amount for Monthly ")));
+        addRow(retroGrid, QStringLiteral("No. of Pay Periods"),
+               addText(44, "RetroCount", Kind::Trimmed, QStringLiteral("No. of Pay Periods")));
+        addRow(retroGrid, QStringLiteral("Start Date "), addDate(12, "RetroStart", QStringLiteral("Start Date ")));
+        addRow(retroGrid, QStringLiteral("End Date "), addDate(13, "RetroEnd", QStringLiteral("End Date ")));
+        addRow(retroGrid, QStringLiteral("Applicable Date "),
+               addDate(14, "RetroApply", QStringLiteral("Applicable Date ")));
+        retroGrid->addWidget(addCheck(8, "RetroAsWhole", QStringLiteral("Compute as WHOLE")), retroGrid->rowCount(),
+                             0, 1, 2);
+        inner->addTab(retro, QStringLiteral("Retro"));
+        left->addWidget(inner);
+
+        auto *cycles = frameBox(QStringLiteral(" Payroll Computations Cycle "), page);
+        auto *cyclesGrid = new QGridLayout(cycles);
+        const struct {
+            int index;
+            const char *property;
+            const char *caption;
+        } cycleFields[] = {
+            {10, "TaxCycle", "Tax "},
+            {11, "GSISCycle", "GSIS/SSS "},
+            {12, "PagibigCycle", "Pag-ibig "},
+            {13, "BonusCycle", "13th Month  "},
+        };
+        for (const auto &f : cycleFields) {
+            const QString caption = QString::fromLatin1(f.caption);
+            addRow(cyclesGrid, caption, addText(f.index, f.property, Kind::Code, caption), addListButton(f.index),
+                   addDescription(f.index));
+        }
+        left->addWidget(cycles);
+        left->addStretch();
+
+        auto *reference = frameBox(QStringLiteral(" Report Reference "), page);
+        addRow(new QGridLayout(reference), QStringLiteral("Report Date "),
+               addDate(1, "AnnualYear", QStringLiteral("Report Date ")));
+        auto *attendance = frameBox(QStringLiteral(" Attendance "), page);
+        addRow(new QGridLayout(attendance), QStringLiteral("Applic. Date "),
+               addDate(10, "AttendanceDate", QStringLiteral("Applic. Date ")));
+        auto *tables = frameBox(QStringLiteral(" Table Dates "), page);
+        auto *tablesGrid = new QGridLayout(tables);
+        addRow(tablesGrid, QStringLiteral("Salary Table "),
+               addDate(8, "SalTableDate", QStringLiteral("Salary Table ")));
+        addRow(tablesGrid, QStringLiteral("Tax Table "), addDate(7, "TaxTableDate", QStringLiteral("Tax Table ")));
+        auto *scope = frameBox(QStringLiteral(" Annual Report Scope "), page);
+        auto *scopeGrid = new QGridLayout(scope);
+        addRow(scopeGrid, QStringLiteral("Start Date "), addDate(11, "AnnualStart", QStringLiteral("Start Date ")));
+        addRow(scopeGrid, QStringLiteral("End Date "), addDate(9, "AnnualEnd", QStringLiteral("End Date ")));
+        for (QWidget *w : {static_cast<QWidget *>(reference), static_cast<QWidget *>(attendance),
+                           static_cast<QWidget *>(tables), static_cast<QWidget *>(scope)})
+            right->addWidget(w);
+        right->addStretch();
+        m_sstFileValue->addTab(page, QStringLiteral("Payment Transitions"));
+    }
+
+    // ---- Miscs ----
+    {
+        auto *page = new QWidget;
+        auto *columns = new QHBoxLayout(page);
+        auto *left = new QVBoxLayout;
+        auto *right = new QVBoxLayout;
+        columns->addLayout(left, 1);
+        columns->addLayout(right);
+
+        auto *masteral = new QGridLayout;
+        addRow(masteral, QStringLiteral("Masteral Rate"),
+               addText(38, "MasteralRate", Kind::Amount, QStringLiteral("Masteral Rate")));
+        left->addLayout(masteral);
+        auto *paths = frameBox(QStringLiteral(" Diskette Remittance File Path "), page);
+        auto *pathsGrid = new QGridLayout(paths);
+        const struct {
+            int index;
+            const char *property;
+            const char *caption;
+        } pathFields[] = {
+            {16, "ATMDiskPath", "ATM Disk (Bank) "},
+            {17, "R3DiskPath", "SSS/ PHIC Disk "},
+            {20, "PagibigDiskPath", "Pag-ibig Disk "},
+            {21, "SSSLoanDiskPath", "Salary Loan Disk "},
+            {22, "AlphalistDiskPath", "Alphalist Disk "},
+        };
+        for (const auto &f : pathFields) {
+            const QString caption = QString::fromLatin1(f.caption);
+            addRow(pathsGrid, caption, addText(f.index, f.property, Kind::Path, caption));
+        }
+        pathsGrid->setColumnStretch(1, 1);
+        left->addWidget(paths);
+        left->addWidget(addOptionPair("IsPagComputed", 8, QStringLiteral("Computed"), 9, QStringLiteral("Mandatory"),
+                                      QStringLiteral("Pag-ibig Computation Type")));
+        left->addStretch();
+
+        auto *bonus = frameBox(QStringLiteral(" 13th Month Pay Dates "), page);
+        auto *bonusGrid = new QGridLayout(bonus);
+        bonusGrid->addWidget(m_lblBonusFirstDate, 0, 0);
+        bonusGrid->addWidget(addDate(6, "BonusFirstDate", QStringLiteral("13th Month Pay Dates")), 0, 1);
+        bonusGrid->addWidget(m_lblBonusSecondDate, 1, 0);
+        bonusGrid->addWidget(addDate(5, "BonusSecondDate", QStringLiteral("13th Month Pay Dates")), 1, 1);
+        addRow(bonusGrid, QStringLiteral("# of Months "),
+               addText(37, "BonusMonths", Kind::Text, QStringLiteral("# of Months ")));
+        right->addWidget(bonus);
+        right->addWidget(addCheck(4, "ProcessBonus", QStringLiteral("Enable 13th Month Processing")));
+        right->addStretch();
+        right->addWidget(m_cmdRestoreTaxLocation);
+        m_sstFileValue->addTab(page, QStringLiteral("Miscs "));
+    }
+
+    // ---- Reports ----
+    {
+        auto *page = new QWidget;
+        auto *grid = new QGridLayout(page);
+        const struct {
+            int index;
+            const char *property;
+            const char *caption;
+        } fields[] = {
+            {23, "ReportSignatory1", "Report Signatory  #1 "},
+            {26, "ReportSignatory2", "Report Signatory  #2 "},
+            {24, "ReportSignatory3", "Report Signatory  #3 "},
+            {25, "ReportSignatory4", "Report Signatory  #4 "},
+            {27, "ReportSignatory5", "Report Signatory  #5 "},
+            {28, "ReportSignatory6", "Report Signatory  #6 "},
+            {29, "ReportSignatory7", "Report Signatory  #7 "},
+            {30, "ReportSignatory8", "Position of Tax OIC "},
+            {31, "ReportSignatory9", "Administrator's Gender "},
+            {32, "ReportSignatory10", "Administrator's C. Status "},
+        };
+        for (const auto &f : fields) {
+            const QString caption = QString::fromLatin1(f.caption);
+            addRow(grid, caption, addText(f.index, f.property, Kind::Text, caption));
+        }
+        grid->setRowStretch(grid->rowCount(), 1);
+        grid->setColumnStretch(1, 1);
+        m_sstFileValue->addTab(page, QStringLiteral("Reports"));
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdSave);
+    buttons->addWidget(m_cmdExit);
+    layout->addLayout(buttons);
+
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmCompanySetup::cmdSave_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &frmCompanySetup::cmdExit_Click);
+    connect(m_cmdRestoreTaxLocation, &QPushButton::clicked, this, &frmCompanySetup::cmdRestoreTaxLocation_Click);
+
+    buildKeyboardOrder();
+
+    ui::EntryKeyHandlers keys;
+    keys.escape = [this] { cmdExit_Click(); };
+    keys.keys = {
+        {QKeyCombination(Qt::Key_F2), [this] { cmdSave_Click(); }},
+        {QKeyCombination(Qt::Key_F3), [this] { keyF3(); }},
+        {QKeyCombination(Qt::Key_Return), [this] { keyEnter(); }},
+        {QKeyCombination(Qt::Key_Enter), [this] { keyEnter(); }},
+        {QKeyCombination(Qt::Key_Up), [this] { keyUp(); }},
+        {QKeyCombination(Qt::Key_Down), [this] { keyDown(); }},
+    };
+    ui::installEntryKeys(this, std::move(keys));
+    m_cmdSave->setEnabled(false);
+}
+
+void frmCompanySetup::buildKeyboardOrder()
+{
+    // The places the keyboard walks first; the window's other controls follow "Save".
+    QList<QWidget *> order = {
+        m_txtFileValue[1],  m_dtpFileValue[8],  m_dtpFileValue[7],  m_txtFileValue[9], m_dtpFileValue[3],
+        m_dtpFileValue[2],  m_dtpFileValue[0],  m_dtpFileValue[1],  m_dtpFileValue[10], m_txtFileValue[40],
+        m_txtFileValue[41], m_txtFileValue[42], m_txtFileValue[0],  m_txtFileValue[8],  m_txtFileValue[2],
+        m_txtFileValue[3],  m_txtFileValue[4],  m_txtFileValue[5],  m_txtFileValue[6],  m_txtFileValue[10],
+        m_txtFileValue[11], m_txtFileValue[12], m_txtFileValue[13], m_dtpFileValue[6],  m_dtpFileValue[5],
+        m_txtFileValue[38], m_cmdSave,
+    };
+    m_savePlace = static_cast<int>(order.size()) - 1;
+    // The rest in the order they stand on the window, tab by tab.
+    const QList<QWidget *> all = findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<ui::DateBox *>(w)
+            || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QPushButton *>(w);
+        if (!field || order.contains(w) || qobject_cast<ui::DateBox *>(w->parentWidget()))
+            continue;
+        order << w;
+    }
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    m_keyboardOrder = order;
+    for (int i = 0; i < order.size(); ++i)
+        m_place.insert(order[i], i);
+}
+
+// ---- loading ----
+
+void frmCompanySetup::formLoad()
+{
+    m_sstFileValue->setCurrentIndex(0);
+    m_loading = true;
+    try {
+        gCompanySetup->RefreshCompany();
+        fillFromProfile();
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    m_loading = false;
+    setDirty(false);
+    centreForm();
+}
+
+void frmCompanySetup::fillFromProfile()
+{
+    for (const TextField &f : m_texts) {
+        if (f.kind == Kind::Amount)
+            f.box->setText(numberProperty(f.property).toPlainText());
+        else
+            f.box->setText(textProperty(f.property));
+    }
+    for (const DateField &f : m_dates) {
+        const QString text = textProperty(f.property);
+        const auto date = core::parseDateText(text);
+        f.box->setText(date ? core::formatDate(*date) : text);
+    }
+    for (const CheckField &f : m_checks)
+        f.box->setChecked(core::flagNumberEquals(textProperty(f.property), 1));
+    for (const OptionPair &o : m_options) {
+        if (optionReadsTrue(textProperty(o.property)))
+            o.first->setChecked(true);
+        else
+            o.second->setChecked(true);
+    }
+
+    if (lookup::LookupMember *zip = listOf(42))
+        m_lblDescription[42]->setText(zip->GetItem(m_txtFileValue[42]->text()));
+    if (lookup::LookupMember *bank = listOf(0))
+        m_lblDescription[0]->setText(bank->GetItem(m_txtFileValue[19]->text()));
+    for (int index = 10; index <= 13; ++index)
+        showCycleDescription(index);
+    showBonusCaptions();
+}
+
+void frmCompanySetup::showCycleDescription(int index)
+{
+    lookup::LookupMember *cycles = listOf(index);
+    const QString description = cycles ? cycles->GetItem(m_txtFileValue[index]->text()) : QString();
+    m_lblDescription[index]->setText(description == u"UNKNOWN" ? QString() : description);
+}
+
+void frmCompanySetup::showBonusCaptions()
+{
+    const bool twoInstalments = m_txtFileValue[13]->text() == u"SA";
+    m_lblBonusFirstDate->setText(twoInstalments ? QStringLiteral("Date of First Half ") : QStringLiteral("Start Date "));
+    m_lblBonusSecondDate->setText(twoInstalments ? QStringLiteral("Date of Second Half ")
+                                                 : QStringLiteral("End Date "));
+}
+
+void frmCompanySetup::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    m_txtFileValue[1]->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the unsaved-changes state ----
+
+void frmCompanySetup::setDirty(bool dirty)
+{
+    if (m_loading)
+        return;
+    m_cmdSave->setEnabled(dirty);
+}
+
+bool frmCompanySetup::isDirty() const
+{
+    return m_cmdSave->isEnabled();
+}
+
+bool frmCompanySetup::queryUnload(ui::UnloadMode)
+{
+    // Whichever way the window closes, typed changes are not dropped without asking.
+    if (!isDirty())
+        return true;
+    return ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo, kTitle)
+        == ui::vbYes;
+}
+
+void frmCompanySetup::cmdExit_Click()
+{
+    unloadForm();
+}
+
+// ---- saving ----
+
+bool frmCompanySetup::entriesAcceptable()
+{
+    for (const TextField &f : m_texts) {
+        if (f.kind != Kind::Path)
+            continue;
+        const QString path = f.box->text();
+        if (path.trimmed().isEmpty() || QFileInfo(path).isDir())
+            continue;
+        showOnItsTab(f.box);
+        ui::ShowMessage(QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()),
+                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return false;
+    }
+    for (const DateField &f : m_dates) {
+        if (f.box->isEmpty() || f.box->date().isValid())
+            continue;
+        showOnItsTab(f.box);
+        ui::ShowMessage(QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()),
+                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return false;
+    }
+    return true;
+}
+
+void frmCompanySetup::showOnItsTab(QWidget *widget)
+{
+    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+            const int index = tabs->indexOf(w);
+            if (index >= 0)
+                tabs->setCurrentIndex(index);
+        }
+    }
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCompanySetup::writeToProfile()
+{
+    for (const TextField &f : m_texts) {
+        const QString text = f.box->text();
+        switch (f.kind) {
+        case Kind::Amount:
+            numberProperty(f.property) = core::Decimal::parse(core::FormatAmount(text, 1)).value_or(core::Decimal());
+            break;
+        case Kind::Trimmed:
+            textProperty(f.property) = text.trimmed();
+            break;
+        case Kind::Factor:
+            textProperty(f.property) = text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+            break;
+        case Kind::Text:
+        case Kind::Code:
+        case Kind::Path:
+            textProperty(f.property) = text;
+            break;
+        }
+    }
+    for (const DateField &f : m_dates)
+        textProperty(f.property) = f.box->isEmpty() ? QString() : f.box->text();
+    for (const CheckField &f : m_checks)
+        textProperty(f.property) = core::BoolToFlag(f.box->isChecked());
+    for (const OptionPair &o : m_options)
+        textProperty(o.property) = core::boolText(o.first->isChecked());
+}
+
+void frmCompanySetup::cmdSave_Click()
+{
+    if (!entriesAcceptable())
+        return;
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kTitle) != ui::vbYes)
+        return;
+    try {
+        writeToProfile();
+        gCompanySetup->SaveCompanyProfile();
+    } catch (const db::Refusal &refusal) {
+        // A stale profile: the record has reloaded; the window keeps what was typed.
+        ShowCallError(refusal);
+        return;
+    } catch (const std::exception &error) {
+        // Nothing was saved: the record goes back to what is stored; the window keeps what was typed.
+        try {
+            gCompanySetup->RefreshCompany();
+        } catch (...) {
+        }
+        ShowCallError(error);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Company Profile File(s) has been successfully saved."), ui::vbInformation,
+                    kTitle);
+    setDirty(false);
+}
+
+void frmCompanySetup::cmdRestoreTaxLocation_Click()
+{
+    if (ui::ShowMessage(QStringLiteral("Make sure you're done with all the Annual Tax Reports of the previous year "
+                                       "before doing this option. Are you sure you want to restore the Tax Location "
+                                       "now?"),
+                        ui::vbYesNo, kTitle)
+        != ui::vbYes)
+        return;
+    try {
+        db::calls().exec(QStringLiteral("sp_RestoreCurrentTaxData"));
+        // The procedure moves the report date to the payroll date: the record and the box follow,
+        // so that the next save is neither stale nor undoes it. Other typed changes stay.
+        gCompanySetup->RefreshCompany();
+        const bool dirty = isDirty();
+        m_dtpFileValue[1]->setText(gCompanySetup->AnnualYear);
+        m_cmdSave->setEnabled(dirty);
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Current Tax data has been succesfully restored. View Alphalist to check and "
+                                   "confirm."),
+                    ui::vbOKOnly, QStringLiteral("Vantorin Program"));
+}
+
+// ---- pick lists ----
+
+lookup::LookupMember *frmCompanySetup::listOf(int index) const
+{
+    if (!gPayrollBuild)
+        return nullptr;
+    if (index == 0)
+        return &gPayrollBuild->objbank();
+    if (index == 42)
+        return &gPayrollBuild->objzipcode();
+    if (index >= 10 && index <= 13)
+        return &gPayrollBuild->objPayCycle();
+    return nullptr;
+}
+
+QLineEdit *frmCompanySetup::listBox(int index) const
+{
+    return index == 0 ? m_txtFileValue.value(19) : m_txtFileValue.value(index);
+}
+
+void frmCompanySetup::cmdShowList_Click(int index)
+{
+    lookup::LookupMember *list = listOf(index);
+    QLineEdit *box = listBox(index);
+    if (!list || !box)
+        return;
+    try {
+        if (!list->ShowList(QString(), true, gHasASRights))
+            return;
+        const QString code = list->Code();
+        box->setText(code);
+        m_lblDescription[index]->setText(list->GetItem(code));
+        if (index == 13)
+            showBonusCaptions();
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+    }
+}
+
+// ---- keys and focus ----
+
+QWidget *frmCompanySetup::fieldOf(QWidget *focus) const
+{
+    if (focus && qobject_cast<ui::DateBox *>(focus->parentWidget()))
+        return focus->parentWidget();
+    return focus;
+}
+
+void frmCompanySetup::keyEnter()
+{
+    QWidget *focus = focusWidget();
+    if (auto *button = qobject_cast<QPushButton *>(focus)) {
+        button->click();
+        return;
+    }
+    ui::focusNextField(this, true);
+}
+
+void frmCompanySetup::keyUp()
+{
+    QWidget *field = fieldOf(focusWidget());
+    if (auto *option = qobject_cast<QRadioButton *>(field)) {
+        moveInOptionPair(option, -1);
+        return;
+    }
+    const bool box = qobject_cast<QLineEdit *>(field) || qobject_cast<ui::DateBox *>(field);
+    if (box && m_place.value(field, -1) == 0) // the first field of the keyboard order
+        return;
+    if (box || qobject_cast<QCheckBox *>(field) || field == m_cmdSave)
+        ui::focusNextField(this, false);
+}
+
+void frmCompanySetup::keyDown()
+{
+    QWidget *field = fieldOf(focusWidget());
+    if (auto *option = qobject_cast<QRadioButton *>(field)) {
+        moveInOptionPair(option, 1);
+        return;
+    }
+    if (qobject_cast<QCheckBox *>(field)) {
+        ui::focusNextField(this, true);
+        return;
+    }
+    const bool box = qobject_cast<QLineEdit *>(field) || qobject_cast<ui::DateBox *>(field);
+    if (box && m_place.value(field, m_savePlace) < m_savePlace) // not at or after "Save"
+        ui::focusNextField(this, true);
+}
+
+void frmCompanySetup::moveInOptionPair(QRadioButton *option, int step)
+{
+    for (const OptionPair &o : m_options) {
+        if (o.first != option && o.second != option)
+            continue;
+        // The pair in the order of their indexes, as they stand.
+        const int firstIndex = o.first->objectName().section(u'_', 1).toInt();
+        const int secondIndex = o.second->objectName().section(u'_', 1).toInt();
+        QRadioButton *upper = firstIndex < secondIndex ? o.first : o.second;
+        QRadioButton *lower = upper == o.first ? o.second : o.first;
+        QRadioButton *target = step < 0 ? upper : lower;
+        if (target != option) {
+            target->setFocus(Qt::OtherFocusReason);
+            target->click();
+        }
+        return;
+    }
+}
+
+void frmCompanySetup::keyF3()
+{
+    QWidget *field = fieldOf(focusWidget());
+    for (int index : {0, 10, 11, 12, 13, 42}) {
+        if (field == listBox(index)) {
+            cmdShowList_Click(index);
+            return;
+        }
+    }
+}
+
+bool frmCompanySetup::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (!box)
+        return ui::Form::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        paintBox(box, true);
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusOut:
+        paintBox(box, false);
+        for (int index = 10; index <= 13; ++index) {
+            if (box == m_txtFileValue.value(index)) {
+                showCycleDescription(index);
+                if (index == 13)
+                    showBonusCaptions();
+            }
+        }
+        break;
+    case QEvent::KeyPress: {
+        // Typed letters go in upper case and an apostrophe as a back-quote; folder paths and
+        // dates are typed as they are.
+        bool plainText = false;
+        for (const TextField &f : m_texts) {
+            if (f.box == box)
+                plainText = f.kind != Kind::Path;
+        }
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString typed = key->text();
+        if (!plainText || typed.isEmpty() || !typed.at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            break;
+        QString converted = typed.toUpper();
+        converted.replace(u'\'', u'`');
+        if (converted == typed || box->isReadOnly())
+            break;
+        box->insert(converted);
+        return true;
+    }
+    default:
+        break;
+    }
+    return ui::Form::eventFilter(watched, event);
+}

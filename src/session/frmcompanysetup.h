@@ -1,0 +1,145 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace lookup {
+class LookupMember;
+}
+
+namespace ui {
+class DateBox;
+class FormHost;
+}
+
+// "Company Profile": every property of the company profile on six tabs, written back by one save
+// of the whole profile. It edits the period state directly (dates, the six flags, the year end
+// and the active half), with none of the checks of the period windows; it is for the users with
+// full rights. Unsaved changes are never dropped without the question. An MDI child; a second
+// opening brings it forward unchanged.
+//
+// Controls keep the original's names and indexes as object names ("txtFileValue_40",
+// "dtpFileValue_3", "chkFileValue_0", "optFileValue_6", "cmdShowList_42", "lblDescription_42").
+class frmCompanySetup : public ui::Form {
+    Q_OBJECT
+
+public:
+    // Registers the form as "frmCompanySetup", an MDI child.
+    static void registerWith(ui::FormHost &host);
+
+    explicit frmCompanySetup(QWidget *parent = nullptr);
+
+    void formLoad() override;
+    // Closing with unsaved changes asks "File has not been saved. Do you wish to exit?".
+    bool queryUnload(ui::UnloadMode mode) override;
+
+    // "Save", F2, Enter on "Save".
+    void cmdSave_Click();
+    // "Close", Esc.
+    void cmdExit_Click();
+    // "Restore Current Year Tax Data".
+    void cmdRestoreTaxLocation_Click();
+    // The pick-list buttons (0 bank, 10-13 pay cycles, 42 ZIP code), and F3 in their boxes.
+    void cmdShowList_Click(int index);
+
+    // The unsaved-changes state: the enabled state of "Save".
+    bool isDirty() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class Kind {
+        Text,    // the box's text as it is
+        Trimmed, // trimmed on save
+        Code,    // a code with its pick list
+        Path,    // a folder: letter case kept, must exist
+        Factor,  // a probationary factor: empty saves as 0
+        Amount,  // a number property, saved with two decimals
+    };
+    struct TextField {
+        int index;
+        const char *property;
+        Kind kind;
+        QString caption;
+        QLineEdit *box;
+    };
+    struct DateField {
+        int index;
+        const char *property;
+        QString caption;
+        ui::DateBox *box;
+    };
+    struct CheckField {
+        int index;
+        const char *property;
+        QCheckBox *box;
+    };
+    struct OptionPair {
+        const char *property;
+        QRadioButton *first; // selected when the setting reads as true
+        QRadioButton *second;
+    };
+
+    QLineEdit *addText(int index, const char *property, Kind kind, const QString &caption);
+    ui::DateBox *addDate(int index, const char *property, const QString &caption);
+    QCheckBox *addCheck(int index, const char *property, const QString &caption);
+    QWidget *addOptionPair(const char *property, int firstIndex, const QString &firstCaption, int secondIndex,
+                           const QString &secondCaption, const QString &frameCaption);
+    QPushButton *addListButton(int index);
+    QLabel *addDescription(int index);
+    void buildKeyboardOrder();
+
+    void fillFromProfile();
+    void writeToProfile();
+    // Refuses (with its message) a folder that does not exist or a date typed in part.
+    bool entriesAcceptable();
+    void setDirty(bool dirty);
+    void showCycleDescription(int index);
+    void showBonusCaptions();
+    void showOnItsTab(QWidget *widget);
+
+    QWidget *fieldOf(QWidget *focus) const;
+    void keyEnter();
+    void keyUp();
+    void keyDown();
+    void keyF3();
+    void moveInOptionPair(QRadioButton *option, int step);
+
+    lookup::LookupMember *listOf(int index) const;
+    QLineEdit *listBox(int index) const;
+
+    QTabWidget *m_sstFileValue;
+    QPushButton *m_cmdSave;
+    QPushButton *m_cmdExit;
+    QPushButton *m_cmdRestoreTaxLocation;
+    QLabel *m_lblBonusFirstDate;
+    QLabel *m_lblBonusSecondDate;
+
+    QList<TextField> m_texts;
+    QList<DateField> m_dates;
+    QList<CheckField> m_checks;
+    QList<OptionPair> m_options;
+    QMap<int, QLineEdit *> m_txtFileValue;
+    QMap<int, ui::DateBox *> m_dtpFileValue;
+    QMap<int, QLabel *> m_lblDescription;
+    QMap<int, QPushButton *> m_cmdShowList;
+
+    // The keyboard order: Name first, "Save" after the period and cycle fields, then the rest.
+    QList<QWidget *> m_keyboardOrder;
+    QHash<QWidget *, int> m_place;
+    int m_savePlace = 0;
+    bool m_loading = false;
+};

@@ -1,0 +1,75 @@
+#include "session/newperiod.h"
+
+#include "core/dates.h"
+#include "core/flags.h"
+#include "session/clscompanysetup.h"
+#include "session/sessionstate.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Payroll Date");
+
+// A profile date as the update takes it: "MM/dd/yyyy", or "" (no date) for anything else.
+QString dateText(const QString &text)
+{
+    const auto date = core::parseDateText(text);
+    return date ? core::formatDate(*date) : QString();
+}
+
+} // namespace
+
+bool skipsPayrollYear(const clsCompanySetup &profile, const QDate &newFirst)
+{
+    const auto current = core::parseDateText(profile.PayrollDate);
+    return current && newFirst.isValid() && newFirst.year() > current->year() + 1;
+}
+
+db::Values newPeriodArguments(const clsCompanySetup &profile, const QDate &newFirst, const QDate &newSecond,
+                              bool yearEnd)
+{
+    const auto current = core::parseDateText(profile.PayrollDate);
+    const int closedYear = current ? current->year() : newFirst.year() - 1;
+    const bool yearEndDone = core::flagIsOne(profile.YearEndStatus);
+
+    QString yearEndStatus;
+    QString annualYear;
+    QString annualStart = dateText(profile.AnnualStart);
+    QString annualEnd = dateText(profile.AnnualEnd);
+    if (yearEnd) {
+        yearEndStatus = QStringLiteral("1");
+        annualYear = core::formatDate(QDate(closedYear, 12, 31));
+        annualStart = core::formatDate(QDate(closedYear + 1, 1, 1));
+        annualEnd = core::formatDate(QDate(closedYear + 1, 12, 31));
+    } else {
+        yearEndStatus = core::BoolToFlag(yearEndDone && newFirst.month() != 12);
+        const auto focus = core::parseDateText(profile.AnnualYear);
+        const bool focusHeld = focus && focus->year() < newFirst.year() && newFirst.month() <= 2;
+        annualYear = focusHeld ? core::formatDate(*focus) : core::formatDate(newFirst);
+    }
+    return {dateText(profile.PayrollDate),
+            dateText(profile.PayrollDate2),
+            core::formatDate(newFirst),
+            core::formatDate(newSecond),
+            core::formatDate(newFirst),
+            yearEndStatus,
+            annualYear,
+            annualStart,
+            annualEnd,
+            isMultipleCompanySite() ? gCompanyCode : QString(),
+            profile.rowVersion()};
+}
+
+void applyNewPeriod(const QDate &newFirst, const QDate &newSecond, bool yearEnd)
+{
+    clsCompanySetup &profile = *gCompanySetup;
+    if (!newFirst.isValid() || !newSecond.isValid())
+        throw db::DbError("applyNewPeriod: the new payroll dates are not dates");
+    if (skipsPayrollYear(profile, newFirst))
+        throw db::Refusal(QStringLiteral("A payroll year cannot be skipped."), kTitle);
+    const int changed = db::calls().exec(QStringLiteral("company.savePeriodState"),
+                                         newPeriodArguments(profile, newFirst, newSecond, yearEnd));
+    if (changed == 0)
+        throw db::Refusal(QStringLiteral("The company profile was changed by another user; reload and try again."),
+                          kTitle);
+    profile.RefreshCompany();
+}
