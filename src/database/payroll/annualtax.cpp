@@ -1,0 +1,140 @@
+#include "database/payroll/annualtax.h"
+
+#include <algorithm>
+
+namespace payroll {
+
+using core::Decimal;
+
+const std::array<const char *, AnnualTaxItems::Count> &AnnualTaxItems::columnNames()
+{
+    static const std::array<const char *, Count> names{
+        "NonTaxable13thMonth", "Taxable13thMonth", "BasicDeds",  "TaxableIncome", "NonTaxableIncome", "HealthInsurance",
+        "Exemption",           "TaxDue",           "TaxJanNov",  "PaidForDec",    "Refund",           "WithHeldAdjust"};
+    return names;
+}
+
+namespace {
+
+// Pay that the law exempts for a minimum wage earner: the basic (statutory minimum) wage, holiday
+// and rest-day work, overtime, night differential, leave and hazard pay.
+bool exemptForMinimumWage(const CodeCatalogue &codes, const PayCode &code)
+{
+    if (codes.hasRole(code.code, roles::Basic) || codes.hasRole(code.code, roles::Hazard))
+        return true;
+    static const QStringList exemptWork{QStringLiteral("A"), QStringLiteral("W"), QStringLiteral("O"),
+                                        QStringLiteral("N"), QStringLiteral("V")};
+    return exemptWork.contains(code.workType);
+}
+
+Decimal maxZero(Decimal v)
+{
+    return std::max(v, Decimal());
+}
+
+} // namespace
+
+AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
+{
+    const CodeCatalogue &codes = rules.codes;
+    Decimal bucket;
+    Decimal basicDeductions;
+    Decimal taxableEarnings;        // not bucket, not refund
+    Decimal exemptTaxableEarnings;  // the part of taxableEarnings a minimum wage earner is exempt from
+    Decimal taxableDeductions;      // attendance
+    Decimal otherEarnings;          // non-taxable, not bucket, not refund
+    Decimal deMinimisExcess;
+    Decimal withheldJanNov;
+    Decimal withheldDec;
+    Decimal refunds;
+    Decimal gross;
+
+    for (const EarnedLine &l : input.lines) {
+        const PayCode *code = codes.find(l.code);
+        if (!code)
+            continue;
+        const bool isBucket = codes.isBucket(l.code);
+        if (isBucket)
+            bucket += l.amount;
+        if (codes.hasRole(l.code, roles::DeMinimisExcess))
+            deMinimisExcess += l.amount;
+        if (codes.hasRole(l.code, roles::WithholdingTax)) {
+            if (l.periodDate.month() <= 11)
+                withheldJanNov += l.amount;
+            else
+                withheldDec += l.amount;
+            continue;
+        }
+        const bool refund = codes.hasRole(l.code, roles::TaxRefund);
+        if (code->payType == u"E") {
+            if (refund) {
+                refunds += l.amount;
+                continue;
+            }
+            gross += l.amount;
+            if (isBucket)
+                continue;
+            if (code->taxType == u"T") {
+                taxableEarnings += l.amount;
+                if (exemptForMinimumWage(codes, *code))
+                    exemptTaxableEarnings += l.amount;
+            } else {
+                otherEarnings += l.amount;
+            }
+        } else if (code->payType == u"D") {
+            if (code->classType == u"B")
+                basicDeductions += l.amount;
+            else if (code->taxType == u"T")
+                taxableDeductions += l.amount;
+        }
+    }
+
+    AnnualTax result;
+    AnnualTaxItems &k1 = result.actual;
+    k1[AnnualTaxItems::NonTaxable13thMonth] = std::min(maxZero(bucket), rules.benefitsCeiling);
+    k1[AnnualTaxItems::Taxable13thMonth] = bucket - k1[AnnualTaxItems::NonTaxable13thMonth];
+    k1[AnnualTaxItems::BasicDeds] = basicDeductions;
+    if (input.minimumWageEarner) {
+        k1[AnnualTaxItems::TaxableIncome] = taxableEarnings - exemptTaxableEarnings;
+        k1[AnnualTaxItems::NonTaxableIncome] =
+            otherEarnings - deMinimisExcess + exemptTaxableEarnings - taxableDeductions;
+    } else {
+        k1[AnnualTaxItems::TaxableIncome] = taxableEarnings - taxableDeductions - basicDeductions;
+        k1[AnnualTaxItems::NonTaxableIncome] = otherEarnings - deMinimisExcess;
+    }
+    // Health insurance premiums and personal exemptions are no longer deducted (from 2018).
+    k1[AnnualTaxItems::HealthInsurance] = Decimal();
+    k1[AnnualTaxItems::Exemption] = Decimal();
+    const Decimal taxable = maxZero(k1[AnnualTaxItems::Taxable13thMonth] + k1[AnnualTaxItems::TaxableIncome]
+                                    - k1[AnnualTaxItems::HealthInsurance] - k1[AnnualTaxItems::Exemption]);
+    k1[AnnualTaxItems::TaxDue] = rules.annualTable.taxOn(taxable);
+    k1[AnnualTaxItems::TaxJanNov] = withheldJanNov;
+    k1[AnnualTaxItems::PaidForDec] = withheldDec;
+    k1[AnnualTaxItems::Refund] = refunds;
+    k1[AnnualTaxItems::WithHeldAdjust] = withheldJanNov + withheldDec - refunds;
+
+    AnnualTaxItems &k2 = result.computed;
+    AnnualTaxItems with = k1;
+    if (input.adjustment) {
+        for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
+            with[i] = k1[i] + (*input.adjustment)[i];
+        with[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov] + (*input.adjustment)[AnnualTaxItems::TaxJanNov];
+    }
+    for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
+        k2[i] = k1[i];
+    const Decimal taxable2 = maxZero(with[AnnualTaxItems::Taxable13thMonth] + with[AnnualTaxItems::TaxableIncome]
+                                     - with[AnnualTaxItems::HealthInsurance] - with[AnnualTaxItems::Exemption]);
+    const Decimal due = rules.annualTable.taxOn(taxable2);
+    const Decimal withheld = with[AnnualTaxItems::TaxJanNov];
+    k2[AnnualTaxItems::TaxDue] = due;
+    k2[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov];
+    k2[AnnualTaxItems::PaidForDec] = maxZero(due - withheld);
+    k2[AnnualTaxItems::Refund] = maxZero(withheld - due);
+    k2[AnnualTaxItems::WithHeldAdjust] = withheld + k2[AnnualTaxItems::PaidForDec] - k2[AnnualTaxItems::Refund];
+
+    result.grossCompensation = gross;
+    result.taxWithheld = withheldJanNov + withheldDec;
+    return result;
+}
+
+} // namespace payroll

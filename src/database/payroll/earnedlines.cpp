@@ -1,0 +1,38 @@
+#include "database/payroll/earnedlines.h"
+
+namespace payroll {
+
+namespace {
+
+QString keyOf(const StoredLine &l)
+{
+    return l.payrollDate.toString(Qt::ISODate) + QLatin1Char('|') + l.code + QLatin1Char('|') + l.departmentCode
+           + (l.cash ? QStringLiteral("|C") : QStringLiteral("|P"));
+}
+
+} // namespace
+
+QList<EarnedLine> selectEarnedLines(const QList<StoredLine> &lines, const QDate &currentPeriod,
+                                    const QSet<QDate> &accumulatedPeriods)
+{
+    QSet<QString> manualYearKeys;
+    for (const StoredLine &l : lines) {
+        if (l.yearLine && l.source == u'M')
+            manualYearKeys.insert(keyOf(l));
+    }
+    QList<EarnedLine> earned;
+    for (const StoredLine &l : lines) {
+        bool counts = false;
+        if (l.yearLine)
+            counts = l.periodDate != currentPeriod || l.source == u'M';
+        else if (l.periodDate == currentPeriod)
+            counts = !manualYearKeys.contains(keyOf(l));
+        else
+            counts = !accumulatedPeriods.contains(l.periodDate);
+        if (counts)
+            earned.append({l.code, l.payrollDate, l.periodDate, l.amount});
+    }
+    return earned;
+}
+
+} // namespace payroll

@@ -1,0 +1,75 @@
+#include "database/payroll/ruletables.h"
+
+#include "database/payroll/exactamount.h"
+
+#include <algorithm>
+
+namespace payroll {
+
+void CodeCatalogue::addCode(const PayCode &code)
+{
+    m_codes.insert(code.code, code);
+}
+
+void CodeCatalogue::addRole(const QString &role, const QString &code)
+{
+    QSet<QString> &rolesOfCode = m_rolesOfCode[code];
+    if (rolesOfCode.contains(role))
+        return;
+    rolesOfCode.insert(role);
+    m_codesOfRole[role].append(code);
+}
+
+const PayCode *CodeCatalogue::find(const QString &code) const
+{
+    const auto it = m_codes.constFind(code);
+    return it == m_codes.cend() ? nullptr : &it.value();
+}
+
+bool CodeCatalogue::hasRole(const QString &code, const QString &role) const
+{
+    const auto it = m_rolesOfCode.constFind(code);
+    return it != m_rolesOfCode.cend() && it->contains(role);
+}
+
+QStringList CodeCatalogue::codesOf(const QString &role) const
+{
+    return m_codesOfRole.value(role);
+}
+
+core::Decimal CodeCatalogue::signedAmount(const QString &code, core::Decimal amount) const
+{
+    const PayCode *c = find(code);
+    if (!c)
+        return {};
+    if (c->payType == u"E")
+        return amount;
+    if (c->payType == u"D")
+        return -amount;
+    return {};
+}
+
+bool CodeCatalogue::isBucket(const QString &code) const
+{
+    if (hasRole(code, roles::Thirteenth))
+        return true;
+    const PayCode *c = find(code);
+    return c && c->reportType == u"O";
+}
+
+core::Decimal AnnualTaxTable::taxOn(core::Decimal taxable) const
+{
+    if (taxable <= core::Decimal())
+        return {};
+    const Bracket *bracket = nullptr;
+    for (const Bracket &b : brackets) {
+        if (b.rangeFrom < taxable && (!bracket || b.rangeFrom >= bracket->rangeFrom))
+            bracket = &b;
+    }
+    if (!bracket)
+        return {};
+    return (ExactAmount::of(bracket->amount) + ExactAmount::of(taxable - bracket->rangeFrom).times(bracket->rate))
+        .rounded(2);
+}
+
+} // namespace payroll
