@@ -115,6 +115,7 @@ QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, 
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, [this] { setDirty(true); });
     m_texts.append({index, property, kind, caption, box});
+    m_controls << box;
     m_txtFileValue.insert(index, box);
     return box;
 }
@@ -127,6 +128,7 @@ ui::DateBox *frmCompanySetup::addDate(int index, const char *property, const QSt
     box->lineEdit()->installEventFilter(this);
     connect(box, &ui::DateBox::textChanged, this, [this] { setDirty(true); });
     m_dates.append({index, property, caption, box});
+    m_controls << box;
     m_dtpFileValue.insert(index, box);
     return box;
 }
@@ -137,6 +139,7 @@ QCheckBox *frmCompanySetup::addCheck(int index, const char *property, const QStr
     box->setObjectName(QStringLiteral("chkFileValue_%1").arg(index));
     connect(box, &QCheckBox::clicked, this, [this] { setDirty(true); });
     m_checks.append({index, property, box});
+    m_controls << box;
     return box;
 }
 
@@ -163,6 +166,7 @@ QWidget *frmCompanySetup::addOptionPair(const char *property, int firstIndex, co
     connect(first, &QRadioButton::clicked, this, [this] { setDirty(true); });
     connect(second, &QRadioButton::clicked, this, [this] { setDirty(true); });
     m_options.append({property, first, second});
+    m_controls << (firstIndex < secondIndex ? first : second) << (firstIndex < secondIndex ? second : first);
     return frame;
 }
 
@@ -174,6 +178,7 @@ QPushButton *frmCompanySetup::addListButton(int index)
     button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
     connect(button, &QPushButton::clicked, this, [this, index] { cmdShowList_Click(index); });
     m_cmdShowList.insert(index, button);
+    m_controls << button;
     return button;
 }
 
@@ -458,6 +463,7 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
         right->addWidget(addCheck(4, "ProcessBonus", QStringLiteral("Enable 13th Month Processing")));
         right->addStretch();
         right->addWidget(m_cmdRestoreTaxLocation);
+        m_controls << m_cmdRestoreTaxLocation;
         m_sstFileValue->addTab(page, QStringLiteral("Miscs "));
     }
 
@@ -528,15 +534,12 @@ void frmCompanySetup::buildKeyboardOrder()
         m_txtFileValue[38], m_cmdSave,
     };
     m_savePlace = static_cast<int>(order.size()) - 1;
-    // The rest in the order they stand on the window, tab by tab.
-    const QList<QWidget *> all = findChildren<QWidget *>();
-    for (QWidget *w : all) {
-        const bool field = qobject_cast<QLineEdit *>(w) || qobject_cast<ui::DateBox *>(w)
-            || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w) || qobject_cast<QPushButton *>(w);
-        if (!field || order.contains(w) || qobject_cast<ui::DateBox *>(w->parentWidget()))
-            continue;
-        order << w;
+    // The rest in the order they stand on the window, tab by tab, and "Close" last.
+    for (QWidget *w : std::as_const(m_controls)) {
+        if (!order.contains(w))
+            order << w;
     }
+    order << m_cmdExit;
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
     m_keyboardOrder = order;

@@ -136,6 +136,8 @@ private:
     QMap<int, ui::DateBox *> m_dtpFileValue;
     QMap<int, QLabel *> m_lblDescription;
     QMap<int, QPushButton *> m_cmdShowList;
+    // Every control that takes the focus, in the order it stands on the window, tab by tab.
+    QList<QWidget *> m_controls;
 
     // The keyboard order: Name first, "Save" after the period and cycle fields, then the rest.
     QList<QWidget *> m_keyboardOrder;

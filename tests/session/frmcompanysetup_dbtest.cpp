@@ -1,0 +1,146 @@
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/frmcompanysetup.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+// The company profile editor on the real databases: a change saved is there when it opens again,
+// folders keep their letter case, an emptied probationary factor is stored as 0, and a profile
+// stored meanwhile by another workstation is not overwritten.
+class FrmCompanySetupDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeLookup> m_lookup;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    QTemporaryDir m_dir;
+    const QString m_name = QStringLiteral("frmCompanySetup");
+
+    QLineEdit *txt(int index) const
+    {
+        return m_host->form(m_name)->findChild<QLineEdit *>(QStringLiteral("txtFileValue_%1").arg(index));
+    }
+    QPushButton *button(const char *name) const { return m_host->form(m_name)->findChild<QPushButton *>(name); }
+
+    void save()
+    {
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save?", ui::vbYesNo, "Company Setup", ui::vbYes);
+        messages.expect("Company Profile File(s) has been successfully saved.", ui::vbInformation, "Company Setup");
+        button("cmdSave")->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        m_db->db().setContext({"ADMIN", ""});
+        // The profile as a first start leaves it.
+        gCompanySetup->CompanyName = "Ospital ng Bagong Pag-asa";
+        gCompanySetup->Street = "12 Mabini St.";
+        gCompanySetup->PayrollDate = "06/15/2025";
+        gCompanySetup->PayrollDate2 = "06/30/2025";
+        gCompanySetup->IsFirstHalf = "True";
+        gCompanySetup->YearDays2 = "261";
+        gCompanySetup->SaveCompanyProfile();
+
+        m_lookup = std::make_unique<FakeLookup>();
+        gPayrollBuild = m_lookup->makeBuild();
+        m_area = new QMdiArea;
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmCompanySetup::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        gCompanySetup.release();
+        m_db.reset();
+    }
+
+    void aSavedChangeIsThereWhenTheEditorOpensAgain()
+    {
+        const QString folder = m_dir.filePath("Bank Files");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_host->show(m_name));
+        QCOMPARE(txt(40)->text(), QStringLiteral("12 Mabini St."));
+        txt(40)->setText("34 RIZAL AVE.");
+        txt(16)->setText(folder);
+        txt(45)->clear();
+        save();
+        QVERIFY(!button("cmdSave")->isEnabled());
+        QVERIFY(m_host->unload(m_name)); // saved: no question
+
+        QVERIFY(m_host->show(m_name));
+        QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE."));
+        QCOMPARE(txt(16)->text(), folder);
+        QCOMPARE(gCompanySetup->GetCompanyAddress().left(13), QStringLiteral("34 RIZAL AVE."));
+        QCOMPARE(gCompanySetup->YearDays2, QStringLiteral("0"));
+        QCOMPARE(gCompanySetup->PayrollDate, QStringLiteral("06/15/2025")); // the rest as it was
+    }
+
+    void aProfileStoredMeanwhileIsNotOverwritten()
+    {
+        QVERIFY(m_host->show(m_name));
+        {
+            auto other = m_db->connect();
+            other->setContext({"CLERK2", ""});
+            db::Calls *mine = db::installCalls(other.get());
+            clsCompanySetup theirs;
+            theirs.RefreshCompany();
+            theirs.DataEntryStatus = "1";
+            theirs.SaveCompanyProfile();
+            db::installCalls(mine);
+        }
+        txt(41)->setText("POBLACION");
+        {
+            FakeMessages messages;
+            messages.expect("Are you sure you want to save?", ui::vbYesNo, "Company Setup", ui::vbYes);
+            messages.expect("The company profile was changed by another user; reload and try again.",
+                            ui::vbOKOnly + ui::vbExclamation, "Company Setup");
+            button("cmdSave")->click();
+        }
+        QCOMPARE(gCompanySetup->DataEntryStatus, QStringLiteral("1")); // theirs stands
+        QCOMPARE(gCompanySetup->Barangay, QString());
+        QVERIFY(button("cmdSave")->isEnabled());
+
+        FakeMessages messages;
+        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup", ui::vbNo);
+        QVERIFY(!m_host->unload(m_name));
+        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup", ui::vbYes);
+        QVERIFY(m_host->unload(m_name));
+    }
+};
+
+QTEST_MAIN(FrmCompanySetupDbTest)
+#include "frmcompanysetup_dbtest.moc"

@@ -1,0 +1,472 @@
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/frmcompanysetup.h"
+#include "session/profilefixture.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/formhost.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using Profile = QHash<QString, QString>;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Company Setup");
+const QString kAsk = QStringLiteral("Are you sure you want to save?");
+const QString kSaved = QStringLiteral("Company Profile File(s) has been successfully saved.");
+const QString kUnsaved = QStringLiteral("File has not been saved. Do you wish to exit?");
+
+Profile sampleProfile(const QString &folder)
+{
+    return {{"CompanyName", "Ospital ng Bagong Pag-asa"},
+            {"Street", "12 Mabini St."},
+            {"Barangay", "Poblacion"},
+            {"ZIPCode", "4400"},
+            {"Country", "Philippines"},
+            {"BankCode", "LBP"},
+            {"BankAddress", "Naga City"},
+            {"TaxCycle", "M"},
+            {"GSISCycle", "XX"},
+            {"PagibigCycle", "M"},
+            {"BonusCycle", "SA"},
+            {"PayrollDate", "6/15/2005"},
+            {"PayrollDate2", "06/30/2005"},
+            {"RetroStart", "not a date"},
+            {"DataEntryStatus", "1"},
+            {"DataProcessStatus", "0"},
+            {"AccumulationStatus2", "1.0"},
+            {"YearEndStatus", ""},
+            {"IsFirstHalf", "True"},
+            {"IsSameHalf", "False"},
+            {"IsProjectedTax", "2"},
+            {"IsTaxDueActual", ""},
+            {"IsPagComputed", "1"},
+            {"YearDays", "261.00"},
+            {"YearDays2", "261"},
+            {"MonthDays2", "22"},
+            {"DayHours2", "8"},
+            {"MasteralRate", "0.1"},
+            {"RetroCount", " 2 "},
+            {"ATMDiskPath", folder},
+            {"ReportSignatory9", "Female"}};
+}
+
+} // namespace
+
+// The company profile editor with its fakes: what it shows, what its save writes, its questions,
+// its pick lists and its keys.
+class FrmCompanySetupTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    TrailCalls *m_calls = nullptr;
+    FakeLookup *m_lookup = nullptr;
+    QTemporaryDir m_dir;
+    QString m_folder; // an existing folder whose name has lower-case letters
+    const QString m_name = QStringLiteral("frmCompanySetup");
+
+    ui::Form *form() const { return m_host->form(m_name); }
+    QLineEdit *txt(int index) const
+    {
+        return form()->findChild<QLineEdit *>(QStringLiteral("txtFileValue_%1").arg(index));
+    }
+    ui::DateBox *dtp(int index) const
+    {
+        return form()->findChild<ui::DateBox *>(QStringLiteral("dtpFileValue_%1").arg(index));
+    }
+    QCheckBox *chk(int index) const
+    {
+        return form()->findChild<QCheckBox *>(QStringLiteral("chkFileValue_%1").arg(index));
+    }
+    QRadioButton *opt(int index) const
+    {
+        return form()->findChild<QRadioButton *>(QStringLiteral("optFileValue_%1").arg(index));
+    }
+    QLabel *description(int index) const
+    {
+        return form()->findChild<QLabel *>(QStringLiteral("lblDescription_%1").arg(index));
+    }
+    QPushButton *button(const char *name) const { return form()->findChild<QPushButton *>(name); }
+    QTabWidget *tabs() const { return form()->findChild<QTabWidget *>("sstFileValue"); }
+
+    // Opens the editor on `profile` (later profiles answer the reloads, in order) and gives it the focus.
+    void open(const QList<Profile> &profiles)
+    {
+        qint64 version = 7;
+        for (const Profile &p : profiles)
+            m_calls->script("sp_GetCompanyProfile", profileRow(p, version++));
+        QVERIFY(m_host->show(m_name));
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        m_calls->clearLog();
+        m_calls->trail.clear();
+    }
+
+    db::Values savedArguments() const { return m_calls->callsOf("sp_SaveCompanyProfile").value(0).args; }
+    QString saved(const char *property) const { return savedArguments().value(saveArgument(property)).toString(); }
+
+    // Shows the widget's tab and gives it the focus, as a click would.
+    void focusOn(QWidget *w)
+    {
+        for (int i = 0; i < tabs()->count(); ++i) {
+            if (tabs()->widget(i)->isAncestorOf(w))
+                tabs()->setCurrentIndex(i);
+        }
+        w->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), w->focusProxy() ? w->focusProxy() : w);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_folder = m_dir.filePath("Remittance Files");
+        QVERIFY(QDir().mkpath(m_folder));
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_calls = new TrailCalls;
+        m_lookup = new FakeLookup;
+        gPayrollBuild = m_lookup->makeBuild();
+        m_lookup->member("objzipcode").addItem("4400", "Naga City");
+        m_lookup->member("objbank").addItem("PNB", "Philippine National Bank");
+        m_lookup->member("objPayCycle").addItem("M", "Monthly");
+        m_lookup->member("objPayCycle").addItem("SA", "Semi-Annual");
+        m_area = new QMdiArea;
+        m_area->resize(1200, 900);
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmCompanySetup::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        gPayrollBuild.reset();
+        delete m_lookup;
+        delete m_calls;
+        gCompanySetup.release();
+    }
+
+    void loadingShowsEveryKindOfProperty()
+    {
+        open({sampleProfile(m_folder)});
+        QCOMPARE(form()->frame()->windowTitle(), QStringLiteral("Company Profile"));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(txt(1)->text(), QStringLiteral("Ospital ng Bagong Pag-asa")); // shown as stored
+        QCOMPARE(txt(14)->text(), QStringLiteral("261.00"));
+        QCOMPARE(txt(38)->text(), QStringLiteral("0.1")); // an amount as plain text
+        QCOMPARE(dtp(3)->text(), QStringLiteral("06/15/2005"));
+        QCOMPARE(dtp(9)->text(), QStringLiteral("--/--/----")); // no date
+        QVERIFY(chk(0)->isChecked());
+        QVERIFY(!chk(1)->isChecked());
+        QVERIFY(chk(5)->isChecked()); // "1.0" is 1
+        QVERIFY(!chk(3)->isChecked());
+        QVERIFY(opt(6)->isChecked());  // IsFirstHalf "True"
+        QVERIFY(opt(1)->isChecked());  // IsSameHalf "False": independent processing
+        QVERIFY(opt(3)->isChecked());  // IsProjectedTax "2": a number other than 0
+        QVERIFY(opt(4)->isChecked());  // IsTaxDueActual "": the second option
+        QVERIFY(opt(8)->isChecked());  // IsPagComputed "1"
+        QCOMPARE(description(42)->text(), QStringLiteral("Naga City"));
+        QCOMPARE(description(0)->text(), QStringLiteral("UNKNOWN")); // a bank the list does not know
+        QCOMPARE(description(10)->text(), QStringLiteral("Monthly"));
+        QCOMPARE(description(11)->text(), QString()); // a cycle it does not know shows nothing
+        QCOMPARE(form()->findChild<QLabel *>("lblBonusFirstDate")->text(), QStringLiteral("Date of First Half "));
+        QCOMPARE(form()->findChild<QLabel *>("lblBonusSecondDate")->text(), QStringLiteral("Date of Second Half "));
+        QVERIFY(!button("cmdSave")->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), txt(1));
+    }
+
+    void savingAsksThenWritesEveryControl()
+    {
+        open({sampleProfile(m_folder), sampleProfile(m_folder)});
+        FakeMessages messages;
+        txt(40)->clear();
+        QTest::keyClicks(txt(40), "34 rizal ave.'s");
+        QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE.`S")); // typed: upper case, back-quote
+        txt(45)->clear(); // an empty probationary factor
+        txt(38)->setText("0.125");
+        chk(3)->click();
+        opt(7)->click();
+        QVERIFY(button("cmdSave")->isEnabled());
+
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbNo);
+        button("cmdSave")->click();
+        QVERIFY(m_calls->callsOf("sp_SaveCompanyProfile").isEmpty());
+        QVERIFY(button("cmdSave")->isEnabled());
+
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        button("cmdSave")->click();
+        QCOMPARE(m_calls->names(), QStringList({"sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
+        QCOMPARE(saved("Street"), QStringLiteral("34 RIZAL AVE.`S"));
+        QCOMPARE(saved("CompanyName"), QStringLiteral("Ospital ng Bagong Pag-asa")); // unchanged, not upper-cased
+        QCOMPARE(saved("ATMDiskPath"), m_folder);                                     // letter case kept
+        QCOMPARE(saved("YearDays2"), QStringLiteral("0"));
+        QCOMPARE(saved("MonthDays2"), QStringLiteral("22"));
+        QCOMPARE(saved("MasteralRate"), QStringLiteral("0.13"));
+        QCOMPARE(saved("RetroCount"), QStringLiteral("2"));
+        QCOMPARE(saved("YearEndStatus"), QStringLiteral("1"));
+        QCOMPARE(saved("AccumulationStatus2"), QStringLiteral("1"));
+        QCOMPARE(saved("IsFirstHalf"), QStringLiteral("0"));
+        QCOMPARE(saved("IsProjectedTax"), QStringLiteral("1"));
+        QCOMPARE(saved("PayrollDate"), QStringLiteral("06/15/2005"));
+        QCOMPARE(saved("RetroStart"), QString()); // not a date: no date
+        QCOMPARE(savedArguments().last().toLongLong(), 7); // the row version as loaded
+        QVERIFY(!button("cmdSave")->isEnabled());
+    }
+
+    void f2SavesAnUnchangedProfileToo()
+    {
+        open({sampleProfile(m_folder)});
+        FakeMessages messages;
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        focusOn(txt(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QCOMPARE(m_calls->callsOf("sp_SaveCompanyProfile").size(), 1);
+        QCOMPARE(saved("YearDays"), QStringLiteral("261.00"));
+    }
+
+    void aFolderThatDoesNotExistIsRefused_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << "/no/such/Folder";
+        QTest::newRow("the folder in upper case") << "UPPER";
+        QTest::newRow("a file") << "FILE";
+    }
+
+    void aFolderThatDoesNotExistIsRefused()
+    {
+        QFETCH(QString, path);
+        if (path == u"UPPER")
+            path = m_folder.toUpper();
+        if (path == u"FILE") {
+            path = m_dir.filePath("notes.txt");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        open({sampleProfile(m_folder)});
+        FakeMessages messages;
+        messages.expect(QStringLiteral("The folder \"%1\" of SSS/ PHIC Disk does not exist.").arg(path),
+                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+        txt(17)->setText(path);
+        button("cmdSave")->click();
+        QVERIFY(m_calls->log().isEmpty());
+        QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("Miscs "));
+        QVERIFY(button("cmdSave")->isEnabled());
+    }
+
+    void aPartlyTypedDateIsRefused()
+    {
+        open({sampleProfile(m_folder)});
+        FakeMessages messages;
+        messages.expect("Tax Table is not a valid date: 03/1-/----", ui::vbOKOnly + ui::vbExclamation, kTitle);
+        dtp(7)->setText("031");
+        button("cmdSave")->click();
+        QVERIFY(m_calls->log().isEmpty());
+    }
+
+    void aFailedSaveKeepsTheTypingAndTheStoredRecord_data()
+    {
+        QTest::addColumn<QString>("title"); // "" a database error, else a refusal
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stale") << "Company Setup"
+                               << "The company profile was changed by another user; reload and try again.";
+        QTest::newRow("error") << "" << "sp_SaveCompanyProfile: argument 78 (MonthDays2) is not a number: 'X'";
+    }
+
+    void aFailedSaveKeepsTheTypingAndTheStoredRecord()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        open({sampleProfile(m_folder)});
+        FakeMessages messages;
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(text, ui::vbOKOnly + (title.isEmpty() ? ui::vbCritical : ui::vbExclamation),
+                        title.isEmpty() ? QStringLiteral("Malvery") : title);
+        m_calls->fail("sp_SaveCompanyProfile", text, title);
+        txt(40)->setText("NEW STREET");
+        button("cmdSave")->click();
+        QCOMPARE(m_calls->names(), QStringList({"sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
+        QCOMPARE(txt(40)->text(), QStringLiteral("NEW STREET"));
+        QVERIFY(button("cmdSave")->isEnabled());
+        QCOMPARE(gCompanySetup->Street, QStringLiteral("12 Mabini St.")); // the record is what is stored
+    }
+
+    void closingAsksOnlyWithUnsavedChanges_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer"); // 0: no question
+        QTest::addColumn<bool>("closed");
+        for (const char *how : {"Close", "Esc", "control box"}) {
+            QTest::addRow("%s right after loading", how) << how << false << 0 << true;
+            QTest::addRow("%s after a change, yes", how) << how << true << ui::vbYes << true;
+            QTest::addRow("%s after a change, no", how) << how << true << ui::vbNo << false;
+        }
+    }
+
+    void closingAsksOnlyWithUnsavedChanges()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        open({sampleProfile(m_folder)});
+        FakeMessages messages;
+        if (answer)
+            messages.expect(kUnsaved, ui::vbYesNo, kTitle, answer);
+        if (changed)
+            chk(9)->click();
+        if (how == u"Close") {
+            button("cmdExit")->click();
+        } else if (how == u"Esc") {
+            focusOn(chk(9));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            form()->frame()->close();
+        }
+        QCOMPARE(!m_host->isLoaded(m_name), closed);
+        QVERIFY(m_calls->log().isEmpty());
+    }
+
+    void pickListsFillTheCodeAndItsDescription()
+    {
+        open({sampleProfile(m_folder)});
+        m_lookup->member("objbank").pick("PNB", "Philippine National Bank");
+        focusOn(txt(19));
+        QTest::keyClick(txt(19), Qt::Key_F3);
+        QCOMPARE(txt(19)->text(), QStringLiteral("PNB"));
+        QCOMPARE(description(0)->text(), QStringLiteral("Philippine National Bank"));
+        QVERIFY(button("cmdSave")->isEnabled());
+        QVERIFY(m_lookup->callTexts().contains(QStringLiteral("objbank.ShowList(\"\", True, False)")));
+
+        // A cancelled list changes nothing; F3 in a box without a list opens none.
+        m_lookup->member("objPayCycle").cancel();
+        button("cmdShowList_12")->click();
+        QCOMPARE(txt(12)->text(), QStringLiteral("M"));
+        focusOn(txt(0));
+        QTest::keyClick(txt(0), Qt::Key_F3);
+        QCOMPARE(m_lookup->member("objPayCycle").pendingScripts(), 0);
+
+        m_lookup->member("objzipcode").pick("4401", "Pili");
+        button("cmdShowList_42")->click();
+        QCOMPARE(txt(42)->text(), QStringLiteral("4401"));
+    }
+
+    void leavingTheBonusCycleSetsItsDatesCaptions()
+    {
+        open({sampleProfile(m_folder)});
+        auto *first = form()->findChild<QLabel *>("lblBonusFirstDate");
+        focusOn(txt(13));
+        txt(13)->setText("M");
+        focusOn(txt(12));
+        QCOMPARE(first->text(), QStringLiteral("Start Date "));
+        QCOMPARE(description(13)->text(), QStringLiteral("Monthly"));
+        focusOn(txt(13));
+        txt(13)->setText("SA");
+        focusOn(txt(10));
+        QCOMPARE(first->text(), QStringLiteral("Date of First Half "));
+        QCOMPARE(description(13)->text(), QStringLiteral("Semi-Annual"));
+    }
+
+    void theKeysWalkTheKeyboardOrder()
+    {
+        open({sampleProfile(m_folder)});
+        // Up in the first field stays; Enter and Down move on.
+        focusOn(txt(1));
+        QTest::keyClick(txt(1), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), txt(1));
+        QTest::keyClick(txt(1), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), txt(40)); // the next field on view
+        QTest::keyClick(txt(40), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), txt(41));
+        QTest::keyClick(txt(41), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), txt(40));
+
+        // The bank code stands after "Save": Down stays, Enter moves on.
+        focusOn(txt(19));
+        QTest::keyClick(txt(19), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), txt(19));
+        QTest::keyClick(txt(19), Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != txt(19));
+
+        // Enter on "Save" (enabled by a change) saves.
+        chk(9)->click();
+        FakeMessages messages;
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbNo);
+        focusOn(txt(0));
+        QTest::keyClick(txt(0), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), button("cmdSave"));
+        QTest::keyClick(button("cmdSave"), Qt::Key_Return);
+        QCOMPARE(messages.pending(), 0);
+        QTest::keyClick(button("cmdSave"), Qt::Key_Up);
+        QVERIFY(QApplication::focusWidget() != button("cmdSave"));
+    }
+
+    void restoringTheTaxDataMovesTheReportDateOnly()
+    {
+        Profile restored = sampleProfile(m_folder);
+        restored["AnnualYear"] = "06/15/2005";
+        Profile before = sampleProfile(m_folder);
+        before["AnnualYear"] = "12/31/2004";
+        open({before, restored});
+        FakeMessages messages;
+        messages.expect("Make sure you're done with all the Annual Tax Reports of the previous year before doing "
+                        "this option. Are you sure you want to restore the Tax Location now?",
+                        ui::vbYesNo, kTitle, ui::vbNo);
+        button("cmdRestoreTaxLocation")->click();
+        QVERIFY(m_calls->log().isEmpty());
+
+        txt(41)->setText("SAN FELIPE"); // an unsaved change stays, and stays unsaved
+        messages.expect("Make sure you're done with all the Annual Tax Reports of the previous year before doing "
+                        "this option. Are you sure you want to restore the Tax Location now?",
+                        ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect("Current Tax data has been succesfully restored. View Alphalist to check and confirm.",
+                        ui::vbOKOnly, "Vantorin Program");
+        button("cmdRestoreTaxLocation")->click();
+        QCOMPARE(m_calls->names(), QStringList({"sp_RestoreCurrentTaxData", "sp_GetCompanyProfile"}));
+        QCOMPARE(dtp(1)->text(), QStringLiteral("06/15/2005"));
+        QCOMPARE(txt(41)->text(), QStringLiteral("SAN FELIPE"));
+        QVERIFY(button("cmdSave")->isEnabled());
+        QCOMPARE(gCompanySetup->rowVersion(), 8);
+    }
+
+    void aSecondOpeningBringsTheEditorForwardUnchanged()
+    {
+        open({sampleProfile(m_folder)});
+        txt(40)->setText("TYPED");
+        QVERIFY(m_host->show(m_name));
+        QCOMPARE(txt(40)->text(), QStringLiteral("TYPED"));
+        QVERIFY(m_calls->log().isEmpty());
+        FakeMessages messages;
+        messages.expect(kUnsaved, ui::vbYesNo, kTitle, ui::vbYes);
+        QVERIFY(m_host->unload(m_name, ui::UnloadMode::AllForms));
+    }
+};
+
+QTEST_MAIN(FrmCompanySetupTest)
+#include "frmcompanysetup_test.moc"
