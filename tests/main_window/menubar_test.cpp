@@ -236,6 +236,14 @@ private slots:
             if (item.action->isSeparator())
                 QVERIFY(item.action->icon().isNull());
         QCOMPARE(menuAction(bar(), "keyExit")->shortcut(), QKeySequence(QStringLiteral("Alt+Q")));
+
+        handle("keyExit");
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QTest::keyClick(m_window, Qt::Key_Q, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_ran, QStringList{"keyExit"});
     }
 
     // The toolbar: the buttons in their order with separators, each with its picture and tooltip;
