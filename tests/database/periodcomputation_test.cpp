@@ -309,11 +309,13 @@ private slots:
             stored(date(2025, 3, 31), 32, u'R', false, false, "008"), // ... and hides the month line of its key
             stored(date(2025, 3, 31), 64, u'R', false, true, "008"),  // the cash line of that key is another line
             stored(date(2025, 2, 28), 128, u'R', false),          // a period left unaccumulated: month line counts
+            stored(date(2025, 3, 31), 256, u'S', true, false, "505"), // a special payroll posted by Dc's accumulation
+            stored(date(2025, 3, 31), 512, u'L', true, false, "207"), // ... and longevity pay: only the year holds them
         };
         int sum = 0;
         for (const EarnedLine &l : selectEarnedLines(lines, dc, accumulated))
             sum += static_cast<int>(l.amount.units() / Decimal::Unit);
-        QCOMPARE(sum, 1 + 4 + 16 + 64 + 128);
+        QCOMPARE(sum, 1 + 4 + 16 + 64 + 128 + 256 + 512);
     }
 
     void bonusMultiplier_data()

@@ -24,7 +24,7 @@ QList<EarnedLine> selectEarnedLines(const QList<StoredLine> &lines, const QDate 
     for (const StoredLine &l : lines) {
         bool counts = false;
         if (l.yearLine)
-            counts = l.periodDate != currentPeriod || l.source == u'M';
+            counts = l.periodDate != currentPeriod || l.source == u'M' || l.source == u'S' || l.source == u'L';
         else if (l.periodDate == currentPeriod)
             counts = !manualYearKeys.contains(keyOf(l));
         else

@@ -33,7 +33,8 @@ struct EarnedLine {
 // The earned lines of an employee: every amount once, whether it still sits in the month tables,
 // has been accumulated into the year tables, or both. With Dc the company's current period date:
 //   - year lines of another period than Dc;
-//   - year lines of Dc typed by manual entry ('M');
+//   - year lines of Dc that only the year tables hold: typed by manual entry ('M'), or special
+//     payrolls ('S') and longevity pay ('L') posted by the accumulation of Dc;
 //   - month lines of Dc, unless a manual year line holds the same key (date, code, department);
 //   - month lines of another period that is not accumulated.
 // For the current period the month lines are the truth (a re-run after accumulation is seen at

@@ -7,5 +7,6 @@ namespace database {
 // One registration function per owning subsystem (procedures/<subsystem>.cpp).
 void registerSessionProcedures(db::Registry &registry);      // company profile, period, table rows
 void registerSessionListProcedures(db::Registry &registry);  // options, rights, employee lists, amortization
+void registerPeriodProcedures(db::Registry &registry);       // accumulation, payroll date, year end, 13th month, longevity
 
 } // namespace database

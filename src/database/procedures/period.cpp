@@ -1,0 +1,764 @@
+// The period procedures of the payroll database: accumulation of a half into the year data, the
+// close of a payroll month and of a payroll year, the half switch, the restore of the current
+// year's tax data and the period update of the company profile. The 13th month, the projected 13th
+// month and longevity are in period_bonus.cpp.
+//
+// Every procedure runs in one transaction, the caller's when it holds one (the commands run
+// accumulation parts 1 and 3, or set date + year end + period update, in one), so that a refusal or
+// a failure anywhere leaves the database as it was. Long actions: the command takes its own
+// tbcActionLock row (db::ActionLock) before it begins the transaction; the procedures refuse when
+// another workstation holds a lock that conflicts with them (refuseIfLocked).
+
+#include "database/procedures/period_support.h"
+#include "database/procedures/subsystems.h"
+
+#include "core/dates.h"
+#include "core/flags.h"
+#include "database/payroll/periodcalendar.h"
+#include "database/payroll/storepostings.h"
+#include "platform/db/db.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QLocale>
+
+namespace database {
+
+void registerPeriodBonusProcedures(db::Registry &registry);
+
+namespace period {
+
+namespace {
+
+using core::Decimal;
+using db::Arg;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+const QString kQuorvel = QStringLiteral("Quorvel");
+const QString kPayrollDateTitle = QStringLiteral("Payroll Date");
+
+// The columns of a pay line, copied whole from the month tables into the year tables.
+const QString kLineColumns = QStringLiteral(
+    "Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Adjustment, Active, Days, Hours, "
+    "Minutes, Rate, Half, Source, ORNum, IsCash, ReportGroupCode, CompanyCode, EncodedBy, EncodedAt");
+
+QString userOf(const ProcedureContext &c)
+{
+    return c.context.userCode.trimmed().toUpper();
+}
+
+// The company of the call: the trailing argument when sent, else the call context's ('' on a
+// single-company site).
+QString companyOf(const ProcedureContext &c)
+{
+    return c.company().trimmed().toUpper();
+}
+
+// The date a message names: the date as "MM/dd/yyyy", or the text as sent when it is none.
+QString shownDate(ProcedureContext &c, int index, const QDate &date)
+{
+    return date.isValid() ? dateText(date) : c.value(index).toString();
+}
+
+// Rows of the employees of a company ('' = all): the condition on a table's Empnum column.
+QString employeeClause(const QString &company, const QString &column)
+{
+    return company.isEmpty() ? QString()
+                             : QStringLiteral(" AND %1 IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)").arg(column);
+}
+
+Decimal minimumNetPay(ProcedureContext &c)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'"), {},
+                             {col("Minimum", ColumnType::Numeric)});
+    return r.isEmpty() ? Decimal() : r.amount(0, 0);
+}
+
+void purgeWorkRows(ProcedureContext &c, int days)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
+    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {before});
+    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {before});
+}
+
+// The period a payroll date of the accumulation names (8.1): a monthly period keeps its lines
+// under the first-half date, whichever half date the client sends.
+struct PeriodResolution {
+    QDate periodDate;
+    bool current = false;
+};
+
+PeriodResolution resolvePeriod(const Profile &p, const QDate &d)
+{
+    PeriodResolution r;
+    if (!d.isValid())
+        return r;
+    if (p.sameHalf) {
+        r.periodDate = p.payrollDate;
+        r.current = d == p.payrollDate || d == p.payrollDate2;
+    } else {
+        r.periodDate = d;
+        r.current = d == p.activeHalfDate();
+    }
+    return r;
+}
+
+bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    return !c.query(QStringLiteral("SELECT 1 FROM tbhPayrollPeriod WHERE CompanyCode = ? AND PeriodDate = ? AND "
+                                   "AccumulatedAt IS NOT NULL"),
+                    {company, periodDate}, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_CheckIfDateAccumulated (PayrollDate [, CompanyCode])
+
+Rowset checkIfDateAccumulated(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    const QDate d = dateArgument(c, 0);
+    if (!d.isValid())
+        refuseInvalidDate(c, 0, kQuorvel);
+    const QDate periodDate = p.sameHalf && (d == p.payrollDate || d == p.payrollDate2) ? p.payrollDate : d;
+    return c.query(QStringLiteral("SELECT PeriodDate, AccumulatedAt, AccumulatedBy, LinesCopied FROM tbhPayrollPeriod "
+                                  "WHERE CompanyCode = ? AND PeriodDate = ? AND AccumulatedAt IS NOT NULL"),
+                   {company, periodDate});
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_Accumulation (PayrollDate, IsFirstHalf, ProcessBonus, BonusSecondDate [, CompanyCode])
+
+struct Collection {
+    qint64 sequenceNum = 0;
+    QDate payrollDate;
+    Decimal amount;
+};
+
+struct StorePostingResult {
+    int posted = 0;
+    int closed = 0;
+};
+
+// 8.4: the period's collections aligned with what the lines deducted, posted, and the entries
+// recomputed from all their posted collections.
+StorePostingResult postStandingItems(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    StorePostingResult result;
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    const Rowset rows = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Empnum, Code, Amount FROM tbhStorePayment "
+                                               "WHERE PeriodDate = ?%1 ORDER BY Empnum, Code, PayrollDate, SequenceNum")
+                                    .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                scope,
+                                {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date),
+                                 col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+    if (rows.isEmpty())
+        return result;
+
+    // What the lines of the period deducted (or paid) per employee and code.
+    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM tbpDataMonth m WHERE m.PeriodDate = ? "
+                                                "AND m.Active = 1%1 AND EXISTS (SELECT 1 FROM tbhStorePayment p WHERE "
+                                                "p.Empnum = m.Empnum AND p.Code = m.Code AND p.PeriodDate = m.PeriodDate)")
+                                     .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
+                                 scope, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+    QHash<QString, Decimal> lineAmounts;
+    for (int i = 0; i < lines.size(); ++i)
+        lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);
+
+    QHash<QString, QList<Collection>> groups;
+    QStringList order;
+    QList<qint64> touched;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString key = rows.text(i, 2) + QLatin1Char('|') + rows.text(i, 3);
+        if (!groups.contains(key))
+            order << key;
+        groups[key].append({rows.integer(i, 0), rows.date(i, 1), rows.amount(i, 4)});
+        if (!touched.contains(rows.integer(i, 0)))
+            touched << rows.integer(i, 0);
+    }
+
+    // The entries as they stand before the posting.
+    QHash<qint64, payroll::StoreEntry> entries;
+    const Rowset entryRows = c.query(
+        QStringLiteral("SELECT SequenceNum, AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd FROM "
+                       "tbpEmployeeStore WHERE SequenceNum IN (SELECT SequenceNum FROM tbhStorePayment WHERE PeriodDate = ?%1)")
+            .arg(employeeClause(company, QStringLiteral("Empnum"))),
+        scope,
+        {col("SequenceNum", ColumnType::Integer), col("AmountGranted", ColumnType::Numeric),
+         col("OpeningPaid", ColumnType::Numeric), col("OpeningPayments", ColumnType::Integer),
+         col("Status", ColumnType::Integer), col("DateEnd", ColumnType::Date)});
+    for (int i = 0; i < entryRows.size(); ++i)
+        entries.insert(entryRows.integer(i, 0),
+                       {entryRows.amount(i, 1), entryRows.amount(i, 2), static_cast<int>(entryRows.integer(i, 3)),
+                        static_cast<int>(entryRows.integer(i, 4)), entryRows.date(i, 5)});
+
+    db::Statement post = c.db.prepare(QStringLiteral(
+        "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
+    db::Statement drop = c.db.prepare(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ? AND PayrollDate = ?"));
+    for (const QString &key : order) {
+        const QList<Collection> &group = groups.value(key);
+        const Decimal lineAmount = lineAmounts.value(key);
+        if (lineAmount.isZero()) {
+            for (const Collection &p : group)
+                drop.execute({p.sequenceNum, p.payrollDate});
+            continue;
+        }
+        QList<Decimal> runAmounts;
+        for (const Collection &p : group)
+            runAmounts << p.amount;
+        const QList<Decimal> aligned = payroll::alignCollections(lineAmount, runAmounts);
+        for (int i = 0; i < group.size(); ++i) {
+            post.execute({QVariant(aligned.at(i)), group.at(i).sequenceNum, group.at(i).payrollDate});
+            ++result.posted;
+        }
+    }
+
+    // Every touched entry from all its posted collections.
+    db::Statement update = c.db.prepare(QStringLiteral(
+        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, UpdatedAt = "
+        "CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
+    const QList<db::Column> postedColumns{col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)};
+    for (qint64 sequenceNum : touched) {
+        if (!entries.contains(sequenceNum))
+            continue;
+        const payroll::StoreEntry entry = entries.value(sequenceNum);
+        const Rowset postedRows = c.query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE "
+                                                         "SequenceNum = ? AND Status = 'A'"),
+                                          {sequenceNum}, postedColumns);
+        QList<payroll::PostedCollection> posted;
+        for (int i = 0; i < postedRows.size(); ++i)
+            posted.append({postedRows.date(i, 0), postedRows.amount(i, 1)});
+        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, posted);
+        if (entry.status != 0 && state.status == 0)
+            ++result.closed;
+        update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, sequenceNum});
+    }
+    return result;
+}
+
+struct SpecialPostingResult {
+    int posted = 0;
+};
+
+// A4: the special payrolls and longevity pay of the period's window, not yet posted, become year
+// lines of the period.
+SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                         const payroll::DateWindow &window, const QString &half)
+{
+    SpecialPostingResult result;
+    const QString user = userOf(c);
+    const QDate yearStart(periodDate.year(), 1, 1);
+    db::Values scope{yearStart, window.through};
+    bindCompany(scope, company);
+    const QString masterScope = companyClause(company, QStringLiteral("m.CompanyCode"));
+    const QList<db::Column> columns{col("Code"),           col("PayrollDate", ColumnType::Date),
+                                    col("Empnum"),         col("Amount", ColumnType::Numeric),
+                                    col("TaxWithheld", ColumnType::Numeric), col("IsCash", ColumnType::Integer),
+                                    col("DepartmentCode"), col("SectionCode"),
+                                    col("ReportGroupCode"), col("CompanyCode")};
+    const Rowset specials = c.query(
+        QStringLiteral("SELECT s.Code, s.PayrollDate, s.Empnum, s.Amount, s.TaxWithheld, 0, m.DepartmentCode, "
+                       "m.SectionCode, m.ReportGroupCode, m.CompanyCode FROM tbpSpecialPayroll s JOIN tbcMaster m ON "
+                       "m.Empnum = s.Empnum WHERE s.PostedPeriodDate IS NULL AND s.Amount <> 0 AND s.PayrollDate "
+                       "BETWEEN ? AND ?%1 ORDER BY s.Empnum, s.PayrollDate, s.Code")
+            .arg(masterScope),
+        scope, columns);
+    const Rowset longevity = c.query(
+        QStringLiteral("SELECT '', l.PayrollDate, l.Empnum, l.Amount, 0, l.IsCash, m.DepartmentCode, m.SectionCode, "
+                       "m.ReportGroupCode, m.CompanyCode FROM tbpLongevityPay l JOIN tbcMaster m ON m.Empnum = l.Empnum "
+                       "WHERE l.PostedPeriodDate IS NULL AND l.Amount <> 0 AND l.PayrollDate BETWEEN ? AND ?%1 "
+                       "ORDER BY l.Empnum, l.PayrollDate")
+            .arg(masterScope),
+        scope, columns);
+    if (specials.isEmpty() && longevity.isEmpty())
+        return result;
+
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    auto firstCode = [&](const QString &role) {
+        const QStringList found = codes.codesOf(role);
+        if (found.isEmpty())
+            throw db::DbError(QStringLiteral("%1: no pay code plays the role %2.").arg(c.signature.name, role).toStdString());
+        return found.front();
+    };
+    const QString insertSql = QStringLiteral(
+        "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
+        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET %1, PeriodDate = excluded.PeriodDate, "
+        "Half = excluded.Half, Source = excluded.Source, Active = 1, IsCash = excluded.IsCash, ReportGroupCode = "
+        "excluded.ReportGroupCode, CompanyCode = excluded.CompanyCode, EncodedBy = excluded.EncodedBy");
+    db::Statement upsert = c.db.prepare(insertSql.arg(QStringLiteral("Amount = excluded.Amount")));
+    // Tax withheld on a special payroll adds to the WTAX line of its date.
+    db::Statement addTax = c.db.prepare(insertSql.arg(QStringLiteral("Amount = tbpDataYear.Amount + excluded.Amount")));
+
+    auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString code = longevityCode.isEmpty() ? rows.text(i, 0) : longevityCode;
+            upsert.execute({rows.text(i, 2), rows.date(i, 1), periodDate, code, rows.text(i, 6), rows.text(i, 7),
+                            QVariant(rows.amount(i, 3)), half, source, rows.integer(i, 5), rows.text(i, 8),
+                            rows.text(i, 9), user});
+            if (rows.amount(i, 4) > Decimal())
+                addTax.execute({rows.text(i, 2), rows.date(i, 1), periodDate, firstCode(payroll::roles::WithholdingTax),
+                                rows.text(i, 6), rows.text(i, 7), QVariant(rows.amount(i, 4)), half, source, 0,
+                                rows.text(i, 8), rows.text(i, 9), user});
+            ++result.posted;
+        }
+    };
+    postRows(specials, QString(), QStringLiteral("S"));
+    if (!longevity.isEmpty())
+        postRows(longevity, firstCode(payroll::roles::Longevity), QStringLiteral("L"));
+
+    db::Values mark{periodDate, yearStart, window.through};
+    bindCompany(mark, company);
+    const QString employees = employeeClause(company, QStringLiteral("Empnum"));
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = ? WHERE PostedPeriodDate IS NULL AND "
+                             "Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
+                  .arg(employees),
+              mark);
+    c.execute(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = ? WHERE PostedPeriodDate IS NULL AND "
+                             "Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
+                  .arg(employees),
+              mark);
+    return result;
+}
+
+Rowset accumulation(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+
+    // R1: the current period, and the half the client believes is active.
+    const QDate d = dateArgument(c, 0);
+    const QString shown = shownDate(c, 0, d);
+    const auto half = core::flagToBit(c.text(1).trimmed());
+    const PeriodResolution period = resolvePeriod(p, d);
+    if (!period.current || !half || (*half == 1) != p.firstHalf)
+        c.refuse(QStringLiteral("Data for %1 cannot be accumulated: it is not the current payroll period.").arg(shown),
+                 kQuorvel);
+    const QDate periodDate = period.periodDate;
+    const bool firstHalf = p.firstHalf;
+
+    // R2: entered and processed (a monthly period: the first half's flags).
+    const bool useFirst = p.sameHalf || firstHalf;
+    const int entered = useFirst ? p.dataEntry : p.dataEntry2;
+    const int processed = useFirst ? p.dataProcess : p.dataProcess2;
+    if (entered != 1 || processed != 1)
+        c.refuse(QStringLiteral("Data for %1 cannot be accumulated: the payroll is not yet processed.").arg(shown), kQuorvel);
+    // R3: the second half after the first.
+    if (!firstHalf && !p.sameHalf && p.accumulation != 1)
+        c.refuse(QStringLiteral("Please accumulate data for the 1st half before accumulating the 2nd half."), kQuorvel);
+    // R4: a closed year.
+    refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);
+    // R5: another long action.
+    refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
+
+    // R6: processed lines of the period (A1: the scope S).
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    const QString lineScope = companyClause(company, QStringLiteral("m.CompanyCode"));
+    const bool anyLine =
+        !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Active = 1%1 UNION ALL "
+                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1")
+                     .arg(lineScope),
+                 scope + scope, {col("x", ColumnType::Integer)})
+             .isEmpty();
+    if (!anyLine)
+        c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
+
+    // R7: negative net pays on the dates of the period's lines.
+    const Decimal minimum = minimumNetPay(c);
+    const Rowset netPays = c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE EXISTS (SELECT 1 FROM "
+                                                  "tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
+                                                  "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%1)")
+                                       .arg(lineScope),
+                                   scope, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+    QSet<QString> negative;
+    for (int i = 0; i < netPays.size(); ++i) {
+        if (netPays.amount(i, 1) < minimum)
+            negative.insert(netPays.text(i, 0));
+    }
+    if (!negative.isEmpty())
+        c.refuse(QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before accumulating.")
+                     .arg(negative.size())
+                     .arg(shown),
+                 kQuorvel);
+
+    // R8: the bonus half without its 13th month.
+    const payroll::DateWindow window = payroll::periodWindow(periodDate, p.sameHalf);
+    const QDate bonusDate = dateArgument(c, 3);
+    if (c.flag(2) == 1 && window.contains(bonusDate)) {
+        db::Values bonusScope{window.after, window.through};
+        bindCompany(bonusScope, company);
+        const bool processedBonus =
+            !c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll s WHERE s.Code IN (SELECT Code FROM tbcPayCodeRole "
+                                    "WHERE Role = 'THIRTEENTH') AND s.PayrollDate > ? AND s.PayrollDate <= ?%1 LIMIT 1")
+                         .arg(employeeClause(company, QStringLiteral("s.Empnum"))),
+                     bonusScope, {col("x", ColumnType::Integer)})
+                 .isEmpty();
+        if (!processedBonus)
+            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed.").arg(dateText(bonusDate)), kQuorvel);
+    }
+
+    // A2: undo a previous copy of the period (manual year lines stay).
+    const QString yearScope = companyClause(company, QStringLiteral("CompanyCode"));
+    c.execute(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate = ? AND Source <> 'M'%1").arg(yearScope), scope);
+    c.execute(QStringLiteral("DELETE FROM tbpDataYear_Cash WHERE PeriodDate = ? AND Source <> 'M'%1").arg(yearScope), scope);
+    const QString employees = employeeClause(company, QStringLiteral("Empnum"));
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
+              scope);
+    c.execute(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
+              scope);
+
+    // A3: copy the lines; a key a manual year line holds keeps that line.
+    const QString heldByYearLine = QStringLiteral(
+        "CASE WHEN EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND "
+        "y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode) THEN 1 ELSE 0 END");
+    const QList<db::Column> scopeColumns{col("Empnum"), col("Amount", ColumnType::Numeric),
+                                         col("Held", ColumnType::Integer)};
+    int linesInScope = 0;
+    int linesCopied = 0;
+    Decimal amountCopied;
+    QSet<QString> employeesCopied;
+    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
+                                                   "m.Active = 1%3")
+                                        .arg(heldByYearLine.arg(to), from, lineScope),
+                                    scope, scopeColumns);
+        for (int i = 0; i < rows.size(); ++i) {
+            ++linesInScope;
+            employeesCopied.insert(rows.text(i, 0));
+            if (rows.integer(i, 2) == 0) {
+                ++linesCopied;
+                amountCopied += rows.amount(i, 1);
+            }
+        }
+    }
+    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4 AND "
+                                 "NOT EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = "
+                                 "m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode)")
+                      .arg(from, to, kLineColumns, lineScope),
+                  scope);
+    }
+    const int conflicts = linesInScope - linesCopied;
+
+    // A4: special payrolls and longevity pay of the window.
+    const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    const SpecialPostingResult specials = postSpecialPayrolls(c, company, periodDate, window, halfCode);
+
+    // A5: standing items.
+    const StorePostingResult store = postStandingItems(c, company, periodDate);
+
+    // A6: the period log.
+    c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy, "
+                             "AccumCount, LinesCopied, AmountCopied) VALUES (?, ?, ?, CURRENT_TIMESTAMP, ?, 1, ?, ?) "
+                             "ON CONFLICT (CompanyCode, PeriodDate) DO UPDATE SET Half = excluded.Half, AccumulatedAt = "
+                             "excluded.AccumulatedAt, AccumulatedBy = excluded.AccumulatedBy, AccumCount = "
+                             "tbhPayrollPeriod.AccumCount + 1, LinesCopied = excluded.LinesCopied, AmountCopied = "
+                             "excluded.AmountCopied"),
+              {company, periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), linesCopied,
+               QVariant(amountCopied)});
+
+    // A7: audit.
+    audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, periodDate.toString(Qt::ISODate)),
+          QStringLiteral("lines=%1; conflicts=%2; specials=%3; collections=%4; closed=%5; amount=%6")
+              .arg(linesCopied)
+              .arg(conflicts)
+              .arg(specials.posted)
+              .arg(store.posted)
+              .arg(store.closed)
+              .arg(amountCopied.toString(2)));
+
+    // A8: the accumulated flag of the half (both halves of a monthly period).
+    QString flags;
+    if (p.sameHalf)
+        flags = QStringLiteral("AccumulationStatus = 1, AccumulationStatus2 = 1");
+    else
+        flags = firstHalf ? QStringLiteral("AccumulationStatus = 1") : QStringLiteral("AccumulationStatus2 = 1");
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
+                             "CURRENT_TIMESTAMP WHERE Code = ?")
+                  .arg(flags),
+              {userOf(c), p.code});
+
+    Rowset result = c.result();
+    result.appendRow({qint64(linesCopied), qint64(employeesCopied.size()), qint64(conflicts), qint64(store.posted),
+                      qint64(store.closed)});
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_Accumulation_Part3 (PayrollDate, IsFirstHalf, ProcessBonus, BonusSecondDate [, CompanyCode])
+
+Rowset accumulationPart3(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    const QDate d = dateArgument(c, 0);
+    const QDate periodDate = p.sameHalf && (d == p.payrollDate || d == p.payrollDate2) ? p.payrollDate : d;
+    if (!d.isValid() || !periodAccumulated(c, company, periodDate))
+        c.refuse(QStringLiteral("Data for %1 is not yet accumulated.").arg(shownDate(c, 0, d)), kQuorvel);
+    refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);
+
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
+                                            "tbpDataYear_Cash WHERE PeriodDate = ?%1 ORDER BY Empnum")
+                                 .arg(lineScope),
+                             scope + scope, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    refreshAnnualTax(c, company, periodDate.year(), empnums, p.currentPeriod(), false);
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_SetPayrollDate ()
+
+Rowset setPayrollDate(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    refuseIfLocked(c, company, kPeriodLocks, kPayrollDateTitle);
+    if (!p.payrollDate.isValid())
+        throw db::DbError("sp_SetPayrollDate: the company profile has no payroll date.");
+
+    const QDate monthStart(p.payrollDate.year(), p.payrollDate.month(), 1);
+    const QDate monthEnd = core::monthEnd(p.payrollDate);
+    db::Values month{monthStart, monthEnd};
+    bindCompany(month, company);
+    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
+    const bool anyLine =
+        !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1 UNION ALL SELECT 1 FROM "
+                                "tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1")
+                     .arg(lineScope),
+                 month + month, {col("x", ColumnType::Integer)})
+             .isEmpty();
+    if (anyLine) {
+        bool complete = p.sameHalf ? p.accumulation == 1 : p.accumulation2 == 1;
+        complete = complete && periodAccumulated(c, company, p.payrollDate);
+        if (!p.sameHalf)
+            complete = complete && periodAccumulated(c, company, p.payrollDate2);
+        if (!complete)
+            c.refuse(QStringLiteral("The payroll month of %1 is not fully accumulated.")
+                         .arg(QLocale::c().toString(p.payrollDate, QStringLiteral("MMMM yyyy"))),
+                     kPayrollDateTitle);
+    }
+    const Rowset open = c.query(QStringLiteral("SELECT MIN(PeriodDate) FROM tbhStorePayment WHERE Status = 'P' AND PeriodDate "
+                                               "BETWEEN ? AND ?%1")
+                                    .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                month, {col("PeriodDate", ColumnType::Date)});
+    if (!open.isEmpty() && open.date(0, 0).isValid())
+        c.refuse(QStringLiteral("Standing-item collections of %1 are not posted. Please accumulate again.")
+                     .arg(dateText(open.date(0, 0))),
+                 kPayrollDateTitle);
+
+    const int closed = c.execute(QStringLiteral("UPDATE tbhPayrollPeriod SET ClosedAt = CURRENT_TIMESTAMP, ClosedBy = ? "
+                                                "WHERE CompanyCode = ? AND PeriodDate BETWEEN ? AND ?"),
+                                 {userOf(c), company, monthStart, monthEnd});
+    const int switches = resetPerDateSwitches(c, company);
+    purgeWorkRows(c, 2);
+    audit(c, c.signature.name, QStringLiteral("Company=%1;Month=%2").arg(company, monthStart.toString(QStringLiteral("yyyy-MM"))),
+          QStringLiteral("periods closed=%1; switches reset=%2").arg(closed).arg(switches));
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_YearEndProcedure (PayrollDate)
+
+Rowset yearEndProcedure(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const QDate d = dateArgument(c, 0);
+    if (!d.isValid())
+        refuseInvalidDate(c, 0, kQuorvel);
+    if (d.month() != 12)
+        c.refuse(QStringLiteral("The Year-End procedure can only be run for December."), kQuorvel);
+    const int year = d.year();
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    if (yearClosed(c, company, year))
+        return {}; // closed already: nothing changes
+
+    QList<QDate> december{QDate(year, 12, 15)};
+    if (!p.sameHalf)
+        december << QDate(year, 12, 31);
+    for (const QDate &half : december) {
+        if (!periodAccumulated(c, company, half))
+            c.refuse(QStringLiteral("Please accumulate both halves of December %1 before the Year-End procedure.").arg(year),
+                     kQuorvel);
+    }
+    const QDate first(year, 1, 1);
+    const QDate last(year, 12, 31);
+    db::Values yearScope{first, last};
+    bindCompany(yearScope, company);
+    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
+    const Rowset periods = c.query(QStringLiteral("SELECT PeriodDate FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1 "
+                                                  "UNION SELECT PeriodDate FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN "
+                                                  "? AND ?%1 ORDER BY PeriodDate")
+                                       .arg(lineScope),
+                                   yearScope + yearScope, {col("PeriodDate", ColumnType::Date)});
+    const QSet<QDate> accumulated = accumulatedPeriods(c, company);
+    for (int i = 0; i < periods.size(); ++i) {
+        if (!accumulated.contains(periods.date(i, 0)))
+            c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(dateText(periods.date(i, 0))), kQuorvel);
+    }
+    refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
+
+    // 1. The year's annual tax, kind 1 frozen.
+    const QStringList empnums = employeesWithLinesInYear(c, company, year);
+    const AnnualTotals totals = refreshAnnualTax(c, company, year, empnums, p.currentPeriod(), true);
+
+    // 2. The year's month lines go (they live on in the year tables).
+    int purged = c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
+                           yearScope);
+    purged += c.execute(QStringLiteral("DELETE FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
+                        yearScope);
+
+    // 3. The projected-tax settings start the new year.
+    c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
+                             "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) VALUES (1, ?, ?, ?, 'R', '1', ?, "
+                             "CURRENT_TIMESTAMP) ON CONFLICT (SettingsKey) DO UPDATE SET PeriodsLeft_Monthly = "
+                             "excluded.PeriodsLeft_Monthly, PeriodsLeft_Semi = excluded.PeriodsLeft_Semi, Payrolldate = "
+                             "excluded.Payrolldate, CurrentHalf = '1', UpdatedBy = excluded.UpdatedBy, UpdatedAt = "
+                             "excluded.UpdatedAt"),
+              {QVariant(Decimal::fromInt(12)), QVariant(Decimal::fromInt(24)), QDate(year + 1, 1, 15), userOf(c)});
+
+    // 4. Work rows of more than a day.
+    purgeWorkRows(c, 1);
+
+    // 5. The year's record.
+    c.execute(QStringLiteral("INSERT INTO tbhYearEnd (CompanyCode, TaxYear, ClosedAt, ClosedBy, Employees, GrossComp, "
+                             "TaxWithheld, LinesPurged) VALUES (?, ?, CURRENT_TIMESTAMP, ?, ?, ?, ?, ?)"),
+              {company, year, userOf(c), totals.employees, QVariant(totals.grossCompensation),
+               QVariant(totals.taxWithheld), purged});
+
+    // 6. Audit.
+    audit(c, c.signature.name, QStringLiteral("Company=%1;TaxYear=%2").arg(company).arg(year),
+          QStringLiteral("employees=%1; gross=%2; tax withheld=%3; month lines purged=%4")
+              .arg(totals.employees)
+              .arg(totals.grossCompensation.toString(2), totals.taxWithheld.toString(2))
+              .arg(purged));
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_UpdateComputeStatus (FirstHalf)
+
+Rowset updateComputeStatus(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    const bool firstHalf = c.integer(0) == 1;
+    if (!firstHalf && !p.sameHalf && p.accumulation != 1)
+        c.refuse(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),
+                 QStringLiteral("Vantorin Program"));
+    const int switches = resetPerDateSwitches(c, company);
+    QDate active = firstHalf ? p.payrollDate : p.payrollDate2;
+    QString half = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    if (p.sameHalf) {
+        active = p.payrollDate;
+        half = QStringLiteral("M");
+    }
+    if (active.isValid())
+        c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt) VALUES (?, ?, ?, "
+                                 "CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, PeriodDate) DO NOTHING"),
+                  {company, active, half});
+    audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, active.toString(Qt::ISODate)),
+          QStringLiteral("switches reset=%1").arg(switches));
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_RestoreCurrentTaxData ()
+
+Rowset restoreCurrentTaxData(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    if (!p.payrollDate.isValid())
+        throw db::DbError("sp_RestoreCurrentTaxData: the company profile has no payroll date.");
+    const int year = p.payrollDate.year();
+    refuseIfYearClosed(c, company, year, kQuorvel);
+    const QStringList empnums = employeesWithLinesInYear(c, company, year);
+    const AnnualTotals totals = refreshAnnualTax(c, company, year, empnums, p.currentPeriod(), false);
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET AnnualYear = PayrollDate, RowVersion = RowVersion + 1, "
+                             "UpdatedBy = ?, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?"),
+              {userOf(c), p.code});
+    audit(c, c.signature.name, QStringLiteral("Company=%1;TaxYear=%2").arg(company).arg(year),
+          QStringLiteral("employees=%1").arg(totals.employees));
+    return {};
+}
+
+} // namespace
+
+} // namespace period
+
+void registerPeriodProcedures(db::Registry &registry)
+{
+    using namespace db;
+    using namespace period;
+    const QString mainWindow = QStringLiteral("main_window");
+    const QString session = QStringLiteral("session");
+
+    registry.addProcedure({QStringLiteral("sp_CheckIfDateAccumulated"),
+                           {T(QStringLiteral("PayrollDate")), opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("PayrollDate"), ColumnType::Date),
+                            col(QStringLiteral("AccumulatedAt"), ColumnType::Timestamp),
+                            col(QStringLiteral("AccumulatedBy")), col(QStringLiteral("LinesCopied"), ColumnType::Integer)},
+                           mainWindow},
+                          checkIfDateAccumulated);
+
+    const QList<Arg> accumulationArgs{T(QStringLiteral("PayrollDate")), T(QStringLiteral("IsFirstHalf")),
+                                      F(QStringLiteral("ProcessBonus")), T(QStringLiteral("BonusSecondDate")),
+                                      opt(K(QStringLiteral("CompanyCode")), QString())};
+    registry.addProcedure({QStringLiteral("sp_Accumulation"), accumulationArgs,
+                           {col(QStringLiteral("LinesCopied"), ColumnType::Integer),
+                            col(QStringLiteral("Employees"), ColumnType::Integer),
+                            col(QStringLiteral("Conflicts"), ColumnType::Integer),
+                            col(QStringLiteral("PostingsPosted"), ColumnType::Integer),
+                            col(QStringLiteral("EntriesClosed"), ColumnType::Integer)},
+                           mainWindow},
+                          accumulation);
+    registry.addProcedure({QStringLiteral("sp_Accumulation_Part3"), accumulationArgs, {}, mainWindow}, accumulationPart3);
+
+    registry.addProcedure({QStringLiteral("sp_SetPayrollDate"), {}, {}, session}, setPayrollDate);
+    registry.addProcedure({QStringLiteral("sp_YearEndProcedure"), {T(QStringLiteral("PayrollDate"))}, {}, session},
+                          yearEndProcedure);
+    registry.addProcedure({QStringLiteral("sp_UpdateComputeStatus"), {I(QStringLiteral("FirstHalf"))}, {}, session},
+                          updateComputeStatus);
+    registry.addProcedure({QStringLiteral("sp_RestoreCurrentTaxData"), {}, {}, session}, restoreCurrentTaxData);
+
+    // The period part of the profile when the company moves to a new payroll month (a new payroll
+    // date or a year end), in the transaction of sp_SetPayrollDate / sp_YearEndProcedure. Checked
+    // against the row version the profile was loaded with: no row changed means another
+    // workstation saved the profile meanwhile (the caller refuses). '' is the single company.
+    registry.addStatement(
+        {QStringLiteral("company.savePeriodState"),
+         {D(QStringLiteral("PreviousDate")), D(QStringLiteral("PreviousDate2")), D(QStringLiteral("PayrollDate")),
+          D(QStringLiteral("PayrollDate2")), D(QStringLiteral("AttendanceDate")), F(QStringLiteral("YearEndStatus")),
+          D(QStringLiteral("AnnualYear")), D(QStringLiteral("AnnualStart")), D(QStringLiteral("AnnualEnd")),
+          K(QStringLiteral("CompanyCode")), I(QStringLiteral("RowVersion"))},
+         {},
+         session},
+        QStringLiteral("UPDATE tbcCompanySetup SET PreviousDate = ?, PreviousDate2 = ?, PayrollDate = ?, PayrollDate2 = ?, "
+                       "AttendanceDate = ?, IsFirstHalf = 1, DataEntryStatus = 0, DataProcessStatus = 0, "
+                       "AccumulationStatus = 0, DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, "
+                       "YearEndStatus = ?, AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, RowVersion = RowVersion + 1, "
+                       "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = COALESCE(NULLIF(CAST(? AS TEXT), ''), "
+                       "(SELECT MIN(Code) FROM tbcCompanySetup)) AND RowVersion = ?"));
+
+    registerPeriodBonusProcedures(registry);
+}
+
+} // namespace database

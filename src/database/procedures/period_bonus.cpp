@@ -1,0 +1,659 @@
+// The 13th month, the projected 13th month and the longevity run of the payroll database, and the
+// employees of a run (the list the projected 13th-month and longevity commands go through).
+
+#include "database/procedures/period_support.h"
+#include "database/procedures/subsystems.h"
+
+#include "core/flags.h"
+#include "core/numbers.h"
+#include "database/payroll/longevity.h"
+#include "database/payroll/periodcalendar.h"
+#include "database/payroll/thirteenthmonth.h"
+#include "platform/db/db.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace database {
+
+namespace period {
+
+namespace {
+
+using core::Decimal;
+using db::Arg;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+const QString kMessage = QStringLiteral("Message");
+
+QString userOf(const ProcedureContext &c)
+{
+    return c.context.userCode.trimmed().toUpper();
+}
+
+QString companyOf(const ProcedureContext &c)
+{
+    return c.company().trimmed().toUpper();
+}
+
+// An employee as the 13th month and longevity read it.
+struct Employee {
+    QString empnum;
+    payroll::EmployeeRate rate;
+    bool active = false;
+    QDate dateEmployed;
+    QDate dateResigned;
+    int compute13thMonth = 0;
+    int isCash = 0;
+};
+
+// The employee's year days: his own, else the factor of group "P" when it has one, else the
+// company's.
+Decimal yearDaysOf(const Profile &p, const Decimal &own, const QString &group)
+{
+    if (own > Decimal())
+        return own;
+    if (group == u"P" && p.yearDays2 > Decimal())
+        return p.yearDays2;
+    return p.yearDays;
+}
+
+QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QString &company, const QString &empnum = {})
+{
+    db::Values values;
+    QString where = companyClause(company, QStringLiteral("m.CompanyCode"));
+    bindCompany(values, company);
+    if (!empnum.isEmpty()) {
+        where += QStringLiteral(" AND m.Empnum = ?");
+        values << empnum;
+    }
+    const Rowset r = c.query(
+        QStringLiteral("SELECT m.Empnum, m.SalarySchemeCode, m.MonthRate, m.DayRate, m.YearDays, m.ReportGroupCode, "
+                       "m.DateEmployed, m.DateResigned, m.Compute13thMonth, COALESCE(s.IsActive, 0), m.IsCash FROM "
+                       "tbcMaster m LEFT JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode WHERE 1 = 1%1 "
+                       "ORDER BY m.Empnum")
+            .arg(where),
+        values,
+        {col("Empnum"), col("SalarySchemeCode"), col("MonthRate", ColumnType::Numeric), col("DayRate", ColumnType::Numeric),
+         col("YearDays", ColumnType::Numeric), col("ReportGroupCode"), col("DateEmployed", ColumnType::Date),
+         col("DateResigned", ColumnType::Date), col("Compute13thMonth", ColumnType::Integer),
+         col("IsActive", ColumnType::Integer), col("IsCash", ColumnType::Integer)});
+    QList<Employee> employees;
+    for (int i = 0; i < r.size(); ++i) {
+        Employee e;
+        e.empnum = r.text(i, 0);
+        e.rate.salaryScheme = r.text(i, 1);
+        e.rate.monthRate = r.amount(i, 2);
+        e.rate.dayRate = r.amount(i, 3);
+        e.rate.yearDays = yearDaysOf(p, r.amount(i, 4), r.text(i, 5));
+        e.dateEmployed = r.date(i, 6);
+        e.dateResigned = r.date(i, 7);
+        e.compute13thMonth = static_cast<int>(r.integer(i, 8));
+        e.active = r.integer(i, 9) == 1;
+        e.isCash = static_cast<int>(r.integer(i, 10));
+        employees.append(e);
+    }
+    return employees;
+}
+
+payroll::BonusSettings bonusSettings(ProcedureContext &c, const Profile &p, const Decimal &multiplier)
+{
+    payroll::BonusSettings s;
+    s.bonusCycle = p.bonusCycle;
+    s.bonusFirstDate = p.bonusFirstDate;
+    s.bonusSecondDate = p.bonusSecondDate;
+    s.multiplier = multiplier;
+    s.includeProjection = core::flagIsOne(option(c, QStringLiteral("IncludeProjected13months")));
+    return s;
+}
+
+// The multiplier of the profile's BonusMonths, or the refusal of an invalid one.
+Decimal multiplierOf(ProcedureContext &c, const Profile &p)
+{
+    const auto m = payroll::bonusMultiplier(p.bonusMonths);
+    if (!m)
+        c.refuse(QStringLiteral("Invalid # of Months for the 13th month: %1.").arg(p.bonusMonths.toPlainText()), kMessage);
+    return *m;
+}
+
+QString thirteenthCode(ProcedureContext &c, const payroll::CodeCatalogue &codes)
+{
+    const QStringList found = codes.codesOf(payroll::roles::Thirteenth);
+    if (found.isEmpty())
+        throw db::DbError(QStringLiteral("%1: no pay code plays the role THIRTEENTH.").arg(c.signature.name).toStdString());
+    return found.front();
+}
+
+// A special-payroll row of the year.
+struct SpecialRow {
+    QString code;
+    QDate payrollDate;
+    Decimal amount;
+    QString source;
+    bool posted = false;
+};
+
+QHash<QString, QList<SpecialRow>> specialRowsOfYear(ProcedureContext &c, int year)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum, Code, PayrollDate, Amount, Source, CASE WHEN PostedPeriodDate IS "
+                                            "NULL THEN 0 ELSE 1 END FROM tbpSpecialPayroll WHERE PayrollDate BETWEEN ? AND ?"),
+                             {QDate(year, 1, 1), QDate(year, 12, 31)},
+                             {col("Empnum"), col("Code"), col("PayrollDate", ColumnType::Date),
+                              col("Amount", ColumnType::Numeric), col("Source"), col("Posted", ColumnType::Integer)});
+    QHash<QString, QList<SpecialRow>> rows;
+    for (int i = 0; i < r.size(); ++i)
+        rows[r.text(i, 0)].append({r.text(i, 1), r.date(i, 2), r.amount(i, 3), r.text(i, 4), r.integer(i, 5) == 1});
+    return rows;
+}
+
+// What an employee received of the 13th month of the year: rows dated before `before`, or on or
+// before `through`.
+Decimal thirteenthPaid(const QList<SpecialRow> &rows, const payroll::CodeCatalogue &codes, const QDate &before,
+                       const QDate &through)
+{
+    Decimal paid;
+    for (const SpecialRow &row : rows) {
+        if (!codes.hasRole(row.code, payroll::roles::Thirteenth))
+            continue;
+        if ((before.isValid() && row.payrollDate < before) || (through.isValid() && row.payrollDate <= through))
+            paid += row.amount;
+    }
+    return paid;
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_Process13thMonth (PayrollDate [, CompanyCode])
+
+Rowset process13thMonth(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    if (!p.processBonus)
+        c.refuse(QStringLiteral("13th Month processing is not enabled in the Company Profile."), kMessage);
+    const QDate d = dateArgument(c, 0);
+    const QDate current = p.currentPeriod();
+    if (!d.isValid() || d != current)
+        c.refuse(QStringLiteral("The 13th month can only be processed for the current payroll date %1.").arg(dateText(current)),
+                 kMessage);
+    const int year = d.year();
+    refuseIfYearClosed(c, company, year, kMessage);
+    const Decimal multiplier = multiplierOf(c, p);
+    refuseIfLocked(c, company, kPeriodLocks, kMessage);
+
+    const payroll::RuleTables rules = loadRuleTables(c, year);
+    const payroll::CodeCatalogue &codes = rules.codes;
+    const QString code = thirteenthCode(c, codes);
+    const payroll::BonusSettings settings = bonusSettings(c, p, multiplier);
+    const int instalment = payroll::instalmentOf(settings, d);
+
+    // A re-run replaces the computed rows of the date; rows typed in the special payroll window stay.
+    db::Values replace{d};
+    QString employees;
+    if (!company.isEmpty()) {
+        employees = QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
+        replace << company;
+    }
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code "
+                             "FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
+                  .arg(employees),
+              replace);
+
+    const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
+    QHash<QString, Employee> byNumber;
+    QStringList eligible;
+    for (const Employee &e : loadEmployees(c, p, company)) {
+        if (e.compute13thMonth != 1)
+            continue;
+        if (!e.active && !(e.dateResigned.isValid() && e.dateResigned.year() == year))
+            continue;
+        const QList<SpecialRow> rows = specials.value(e.empnum);
+        const bool typed = std::any_of(rows.cbegin(), rows.cend(), [&](const SpecialRow &r) {
+            return r.payrollDate == d && r.source == u"M" && codes.hasRole(r.code, payroll::roles::Thirteenth);
+        });
+        if (typed)
+            continue;
+        byNumber.insert(e.empnum, e);
+        eligible << e.empnum;
+    }
+
+    db::Statement insert = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, TaxableAmount, "
+        "TaxWithheld, NetAmount, Instalment, PostedPeriodDate, EncodedBy, EncodedAt) VALUES (?, ?, ?, ?, 'C', ?, ?, 0, ?, "
+        "?, NULL, ?, CURRENT_TIMESTAMP)"));
+    db::Statement taxable = c.db.prepare(QStringLiteral(
+        "UPDATE tbpSpecialPayroll SET TaxableAmount = ? WHERE Code = ? AND PayrollDate = ? AND Empnum = ?"));
+    const QString user = userOf(c);
+    int paidEmployees = 0;
+    Decimal total;
+    Decimal overpaid;
+    forEachEarnedYear(c, eligible, year, current, accumulatedPeriods(c, company),
+                      [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                          const Employee e = byNumber.value(empnum);
+                          const QList<SpecialRow> rows = specials.value(empnum);
+                          payroll::ThirteenthInput input;
+                          input.lines = lines;
+                          input.rate = e.rate;
+                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
+                          input.paidBefore = thirteenthPaid(rows, codes, d, QDate());
+                          const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
+                          overpaid += r.overpaid;
+                          if (r.basis <= Decimal() || r.due <= Decimal())
+                              return;
+
+                          // The ceiling of the year, used up in payment order: the bucket lines, the
+                          // special payrolls not yet posted, and this row.
+                          QList<payroll::BucketItem> items;
+                          for (const payroll::EarnedLine &l : lines) {
+                              if (codes.isBucket(l.code))
+                                  items.append({l.payrollDate, l.code, l.amount});
+                          }
+                          QList<int> unposted;
+                          for (int i = 0; i < rows.size(); ++i) {
+                              const SpecialRow &row = rows.at(i);
+                              if (row.posted || !codes.isBucket(row.code))
+                                  continue;
+                              if (row.payrollDate == d && row.source == u"C" && row.code == code)
+                                  continue; // replaced by this run
+                              unposted << i;
+                              items.append({row.payrollDate, row.code, row.amount});
+                          }
+                          items.append({d, code, r.due});
+                          const QList<Decimal> parts = payroll::taxableParts(items, rules.benefitsCeiling);
+
+                          insert.execute({code, d, empnum, QVariant(r.due), QVariant(r.basis), QVariant(parts.last()),
+                                          QVariant(r.due), r.instalment, user});
+                          const qsizetype firstUnposted = items.size() - 1 - unposted.size();
+                          for (qsizetype k = 0; k < unposted.size(); ++k) {
+                              const SpecialRow &row = rows.at(unposted.at(k));
+                              taxable.execute({QVariant(parts.at(firstUnposted + k)), row.code, row.payrollDate, empnum});
+                          }
+                          ++paidEmployees;
+                          total += r.due;
+                      });
+    audit(c, c.signature.name,
+          QStringLiteral("Company=%1;PayrollDate=%2").arg(company, d.toString(Qt::ISODate)),
+          QStringLiteral("instalment=%1; employees=%2; total=%3; overpaid=%4")
+              .arg(instalment)
+              .arg(paidEmployees)
+              .arg(total.toString(2), overpaid.toString(2)));
+    Rowset result = c.result();
+    result.appendRow({qint64(paidEmployees), QVariant(total), QVariant(overpaid)});
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PAYROLL_Compute13thMon_Initialized ()
+
+void storeProjection(db::Statement &upsert, const QString &empnum, int year, const QString &half,
+                     const payroll::ProjectedThirteenth &projection, const QString &user)
+{
+    upsert.execute({empnum, year, half, QVariant(projection.basicToDate), QVariant(projection.remainingMonths),
+                    QVariant(projection.projectedBasic), QVariant(projection.projectedAmount), user});
+}
+
+db::Statement prepareProjectionUpsert(ProcedureContext &c)
+{
+    return c.db.prepare(QStringLiteral(
+        "INSERT INTO tbpProjected13thMonth (Empnum, PayYear, Half, BasicToDate, RemainingMonths, ProjectedBasic, "
+        "ProjectedAmount, ComputedBy, ComputedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
+        "(Empnum, PayYear, Half) DO UPDATE SET BasicToDate = excluded.BasicToDate, RemainingMonths = "
+        "excluded.RemainingMonths, ProjectedBasic = excluded.ProjectedBasic, ProjectedAmount = excluded.ProjectedAmount, "
+        "ComputedBy = excluded.ComputedBy, ComputedAt = excluded.ComputedAt"));
+}
+
+Rowset compute13thMonthInitialized(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    const QDate d = p.currentPeriod();
+    if (!d.isValid())
+        throw db::DbError("PAYROLL_Compute13thMon_Initialized: the company profile has no payroll date.");
+    const int year = d.year();
+    refuseIfYearClosed(c, company, year, kMessage);
+    const Decimal multiplier = multiplierOf(c, p);
+    refuseIfLocked(c, company, kPeriodLocks, kMessage);
+
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    const payroll::BonusSettings settings = bonusSettings(c, p, multiplier);
+    const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
+    QHash<QString, Employee> byNumber;
+    QStringList flagged;
+    for (const Employee &e : loadEmployees(c, p, company)) {
+        if (e.compute13thMonth == 1) {
+            byNumber.insert(e.empnum, e);
+            flagged << e.empnum;
+        }
+    }
+    db::Statement upsert = prepareProjectionUpsert(c);
+    const QString user = userOf(c);
+    forEachEarnedYear(c, flagged, year, d, accumulatedPeriods(c, company),
+                      [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                          const Employee e = byNumber.value(empnum);
+                          payroll::ThirteenthInput input;
+                          input.lines = lines;
+                          input.rate = e.rate;
+                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
+                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d, QDate());
+                          const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
+                          storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
+                                          user);
+                      });
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// PAYROLL_Compute13thMon_RemainingMonths (Empnum, Compute13thMonth, UserID)
+
+Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    const QDate d = p.currentPeriod();
+    if (!d.isValid())
+        throw db::DbError("PAYROLL_Compute13thMon_RemainingMonths: the company profile has no payroll date.");
+    const int year = d.year();
+    refuseIfYearClosed(c, company, year, kMessage);
+    if (!core::flagIsOne(c.text(1).trimmed()))
+        return {};
+    const QString empnum = c.text(0);
+    const QList<Employee> found = loadEmployees(c, p, QString(), empnum);
+    if (found.isEmpty())
+        c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
+    const Employee &e = found.front();
+    const Decimal multiplier = multiplierOf(c, p);
+
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    payroll::BonusSettings settings = bonusSettings(c, p, multiplier);
+    const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
+    const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    QString user = c.text(2).trimmed().toUpper();
+    if (user.isEmpty())
+        user = userOf(c);
+    db::Statement upsert = prepareProjectionUpsert(c);
+    forEachEarnedYear(c, {empnum}, year, d, accumulatedPeriods(c, company),
+                      [&](const QString &, const QList<payroll::EarnedLine> &lines) {
+                          payroll::ThirteenthInput input;
+                          input.lines = lines;
+                          input.rate = e.rate;
+                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
+                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, QDate(), d);
+                          storeProjection(upsert, empnum, year, half,
+                                          payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
+                      });
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Longevity
+
+payroll::LongevityRules longevityRules(ProcedureContext &c)
+{
+    payroll::LongevityRules rules;
+    if (const auto years = core::readInteger(option(c, QStringLiteral("LONGEVITYYEARS"))); years && *years >= 0)
+        rules.yearsPerStep = static_cast<int>(*years);
+    if (const auto rate = Decimal::parse(option(c, QStringLiteral("LONGEVITYRATE"))); rate && *rate >= Decimal())
+        rules.ratePerStep = *rate;
+    if (const auto steps = core::readInteger(option(c, QStringLiteral("LONGEVITYMAXSTEPS"))); steps && *steps >= 0)
+        rules.maxSteps = static_cast<int>(*steps);
+    return rules;
+}
+
+// The company's longevity rows of a date that an accumulation has posted.
+bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d, const QString &empnum = {})
+{
+    db::Values values{d};
+    QString where;
+    if (!company.isEmpty()) {
+        where += QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
+        values << company;
+    }
+    if (!empnum.isEmpty()) {
+        where += QStringLiteral(" AND Empnum = ?");
+        values << empnum;
+    }
+    return !c.query(QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PayrollDate = ? AND PostedPeriodDate IS NOT NULL%1")
+                        .arg(where),
+                    values, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
+// sp_ProcessLongevity_Initialize (PayrollDate)
+Rowset processLongevityInitialize(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
+    c.db.lockCompanyRow(p.code);
+    const QDate d = dateArgument(c, 0);
+    const QDate active = p.activeHalfDate();
+    if (!d.isValid() || d != active)
+        c.refuse(QStringLiteral("Longevity can only be processed for the current payroll date %1.").arg(dateText(active)),
+                 kMessage);
+    refuseIfYearClosed(c, company, d.year(), kMessage);
+    if (longevityPosted(c, company, d))
+        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(dateText(d)), kMessage);
+    refuseIfLocked(c, company, kPeriodLocks, kMessage);
+    db::Values values{d};
+    bindCompany(values, company);
+    c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND PostedPeriodDate IS NULL%1")
+                  .arg(company.isEmpty() ? QString()
+                                         : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)")),
+              values);
+    return {};
+}
+
+// sp_ProcessLongevity (Empnum, LinkNum, DateEmployed, EmployeeStatusCode, ReportGroupCode,
+// LongevityDate, ComputeLongevity, PayrollDate)
+Rowset processLongevity(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const QString empnum = c.text(0);
+    const QDate d = dateArgument(c, 7);
+    if (!d.isValid())
+        refuseInvalidDate(c, 7, kMessage);
+    if (!core::flagIsOne(c.text(6).trimmed()))
+        return {};
+    const Rowset status = c.query(QStringLiteral("SELECT IsActive FROM tbcEmployeeStatus WHERE Code = ?"), {c.text(3)},
+                                  {col("IsActive", ColumnType::Integer)});
+    if (status.isEmpty() || status.integer(0, 0) != 1)
+        return {};
+    const Profile p = loadProfile(c, company);
+    const QList<Employee> found = loadEmployees(c, p, QString(), empnum);
+    if (found.isEmpty())
+        c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
+    const Employee &e = found.front();
+    if (longevityPosted(c, company, d, empnum))
+        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(dateText(d)), kMessage);
+
+    const payroll::LongevityRules rules = longevityRules(c);
+    const QDate longevityDate = c.date(5);
+    const QDate serviceStart = longevityDate.isValid() ? longevityDate : c.date(2);
+    const payroll::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
+
+    const Rowset stepRows = c.query(QStringLiteral("SELECT EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep "
+                                                   "WHERE Empnum = ? ORDER BY EffectivityDate"),
+                                    {empnum},
+                                    {col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
+                                     col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
+    QList<payroll::LongevityStep> steps;
+    for (int i = 0; i < stepRows.size(); ++i)
+        steps.append({stepRows.date(i, 0), stepRows.integer(i, 1) == 1, stepRows.integer(i, 2) == 1, stepRows.amount(i, 3)});
+    const Decimal stepRate = currentRate.rounded(2);
+    for (const payroll::AutomaticStep &step : payroll::automaticStepsDue(steps, serviceStart, d, rules.yearsPerStep)) {
+        c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted) "
+                                 "VALUES (?, ?, 1, ?, ?, 0)"),
+                  {empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years), QVariant(stepRate)});
+        steps.append({step.date, true, false, stepRate});
+    }
+
+    const auto pay = payroll::computeLongevityPay(steps, d, rules, currentRate);
+    if (!pay) {
+        c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND Empnum = ? AND PostedPeriodDate IS NULL"),
+                  {d, empnum});
+        return {};
+    }
+    c.execute(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, LongevityDate, ActiveSteps, Percentage, "
+                             "BaseRate, Amount, IsCash, PostedPeriodDate, ProcessedBy, ProcessedAt) VALUES (?, ?, ?, ?, ?, "
+                             "?, ?, ?, NULL, ?, CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum) DO UPDATE SET "
+                             "LongevityDate = excluded.LongevityDate, ActiveSteps = excluded.ActiveSteps, Percentage = "
+                             "excluded.Percentage, BaseRate = excluded.BaseRate, Amount = excluded.Amount, IsCash = "
+                             "excluded.IsCash, ProcessedBy = excluded.ProcessedBy, ProcessedAt = excluded.ProcessedAt"),
+              {d, empnum, serviceStart, pay->activeSteps, QVariant(pay->percentage), QVariant(pay->baseRate),
+               QVariant(pay->amount), e.isCash, userOf(c)});
+    return {};
+}
+
+// sp_ProcessLongevity_Finalize (PayrollDate)
+Rowset processLongevityFinalize(ProcedureContext &c)
+{
+    const QString company = companyOf(c);
+    const QDate d = dateArgument(c, 0);
+    if (!d.isValid())
+        refuseInvalidDate(c, 0, kMessage);
+    db::Values values{d};
+    bindCompany(values, company);
+    const Rowset rows = c.query(QStringLiteral("SELECT Amount FROM tbpLongevityPay WHERE PayrollDate = ?%1")
+                                    .arg(company.isEmpty() ? QString()
+                                                           : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster "
+                                                                            "WHERE CompanyCode = ?)")),
+                                values, {col("Amount", ColumnType::Numeric)});
+    Decimal total;
+    for (int i = 0; i < rows.size(); ++i)
+        total += rows.amount(i, 0);
+    audit(c, c.signature.name, QStringLiteral("Company=%1;PayrollDate=%2").arg(company, d.toString(Qt::ISODate)),
+          QStringLiteral("employees=%1; total=%2").arg(rows.size()).arg(total.toString(2)));
+    Rowset result = c.result();
+    result.appendRow({qint64(rows.size()), QVariant(total)});
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// sp_GetProcessEmployees (ReportGroupCode, CompanyCode)
+
+struct ListColumn {
+    const char *name;
+    ColumnType type;
+};
+
+// The employees of a run, in the column order the run's employee list reads.
+const ListColumn kProcessColumns[] = {
+    {"EmpNum", ColumnType::Text},           {"LinkNum", ColumnType::Text},
+    {"Lastname", ColumnType::Text},         {"Firstname", ColumnType::Text},
+    {"Middlename", ColumnType::Text},       {"BirthDate", ColumnType::Date},
+    {"GenderCode", ColumnType::Text},       {"CivilStatusCode", ColumnType::Text},
+    {"PositionCode", ColumnType::Text},     {"TaxStatus", ColumnType::Text},
+    {"DateEmployed", ColumnType::Date},     {"DepartmentCode", ColumnType::Text},
+    {"EmploymentTypeCode", ColumnType::Text}, {"EmploymentMode", ColumnType::Text},
+    {"DateResigned", ColumnType::Date},     {"SalaryGrade", ColumnType::Text},
+    {"SalGradeStep", ColumnType::Text},     {"EmployeeStatusCode", ColumnType::Text},
+    {"MinuteRate", ColumnType::Numeric},    {"HourRate", ColumnType::Numeric},
+    {"DayRate", ColumnType::Numeric},       {"MonthRate", ColumnType::Numeric},
+    {"ReportGroupCode", ColumnType::Text},  {"SalarySchemeCode", ColumnType::Text},
+    {"GSNumber", ColumnType::Text},         {"TIN", ColumnType::Text},
+    {"PHICNumber", ColumnType::Text},       {"PRCNumber", ColumnType::Text},
+    {"PagNumber", ColumnType::Text},        {"BankAccount", ColumnType::Text},
+    {"Page", ColumnType::Text},             {"NatureCode", ColumnType::Text},
+    {"Item", ColumnType::Text},             {"PrevRate", ColumnType::Numeric},
+    {"NextRate", ColumnType::Numeric},      {"EffectivityDate", ColumnType::Date},
+    {"LongevityDate", ColumnType::Date},    {"MasteralDate", ColumnType::Date},
+    {"SectionCode", ColumnType::Text},      {"ComputeTax", ColumnType::Text},
+    {"ComputeSSS", ColumnType::Text},       {"ComputePHIC", ColumnType::Text},
+    {"ComputePAGIBIG", ColumnType::Text},   {"Compute13thMonth", ColumnType::Text},
+    {"ComputeUnion", ColumnType::Text},     {"ComputeUnionAgency", ColumnType::Text},
+    {"ComputePERA", ColumnType::Text},      {"ComputeSkip", ColumnType::Text},
+    {"ComputeLongevity", ColumnType::Text}, {"MinuteRate2", ColumnType::Numeric},
+    {"HourRate2", ColumnType::Numeric},     {"DayRate2", ColumnType::Numeric},
+    {"MonthRate2", ColumnType::Numeric},    {"MinuteRate3", ColumnType::Numeric},
+    {"HourRate3", ColumnType::Numeric},     {"DayRate3", ColumnType::Numeric},
+    {"MonthRate3", ColumnType::Numeric},
+};
+static_assert(std::size(kProcessColumns) == 57);
+
+QList<db::Column> processColumns()
+{
+    QList<db::Column> columns;
+    for (const ListColumn &column : kProcessColumns)
+        columns << col(QString::fromLatin1(column.name), column.type);
+    return columns;
+}
+
+// Employees who are active, or who resigned within the current half (their last pay), of the
+// report group and company ('' = all), by name.
+Rowset getProcessEmployees(ProcedureContext &c)
+{
+    const QString group = c.text(0);
+    const QString company = c.text(1);
+    const Profile p = loadProfile(c, company.isEmpty() ? c.context.companyCode.trimmed().toUpper() : company);
+    const payroll::DateWindow window =
+        p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
+    QStringList names;
+    for (const ListColumn &column : kProcessColumns)
+        names << QStringLiteral("m.") + QString::fromLatin1(column.name);
+    db::Values values{window.after, window.through};
+    QString where;
+    if (!group.isEmpty()) {
+        where += QStringLiteral(" AND m.ReportGroupCode = ?");
+        values << group;
+    }
+    if (!company.isEmpty()) {
+        where += QStringLiteral(" AND m.CompanyCode = ?");
+        values << company;
+    }
+    return c.query(QStringLiteral("SELECT %1 FROM tbcMaster m LEFT JOIN tbcEmployeeStatus s ON s.Code = "
+                                  "m.EmployeeStatusCode WHERE (COALESCE(s.IsActive, 0) = 1 OR (m.DateResigned > ? AND "
+                                  "m.DateResigned <= ?))%2 ORDER BY m.SortName, m.Empnum")
+                       .arg(names.join(QStringLiteral(", ")), where),
+                   values);
+}
+
+} // namespace
+
+} // namespace period
+
+void registerPeriodBonusProcedures(db::Registry &registry)
+{
+    using namespace db;
+    using namespace period;
+    const QString mainWindow = QStringLiteral("main_window");
+
+    registry.addProcedure({QStringLiteral("sp_Process13thMonth"),
+                           {T(QStringLiteral("PayrollDate")), opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("Employees"), ColumnType::Integer),
+                            col(QStringLiteral("Total"), ColumnType::Numeric),
+                            col(QStringLiteral("Overpaid"), ColumnType::Numeric)},
+                           mainWindow},
+                          process13thMonth);
+    registry.addProcedure({QStringLiteral("PAYROLL_Compute13thMon_Initialized"), {}, {}, mainWindow},
+                          compute13thMonthInitialized);
+    registry.addProcedure({QStringLiteral("PAYROLL_Compute13thMon_RemainingMonths"),
+                           {K(QStringLiteral("Empnum")), T(QStringLiteral("Compute13thMonth")), K(QStringLiteral("UserID"))},
+                           {},
+                           mainWindow},
+                          compute13thMonthRemainingMonths);
+    registry.addProcedure({QStringLiteral("sp_ProcessLongevity_Initialize"), {T(QStringLiteral("PayrollDate"))}, {}, mainWindow},
+                          processLongevityInitialize);
+    registry.addProcedure({QStringLiteral("sp_ProcessLongevity"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("LinkNum")), D(QStringLiteral("DateEmployed")),
+                            K(QStringLiteral("EmployeeStatusCode")), K(QStringLiteral("ReportGroupCode")),
+                            D(QStringLiteral("LongevityDate")), T(QStringLiteral("ComputeLongevity")),
+                            T(QStringLiteral("PayrollDate"))},
+                           {},
+                           mainWindow},
+                          processLongevity);
+    registry.addProcedure({QStringLiteral("sp_ProcessLongevity_Finalize"),
+                           {T(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("Employees"), ColumnType::Integer),
+                            col(QStringLiteral("Total"), ColumnType::Numeric)},
+                           mainWindow},
+                          processLongevityFinalize);
+    registry.addProcedure({QStringLiteral("sp_GetProcessEmployees"),
+                           {opt(K(QStringLiteral("ReportGroupCode")), QString()), opt(K(QStringLiteral("CompanyCode")), QString())},
+                           processColumns(),
+                           QStringLiteral("payroll_run")},
+                          getProcessEmployees);
+}
+
+} // namespace database

@@ -1,0 +1,409 @@
+#include "database/procedures/period_support.h"
+
+#include "core/dates.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+
+#include <QHash>
+
+namespace database::period {
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+namespace {
+
+// The compute switches of the employee master that the data-entry window may set grey (2: off for
+// the payroll date on screen only).
+const char *const kSwitches[] = {"ComputeTax",        "ComputeSSS",         "ComputePHIC", "ComputePAGIBIG",
+                                 "Compute13thMonth",  "ComputeUnion",       "ComputeUnionAgency",
+                                 "ComputePERA",       "ComputeLongevity",   "ComputeRetirement"};
+
+// The stored-line tables: month and year, plain and cash.
+struct LineTable {
+    const char *name;
+    bool year;
+    bool cash;
+};
+const LineTable kLineTables[] = {{"tbpDataYear", true, false},
+                                 {"tbpDataYear_Cash", true, true},
+                                 {"tbpDataMonth", false, false},
+                                 {"tbpDataMonth_Cash", false, true}};
+
+const int kSliceSize = 250;
+
+QString upperKey(const QString &text)
+{
+    return text.trimmed().toUpper();
+}
+
+} // namespace
+
+Profile loadProfile(ProcedureContext &c, const QString &company)
+{
+    QString code = upperKey(company);
+    if (code.isEmpty()) {
+        const Rowset first = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col("Code")});
+        code = first.isEmpty() ? QString() : first.text(0, 0);
+    }
+    const Rowset r = c.query(
+        QStringLiteral("SELECT Code, PayrollDate, PayrollDate2, AnnualYear, IsFirstHalf, IsSameHalf, DataEntryStatus, "
+                       "DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
+                       "AccumulationStatus2, BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, "
+                       "YearDays, YearDays2 FROM tbcCompanySetup WHERE Code = ?"),
+        {code},
+        {col("Code"), col("PayrollDate", ColumnType::Date), col("PayrollDate2", ColumnType::Date),
+         col("AnnualYear", ColumnType::Date), col("IsFirstHalf", ColumnType::Integer),
+         col("IsSameHalf", ColumnType::Integer), col("DataEntryStatus", ColumnType::Integer),
+         col("DataProcessStatus", ColumnType::Integer), col("AccumulationStatus", ColumnType::Integer),
+         col("DataEntryStatus2", ColumnType::Integer), col("DataProcessStatus2", ColumnType::Integer),
+         col("AccumulationStatus2", ColumnType::Integer), col("BonusCycle"), col("BonusFirstDate", ColumnType::Date),
+         col("BonusSecondDate", ColumnType::Date), col("BonusMonths", ColumnType::Numeric),
+         col("ProcessBonus", ColumnType::Integer), col("YearDays", ColumnType::Numeric),
+         col("YearDays2", ColumnType::Numeric)});
+    if (r.isEmpty())
+        throw db::DbError(QStringLiteral("%1: the company profile %2 does not exist.")
+                              .arg(c.signature.name, code.isEmpty() ? QStringLiteral("''") : code)
+                              .toStdString());
+    Profile p;
+    p.code = r.text(0, 0);
+    p.payrollDate = r.date(0, 1);
+    p.payrollDate2 = r.date(0, 2);
+    p.annualYear = r.date(0, 3);
+    p.firstHalf = r.integer(0, 4) == 1;
+    p.sameHalf = r.integer(0, 5) == 1;
+    p.dataEntry = static_cast<int>(r.integer(0, 6));
+    p.dataProcess = static_cast<int>(r.integer(0, 7));
+    p.accumulation = static_cast<int>(r.integer(0, 8));
+    p.dataEntry2 = static_cast<int>(r.integer(0, 9));
+    p.dataProcess2 = static_cast<int>(r.integer(0, 10));
+    p.accumulation2 = static_cast<int>(r.integer(0, 11));
+    p.bonusCycle = r.text(0, 12);
+    p.bonusFirstDate = r.date(0, 13);
+    p.bonusSecondDate = r.date(0, 14);
+    p.bonusMonths = r.amount(0, 15);
+    p.processBonus = r.integer(0, 16) == 1;
+    p.yearDays = r.amount(0, 17);
+    p.yearDays2 = r.amount(0, 18);
+    return p;
+}
+
+QString companyClause(const QString &company, const QString &column)
+{
+    return company.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column);
+}
+
+void bindCompany(db::Values &values, const QString &company)
+{
+    if (!company.isEmpty())
+        values << company;
+}
+
+const QStringList kPeriodLocks{QStringLiteral("RUN"),       QStringLiteral("RETRO"),   QStringLiteral("PROJTAX"),
+                               QStringLiteral("ACCUMULATE"), QStringLiteral("YEAREND"), QStringLiteral("13TH"),
+                               QStringLiteral("LONGEVITY")};
+
+QString lockCaption(const QString &lockName)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("RUN"), QStringLiteral("Payroll run")},
+        {QStringLiteral("RETRO"), QStringLiteral("Retro processing")},
+        {QStringLiteral("PROJTAX"), QStringLiteral("Projected tax processing")},
+        {QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation")},
+        {QStringLiteral("YEAREND"), QStringLiteral("Year-End procedure")},
+        {QStringLiteral("13TH"), QStringLiteral("13th month processing")},
+        {QStringLiteral("LONGEVITY"), QStringLiteral("Longevity processing")},
+        {QStringLiteral("DISKFILE"), QStringLiteral("File production")},
+    };
+    return captions.value(lockName, lockName);
+}
+
+void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames, const QString &title)
+{
+    const QString user = upperKey(c.context.userCode);
+    const QString workstation = db::workstationName();
+    for (const QString &name : lockNames) {
+        const auto holder = db::ActionLock::holder(c.db, company, name);
+        if (!holder || holder->stale)
+            continue;
+        if (holder->heldBy == user && holder->workstation == workstation)
+            continue;
+        c.refuse(db::ActionLock::refusalText(lockCaption(name), *holder), title);
+    }
+}
+
+QDate dateArgument(ProcedureContext &c, int index)
+{
+    const QVariant &value = c.value(index);
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    const QString text = value.toString().trimmed();
+    if (const auto parsed = core::parseDateText(text))
+        return *parsed;
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+void refuseInvalidDate(ProcedureContext &c, int index, const QString &title)
+{
+    c.refuse(QStringLiteral("Invalid payroll date: %1.").arg(c.value(index).toString()), title);
+}
+
+bool yearClosed(ProcedureContext &c, const QString &company, int year)
+{
+    return !c.query(QStringLiteral("SELECT 1 FROM tbhYearEnd WHERE CompanyCode = ? AND TaxYear = ?"),
+                    {upperKey(company), year}, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
+void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, const QString &title)
+{
+    if (yearClosed(c, company, year))
+        c.refuse(QStringLiteral("The payroll year %1 is already closed.").arg(year), title);
+}
+
+void audit(ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail)
+{
+    c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) VALUES (?, ?, ?, ?)"),
+              {upperKey(c.context.userCode), action, keyText, detail});
+}
+
+QString option(ProcedureContext &c, const QString &property)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),
+                             {upperKey(property)}, {col("Value")});
+    return r.isEmpty() ? QString() : r.text(0, 0).trimmed();
+}
+
+payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c)
+{
+    payroll::CodeCatalogue codes;
+    const Rowset build = c.query(
+        QStringLiteral("SELECT Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth FROM tbpBuildPayroll"),
+        {},
+        {col("Code"), col("ClassType"), col("TaxType"), col("PayType"), col("WorkType"), col("ReportType"),
+         col("In13thMonth")});
+    for (int i = 0; i < build.size(); ++i) {
+        payroll::PayCode code;
+        code.code = build.text(i, 0);
+        code.classType = build.text(i, 1);
+        code.taxType = build.text(i, 2);
+        code.payType = build.text(i, 3);
+        code.workType = build.text(i, 4);
+        code.reportType = build.text(i, 5);
+        code.in13thMonth = build.text(i, 6) == u"1";
+        codes.addCode(code);
+    }
+    const Rowset roleRows = c.query(QStringLiteral("SELECT Role, Code FROM tbcPayCodeRole ORDER BY Role, Code"), {},
+                                    {col("Role"), col("Code")});
+    for (int i = 0; i < roleRows.size(); ++i)
+        codes.addRole(roleRows.text(i, 0), roleRows.text(i, 1));
+    return codes;
+}
+
+payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
+{
+    payroll::RuleTables rules;
+    rules.codes = loadCodeCatalogue(c);
+    const QDate yearEnd(year, 12, 31);
+    const Rowset ceiling = c.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = 'BENEFITS_CEILING' "
+                                                  "AND SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
+                                   {yearEnd}, {col("Value", ColumnType::Numeric)});
+    if (ceiling.isEmpty())
+        throw db::DbError(QStringLiteral("%1: the statutory constant BENEFITS_CEILING of %2 is missing.")
+                              .arg(c.signature.name)
+                              .arg(year)
+                              .toStdString());
+    rules.benefitsCeiling = ceiling.amount(0, 0);
+    const Rowset table = c.query(QStringLiteral("SELECT RangeFrom, Rate, Amount FROM tbcTaxTableAnnual WHERE SchedDate = "
+                                                "(SELECT MAX(SchedDate) FROM tbcTaxTableAnnual WHERE SchedDate <= ?) "
+                                                "ORDER BY RangeFrom"),
+                                 {yearEnd},
+                                 {col("RangeFrom", ColumnType::Numeric), col("Rate", ColumnType::Numeric),
+                                  col("Amount", ColumnType::Numeric)});
+    if (table.isEmpty())
+        throw db::DbError(QStringLiteral("%1: the annual tax table of %2 is missing.")
+                              .arg(c.signature.name)
+                              .arg(year)
+                              .toStdString());
+    for (int i = 0; i < table.size(); ++i)
+        rules.annualTable.brackets.append({table.amount(i, 0), table.amount(i, 1), table.amount(i, 2)});
+    return rules;
+}
+
+QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
+                                            "AccumulatedAt IS NOT NULL"),
+                             {upperKey(company)}, {col("PeriodDate", ColumnType::Date)});
+    QSet<QDate> periods;
+    for (int i = 0; i < r.size(); ++i)
+        periods.insert(r.date(i, 0));
+    return periods;
+}
+
+QStringList employeesOf(ProcedureContext &c, const QString &company)
+{
+    db::Values values;
+    bindCompany(values, company);
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
+                                 .arg(companyClause(company, QStringLiteral("CompanyCode"))),
+                             values, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
+void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
+                       const QSet<QDate> &accumulated, const EarnedVisitor &visit)
+{
+    const QDate first(year, 1, 1);
+    const QDate last(year, 12, 31);
+    const QList<db::Column> columns{col("Empnum"),
+                                    col("PayrollDate", ColumnType::Date),
+                                    col("PeriodDate", ColumnType::Date),
+                                    col("Code"),
+                                    col("DepartmentCode"),
+                                    col("Amount", ColumnType::Numeric),
+                                    col("Source")};
+    for (qsizetype start = 0; start < empnums.size(); start += kSliceSize) {
+        const QStringList slice = empnums.mid(start, kSliceSize);
+        const QSet<QString> wanted(slice.cbegin(), slice.cend());
+        QHash<QString, QList<payroll::StoredLine>> lines;
+        for (const LineTable &table : kLineTables) {
+            const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
+                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ? AND "
+                                                    "Empnum BETWEEN ? AND ?")
+                                         .arg(QLatin1String(table.name)),
+                                     {first, last, slice.front(), slice.back()}, columns);
+            for (int i = 0; i < r.size(); ++i) {
+                const QString empnum = r.text(i, 0);
+                if (!wanted.contains(empnum))
+                    continue;
+                payroll::StoredLine l;
+                l.payrollDate = r.date(i, 1);
+                l.periodDate = r.date(i, 2);
+                l.code = r.text(i, 3);
+                l.departmentCode = r.text(i, 4);
+                l.amount = r.amount(i, 5);
+                const QString source = r.text(i, 6);
+                l.source = source.isEmpty() ? QChar() : source.at(0);
+                l.yearLine = table.year;
+                l.cash = table.cash;
+                lines[empnum].append(l);
+            }
+        }
+        for (const QString &empnum : slice)
+            visit(empnum, payroll::selectEarnedLines(lines.value(empnum), currentPeriod, accumulated));
+    }
+}
+
+QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year)
+{
+    QStringList parts;
+    db::Values values;
+    for (const LineTable &table : kLineTables) {
+        parts << QStringLiteral("SELECT Empnum FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2")
+                     .arg(QLatin1String(table.name), companyClause(company, QStringLiteral("CompanyCode")));
+        values << QDate(year, 1, 1) << QDate(year, 12, 31);
+        bindCompany(values, company);
+    }
+    const Rowset r = c.query(parts.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY Empnum"), values,
+                             {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
+AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int year, const QStringList &empnums,
+                              const QDate &currentPeriod, bool final)
+{
+    AnnualTotals totals;
+    if (empnums.isEmpty())
+        return totals;
+    const payroll::RuleTables rules = loadRuleTables(c, year);
+    const auto &names = payroll::AnnualTaxItems::columnNames();
+
+    QStringList itemColumns;
+    QStringList updates;
+    for (const char *name : names) {
+        itemColumns << QLatin1String(name);
+        updates << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(name));
+    }
+
+    // The typed adjustments (kind 3) of the year.
+    QList<db::Column> k3Columns{col("Empnum")};
+    for (const char *name : names)
+        k3Columns << col(QLatin1String(name), ColumnType::Numeric);
+    const Rowset k3 = c.query(QStringLiteral("SELECT Empnum, %1 FROM tbpAnnualTax WHERE TaxYear = ? AND Kind = 3")
+                                  .arg(itemColumns.join(QStringLiteral(", "))),
+                              {year}, k3Columns);
+    QHash<QString, payroll::AnnualTaxItems> adjustments;
+    for (int i = 0; i < k3.size(); ++i) {
+        payroll::AnnualTaxItems items;
+        for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
+            items[item] = k3.amount(i, item + 1);
+        adjustments.insert(k3.text(i, 0), items);
+    }
+    QSet<QString> minimumWageEarners;
+    const Rowset mwe = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE TaxStatus = 'MWE'"), {}, {col("Empnum")});
+    for (int i = 0; i < mwe.size(); ++i)
+        minimumWageEarners.insert(mwe.text(i, 0));
+
+    QStringList marks;
+    for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
+        marks << QStringLiteral("?");
+    db::Statement upsert = c.db.prepare(
+        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) "
+                       "VALUES (?, ?, ?, %2, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE "
+                       "SET %3, Final = excluded.Final, UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+            .arg(itemColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                 updates.join(QStringLiteral(", "))));
+    const QString user = upperKey(c.context.userCode);
+    auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
+        db::Values values{empnum, year, kind};
+        for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
+            values << QVariant(items[item]);
+        values << (frozen ? 1 : 0) << user;
+        upsert.execute(values);
+    };
+
+    forEachEarnedYear(c, empnums, year, currentPeriod, accumulatedPeriods(c, company),
+                      [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                          payroll::AnnualTaxInput input;
+                          input.lines = lines;
+                          input.minimumWageEarner = minimumWageEarners.contains(empnum);
+                          if (adjustments.contains(empnum))
+                              input.adjustment = adjustments.value(empnum);
+                          const payroll::AnnualTax tax = payroll::computeAnnualTax(input, rules);
+                          store(empnum, 1, tax.actual, final);
+                          store(empnum, 2, tax.computed, false);
+                          ++totals.employees;
+                          totals.grossCompensation += tax.grossCompensation;
+                          totals.taxWithheld += tax.taxWithheld;
+                      });
+    return totals;
+}
+
+int resetPerDateSwitches(ProcedureContext &c, const QString &company)
+{
+    const QString scope = companyClause(company, QStringLiteral("CompanyCode"));
+    db::Values values;
+    bindCompany(values, company);
+    int changed = c.execute(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 0 WHERE ComputeSkip <> 0%1").arg(scope),
+                            values);
+    for (const char *column : kSwitches)
+        changed += c.execute(QStringLiteral("UPDATE tbcMaster SET %1 = 1 WHERE %1 = 2%2").arg(QLatin1String(column), scope),
+                             values);
+    return changed;
+}
+
+QString dateText(const QDate &date)
+{
+    return core::formatDate(date);
+}
+
+} // namespace database::period

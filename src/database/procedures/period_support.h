@@ -1,0 +1,117 @@
+#pragma once
+
+// What the period procedures share: the company profile as they read it, the scope of a company,
+// the action-lock check, the audit row, and the loaders of the year's pay lines and rules.
+
+#include "core/decimal.h"
+#include "database/payroll/annualtax.h"
+#include "database/payroll/earnedlines.h"
+#include "database/payroll/ruletables.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace database::period {
+
+using db::ProcedureContext;
+
+// The profile columns the period procedures read (tbcCompanySetup).
+struct Profile {
+    QString code; // the row's key ('01' on a single-company site)
+    QDate payrollDate;
+    QDate payrollDate2;
+    QDate annualYear;
+    bool firstHalf = true;
+    bool sameHalf = false; // a monthly period
+    int dataEntry = 0, dataProcess = 0, accumulation = 0;
+    int dataEntry2 = 0, dataProcess2 = 0, accumulation2 = 0;
+    QString bonusCycle;
+    QDate bonusFirstDate;
+    QDate bonusSecondDate;
+    core::Decimal bonusMonths;
+    bool processBonus = false;
+    core::Decimal yearDays;
+    core::Decimal yearDays2;
+
+    // GetCurrentPayrollDate: the active half's date; in a monthly period the first-half date.
+    QDate currentPeriod() const { return sameHalf || firstHalf ? payrollDate : payrollDate2; }
+    // GetCurrentPayrollDateByPass: the active half's date.
+    QDate activeHalfDate() const { return firstHalf ? payrollDate : payrollDate2; }
+};
+
+// The profile of a company ('' = the single company: the row with the smallest code). Throws when
+// there is none.
+Profile loadProfile(ProcedureContext &c, const QString &company);
+
+// A company's reach over rows that carry a CompanyCode: '' (a single-company site) reaches them all.
+QString companyClause(const QString &company, const QString &column);
+void bindCompany(db::Values &values, const QString &company);
+
+// Long actions that keep a period action from running; each names the row of tbcActionLock.
+extern const QStringList kPeriodLocks;
+// The caption a lock's refusal names ("Accumulation is in progress by ...").
+QString lockCaption(const QString &lockName);
+// Refuses when another workstation holds one of the locks for the company (a lock of this user on
+// this workstation is the action's own, taken by the command around the call; a lock older than
+// 12 hours is left by a program that died and does not count).
+void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames,
+                    const QString &title);
+
+// A payroll date argument: "MM/dd/yyyy" (or a date); invalid when it is none.
+QDate dateArgument(ProcedureContext &c, int index);
+// "Invalid payroll date: <text>." with the title.
+[[noreturn]] void refuseInvalidDate(ProcedureContext &c, int index, const QString &title);
+
+// "The payroll year <yyyy> is already closed." when the company closed that year.
+bool yearClosed(ProcedureContext &c, const QString &company, int year);
+void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, const QString &title);
+
+// One row of tbhAuditLog.
+void audit(ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail);
+
+// A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
+QString option(ProcedureContext &c, const QString &property);
+
+// The codes and roles of the build file.
+payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c);
+// The rules of a tax year: codes, the benefits ceiling and the annual table in force on 12/31.
+payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
+
+// The periods of the company that are accumulated.
+QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company);
+
+// The employees ('' company: all) in number order, optionally only those with `Compute13thMonth` on.
+QStringList employeesOf(ProcedureContext &c, const QString &company);
+
+// Runs `visit` for each employee of `empnums` (sorted) with the earned lines of the year, loading
+// the stored lines a slice of employees at a time.
+using EarnedVisitor = std::function<void(const QString &empnum, const QList<payroll::EarnedLine> &lines)>;
+void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
+                       const QSet<QDate> &accumulated, const EarnedVisitor &visit);
+
+// The employees with pay lines whose period falls in the year, in number order.
+QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year);
+
+// Recomputes and stores the annual tax (kinds 1 and 2) of the year for the employees; kind 3 is
+// read, never written. `final` freezes kind 1 (the year end). Returns the year's control totals.
+struct AnnualTotals {
+    int employees = 0;
+    core::Decimal grossCompensation;
+    core::Decimal taxWithheld;
+};
+AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int year, const QStringList &empnums,
+                              const QDate &currentPeriod, bool final);
+
+// Every employee of the company: "Skip this date" cleared and every switch in the grey state (off
+// for one date) back to on. Returns the number of switches changed.
+int resetPerDateSwitches(ProcedureContext &c, const QString &company);
+
+// The date as the messages show it: "MM/dd/yyyy".
+QString dateText(const QDate &date);
+
+} // namespace database::period

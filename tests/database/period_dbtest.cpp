@@ -1,0 +1,1150 @@
+// The period procedures on a real database: the worked examples of the design as golden tests
+// (accumulation of two halves into a month with a loan, re-accumulation, the 13th month of a
+// mid-year hire and above the benefits ceiling, a longevity step, a year end), their refusals with
+// the exact texts, the action locks, and a failure half-way through each action leaving the
+// database as it was.
+
+#include "core/dates.h"
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/db/worktables.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Refusal;
+using db::Rowset;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QDate date(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+QString mdy(const QDate &d)
+{
+    return core::formatDate(d);
+}
+
+// The half dates from `from` through `through`.
+QList<QDate> halves(const QDate &from, const QDate &through)
+{
+    QList<QDate> dates;
+    for (QDate d = from; d <= through;) {
+        dates << d;
+        d = d.day() == 15 ? QDate(d.year(), d.month(), d.daysInMonth()) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15);
+    }
+    return dates;
+}
+
+// Every row of the tables a period action touches, as text: what "the database as it was" means.
+const char *const kWatchedTables[] = {
+    "tbpDataMonth",         "tbpDataYear",          "tbpDataMonth_Cash",  "tbpDataYear_Cash",     "tbhStorePayment",
+    "tbpEmployeeStore",     "tbpSpecialPayroll",    "tbpLongevityPay",    "tbpLongevityStep",     "tbhPayrollPeriod",
+    "tbhYearEnd",           "tbpAnnualTax",         "tbcCompanySetup",    "tbcMaster",            "tbpProjected13thMonth",
+    "tbpProjectedTaxSettings", "tbhAuditLog",       "tbcActionLock"};
+
+} // namespace
+
+class PeriodTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    Rowset call(const QString &name, const db::Values &args = {}) { return d().call(name, args); }
+
+    // The call is refused with this text and title, and leaves every watched table as it was.
+    void expectRefusal(const QString &name, const db::Values &args, const QString &text, const QString &title)
+    {
+        const QString before = snapshot();
+        try {
+            call(name, args);
+            QFAIL(qPrintable(name + " was not refused: expected \"" + text + "\""));
+        } catch (const Refusal &r) {
+            QCOMPARE(r.text(), text);
+            QCOMPARE(r.title(), title);
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char *table : kWatchedTables) {
+            const Rowset r = d().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3, 4").arg(QLatin1String(table)));
+            out << QLatin1String(table);
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList values;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    values << r.value(i, c).toString();
+                out << values.join(QLatin1Char('|'));
+            }
+        }
+        return out.join(QLatin1Char('\n'));
+    }
+
+    void profile(const QString &sets, const db::Values &values = {})
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET %1 WHERE Code = '01'").arg(sets), values);
+    }
+
+    void setPeriod(const QDate &first, const QDate &second, bool firstHalf)
+    {
+        profile(QStringLiteral("PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, IsSameHalf = 0, AnnualYear = ?"),
+                {first, second, firstHalf ? 1 : 0, first});
+    }
+
+    void setFlags(int e1, int p1, int a1, int e2, int p2, int a2)
+    {
+        profile(QStringLiteral("DataEntryStatus = ?, DataProcessStatus = ?, AccumulationStatus = ?, DataEntryStatus2 = ?, "
+                               "DataProcessStatus2 = ?, AccumulationStatus2 = ?"),
+                {e1, p1, a1, e2, p2, a2});
+    }
+
+    void addEmployee(const QString &empnum, const char *monthRate, const QDate &employed = date(2015, 1, 5),
+                     const QString &status = QStringLiteral("1"))
+    {
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                            "SalarySchemeCode, DateEmployed, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, ?, "
+                            "'JUAN', ?, ?, ?, 'M', ?, 'R', 'NUR', 0)"),
+             {empnum, QStringLiteral("EMPLOYEE ") + empnum, QStringLiteral("EMPLOYEE ") + empnum + QStringLiteral(", JUAN"),
+              status, dec(monthRate), employed});
+    }
+
+    void addLine(const QString &table, const QString &empnum, const QDate &period, const char *code, const char *amount,
+                 const QString &source = QStringLiteral("R"), const char *rate = "0")
+    {
+        exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate, Half, "
+                            "Source) VALUES (?, ?, ?, ?, 'NUR', ?, ?, ?, ?)")
+                 .arg(table),
+             {empnum, period, period, QString::fromLatin1(code), dec(amount), dec(rate),
+              period.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), source});
+    }
+
+    // A line of a period already accumulated: in the month table and in the year table.
+    void addAccumulatedLine(const QString &empnum, const QDate &period, const char *code, const char *amount)
+    {
+        addLine(QStringLiteral("tbpDataMonth"), empnum, period, code, amount);
+        addLine(QStringLiteral("tbpDataYear"), empnum, period, code, amount);
+    }
+
+    void addPeriod(const QDate &period, bool accumulated)
+    {
+        exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt, AccumulatedAt, "
+                            "AccumulatedBy, AccumCount) VALUES ('', ?, ?, CURRENT_TIMESTAMP, %1, 'CLERK', %2)")
+                 .arg(accumulated ? QStringLiteral("CURRENT_TIMESTAMP") : QStringLiteral("NULL"))
+                 .arg(accumulated ? 1 : 0),
+             {period, period.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+    }
+
+    void addCollection(qint64 sequence, const QDate &payrollDate, const QString &empnum, const char *code,
+                       const char *amount, const QString &status)
+    {
+        exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, "
+                            "Status, Source) VALUES (?, ?, ?, ?, ?, ?, ?, 'R')"),
+             {sequence, payrollDate, empnum, QString::fromLatin1(code), payrollDate, dec(amount), status});
+    }
+
+    Decimal amount(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Numeric)});
+        return r.isEmpty() ? Decimal() : r.amount(0, 0);
+    }
+
+    qint64 integer(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Integer)});
+        return r.isEmpty() ? -1 : r.integer(0, 0);
+    }
+
+    QString text(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v")});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, 0);
+    }
+
+    QDate dateOf(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Date)});
+        return r.isEmpty() ? QDate() : r.date(0, 0);
+    }
+
+    void accumulate(const QDate &payrollDate, bool firstHalf, const QString &processBonus = QStringLiteral("0"),
+                    const QString &bonusDate = QStringLiteral("12/15/2025"))
+    {
+        const db::Values args{mdy(payrollDate), firstHalf ? QStringLiteral("TRUE") : QStringLiteral("FALSE"), processBonus,
+                              bonusDate};
+        db::Transaction tx(d());
+        call(QStringLiteral("sp_Accumulation"), args);
+        call(QStringLiteral("sp_Accumulation_Part3"), args);
+        tx.commit();
+    }
+
+    // E13's employee and loan: E001 at 30,000.00; loan 7001 with four posted collections.
+    void setUpE13()
+    {
+        setPeriod(date(2025, 3, 15), date(2025, 3, 31), true);
+        setFlags(1, 1, 0, 0, 0, 0);
+        addEmployee(QStringLiteral("E001"), "30000");
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, DateStart, AmountGranted, "
+                            "Payments, Amortization, Status, AmountPaid, OpeningPaid, OpeningPayments, PaymentsMade) VALUES "
+                            "(7001, 'E001', '601', 'L', ?, 12000, 12, 1000, 1, 7000, 3000, 3, 7)"),
+             {date(2025, 1, 15)});
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28))) {
+            addCollection(7001, p, QStringLiteral("E001"), "601", "1000", QStringLiteral("A"));
+            addPeriod(p, true);
+        }
+        const QString month = QStringLiteral("tbpDataMonth");
+        const QDate first = date(2025, 3, 15);
+        addLine(month, QStringLiteral("E001"), first, "001", "15000", QStringLiteral("R"), "30000");
+        addLine(month, QStringLiteral("E001"), first, "002", "1379.31");
+        addLine(month, QStringLiteral("E001"), first, "008", "646.55");
+        addLine(month, QStringLiteral("E001"), first, "304", "577.54");
+        addLine(month, QStringLiteral("E001"), first, "601", "1000");
+        addCollection(7001, first, QStringLiteral("E001"), "601", "1000", QStringLiteral("P"));
+    }
+
+    // The run of 03/31 in E13.
+    void runSecondHalfE13()
+    {
+        const QString month = QStringLiteral("tbpDataMonth");
+        const QDate second = date(2025, 3, 31);
+        const QString e = QStringLiteral("E001");
+        addLine(month, e, second, "001", "15000", QStringLiteral("R"), "30000");
+        addLine(month, e, second, "301", "1000", QStringLiteral("R"), "20000");
+        addLine(month, e, second, "305", "500");
+        addLine(month, e, second, "351", "2000");
+        addLine(month, e, second, "355", "1000");
+        addLine(month, e, second, "354", "30");
+        addLine(month, e, second, "302", "750", QStringLiteral("R"), "30000");
+        addLine(month, e, second, "352", "750");
+        addLine(month, e, second, "303", "200", QStringLiteral("R"), "10000");
+        addLine(month, e, second, "353", "200");
+        addLine(month, e, second, "304", "500");
+        addLine(month, e, second, "601", "1000");
+        addCollection(7001, second, e, "601", "1000", QStringLiteral("P"));
+        setFlags(1, 1, 1, 1, 1, 0);
+    }
+
+    // The year's data of the rollover: E007 of E20 (all of 2025 accumulated, the month lines still in
+    // the month table), December's second half active with its six flags set.
+    void setUpYearEnd()
+    {
+        setPeriod(date(2025, 12, 15), date(2025, 12, 31), false);
+        profile(QStringLiteral("PreviousDate = ?, PreviousDate2 = ?, AnnualYear = ?, YearEndStatus = 0"),
+                {date(2025, 11, 15), date(2025, 11, 30), date(2025, 12, 15)});
+        setFlags(1, 1, 1, 1, 1, 1);
+        addEmployee(QStringLiteral("E007"), "50000");
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 12, 31))) {
+            const QString e = QStringLiteral("E007");
+            addAccumulatedLine(e, p, "001", "25000");
+            addAccumulatedLine(e, p, "301", "875");
+            addAccumulatedLine(e, p, "302", "625");
+            addAccumulatedLine(e, p, "303", "100");
+            addAccumulatedLine(e, p, "304", p == date(2025, 12, 31) ? "6285.70" : "2284.10");
+            addPeriod(p, true);
+        }
+        // The 13th month and the productivity incentive of 12/15, posted by its accumulation.
+        for (const auto &[code, value] : {std::pair{"505", "50000"}, std::pair{"929", "60000"}}) {
+            addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E007"), date(2025, 12, 15), code, value, QStringLiteral("S"));
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, PostedPeriodDate) "
+                                "VALUES (?, ?, 'E007', ?, 'M', ?)"),
+                 {QString::fromLatin1(code), date(2025, 12, 15), dec(value), date(2025, 12, 15)});
+        }
+    }
+
+    // E15 and E16 at 12/15/2025: E002 hired in July, E003 at 80,000.00 all year with an anniversary
+    // bonus in June and a productivity incentive typed for 12/15.
+    void setUpThirteenth()
+    {
+        setPeriod(date(2025, 12, 15), date(2025, 12, 31), true);
+        setFlags(1, 1, 0, 0, 0, 0);
+        profile(QStringLiteral("BonusCycle = 'M', BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, BonusMonths = 1"),
+                {date(2025, 1, 1), date(2025, 12, 15)});
+        addEmployee(QStringLiteral("E002"), "30000", date(2025, 7, 1));
+        addEmployee(QStringLiteral("E003"), "80000");
+        addEmployee(QStringLiteral("E008"), "20000");
+        exec(QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 0 WHERE Empnum = 'E008'"));
+        addEmployee(QStringLiteral("E009"), "20000", date(2015, 1, 5), QStringLiteral("2"));
+        exec(QStringLiteral("UPDATE tbcMaster SET DateResigned = ? WHERE Empnum = 'E009'"), {date(2024, 6, 30)});
+        const QString year = QStringLiteral("tbpDataYear");
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 11, 30))) {
+            addPeriod(p, true);
+            addLine(year, QStringLiteral("E003"), p, "001", "40000");
+            addLine(year, QStringLiteral("E008"), p, "001", "10000");
+            if (p >= date(2025, 7, 15))
+                addLine(year, QStringLiteral("E002"), p, "001", "15000");
+        }
+        addLine(year, QStringLiteral("E002"), date(2025, 9, 30), "002", "2758.62");
+        addLine(year, QStringLiteral("E003"), date(2025, 6, 15), "930", "10000", QStringLiteral("S"));
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, PostedPeriodDate) "
+                            "VALUES ('930', ?, 'E003', 10000, 'M', ?)"),
+             {date(2025, 6, 15), date(2025, 6, 15)});
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source) VALUES "
+                            "('929', ?, 'E003', 15000, 'M')"),
+             {date(2025, 12, 15)});
+        // The run of 12/15 (the current period, not accumulated).
+        const QString month = QStringLiteral("tbpDataMonth");
+        addLine(month, QStringLiteral("E002"), date(2025, 12, 15), "001", "15000");
+        addLine(month, QStringLiteral("E003"), date(2025, 12, 15), "001", "40000");
+        addLine(month, QStringLiteral("E008"), date(2025, 12, 15), "001", "10000");
+    }
+
+    // E17: E004 with two steps, at 03/15/2025.
+    void setUpLongevity()
+    {
+        setPeriod(date(2025, 3, 15), date(2025, 3, 31), true);
+        addEmployee(QStringLiteral("E004"), "40000", date(2009, 6, 1));
+        exec(QStringLiteral("UPDATE tbcMaster SET LongevityDate = ?, ComputeLongevity = 1 WHERE Empnum = 'E004'"),
+             {date(2010, 3, 1)});
+        exec(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate) VALUES "
+                            "('E004', ?, 1, '', 30000), ('E004', ?, 1, '', 35000)"),
+             {date(2015, 3, 1), date(2020, 3, 1)});
+        addEmployee(QStringLiteral("E010"), "25000");
+    }
+
+    // The longevity command: initialise, each flagged employee of the run's list, finalise.
+    Rowset runLongevity(const QDate &payrollDate)
+    {
+        db::Transaction tx(d());
+        call(QStringLiteral("sp_ProcessLongevity_Initialize"), {mdy(payrollDate)});
+        const Rowset list = call(QStringLiteral("sp_GetProcessEmployees"), {QString(), QString()});
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.text(i, "ComputeLongevity") != u"1")
+                continue;
+            call(QStringLiteral("sp_ProcessLongevity"),
+                 {list.text(i, "EmpNum"), list.text(i, "LinkNum"), list.text(i, "DateEmployed"),
+                  list.text(i, "EmployeeStatusCode"), list.text(i, "ReportGroupCode"), list.text(i, "LongevityDate"),
+                  QStringLiteral("1"), mdy(payrollDate)});
+        }
+        const Rowset result = call(QStringLiteral("sp_ProcessLongevity_Finalize"), {mdy(payrollDate)});
+        tx.commit();
+        return result;
+    }
+
+    // A failure in the caller's transaction after (part of) the action takes the action back with it.
+    void expectRolledBack(const std::function<void()> &action, const QString &failure)
+    {
+        const QString before = snapshot();
+        try {
+            db::Transaction tx(d());
+            action();
+            QFAIL("the injected failure did not happen");
+        } catch (const db::DbError &e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(failure), e.what());
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
+    // The procedure runs whole inside a call that then fails: nothing of it stays.
+    void expectInjectedFailure(const QString &name, const db::Values &args)
+    {
+        const QString before = snapshot();
+        try {
+            call(QStringLiteral("test.runThenFail"), db::Values{name, static_cast<int>(args.size())} + args);
+            QFAIL("the injected failure did not happen");
+        } catch (const db::DbError &e) {
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("injected failure"));
+        }
+        QCOMPARE(snapshot(), before);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        // A procedure of the tests: runs a period procedure inside its own call, then fails.
+        db::Registry::instance().replaceProcedure(
+            {QStringLiteral("test.runThenFail"),
+             {db::T(QStringLiteral("Name")), db::I(QStringLiteral("Count")), db::opt(db::T(QStringLiteral("A1")), QVariant()),
+              db::opt(db::T(QStringLiteral("A2")), QVariant()), db::opt(db::T(QStringLiteral("A3")), QVariant()),
+              db::opt(db::T(QStringLiteral("A4")), QVariant()), db::opt(db::T(QStringLiteral("A5")), QVariant()),
+              db::opt(db::T(QStringLiteral("A6")), QVariant()), db::opt(db::T(QStringLiteral("A7")), QVariant()),
+              db::opt(db::T(QStringLiteral("A8")), QVariant())},
+             {},
+             QStringLiteral("tests")},
+            [](db::ProcedureContext &c) -> Rowset {
+                db::Values args;
+                for (int i = 0; i < c.integer(1); ++i)
+                    args << c.value(2 + i);
+                c.db.call(c.text(0), args);
+                throw db::DbError("injected failure");
+            });
+    }
+
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    // E13: accumulation of two halves into a month, with a loan posting.
+    void accumulationOfTwoHalves()
+    {
+        setUpE13();
+        QVERIFY(call(QStringLiteral("sp_CheckIfDateAccumulated"), {QStringLiteral("03/15/2025")}).isEmpty());
+
+        // The second half made active too early is refused (R3), and nothing changes.
+        profile(QStringLiteral("IsFirstHalf = 0, DataEntryStatus2 = 1, DataProcessStatus2 = 1"));
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()},
+                      QStringLiteral("Please accumulate data for the 1st half before accumulating the 2nd half."),
+                      QStringLiteral("Quorvel"));
+        profile(QStringLiteral("IsFirstHalf = 1, DataEntryStatus2 = 0, DataProcessStatus2 = 0"));
+
+        // 1. The first half.
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {date(2025, 3, 15)}), 5);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountCopied FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 15)}),
+                 dec("18603.40"));
+        QCOMPARE(text(QStringLiteral("SELECT Status FROM tbhStorePayment WHERE SequenceNum = 7001 AND PayrollDate = ?"),
+                      {date(2025, 3, 15)}),
+                 QStringLiteral("A"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8000"));
+        QCOMPARE(integer(QStringLiteral("SELECT PaymentsMade FROM tbpEmployeeStore WHERE SequenceNum = 7001")), 8);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted - AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")),
+                 dec("4000"));
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
+        QCOMPARE(amount(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = 'E001' AND PayrollDate = ?"),
+                        {date(2025, 3, 15)}),
+                 dec("12689.70"));
+        const Rowset check = call(QStringLiteral("sp_CheckIfDateAccumulated"), {QStringLiteral("03/15/2025")});
+        QCOMPARE(check.size(), 1);
+        QCOMPARE(check.date(0, "PayrollDate"), date(2025, 3, 15));
+        QCOMPARE(check.text(0, "AccumulatedBy"), QStringLiteral("CLERK"));
+        QCOMPARE(check.integer(0, "LinesCopied"), 5);
+        // Part 3: the annual tax of the year so far.
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E001' AND TaxYear = 2025")), 2);
+        QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 1")),
+                 dec("577.54"));
+
+        // 2. The half switch, the run of 03/31 and its accumulation.
+        profile(QStringLiteral("IsFirstHalf = 0"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        runSecondHalfE13();
+        accumulate(date(2025, 3, 31), false);
+        QCOMPARE(integer(QStringLiteral("SELECT LinesCopied FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 31)}),
+                 12);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountCopied FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 31)}),
+                 dec("22930"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("9000"));
+        QCOMPARE(integer(QStringLiteral("SELECT PaymentsMade FROM tbpEmployeeStore WHERE SequenceNum = 7001")), 9);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
+        QCOMPARE(text(QStringLiteral("SELECT Half FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 31)}),
+                 QStringLiteral("S"));
+
+        // 3. The month's contribution figures read from the accumulated data.
+        const Rowset month = d().query(
+            QStringLiteral("SELECT BasicEarned, GrossComp, TaxableComp, SSSPersonal, SSSPersonalMPF, SSSEmployer, "
+                           "SSSEmployerMPF, ECC, MedPersonal, MedEmployer, PhicBase, PagPersonal, PagEmployer, TaxWithheld, "
+                           "SSSLoan FROM vwContributionMonth WHERE Empnum = 'E001' AND PayYear = 2025 AND PayMonth = 3"),
+            {}, QList<db::Column>(15, col("v", ColumnType::Numeric)));
+        QCOMPARE(month.size(), 1);
+        const QList<const char *> expected{"28620.69", "30646.55", "26817.24", "1000", "500", "2000", "1000", "30",
+                                           "750",      "750",      "30000",    "200",  "200", "1077.54", "2000"};
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(month.amount(0, i), dec(expected.at(i)));
+    }
+
+    // E14: re-accumulation after a re-run; a third accumulation without change gives the same rows.
+    void reaccumulationGivesTheSameResult()
+    {
+        setUpE13();
+        accumulate(date(2025, 3, 15), true);
+        profile(QStringLiteral("IsFirstHalf = 0"));
+        runSecondHalfE13();
+        accumulate(date(2025, 3, 31), false);
+
+        // The re-run: 2 h overtime, the new tax, the loan line reduced by an adjustment to 500.00.
+        const QDate second = date(2025, 3, 31);
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E001"), second, "008", "431.03");
+        exec(QStringLiteral("UPDATE tbpDataMonth SET Amount = 586.21 WHERE Code = '304' AND PayrollDate = ?"), {second});
+        exec(QStringLiteral("UPDATE tbpDataMonth SET Amount = 500, Adjustment = -500 WHERE Code = '601' AND PayrollDate = ?"),
+             {second});
+        exec(QStringLiteral("UPDATE tbhStorePayment SET Status = 'P', Amount = 1000 WHERE PayrollDate = ?"), {second});
+        setFlags(1, 1, 1, 1, 1, 0);
+
+        QCOMPARE(call(QStringLiteral("sp_CheckIfDateAccumulated"), {QStringLiteral("03/31/2025")}).size(), 1);
+        accumulate(second, false);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {second}), 13);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbhStorePayment WHERE SequenceNum = 7001 AND PayrollDate = ?"),
+                        {second}),
+                 dec("500"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8500"));
+        QCOMPARE(integer(QStringLiteral("SELECT PaymentsMade FROM tbpEmployeeStore WHERE SequenceNum = 7001")), 9);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {second}), 2);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
+
+        auto figures = [&] {
+            QStringList out;
+            const Rowset year = d().query(
+                QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Adjustment, Active, "
+                               "Rate, Half, Source FROM tbpDataYear ORDER BY PayrollDate, Code"),
+                {},
+                {col("Empnum"), col("PayrollDate", ColumnType::Date), col("PeriodDate", ColumnType::Date), col("Code"),
+                 col("DepartmentCode"), col("Amount", ColumnType::Numeric), col("Adjustment", ColumnType::Numeric),
+                 col("Active", ColumnType::Integer), col("Rate", ColumnType::Numeric), col("Half"), col("Source")});
+            for (int i = 0; i < year.size(); ++i) {
+                QStringList row;
+                for (int c = 0; c < year.columnCount(); ++c)
+                    row << year.text(i, c);
+                out << row.join(QLatin1Char('|'));
+            }
+            const Rowset store = d().query(
+                QStringLiteral("SELECT s.AmountPaid, s.PaymentsMade, s.Status, p.PayrollDate, p.Amount, p.Status FROM "
+                               "tbpEmployeeStore s JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum ORDER BY "
+                               "p.PayrollDate"),
+                {},
+                {col("a", ColumnType::Numeric), col("b", ColumnType::Integer), col("c", ColumnType::Integer),
+                 col("d", ColumnType::Date), col("e", ColumnType::Numeric), col("f")});
+            for (int i = 0; i < store.size(); ++i)
+                out << QStringList{store.text(i, 0), store.text(i, 1), store.text(i, 2), store.text(i, 3),
+                                   store.text(i, 4), store.text(i, 5)}
+                           .join(QLatin1Char('|'));
+            out << text(QStringLiteral("SELECT TaxableIncome FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 1"))
+                << text(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 2"));
+            return out;
+        };
+        const QStringList once = figures();
+        accumulate(second, false);
+        QCOMPARE(figures(), once);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {second}), 3);
+    }
+
+    void accumulationKeepsManualYearLinesAndPostsSpecialPayrolls()
+    {
+        setUpE13();
+        // A manual year entry of the period holds the key of a run line: it wins.
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Source) "
+                            "VALUES ('E001', ?, ?, '008', 'NUR', 700, 'M')"),
+             {date(2025, 3, 15), date(2025, 3, 15)});
+        // A RATA special payroll typed late for February, and longevity pay of the half.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source) VALUES ('204', ?, "
+                            "'E001', 1500, 'M')"),
+             {date(2025, 2, 20)});
+        exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
+             {date(2025, 3, 15)});
+        const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
+        Rowset result = call(QStringLiteral("sp_Accumulation"), args);
+        QCOMPARE(result.integer(0, "LinesCopied"), 4);
+        QCOMPARE(result.integer(0, "Conflicts"), 1);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '008'")), dec("700"));
+        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '204'")), QStringLiteral("S"));
+        QCOMPARE(dateOf(QStringLiteral("SELECT PeriodDate FROM tbpDataYear WHERE Code = '204'")), date(2025, 3, 15));
+        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '207'")), QStringLiteral("L"));
+        QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpSpecialPayroll")), date(2025, 3, 15));
+        QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpLongevityPay")), date(2025, 3, 15));
+
+        // Again: the same lines, the manual one still in place, the postings made once.
+        result = call(QStringLiteral("sp_Accumulation"), args);
+        QCOMPARE(result.integer(0, "Conflicts"), 1);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 7);
+        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Code IN ('204', '207')")), dec("3000"));
+    }
+
+    void accumulationRefusals()
+    {
+        setUpE13();
+        const QString quorvel = QStringLiteral("Quorvel");
+        const QString name = QStringLiteral("sp_Accumulation");
+        const QString notCurrent = QStringLiteral("Data for %1 cannot be accumulated: it is not the current payroll period.");
+        expectRefusal(name, {QStringLiteral("03/31/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      notCurrent.arg(QStringLiteral("03/31/2025")), quorvel);
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("FALSE"), 0, QString()},
+                      notCurrent.arg(QStringLiteral("03/15/2025")), quorvel);
+        expectRefusal(name, {QStringLiteral("13/45/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      notCurrent.arg(QStringLiteral("13/45/2025")), quorvel);
+
+        setFlags(1, 0, 0, 0, 0, 0);
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("Data for 03/15/2025 cannot be accumulated: the payroll is not yet processed."), quorvel);
+        setFlags(1, 1, 0, 0, 0, 0);
+
+        exec(QStringLiteral("INSERT INTO tbhYearEnd (CompanyCode, TaxYear) VALUES ('', 2025)"));
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("The payroll year 2025 is already closed."), quorvel);
+        exec(QStringLiteral("DELETE FROM tbhYearEnd"));
+
+        // A negative net pay (below the minimum of code 401).
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 13000 WHERE Code = '401'"));
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("1 employee(s) have a negative net pay for 03/15/2025. Please adjust them before "
+                                     "accumulating."),
+                      quorvel);
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 0 WHERE Code = '401'"));
+
+        // The bonus half without its 13th month.
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("03/10/2025")},
+                      QStringLiteral("The 13th month pay for 03/10/2025 has not been processed."), quorvel);
+
+        exec(QStringLiteral("DELETE FROM tbpDataMonth"));
+        expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("There is no processed payroll data for 03/15/2025."), quorvel);
+
+        expectRefusal(QStringLiteral("sp_Accumulation_Part3"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("Data for 03/15/2025 is not yet accumulated."), quorvel);
+    }
+
+    void monthlyPeriodMapsTheSecondHalfDate()
+    {
+        setUpE13();
+        profile(QStringLiteral("IsSameHalf = 1, IsFirstHalf = 0"));
+        // The client sends the second-half date while that half is active; the lines are the first's.
+        accumulate(date(2025, 3, 31), false);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus + AccumulationStatus2 FROM tbcCompanySetup")), 2);
+        QCOMPARE(text(QStringLiteral("SELECT Half FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 15)}),
+                 QStringLiteral("M"));
+        QCOMPARE(call(QStringLiteral("sp_CheckIfDateAccumulated"), {QStringLiteral("03/31/2025")}).date(0, 0),
+                 date(2025, 3, 15));
+    }
+
+    void actionLocks()
+    {
+        setUpE13();
+        const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
+        // Another workstation runs the payroll.
+        exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince) VALUES "
+                            "('', 'RUN', 'OTHER', 'PC-2', ?)"),
+             {QDateTime::currentDateTimeUtc().addSecs(-600)});
+        const auto holder = db::ActionLock::holder(d(), QString(), QStringLiteral("RUN"));
+        QVERIFY(holder.has_value());
+        const QString runText = db::ActionLock::refusalText(QStringLiteral("Payroll run"), *holder);
+        QVERIFY(runText.startsWith(QStringLiteral("Payroll run is in progress by OTHER since ")));
+        expectRefusal(QStringLiteral("sp_Accumulation"), args, runText, QStringLiteral("Quorvel"));
+        expectRefusal(QStringLiteral("sp_SetPayrollDate"), {}, runText, QStringLiteral("Payroll Date"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, PayrollDate = ?"), {date(2025, 3, 15)});
+        expectRefusal(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("03/15/2025")}, runText, QStringLiteral("Message"));
+        expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")}, runText,
+                      QStringLiteral("Message"));
+
+        // A lock left for more than 12 hours by a program that died does not stop the action; nor does
+        // the action's own lock, taken by this workstation's command around the call.
+        exec(QStringLiteral("UPDATE tbcActionLock SET HeldSince = ?"), {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});
+        exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation) VALUES ('', 'ACCUMULATE', "
+                            "'CLERK', ?)"),
+             {db::workstationName()});
+        call(QStringLiteral("sp_Accumulation"), args);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
+    }
+
+    void secondWorkstationIsToldWhoAccumulates()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        setUpE13();
+        auto other = m_db->connect();
+        other->setContext({QStringLiteral("CLERK2"), QString()});
+        {
+            db::ActionLock lock(*other, QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
+            try {
+                call(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()});
+                QFAIL("accumulated while another workstation accumulates");
+            } catch (const Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by CLERK2 since ")), qPrintable(r.text()));
+            }
+        }
+        // Released: the command takes its own lock and accumulates.
+        db::ActionLock own(d(), QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
+    }
+
+    // A failure injected half-way through an accumulation: the copy is made, then the posting of the
+    // longevity pay fails (no code plays LONGEVITY).
+    void failedAccumulationChangesNothing()
+    {
+        setUpE13();
+        exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
+             {date(2025, 3, 15)});
+        exec(QStringLiteral("DELETE FROM tbcPayCodeRole WHERE Role = 'LONGEVITY'"));
+        expectRolledBack([&] { accumulate(date(2025, 3, 15), true); }, QStringLiteral("no pay code plays the role LONGEVITY"));
+
+        // Part 3 failing after part 1 (no annual table for the year) takes part 1 back.
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay"));
+        exec(QStringLiteral("DELETE FROM tbcTaxTableAnnual"));
+        expectRolledBack([&] { accumulate(date(2025, 3, 15), true); }, QStringLiteral("the annual tax table of 2025 is missing"));
+
+        // And a failure after the whole procedure, inside its call.
+        exec(QStringLiteral("INSERT INTO tbcTaxTableAnnual (SchedDate, RangeFrom, RangeTo, Rate, Amount) VALUES (?, 0, "
+                            "999999999, 0, 0)"),
+             {date(2023, 1, 1)});
+        expectInjectedFailure(QStringLiteral("sp_Accumulation"),
+                              {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
+    }
+
+    // E15 and E16: the 13th month of a mid-year hire and above the 90,000.00 ceiling.
+    void thirteenthMonth()
+    {
+        setUpThirteenth();
+        // The bonus half cannot be accumulated before its 13th month is processed.
+        expectRefusal(QStringLiteral("sp_Accumulation"),
+                      {QStringLiteral("12/15/2025"), QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("12/15/2025")},
+                      QStringLiteral("The 13th month pay for 12/15/2025 has not been processed."), QStringLiteral("Quorvel"));
+
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
+            const Rowset result = call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+            QCOMPARE(result.integer(0, "Employees"), 2);
+            QCOMPARE(result.amount(0, "Total"), dec("94770.12"));
+            tx.commit();
+        }
+        const QList<db::Column> rowColumns{col("Amount", ColumnType::Numeric), col("Source"), col("Instalment", ColumnType::Integer),
+                                           col("BasisAmount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric),
+                                           col("TaxWithheld", ColumnType::Numeric), col("NetAmount", ColumnType::Numeric)};
+        const QString rowSql = QStringLiteral("SELECT Amount, Source, Instalment, BasisAmount, TaxableAmount, TaxWithheld, "
+                                              "NetAmount FROM tbpSpecialPayroll WHERE Code = ? AND Empnum = ? AND "
+                                              "PayrollDate = ?");
+        Rowset e002 = d().query(rowSql, {QStringLiteral("505"), QStringLiteral("E002"), date(2025, 12, 15)}, rowColumns);
+        QCOMPARE(e002.size(), 1);
+        QCOMPARE(e002.amount(0, 0), dec("14770.12"));
+        QCOMPARE(e002.text(0, 1), QStringLiteral("C"));
+        QCOMPARE(e002.integer(0, 2), 0);
+        QCOMPARE(e002.amount(0, 3), dec("177241.38"));
+        QCOMPARE(e002.amount(0, 4), Decimal());
+        QCOMPARE(e002.amount(0, 5), Decimal());
+        QCOMPARE(e002.amount(0, 6), dec("14770.12"));
+        const Rowset e003 = d().query(rowSql, {QStringLiteral("505"), QStringLiteral("E003"), date(2025, 12, 15)}, rowColumns);
+        QCOMPARE(e003.amount(0, 0), dec("80000"));
+        QCOMPARE(e003.amount(0, 3), dec("960000"));
+        QCOMPARE(e003.amount(0, 4), Decimal());
+        const Rowset e003b = d().query(rowSql, {QStringLiteral("929"), QStringLiteral("E003"), date(2025, 12, 15)}, rowColumns);
+        QCOMPARE(e003b.amount(0, 4), dec("15000")); // the incentive after the 13th month: no room left
+        QCOMPARE(e003b.text(0, 1), QStringLiteral("M"));
+        // Not flagged, and resigned in another year: no row.
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpSpecialPayroll WHERE Empnum IN ('E008', 'E009')")), 0);
+        // The projection base written before.
+        const Rowset projected = d().query(
+            QStringLiteral("SELECT BasicToDate, RemainingMonths, ProjectedBasic, ProjectedAmount FROM tbpProjected13thMonth "
+                           "WHERE Empnum = 'E002' AND PayYear = 2025 AND Half = ''"),
+            {}, QList<db::Column>(4, col("v", ColumnType::Numeric)));
+        QCOMPARE(projected.amount(0, 0), dec("162241.38"));
+        QCOMPARE(projected.amount(0, 1), dec("0.5"));
+        QCOMPARE(projected.amount(0, 2), dec("177241.38"));
+        QCOMPARE(projected.amount(0, 3), dec("14770.12"));
+
+        // Processing again replaces the computed rows; without the projection E002 gets 13,520.12.
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'INCLUDEPROJECTED13MONTHS'"));
+        call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+        e002 = d().query(rowSql, {QStringLiteral("505"), QStringLiteral("E002"), date(2025, 12, 15)}, rowColumns);
+        QCOMPARE(e002.size(), 1);
+        QCOMPARE(e002.amount(0, 0), dec("13520.12"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpSpecialPayroll WHERE Code = '505'")), 2);
+
+        // A 13th month typed in the special payroll window for the date is left to the clerk.
+        exec(QStringLiteral("UPDATE tbpSpecialPayroll SET Source = 'M', Amount = 9999 WHERE Empnum = 'E002' AND Code = '505'"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'INCLUDEPROJECTED13MONTHS'"));
+        call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpSpecialPayroll WHERE Empnum = 'E002' AND Code = '505'")),
+                 dec("9999"));
+
+        // The bonus half now accumulates and posts the rows into the year data.
+        accumulate(date(2025, 12, 15), true, QStringLiteral("1"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Empnum = 'E003' AND Code = '505'")), dec("80000"));
+        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Empnum = 'E003' AND Code = '929'")),
+                 QStringLiteral("S"));
+        QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpSpecialPayroll WHERE Empnum = 'E003' AND Code = '505'")),
+                 date(2025, 12, 15));
+        // E16's annual figures after the posting (the run's tax lines aside).
+        QCOMPARE(amount(QStringLiteral("SELECT NonTaxable13thMonth FROM tbpAnnualTax WHERE Empnum = 'E003' AND Kind = 1")),
+                 dec("90000"));
+        QCOMPARE(amount(QStringLiteral("SELECT Taxable13thMonth FROM tbpAnnualTax WHERE Empnum = 'E003' AND Kind = 1")),
+                 dec("15000"));
+    }
+
+    void thirteenthMonthInstalmentsAndRefusals()
+    {
+        setUpThirteenth();
+        const QString title = QStringLiteral("Message");
+        const QString name = QStringLiteral("sp_Process13thMonth");
+        expectRefusal(name, {QStringLiteral("12/31/2025")},
+                      QStringLiteral("The 13th month can only be processed for the current payroll date 12/15/2025."), title);
+        profile(QStringLiteral("BonusMonths = 4"));
+        expectRefusal(name, {QStringLiteral("12/15/2025")}, QStringLiteral("Invalid # of Months for the 13th month: 4."), title);
+        profile(QStringLiteral("BonusMonths = 0, ProcessBonus = 0"));
+        expectRefusal(name, {QStringLiteral("12/15/2025")},
+                      QStringLiteral("13th Month processing is not enabled in the Company Profile."), title);
+        profile(QStringLiteral("ProcessBonus = 1"));
+        exec(QStringLiteral("INSERT INTO tbhYearEnd (CompanyCode, TaxYear) VALUES ('', 2025)"));
+        expectRefusal(name, {QStringLiteral("12/15/2025")}, QStringLiteral("The payroll year 2025 is already closed."), title);
+        exec(QStringLiteral("DELETE FROM tbhYearEnd"));
+
+        // Two instalments: the first at 05/15 paid what was earned; the second at 12/15 the rest.
+        profile(QStringLiteral("BonusCycle = 'SA', BonusFirstDate = ?"), {date(2025, 5, 15)});
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, Instalment, "
+                            "PostedPeriodDate) VALUES ('505', ?, 'E003', 180000, 'C', 1, ?)"),
+             {date(2025, 5, 15), date(2025, 5, 15)});
+        const Rowset result = call(name, {QStringLiteral("12/15/2025")});
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpSpecialPayroll WHERE Empnum = 'E002' AND PayrollDate = ?"),
+                        {date(2025, 12, 15)}),
+                 dec("14770.12"));
+        QCOMPARE(integer(QStringLiteral("SELECT Instalment FROM tbpSpecialPayroll WHERE Empnum = 'E002' AND PayrollDate = ?"),
+                         {date(2025, 12, 15)}),
+                 2);
+        // E003 was paid 180,000.00 in May, more than the 80,000.00 due: no row, the excess reported.
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpSpecialPayroll WHERE Empnum = 'E003' AND Code = '505' AND "
+                                        "PayrollDate = ?"),
+                         {date(2025, 12, 15)}),
+                 0);
+        QCOMPARE(result.amount(0, "Overpaid"), dec("100000"));
+    }
+
+    void projectedThirteenthMonth()
+    {
+        setUpThirteenth();
+        // The projected run goes through the employees of the run, those flagged for the 13th month.
+        const Rowset list = call(QStringLiteral("sp_GetProcessEmployees"), {QString(), QString()});
+        QCOMPARE(list.columnCount(), 57);
+        QCOMPARE(list.labels().at(43), QStringLiteral("Compute13thMonth"));
+        QStringList numbers;
+        for (int i = 0; i < list.size(); ++i) {
+            numbers << list.text(i, "EmpNum");
+            if (list.text(i, "Compute13thMonth") == u"1")
+                call(QStringLiteral("PAYROLL_Compute13thMon_RemainingMonths"),
+                     {list.text(i, "EmpNum"), QStringLiteral("1"), QStringLiteral("clerk")});
+        }
+        QCOMPARE(numbers, (QStringList{QStringLiteral("E002"), QStringLiteral("E003"), QStringLiteral("E008")}));
+        const Rowset row = d().query(
+            QStringLiteral("SELECT BasicToDate, RemainingMonths, ProjectedBasic, ProjectedAmount, ComputedBy FROM "
+                           "tbpProjected13thMonth WHERE Empnum = 'E002' AND PayYear = 2025 AND Half = 'F'"),
+            {},
+            {col("a", ColumnType::Numeric), col("b", ColumnType::Numeric), col("c", ColumnType::Numeric),
+             col("d", ColumnType::Numeric), col("e")});
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.amount(0, 0), dec("162241.38"));
+        QCOMPARE(row.amount(0, 1), dec("0.5"));
+        QCOMPARE(row.amount(0, 2), dec("177241.38"));
+        QCOMPARE(row.amount(0, 3), dec("14770.12"));
+        QCOMPARE(row.text(0, 4), QStringLiteral("CLERK"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpProjected13thMonth WHERE Empnum = 'E008'")), 0);
+        // A switch other than "1" computes nothing.
+        call(QStringLiteral("PAYROLL_Compute13thMon_RemainingMonths"), {QStringLiteral("E008"), QStringLiteral("0"), QStringLiteral("CLERK")});
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpProjected13thMonth WHERE Empnum = 'E008'")), 0);
+    }
+
+    void thirteenthMonthFailureChangesNothing()
+    {
+        setUpThirteenth();
+        // The command's whole action: initialise, process, then its flag update fails.
+        expectRolledBack([&] {
+            call(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
+            call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+            call(QStringLiteral("sp_SavePeriodFlags"), {QString(), QStringLiteral("X"), QString(), QStringLiteral("1"),
+                                                         QStringLiteral("0")});
+        }, QStringLiteral("sp_SavePeriodFlags"));
+        expectInjectedFailure(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+        expectInjectedFailure(QStringLiteral("PAYROLL_Compute13thMon_Initialized"), {});
+        expectInjectedFailure(QStringLiteral("PAYROLL_Compute13thMon_RemainingMonths"),
+                              {QStringLiteral("E002"), QStringLiteral("1"), QStringLiteral("CLERK")});
+    }
+
+    // E17: a longevity step.
+    void longevityStep()
+    {
+        setUpLongevity();
+        const Rowset result = runLongevity(date(2025, 3, 15));
+        QCOMPARE(result.integer(0, "Employees"), 1);
+        QCOMPARE(result.amount(0, "Total"), dec("6000"));
+        const QList<db::Column> payColumns{col("LongevityDate", ColumnType::Date), col("ActiveSteps", ColumnType::Integer),
+                                           col("Percentage", ColumnType::Numeric), col("BaseRate", ColumnType::Numeric),
+                                           col("Amount", ColumnType::Numeric)};
+        const QString paySql = QStringLiteral("SELECT LongevityDate, ActiveSteps, Percentage, BaseRate, Amount FROM "
+                                              "tbpLongevityPay WHERE Empnum = 'E004' AND PayrollDate = ?");
+        Rowset pay = d().query(paySql, {date(2025, 3, 15)}, payColumns);
+        QCOMPARE(pay.size(), 1);
+        QCOMPARE(pay.date(0, 0), date(2010, 3, 1));
+        QCOMPARE(pay.integer(0, 1), 3);
+        QCOMPARE(pay.amount(0, 2), dec("0.15"));
+        QCOMPARE(pay.amount(0, 3), dec("40000"));
+        QCOMPARE(pay.amount(0, 4), dec("6000"));
+        const Rowset step = d().query(QStringLiteral("SELECT Active, Remarks, Rate FROM tbpLongevityStep WHERE Empnum = 'E004' "
+                                                     "AND EffectivityDate = ?"),
+                                      {date(2025, 3, 1)},
+                                      {col("Active", ColumnType::Integer), col("Remarks"), col("Rate", ColumnType::Numeric)});
+        QCOMPARE(step.size(), 1);
+        QCOMPARE(step.integer(0, 0), 1);
+        QCOMPARE(step.text(0, 1), QStringLiteral("AUTO 15 YEARS"));
+        QCOMPARE(step.amount(0, 2), dec("40000"));
+
+        // The 2020 step soft-deleted: two steps, and the run does not make it again.
+        exec(QStringLiteral("UPDATE tbpLongevityStep SET IsDeleted = 1, Active = 0 WHERE EffectivityDate = ?"), {date(2020, 3, 1)});
+        runLongevity(date(2025, 3, 15));
+        pay = d().query(paySql, {date(2025, 3, 15)}, payColumns);
+        QCOMPARE(pay.amount(0, 4), dec("4000"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep WHERE Empnum = 'E004'")), 3);
+        // Hard-deleted: made again by the run.
+        exec(QStringLiteral("DELETE FROM tbpLongevityStep WHERE EffectivityDate = ?"), {date(2020, 3, 1)});
+        runLongevity(date(2025, 3, 15));
+        pay = d().query(paySql, {date(2025, 3, 15)}, payColumns);
+        QCOMPARE(pay.amount(0, 4), dec("6000"));
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpLongevityStep WHERE EffectivityDate = ?"), {date(2020, 3, 1)}),
+                 QStringLiteral("AUTO 10 YEARS"));
+
+        // Nobody flagged: nothing processed, and the finalising row says so.
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 0"));
+        QCOMPARE(runLongevity(date(2025, 3, 15)).integer(0, "Employees"), 0);
+    }
+
+    void longevityRefusalsAndFailure()
+    {
+        setUpLongevity();
+        const QString title = QStringLiteral("Message");
+        expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/31/2025")},
+                      QStringLiteral("Longevity can only be processed for the current payroll date 03/15/2025."), title);
+
+        // A failure in the middle of the run (an employee the master does not hold) takes back the
+        // steps and the pay of the employees before it.
+        expectRolledBack([&] {
+            call(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")});
+            call(QStringLiteral("sp_ProcessLongevity"), {QStringLiteral("E004"), QString(), QStringLiteral("06/01/2009"),
+                                                         QStringLiteral("1"), QStringLiteral("R"), QStringLiteral("03/01/2010"),
+                                                         QStringLiteral("1"), QStringLiteral("03/15/2025")});
+            call(QStringLiteral("sp_ProcessLongevity"), {QStringLiteral("E999"), QString(), QString(), QStringLiteral("1"),
+                                                         QStringLiteral("R"), QString(), QStringLiteral("1"),
+                                                         QStringLiteral("03/15/2025")});
+        }, QStringLiteral("Employee E999 does not exist."));
+        expectInjectedFailure(QStringLiteral("sp_ProcessLongevity"),
+                              {QStringLiteral("E004"), QString(), QStringLiteral("06/01/2009"), QStringLiteral("1"),
+                               QStringLiteral("R"), QStringLiteral("03/01/2010"), QStringLiteral("1"), QStringLiteral("03/15/2025")});
+
+        // Posted by an accumulation: the date cannot be processed again.
+        runLongevity(date(2025, 3, 15));
+        exec(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = PayrollDate"));
+        expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")},
+                      QStringLiteral("Longevity pay of 03/15/2025 is already accumulated."), title);
+        exec(QStringLiteral("INSERT INTO tbhYearEnd (CompanyCode, TaxYear) VALUES ('', 2025)"));
+        expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")},
+                      QStringLiteral("The payroll year 2025 is already closed."), title);
+    }
+
+    // E22 (with E20's employee): the year-end rollover by the "Close Year" path.
+    void yearEnd()
+    {
+        setUpYearEnd();
+        const qint64 version = integer(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup"));
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_SetPayrollDate"));
+            call(QStringLiteral("sp_YearEndProcedure"), {QStringLiteral("12/15/2025")});
+            const int changed = d().exec(QStringLiteral("company.savePeriodState"),
+                                         {QStringLiteral("12/15/2025"), QStringLiteral("12/31/2025"), QStringLiteral("01/15/2026"),
+                                          QStringLiteral("01/31/2026"), QStringLiteral("01/15/2026"), QStringLiteral("1"),
+                                          QStringLiteral("12/31/2025"), QStringLiteral("01/01/2026"), QStringLiteral("12/31/2026"),
+                                          QString(), version});
+            QCOMPARE(changed, 1);
+            tx.commit();
+        }
+        const Rowset p = call(QStringLiteral("sp_GetCompanyProfile"));
+        QCOMPARE(p.text(0, "PayrollDate"), QStringLiteral("01/15/2026"));
+        QCOMPARE(p.text(0, "PayrollDate2"), QStringLiteral("01/31/2026"));
+        QCOMPARE(p.text(0, "PreviousDate"), QStringLiteral("12/15/2025"));
+        QCOMPARE(p.text(0, "PreviousDate2"), QStringLiteral("12/31/2025"));
+        QCOMPARE(p.text(0, "AttendanceDate"), QStringLiteral("01/15/2026"));
+        QCOMPARE(p.text(0, "IsFirstHalf"), QStringLiteral("True"));
+        QCOMPARE(p.text(0, "YearEndStatus"), QStringLiteral("1"));
+        QCOMPARE(p.text(0, "AnnualYear"), QStringLiteral("12/31/2025"));
+        QCOMPARE(p.text(0, "AnnualStart"), QStringLiteral("01/01/2026"));
+        QCOMPARE(p.text(0, "AnnualEnd"), QStringLiteral("12/31/2026"));
+        for (const char *flag : {"DataEntryStatus", "DataProcessStatus", "AccumulationStatus", "DataEntryStatus2",
+                                 "DataProcessStatus2", "AccumulationStatus2"})
+            QCOMPARE(p.text(0, QLatin1String(flag)), QStringLiteral("0"));
+
+        // The month closed, the 2025 month lines purged (kept in the year data), kind 1 frozen.
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE PeriodDate >= ? AND ClosedAt IS NOT NULL "
+                                        "AND ClosedBy = 'CLERK'"),
+                         {date(2025, 12, 1)}),
+                 2);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth")), 0);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 122);
+        const QList<db::Column> taxColumns(13, col("v", ColumnType::Numeric));
+        const Rowset k1 = d().query(QStringLiteral("SELECT NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, "
+                                                   "NonTaxableIncome, HealthInsurance, Exemption, TaxDue, TaxJanNov, PaidForDec, "
+                                                   "Refund, WithHeldAdjust, Final FROM tbpAnnualTax WHERE Empnum = 'E007' AND "
+                                                   "TaxYear = 2025 AND Kind = 1"),
+                                    {}, taxColumns);
+        const QList<const char *> e20{"90000",    "20000",   "38400", "561600", "0", "0", "0",
+                                      "58820",    "50250.20", "8569.80", "0", "58820", "1"};
+        for (int i = 0; i < e20.size(); ++i)
+            QCOMPARE(k1.amount(0, i), dec(e20.at(i)));
+        QCOMPARE(integer(QStringLiteral("SELECT Final FROM tbpAnnualTax WHERE Empnum = 'E007' AND Kind = 2")), 0);
+        QCOMPARE(amount(QStringLiteral("SELECT PaidForDec FROM tbpAnnualTax WHERE Empnum = 'E007' AND Kind = 2")),
+                 dec("8569.80"));
+        // The projected-tax settings of the new year; the year's record.
+        const Rowset settings = d().query(QStringLiteral("SELECT PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, CurrentHalf "
+                                                         "FROM tbpProjectedTaxSettings"),
+                                          {},
+                                          {col("m", ColumnType::Numeric), col("s", ColumnType::Numeric),
+                                           col("d", ColumnType::Date), col("h")});
+        QCOMPARE(settings.amount(0, 0), dec("12"));
+        QCOMPARE(settings.amount(0, 1), dec("24"));
+        QCOMPARE(settings.date(0, 2), date(2026, 1, 15));
+        QCOMPARE(settings.text(0, 3), QStringLiteral("1"));
+        const Rowset closed = d().query(QStringLiteral("SELECT Employees, GrossComp, TaxWithheld, LinesPurged, ClosedBy FROM "
+                                                       "tbhYearEnd WHERE CompanyCode = '' AND TaxYear = 2025"),
+                                        {},
+                                        {col("e", ColumnType::Integer), col("g", ColumnType::Numeric),
+                                         col("t", ColumnType::Numeric), col("l", ColumnType::Integer), col("b")});
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(closed.integer(0, 0), 1);
+        QCOMPARE(closed.amount(0, 1), dec("710000"));
+        QCOMPARE(closed.amount(0, 2), dec("58820"));
+        QCOMPARE(closed.integer(0, 3), 120);
+        QCOMPARE(closed.text(0, 4), QStringLiteral("CLERK"));
+
+        // Run again: nothing changes. A closed year refuses its line writers' periods.
+        const QString before = snapshot();
+        call(QStringLiteral("sp_YearEndProcedure"), {QStringLiteral("12/15/2025")});
+        QCOMPARE(snapshot(), before);
+
+        // "Restore Current Year Tax Data" in January moves the tax focus to the payroll date.
+        call(QStringLiteral("sp_RestoreCurrentTaxData"));
+        QCOMPARE(call(QStringLiteral("sp_GetCompanyProfile")).text(0, "AnnualYear"), QStringLiteral("01/15/2026"));
+    }
+
+    void yearEndRefusals()
+    {
+        setUpYearEnd();
+        const QString quorvel = QStringLiteral("Quorvel");
+        const QString name = QStringLiteral("sp_YearEndProcedure");
+        expectRefusal(name, {QStringLiteral("11/15/2025")},
+                      QStringLiteral("The Year-End procedure can only be run for December."), quorvel);
+        exec(QStringLiteral("UPDATE tbhPayrollPeriod SET AccumulatedAt = NULL WHERE PeriodDate = ?"), {date(2025, 12, 31)});
+        expectRefusal(name, {QStringLiteral("12/15/2025")},
+                      QStringLiteral("Please accumulate both halves of December 2025 before the Year-End procedure."), quorvel);
+        exec(QStringLiteral("UPDATE tbhPayrollPeriod SET AccumulatedAt = CURRENT_TIMESTAMP"));
+        exec(QStringLiteral("DELETE FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 11, 30)});
+        expectRefusal(name, {QStringLiteral("12/15/2025")},
+                      QStringLiteral("Payroll data of 11/30/2025 is not accumulated."), quorvel);
+    }
+
+    void yearEndFailureChangesNothing()
+    {
+        setUpYearEnd();
+        // The period update finds the profile changed by another workstation: the whole close is
+        // taken back, the month's close and the year end with it.
+        const QString before = snapshot();
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_SetPayrollDate"));
+            call(QStringLiteral("sp_YearEndProcedure"), {QStringLiteral("12/15/2025")});
+            const int changed = d().exec(QStringLiteral("company.savePeriodState"),
+                                         {QStringLiteral("12/15/2025"), QStringLiteral("12/31/2025"), QStringLiteral("01/15/2026"),
+                                          QStringLiteral("01/31/2026"), QStringLiteral("01/15/2026"), QStringLiteral("1"),
+                                          QStringLiteral("12/31/2025"), QStringLiteral("01/01/2026"), QStringLiteral("12/31/2026"),
+                                          QString(), 999});
+            QCOMPARE(changed, 0); // stale: the command refuses and rolls back
+        }
+        QCOMPARE(snapshot(), before);
+        expectInjectedFailure(QStringLiteral("sp_YearEndProcedure"), {QStringLiteral("12/15/2025")});
+        expectInjectedFailure(QStringLiteral("sp_SetPayrollDate"), {});
+        expectInjectedFailure(QStringLiteral("sp_RestoreCurrentTaxData"), {});
+        expectInjectedFailure(QStringLiteral("sp_UpdateComputeStatus"), {1});
+    }
+
+    void setPayrollDate()
+    {
+        setUpYearEnd();
+        const QString title = QStringLiteral("Payroll Date");
+        profile(QStringLiteral("AccumulationStatus2 = 0"));
+        expectRefusal(QStringLiteral("sp_SetPayrollDate"), {},
+                      QStringLiteral("The payroll month of December 2025 is not fully accumulated."), title);
+        profile(QStringLiteral("AccumulationStatus2 = 1"));
+        exec(QStringLiteral("UPDATE tbhPayrollPeriod SET AccumulatedAt = NULL WHERE PeriodDate = ?"), {date(2025, 12, 15)});
+        expectRefusal(QStringLiteral("sp_SetPayrollDate"), {},
+                      QStringLiteral("The payroll month of December 2025 is not fully accumulated."), title);
+        exec(QStringLiteral("UPDATE tbhPayrollPeriod SET AccumulatedAt = CURRENT_TIMESTAMP"));
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization) "
+                            "VALUES (7002, 'E007', '601', 'L', 6000, 500)"));
+        addCollection(7002, date(2025, 12, 31), QStringLiteral("E007"), "601", "500", QStringLiteral("P"));
+        expectRefusal(QStringLiteral("sp_SetPayrollDate"), {},
+                      QStringLiteral("Standing-item collections of 12/31/2025 are not posted. Please accumulate again."), title);
+        exec(QStringLiteral("UPDATE tbhStorePayment SET Status = 'A'"));
+
+        // The per-date switches of every employee start afresh; work rows of more than two days go.
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1, ComputeTax = 2, ComputeSSS = 0"));
+        exec(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, CreatedAt) VALUES ('OLD', 1, 'x', ?), "
+                            "('NEW', 1, 'y', CURRENT_TIMESTAMP)"),
+             {QDateTime::currentDateTimeUtc().addDays(-3)});
+        call(QStringLiteral("sp_SetPayrollDate"));
+        QCOMPARE(text(QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputeTax AS TEXT) || CAST(ComputeSSS AS TEXT) "
+                                     "FROM tbcMaster")),
+                 QStringLiteral("010"));
+        QCOMPARE(text(QStringLiteral("SELECT WorkKey FROM tbcDiskTemp")), QStringLiteral("NEW"));
+        // The profile's dates are the client's to move.
+        QCOMPARE(call(QStringLiteral("sp_GetCompanyProfile")).text(0, "PayrollDate"), QStringLiteral("12/15/2025"));
+
+        // A new database, without a line of the month, is not refused.
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        call(QStringLiteral("sp_SetPayrollDate"));
+    }
+
+    void halfSwitch()
+    {
+        setUpE13();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1, ComputePHIC = 2, ComputeUnion = 0"));
+        // The profile's save and the status update are one action: the refusal takes the save back.
+        const QString before = snapshot();
+        try {
+            db::Transaction tx(d());
+            profile(QStringLiteral("IsFirstHalf = 0, AttendanceDate = PayrollDate2"));
+            call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+            QFAIL("the second half was made active before the first was accumulated");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.text(), QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."));
+            QCOMPARE(r.title(), QStringLiteral("Vantorin Program"));
+        }
+        QCOMPARE(snapshot(), before);
+
+        call(QStringLiteral("sp_UpdateComputeStatus"), {1});
+        QCOMPARE(text(QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputePHIC AS TEXT) || CAST(ComputeUnion AS "
+                                     "TEXT) FROM tbcMaster")),
+                 QStringLiteral("010"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE PeriodDate = ? AND OpenedAt IS NOT NULL"),
+                         {date(2025, 3, 15)}),
+                 1);
+        profile(QStringLiteral("AccumulationStatus = 1"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        QCOMPARE(text(QStringLiteral("SELECT Half FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 31)}),
+                 QStringLiteral("S"));
+        // A monthly period needs no accumulated first half.
+        profile(QStringLiteral("AccumulationStatus = 0, IsSameHalf = 1"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+    }
+
+    void savePeriodStateOfAMultiCompanySite()
+    {
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, RowVersion) VALUES ('02', 'Annex', ?, 5)"),
+             {date(2025, 3, 15)});
+        const db::Values values{QStringLiteral("03/15/2025"), QStringLiteral("03/31/2025"), QStringLiteral("04/15/2025"),
+                                QStringLiteral("04/30/2025"), QStringLiteral("04/15/2025"), QStringLiteral("0"),
+                                QStringLiteral("04/15/2025"), QString(), QString(), QStringLiteral("02")};
+        QCOMPARE(d().exec(QStringLiteral("company.savePeriodState"), values + db::Values{4}), 0);
+        QCOMPARE(d().exec(QStringLiteral("company.savePeriodState"), values + db::Values{5}), 1);
+        QCOMPARE(dateOf(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '02'")), date(2025, 4, 15));
+        QCOMPARE(integer(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup WHERE Code = '02'")), 6);
+        QVERIFY(dateOf(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '01'")) != date(2025, 4, 15));
+    }
+};
+
+QTEST_GUILESS_MAIN(PeriodTest)
+#include "period_dbtest.moc"
