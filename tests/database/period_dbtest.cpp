@@ -541,6 +541,16 @@ private slots:
              {date(2025, 2, 20)});
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
              {date(2025, 3, 15)});
+        // A bonus of the half with tax withheld on it: the tax joins the half's WTAX line.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('930', ?, 'E001', 2000, 50, 'M')"),
+             {date(2025, 3, 15)});
+        // A collection typed by hand (no pay line of its own) is posted as it is.
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization) "
+                            "VALUES (7003, 'E001', '603', 'L', 5000, 250)"));
+        exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, Status, "
+                            "Source) VALUES (7003, ?, 'E001', '603', ?, 250, 'P', 'M')"),
+             {date(2025, 3, 15), date(2025, 3, 15)});
         const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
         Rowset result = call(QStringLiteral("sp_Accumulation"), args);
         QCOMPARE(result.integer(0, "LinesCopied"), 4);
@@ -551,12 +561,19 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '207'")), QStringLiteral("L"));
         QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpSpecialPayroll")), date(2025, 3, 15));
         QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpLongevityPay")), date(2025, 3, 15));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304'")), dec("627.54"));
+        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '304'")), QStringLiteral("R"));
+        QCOMPARE(text(QStringLiteral("SELECT Status FROM tbhStorePayment WHERE SequenceNum = 7003")), QStringLiteral("A"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7003")), dec("250"));
 
         // Again: the same lines, the manual one still in place, the postings made once.
         result = call(QStringLiteral("sp_Accumulation"), args);
         QCOMPARE(result.integer(0, "Conflicts"), 1);
-        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 7);
-        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Code IN ('204', '207')")), dec("3000"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 8);
+        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Code IN ('204', '207', '930')")),
+                 dec("5000"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304'")), dec("627.54"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7003")), dec("250"));
     }
 
     void accumulationRefusals()

@@ -150,12 +150,13 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     StorePostingResult result;
     db::Values scope{periodDate};
     bindCompany(scope, company);
-    const Rowset rows = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Empnum, Code, Amount FROM tbhStorePayment "
-                                               "WHERE PeriodDate = ?%1 ORDER BY Empnum, Code, PayrollDate, SequenceNum")
+    const Rowset rows = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Empnum, Code, Amount, Source FROM "
+                                               "tbhStorePayment WHERE PeriodDate = ?%1 ORDER BY Empnum, Code, PayrollDate, "
+                                               "SequenceNum")
                                     .arg(employeeClause(company, QStringLiteral("Empnum"))),
                                 scope,
                                 {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date),
-                                 col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+                                 col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric), col("Source")});
     if (rows.isEmpty())
         return result;
 
@@ -169,16 +170,24 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     for (int i = 0; i < lines.size(); ++i)
         lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);
 
+    // The run's collections are aligned with the lines per employee and code; a collection typed by
+    // hand ('M') has no pay line and is posted as it is.
     QHash<QString, QList<Collection>> groups;
     QStringList order;
+    QList<Collection> manual;
     QList<qint64> touched;
     for (int i = 0; i < rows.size(); ++i) {
+        const Collection collection{rows.integer(i, 0), rows.date(i, 1), rows.amount(i, 4)};
+        if (!touched.contains(collection.sequenceNum))
+            touched << collection.sequenceNum;
+        if (rows.text(i, 5) == u"M") {
+            manual << collection;
+            continue;
+        }
         const QString key = rows.text(i, 2) + QLatin1Char('|') + rows.text(i, 3);
         if (!groups.contains(key))
             order << key;
-        groups[key].append({rows.integer(i, 0), rows.date(i, 1), rows.amount(i, 4)});
-        if (!touched.contains(rows.integer(i, 0)))
-            touched << rows.integer(i, 0);
+        groups[key].append(collection);
     }
 
     // The entries as they stand before the posting.
@@ -215,6 +224,10 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
             post.execute({QVariant(aligned.at(i)), group.at(i).sequenceNum, group.at(i).payrollDate});
             ++result.posted;
         }
+    }
+    for (const Collection &p : manual) {
+        post.execute({QVariant(p.amount), p.sequenceNum, p.payrollDate});
+        ++result.posted;
     }
 
     // Every touched entry from all its posted collections.
@@ -287,12 +300,20 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     const QString insertSql = QStringLiteral(
         "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
         "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET %1, PeriodDate = excluded.PeriodDate, "
+        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET Amount = excluded.Amount, PeriodDate = "
+        "excluded.PeriodDate, "
         "Half = excluded.Half, Source = excluded.Source, Active = 1, IsCash = excluded.IsCash, ReportGroupCode = "
-        "excluded.ReportGroupCode, CompanyCode = excluded.CompanyCode, EncodedBy = excluded.EncodedBy");
-    db::Statement upsert = c.db.prepare(insertSql.arg(QStringLiteral("Amount = excluded.Amount")));
-    // Tax withheld on a special payroll adds to the WTAX line of its date.
-    db::Statement addTax = c.db.prepare(insertSql.arg(QStringLiteral("Amount = tbpDataYear.Amount + excluded.Amount")));
+        "excluded.ReportGroupCode, CompanyCode = excluded.CompanyCode, EncodedBy = excluded.EncodedBy WHERE "
+        "tbpDataYear.Source <> 'M'");
+    // A manual year line of the same key keeps its amount, as in the copy of the lines.
+    db::Statement upsert = c.db.prepare(insertSql);
+    // Tax withheld on a special payroll adds to the WTAX line of its date, which keeps its own kind
+    // (only a line of this period's copy: a later accumulation makes it afresh).
+    db::Statement addTax = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
+        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET Amount = tbpDataYear.Amount + "
+        "excluded.Amount WHERE tbpDataYear.PeriodDate = excluded.PeriodDate AND tbpDataYear.Source <> 'M'"));
 
     auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
         for (int i = 0; i < rows.size(); ++i) {

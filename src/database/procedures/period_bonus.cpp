@@ -323,10 +323,11 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
     QHash<QString, Employee> byNumber;
     QStringList flagged;
     for (const Employee &e : loadEmployees(c, p, company)) {
-        if (e.compute13thMonth == 1) {
-            byNumber.insert(e.empnum, e);
-            flagged << e.empnum;
-        }
+        // As the 13th month itself: active, or resigned within the year.
+        if (e.compute13thMonth != 1 || (!e.active && !(e.dateResigned.isValid() && e.dateResigned.year() == year)))
+            continue;
+        byNumber.insert(e.empnum, e);
+        flagged << e.empnum;
     }
     db::Statement upsert = prepareProjectionUpsert(c);
     const QString user = userOf(c);
