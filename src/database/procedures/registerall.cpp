@@ -13,6 +13,7 @@ void registerAll()
     db::Registry &registry = db::Registry::instance();
     registerSessionProcedures(registry);
     registerSessionListProcedures(registry);
+    registerMainWindowProcedures(registry);
     registerPeriodProcedures(registry);
 }
 

@@ -1,0 +1,257 @@
+#include "database/procedures/subsystems.h"
+
+#include "core/flags.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/login/passwordhash.h"
+
+#include <algorithm>
+
+namespace database {
+
+using namespace db;
+
+namespace {
+
+// Who a security change is written down for: the user the caller names, else the user of the call.
+QString actingUser(const ProcedureContext &c, int userArgument)
+{
+    const QString named = c.text(userArgument);
+    return named.isEmpty() ? c.context.userCode : named;
+}
+
+void audit(const ProcedureContext &c, const QString &user, const QString &keyText, const QString &detail)
+{
+    c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) VALUES (?, ?, ?, ?)"),
+              {user, c.signature.name, keyText, detail});
+}
+
+// The two password locks (rows of tbcPayrollSetup) and the menu password (tbcsecuritypassword).
+void registerPasswords(Registry &registry)
+{
+    // LockId ' ' is the lock of the payroll run, '1' the menu lock. TargetState '1' or '0' sets the
+    // lock; '' switches it over. A missing row is refused (nothing would change).
+    registry.addProcedure(
+        {QStringLiteral("PAYROLL_SAVE_MENUSTATUS"),
+         {T("LockId"), K("UserID"), opt(T("TargetState"), QString())},
+         {},
+         "main_window"},
+        [](ProcedureContext &c) {
+            const QString lock = c.text(0).trimmed();
+            QString property;
+            if (lock.isEmpty())
+                property = QStringLiteral("ENABLEPROCESSPAYROLLPASSWORD");
+            else if (lock == u"1")
+                property = QStringLiteral("MENUPASSWORDSTATUS");
+            else
+                c.refuse(QStringLiteral("There is no password lock '%1'.").arg(lock), QString());
+            const Rowset old = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),
+                                       {property}, {col("Value")});
+            if (old.isEmpty())
+                c.refuse(QStringLiteral("The setting %1 was not found; the lock was not changed.").arg(property),
+                         QString());
+            const QString oldValue = old.text(0, 0);
+            const QString target = c.text(2).trimmed();
+            QString newValue;
+            if (target.isEmpty())
+                newValue = core::flagNumberEquals(oldValue, 1) ? QStringLiteral("0") : QStringLiteral("1");
+            else if (target == u"0" || target == u"1")
+                newValue = target;
+            else
+                c.refuse(QStringLiteral("A lock is set to 1 (on) or 0 (off), not '%1'.").arg(target), QString());
+            c.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = ?"), {newValue, property});
+            audit(c, actingUser(c, 1), QStringLiteral("Property=") + property, oldValue + QStringLiteral(" -> ") + newValue);
+            return Rowset();
+        });
+
+    // The new menu password is kept only as its Argon2id hash. A blank password, or one with blanks
+    // around it (the gate trims what is typed, so it could never be given), is refused.
+    registry.addProcedure(
+        {QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD"), {T("NewPassword"), T("Mode"), K("UserID")}, {}, "main_window"},
+        [](ProcedureContext &c) {
+            QString password = c.text(0);
+            if (password.trimmed().isEmpty())
+                c.refuse(QStringLiteral("Please Enter New Password"), QString());
+            if (password.trimmed() != password) {
+                login::wipe(password);
+                c.refuse(QStringLiteral("The new password cannot begin or end with a blank."), QString());
+            }
+            const QString hash = login::hashPassword(password);
+            login::wipe(password);
+            const QString user = actingUser(c, 2);
+            c.execute(QStringLiteral("INSERT INTO tbcsecuritypassword (property, value, UpdatedBy, UpdatedAt) "
+                                     "VALUES ('MENUPASSWORD', ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (property) DO UPDATE "
+                                     "SET value = excluded.value, UpdatedBy = excluded.UpdatedBy, "
+                                     "UpdatedAt = excluded.UpdatedAt"),
+                      {hash, user});
+            audit(c, user, QStringLiteral("Property=MENUPASSWORD"), QStringLiteral("menu password changed"));
+            return Rowset();
+        });
+
+    registry.addStatement({QStringLiteral("menuPassword.get"), {}, {col("value")}, "main_window"},
+                          QStringLiteral("SELECT value FROM tbcsecuritypassword WHERE property = 'MENUPASSWORD'"));
+
+    // After a right password: a stored value that is not a current Argon2id hash (an old plain or
+    // scrambled value, or a hash of older limits) is replaced by the hash of that password. The
+    // value is replaced only while it is still the one that was checked.
+    registry.addProcedure(
+        {QStringLiteral("menuPassword.rehash"), {T("Password"), T("CheckedValue")}, {}, "main_window"},
+        [](ProcedureContext &c) {
+            QString password = c.text(0);
+            const QString hash = login::hashPassword(password);
+            login::wipe(password);
+            const int changed = c.execute(QStringLiteral("UPDATE tbcsecuritypassword SET value = ?, "
+                                                         "UpdatedAt = CURRENT_TIMESTAMP "
+                                                         "WHERE property = 'MENUPASSWORD' AND value = ?"),
+                                          {hash, c.text(1)});
+            if (changed > 0)
+                audit(c, c.context.userCode, QStringLiteral("Property=MENUPASSWORD"),
+                      QStringLiteral("old menu password replaced by its hash"));
+            return Rowset();
+        });
+}
+
+// The users of the login database for the rights editor. Mode '2': the payroll users (department
+// '30' payroll or '00' all systems); any other mode: every active user. SearchText matches the
+// beginning of the last name, letter case ignored. Ordered by name.
+void registerUserSearch(Registry &registry)
+{
+    registry.addProcedure(
+        {QStringLiteral("spSearch_Users"),
+         {opt(T("SearchText"), QString()), opt(T("Mode"), QStringLiteral("2"))},
+         {col("EmployeeID"), col("Lastname"), col("Firstname"), col("Middlename"), col("DepartmentID"), col("Rights")},
+         "main_window"},
+        [](ProcedureContext &c) {
+            const bool payrollOnly = c.text(1).trimmed() == u"2";
+            const Rowset users = c.query(
+                QStringLiteral("SELECT EmployeeID, Lastname, Firstname, Middlename, DepartmentID, "
+                               "Right_Code1 || Right_Code2 FROM password.tbPasswordMain WHERE IsActive = 1 "
+                               "AND (? = 0 OR DepartmentID IN ('30', '00'))"),
+                {payrollOnly ? 1 : 0},
+                {col("EmployeeID"), col("Lastname"), col("Firstname"), col("Middlename"), col("DepartmentID"),
+                 col("Rights")});
+            const QString search = c.text(0).trimmed().toUpper();
+            QList<QVariantList> rows;
+            for (const QVariantList &row : users.rows()) {
+                if (search.isEmpty() || row.at(1).toString().toUpper().startsWith(search))
+                    rows.append(row);
+            }
+            auto sortKey = [](const QVariantList &row) {
+                return (row.at(1).toString() + QStringLiteral(", ") + row.at(2).toString() + QLatin1Char(' ')
+                        + row.at(3).toString())
+                           .toUpper()
+                       + QLatin1Char('\n') + row.at(0).toString();
+            };
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const QVariantList &a, const QVariantList &b) { return sortKey(a) < sortKey(b); });
+            Rowset result = c.result();
+            for (QVariantList &row : rows)
+                result.appendRow(std::move(row));
+            return result;
+        });
+}
+
+// What the rights editor writes: menu rights, scope rows and payslip-file rights. The editor runs
+// its whole save in one transaction.
+void registerRightsWrites(Registry &registry)
+{
+    // Status '1' allows; anything else is stored as '0'. A change is written to the audit log.
+    registry.addProcedure(
+        {QStringLiteral("sp_Payroll_SaveUserSettings"), {K("UserID"), T("Code"), T("Status")}, {}, "main_window"},
+        [](ProcedureContext &c) {
+            const QString user = c.text(0);
+            const QString code = c.text(1);
+            const QString status = core::flagIsOne(c.text(2)) ? QStringLiteral("1") : QStringLiteral("0");
+            if (user.isEmpty())
+                c.refuse(QStringLiteral("Please choose a user first."), QString());
+            const Rowset old = c.query(
+                QStringLiteral("SELECT Status FROM tbpPayrollUserSettings WHERE UserID = ? AND Code = ?"),
+                {user, code}, {col("Status")});
+            c.execute(QStringLiteral("INSERT INTO tbpPayrollUserSettings (UserID, Code, Status, UpdatedBy, UpdatedAt) "
+                                     "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (UserID, Code) DO UPDATE "
+                                     "SET Status = excluded.Status, UpdatedBy = excluded.UpdatedBy, "
+                                     "UpdatedAt = excluded.UpdatedAt"),
+                      {user, code, status, c.context.userCode.trimmed().toUpper()});
+            const QString before = old.isEmpty() ? QStringLiteral("none") : old.text(0, 0);
+            if (before != status)
+                audit(c, c.context.userCode, QStringLiteral("UserID=%1;Code=%2").arg(user, code),
+                      before + QStringLiteral(" -> ") + status);
+            return Rowset();
+        });
+
+    registry.addProcedure(
+        {QStringLiteral("sp_Payroll_GetUserRights"),
+         {K("UserID")},
+         {col("Empnum"), col("DeptCode"), col("Department"), col("RepGroup"), col("Report Group"), col("Status")},
+         "main_window"},
+        [](ProcedureContext &c) {
+            return c.query(QStringLiteral(
+                               "SELECT r.UserID, r.DeptCode, "
+                               "CASE WHEN r.DeptCode = '*' THEN 'ALL DEPTS.' ELSE COALESCE(d.Description, '') END, "
+                               "r.ReportGroupCode, "
+                               "CASE WHEN r.ReportGroupCode = '*' THEN 'ALL GROUPS' ELSE COALESCE(g.Description, '') END, "
+                               "r.Status FROM tbpPayrollUserRights r "
+                               "LEFT JOIN tbcDepartment d ON d.Code = r.DeptCode "
+                               "LEFT JOIN tbcReportGroup g ON g.Code = r.ReportGroupCode "
+                               "WHERE r.UserID = ? ORDER BY r.DeptCode, r.ReportGroupCode"),
+                           {c.text(0)});
+        });
+
+    // One scope row; the caller has deleted the user's rows first, in the same transaction.
+    registry.addProcedure(
+        {QStringLiteral("sp_Payroll_SaveUserRights"), {K("UserID"), K("DeptCode"), K("ReportGroupCode"), T("Status")},
+         {}, "main_window"},
+        [](ProcedureContext &c) {
+            const QString status = core::flagIsOne(c.text(3)) ? QStringLiteral("1") : QStringLiteral("0");
+            if (c.text(0).isEmpty() || c.text(1).isEmpty() || c.text(2).isEmpty())
+                c.refuse(QStringLiteral("A scope row needs a user, a department and a report group."), QString());
+            c.execute(QStringLiteral("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) "
+                                     "VALUES (?, ?, ?, ?) ON CONFLICT (UserID, DeptCode, ReportGroupCode) "
+                                     "DO UPDATE SET Status = excluded.Status"),
+                      {c.text(0), c.text(1), c.text(2), status});
+            audit(c, c.context.userCode,
+                  QStringLiteral("UserID=%1;DeptCode=%2;ReportGroupCode=%3").arg(c.text(0), c.text(1), c.text(2)),
+                  QStringLiteral("scope row saved, status ") + status);
+            return Rowset();
+        });
+
+    registry.addStatement({QStringLiteral("rights.deleteUser"), {K("UserID")}, {}, "main_window"},
+                          QStringLiteral("DELETE FROM tbpPayrollUserRights WHERE UserID = ?"));
+
+    registry.addStatement({QStringLiteral("payslipRights.ofUser"),
+                           {K("Empnum")},
+                           {col("Empnum"), col("DepartmentCode"), col("ReportGroupCode"), col("PayslipFile")},
+                           "main_window"},
+                          QStringLiteral("SELECT Empnum, DepartmentCode, ReportGroupCode, PayslipFile "
+                                         "FROM tbcPayslipFileRights WHERE Empnum = ?"));
+    registry.addStatement(
+        {QStringLiteral("payslipRights.ofScope"),
+         {K("Empnum"), K("ReportGroupCode"), K("DepartmentCode")},
+         {col("Empnum"), col("DepartmentCode"), col("ReportGroupCode"), col("PayslipFile"), col("Description")},
+         "main_window"},
+        QStringLiteral("SELECT a.Empnum, a.DepartmentCode, a.ReportGroupCode, a.PayslipFile, COALESCE(b.Description, '') "
+                       "FROM tbcPayslipFileRights a LEFT JOIN tbpBuildPayroll b ON b.Code = a.PayslipFile "
+                       "WHERE a.Empnum = ? AND a.ReportGroupCode = ? AND a.DepartmentCode = ? ORDER BY a.PayslipFile"));
+    registry.addStatement({QStringLiteral("payslipRights.deleteScope"),
+                           {K("Empnum"), K("DepartmentCode"), K("ReportGroupCode")},
+                           {},
+                           "main_window"},
+                          QStringLiteral("DELETE FROM tbcPayslipFileRights WHERE Empnum = ? AND DepartmentCode = ? "
+                                         "AND ReportGroupCode = ?"));
+    registry.addStatement({QStringLiteral("payslipRights.insert"),
+                           {K("Empnum"), K("DepartmentCode"), K("ReportGroupCode"), K("PayslipFile")},
+                           {},
+                           "main_window"},
+                          QStringLiteral("INSERT INTO tbcPayslipFileRights (Empnum, DepartmentCode, ReportGroupCode, "
+                                         "PayslipFile) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"));
+}
+
+} // namespace
+
+void registerMainWindowProcedures(Registry &registry)
+{
+    registerPasswords(registry);
+    registerUserSearch(registry);
+    registerRightsWrites(registry);
+}
+
+} // namespace database
