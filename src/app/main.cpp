@@ -1,12 +1,15 @@
 #include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "database/schema/firststart.h"
 #include "database/schema/migrationlist.h"
+#include "main_window/frmmainmdipersonnel.h"
+#include "main_window/startup.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
+#include "platform/db/migrations.h"
+#include "platform/ui/icons.h"
 
 #include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QTextStream>
 
@@ -17,6 +20,13 @@
 
 namespace {
 
+struct Options {
+    db::ConnectionSettings settings;
+    bool initOnly = false;
+    bool demo = false;
+    int demoEmployees = 300;
+};
+
 bool hasArgument(int argc, char *argv[], const char *name)
 {
     for (int i = 1; i < argc; ++i) {
@@ -26,7 +36,44 @@ bool hasArgument(int argc, char *argv[], const char *name)
     return false;
 }
 
-// The PostgreSQL password typed at the terminal, without echo.
+Options readOptions()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    QString error;
+    const auto settings = db::ConnectionSettings::fromArguments(arguments, db::ConnectionSettings::load(), &error);
+    if (!settings)
+        throw db::DbError(error.toStdString());
+    Options o;
+    o.settings = *settings;
+    o.initOnly = arguments.contains(QStringLiteral("--init-only"));
+    o.demo = arguments.contains(QStringLiteral("--demo"));
+    const int sizeAt = static_cast<int>(arguments.indexOf(QStringLiteral("--demo-employees")));
+    if (sizeAt >= 0) {
+        bool ok = false;
+        o.demoEmployees = arguments.value(sizeAt + 1).toInt(&ok);
+        if (!ok)
+            throw db::DbError("--demo-employees needs a number.");
+    }
+    return o;
+}
+
+// Creates or upgrades the databases; a new one gets the demo hospital when it was asked for.
+std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied)
+{
+    return [o, applied](db::Db &d) {
+        const bool fresh = db::appliedVersion(d, db::Target::Payroll) == 0;
+        const db::MigrationReport report = database::prepareDatabases(d);
+        if (applied)
+            *applied += report.applied;
+        if (o.demo && fresh) {
+            const database::DemoReport demo = database::createDemoHospital(d, o.demoEmployees);
+            if (applied)
+                *applied << QStringLiteral("demo hospital with %1 employees").arg(demo.employees);
+        }
+    };
+}
+
+// The PostgreSQL password typed at the terminal, without echo (--init-only).
 QString promptOnTerminal(const db::ConnectionSettings &settings)
 {
     std::fprintf(stderr, "Password for %s: ", qPrintable(settings.describe()));
@@ -46,59 +93,41 @@ QString promptOnTerminal(const db::ConnectionSettings &settings)
     return QString::fromStdString(line);
 }
 
-// Opens the databases; asks for the server password once when the server wants one and neither
-// PGPASSWORD nor ~/.pgpass gave it.
-std::unique_ptr<db::Db> openDatabases(db::ConnectionSettings settings, bool gui)
+int initOnly(Options o)
 {
+    std::unique_ptr<db::Db> database;
     try {
-        return db::openForThisThread(settings);
+        database = std::make_unique<db::Db>(o.settings);
     } catch (const db::DbError &e) {
-        const QString reason = QString::fromStdString(e.what());
-        const bool wantsPassword = reason.contains(QStringLiteral("password"), Qt::CaseInsensitive);
-        if (settings.backend != db::Backend::PostgreSQL || !settings.password.isEmpty() || !wantsPassword)
+        const bool wantsPassword = QString::fromStdString(e.what()).contains(QStringLiteral("password"), Qt::CaseInsensitive);
+        if (o.settings.backend != db::Backend::PostgreSQL || !o.settings.password.isEmpty() || !wantsPassword)
             throw;
+        o.settings.password = promptOnTerminal(o.settings);
+        database = std::make_unique<db::Db>(o.settings);
     }
-    if (gui) {
-        bool ok = false;
-        settings.password = QInputDialog::getText(nullptr, QStringLiteral("Quorvel"),
-                                                  QStringLiteral("Password for %1:").arg(settings.describe()),
-                                                  QLineEdit::Password, QString(), &ok);
-        if (!ok)
-            throw db::DbError("No password was given for the database server.");
-    } else {
-        settings.password = promptOnTerminal(settings);
-    }
-    return db::openForThisThread(settings);
+    QStringList applied;
+    preparer(o, &applied)(*database);
+    QTextStream out(stdout);
+    out << "Databases: " << o.settings.describe() << "\n";
+    for (const QString &line : applied)
+        out << "applied " << line << "\n";
+    if (applied.isEmpty())
+        out << "The databases are up to date.\n";
+    return 0;
 }
 
-int run(int argc, char *argv[], bool initOnly)
+int runProgram(const Options &o)
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(arguments, db::ConnectionSettings::load(), &error);
-    if (!settings)
-        throw db::DbError(error.toStdString());
-
-    database::registerAll();
-    auto database = openDatabases(*settings, !initOnly);
-    const db::MigrationReport report = database::prepareDatabases(*database);
-
-    if (initOnly) {
-        QTextStream out(stdout);
-        out << "Databases: " << settings->describe() << "\n";
-        for (const QString &line : report.applied)
-            out << "applied " << line << "\n";
-        if (report.applied.isEmpty())
-            out << "The databases are up to date.\n";
+    ui::initResources();
+    StartupOptions startup;
+    startup.settings = o.settings;
+    startup.prepareDatabases = preparer(o, nullptr);
+    startup.firstAdministratorCreated = database::grantAllRights;
+    auto window = Main(startup);
+    if (!window)
         return 0;
-    }
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorvel"));
-    window.resize(1024, 700);
-    window.show();
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
+    QObject::connect(window.get(), &frmMainMDIPersonnel::unloaded, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     return QApplication::exec();
 }
 
@@ -106,9 +135,9 @@ int run(int argc, char *argv[], bool initOnly)
 
 int main(int argc, char *argv[])
 {
-    const bool initOnly = hasArgument(argc, argv, "--init-only");
+    const bool initOnlyRun = hasArgument(argc, argv, "--init-only");
     std::unique_ptr<QCoreApplication> app;
-    if (initOnly)
+    if (initOnlyRun)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
@@ -117,14 +146,15 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
 
     try {
-        return run(argc, argv, initOnly);
+        database::registerAll();
+        const Options options = readOptions();
+        return initOnlyRun ? initOnly(options) : runProgram(options);
     } catch (const std::exception &e) {
         const QString message = QString::fromStdString(e.what());
-        if (initOnly) {
+        if (initOnlyRun)
             std::fprintf(stderr, "quorvel: %s\n", qPrintable(message));
-        } else {
+        else
             QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), message);
-        }
         return 1;
     }
 }

@@ -1,0 +1,207 @@
+#include "main_window/frmmainmdipersonnel.h"
+
+#include "core/dates.h"
+#include "main_window/forms.h"
+#include "main_window/menubar.h"
+#include "platform/login/clscurrentuser.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+frmMainMDIPersonnel *theMainWindow = nullptr;
+int splashMilliseconds = 1000;
+
+// The splash window: a borderless picture, centred, closed by its timer after a second.
+class frmSplash : public QDialog {
+public:
+    explicit frmSplash(QWidget *parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    {
+        setFixedSize(420, 220);
+        setModal(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0x1f, 0x3b, 0x73));
+        p.setPen(Qt::white);
+        QFont title = font();
+        title.setPointSize(26);
+        title.setBold(true);
+        p.setFont(title);
+        p.drawText(rect().adjusted(0, 40, 0, -90), Qt::AlignCenter, QStringLiteral("Quorvel"));
+        QFont sub = font();
+        sub.setPointSize(11);
+        p.setFont(sub);
+        p.drawText(rect().adjusted(0, 110, 0, -40), Qt::AlignCenter, QStringLiteral("Hospital Payroll"));
+    }
+};
+
+} // namespace
+
+frmMainMDIPersonnel *mainWindow()
+{
+    return theMainWindow;
+}
+
+void frmMainMDIPersonnel::setSplashMilliseconds(int milliseconds)
+{
+    splashMilliseconds = milliseconds;
+}
+
+frmMainMDIPersonnel::frmMainMDIPersonnel()
+{
+    theMainWindow = this;
+    setWindowTitle(QStringLiteral("Vantorin - Quorvel"));
+    setWindowIcon(QIcon(ui::GetImageListPicture(QStringLiteral("keyEmployees"))));
+    m_area = new QMdiArea(this);
+    m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));
+    setCentralWidget(m_area);
+    m_host = new ui::FormHost(m_area, this);
+    registerForms(*m_host);
+
+    m_toolBar = addToolBar(QStringLiteral("Commands"));
+    m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(16, 16));
+
+    m_panel1 = new QLabel(this);
+    m_panel1->setObjectName(QStringLiteral("stbPanel1"));
+    statusBar()->setObjectName(QStringLiteral("stbPersonnelMDI"));
+    statusBar()->addWidget(m_panel1, 1);
+    const QString captions[3] = {QStringLiteral("Data Entry      "), QStringLiteral("Processing     "),
+                                 QStringLiteral("Accumulation  ")};
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QWidget(this);
+        auto *layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(4, 0, 4, 0);
+        layout->setSpacing(4);
+        m_pictures[i] = new QLabel(panel);
+        m_pictures[i]->setObjectName(QStringLiteral("stbPicture%1").arg(i + 2));
+        m_pictures[i]->setFixedSize(16, 16);
+        layout->addWidget(m_pictures[i]);
+        layout->addWidget(new QLabel(captions[i], panel));
+        statusBar()->addPermanentWidget(panel);
+    }
+    m_pictureKeys = {QString(), QString(), QString()};
+    resize(1100, 720);
+
+    connect(&*gCompanySetup, &clsCompanySetup::profileLoaded, this, &frmMainMDIPersonnel::repaintStatusBar);
+}
+
+frmMainMDIPersonnel::~frmMainMDIPersonnel()
+{
+    if (theMainWindow == this)
+        theMainWindow = nullptr;
+}
+
+void frmMainMDIPersonnel::Load()
+{
+    BuildPayrollMenu();
+    const auto date = core::parseDateText(gCompanySetup->GetCurrentPayrollDateByPass());
+    m_panel1->setText(QStringLiteral("Current Period is ") + (date ? core::formatLongDate(*date) : QString())
+                      + QStringLiteral("       Current User: ") + gUserName);
+    setPanelPicture(0, gCompanySetup->DataEntered(), QStringLiteral("ico_RedCheck"), QStringLiteral("ico_RedCross"));
+    setPanelPicture(1, gCompanySetup->Processed(), QStringLiteral("ico_OrangeCheck"), QStringLiteral("ico_OrangeCross"));
+    setPanelPicture(2, gCompanySetup->Accumulated(), QStringLiteral("ico_GreenCheck"), QStringLiteral("ico_GreenCross"));
+    showSplash();
+}
+
+void frmMainMDIPersonnel::BuildPayrollMenu()
+{
+    ::BuildPayrollMenu(menuBar(), m_toolBar, m_dispatcher);
+}
+
+void frmMainMDIPersonnel::showSplash()
+{
+    if (splashMilliseconds <= 0)
+        return;
+    frmSplash splash(this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        splash.move(screen->geometry().center() - splash.rect().center());
+    QTimer::singleShot(splashMilliseconds, &splash, &QDialog::accept);
+    splash.exec();
+}
+
+QString frmMainMDIPersonnel::statusPanelText() const
+{
+    return m_panel1->text();
+}
+
+void frmMainMDIPersonnel::setPanelPicture(int panel, bool done, const QString &checkKey, const QString &crossKey)
+{
+    const QString key = done ? checkKey : crossKey;
+    m_pictureKeys[panel] = key;
+    m_pictures[panel]->setPixmap(ui::GetImageListPicture(key));
+}
+
+void frmMainMDIPersonnel::repaintStatusBar()
+{
+    const clsCompanySetup &c = *gCompanySetup;
+    m_panel1->setText(c.statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
+    setPanelPicture(0, c.DataEntered(), QStringLiteral("ico_RedCheck"), QStringLiteral("ico_RedCross"));
+    setPanelPicture(1, c.Processed(), QStringLiteral("ico_OrangeCheck"), QStringLiteral("ico_OrangeCross"));
+    setPanelPicture(2, c.Accumulated(), QStringLiteral("ico_GreenCheck"), QStringLiteral("ico_GreenCross"));
+}
+
+bool frmMainMDIPersonnel::UnloadAll()
+{
+    return m_host->unloadAll();
+}
+
+void frmMainMDIPersonnel::closeByProgram()
+{
+    m_closingByProgram = true;
+    close();
+    m_closingByProgram = false;
+}
+
+void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!m_closingByProgram
+        && ui::ShowMessage(QStringLiteral("Are you sure you want to exit?"), ui::vbYesNo, QStringLiteral("Quorvel"))
+               == ui::vbNo) {
+        event->ignore();
+        return;
+    }
+    // The open forms go first, while the connection is still there: a form with unsaved changes asks
+    // its question and may save, or refuse, which keeps the program running.
+    if (!UnloadAll()) {
+        event->ignore();
+        return;
+    }
+    releaseSession();
+    event->accept();
+}
+
+void frmMainMDIPersonnel::releaseSession()
+{
+    m_unloaded = true;
+    gPayrollBuild.reset();
+    gCurrentUser.reset();
+    gCompanySetup.release();
+    emit unloaded();
+}

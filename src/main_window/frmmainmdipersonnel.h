@@ -1,0 +1,71 @@
+#pragma once
+
+#include "main_window/commanddispatcher.h"
+#include "platform/ui/formhost.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QMdiArea;
+class QToolBar;
+
+// The program's one main window: an MDI frame with the command menu, the toolbar, and the status bar
+// of the period (panel 1: period and user; panels 2-4: entered, processed, accumulated of the active
+// half). Every entry form is a child of its MDI area, through its form host.
+class frmMainMDIPersonnel : public QMainWindow {
+    Q_OBJECT
+
+public:
+    frmMainMDIPersonnel();
+    ~frmMainMDIPersonnel() override;
+
+    // The load of the main window: builds the menu and the toolbar, fills the status bar and shows
+    // the splash window for a second. Start-up calls it once, before the first profile load.
+    void Load();
+    // Rebuilds the menu and the toolbar from the options and rights (after the rights editor saves).
+    void BuildPayrollMenu();
+
+    // Repaints the status bar from the shared company profile (its own wording).
+    void repaintStatusBar();
+    QString statusPanelText() const;
+    // The pictures' keys now shown in panels 2, 3 and 4 ("ico_RedCheck", ...).
+    QStringList statusPictureKeys() const { return m_pictureKeys; }
+
+    // Unloads every open form, the last opened first; false when a form refused (unsaved changes).
+    bool UnloadAll();
+    // Closes the window as the program does (the exit command): no question.
+    void closeByProgram();
+
+    ui::FormHost &host() { return *m_host; }
+    CommandDispatcher &dispatcher() { return m_dispatcher; }
+    QMdiArea *mdiArea() const { return m_area; }
+    QToolBar *toolBar() const { return m_toolBar; }
+
+    // The splash window's time on screen (tests set 0).
+    static void setSplashMilliseconds(int milliseconds);
+
+signals:
+    // The window has unloaded: the components are released and no form is left.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showSplash();
+    void setPanelPicture(int panel, bool done, const QString &checkKey, const QString &crossKey);
+    void releaseSession();
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    CommandDispatcher m_dispatcher;
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_panel1 = nullptr;
+    QLabel *m_pictures[3] = {nullptr, nullptr, nullptr};
+    QStringList m_pictureKeys;
+    bool m_closingByProgram = false;
+    bool m_unloaded = false;
+};
+
+// The main window of the run, while it exists (forms reach the host and the dispatcher through it).
+frmMainMDIPersonnel *mainWindow();

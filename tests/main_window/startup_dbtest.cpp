@@ -1,0 +1,264 @@
+#include "database/procedures/registerall.h"
+#include "database/schema/firststart.h"
+#include "database/schema/migrationlist.h"
+#include "main_window/frmmainmdipersonnel.h"
+#include "main_window/startup.h"
+#include "platform/login/clscurrentuser.h"
+#include "platform/login/logindialog.h"
+#include "platform/login/userstore.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/clsusersettings.h"
+#include "session/components.h"
+#include "session/frmselectcompany.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// Runs `act` on the active modal window of type T once its exec() is up.
+template <class T, class F>
+void onModal(QObject *context, F act)
+{
+    QTimer::singleShot(0, context, [act] {
+        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTest::qFail("the expected window is not shown", __FILE__, __LINE__);
+            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                other->reject();
+            return;
+        }
+        act(dialog.data());
+    });
+}
+
+// Logs in on the login dialog; `then` runs on the next modal window (the company list).
+void logIn(QObject *context, const QString &code, const QString &password, std::function<void(QDialog *)> then = {})
+{
+    onModal<login::LoginDialog>(context, [context, code, password, then](login::LoginDialog *d) {
+        d->findChild<QLineEdit *>("txtUserCode")->setText(code);
+        d->findChild<QLineEdit *>("txtPassword")->setText(password);
+        QTest::keyClick(d->findChild<QLineEdit *>("txtPassword"), Qt::Key_Return);
+        if (then) {
+            // The company list comes up once start-up has gone on: wait for it.
+            auto poll = std::make_shared<std::function<void(int)>>();
+            *poll = [context, then, poll](int tries) {
+                auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (dialog && !qobject_cast<login::LoginDialog *>(dialog)) {
+                    then(dialog);
+                    return;
+                }
+                if (tries > 500) {
+                    QTest::qFail("the company list is not shown", __FILE__, __LINE__);
+                    return;
+                }
+                QTimer::singleShot(10, context, [poll, tries] { (*poll)(tries + 1); });
+            };
+            QTimer::singleShot(0, context, [poll] { (*poll)(0); });
+        }
+    });
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    void addUser(const QString &code, const QString &rights, const QString &department)
+    {
+        login::UserRecord u;
+        u.code = code;
+        u.lastname = "Dela Cruz";
+        u.firstname = "Juan";
+        u.middlename = "Santos";
+        u.rightsCode = rights;
+        u.departmentCode = department;
+        login::UserStore store(m_db->db());
+        if (!store.hasUsers()) {
+            login::UserRecord admin = u;
+            admin.code = "ADMIN";
+            store.createFirstAdministrator(admin, "Admin-pass-1");
+            database::grantAllRights(m_db->db(), "ADMIN");
+        }
+        if (code != u"ADMIN") {
+            store.addUser(u, "Klerk-pass-1", "ADMIN");
+            database::grantAllRights(m_db->db(), code);
+        }
+    }
+
+    StartupOptions options() const
+    {
+        StartupOptions o;
+        o.settings = m_db->settings();
+        o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
+        o.firstAdministratorCreated = database::grantAllRights;
+        return o;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        ui::initResources();
+        frmMainMDIPersonnel::setSplashMilliseconds(0);
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gPayrollSetup.release();
+        gUserSettings.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = 'Provincial Hospital', PayrollDate = ?, "
+                           "PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1",
+                           {QDate(2024, 3, 15), QDate(2024, 3, 31)});
+    }
+
+    void cleanup()
+    {
+        gPayrollBuild.reset();
+        gCurrentUser.reset();
+        gCompanySetup.release();
+        m_db.reset();
+    }
+
+    void cancelledLogin()
+    {
+        addUser("ADMIN", "AS", "30");
+        FakeMessages messages;
+        messages.expect("Program has been cancelled!", 0, "Quorvel");
+        onModal<login::LoginDialog>(this, [](login::LoginDialog *d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!Main(options()));
+        QVERIFY(!mainWindow());
+    }
+
+    void departmentOutsidePayrollIsRefused()
+    {
+        addUser("NURSE1", "AA", "40");
+        FakeMessages messages;
+        messages.expect("Unauthorized User!", 0, "Quorvel");
+        logIn(this, "NURSE1", "Klerk-pass-1");
+        QVERIFY(!Main(options()));
+        QVERIFY(!mainWindow());
+    }
+
+    void logInShowsTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<bool>("fullRights");
+        QTest::newRow("AS payroll") << "AS" << "30" << true;
+        QTest::newRow("as whole suite") << "as" << "00" << true;
+        QTest::newRow("As") << "As" << "30" << true;
+        QTest::newRow("AA") << "AA" << "30" << false;
+    }
+
+    void logInShowsTheMainWindow()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, department);
+        QFETCH(bool, fullRights);
+        addUser("CLERK1", rights, department);
+        logIn(this, "CLERK1", "Klerk-pass-1");
+        auto window = Main(options());
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(gUserCode, QString("CLERK1"));
+        QCOMPARE(gUserName, QString("DELA CRUZ, JUAN S."));
+        QCOMPARE(gDatabaseName, QString("PAYROLL"));
+        QCOMPARE(gHasASRights, fullRights);
+        QCOMPARE(db::calls().context().userCode, QString("CLERK1"));
+        // Panel 1 ends with the profile's own wording, not the load's.
+        QCOMPARE(window->statusPanelText(), QString("Current Period: March 15, 2024       Current User: DELA CRUZ, JUAN S."));
+        QCOMPARE(window->statusPictureKeys(), (QStringList{"ico_RedCheck", "ico_OrangeCross", "ico_GreenCross"}));
+
+        // Every later load repaints: the second half, processed.
+        gCompanySetup->IsFirstHalf = "False";
+        gCompanySetup->DataProcessStatus2 = "1";
+        gCompanySetup->SaveCompanyProfile();
+        QCOMPARE(window->statusPanelText(), QString("Current Period: March 31, 2024       Current User: DELA CRUZ, JUAN S."));
+        QCOMPARE(window->statusPictureKeys(), (QStringList{"ico_RedCross", "ico_OrangeCheck", "ico_GreenCross"}));
+        window->closeByProgram();
+    }
+
+    void closeBoxAsks()
+    {
+        addUser("ADMIN", "AS", "30");
+        logIn(this, "ADMIN", "Admin-pass-1");
+        auto window = Main(options());
+        QVERIFY(window);
+        window->host().show("frmDateList");
+        {
+            FakeMessages messages;
+            messages.expect("Are you sure you want to exit?", 4, "Quorvel", ui::vbNo);
+            window->close();
+            QVERIFY(window->isVisible());
+            QVERIFY(window->host().isLoaded("frmDateList"));
+            QVERIFY(gCurrentUser);
+        }
+        FakeMessages messages;
+        messages.expect("Are you sure you want to exit?", 4, "Quorvel", ui::vbYes);
+        QSignalSpy unloaded(window.get(), &frmMainMDIPersonnel::unloaded);
+        window->close();
+        QCOMPARE(unloaded.size(), 1);
+        QVERIFY(!window->isVisible());
+        QVERIFY(!gCurrentUser);
+        QVERIFY(!gPayrollBuild);
+        QVERIFY(!gCompanySetup.exists());
+    }
+
+    void multiCompanySite()
+    {
+        addUser("ADMIN", "AS", "30");
+        m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        m_db->db().execute("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf) "
+                           "VALUES ('C02', 'Annex Clinic', ?, ?, 1)",
+                           {QDate(2024, 4, 15), QDate(2024, 4, 30)});
+
+        // Cancel: the program ends without showing the main window.
+        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
+            QVERIFY(d->findChild<frmSelectCompany *>());
+            d->findChild<QPushButton *>("cmdExit")->click();
+        });
+        QVERIFY(!Main(options()));
+
+        // A pick: the session works on that company and panel 1 names it.
+        resetSessionState();
+        gPayrollSetup.release();
+        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
+            auto *form = d->findChild<frmSelectCompany *>();
+            QVERIFY(form);
+            // Sorted by name: Annex Clinic, Provincial Hospital.
+            QTest::keyClick(form->list(), Qt::Key_Return);
+        });
+        auto window = Main(options());
+        QVERIFY(window);
+        QCOMPARE(gCompanyCode, QString("C02"));
+        QCOMPARE(gCompanyName, QString("Annex Clinic"));
+        QCOMPARE(gCompanySetup->PayrollDate, QString("04/15/2024"));
+        QVERIFY(window->statusPanelText().startsWith("Company Selected : Annex Clinic"));
+        QCOMPARE(db::calls().context().companyCode, QString("C02"));
+        window->closeByProgram();
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_dbtest.moc"
