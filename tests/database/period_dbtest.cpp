@@ -1050,6 +1050,13 @@ private slots:
         exec(QStringLiteral("DELETE FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 11, 30)});
         expectRefusal(name, {QStringLiteral("12/15/2025")},
                       QStringLiteral("Payroll data of 11/30/2025 is not accumulated."), quorvel);
+        addPeriod(date(2025, 11, 30), true);
+        // A special payroll typed after December's accumulation has not reached the year data yet.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source) VALUES ('204', ?, "
+                            "'E007', 1500, 'M')"),
+             {date(2025, 12, 20)});
+        expectRefusal(name, {QStringLiteral("12/15/2025")},
+                      QStringLiteral("Payroll data of 12/20/2025 is not accumulated."), quorvel);
     }
 
     void yearEndFailureChangesNothing()

@@ -632,6 +632,25 @@ Rowset yearEndProcedure(ProcedureContext &c)
         if (!accumulated.contains(periods.date(i, 0)))
             c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(dateText(periods.date(i, 0))), kQuorvel);
     }
+    // Special payrolls and longevity pay of the year that no accumulation has posted would never
+    // reach the year data once the year is closed.
+    db::Values dates{first, last};
+    bindCompany(dates, company);
+    const QString employees = employeeClause(company, QStringLiteral("Empnum"));
+    const Rowset unposted = c.query(QStringLiteral("SELECT MIN(PayrollDate) FROM tbpSpecialPayroll WHERE PostedPeriodDate IS "
+                                                   "NULL AND Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1 UNION ALL SELECT "
+                                                   "MIN(PayrollDate) FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND "
+                                                   "Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
+                                        .arg(employees),
+                                    dates + dates, {col("PayrollDate", ColumnType::Date)});
+    QDate firstUnposted;
+    for (int i = 0; i < unposted.size(); ++i) {
+        const QDate found = unposted.date(i, 0);
+        if (found.isValid() && (!firstUnposted.isValid() || found < firstUnposted))
+            firstUnposted = found;
+    }
+    if (firstUnposted.isValid())
+        c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(dateText(firstUnposted)), kQuorvel);
     refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
 
     // 1. The year's annual tax, kind 1 frozen.
