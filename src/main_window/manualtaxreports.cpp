@@ -1,0 +1,58 @@
+#include "main_window/manualtaxreports.h"
+
+#include "core/dates.h"
+#include "platform/db/calls.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+QString optionValue(const QString &property)
+{
+    const db::Rowset rows = db::calls().call(QStringLiteral("options.getValue"), {property});
+    return rows.isEmpty() ? QString() : rows.text(0, 0).trimmed();
+}
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (const QChar ch : text) {
+        if (ch >= u'0' && ch <= u'9')
+            digits += ch;
+    }
+    return digits;
+}
+
+} // namespace
+
+ManualTaxReport prepareManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule)
+{
+    QString employer = digitsOf(optionValue(QStringLiteral("MANUALTAXTIN")));
+    if (employer.isEmpty())
+        employer = digitsOf(gCompanySetup->TIN);
+
+    QString year = optionValue(QStringLiteral("MANUALTAXYEAR"));
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(year).hasMatch()) {
+        const std::optional<QDate> annual = core::parseDateText(gCompanySetup->AnnualYear);
+        year = QString::number(annual ? annual->year() : QDate::currentDate().year());
+    }
+
+    ManualTaxReport report;
+    report.title = title;
+    report.templatePath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS/") + templateFile);
+    report.parameters = {employer.left(9), year, schedule};
+    return report;
+}
+
+void RunManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule)
+{
+    const ManualTaxReport report = prepareManualTaxReport(title, templateFile, schedule);
+    // The report engine and its viewer come later; the prepared report waits for them.
+    Q_UNUSED(report);
+    ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbInformation, title);
+}
