@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(check.date(0, "PayrollDate"), date(2025, 3, 15));
         QCOMPARE(check.text(0, "AccumulatedBy"), QStringLiteral("CLERK"));
         QCOMPARE(check.integer(0, "LinesCopied"), 5);
-        // Part 3: the annual tax of the year so far.
+        // sp_Accumulation_Part3: the annual tax of the year so far.
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E001' AND TaxYear = 2025")), 2);
         QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 1")),
                  dec("577.54"));
@@ -694,7 +694,7 @@ private slots:
         exec(QStringLiteral("DELETE FROM tbcPayCodeRole WHERE Role = 'LONGEVITY'"));
         expectRolledBack([&] { accumulate(date(2025, 3, 15), true); }, QStringLiteral("no pay code plays the role LONGEVITY"));
 
-        // Part 3 failing after part 1 (no annual table for the year) takes part 1 back.
+        // sp_Accumulation_Part3 failing after sp_Accumulation (no annual table for the year) takes both back.
         exec(QStringLiteral("DELETE FROM tbpLongevityPay"));
         exec(QStringLiteral("DELETE FROM tbcTaxTableAnnual"));
         expectRolledBack([&] { accumulate(date(2025, 3, 15), true); }, QStringLiteral("the annual tax table of 2025 is missing"));

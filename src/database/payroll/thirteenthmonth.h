@@ -27,7 +27,7 @@ QDate coverageStart(const BonusSettings &settings, const QDate &paymentDate);
 // 1 or 2 for the instalments of "SA" (1 before the second date), 0 for a single payment.
 int instalmentOf(const BonusSettings &settings, const QDate &paymentDate);
 
-// What an employee's rate says about a month (payroll-computation 1.1): the monthly rate of a
+// What an employee's rate says about a month: the monthly rate of a
 // monthly-paid employee; for a daily-paid one (scheme "D") the day rate times the year days over 12.
 struct EmployeeRate {
     QString salaryScheme;

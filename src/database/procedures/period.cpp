@@ -83,7 +83,7 @@ void purgeWorkRows(ProcedureContext &c, int days)
     c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {before});
 }
 
-// The period a payroll date of the accumulation names (8.1): a monthly period keeps its lines
+// The period a payroll date of the accumulation names: a monthly period keeps its lines
 // under the first-half date, whichever half date the client sends.
 struct PeriodResolution {
     QDate periodDate;
