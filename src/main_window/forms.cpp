@@ -1,5 +1,10 @@
 #include "main_window/forms.h"
 
+#include "main_window/placeholderforms.h"
+#include "main_window/frmmenupassword.h"
+#include "main_window/frmmenupasswordsetting.h"
+#include "main_window/frmmenusettings.h"
+#include "main_window/frmpassword.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/frmdatelist.h"
 #include "session/frmselectcompany.h"
@@ -8,4 +13,8 @@ void registerForms(ui::FormHost &host)
 {
     ui::frmDateList::registerWith(host);
     frmSelectCompany::registerWith(host);
+    FrmMenuPassword::registerWith(host);
+    frmMenuPasswordSetting::registerWith(host);
+    frmPassword::registerWith(host);
+    frmMenuSettings::registerWith(host);
 }

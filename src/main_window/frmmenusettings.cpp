@@ -1,6 +1,7 @@
 #include "main_window/frmmenusettings.h"
 
 #include "core/flags.h"
+#include "main_window/frmmainmdipersonnel.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/formhost.h"
@@ -41,9 +42,13 @@ enum RightsColumn { RightsCheck = 0, RightsUser = 1, RightsCode = 2, RightsCapti
 enum ScopeColumn { ScopeUser = 0, ScopeDept = 1, ScopeDeptName = 2, ScopeGroup = 3, ScopeGroupName = 4, ScopeStatus = 5 };
 enum PayslipColumn { PayslipUser = 0, PayslipDept = 1, PayslipGroup = 2, PayslipCode = 3, PayslipName = 4 };
 
+// By default the main window of the run rebuilds its menu and toolbar.
 std::function<void()> &afterSave()
 {
-    static std::function<void()> rebuild;
+    static std::function<void()> rebuild = [] {
+        if (frmMainMDIPersonnel *window = mainWindow())
+            window->BuildPayrollMenu();
+    };
     return rebuild;
 }
 

@@ -35,8 +35,9 @@ class frmMenuSettings : public ui::Form {
 public:
     // Registers the window as "frmMenuSettings", a dialog (the menu shows it modally).
     static void registerWith(ui::FormHost &host);
-    // What a save does last, before its message: the main window rebuilds its menu and toolbar, so
-    // that a change of the logged-in user's own rights shows at once.
+    // What a save does last, before its message; by default the main window rebuilds its menu and
+    // toolbar, so that a change of the logged-in user's own rights shows at once (tests put their
+    // own step in its place; an empty one does nothing).
     static void setAfterSave(std::function<void()> rebuildMenu);
 
     explicit frmMenuSettings(QWidget *parent = nullptr);
