@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <span>
+
+class CommandDispatcher;
+namespace ui {
+class FormHost;
+}
+
+// The commands of the menu, the toolbar and the forms' pick buttons that open forms, lists and
+// reports: one handler per menu key, registered into the main window's dispatcher. The period
+// actions, the runs and the settings commands are registered by the main window itself.
+
+// What the commands ask of the program around them. A member left empty takes the running
+// program's own (the login, the main window).
+struct CommandServices {
+    // The logged-in user's rights code, read afresh by every command that tests it: the login's
+    // UserRights ("" with nobody logged in).
+    std::function<QString()> rightsCode;
+    // The manual tax report of the main window: viewer title, report file, schedule text.
+    std::function<void(const QString &title, const QString &reportFile, const QString &schedule)> runManualTaxReport;
+    // Ends the program as the exit command does: the main window closes without asking.
+    std::function<void()> exitProgram;
+};
+
+// Registers every command below into `dispatcher`; the forms are opened through `host`.
+void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, CommandServices services = {});
+
+// The groups that registerCommands registers.
+// The employee file, standing items, payroll data, manual entry, salary deductions, exit.
+void registerEmployeeCommands(CommandDispatcher &dispatcher, ui::FormHost &host, const CommandServices &services);
+// Tables and editors, maintenance lists, company profile, payroll date, annual tax adjustment,
+// special payroll, negative net pays, time-keeping entry and the manual tax reports.
+void registerFormCommands(CommandDispatcher &dispatcher, ui::FormHost &host, const CommandServices &services);
+// The report commands: the report options dialog with the key's report code.
+void registerReportCommands(CommandDispatcher &dispatcher, ui::FormHost &host);
+
+// Whether a rights code opens the administrator's commands (the company profile, the user settings,
+// the time-keeping status): its first two characters, upper-cased, are "AS" or "AA".
+bool isAdministratorRightsCode(const QString &rightsCode);
+
+// The report key of a menu item or toolbar button and the report code it sets on the report
+// options dialog. Keys are compared exactly, letter case included.
+struct ReportKey {
+    const char *key;
+    int code;
+};
+std::span<const ReportKey> reportKeys();
