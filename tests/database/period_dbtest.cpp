@@ -551,9 +551,16 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, Status, "
                             "Source) VALUES (7003, ?, 'E001', '603', ?, 250, 'P', 'M')"),
              {date(2025, 3, 15), date(2025, 3, 15)});
+        // A cash line of manual entry goes to the cash year table.
+        exec(QStringLiteral("INSERT INTO tbpDataMonth_Cash (Empnum, PayrollDate, PeriodDate, Code, Amount, Source, ORNum) "
+                            "VALUES ('E001', ?, ?, '205', 300, 'M', 'OR-1')"),
+             {date(2025, 3, 15), date(2025, 3, 15)});
         const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
         Rowset result = call(QStringLiteral("sp_Accumulation"), args);
-        QCOMPARE(result.integer(0, "LinesCopied"), 4);
+        QCOMPARE(result.integer(0, "LinesCopied"), 5);
+        QCOMPARE(text(QStringLiteral("SELECT ORNum FROM tbpDataYear_Cash WHERE Code = '205' AND PeriodDate = ?"),
+                      {date(2025, 3, 15)}),
+                 QStringLiteral("OR-1"));
         QCOMPARE(result.integer(0, "Conflicts"), 1);
         QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '008'")), dec("700"));
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '204'")), QStringLiteral("S"));
@@ -566,10 +573,14 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Status FROM tbhStorePayment WHERE SequenceNum = 7003")), QStringLiteral("A"));
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7003")), dec("250"));
 
-        // Again: the same lines, the manual one still in place, the postings made once.
+        // Again: the same lines, the manual year line still in place, the postings made once; a
+        // manual line of the month changed meanwhile is copied afresh.
+        exec(QStringLiteral("UPDATE tbpDataMonth_Cash SET Amount = 350"));
         result = call(QStringLiteral("sp_Accumulation"), args);
         QCOMPARE(result.integer(0, "Conflicts"), 1);
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 8);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear_Cash")), 1);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear_Cash")), dec("350"));
         QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Code IN ('204', '207', '930')")),
                  dec("5000"));
         QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304'")), dec("627.54"));

@@ -424,10 +424,18 @@ Rowset accumulation(ProcedureContext &c)
             c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed.").arg(dateText(bonusDate)), kQuorvel);
     }
 
-    // A2: undo a previous copy of the period (manual year lines stay).
-    const QString yearScope = companyClause(company, QStringLiteral("CompanyCode"));
-    c.execute(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate = ? AND Source <> 'M'%1").arg(yearScope), scope);
-    c.execute(QStringLiteral("DELETE FROM tbpDataYear_Cash WHERE PeriodDate = ? AND Source <> 'M'%1").arg(yearScope), scope);
+    // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
+    // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
+    const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
+    for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                      std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        c.execute(QStringLiteral("DELETE FROM %2 AS y WHERE y.PeriodDate = ?%3 AND (y.Source <> 'M' OR EXISTS (SELECT 1 FROM "
+                                 "%1 m WHERE m.PeriodDate = y.PeriodDate AND m.PayrollDate = y.PayrollDate AND m.Empnum = "
+                                 "y.Empnum AND m.Code = y.Code AND m.DepartmentCode = y.DepartmentCode AND m.Source = 'M' "
+                                 "AND m.Active = 1))")
+                      .arg(month, year, yearScope),
+                  scope);
+    }
     const QString employees = employeeClause(company, QStringLiteral("Empnum"));
     c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
               scope);
