@@ -7,7 +7,9 @@
 #include "main_window/frmpassword.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/frmdatelist.h"
+#include "session/frmcompanysetup.h"
 #include "session/frmselectcompany.h"
+#include "session/frmsetpayrolldate.h"
 
 void registerForms(ui::FormHost &host)
 {
@@ -17,4 +19,8 @@ void registerForms(ui::FormHost &host)
     frmMenuPasswordSetting::registerWith(host);
     frmPassword::registerWith(host);
     frmMenuSettings::registerWith(host);
+    frmCompanySetup::registerWith(host);
+    frmSetPayrollDate::registerWith(host);
+    // Last: the forms not built yet stand in as placeholders under their names.
+    registerPlaceholderForms(host);
 }
