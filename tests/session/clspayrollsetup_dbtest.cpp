@@ -263,6 +263,7 @@ private slots:
 
     void timekeepingSettings()
     {
+        execute("DELETE FROM tbcTimekeepingSettings", {}); // the first start's row
         clsPayrollSetup setup;
         setup.Load_CurrentTimekeepingSettings();
         QCOMPARE(setup.PayrollDate(), QString());

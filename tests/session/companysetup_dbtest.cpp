@@ -106,6 +106,8 @@ private slots:
         gCompanySetup.release();
         m_db = std::make_unique<TestDatabase>(true);
         m_db->migrate();
+        // From an empty table: the first save writes the row.
+        m_db->db().execute("DELETE FROM tbcCompanySetup");
         m_db->db().setContext({"ADMIN", ""});
     }
 
