@@ -3,6 +3,7 @@
 #include "database/schema/firststart.h"
 #include "database/schema/migrationlist.h"
 #include "main_window/frmmainmdipersonnel.h"
+#include "main_window/monencryption.h"
 #include "main_window/startup.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
@@ -65,6 +66,8 @@ std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied)
         const db::MigrationReport report = database::prepareDatabases(d);
         if (applied)
             *applied += report.applied;
+        // Old passwords kept scrambled are recognised (once, then hashed) at the login itself.
+        installLegacyScrambler(d);
         if (o.demo && fresh) {
             const database::DemoReport demo = database::createDemoHospital(d, o.demoEmployees);
             if (applied)

@@ -9,6 +9,8 @@
 #include "platform/ui/frmdatelist.h"
 #include "session/frmcompanysetup.h"
 #include "session/frmselectcompany.h"
+#include "session/frmremindcomputationstatus.h"
+#include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
 
 void registerForms(ui::FormHost &host)
@@ -21,6 +23,8 @@ void registerForms(ui::FormHost &host)
     frmMenuSettings::registerWith(host);
     frmCompanySetup::registerWith(host);
     frmSetPayrollDate::registerWith(host);
+    frmSetCurrentHalf::registerWith(host);
+    frmRemindComputationStatus::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -1,6 +1,7 @@
 #include "main_window/frmmainmdipersonnel.h"
 
 #include "core/dates.h"
+#include "main_window/commands.h"
 #include "main_window/forms.h"
 #include "main_window/menubar.h"
 #include "platform/login/clscurrentuser.h"
@@ -78,6 +79,7 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     setCentralWidget(m_area);
     m_host = new ui::FormHost(m_area, this);
     registerForms(*m_host);
+    registerCommands(m_dispatcher, *m_host);
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));
