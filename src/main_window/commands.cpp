@@ -1,7 +1,9 @@
 #include "main_window/commands.h"
 
+#include "core/flags.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "main_window/manualtaxreports.h"
+#include "platform/db/calls.h"
 #include "platform/login/clscurrentuser.h"
 #include "session/components.h"
 
@@ -27,4 +29,12 @@ void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, Command
     registerEmployeeCommands(dispatcher, host, services);
     registerFormCommands(dispatcher, host, services);
     registerReportCommands(dispatcher, host);
+    registerProcessingCommands(dispatcher, host);
+    registerPeriodCommands(dispatcher, host, services);
+}
+
+bool passwordSwitchOn(const QString &property)
+{
+    const db::Rowset row = db::calls().call(QStringLiteral("options.getValue"), {property});
+    return !row.isEmpty() && core::flagNumberEquals(row.text(0, 0), 1);
 }

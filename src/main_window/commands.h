@@ -10,9 +10,8 @@ namespace ui {
 class FormHost;
 }
 
-// The commands of the menu, the toolbar and the forms' pick buttons that open forms, lists and
-// reports: one handler per menu key, registered into the main window's dispatcher. The period
-// actions, the runs and the settings commands are registered by the main window itself.
+// The commands of the menu, the toolbar and the forms' pick buttons: one handler per menu key,
+// registered into the main window's dispatcher.
 
 // What the commands ask of the program around them. A member left empty takes the running
 // program's own (the login, the main window).
@@ -37,6 +36,17 @@ void registerEmployeeCommands(CommandDispatcher &dispatcher, ui::FormHost &host,
 void registerFormCommands(CommandDispatcher &dispatcher, ui::FormHost &host, const CommandServices &services);
 // The report commands: the report options dialog with the key's report code.
 void registerReportCommands(CommandDispatcher &dispatcher, ui::FormHost &host);
+// Processing the payroll (with the retro and projected-tax runs), the 13th month, the payroll data
+// entry and the processed data.
+void registerProcessingCommands(CommandDispatcher &dispatcher, ui::FormHost &host);
+// The period actions (accumulation, year end), the half and company switches, the time-keeping
+// status, the projected 13th month and longevity runs, the menu lock, the settings and the
+// individual run behind its password.
+void registerPeriodCommands(CommandDispatcher &dispatcher, ui::FormHost &host, const CommandServices &services);
+
+// A password switch of the site options (MenuPasswordStatus, EnableProcessPayrollPassword): its
+// value trimmed and read as a number is 1; a missing row or any other value is off.
+bool passwordSwitchOn(const QString &property);
 
 // Whether a rights code opens the administrator's commands (the company profile, the user settings,
 // the time-keeping status): its first two characters, upper-cased, are "AS" or "AA".

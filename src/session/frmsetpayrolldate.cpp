@@ -8,10 +8,10 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "session/newperiod.h"
+#include "session/yearend.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -235,25 +235,23 @@ void frmSetPayrollDate::cmdAccept_Click()
 
     const bool yearEnd = first.year() != current.year() && !core::flagIsOne(gCompanySetup->YearEndStatus);
     if (yearEnd) {
-        if (ui::ShowMessage(QStringLiteral("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
-                                           "Do you wish to run Year-End Procedures now?"),
-                            ui::vbYesNo, kTitle)
-            != ui::vbYes) {
-            unloadForm();
-            return;
-        }
-        ui::ShowProgressWindow(this, QStringLiteral("Please wait while backing up and initializing payroll for the "
-                                                    "coming year..."),
-                               true);
-        const bool done = setNewPeriod(first, second, true);
-        ui::HideProgressWindow(this, false);
-        if (!done) {
-            // Hidden for the progress window, the window has left its modal show: it closes.
+        YearEndRequest request;
+        request.window = this;
+        request.showWindowAfter = false;
+        request.question = QStringLiteral("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
+                                          "Do you wish to run Year-End Procedures now?");
+        request.title = kTitle;
+        request.payrollDate = m_loadedPayrollDate;
+        request.newFirst = first;
+        request.newSecond = second;
+        if (RunYearEnd(request) != YearEndResult::Done) {
+            // Declined, or failed (then hidden for the progress window, the window has left its
+            // modal show): it closes.
             unloadForm();
             return;
         }
         ui::ShowMessage(QStringLiteral("Year-End procedure is done."), ui::vbInformation, kTitle);
-    } else if (!setNewPeriod(first, second, false)) {
+    } else if (!setNewPeriod(first, second)) {
         return;
     }
 
@@ -262,14 +260,12 @@ void frmSetPayrollDate::cmdAccept_Click()
     unloadForm();
 }
 
-bool frmSetPayrollDate::setNewPeriod(const QDate &newFirst, const QDate &newSecond, bool yearEnd)
+bool frmSetPayrollDate::setNewPeriod(const QDate &newFirst, const QDate &newSecond)
 {
     try {
         db::Transaction tx(db::calls());
         db::calls().exec(QStringLiteral("sp_SetPayrollDate"));
-        if (yearEnd)
-            db::calls().exec(QStringLiteral("sp_YearEndProcedure"), {m_loadedPayrollDate});
-        applyNewPeriod(newFirst, newSecond, yearEnd);
+        applyNewPeriod(newFirst, newSecond, false);
         tx.commit();
         return true;
     } catch (const std::exception &error) {
@@ -278,8 +274,6 @@ bool frmSetPayrollDate::setNewPeriod(const QDate &newFirst, const QDate &newSeco
             gCompanySetup->RefreshCompany();
         } catch (...) {
         }
-        if (yearEnd)
-            ui::HideProgressWindow(this, false);
         ShowCallError(error);
         return false;
     }

@@ -42,8 +42,9 @@ public:
 private:
     void loadPeriod();
     void newFirstHalfChanged();
-    // The database part of accepting, in one transaction; false (the error shown) when it failed.
-    bool setNewPeriod(const QDate &newFirst, const QDate &newSecond, bool yearEnd);
+    // The database part of an ordinary change, in one transaction; false (the error shown) when it
+    // failed. A change of year goes through the year end (yearend.h).
+    bool setNewPeriod(const QDate &newFirst, const QDate &newSecond);
 
     ui::DateBox *m_currentFirstHalf;  // dtpFileValue(3)
     ui::DateBox *m_currentSecondHalf; // dtpFileValue(2)

@@ -85,9 +85,9 @@ void closeNextModal(ui::FormHost &host, QString *seen)
     });
 }
 
-// The commands whose handlers the main window registers with the period actions, the runs and the
-// settings: they are not registered here.
-const QStringList kMainWindowKeys = {
+// The processing, period-action and settings commands: they ask their questions and reach the
+// database before any window opens, and their own tests (commands_period_test) cover them.
+const QStringList kPeriodKeys = {
     "keyProcessPayroll",        "keyProcessRetro",          "keyProcessTax",
     "keyMonth13ReportsProcess", "keyDataEntryIndividual",   "keyDataEntryDepartment",
     "keyDataEntryA2Z",          "keyViewProcessedIndividual", "keyViewProcessedDepartment",
@@ -898,14 +898,9 @@ private slots:
     void everyCatalogueKeyHasItsCommand()
     {
         QStringList missing;
-        QStringList doubled;
         const auto check = [&](const QString &key) {
-            const bool here = m_dispatcher->hasHandler(key);
-            const bool mainWindow = kMainWindowKeys.contains(key);
-            if (!here && !mainWindow)
+            if (!m_dispatcher->hasHandler(key))
                 missing << key;
-            if (here && mainWindow)
-                doubled << key;
         };
         for (const MenuRow &row : menuCatalogue()) {
             if (row.kind == MenuKind::Command)
@@ -925,7 +920,6 @@ private slots:
               "keyManualEntryAdjustmentA2Z", "keyDataEntryA2Z"})
             check(QString::fromLatin1(key));
         QCOMPARE(missing, QStringList());
-        QCOMPARE(doubled, QStringList());
     }
 
     void everyCommandRunsOnThePlaceholders()
@@ -938,6 +932,8 @@ private slots:
         setPeriod(false, "1", "1", "1");
         gPayrollSetup->setDataEntryPerReportGroupAndPayslipFile("0");
         for (const QString &key : m_dispatcher->keys()) {
+            if (kPeriodKeys.contains(key))
+                continue;
             FakeLookup lookup;
             gPayrollBuild = lookup.makeBuild();
             for (const QString &name : clsPayrollBuild::memberNames())

@@ -1,4 +1,5 @@
 #include "database/procedures/registerall.h"
+#include "platform/db/backup.h"
 #include "platform/db/db.h"
 #include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
@@ -91,6 +92,17 @@ class PeriodFormsDbTest : public QObject {
         m_host->showModal("frmSetPayrollDate");
     }
 
+    // The year end offers a copy of the databases first; these tests decline it.
+    void expectBackupOffer(FakeMessages &messages)
+    {
+        if (db::canBackUp(m_db->db()))
+            messages.expect("Do you want to make a backup copy of the database before the Year-End procedure?",
+                            ui::vbYesNo + ui::vbQuestion, "Payroll Date", ui::vbNo);
+        else
+            messages.expect("No backup copy of the database can be made from this computer: pg_dump was not found.",
+                            ui::vbOKOnly + ui::vbInformation, "Payroll Date");
+    }
+
     void switchHalf(bool toFirst)
     {
         QTimer::singleShot(0, this, [this, toFirst] {
@@ -157,6 +169,7 @@ private slots:
         accumulated(QDate(2025, 12, 15));
         accumulated(QDate(2025, 12, 31));
         FakeMessages messages;
+        expectBackupOffer(messages);
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
                         ui::vbYesNo, "Payroll Date", ui::vbYes);
@@ -180,6 +193,7 @@ private slots:
         gCompanySetup->RefreshCompany();
         const qint64 version = gCompanySetup->rowVersion();
         FakeMessages messages;
+        expectBackupOffer(messages);
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
                         ui::vbYesNo, "Payroll Date", ui::vbYes);

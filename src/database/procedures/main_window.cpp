@@ -4,6 +4,8 @@
 #include "platform/db/procedurecontext.h"
 #include "platform/login/passwordhash.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace database {
@@ -245,6 +247,113 @@ void registerRightsWrites(Registry &registry)
                                          "PayslipFile) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING"));
 }
 
+// The period commands' reads and writes outside the period procedures.
+void registerPeriodCommandCalls(Registry &registry)
+{
+    // Whether a payroll date has processed lines (the process-payroll password asks only then).
+    registry.addStatement({QStringLiteral("datamonth.anyForDate"), {D("PayrollDate")}, {col("Found", ColumnType::Integer)},
+                           "main_window"},
+                          QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE PayrollDate = ? LIMIT 1"));
+
+    // The time-keeping period of the company of the call ('' on a single-company site): its dates and
+    // whether its data is uploaded to the payroll ('Y' or 'N').
+    registry.addProcedure(
+        {QStringLiteral("proc_TIMEKEEPING_Save_Settings"),
+         {D("PayrollDate"), D("PeriodStart"), D("PeriodEnd"), T("IsUploaded")},
+         {},
+         "main_window"},
+        [](ProcedureContext &c) {
+            const QString uploaded = c.text(3).trimmed().toUpper();
+            if (uploaded != u"Y" && uploaded != u"N")
+                throw DbError("proc_TIMEKEEPING_Save_Settings: argument 4 (IsUploaded) must be Y or N: '"
+                              + c.text(3).toStdString() + "'");
+            QString company = c.company().trimmed().toUpper();
+            if (company.isNull())
+                company = QStringLiteral("");
+            c.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
+                                     "IsUploaded, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) "
+                                     "ON CONFLICT (CompanyCode) DO UPDATE SET PayrollDate = excluded.PayrollDate, "
+                                     "PeriodStart = excluded.PeriodStart, PeriodEnd = excluded.PeriodEnd, "
+                                     "IsUploaded = excluded.IsUploaded, UpdatedBy = excluded.UpdatedBy, "
+                                     "UpdatedAt = excluded.UpdatedAt"),
+                      {company, c.value(0), c.value(1), c.value(2), uploaded, c.context.userCode.trimmed().toUpper()});
+            return Rowset();
+        });
+
+    // The salary deductions of a payroll date handed to the receivables system: one upload row per
+    // patient account, with the part of the amount to deduct that the payroll actually collected (the
+    // employee's RECEIVABLES lines of the date in the year data, spread over the accounts oldest
+    // discharge first, as the amounts to deduct were). The local mirror of the balances goes down by
+    // what is handed over. A repeated upload replaces the date's rows and gives their amounts back to
+    // the balances first, so it never counts twice.
+    registry.addProcedure(
+        {QStringLiteral("sp_LoadSalaryDeductionToTOVIK"), {D("PayrollDate"), K("UserID")}, {}, "main_window"},
+        [](ProcedureContext &c) {
+            const QDate date = c.date(0);
+            if (!date.isValid())
+                c.refuse(QStringLiteral("Invalid payroll date: %1.").arg(c.text(0)), QStringLiteral("Message"));
+            const QString user = c.text(1).isEmpty() ? c.context.userCode.trimmed().toUpper() : c.text(1);
+            const QString company = c.company().trimmed().toUpper();
+            const QString ofCompany =
+                company.isEmpty() ? QString() : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
+            Values dateAndCompany{date};
+            if (!company.isEmpty())
+                dateAndCompany << company;
+
+            const QList<Column> accountColumns{col("Empnum"), col("HospNum"), col("IDNum"), col("RefNum"), col("AccountNum"),
+                                               col("Amount", ColumnType::Numeric)};
+            const Rowset previous = c.query(QStringLiteral("SELECT Empnum, HospNum, IDNum, RefNum, AccountNum, Amount FROM "
+                                                           "tbhSalaryDeductionUpload WHERE PayrollDate = ?%1")
+                                                .arg(ofCompany),
+                                            dateAndCompany, accountColumns);
+            const QString receivable = QStringLiteral("Empnum = ? AND HospNum = ? AND IDNum = ? AND RefNum = ? AND AccountNum = ?");
+            for (int i = 0; i < previous.size(); ++i)
+                c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = Balance + ? WHERE %1").arg(receivable),
+                          {QVariant::fromValue(previous.amount(i, 5)), previous.text(i, 0), previous.text(i, 1),
+                           previous.text(i, 2), previous.text(i, 3), previous.text(i, 4)});
+            c.execute(QStringLiteral("DELETE FROM tbhSalaryDeductionUpload WHERE PayrollDate = ?%1").arg(ofCompany),
+                      dateAndCompany);
+
+            const Rowset collected = c.query(
+                QStringLiteral("SELECT Empnum, SUM(Amount) FROM tbpDataYear WHERE PayrollDate = ? AND Active = 1 AND Code IN "
+                               "(SELECT Code FROM tbcPayCodeRole WHERE Role = 'RECEIVABLES')%1 GROUP BY Empnum")
+                    .arg(ofCompany),
+                dateAndCompany, {col("Empnum"), col("Amount", ColumnType::Numeric)});
+            QHash<QString, core::Decimal> left;
+            for (int i = 0; i < collected.size(); ++i)
+                left.insert(collected.text(i, 0), collected.amount(i, 1));
+
+            const Rowset accounts = c.query(
+                QStringLiteral("SELECT EmpNum, HospNum, IDNum, RefNum, AccountNum, AmountToDeduct FROM tbhSalaryDeduction "
+                               "WHERE PayrollDate = ?%1 ORDER BY EmpNum, CASE WHEN DcrDate IS NULL THEN 1 ELSE 0 END, "
+                               "DcrDate, DeductionId")
+                    .arg(company.isEmpty() ? QString()
+                                           : QStringLiteral(" AND EmpNum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)")),
+                dateAndCompany, accountColumns);
+            for (int i = 0; i < accounts.size(); ++i) {
+                const QString empnum = accounts.text(i, 0);
+                core::Decimal &rest = left[empnum];
+                const core::Decimal toDeduct = accounts.amount(i, 5);
+                const core::Decimal amount = toDeduct < rest ? toDeduct : rest;
+                if (amount <= core::Decimal())
+                    continue;
+                rest -= amount;
+                const Values account{empnum, accounts.text(i, 1), accounts.text(i, 2), accounts.text(i, 3),
+                                     accounts.text(i, 4)};
+                c.execute(QStringLiteral("INSERT INTO tbhSalaryDeductionUpload (PayrollDate, Empnum, HospNum, IDNum, RefNum, "
+                                         "AccountNum, Amount, UploadedBy, UploadedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                         "CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum, AccountNum) DO UPDATE SET "
+                                         "Amount = tbhSalaryDeductionUpload.Amount + excluded.Amount"),
+                          Values{date} + account + Values{QVariant::fromValue(amount), user});
+                c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = Balance - ? WHERE %1").arg(receivable),
+                          Values{QVariant::fromValue(amount)} + account);
+            }
+            audit(c, c.context.userCode, QStringLiteral("PayrollDate=") + date.toString(Qt::ISODate),
+                  QStringLiteral("accounts=%1").arg(accounts.size()));
+            return Rowset();
+        });
+}
+
 } // namespace
 
 void registerMainWindowProcedures(Registry &registry)
@@ -252,6 +361,7 @@ void registerMainWindowProcedures(Registry &registry)
     registerPasswords(registry);
     registerUserSearch(registry);
     registerRightsWrites(registry);
+    registerPeriodCommandCalls(registry);
 }
 
 } // namespace database

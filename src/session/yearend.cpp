@@ -1,0 +1,104 @@
+#include "session/yearend.h"
+
+#include "platform/db/backup.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
+#include "session/clscompanysetup.h"
+#include "session/formerrors.h"
+#include "session/newperiod.h"
+#include "session/periodlock.h"
+
+#include <QFileDialog>
+
+namespace {
+
+const QString kProgressText =
+    QStringLiteral("Please wait while backing up and initializing payroll for the coming year...");
+
+BackupFolderChooser &folderChooser()
+{
+    static BackupFolderChooser chooser;
+    return chooser;
+}
+
+QString chooseFolder(QWidget *parent)
+{
+    if (folderChooser())
+        return folderChooser()(parent);
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Folder for the backup copy"));
+}
+
+// The year end's database work, in one transaction under the year-end lock.
+void closeYear(const YearEndRequest &request)
+{
+    const auto lock = TakeActionLock(QStringLiteral("YEAREND"), QStringLiteral("Year-End procedure"));
+    db::Transaction tx(db::calls());
+    // The year end may run for long: no statement time-out on the server for this transaction.
+    if (db::Db *database = RunDatabase(); database && database->isPostgres())
+        database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+    db::calls().exec(QStringLiteral("sp_SetPayrollDate"));
+    db::calls().exec(QStringLiteral("sp_YearEndProcedure"), {request.payrollDate});
+    applyNewPeriod(request.newFirst, request.newSecond, true);
+    tx.commit();
+}
+
+} // namespace
+
+void setBackupFolderChooser(BackupFolderChooser chooser)
+{
+    folderChooser() = std::move(chooser);
+}
+
+void OfferYearEndBackup(QWidget *parent, const QString &title)
+{
+    db::Db *database = RunDatabase();
+    if (!database)
+        return;
+    if (!db::canBackUp(*database)) {
+        ui::ShowMessage(QStringLiteral("No backup copy of the database can be made from this computer: pg_dump was "
+                                       "not found."),
+                        ui::vbOKOnly + ui::vbInformation, title);
+        return;
+    }
+    if (ui::ShowMessage(QStringLiteral("Do you want to make a backup copy of the database before the Year-End "
+                                       "procedure?"),
+                        ui::vbYesNo + ui::vbQuestion, title)
+        != ui::vbYes)
+        return;
+    const QString folder = chooseFolder(parent);
+    if (folder.isEmpty())
+        return;
+    try {
+        const QStringList files = db::backUpDatabases(*database, folder);
+        ui::ShowMessage(QStringLiteral("The database has been copied to:\n") + files.join(u'\n'),
+                        ui::vbOKOnly + ui::vbInformation, title);
+    } catch (const std::exception &error) {
+        ui::ShowMessage(QStringLiteral("The backup copy could not be made:\n") + QString::fromStdString(error.what()),
+                        ui::vbOKOnly + ui::vbCritical, title);
+    }
+}
+
+YearEndResult RunYearEnd(const YearEndRequest &request)
+{
+    OfferYearEndBackup(request.window, request.title);
+    if (ui::ShowMessage(request.question, ui::vbYesNo, request.title) != ui::vbYes)
+        return YearEndResult::Declined;
+
+    ui::ShowProgressWindow(request.window, kProgressText, true);
+    try {
+        closeYear(request);
+    } catch (const std::exception &error) {
+        // Rolled back: the record and the status bar go back to what is stored.
+        try {
+            gCompanySetup->RefreshCompany();
+        } catch (...) {
+        }
+        ui::HideProgressWindow(request.window, request.showWindowAfter);
+        ShowCallError(error);
+        return YearEndResult::Failed;
+    }
+    ui::HideProgressWindow(request.window, request.showWindowAfter);
+    return YearEndResult::Done;
+}

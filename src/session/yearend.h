@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The year end, one routine for its two roads: "Set Payroll Date" with a date in the next year, and
+// the "Close Year" command of the menu. Each road makes its own checks first, then:
+//   1. a copy of the databases is offered, outside any transaction (the clerk may skip it);
+//   2. the road's question: only Yes goes on;
+//   3. behind the progress window, under the year-end lock and in one transaction: the month is
+//      closed (sp_SetPayrollDate), the year rolled over (sp_YearEndProcedure with the PayrollDate
+//      the profile was loaded with) and the new year's first period written (applyNewPeriod);
+//   4. a failure rolls all of it back, reloads the profile and shows the error.
+struct YearEndRequest {
+    QWidget *window = nullptr;    // hidden behind the progress window while the year end runs
+    bool showWindowAfter = true;  // shown again afterwards (a form that closes itself says false)
+    QString question;             // the road's question (Yes and No)
+    QString title;                // the title of the question and of the backup's messages
+    QString payrollDate;          // the profile's PayrollDate as loaded: the year being closed
+    QDate newFirst;               // the new year's first period
+    QDate newSecond;
+};
+
+enum class YearEndResult {
+    Declined, // the question was not answered Yes: nothing was changed
+    Done,
+    Failed,   // the error was shown; nothing was changed
+};
+
+YearEndResult RunYearEnd(const YearEndRequest &request);
+
+// Step 1 on its own: asks whether to copy the databases and, on Yes, into which folder, and reports
+// where the copy went or why it failed. Does nothing when the calls of this thread are no database.
+void OfferYearEndBackup(QWidget *parent, const QString &title);
+
+// Where the copy goes: the folder the clerk picks, "" when none was picked (no copy). Tests put
+// their own in place; an empty function puts the folder dialog back.
+using BackupFolderChooser = std::function<QString(QWidget *parent)>;
+void setBackupFolderChooser(BackupFolderChooser chooser);
