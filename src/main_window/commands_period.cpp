@@ -44,15 +44,24 @@ QString companyOfSite()
 // ---- accumulation and year end ----
 
 // Accumulates the active half: the database copies its processed lines into the year data and
-// marks it accumulated; both parts commit together, under the accumulation lock.
+// marks it accumulated; both parts commit together, under the accumulation lock. A half that is
+// accumulated already is refused: nothing has changed since (a new run clears the flag, and then
+// the accumulation asks before it overwrites the copy).
 void accumulate()
 {
     if (CheckPayrollStatus(true, true, false))
         return;
+    clsCompanySetup &profile = *gCompanySetup;
+    const bool accumulated = profile.monthlyPeriod() ? core::flagIsOne(profile.AccumulationStatus)
+                                                           || core::flagIsOne(profile.AccumulationStatus2)
+                                                     : profile.Accumulated();
+    if (accumulated) {
+        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kQuorvel);
+        return;
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to accumulate payroll data?"), ui::vbYesNo, kQuorvel)
         != ui::vbYes)
         return;
-    clsCompanySetup &profile = *gCompanySetup;
     const QString date = profile.GetCurrentPayrollDateByPass(); // one date for every call and the message
     if (!db::calls().call(QStringLiteral("sp_CheckIfDateAccumulated"), {date}).isEmpty()
         && ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
