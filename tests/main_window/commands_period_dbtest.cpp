@@ -1,0 +1,581 @@
+// The period commands through the main window's dispatcher on the real databases: accumulation of
+// the first half of a half-monthly and of a monthly period from a small fixture of processed lines
+// (the status bar's accumulated mark, the refused second accumulation, the overwrite question of a
+// re-run half, another workstation's lock), the year end's one transaction and its backup offer,
+// the 13th-month window in June and December, longevity with its cancel, and the calls registered
+// for the commands (processed lines of a date, time-keeping status, salary-deduction upload).
+
+#include "core/decimal.h"
+#include "database/procedures/registerall.h"
+#include "main_window/commanddispatcher.h"
+#include "main_window/commands.h"
+#include "main_window/frmmainmdipersonnel.h"
+#include "platform/db/backup.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/ui/cancellableprogress.h"
+#include "platform/ui/icons.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "session/yearend.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <tuple>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QDate date(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+const QString kAccumulated = QStringLiteral("WARNING! Data has already been accumulated.");
+const QString kSure = QStringLiteral("Are you sure you want to accumulate payroll data?");
+const QString kOverwrite = QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
+                                          "accumulated data for the current period?");
+
+} // namespace
+
+class CommandsPeriodDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<frmMainMDIPersonnel> m_window;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+    qint64 integer(const QString &sql, const db::Values &values = {})
+    {
+        const db::Rowset r = d().query(sql, values, {col("v", ColumnType::Integer)});
+        return r.isEmpty() ? -1 : r.integer(0, 0);
+    }
+    Decimal amount(const QString &sql, const db::Values &values = {})
+    {
+        const db::Rowset r = d().query(sql, values, {col("v", ColumnType::Numeric)});
+        return r.isEmpty() ? Decimal() : r.amount(0, 0);
+    }
+    QString flags()
+    {
+        const db::Rowset r = d().query(
+            "SELECT DataEntryStatus, DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
+            "AccumulationStatus2 FROM tbcCompanySetup",
+            {}, QList<db::Column>(6, col("v", ColumnType::Integer)));
+        QString out;
+        for (int i = 0; i < 6; ++i)
+            out += QString::number(r.integer(0, i));
+        return out;
+    }
+
+    // Runs a command of the main window; the modal windows that come up are closed at once.
+    void dispatch(const QString &key)
+    {
+        QTimer closer;
+        closer.setInterval(0);
+        connect(&closer, &QTimer::timeout, this, [this] {
+            ui::FormHost &host = m_window->host();
+            for (const QString &name : host.loadedForms()) {
+                QWidget *frame = host.form(name)->frame();
+                if (frame->isVisible() && frame->windowModality() == Qt::ApplicationModal) {
+                    host.unload(name, ui::UnloadMode::ControlBox);
+                    return;
+                }
+            }
+        });
+        closer.start();
+        m_window->dispatcher().dispatch(key);
+        closer.stop();
+    }
+
+    QString accumulatedMark() const { return m_window->statusPictureKeys().value(2); }
+
+    void profile(const QString &sets, const db::Values &values = {})
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET %1").arg(sets), values);
+    }
+
+    void addEmployee(const QString &empnum, const char *monthRate, const QDate &employed = date(2015, 1, 5))
+    {
+        exec("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+             "SalarySchemeCode, DateEmployed, ReportGroupCode, DepartmentCode, YearDays) VALUES (?, ?, 'JUAN', ?, '1', ?, "
+             "'M', ?, 'R', 'NUR', 0)",
+             {empnum, "EMPLOYEE " + empnum, "EMPLOYEE " + empnum + ", JUAN", dec(monthRate), employed});
+    }
+
+    void addLine(const QString &table, const QString &empnum, const QDate &period, const char *code, const char *amount,
+                 const QString &source = "R")
+    {
+        exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, Source) "
+                            "VALUES (?, ?, ?, ?, 'NUR', ?, ?, ?)")
+                 .arg(table),
+             {empnum, period, period, QString::fromLatin1(code), dec(amount), period.day() == 15 ? "F" : "S", source});
+    }
+
+    void addPeriod(const QDate &period)
+    {
+        exec("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt, AccumulatedAt, AccumulatedBy, "
+             "AccumCount) VALUES ('', ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'CLERK', 1)",
+             {period, period.day() == 15 ? "F" : "S"});
+    }
+
+    // March 2025, the first half processed from two lines of E001 (the run of the half).
+    void processedFirstHalf(bool monthly, bool secondHalfActive)
+    {
+        profile("PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, IsSameHalf = ?, AnnualYear = ?, ProcessBonus = 0, "
+                "DataEntryStatus = 1, DataProcessStatus = 1, AccumulationStatus = 0, DataEntryStatus2 = ?, "
+                "DataProcessStatus2 = ?, AccumulationStatus2 = 0",
+                {date(2025, 3, 15), date(2025, 3, 31), secondHalfActive ? 0 : 1, monthly ? 1 : 0, date(2025, 3, 15),
+                 monthly ? 1 : 0, monthly ? 1 : 0});
+        addEmployee("E001", "30000");
+        addLine("tbpDataMonth", "E001", date(2025, 3, 15), "001", "15000");
+        addLine("tbpDataMonth", "E001", date(2025, 3, 15), "304", "577.54");
+        gCompanySetup->RefreshCompany();
+    }
+
+    // December 2025 accumulated in both halves, its lines in the month and the year tables.
+    void accumulatedDecember()
+    {
+        profile("PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AnnualYear = ?, "
+                "AnnualStart = ?, AnnualEnd = ?, IsFirstHalf = 0, IsSameHalf = 0, YearEndStatus = 0, "
+                "DataEntryStatus = 1, DataProcessStatus = 1, AccumulationStatus = 1, DataEntryStatus2 = 1, "
+                "DataProcessStatus2 = 1, AccumulationStatus2 = 1",
+                {date(2025, 12, 15), date(2025, 12, 31), date(2025, 11, 15), date(2025, 11, 30), date(2025, 12, 15),
+                 date(2025, 1, 1), date(2025, 12, 31)});
+        addEmployee("E007", "50000");
+        for (const QDate &p : {date(2025, 12, 15), date(2025, 12, 31)}) {
+            for (const char *table : {"tbpDataMonth", "tbpDataYear"}) {
+                addLine(QLatin1String(table), "E007", p, "001", "25000");
+                addLine(QLatin1String(table), "E007", p, "304", "2284.10");
+            }
+            addPeriod(p);
+        }
+        gCompanySetup->RefreshCompany();
+    }
+
+    // The year end's copy of the databases is offered first; declined here (or not possible).
+    void expectBackupDeclined(FakeMessages &messages)
+    {
+        if (db::canBackUp(d()))
+            messages.expect("Do you want to make a backup copy of the database before the Year-End procedure?",
+                            ui::vbYesNo + ui::vbQuestion, "Quorvel", ui::vbNo);
+        else
+            messages.expect("No backup copy of the database can be made from this computer: pg_dump was not found.",
+                            ui::vbOKOnly + ui::vbInformation, "Quorvel");
+    }
+
+    QStringList periodDates()
+    {
+        clsCompanySetup &p = *gCompanySetup;
+        p.RefreshCompany();
+        return {p.PayrollDate, p.PayrollDate2, p.PreviousDate, p.PreviousDate2, p.AnnualYear, p.AnnualStart, p.AnnualEnd,
+                p.YearEndStatus, p.IsFirstHalf};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        ui::initResources();
+        frmMainMDIPersonnel::setSplashMilliseconds(0);
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = "CLERK";
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({"CLERK", ""});
+        gPayrollSetup->PayrollSetup();
+        m_window = std::make_unique<frmMainMDIPersonnel>();
+        m_window->show();
+    }
+
+    void cleanup()
+    {
+        setBackupFolderChooser({});
+        m_window.reset();
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        m_db.reset();
+    }
+
+    // ---- accumulation ----
+
+    void accumulationThroughTheMenu_data()
+    {
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<bool>("secondHalfActive");
+        QTest::addColumn<QString>("date");    // the date the command sends and names
+        QTest::addColumn<QString>("flagsAfter");
+        QTest::newRow("half-monthly, first half") << false << false << "03/15/2025" << "111000";
+        QTest::newRow("monthly, first half active") << true << false << "03/15/2025" << "111111";
+        QTest::newRow("monthly, second half active") << true << true << "03/31/2025" << "111111";
+    }
+
+    void accumulationThroughTheMenu()
+    {
+        QFETCH(bool, monthly);
+        QFETCH(bool, secondHalfActive);
+        QFETCH(QString, date);
+        QFETCH(QString, flagsAfter);
+        processedFirstHalf(monthly, secondHalfActive);
+        QCOMPARE(accumulatedMark(), QString("ico_GreenCross"));
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect("Data for " + date + " has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
+            dispatch("keyAccumulateData");
+        }
+        // The database marked the half; the reloaded profile shows it in the status bar.
+        QCOMPARE(flags(), flagsAfter);
+        QCOMPARE(accumulatedMark(), QString("ico_GreenCheck"));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 2);
+        QCOMPARE(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 1);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E001' AND TaxYear = 2025"), 2);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
+
+        // A second accumulation of the accumulated half is refused; nothing is asked or written.
+        {
+            FakeMessages messages;
+            messages.expect(kAccumulated, ui::vbCritical, "Quorvel");
+            dispatch("keyAccumulateData");
+        }
+        QCOMPARE(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 1);
+    }
+
+    // A half run again after its accumulation: the accumulation asks before it overwrites the copy.
+    void reaccumulationAfterARerun()
+    {
+        processedFirstHalf(false, false);
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect("Data for 03/15/2025 has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
+            dispatch("keyAccumulateData");
+        }
+        // The run again: processed, not accumulated, one line changed.
+        profile("AccumulationStatus = 0");
+        exec("UPDATE tbpDataMonth SET Amount = ? WHERE Code = '304'", {dec("600")});
+        gCompanySetup->RefreshCompany();
+        QCOMPARE(accumulatedMark(), QString("ico_GreenCross"));
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
+            dispatch("keyAccumulateData");
+        }
+        QCOMPARE(flags(), QString("110000"));
+        QCOMPARE(amount("SELECT Amount FROM tbpDataYear WHERE Code = '304'"), dec("577.54"));
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbYes);
+            messages.expect("Data for 03/15/2025 has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
+            dispatch("keyAccumulateData");
+        }
+        QCOMPARE(flags(), QString("111000"));
+        QCOMPARE(amount("SELECT Amount FROM tbpDataYear WHERE Code = '304'"), dec("600"));
+        QCOMPARE(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 2);
+    }
+
+    void anotherWorkstationIsAccumulating()
+    {
+        processedFirstHalf(false, false);
+        exec("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince) VALUES "
+             "('', 'ACCUMULATE', 'CLERK2', 'PC-2', ?)",
+             {QDateTime::currentDateTimeUtc().addSecs(-600)});
+        const auto holder = db::ActionLock::holder(d(), QString(), "ACCUMULATE");
+        QVERIFY(holder.has_value());
+        FakeMessages messages;
+        messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+        messages.expect(db::ActionLock::refusalText("Accumulation", *holder), ui::vbOKOnly + ui::vbExclamation,
+                        "Quorvel");
+        dispatch("keyAccumulateData");
+        QCOMPARE(flags(), QString("110000"));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataYear"), 0);
+        QCOMPARE(lockHolder(), QString("CLERK2"));
+    }
+
+    // ---- year end ----
+
+    void yearEndInOneTransaction()
+    {
+        accumulatedDecember();
+        {
+            FakeMessages messages;
+            expectBackupDeclined(messages);
+            messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel",
+                            ui::vbYes);
+            messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
+            dispatch("keyCloseYear");
+        }
+        QCOMPARE(periodDates(), (QStringList{"01/15/2026", "01/31/2026", "12/15/2025", "12/31/2025", "12/31/2025",
+                                             "01/01/2026", "12/31/2026", "1", "True"}));
+        QCOMPARE(flags(), QString("000000"));
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCross", "ico_OrangeCross", "ico_GreenCross"}));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 1);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE ClosedAt IS NOT NULL"), 2);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataMonth"), 0);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
+        QVERIFY(m_window->isVisible());
+    }
+
+    void failedYearEndLeavesTheYearOpen()
+    {
+        accumulatedDecember();
+        // Another workstation saves the profile after this one loaded it: the period update is
+        // refused after the month close and the rollover, and all of it goes back.
+        profile("RowVersion = RowVersion + 1");
+        {
+            FakeMessages messages;
+            expectBackupDeclined(messages);
+            messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel",
+                            ui::vbYes);
+            messages.expect("The company profile was changed by another user; reload and try again.",
+                            ui::vbOKOnly + ui::vbExclamation, "Payroll Date");
+            dispatch("keyCloseYear");
+        }
+        QCOMPARE(periodDates(), (QStringList{"12/15/2025", "12/31/2025", "11/15/2025", "11/30/2025", "12/15/2025",
+                                             "01/01/2025", "12/31/2025", "0", "False"}));
+        QCOMPARE(flags(), QString("111111"));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 0);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE ClosedAt IS NOT NULL"), 0);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataMonth"), 4);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
+        QVERIFY(m_window->isVisible());
+    }
+
+    void yearEndBackupCopy()
+    {
+        accumulatedDecember();
+        if (!db::canBackUp(d()))
+            QSKIP("pg_dump is not on this computer");
+        QTemporaryDir folder;
+        setBackupFolderChooser([&folder](QWidget *) { return folder.path(); });
+        FakeMessages messages;
+        messages.expect("Do you want to make a backup copy of the database before the Year-End procedure?",
+                        ui::vbYesNo + ui::vbQuestion, "Quorvel", ui::vbYes);
+        messages.expectAny(); // where the copy went
+        messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbNo);
+        dispatch("keyCloseYear");
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), d().isPostgres() ? 1 : 2);
+        QVERIFY2(messages.shown().value(1).prompt.startsWith("The database has been copied to:\n"),
+                 qPrintable(messages.shown().value(1).prompt));
+        // Declined afterwards: the year stays open.
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 0);
+        QCOMPARE(flags(), QString("111111"));
+    }
+
+    // ---- 13th month ----
+
+    void thirteenthMonthWindow_data()
+    {
+        QTest::addColumn<QDate>("payrollDate");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("December, on the second bonus date") << date(2025, 12, 15) << false;
+        QTest::newRow("June") << date(2025, 6, 15) << true;
+    }
+
+    void thirteenthMonthWindow()
+    {
+        QFETCH(QDate, payrollDate);
+        QFETCH(bool, warned);
+        profile("PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, AnnualYear = ?, BonusCycle = 'M', "
+                "BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, BonusMonths = 1, DataEntryStatus = 1, "
+                "DataProcessStatus = 0, AccumulationStatus = 0",
+                {payrollDate, payrollDate.addDays(payrollDate.daysInMonth() - 15), payrollDate, date(2025, 1, 1),
+                 date(2025, 12, 15)});
+        addEmployee("E003", "80000");
+        for (int month = 1; month < payrollDate.month(); ++month) {
+            const QDate first = date(2025, month, 15);
+            for (const QDate &half : {first, first.addDays(first.daysInMonth() - 15)}) {
+                addLine("tbpDataYear", "E003", half, "001", "40000");
+                addPeriod(half);
+            }
+        }
+        gCompanySetup->RefreshCompany();
+        const QString sure = QStringLiteral("Are you sure you want to process 13th Month?");
+        const int question = ui::vbYesNo + ui::vbQuestion;
+        const QString warning = QStringLiteral("Please check your first and second bonus dates first before proceeding.\r\n"
+                                               "Current payroll date should be greater than the second bonus date.\r\n"
+                                               "Moreover, you can process 13th Month Pay only during the First Half of "
+                                               "December.\r\n"
+                                               "Do you still want to proceed?");
+        FakeMessages messages;
+        if (warned)
+            messages.expect(warning, question, "Message", ui::vbYes);
+        messages.expect(sure, question, "Message", ui::vbYes);
+        messages.expect("Processing of 13th Month Pay has been successfully completed.", ui::vbInformation, "Message");
+        dispatch("keyMonth13ReportsProcess");
+
+        // E003's 13th month of the date; the projection base only on the unwarned road.
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpSpecialPayroll WHERE Empnum = 'E003' AND Code = '505' AND "
+                         "PayrollDate = ?",
+                         {payrollDate}),
+                 1);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpProjected13thMonth WHERE Half = ''"), warned ? 0 : 1);
+        // The half processed and not accumulated, in the status bar too.
+        QCOMPARE(flags(), QString("110000"));
+        QCOMPARE(m_window->statusPictureKeys().value(1), QString("ico_OrangeCheck"));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
+    }
+
+    // ---- longevity ----
+
+    void longevityThroughTheMenu()
+    {
+        profile("PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, AnnualYear = ?",
+                {date(2025, 3, 15), date(2025, 3, 31), date(2025, 3, 15)});
+        addEmployee("E004", "40000", date(2009, 6, 1));
+        exec("UPDATE tbcMaster SET LongevityDate = ?, ComputeLongevity = 1 WHERE Empnum = 'E004'", {date(2010, 3, 1)});
+        exec("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate) VALUES "
+             "('E004', ?, 1, '', 30000), ('E004', ?, 1, '', 35000)",
+             {date(2015, 3, 1), date(2020, 3, 1)});
+        addEmployee("E010", "25000");
+        gCompanySetup->RefreshCompany();
+        const QString sure = QStringLiteral("Are you sure you want to process Longevity?");
+
+        // Cancelled: the step the run would add and the pay are not kept.
+        QTimer canceller;
+        canceller.setInterval(0);
+        connect(&canceller, &QTimer::timeout, this, [] {
+            if (ui::CancellableProgress::current())
+                ui::CancellableProgress::current()->cancel();
+        });
+        canceller.start();
+        {
+            FakeMessages messages;
+            messages.expect(sure, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+            messages.expect("Longevity processing was cancelled; nothing was saved.", ui::vbOKOnly + ui::vbInformation,
+                            "Message");
+            dispatch("keyProcessLongevity");
+        }
+        canceller.stop();
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpLongevityPay"), 0);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpLongevityStep"), 2);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
+
+        {
+            FakeMessages messages;
+            messages.expect(sure, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+            messages.expect("Processing of Longevity Pay has been successfully completed.",
+                            ui::vbOKOnly + ui::vbInformation, "Message");
+            dispatch("keyProcessLongevity");
+        }
+        QCOMPARE(amount("SELECT Amount FROM tbpLongevityPay WHERE Empnum = 'E004' AND PayrollDate = ?", {date(2025, 3, 15)}),
+                 dec("6000"));
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpLongevityStep"), 3);
+
+        // Nobody flagged: no success message.
+        exec("UPDATE tbcMaster SET ComputeLongevity = 0");
+        FakeMessages messages;
+        messages.expect(sure, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("There are no employee to process.", ui::vbOKOnly + ui::vbInformation, " Message");
+        dispatch("keyProcessLongevity");
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpLongevityPay"), 0);
+    }
+
+    // ---- the calls registered for the commands ----
+
+    void processPayrollAsksThePasswordForAProcessedDate()
+    {
+        processedFirstHalf(false, false);
+        exec("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ENABLEPROCESSPAYROLLPASSWORD'");
+        dispatch("keyProcessPayroll");
+        QVERIFY(m_window->host().isLoaded("FrmMenuPassword"));
+        QCOMPARE(m_window->host().properties("FrmMenuPassword").text("FormCode"), QString("mnuProcessPayroll"));
+        m_window->host().unload("FrmMenuPassword");
+
+        // A date never processed opens the run dialog without the password.
+        exec("DELETE FROM tbpDataMonth");
+        dispatch("keyProcessPayroll");
+        QVERIFY(!m_window->host().isLoaded("FrmMenuPassword"));
+        QCOMPARE(m_window->host().properties("frmProcessPayroll").text("Mode"), QString("0"));
+    }
+
+    void timekeepingStatusIsSavedForTheCompany()
+    {
+        exec("UPDATE tbcTimekeepingSettings SET PayrollDate = ?, PeriodStart = ?, PeriodEnd = ?, IsUploaded = 'Y'",
+             {date(2025, 3, 31), date(2025, 3, 11), date(2025, 3, 25)});
+        CommandDispatcher dispatcher;
+        CommandServices services;
+        services.rightsCode = [] { return QStringLiteral("AA"); };
+        registerCommands(dispatcher, m_window->host(), services);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update timekeeping setting status?", 292, "Malvery", ui::vbYes);
+        messages.expect("Timekeeping setting status has been successfully updated.", ui::vbOKOnly + ui::vbInformation,
+                        " Message");
+        dispatcher.dispatch("keyUpdateTimekeepingStatus");
+        const db::Rowset row = d().query("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded, UpdatedBy FROM "
+                                         "tbcTimekeepingSettings",
+                                         {},
+                                         {col("a", ColumnType::Date), col("b", ColumnType::Date), col("c", ColumnType::Date),
+                                          col("d"), col("e")});
+        QCOMPARE(row.size(), 1);
+        QCOMPARE(row.date(0, 0), date(2025, 3, 31));
+        QCOMPARE(row.date(0, 1), date(2025, 3, 11));
+        QCOMPARE(row.date(0, 2), date(2025, 3, 25));
+        QCOMPARE(row.text(0, 3), QString("N"));
+        QCOMPARE(row.text(0, 4), QString("CLERK"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, d().call("proc_TIMEKEEPING_Save_Settings", {"03/31/2025", "", "", "X"}));
+    }
+
+    // The salary deductions of a date handed over: what the payroll collected, spread over the
+    // accounts oldest discharge first; an upload repeated replaces, never doubles.
+    void salaryDeductionUpload()
+    {
+        addEmployee("E001", "30000");
+        const QDate payday = date(2025, 3, 31);
+        for (const auto &[ref, account, balance, toDeduct, discharged] :
+             {std::tuple{"R1", "A-100", "5000", "1000", date(2024, 11, 2)},
+              std::tuple{"R2", "A-200", "800", "800", date(2025, 1, 20)}}) {
+            exec("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, AccountNum, Balance) VALUES "
+                 "('E001', 'H1', 'I1', ?, ?, ?)",
+                 {QString(ref), QString(account), dec(balance)});
+            exec("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, AccountNum, Receivable, PayrollDate, "
+                 "DcrDate, AmountToDeduct) VALUES ('E001', 'H1', 'I1', ?, ?, ?, ?, ?, ?)",
+                 {QString(ref), QString(account), dec(balance), payday, discharged, dec(toDeduct)});
+        }
+        // The run collected 1,500.00 of the 1,800.00.
+        addLine("tbpDataYear", "E001", payday, "320", "1500");
+        for (int upload = 0; upload < 2; ++upload) {
+            d().call("sp_LoadSalaryDeductionToTOVIK", {"03/31/2025", "CLERK"});
+            QCOMPARE(amount("SELECT Amount FROM tbhSalaryDeductionUpload WHERE AccountNum = 'A-100'"), dec("1000"));
+            QCOMPARE(amount("SELECT Amount FROM tbhSalaryDeductionUpload WHERE AccountNum = 'A-200'"), dec("500"));
+            QCOMPARE(amount("SELECT Balance FROM tbpHospitalReceivable WHERE AccountNum = 'A-100'"), dec("4000"));
+            QCOMPARE(amount("SELECT Balance FROM tbpHospitalReceivable WHERE AccountNum = 'A-200'"), dec("300"));
+        }
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhSalaryDeductionUpload"), 2);
+    }
+
+private:
+    QString lockHolder()
+    {
+        const auto holder = db::ActionLock::holder(d(), QString(), "ACCUMULATE");
+        return holder ? holder->heldBy : QString();
+    }
+};
+
+QTEST_MAIN(CommandsPeriodDbTest)
+#include "commands_period_dbtest.moc"
