@@ -49,6 +49,11 @@ QString FormatPersonName(int mode, const QString &first, const QString &middle, 
     }
 }
 
+QString codeKey(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
 QString SortNameOf(const QString &last, const QString &first, const QString &middle)
 {
     return (last.trimmed() + QStringLiteral(", ") + first.trimmed() + u' ' + middle.trimmed()).trimmed().toUpper();

@@ -17,6 +17,10 @@ QString FormatAmount(const QString &text, int mode);
 // changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);
 
+// A code as the database keeps it (the case rule: codes are stored trimmed and upper-case, and
+// compared exactly): " nur " -> "NUR".
+QString codeKey(const QString &code);
+
 // The folded key that employee names are searched and ordered by (tbcMaster.SortName):
 // "LASTNAME, FIRSTNAME MIDDLENAME", upper-cased with full Unicode folding (so "ñ" sorts as "Ñ").
 QString SortNameOf(const QString &last, const QString &first, const QString &middle);

@@ -14,6 +14,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "platform/login/loginwidgets.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -24,8 +26,6 @@ namespace login {
 
 namespace {
 
-const QString Title = QStringLiteral("Quorvel");
-
 bool sameLocation(const db::ConnectionSettings &a, const db::ConnectionSettings &b)
 {
     if (a.backend != b.backend)
@@ -33,15 +33,6 @@ bool sameLocation(const db::ConnectionSettings &a, const db::ConnectionSettings 
     if (a.backend == db::Backend::SQLite)
         return a.dataDir == b.dataDir;
     return a.host == b.host && a.port == b.port && a.user == b.user && a.database == b.database;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent, bool secret = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (secret)
-        edit->setEchoMode(QLineEdit::Password);
-    return edit;
 }
 
 QPushButton *pushButton(const QString &name, const QString &caption, QWidget *parent)

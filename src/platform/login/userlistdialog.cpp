@@ -8,26 +8,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+
+#include "platform/login/loginwidgets.h"
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace login {
-
-namespace {
-
-const QString Title = QStringLiteral("Quorvel");
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent, bool secret = false)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (secret)
-        edit->setEchoMode(QLineEdit::Password);
-    return edit;
-}
-
-} // namespace
 
 UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *parent)
     : QDialog(parent), m_store(db), m_actingUser(actingUser)

@@ -18,11 +18,6 @@ using db::ColumnType;
 const QString Title = QStringLiteral("Quorvel");
 const QString Unknown = QStringLiteral("UNKNOWN");
 
-QString key(const QString &code)
-{
-    return code.trimmed().toUpper();
-}
-
 const QList<Column> employeeColumns = {
     {QStringLiteral("Empnum"), ColumnType::Text},    {QStringLiteral("Lastname"), ColumnType::Text},
     {QStringLiteral("Firstname"), ColumnType::Text}, {QStringLiteral("Middlename"), ColumnType::Text},
@@ -103,13 +98,13 @@ QList<PickRow> CodeList::employeeRows(const EmployeeScope *scope)
     db::Values params;
     if (scope) {
         sql += QStringLiteral(" WHERE COALESCE(s.IsActive, 1) = 1");
-        if (!key(scope->companyCode).isEmpty()) {
+        if (!core::codeKey(scope->companyCode).isEmpty()) {
             sql += QStringLiteral(" AND m.CompanyCode = ?");
-            params << key(scope->companyCode);
+            params << core::codeKey(scope->companyCode);
         }
         if (scope->byUserScope) {
             sql += employeeInScope;
-            params << key(scope->userCode);
+            params << core::codeKey(scope->userCode);
         }
     }
     sql += QStringLiteral(" ORDER BY m.SortName, m.Empnum");
@@ -146,7 +141,7 @@ QList<PickRow> CodeList::taxCodeRows()
 {
     // The tax codes of the company's tax cycle; each code once, with the description of its newest
     // schedule.
-    const QString company = key(db::calls().context().companyCode);
+    const QString company = core::codeKey(db::calls().context().companyCode);
     const QList<Column> cycleColumn = {{QStringLiteral("TaxCycle"), ColumnType::Text}};
     const db::Rowset profile =
         company.isEmpty()
@@ -154,7 +149,7 @@ QList<PickRow> CodeList::taxCodeRows()
                                 cycleColumn)
             : db::calls().query(QStringLiteral("SELECT TaxCycle FROM tbcCompanySetup WHERE Code = ?"), {company},
                                 cycleColumn);
-    const QString cycle = profile.isEmpty() ? QString() : key(profile.text(0, 0));
+    const QString cycle = profile.isEmpty() ? QString() : core::codeKey(profile.text(0, 0));
     const QList<Column> columns = {{QStringLiteral("Code"), ColumnType::Text},
                                    {QStringLiteral("Description"), ColumnType::Text}};
     const db::Rowset set =
@@ -200,7 +195,7 @@ QList<PickRow> CodeList::offeredRows(const EmployeeScope &scope)
 
 std::optional<PickRow> CodeList::findRow(const QString &code)
 {
-    const QString wanted = key(code);
+    const QString wanted = core::codeKey(code);
     if (wanted.isEmpty())
         return std::nullopt;
     db::Rowset set;
@@ -369,7 +364,7 @@ std::optional<QString> CodeList::editItem(QWidget *parent, const QString &code)
         return std::nullopt;
     }
     if (!row) {
-        ui::ShowMessage(QStringLiteral("The code %1 does not exist any more.").arg(key(code)), ui::vbExclamation,
+        ui::ShowMessage(QStringLiteral("The code %1 does not exist any more.").arg(core::codeKey(code)), ui::vbExclamation,
                         Title);
         return QString();
     }
@@ -389,7 +384,7 @@ bool CodeList::deleteItem(QWidget *parent, const QString &code)
 {
     Q_UNUSED(parent);
     const QString description = GetItem(code);
-    if (ui::ShowMessage(QStringLiteral("Delete the code %1 (%2)?").arg(key(code), description),
+    if (ui::ShowMessage(QStringLiteral("Delete the code %1 (%2)?").arg(core::codeKey(code), description),
                         ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, Title)
         != ui::vbYes)
         return false;

@@ -1,5 +1,7 @@
 #include "platform/lookup/codetable.h"
 
+#include "core/formats.h"
+
 #include "platform/db/calls.h"
 
 #include <QDate>
@@ -26,11 +28,6 @@ ColumnType columnType(Kind kind)
     }
 }
 
-QString key(const QString &code)
-{
-    return code.trimmed().toUpper();
-}
-
 } // namespace
 
 CodeTable::CodeTable(const MemberDefinition &definition, db::Calls &calls) : m_definition(definition), m_calls(calls) {}
@@ -50,7 +47,7 @@ QString CodeTable::columnList() const
 
 QString CodeTable::userCode() const
 {
-    return key(m_calls.context().userCode);
+    return core::codeKey(m_calls.context().userCode);
 }
 
 QList<PickRow> CodeTable::rows()
@@ -84,7 +81,7 @@ QList<PickRow> CodeTable::rows()
 
 std::optional<PickRow> CodeTable::row(const QString &code)
 {
-    const QString wanted = key(code);
+    const QString wanted = core::codeKey(code);
     for (const PickRow &r : rows()) {
         if (r.code == wanted)
             return r;
@@ -95,7 +92,7 @@ std::optional<PickRow> CodeTable::row(const QString &code)
 PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
 {
     PickRow r = row;
-    r.code = key(r.code);
+    r.code = core::codeKey(r.code);
     r.description = r.description.trimmed();
     if (m_definition.codeIsDate && inserting) {
         const QDate date = r.extras.value(QStringLiteral("HolidayDate")).toDate();
@@ -112,7 +109,7 @@ PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
         switch (f.kind) {
         case Kind::Code:
         case Kind::Choice:
-            r.extras[f.column] = key(v.toString());
+            r.extras[f.column] = core::codeKey(v.toString());
             if (f.kind == Kind::Choice && !f.choices.contains(r.extras[f.column].toString()))
                 throw CodeTableError(QStringLiteral("%1 is not one of the choices.").arg(f.label.trimmed()));
             break;
@@ -177,7 +174,7 @@ void CodeTable::update(const PickRow &row)
 
 QString CodeTable::whereUsed(const QString &code)
 {
-    const QString wanted = key(code);
+    const QString wanted = core::codeKey(code);
     for (const Reference &ref : m_definition.references) {
         const db::Rowset used = m_calls.query(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(ref.table, ref.column), {wanted});
@@ -189,7 +186,7 @@ QString CodeTable::whereUsed(const QString &code)
 
 void CodeTable::remove(const QString &code)
 {
-    const QString wanted = key(code);
+    const QString wanted = core::codeKey(code);
     db::Transaction tx(m_calls);
     const QString where = whereUsed(wanted);
     if (!where.isEmpty())
