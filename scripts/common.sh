@@ -44,7 +44,7 @@ install_missing_packages() {
 build_project() {
   local build="$ROOT/build"
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
   fi
   cmake --build "$build" -- -j"$(nproc)" "$@"
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("FrmMenuPassword");
+const QString kMenuPasswordForm = QStringLiteral("FrmMenuPassword");
 
 // The command waiting for the right password (one gate, one command).
 std::function<void()> &waitingCommand()
@@ -41,7 +41,7 @@ void runCommand(const std::function<void()> &command)
 
 void FrmMenuPassword::registerWith(ui::FormHost &host)
 {
-    host.registerForm<FrmMenuPassword>(FormName, ui::FormKind::Dialog);
+    host.registerForm<FrmMenuPassword>(kMenuPasswordForm, ui::FormKind::Dialog);
 }
 
 QString FrmMenuPassword::gateCodeOf(const QString &keyOrCode)
@@ -137,19 +137,19 @@ void FrmMenuPassword::checkPassword()
 
 void passMenuPasswordGate(ui::FormHost &host, const QString &keyOrFormCode, std::function<void()> command)
 {
-    host.properties(FormName).set(QStringLiteral("FormCode"), FrmMenuPassword::gateCodeOf(keyOrFormCode));
+    host.properties(kMenuPasswordForm).set(QStringLiteral("FormCode"), FrmMenuPassword::gateCodeOf(keyOrFormCode));
     waitingCommand() = std::move(command);
-    host.show(FormName);
+    host.show(kMenuPasswordForm);
 }
 
 bool askMenuPassword(ui::FormHost &host)
 {
     bool given = false;
     // A gate still open for a guarded command gives way to this question.
-    host.unload(FormName);
-    host.properties(FormName).set(QStringLiteral("FormCode"), QString());
+    host.unload(kMenuPasswordForm);
+    host.properties(kMenuPasswordForm).set(QStringLiteral("FormCode"), QString());
     waitingCommand() = [&given] { given = true; };
-    host.showModal(FormName);
+    host.showModal(kMenuPasswordForm);
     waitingCommand() = nullptr;
     return given;
 }

@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("frmMenuSettings");
+const QString kMenuSettingsForm = QStringLiteral("frmMenuSettings");
 const QString All = QStringLiteral("*");
 const QString Message = QStringLiteral("Message");
 const QString BlankMessage = QStringLiteral(" Message");
@@ -118,7 +118,7 @@ QList<QStringList> rowsOf(const db::Rowset &rows)
 
 void frmMenuSettings::registerWith(ui::FormHost &host)
 {
-    host.registerForm<frmMenuSettings>(FormName, ui::FormKind::Dialog);
+    host.registerForm<frmMenuSettings>(kMenuSettingsForm, ui::FormKind::Dialog);
 }
 
 void frmMenuSettings::setAfterSave(std::function<void()> rebuildMenu)

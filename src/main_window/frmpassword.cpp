@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString FormName = QStringLiteral("frmPassword");
+const QString kPasswordForm = QStringLiteral("frmPassword");
 const QString WithRights = QStringLiteral("WithRights");
 
 // The connection of the run (the login's), which the login component works on.
@@ -39,14 +39,14 @@ db::Db &loginConnection()
 
 void frmPassword::registerWith(ui::FormHost &host)
 {
-    host.registerForm<frmPassword>(FormName, ui::FormKind::Dialog);
+    host.registerForm<frmPassword>(kPasswordForm, ui::FormKind::Dialog);
 }
 
 bool frmPassword::Check(ui::FormHost &host)
 {
-    host.properties(FormName).set(WithRights, false);
-    host.showModal(FormName);
-    return host.properties(FormName).value(WithRights).toBool();
+    host.properties(kPasswordForm).set(WithRights, false);
+    host.showModal(kPasswordForm);
+    return host.properties(kPasswordForm).value(WithRights).toBool();
 }
 
 bool frmPassword::isSupervisor(const login::UserRecord &user)

@@ -35,7 +35,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Company Setup");
+const QString kCompanySetupTitle = QStringLiteral("Company Setup");
 
 // The boxes' colours: with the focus, and without.
 const QColor kFocusBack(0xAE, 0xDC, 0xF2); // 15916206
@@ -636,7 +636,7 @@ bool frmCompanySetup::queryUnload(ui::UnloadMode)
     // Whichever way the window closes, typed changes are not dropped without asking.
     if (!isDirty())
         return true;
-    return ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo, kTitle)
+    return ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo, kCompanySetupTitle)
         == ui::vbYes;
 }
 
@@ -657,7 +657,7 @@ bool frmCompanySetup::entriesAcceptable()
             continue;
         showOnItsTab(f.box);
         ui::ShowMessage(QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()),
-                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
         return false;
     }
     for (const DateField &f : m_dates) {
@@ -665,7 +665,7 @@ bool frmCompanySetup::entriesAcceptable()
             continue;
         showOnItsTab(f.box);
         ui::ShowMessage(QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()),
-                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
         return false;
     }
     return true;
@@ -716,7 +716,7 @@ void frmCompanySetup::cmdSave_Click()
 {
     if (!entriesAcceptable())
         return;
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kTitle) != ui::vbYes)
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kCompanySetupTitle) != ui::vbYes)
         return;
     try {
         writeToProfile();
@@ -735,7 +735,7 @@ void frmCompanySetup::cmdSave_Click()
         return;
     }
     ui::ShowMessage(QStringLiteral("Company Profile File(s) has been successfully saved."), ui::vbInformation,
-                    kTitle);
+                    kCompanySetupTitle);
     setDirty(false);
 }
 
@@ -744,7 +744,7 @@ void frmCompanySetup::cmdRestoreTaxLocation_Click()
     if (ui::ShowMessage(QStringLiteral("Make sure you're done with all the Annual Tax Reports of the previous year "
                                        "before doing this option. Are you sure you want to restore the Tax Location "
                                        "now?"),
-                        ui::vbYesNo, kTitle)
+                        ui::vbYesNo, kCompanySetupTitle)
         != ui::vbYes)
         return;
     try {

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kTitle = QStringLiteral("Vantorin Program");
+const QString kHalfTitle = QStringLiteral("Vantorin Program");
 }
 
 void frmSetCurrentHalf::registerWith(ui::FormHost &host)
@@ -68,7 +68,7 @@ void frmSetCurrentHalf::cmdAccept_Click()
     if (!firstHalf && !core::flagIsOne(profile.AccumulationStatus)) {
         hideForm();
         ui::ShowMessage(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),
-                        ui::vbOKOnly, kTitle);
+                        ui::vbOKOnly, kHalfTitle);
         unloadForm();
         return;
     }
@@ -95,6 +95,6 @@ void frmSetCurrentHalf::cmdAccept_Click()
     ui::ShowMessage(QStringLiteral("Current half has been SET to ")
                         + (profile.firstHalfActive() ? QStringLiteral("First Half") : QStringLiteral("Second Half"))
                         + QStringLiteral("."),
-                    ui::vbOKOnly, kTitle);
+                    ui::vbOKOnly, kHalfTitle);
     unloadForm();
 }

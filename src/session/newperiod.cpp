@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Payroll Date");
+const QString kPayrollDateTitle = QStringLiteral("Payroll Date");
 
 // A profile date as the update takes it: "MM/dd/yyyy", or "" (no date) for anything else.
 QString dateText(const QString &text)
@@ -65,11 +65,11 @@ void applyNewPeriod(const QDate &newFirst, const QDate &newSecond, bool yearEnd)
     if (!newFirst.isValid() || !newSecond.isValid())
         throw db::DbError("applyNewPeriod: the new payroll dates are not dates");
     if (skipsPayrollYear(profile, newFirst))
-        throw db::Refusal(QStringLiteral("A payroll year cannot be skipped."), kTitle);
+        throw db::Refusal(QStringLiteral("A payroll year cannot be skipped."), kPayrollDateTitle);
     const int changed = db::calls().exec(QStringLiteral("company.savePeriodState"),
                                          newPeriodArguments(profile, newFirst, newSecond, yearEnd));
     if (changed == 0)
         throw db::Refusal(QStringLiteral("The company profile was changed by another user; reload and try again."),
-                          kTitle);
+                          kPayrollDateTitle);
     profile.RefreshCompany();
 }

@@ -44,18 +44,6 @@ const QString kLineColumns = QStringLiteral(
     "Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Adjustment, Active, Days, Hours, "
     "Minutes, Rate, Half, Source, ORNum, IsCash, ReportGroupCode, CompanyCode, EncodedBy, EncodedAt");
 
-QString userOf(const ProcedureContext &c)
-{
-    return c.context.userCode.trimmed().toUpper();
-}
-
-// The company of the call: the trailing argument when sent, else the call context's ('' on a
-// single-company site).
-QString companyOf(const ProcedureContext &c)
-{
-    return c.company().trimmed().toUpper();
-}
-
 // The date a message names: the date as "MM/dd/yyyy", or the text as sent when it is none.
 QString shownDate(ProcedureContext &c, int index, const QDate &date)
 {

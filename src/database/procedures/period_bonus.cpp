@@ -29,16 +29,6 @@ using db::Rowset;
 
 const QString kMessage = QStringLiteral("Message");
 
-QString userOf(const ProcedureContext &c)
-{
-    return c.context.userCode.trimmed().toUpper();
-}
-
-QString companyOf(const ProcedureContext &c)
-{
-    return c.company().trimmed().toUpper();
-}
-
 // An employee as the 13th month and longevity read it.
 struct Employee {
     QString empnum;

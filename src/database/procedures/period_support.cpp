@@ -406,4 +406,14 @@ QString dateText(const QDate &date)
     return core::formatDate(date);
 }
 
+QString userOf(const ProcedureContext &c)
+{
+    return c.context.userCode.trimmed().toUpper();
+}
+
+QString companyOf(const ProcedureContext &c)
+{
+    return c.company().trimmed().toUpper();
+}
+
 } // namespace database::period
