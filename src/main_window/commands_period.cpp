@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kQuorvel = QStringLiteral("Quorvel");
-const QString kMessage = QStringLiteral("Message");
+const QString kPeriodTitle = QStringLiteral("Quorvel");
+const QString kLongevityTitle = QStringLiteral("Message");
 const QString kSpacedMessage = QStringLiteral(" Message");
 const QString kNoEmployee = QStringLiteral("There are no employee to process.");
 
@@ -56,17 +56,17 @@ void accumulate()
                                                            || core::flagIsOne(profile.AccumulationStatus2)
                                                      : profile.Accumulated();
     if (accumulated) {
-        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kQuorvel);
+        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kPeriodTitle);
         return;
     }
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to accumulate payroll data?"), ui::vbYesNo, kQuorvel)
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to accumulate payroll data?"), ui::vbYesNo, kPeriodTitle)
         != ui::vbYes)
         return;
     const QString date = profile.GetCurrentPayrollDateByPass(); // one date for every call and the message
     if (!db::calls().call(QStringLiteral("sp_CheckIfDateAccumulated"), {date}).isEmpty()
         && ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
                                           "accumulated data for the current period?"),
-                           ui::vbYesNo + ui::vbCritical, kQuorvel)
+                           ui::vbYesNo + ui::vbCritical, kPeriodTitle)
                != ui::vbYes)
         return;
 
@@ -86,7 +86,7 @@ void accumulate()
     // The database has marked the half accumulated: the reload shows it in the status bar.
     profile.RefreshCompany();
     ui::ShowMessage(QStringLiteral("Data for ") + date + QStringLiteral(" has been successfully accumulated."),
-                    ui::vbOKOnly, kQuorvel);
+                    ui::vbOKOnly, kPeriodTitle);
 }
 
 // The year end from the menu: in the second half of December, once that half is accumulated.
@@ -99,7 +99,7 @@ void closeYear(ui::FormHost &host)
     if (!current || current->month() != 12 || profile.firstHalfActive()
         || !core::flagIsOne(profile.AccumulationStatus2)) {
         ui::ShowMessage(QStringLiteral("You are not allowed to run the Year-End procedures at this time."),
-                        ui::vbOKOnly + ui::vbInformation, kQuorvel);
+                        ui::vbOKOnly + ui::vbInformation, kPeriodTitle);
         return;
     }
     // The year closed is the year of the first-half date the profile holds now.
@@ -110,12 +110,12 @@ void closeYear(ui::FormHost &host)
     request.window = programWindow(host);
     request.showWindowAfter = true;
     request.question = QStringLiteral("Are you sure you want to run the Year-End Procedures now?");
-    request.title = kQuorvel;
+    request.title = kPeriodTitle;
     request.payrollDate = profile.PayrollDate;
     request.newFirst = QDate(year + 1, 1, 15);
     request.newSecond = QDate(year + 1, 1, 31);
     if (RunYearEnd(request) == YearEndResult::Done)
-        ui::ShowMessage(QStringLiteral("Year-End procedure is done."), ui::vbOKOnly + ui::vbInformation, kQuorvel);
+        ui::ShowMessage(QStringLiteral("Year-End procedure is done."), ui::vbOKOnly + ui::vbInformation, kPeriodTitle);
 }
 
 // The main window's period actions, by key; any other key does nothing.
@@ -186,7 +186,7 @@ void Process13thMonth_Projected(ui::FormHost &host)
 void ProcessLongevity(ui::FormHost &host)
 {
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to process Longevity?"), ui::vbYesNo + ui::vbQuestion,
-                        kMessage)
+                        kLongevityTitle)
         != ui::vbYes)
         return;
     ui::pumpWindowEvents();
@@ -225,7 +225,7 @@ void ProcessLongevity(ui::FormHost &host)
     }
     if (cancelled) {
         ui::ShowMessage(QStringLiteral("Longevity processing was cancelled; nothing was saved."),
-                        ui::vbOKOnly + ui::vbInformation, kMessage);
+                        ui::vbOKOnly + ui::vbInformation, kLongevityTitle);
         return;
     }
     ui::pumpWindowEvents();
@@ -234,7 +234,7 @@ void ProcessLongevity(ui::FormHost &host)
         return;
     }
     ui::ShowMessage(QStringLiteral("Processing of Longevity Pay has been successfully completed."),
-                    ui::vbOKOnly + ui::vbInformation, kMessage);
+                    ui::vbOKOnly + ui::vbInformation, kLongevityTitle);
 }
 
 // ---- settings and gates ----
@@ -275,14 +275,14 @@ void toggleMenuLock(ui::FormHost &host)
             || !authoriseLockOff(host))
             return;
         db::calls().exec(QStringLiteral("PAYROLL_SAVE_MENUSTATUS"), {menuLock, gUserCode, QStringLiteral("0")});
-        ui::ShowMessage(QStringLiteral("Menu are now UNLOCKED"), ui::vbOKOnly + ui::vbInformation, kQuorvel);
+        ui::ShowMessage(QStringLiteral("Menu are now UNLOCKED"), ui::vbOKOnly + ui::vbInformation, kPeriodTitle);
         return;
     }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to LOCK the menu?"), ui::vbYesNo + ui::vbCritical)
         != ui::vbYes)
         return;
     db::calls().exec(QStringLiteral("PAYROLL_SAVE_MENUSTATUS"), {menuLock, gUserCode, QStringLiteral("1")});
-    ui::ShowMessage(QStringLiteral("Menu are now LOCKED"), ui::vbOKOnly + ui::vbInformation, kQuorvel);
+    ui::ShowMessage(QStringLiteral("Menu are now LOCKED"), ui::vbOKOnly + ui::vbInformation, kPeriodTitle);
 }
 
 // The individual run, behind the process-payroll password while that switch is on.

@@ -27,10 +27,10 @@ namespace {
 const QString kProcessPayroll = QStringLiteral("frmProcessPayroll");
 const QString kDataEntry = QStringLiteral("frmPayrollDataEntry");
 const QString kProcessedData = QStringLiteral("frmViewProcessedData");
-const QString kQuorvel = QStringLiteral("Quorvel");
-const QString kMessage = QStringLiteral("Message");
+const QString kEntryTitle = QStringLiteral("Quorvel");
+const QString kThirteenthTitle = QStringLiteral("Message");
 
-bool visible(ui::FormHost &host, const QString &form)
+bool dialogOnView(ui::FormHost &host, const QString &form)
 {
     const ui::Form *open = host.form(form);
     return open && open->frame() && open->frame()->isVisible();
@@ -54,7 +54,7 @@ void openRunDialog(ui::FormHost &host)
     ui::Form *dialog = host.load(kProcessPayroll);
     const bool once = core::leadingNumber(gPayrollSetup->ProcessOnce()) != core::Decimal();
     layOut(dialog, once ? "OriginalLocation" : "AdjustLocation");
-    if (!visible(host, kProcessPayroll))
+    if (!dialogOnView(host, kProcessPayroll))
         host.showModal(kProcessPayroll);
 }
 
@@ -85,7 +85,7 @@ void processRetro(ui::FormHost &host)
         return;
     }
     host.properties(kProcessPayroll).set(QStringLiteral("Mode"), 3);
-    if (!visible(host, kProcessPayroll))
+    if (!dialogOnView(host, kProcessPayroll))
         host.showModal(kProcessPayroll);
 }
 
@@ -94,7 +94,7 @@ void processProjectedTax(ui::FormHost &host)
     if (CheckPayrollStatus(true, false, false))
         return;
     const QString settings = QStringLiteral("frmProjectedTaxSettings");
-    if (!visible(host, settings))
+    if (!dialogOnView(host, settings))
         host.showModal(settings);
 }
 
@@ -138,7 +138,7 @@ void processThirteenthMonth(bool initialise)
     }
     profile.RefreshCompany();
     ui::ShowMessage(QStringLiteral("Processing of 13th Month Pay has been successfully completed."), ui::vbInformation,
-                    kMessage);
+                    kThirteenthTitle);
 }
 
 void thirteenthMonth()
@@ -146,7 +146,7 @@ void thirteenthMonth()
     const int question = ui::vbYesNo + ui::vbQuestion;
     const QString sure = QStringLiteral("Are you sure you want to process 13th Month?");
     if (thirteenthMonthWindow(*gCompanySetup)) {
-        if (ui::ShowMessage(sure, question, kMessage) != ui::vbYes)
+        if (ui::ShowMessage(sure, question, kThirteenthTitle) != ui::vbYes)
             return;
         processThirteenthMonth(true);
         return;
@@ -159,9 +159,9 @@ void thirteenthMonth()
                                                        "Half of December."),
                                         QStringLiteral("Do you still want to proceed?")}
                                 .join(QStringLiteral("\r\n"));
-    if (ui::ShowMessage(warning, question, kMessage) != ui::vbYes)
+    if (ui::ShowMessage(warning, question, kThirteenthTitle) != ui::vbYes)
         return;
-    if (ui::ShowMessage(sure, question, kMessage) != ui::vbYes)
+    if (ui::ShowMessage(sure, question, kThirteenthTitle) != ui::vbYes)
         return;
     processThirteenthMonth(false);
 }
@@ -180,7 +180,7 @@ void dataEntryIndividual(ui::FormHost &host)
                                      : profile.Accumulated();
     if (accumulated) {
         ui::ShowMessage(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
-                        ui::vbCritical, kQuorvel);
+                        ui::vbCritical, kEntryTitle);
         return;
     }
     bool reopen = false;
@@ -191,7 +191,7 @@ void dataEntryIndividual(ui::FormHost &host)
     } else if (profile.Processed()) {
         ui::ShowMessage(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
                                        "data, it is strongly recommended to process your payroll data again."),
-                        ui::vbCritical, kQuorvel);
+                        ui::vbCritical, kEntryTitle);
         reopen = true;
     }
     // The flags alone are written (the status bar follows); nothing is written when they stand.
@@ -223,7 +223,7 @@ void viewProcessedIndividual(ui::FormHost &host)
     const bool accumulated = profile.monthlyPeriod() ? core::flagIsOne(profile.AccumulationStatus)
                                                      : profile.Accumulated();
     if (accumulated) {
-        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kQuorvel);
+        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kEntryTitle);
         return;
     }
     if (CheckPayrollStatus(true, true, false))

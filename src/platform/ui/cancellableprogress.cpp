@@ -25,6 +25,8 @@ CancellableProgress::CancellableProgress(QWidget *parent, const QString &text, i
     // The dialog's own cancel would hide it at once; the work decides when it ends.
     QObject::disconnect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), &QProgressDialog::cancel);
     QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { cancel(); });
+    // Esc closes a dialog: here it cancels, as the button does.
+    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), [this] { cancel(); });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_dialog->setValue(0);
     m_dialog->show();
