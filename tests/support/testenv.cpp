@@ -18,11 +18,11 @@ bool onPostgres()
 
 std::optional<PgServer> pgServer()
 {
-    const QString spec = qEnvironmentVariable("PAYROLL_TEST_PG");
-    if (spec.trimmed().isEmpty())
+    const QString connection = qEnvironmentVariable("PAYROLL_TEST_PG");
+    if (connection.trimmed().isEmpty())
         return std::nullopt;
     PgServer server;
-    for (const QString &pair : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &pair : connection.split(u' ', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
         if (eq < 0)
             continue;
