@@ -33,6 +33,13 @@ DateBox::DateBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
     connect(m_edit, &QLineEdit::editingFinished, this, &DateBox::editingFinished);
 }
 
+// The inner box outlives this part of the object: a focused box losing its focus as the window
+// closes would still signal it, into a date box whose own part is gone.
+DateBox::~DateBox()
+{
+    m_edit->disconnect(this);
+}
+
 QString DateBox::text() const
 {
     return m_edit->displayText();

@@ -19,6 +19,7 @@ public:
     static QString emptyText();
 
     explicit DateBox(QWidget *parent = nullptr);
+    ~DateBox() override;
 
     QString text() const;
     // A date text ("03/05/2024", also "3/5/2024") is written as "MM/dd/yyyy"; "" or "--/--/----"
