@@ -100,6 +100,14 @@ void addRow(QGridLayout *grid, const QString &caption, QWidget *box, QWidget *bu
         grid->addWidget(description, row, 3);
 }
 
+// A row whose text box takes the width of a code's box, button and description together.
+void addWideRow(QGridLayout *grid, const QString &caption, QWidget *box)
+{
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(caption), row, 0);
+    grid->addWidget(box, row, 1, 1, 3);
+}
+
 } // namespace
 
 void frmCompanySetup::registerWith(ui::FormHost &host)
@@ -224,16 +232,16 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
     {
         auto *page = new QWidget;
         auto *grid = new QGridLayout(page);
-        addRow(grid, QStringLiteral("Street "), addText(40, "Street", Kind::Text, QStringLiteral("Street ")));
-        addRow(grid, QStringLiteral("Barangay "), addText(41, "Barangay", Kind::Text, QStringLiteral("Barangay ")));
+        addWideRow(grid, QStringLiteral("Street "), addText(40, "Street", Kind::Text, QStringLiteral("Street ")));
+        addWideRow(grid, QStringLiteral("Barangay "), addText(41, "Barangay", Kind::Text, QStringLiteral("Barangay ")));
         addRow(grid, QStringLiteral("ZIP Code & Address "),
                addText(42, "ZIPCode", Kind::Code, QStringLiteral("ZIP Code & Address ")), addListButton(42),
                addDescription(42));
-        addRow(grid, QStringLiteral("Country "), addText(0, "Country", Kind::Text, QStringLiteral("Country ")));
+        addWideRow(grid, QStringLiteral("Country "), addText(0, "Country", Kind::Text, QStringLiteral("Country ")));
         addRow(grid, QStringLiteral("Bank Code & Name "),
                addText(19, "BankCode", Kind::Code, QStringLiteral("Bank Code & Name ")), addListButton(0),
                addDescription(0));
-        addRow(grid, QStringLiteral("Address"), addText(18, "BankAddress", Kind::Text, QStringLiteral("Address")));
+        addWideRow(grid, QStringLiteral("Address"), addText(18, "BankAddress", Kind::Text, QStringLiteral("Address")));
         grid->setRowStretch(grid->rowCount(), 1);
         grid->setColumnStretch(3, 1);
         m_sstFileValue->addTab(page, QStringLiteral("General"));
