@@ -569,8 +569,31 @@ void frmCompanySetup::formLoad()
         throw;
     }
     m_loading = false;
+    rememberShownProfile();
     setDirty(false);
     centreForm();
+}
+
+void frmCompanySetup::rememberShownProfile()
+{
+    m_shownCompany = gCompanyCode;
+    m_shownVersion = gCompanySetup->rowVersion();
+}
+
+bool frmCompanySetup::shownProfileIsCurrent()
+{
+    // The window stays open beside the menu: the period commands, the company switch and other
+    // workstations change the stored profile meanwhile, and a save of these boxes would put back
+    // what they changed.
+    gCompanySetup->RefreshCompany();
+    if (gCompanyCode == m_shownCompany && gCompanySetup->rowVersion() == m_shownVersion)
+        return true;
+    if (ui::ShowMessage(QStringLiteral("The company profile has been changed since this window was opened. Nothing "
+                                       "was saved. Do you wish to reload it? Your changes will be lost."),
+                        ui::vbYesNo + ui::vbExclamation, kCompanySetupTitle)
+        == ui::vbYes)
+        formLoad();
+    return false;
 }
 
 void frmCompanySetup::fillFromProfile()
@@ -727,8 +750,11 @@ void frmCompanySetup::cmdSave_Click()
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kCompanySetupTitle) != ui::vbYes)
         return;
     try {
+        if (!shownProfileIsCurrent())
+            return;
         writeToProfile();
         gCompanySetup->SaveCompanyProfile();
+        rememberShownProfile();
     } catch (const db::Refusal &refusal) {
         // A stale profile: the record has reloaded; the window keeps what was typed.
         ShowCallError(refusal);
@@ -756,6 +782,9 @@ void frmCompanySetup::cmdRestoreTaxLocation_Click()
         != ui::vbYes)
         return;
     try {
+        // Whether the boxes still show the stored profile, read before the restore changes it.
+        gCompanySetup->RefreshCompany();
+        const bool current = gCompanyCode == m_shownCompany && gCompanySetup->rowVersion() == m_shownVersion;
         db::calls().exec(QStringLiteral("sp_RestoreCurrentTaxData"));
         // The procedure moves the report date to the payroll date: the record and the box follow,
         // so that the next save is neither stale nor undoes it. Other typed changes stay.
@@ -763,6 +792,8 @@ void frmCompanySetup::cmdRestoreTaxLocation_Click()
         const bool dirty = isDirty();
         m_dtpFileValue[1]->setText(gCompanySetup->AnnualYear);
         m_cmdSave->setEnabled(dirty);
+        if (current)
+            rememberShownProfile();
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;

@@ -103,6 +103,11 @@ private:
     void buildKeyboardOrder();
 
     void fillFromProfile();
+    // Remembers which stored profile the boxes show (its company and row version).
+    void rememberShownProfile();
+    // True when the stored profile is still the one the boxes show; otherwise offers to reload
+    // the window and returns false.
+    bool shownProfileIsCurrent();
     void writeToProfile();
     // Refuses (with its message) a folder that does not exist or a date typed in part.
     bool entriesAcceptable();
@@ -127,6 +132,9 @@ private:
     QPushButton *m_cmdRestoreTaxLocation;
     QLabel *m_lblBonusFirstDate;
     QLabel *m_lblBonusSecondDate;
+
+    QString m_shownCompany;
+    qint64 m_shownVersion = 0;
 
     QList<TextField> m_texts;
     QList<DateField> m_dates;

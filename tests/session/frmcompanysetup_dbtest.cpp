@@ -109,10 +109,22 @@ private slots:
         QCOMPARE(gCompanySetup->PayrollDate, QStringLiteral("06/15/2025")); // the rest as it was
     }
 
+    // The window stays open beside the menu: a profile stored meanwhile, by another workstation or
+    // by a period command of this one, is never put back by a save of the window's older boxes.
+    void aProfileStoredMeanwhileIsNotOverwritten_data()
+    {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("another workstation") << true;
+        QTest::newRow("a period command here") << false;
+    }
+
     void aProfileStoredMeanwhileIsNotOverwritten()
     {
+        QFETCH(bool, elsewhere);
+        const QString changed = QStringLiteral("The company profile has been changed since this window was opened. "
+                                               "Nothing was saved. Do you wish to reload it? Your changes will be lost.");
         QVERIFY(m_host->show(m_name));
-        {
+        if (elsewhere) {
             auto other = m_db->connect();
             other->setContext({"CLERK2", ""});
             db::Calls *mine = db::installCalls(other.get());
@@ -121,23 +133,36 @@ private slots:
             theirs.DataEntryStatus = "1";
             theirs.SaveCompanyProfile();
             db::installCalls(mine);
+        } else {
+            gCompanySetup->SetPayrollStatus(true, false, false);
         }
         txt(41)->setText("POBLACION");
+        for (int attempt = 0; attempt < 2; ++attempt) { // kept: asked again on the next save
+            FakeMessages messages;
+            messages.expect("Are you sure you want to save?", ui::vbYesNo, "Company Setup", ui::vbYes);
+            messages.expect(changed, ui::vbYesNo + ui::vbExclamation, "Company Setup", ui::vbNo);
+            button("cmdSave")->click();
+            QCOMPARE(gCompanySetup->DataEntryStatus, QStringLiteral("1")); // the change meanwhile stands
+            QCOMPARE(gCompanySetup->Barangay, QString());
+            QCOMPARE(txt(41)->text(), QStringLiteral("POBLACION"));
+            QVERIFY(button("cmdSave")->isEnabled());
+        }
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save?", ui::vbYesNo, "Company Setup", ui::vbYes);
-            messages.expect("The company profile was changed by another user; reload and try again.",
-                            ui::vbOKOnly + ui::vbExclamation, "Company Setup");
+            messages.expect(changed, ui::vbYesNo + ui::vbExclamation, "Company Setup", ui::vbYes);
             button("cmdSave")->click();
         }
-        QCOMPARE(gCompanySetup->DataEntryStatus, QStringLiteral("1")); // theirs stands
-        QCOMPARE(gCompanySetup->Barangay, QString());
-        QVERIFY(button("cmdSave")->isEnabled());
+        QCOMPARE(txt(41)->text(), QString()); // reloaded: what is stored
+        QVERIFY(!button("cmdSave")->isEnabled());
 
-        FakeMessages messages;
-        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup", ui::vbNo);
-        QVERIFY(!m_host->unload(m_name));
-        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup", ui::vbYes);
+        // From the reloaded window a change saves, and the change meanwhile stays.
+        txt(41)->setText("POBLACION");
+        save();
+        m_db->db().setContext({"ADMIN", ""});
+        gCompanySetup->RefreshCompany();
+        QCOMPARE(gCompanySetup->DataEntryStatus, QStringLiteral("1"));
+        QCOMPARE(gCompanySetup->Barangay, QStringLiteral("POBLACION"));
         QVERIFY(m_host->unload(m_name));
     }
 };

@@ -107,11 +107,12 @@ class FrmCompanySetupTest : public QObject {
     QTabWidget *tabs() const { return form()->findChild<QTabWidget *>("sstFileValue"); }
 
     // Opens the editor on `profile` (later profiles answer the reloads, in order) and gives it the focus.
-    void open(const QList<Profile> &profiles)
+    // The profiles the database gives on each read, with their row versions (7, 8, ... unless given).
+    void open(const QList<Profile> &profiles, const QList<qint64> &versions = {})
     {
         qint64 version = 7;
-        for (const Profile &p : profiles)
-            m_calls->script("sp_GetCompanyProfile", profileRow(p, version++));
+        for (int i = 0; i < profiles.size(); ++i)
+            m_calls->script("sp_GetCompanyProfile", profileRow(profiles[i], versions.value(i, version++)));
         QVERIFY(m_host->show(m_name));
         m_area->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_area));
@@ -201,7 +202,7 @@ private slots:
 
     void savingAsksThenWritesEveryControl()
     {
-        open({sampleProfile(m_folder), sampleProfile(m_folder)});
+        open({sampleProfile(m_folder), sampleProfile(m_folder), sampleProfile(m_folder)}, {7, 7, 8});
         FakeMessages messages;
         txt(40)->clear();
         QTest::keyClicks(txt(40), "34 rizal ave.'s");
@@ -220,7 +221,8 @@ private slots:
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(kSaved, ui::vbInformation, kTitle);
         button("cmdSave")->click();
-        QCOMPARE(m_calls->names(), QStringList({"sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
+        QCOMPARE(m_calls->names(),
+                 QStringList({"sp_GetCompanyProfile", "sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
         QCOMPARE(saved("Street"), QStringLiteral("34 RIZAL AVE.`S"));
         QCOMPARE(saved("CompanyName"), QStringLiteral("Ospital ng Bagong Pag-asa")); // unchanged, not upper-cased
         QCOMPARE(saved("ATMDiskPath"), m_folder);                                     // letter case kept
@@ -302,7 +304,7 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(QString, text);
-        open({sampleProfile(m_folder)});
+        open({sampleProfile(m_folder), sampleProfile(m_folder)}, {7, 7});
         FakeMessages messages;
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(text, ui::vbOKOnly + (title.isEmpty() ? ui::vbCritical : ui::vbExclamation),
@@ -310,7 +312,8 @@ private slots:
         m_calls->fail("sp_SaveCompanyProfile", text, title);
         txt(40)->setText("NEW STREET");
         button("cmdSave")->click();
-        QCOMPARE(m_calls->names(), QStringList({"sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
+        QCOMPARE(m_calls->names(),
+                 QStringList({"sp_GetCompanyProfile", "sp_SaveCompanyProfile", "sp_GetCompanyProfile"}));
         QCOMPARE(txt(40)->text(), QStringLiteral("NEW STREET"));
         QVERIFY(button("cmdSave")->isEnabled());
         QCOMPARE(gCompanySetup->Street, QStringLiteral("12 Mabini St.")); // the record is what is stored
@@ -433,7 +436,7 @@ private slots:
         restored["AnnualYear"] = "06/15/2005";
         Profile before = sampleProfile(m_folder);
         before["AnnualYear"] = "12/31/2004";
-        open({before, restored});
+        open({before, before, restored}, {7, 7, 8});
         FakeMessages messages;
         messages.expect("Make sure you're done with all the Annual Tax Reports of the previous year before doing "
                         "this option. Are you sure you want to restore the Tax Location now?",
@@ -448,7 +451,8 @@ private slots:
         messages.expect("Current Tax data has been succesfully restored. View Alphalist to check and confirm.",
                         ui::vbOKOnly, "Vantorin Program");
         button("cmdRestoreTaxLocation")->click();
-        QCOMPARE(m_calls->names(), QStringList({"sp_RestoreCurrentTaxData", "sp_GetCompanyProfile"}));
+        QCOMPARE(m_calls->names(),
+                 QStringList({"sp_GetCompanyProfile", "sp_RestoreCurrentTaxData", "sp_GetCompanyProfile"}));
         QCOMPARE(dtp(1)->text(), QStringLiteral("06/15/2005"));
         QCOMPARE(txt(41)->text(), QStringLiteral("SAN FELIPE"));
         QVERIFY(button("cmdSave")->isEnabled());
