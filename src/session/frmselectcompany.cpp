@@ -6,6 +6,7 @@
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
 #include "session/clscompanysetup.h"
+#include "session/formerrors.h"
 #include "session/sessionstate.h"
 
 #include <QHBoxLayout>
@@ -74,17 +75,31 @@ void frmSelectCompany::pick()
 {
     auto *model = qobject_cast<ui::GridModel *>(m_mshList->model());
     const int row = m_mshList->currentIndex().isValid() ? m_mshList->currentIndex().row() : 0;
-    if (model && model->rowCount() > 0 && m_mshList->isEnabled()) {
-        gCompanyCode = model->text(row, 0);
-        gCompanyName = model->text(row, 1);
-    } else {
-        gCompanyCode = QStringLiteral("");
-        gCompanyName = QStringLiteral("");
+    const QString previousCode = gCompanyCode;
+    const QString previousName = gCompanyName;
+    const auto select = [](const QString &code, const QString &name) {
+        gCompanyCode = code;
+        gCompanyName = name;
+        db::CallContext context = db::calls().context();
+        context.companyCode = code;
+        db::calls().setContext(context);
+        gCompanySetup->RefreshCompany();
+    };
+    try {
+        if (model && model->rowCount() > 0 && m_mshList->isEnabled())
+            select(model->text(row, 0), model->text(row, 1));
+        else
+            select(QStringLiteral(""), QStringLiteral(""));
+    } catch (const std::exception &error) {
+        // The company whose profile could not be read is not selected: the session stays with the
+        // company it had, and the window stays open.
+        try {
+            select(previousCode, previousName);
+        } catch (...) {
+        }
+        ShowCallError(error);
+        return;
     }
-    db::CallContext context = db::calls().context();
-    context.companyCode = gCompanyCode;
-    db::calls().setContext(context);
-    gCompanySetup->RefreshCompany();
     unloadForm();
 }
 

@@ -1,0 +1,88 @@
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/frmselectcompany.h"
+#include "session/profilefixture.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+
+#include "platform/db/signature.h"
+#include "platform/ui/formhost.h"
+
+#include <QtTest>
+
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+
+// Picking a company: the session follows the pick, and a profile that cannot be read leaves the
+// session with the company it had.
+class FrmSelectCompanyTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    TrailCalls *m_calls = nullptr;
+    const QString m_name = QStringLiteral("frmSelectCompany");
+
+    void openAndPickTheSecond()
+    {
+        m_calls->script("company.list", db::Rowset({db::col("Code"), db::col("CompanyName")},
+                                                   {{"01", "FIRST HOSPITAL"}, {"02", "SECOND HOSPITAL"}}));
+        QVERIFY(m_host->show(m_name));
+        auto *list = m_host->form(m_name)->findChild<QTableView *>("mshList");
+        list->setCurrentIndex(list->model()->index(1, 0));
+        m_host->form(m_name)->findChild<QPushButton *>("cmdSave")->click();
+    }
+
+private slots:
+    void init()
+    {
+        resetSessionState();
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_calls = new TrailCalls;
+        gCompanyCode = "01";
+        gCompanyName = "FIRST HOSPITAL";
+        db::CallContext context = m_calls->context();
+        context.companyCode = "01";
+        m_calls->setContext(context);
+        m_area = new QMdiArea;
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmSelectCompany::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        delete m_calls;
+        gCompanySetup.release();
+    }
+
+    void thePickBecomesTheSessionsCompany()
+    {
+        m_calls->script("sp_GetCompanyProfile", profileRow({{"CompanyName", "SECOND HOSPITAL"}}));
+        openAndPickTheSecond();
+        QCOMPARE(gCompanyCode, QStringLiteral("02"));
+        QCOMPARE(gCompanyName, QStringLiteral("SECOND HOSPITAL"));
+        QCOMPARE(m_calls->context().companyCode, QStringLiteral("02"));
+        QCOMPARE(gCompanySetup->CompanyName, QStringLiteral("SECOND HOSPITAL"));
+        QVERIFY(!m_host->isLoaded(m_name));
+    }
+
+    void aProfileThatCannotBeReadKeepsTheCompanyItHad()
+    {
+        FakeMessages messages;
+        messages.expect("sp_GetCompanyProfile: the connection was lost", ui::vbOKOnly + ui::vbCritical, "Malvery");
+        m_calls->fail("sp_GetCompanyProfile", "sp_GetCompanyProfile: the connection was lost");
+        openAndPickTheSecond();
+        QCOMPARE(gCompanyCode, QStringLiteral("01"));
+        QCOMPARE(gCompanyName, QStringLiteral("FIRST HOSPITAL"));
+        QCOMPARE(m_calls->context().companyCode, QStringLiteral("01"));
+        QVERIFY(m_host->isLoaded(m_name)); // open, to pick again
+    }
+};
+
+QTEST_MAIN(FrmSelectCompanyTest)
+#include "frmselectcompany_test.moc"
