@@ -691,6 +691,18 @@ bool frmCompanySetup::entriesAcceptable()
                         ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
         return false;
     }
+    // The number boxes: a slip ("261x", "1,2") would otherwise be stored as 0.
+    for (const TextField &f : m_texts) {
+        const bool number = f.kind == Kind::Amount || f.kind == Kind::Factor || f.index == 14 || f.index == 15
+                            || f.index == 36 || f.index == 37;
+        const QString text = f.box->text().trimmed();
+        if (!number || text.isEmpty() || core::isNumeric(text))
+            continue;
+        showOnItsTab(f.box);
+        ui::ShowMessage(QStringLiteral("%1 is not a number: %2").arg(f.caption.trimmed(), text),
+                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
+        return false;
+    }
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())
             continue;

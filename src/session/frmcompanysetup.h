@@ -109,7 +109,8 @@ private:
     // the window and returns false.
     bool shownProfileIsCurrent();
     void writeToProfile();
-    // Refuses (with its message) a folder that does not exist or a date typed in part.
+    // Refuses (with its message) a folder that does not exist, a number box that is not a number or a
+    // date typed in part.
     bool entriesAcceptable();
     void setDirty(bool dirty);
     void showCycleDescription(int index);

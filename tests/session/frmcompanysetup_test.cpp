@@ -281,12 +281,32 @@ private slots:
         QVERIFY(button("cmdSave")->isEnabled());
     }
 
-    void aPartlyTypedDateIsRefused()
+    // A slip in a date or number box is refused before anything is asked or saved (stored, it
+    // would read as no date or as 0).
+    void aSlipInADateOrNumberBoxIsRefused_data()
     {
+        QTest::addColumn<int>("box"); // a text box, or -1 for the Tax Table date
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("date typed in part") << -1 << "031" << "Tax Table is not a valid date: 03/1-/----";
+        QTest::newRow("days per year") << 14 << "261x" << "Days per Year is not a number: 261x";
+        QTest::newRow("months of the 13th month") << 37 << "1,2" << "# of Months is not a number: 1,2";
+        QTest::newRow("probationary factor") << 46 << "eight" << "Hrs Per Day is not a number: eight";
+        QTest::newRow("masteral rate") << 38 << "0.1o" << "Masteral Rate is not a number: 0.1o";
+    }
+
+    void aSlipInADateOrNumberBoxIsRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         open({sampleProfile(m_folder)});
         FakeMessages messages;
-        messages.expect("Tax Table is not a valid date: 03/1-/----", ui::vbOKOnly + ui::vbExclamation, kTitle);
-        dtp(7)->setText("031");
+        messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        if (box < 0)
+            dtp(7)->setText(typed);
+        else
+            txt(box)->setText(typed);
         button("cmdSave")->click();
         QVERIFY(m_calls->log().isEmpty());
     }
