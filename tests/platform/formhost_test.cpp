@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -236,6 +237,35 @@ private slots:
         flushDeletes();
         QCOMPARE(m_area->subWindowList().size(), 1);
         QCOMPARE(m_host->loadedForms(), QStringList{QStringLiteral("frmEmployeeFile")});
+    }
+
+    // A load routine that fails (the database went away) leaves nothing loaded: the next show
+    // loads the form afresh instead of bringing its half-filled window forward.
+    void aFormWhoseLoadFailsIsNotLoaded()
+    {
+        bool failNext = true;
+        m_onLoad = [&failNext](ProbeForm &) {
+            if (std::exchange(failNext, false))
+                throw std::runtime_error("no connection");
+        };
+        for (const QString name : {QStringLiteral("frmLoans"), QStringLiteral("frmPicker")}) {
+            failNext = true;
+            g_log.clear();
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_host->show(name));
+            QVERIFY(!m_host->isLoaded(name));
+            QVERIFY(!m_host->form(name));
+            QCOMPARE(m_host->loadedForms(), QStringList());
+            flushDeletes();
+            QCOMPARE(m_area->subWindowList().size(), 0);
+
+            ui::Form *form = m_host->show(name);
+            QVERIFY(form);
+            QVERIFY(form->frame()->isVisible());
+            QCOMPARE(g_log.count(QStringLiteral("load %1 ").arg(name)), 2);
+            QCOMPARE(m_host->loadedForms(), QStringList{name});
+            QVERIFY(m_host->unload(name));
+            flushDeletes();
+        }
     }
 
     void hideKeepsTheFormLoadedAndLoadsItWhenNeeded()

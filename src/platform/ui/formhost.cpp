@@ -150,7 +150,11 @@ Form *FormHost::load(const QString &name)
     try {
         form->formLoad();
     } catch (...) {
+        // A form that failed to load is not loaded: its half-filled window goes, and the next
+        // show loads it afresh.
         e.loading = false;
+        if (e.form && !e.unloading)
+            takeDown(e);
         throw;
     }
     e.loading = false;
@@ -267,29 +271,31 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
     struct Finish {
         FormHost *host;
         Entry &e;
-        ~Finish()
-        {
-            host->m_loadOrder.removeAll(e.name);
-            if (e.modalLoop)
-                e.modalLoop->quit();
-            QWidget *frame = e.frame;
-            if (e.form)
-                e.form->removeEventFilter(host);
-            e.form = nullptr;
-            e.frame = nullptr;
-            e.unloading = false;
-            if (frame) {
-                frame->removeEventFilter(host);
-                frame->hide();
-                if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && host->m_area)
-                    host->m_area->removeSubWindow(sub);
-                // Later, not now: the unload may come from a handler of the form itself.
-                frame->deleteLater();
-            }
-        }
+        ~Finish() { host->takeDown(e); }
     } finish{this, e};
     e.form->formUnload();
     return true;
+}
+
+void FormHost::takeDown(Entry &e)
+{
+    m_loadOrder.removeAll(e.name);
+    if (e.modalLoop)
+        e.modalLoop->quit();
+    QWidget *frame = e.frame;
+    if (e.form)
+        e.form->removeEventFilter(this);
+    e.form = nullptr;
+    e.frame = nullptr;
+    e.unloading = false;
+    if (frame) {
+        frame->removeEventFilter(this);
+        frame->hide();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && m_area)
+            m_area->removeSubWindow(sub);
+        // Later, not now: the unload may come from a handler of the form itself.
+        frame->deleteLater();
+    }
 }
 
 bool FormHost::unloadAll()

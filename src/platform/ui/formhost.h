@@ -94,6 +94,8 @@ private:
     QWidget *makeFrame(Entry &e, Form *form);
     void placeCentred(Entry &e);
     void showFrame(Entry &e);
+    // Takes a form's window down and forgets the form, without asking or telling the form.
+    void takeDown(Entry &e);
 
     QPointer<QMdiArea> m_area;
     std::map<QString, std::unique_ptr<Entry>> m_entries;
