@@ -34,6 +34,7 @@ const QString kMenuSettingsForm = QStringLiteral("frmMenuSettings");
 const QString All = QStringLiteral("*");
 const QString Message = QStringLiteral("Message");
 const QString BlankMessage = QStringLiteral(" Message");
+const QString UnsavedUserQuestion = QStringLiteral("The changes to this user are not saved. Discard them?");
 
 const char *const CategoryTabs[4] = {"File", "Setup", "Activities", "Reports"};
 
@@ -397,6 +398,8 @@ void frmMenuSettings::pickUser(int row)
 {
     if (row < 0 || row >= m_lstUsers->rowCount())
         return;
+    if (!changesMayGo())
+        return;
     m_txtUserID->setText(cell(m_lstUsers, row, 0));
     m_txtName->setText(cell(m_lstUsers, row, 1) + QStringLiteral(", ") + cell(m_lstUsers, row, 2) + QLatin1Char(' ')
                        + cell(m_lstUsers, row, 3));
@@ -405,6 +408,7 @@ void frmMenuSettings::pickUser(int row)
     // Whatever was not saved for the previous user is dropped.
     m_droppedScopes.clear();
     m_payslipScope.reset();
+    m_payslipChanged = false;
     m_fraPayslip->hide();
     m_cmdDelScope->setEnabled(false);
     m_cmdDelPayslip->setEnabled(false);
@@ -422,6 +426,7 @@ void frmMenuSettings::pickUser(int row)
     } catch (const std::exception &e) {
         ShowCallError(e);
     }
+    m_changed = false;
 }
 
 void frmMenuSettings::fillRightsList(int category)
@@ -446,6 +451,7 @@ void frmMenuSettings::rightsListClicked(int category, int row, int column)
     if (column != RightsCheck || row < 0 || row >= m_lstRights[category - 1]->rowCount())
         return;
     setRightsRow(category, row, cell(m_lstRights[category - 1], row, RightsStatus) != u"1");
+    m_changed = true;
 }
 
 void frmMenuSettings::selectAllClicked(int category, bool checked)
@@ -455,6 +461,7 @@ void frmMenuSettings::selectAllClicked(int category, bool checked)
     for (int row = 0; row < list->rowCount(); ++row)
         setRightsRow(category, row, checked);
     list->setUpdatesEnabled(true);
+    m_changed = true;
 }
 
 void frmMenuSettings::departmentOption(bool all)
@@ -578,6 +585,7 @@ void frmMenuSettings::addScopeRow()
     setCell(m_grdScope, row, ScopeGroupName, group == All ? QStringLiteral("ALL GROUPS") : m_txtGroupDescription->text());
     setCell(m_grdScope, row, ScopeStatus, QStringLiteral("1"));
     appendBlankRow(m_grdScope);
+    m_changed = true;
 }
 
 void frmMenuSettings::scopeRowClicked(int row)
@@ -587,7 +595,28 @@ void frmMenuSettings::scopeRowClicked(int row)
     if (!payslipRightsInUse())
         return;
     const Scope scope{cell(m_grdScope, row, ScopeDept), cell(m_grdScope, row, ScopeGroup)};
+    if (m_payslipChanged && m_payslipScope) {
+        // The list holds unsaved payslip files of its row: that row's list stays as it is, and
+        // another row's list replaces it only when they may go.
+        const bool sameRow = *m_payslipScope == scope;
+        if (sameRow
+            || ui::ShowMessage(QStringLiteral("The payslip files of this row are not saved. Discard them?"),
+                               ui::vbYesNo + ui::vbQuestion, Message)
+                   != ui::vbYes) {
+            for (int r = 0; r < m_grdScope->rowCount(); ++r) {
+                if (cell(m_grdScope, r, ScopeDept) == m_payslipScope->first
+                    && cell(m_grdScope, r, ScopeGroup) == m_payslipScope->second) {
+                    m_grdScope->setCurrentCell(r, m_grdScope->currentColumn() < 0 ? ScopeDeptName
+                                                                                    : m_grdScope->currentColumn());
+                    break;
+                }
+            }
+            m_fraPayslip->show();
+            return;
+        }
+    }
     m_payslipScope = scope;
+    m_payslipChanged = false;
     m_fraPayslip->show();
     fillTable(m_grdPayslip, {}, 1);
     try {
@@ -614,8 +643,10 @@ void frmMenuSettings::deleteScopeRow(int row)
         const Scope scope{cell(m_grdScope, row, ScopeDept), cell(m_grdScope, row, ScopeGroup)};
         if (!cell(m_grdScope, row, ScopeUser).isEmpty() && !m_droppedScopes.contains(scope))
             m_droppedScopes << scope;
-        if (m_payslipScope == scope)
+        if (m_payslipScope == scope) {
             m_payslipScope.reset();
+            m_payslipChanged = false;
+        }
         m_fraPayslip->hide();
     }
     if (m_grdScope->rowCount() <= 1) {
@@ -624,6 +655,7 @@ void frmMenuSettings::deleteScopeRow(int row)
     } else {
         m_grdScope->removeRow(row);
     }
+    m_changed = true;
 }
 
 void frmMenuSettings::cmdAddPayslip_Click()
@@ -660,6 +692,8 @@ void frmMenuSettings::cmdAddPayslip_Click()
     setCell(m_grdPayslip, row, PayslipGroup, m_payslipScope->second);
     setCell(m_grdPayslip, row, PayslipCode, code);
     setCell(m_grdPayslip, row, PayslipName, description);
+    m_changed = true;
+    m_payslipChanged = true;
 }
 
 void frmMenuSettings::cmdDelPayslip_Click()
@@ -670,8 +704,13 @@ void frmMenuSettings::cmdDelPayslip_Click()
             setCell(m_grdPayslip, 0, c, QString());
     } else if (row >= 0) {
         m_grdPayslip->removeRow(row);
+    } else {
+        m_cmdDelPayslip->setEnabled(false);
+        return;
     }
     m_cmdDelPayslip->setEnabled(false);
+    m_changed = true;
+    m_payslipChanged = true;
 }
 
 void frmMenuSettings::cmdSave_Click()
@@ -692,6 +731,8 @@ void frmMenuSettings::cmdSave_Click()
         return;
     }
     m_droppedScopes.clear();
+    m_changed = false;
+    m_payslipChanged = false;
     if (afterSave()) {
         try {
             afterSave()();
@@ -744,6 +785,16 @@ void frmMenuSettings::save()
         }
     }
     tx.commit();
+}
+
+bool frmMenuSettings::queryUnload(ui::UnloadMode)
+{
+    return changesMayGo();
+}
+
+bool frmMenuSettings::changesMayGo()
+{
+    return !m_changed || ui::ShowMessage(UnsavedUserQuestion, ui::vbYesNo + ui::vbQuestion, Message) == ui::vbYes;
 }
 
 bool frmMenuSettings::payslipRightsInUse() const

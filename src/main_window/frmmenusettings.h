@@ -43,6 +43,8 @@ public:
     explicit frmMenuSettings(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Closing with unsaved changes to the picked user asks first.
+    bool queryUnload(ui::UnloadMode mode) override;
 
     // The reads of the editor (open for other callers, as they were).
     static QList<QStringList> GetUserSettings(const QString &userCode, const QString &category);
@@ -80,6 +82,8 @@ private:
     void save();
 
     bool payslipRightsInUse() const;
+    // Yes to "discard the unsaved changes to this user?" (or nothing unsaved).
+    bool changesMayGo();
     QString userCode() const;
 
     QLineEdit *m_txtSearch;
@@ -118,4 +122,8 @@ private:
     // Scope rows deleted since the user was picked (or last saved): their payslip-file rights go at
     // the next Save.
     QList<Scope> m_droppedScopes;
+    // Something changed since the user was picked (or last saved).
+    bool m_changed = false;
+    // The payslip-file list changed since it was filled for its scope row.
+    bool m_payslipChanged = false;
 };

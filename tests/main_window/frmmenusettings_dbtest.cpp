@@ -29,6 +29,8 @@ namespace {
 
 const QString Editor = QStringLiteral("frmMenuSettings");
 const QString User = QStringLiteral("CRUZ");
+const QString DiscardUserChanges = QStringLiteral("The changes to this user are not saved. Discard them?");
+const QString DiscardPayslipFiles = QStringLiteral("The payslip files of this row are not saved. Discard them?");
 
 // One scope row: department and report group.
 using Scope = QPair<QString, QString>;
@@ -296,6 +298,8 @@ private slots:
 
         // Another user without scope rows: one blank row; nothing of the first user is kept.
         child<QCheckBox>("chkSelectAll3")->click();
+        FakeMessages messages;
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
         pick("ABAD");
         QCOMPARE(shownStatus(3, "keyProcessPayroll"), QStringLiteral("0"));
         QVERIFY(!child<QCheckBox>("chkSelectAll3")->isChecked());
@@ -402,7 +406,11 @@ private slots:
         QVERIFY(child<QGroupBox>("fraPayslip")->isHidden());
         QCOMPARE(shownScopes(), (QList<Scope>{{"D2", "*"}}));
         QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"101"});
-        child<QPushButton>("cmdClose")->click();
+        {
+            FakeMessages closing;
+            closing.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+            child<QPushButton>("cmdClose")->click();
+        }
         QVERIFY(!m_host->isLoaded(Editor));
         QCOMPARE(storedScopes(), (QList<Scope>{{"D1", "R"}, {"D2", "*"}}));
         QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"101"});
@@ -542,6 +550,117 @@ private slots:
         child<QPushButton>("cmdDelPayslip")->click();
         save(messages);
         QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"202"});
+    }
+
+    // Payslip files added to one scope row are not lost by clicking another row: the clerk is asked,
+    // and No keeps the row and its files for the next Save.
+    void unsavedPayslipFilesOfARow()
+    {
+        usePayslipFileRights(true);
+        addScope("D1", "R");
+        addScope("D2", "C");
+        open();
+        pick(User);
+        clickScope("D1", "R");
+        m_lookup->member("objBuildPayroll").pick("202");
+        child<QPushButton>("cmdAddPayslip")->click();
+        QTableWidget *files = table("grdPayslip");
+
+        // The same row again keeps the list as it is.
+        FakeMessages messages;
+        clickScope("D1", "R");
+        QCOMPARE(cell(files, 0, 3), QStringLiteral("202"));
+
+        messages.expect(DiscardPayslipFiles, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
+        clickScope("D2", "C");
+        QCOMPARE(table("grdScope")->currentRow(), scopeRow("D1", "R"));
+        QCOMPARE(cell(files, 0, 3), QStringLiteral("202"));
+        save(messages);
+        QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"202"});
+
+        // Saved: another row's list comes without a question.
+        clickScope("D2", "C");
+        QCOMPARE(cell(files, 0, 3), QString());
+
+        // Yes drops the unsaved files; Save then writes nothing for that row.
+        m_lookup->member("objBuildPayroll").pick("101");
+        child<QPushButton>("cmdAddPayslip")->click();
+        messages.expect(DiscardPayslipFiles, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        clickScope("D1", "R");
+        QCOMPARE(cell(files, 0, 3), QStringLiteral("202"));
+        save(messages);
+        QCOMPARE(storedPayslipFiles("D2", "C"), QStringList());
+        QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"202"});
+    }
+
+    // Every kind of unsaved change is asked about before another user is picked or the window
+    // closes; No keeps the user and the change.
+    void unsavedChangesOfAUser_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a right ticked") << "right";
+        QTest::newRow("select all") << "select all";
+        QTest::newRow("a scope row added") << "add scope";
+        QTest::newRow("a scope row deleted") << "delete scope";
+        QTest::newRow("a payslip file added") << "add payslip";
+        QTest::newRow("a payslip file deleted") << "delete payslip";
+    }
+    void unsavedChangesOfAUser()
+    {
+        QFETCH(QString, change);
+        usePayslipFileRights(true);
+        addScope("D1", "R");
+        addPayslipFile("D1", "R", "101");
+        open();
+        pick(User);
+        FakeMessages messages;
+        // Nothing changed: no question.
+        pick("ABAD");
+        pick(User);
+        if (change == u"right") {
+            toggle(3, "keyProcessPayroll");
+        } else if (change == u"select all") {
+            child<QCheckBox>("chkSelectAll2")->click();
+        } else if (change == u"add scope") {
+            chooseScope("D2", "C");
+            child<QPushButton>("cmdAddScope")->click();
+        } else if (change == u"delete scope") {
+            clickScope("D1", "R");
+            child<QPushButton>("cmdDelScope")->click();
+        } else if (change == u"add payslip") {
+            clickScope("D1", "R");
+            m_lookup->member("objBuildPayroll").pick("202");
+            child<QPushButton>("cmdAddPayslip")->click();
+        } else {
+            clickScope("D1", "R");
+            table("grdPayslip")->setCurrentCell(0, 3);
+            emit table("grdPayslip")->cellClicked(0, 3);
+            child<QPushButton>("cmdDelPayslip")->click();
+        }
+        const QList<Scope> shown = shownScopes();
+
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
+        emit table("lstUsers")->cellClicked(rowOf(table("lstUsers"), 0, "ABAD"), 1);
+        QCOMPARE(child<QLineEdit>("txtUserID")->text(), User);
+        QCOMPARE(shownScopes(), shown);
+
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
+        child<QPushButton>("cmdClose")->click();
+        QVERIFY(m_host->isLoaded(Editor));
+
+        // Saved: the next pick and the close ask nothing.
+        save(messages);
+        pick("ABAD");
+        child<QPushButton>("cmdClose")->click();
+        QVERIFY(!m_host->isLoaded(Editor));
+
+        // Yes lets the other user come.
+        open();
+        pick(User);
+        toggle(3, "keyProcessPayroll");
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        pick("ABAD");
+        QCOMPARE(messages.pending(), 0);
     }
 
     // Without the payslip-file option the rights editor neither shows nor writes payslip files.
