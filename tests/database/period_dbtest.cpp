@@ -931,6 +931,36 @@ private slots:
         QCOMPARE(runLongevity(date(2025, 3, 15)).integer(0, "Employees"), 0);
     }
 
+    // An hourly-paid employee's base is his monthly equivalent: round2(hour rate x day hours) x year
+    // days / 12, with the factors of his group.
+    void longevityOfHourlyPaid_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("baseRate");
+        QTest::addColumn<QString>("pay");
+        QTest::newRow("regular: 150.00 x 8 x 261 / 12") << "R" << "26100" << "3915";
+        QTest::newRow("group P: 150.00 x 6 x 313 / 12") << "P" << "23475" << "3521.25";
+    }
+
+    void longevityOfHourlyPaid()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, baseRate);
+        QFETCH(QString, pay);
+        setUpLongevity();
+        profile(QStringLiteral("YearDays = 261, DayHours = 8, YearDays2 = 313, DayHours2 = 6"));
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'H', MonthRate = 150, HourRate = 0, "
+                            "ReportGroupCode = ? WHERE Empnum = 'E004'"),
+             {group});
+        runLongevity(date(2025, 3, 15));
+        QCOMPARE(amount(QStringLiteral("SELECT BaseRate FROM tbpLongevityPay WHERE Empnum = 'E004'")),
+                 *Decimal::parse(baseRate));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpLongevityPay WHERE Empnum = 'E004'")), *Decimal::parse(pay));
+        QCOMPARE(amount(QStringLiteral("SELECT Rate FROM tbpLongevityStep WHERE Empnum = 'E004' AND EffectivityDate = ?"),
+                        {date(2025, 3, 1)}),
+                 *Decimal::parse(baseRate));
+    }
+
     void longevityRefusalsAndFailure()
     {
         setUpLongevity();

@@ -348,7 +348,7 @@ private slots:
         addEachHalf(lines, "001", date(2025, 7, 15), date(2025, 12, 15), dec("15000"));
         addLine(lines, "002", date(2025, 9, 30), dec("2758.62"));
         addLine(lines, "008", date(2025, 9, 30), dec("646.55")); // overtime is not basic pay
-        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), dec("1379.3103"), dec("261")}, true, {}};
+        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), dec("1379.3103"), dec("261"), {}, {}}, true, {}};
         BonusSettings settings{QStringLiteral("M"), date(2025, 1, 1), date(2025, 12, 15), dec("1"), true};
         const CodeCatalogue codes = seedCodes();
 
@@ -382,7 +382,7 @@ private slots:
         addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 15), dec("15000"));
         const CodeCatalogue codes = seedCodes();
         BonusSettings settings{QStringLiteral("SA"), date(2025, 5, 15), date(2025, 12, 15), dec("1"), true};
-        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), {}, dec("261")}, true, {}};
+        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), {}, dec("261"), {}, {}}, true, {}};
 
         const ThirteenthResult first = computeThirteenthMonth(input, settings, date(2025, 5, 15), codes);
         QCOMPARE(first.instalment, 1);
@@ -402,7 +402,7 @@ private slots:
         QCOMPARE(over.overpaid, dec("1000"));
 
         // A hire of July has earned nothing by May: no first instalment.
-        ThirteenthInput hire{{}, {QStringLiteral("M"), dec("30000"), {}, dec("261")}, true, {}};
+        ThirteenthInput hire{{}, {QStringLiteral("M"), dec("30000"), {}, dec("261"), {}, {}}, true, {}};
         QCOMPARE(computeThirteenthMonth(hire, settings, date(2025, 5, 15), codes).due, Decimal());
 
         // BonusMonths 1.5.
@@ -416,11 +416,56 @@ private slots:
         // 690.00 a day, 261 days: 15,007.50 a month; one projected half = 7,503.75.
         QList<EarnedLine> lines;
         addLine(lines, "001", date(2025, 12, 15), dec("7590"));
-        ThirteenthInput input{lines, {QStringLiteral("D"), dec("690"), {}, dec("261")}, true, {}};
+        ThirteenthInput input{lines, {QStringLiteral("D"), dec("690"), {}, dec("261"), {}, {}}, true, {}};
         BonusSettings settings{QStringLiteral("M"), date(2025, 12, 1), date(2025, 12, 15), dec("1"), true};
         const ThirteenthResult r = computeThirteenthMonth(input, settings, date(2025, 12, 15), seedCodes());
         QCOMPARE(r.basis, dec("15093.75"));
         QCOMPARE(r.due, dec("1257.81")); // 15,093.75 / 12 = 1,257.8125
+
+        // Hourly-paid at 150.00, 8 hours a day: 26,100.00 a month; one projected half = 13,050.00.
+        input.rate = {QStringLiteral("H"), dec("150"), {}, dec("261"), {}, dec("8")};
+        const ThirteenthResult hourly = computeThirteenthMonth(input, settings, date(2025, 12, 15), seedCodes());
+        QCOMPARE(hourly.basis, dec("20640"));
+        QCOMPARE(hourly.due, dec("1720"));
+    }
+
+    // The current monthly rate of each pay scheme (the 13th-month projection and the longevity base).
+    void currentMonthlyRate_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("monthRate");
+        QTest::addColumn<QString>("dayRate");
+        QTest::addColumn<QString>("hourRate");
+        QTest::addColumn<QString>("yearDays");
+        QTest::addColumn<QString>("dayHours");
+        QTest::addColumn<QString>("monthly"); // exact, to four places
+        QTest::newRow("monthly-paid") << "M" << "30000" << "1379.3103" << "172.4138" << "261" << "8" << "30000";
+        QTest::newRow("daily-paid, MonthRate") << "D" << "690" << "0" << "0" << "261" << "8" << "15007.5";
+        QTest::newRow("daily-paid, DayRate") << "D" << "999" << "690" << "0" << "261" << "8" << "15007.5";
+        QTest::newRow("hourly-paid, MonthRate") << "H" << "150" << "0" << "0" << "261" << "8" << "26100";
+        QTest::newRow("hourly-paid, HourRate") << "H" << "999" << "0" << "150" << "261" << "8" << "26100";
+        QTest::newRow("hourly-paid, group factors") << "H" << "150" << "0" << "0" << "313" << "6" << "23475";
+        // The day rate is rounded to centavos before the year days: 987.6536 -> 987.65.
+        QTest::newRow("hourly-paid, day rate rounded") << "H" << "123.4567" << "0" << "0" << "261" << "8"
+                                                       << "21481.3875";
+    }
+
+    void currentMonthlyRate()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, monthRate);
+        QFETCH(QString, dayRate);
+        QFETCH(QString, hourRate);
+        QFETCH(QString, yearDays);
+        QFETCH(QString, dayHours);
+        QFETCH(QString, monthly);
+        const EmployeeRate rate{scheme,
+                                *Decimal::parse(monthRate),
+                                *Decimal::parse(dayRate),
+                                *Decimal::parse(yearDays),
+                                *Decimal::parse(hourRate),
+                                *Decimal::parse(dayHours)};
+        QCOMPARE(payroll::currentMonthlyRate(rate).rounded(4), *Decimal::parse(monthly));
     }
 
     // E16: the row split of the 13th month and the productivity incentive.
@@ -445,7 +490,7 @@ private slots:
         QList<EarnedLine> lines;
         addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 15), dec("40000"));
         addLine(lines, "930", date(2025, 6, 15), dec("10000"));
-        ThirteenthInput input{lines, {QStringLiteral("M"), dec("80000"), {}, dec("261")}, true, {}};
+        ThirteenthInput input{lines, {QStringLiteral("M"), dec("80000"), {}, dec("261"), {}, {}}, true, {}};
         BonusSettings settings{QStringLiteral("M"), date(2025, 1, 1), date(2025, 12, 15), dec("1"), true};
         const ThirteenthResult r = computeThirteenthMonth(input, settings, date(2025, 12, 15), seedCodes());
         QCOMPARE(r.basis, dec("960000"));
@@ -458,7 +503,7 @@ private slots:
         BonusSettings settings{QStringLiteral("M"), date(2025, 1, 1), date(2025, 12, 15), dec("1"), true};
         QList<EarnedLine> lines;
         addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 5, 15), dec("15000"));
-        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), {}, dec("261")}, true, {}};
+        ThirteenthInput input{lines, {QStringLiteral("M"), dec("30000"), {}, dec("261"), {}, {}}, true, {}};
 
         // Basic through the last period with a BASIC line (05/15), the rest of the year projected.
         ProjectedThirteenth p = projectRemainingMonths(input, settings, date(2025, 5, 31), date(2020, 1, 6), codes);
@@ -471,7 +516,7 @@ private slots:
                  dec("18750"));
 
         // Hired on 07/01 with no line yet: everything from July is projected.
-        ThirteenthInput hire{{}, {QStringLiteral("M"), dec("30000"), {}, dec("261")}, true, {}};
+        ThirteenthInput hire{{}, {QStringLiteral("M"), dec("30000"), {}, dec("261"), {}, {}}, true, {}};
         p = projectRemainingMonths(hire, settings, date(2025, 5, 31), date(2025, 7, 1), codes);
         QCOMPARE(p.basicToDate, Decimal());
         QCOMPARE(p.remainingMonths, dec("6"));
@@ -482,7 +527,7 @@ private slots:
         QList<EarnedLine> e002;
         addEachHalf(e002, "001", date(2025, 7, 15), date(2025, 12, 15), dec("15000"));
         addLine(e002, "002", date(2025, 9, 30), dec("2758.62"));
-        ThirteenthInput late{e002, {QStringLiteral("M"), dec("30000"), {}, dec("261")}, true, {}};
+        ThirteenthInput late{e002, {QStringLiteral("M"), dec("30000"), {}, dec("261"), {}, {}}, true, {}};
         const ThirteenthResult r = computeThirteenthMonth(late, settings, date(2025, 12, 15), codes);
         p = projectThirteenth(r, settings, late);
         QCOMPARE(p.basicToDate, dec("162241.38"));
@@ -547,7 +592,7 @@ private slots:
         LongevityRules rules;
         rules.maxSteps = 2;
         const auto pay = computeLongevityPay(
-            steps, d, rules, payroll::currentMonthlyRate({QStringLiteral("D"), dec("1000"), {}, dec("261")}));
+            steps, d, rules, payroll::currentMonthlyRate({QStringLiteral("D"), dec("1000"), {}, dec("261"), {}, {}}));
         QCOMPARE(pay->percentage, dec("0.10"));
         QCOMPARE(pay->baseRate, dec("21750"));
         QCOMPARE(pay->amount, dec("2175"));

@@ -41,6 +41,11 @@ ExactAmount currentMonthlyRate(const EmployeeRate &rate)
         const Decimal day = rate.dayRate.isZero() ? rate.monthRate : rate.dayRate;
         return ExactAmount::of(day).times(rate.yearDays).dividedBy(12);
     }
+    if (rate.salaryScheme == u"H") {
+        const Decimal hour = rate.hourRate.isZero() ? rate.monthRate : rate.hourRate;
+        const Decimal day = ExactAmount::of(hour).times(rate.dayHours).rounded(2);
+        return ExactAmount::of(day).times(rate.yearDays).dividedBy(12);
+    }
     return ExactAmount::of(rate.monthRate);
 }
 

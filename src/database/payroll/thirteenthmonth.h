@@ -28,12 +28,15 @@ QDate coverageStart(const BonusSettings &settings, const QDate &paymentDate);
 int instalmentOf(const BonusSettings &settings, const QDate &paymentDate);
 
 // What an employee's rate says about a month: the monthly rate of a
-// monthly-paid employee; for a daily-paid one (scheme "D") the day rate times the year days over 12.
+// monthly-paid employee; for a daily-paid one (scheme "D") the day rate times the year days over 12;
+// an hourly-paid one (scheme "H") as daily-paid, at a day rate of round2(hour rate x day hours).
 struct EmployeeRate {
     QString salaryScheme;
-    core::Decimal monthRate;
+    core::Decimal monthRate; // "D": the day rate; "H": the hour rate
     core::Decimal dayRate;
     core::Decimal yearDays; // the employee's year days, resolved (employee, group or company)
+    core::Decimal hourRate;
+    core::Decimal dayHours; // the hours of a day, resolved (group or company)
 };
 ExactAmount currentMonthlyRate(const EmployeeRate &rate);
 

@@ -51,6 +51,14 @@ Decimal yearDaysOf(const Profile &p, const Decimal &own, const QString &group)
     return p.yearDays;
 }
 
+// The hours of the employee's day: those of group "P" when it has them, else the company's.
+Decimal dayHoursOf(const Profile &p, const QString &group)
+{
+    if (group == u"P" && p.dayHours2 > Decimal())
+        return p.dayHours2;
+    return p.dayHours;
+}
+
 QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QString &company, const QString &empnum = {})
 {
     db::Values values;
@@ -62,7 +70,7 @@ QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QStri
     }
     const Rowset r = c.query(
         QStringLiteral("SELECT m.Empnum, m.SalarySchemeCode, m.MonthRate, m.DayRate, m.YearDays, m.ReportGroupCode, "
-                       "m.DateEmployed, m.DateResigned, m.Compute13thMonth, COALESCE(s.IsActive, 0), m.IsCash FROM "
+                       "m.DateEmployed, m.DateResigned, m.Compute13thMonth, COALESCE(s.IsActive, 0), m.IsCash, m.HourRate FROM "
                        "tbcMaster m LEFT JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode WHERE 1 = 1%1 "
                        "ORDER BY m.Empnum")
             .arg(where),
@@ -70,7 +78,7 @@ QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QStri
         {col("Empnum"), col("SalarySchemeCode"), col("MonthRate", ColumnType::Numeric), col("DayRate", ColumnType::Numeric),
          col("YearDays", ColumnType::Numeric), col("ReportGroupCode"), col("DateEmployed", ColumnType::Date),
          col("DateResigned", ColumnType::Date), col("Compute13thMonth", ColumnType::Integer),
-         col("IsActive", ColumnType::Integer), col("IsCash", ColumnType::Integer)});
+         col("IsActive", ColumnType::Integer), col("IsCash", ColumnType::Integer), col("HourRate", ColumnType::Numeric)});
     QList<Employee> employees;
     for (int i = 0; i < r.size(); ++i) {
         Employee e;
@@ -84,6 +92,8 @@ QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QStri
         e.compute13thMonth = static_cast<int>(r.integer(i, 8));
         e.active = r.integer(i, 9) == 1;
         e.isCash = static_cast<int>(r.integer(i, 10));
+        e.rate.hourRate = r.amount(i, 11);
+        e.rate.dayHours = dayHoursOf(p, r.text(i, 5));
         employees.append(e);
     }
     return employees;

@@ -52,7 +52,7 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
         QStringLiteral("SELECT Code, PayrollDate, PayrollDate2, AnnualYear, IsFirstHalf, IsSameHalf, DataEntryStatus, "
                        "DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
                        "AccumulationStatus2, BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, "
-                       "YearDays, YearDays2 FROM tbcCompanySetup WHERE Code = ?"),
+                       "YearDays, YearDays2, DayHours, DayHours2 FROM tbcCompanySetup WHERE Code = ?"),
         {code},
         {col("Code"), col("PayrollDate", ColumnType::Date), col("PayrollDate2", ColumnType::Date),
          col("AnnualYear", ColumnType::Date), col("IsFirstHalf", ColumnType::Integer),
@@ -62,7 +62,8 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
          col("AccumulationStatus2", ColumnType::Integer), col("BonusCycle"), col("BonusFirstDate", ColumnType::Date),
          col("BonusSecondDate", ColumnType::Date), col("BonusMonths", ColumnType::Numeric),
          col("ProcessBonus", ColumnType::Integer), col("YearDays", ColumnType::Numeric),
-         col("YearDays2", ColumnType::Numeric)});
+         col("YearDays2", ColumnType::Numeric), col("DayHours", ColumnType::Numeric),
+         col("DayHours2", ColumnType::Numeric)});
     if (r.isEmpty())
         throw db::DbError(QStringLiteral("%1: the company profile %2 does not exist.")
                               .arg(c.signature.name, code.isEmpty() ? QStringLiteral("''") : code)
@@ -87,6 +88,8 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
     p.processBonus = r.integer(0, 16) == 1;
     p.yearDays = r.amount(0, 17);
     p.yearDays2 = r.amount(0, 18);
+    p.dayHours = r.amount(0, 19);
+    p.dayHours2 = r.amount(0, 20);
     return p;
 }
 

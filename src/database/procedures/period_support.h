@@ -37,6 +37,8 @@ struct Profile {
     bool processBonus = false;
     core::Decimal yearDays;
     core::Decimal yearDays2;
+    core::Decimal dayHours;
+    core::Decimal dayHours2;
 
     // GetCurrentPayrollDate: the active half's date; in a monthly period the first-half date.
     QDate currentPeriod() const { return sameHalf || firstHalf ? payrollDate : payrollDate2; }
