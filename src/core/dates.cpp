@@ -41,6 +41,12 @@ QString formatDate(const QDate &date)
     return date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : QString();
 }
 
+QString normalDateText(const QString &text)
+{
+    const auto date = parseDateText(text);
+    return date ? formatDate(*date) : text;
+}
+
 QString formatLongDate(const QDate &date)
 {
     return date.isValid() ? QLocale::c().toString(date, QStringLiteral("MMMM dd, yyyy")) : QString();

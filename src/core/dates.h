@@ -17,6 +17,9 @@ bool isValidDateText(QStringView text);
 
 // "MM/dd/yyyy"; an invalid date gives "".
 QString formatDate(const QDate &date);
+// A stored date as it is shown and passed on: "MM/dd/yyyy" when the text is a date ("3/5/2024" too),
+// anything else (the empty text, a date typed in part) unchanged.
+QString normalDateText(const QString &text);
 // Long form with English month names, whatever the machine's language: "March 05, 2024".
 QString formatLongDate(const QDate &date);
 

@@ -103,15 +103,6 @@ const QList<C::Property> kProperties = {
     {"LatePayrollAdjBasis", &C::LatePayrollAdjBasis, nullptr, SentAs::T},
 };
 
-// A date property as the period operations return it: "MM/dd/yyyy" when it is a date, "" when
-// empty, anything else unchanged.
-QString asPayrollDate(const QString &text)
-{
-    if (const auto date = core::parseDateText(text))
-        return core::formatDate(*date);
-    return text;
-}
-
 // The first row's column, or "" when there is none.
 QString firstText(const db::Rowset &rows, int column = 0)
 {
@@ -259,18 +250,18 @@ bool clsCompanySetup::monthlyPeriod() const
 QString clsCompanySetup::GetCurrentPayrollDate() const
 {
     if (monthlyPeriod())
-        return asPayrollDate(PayrollDate);
-    return asPayrollDate(firstHalfActive() ? PayrollDate : PayrollDate2);
+        return core::normalDateText(PayrollDate);
+    return core::normalDateText(firstHalfActive() ? PayrollDate : PayrollDate2);
 }
 
 QString clsCompanySetup::GetCurrentPayrollDateByPass() const
 {
-    return asPayrollDate(firstHalfActive() ? PayrollDate : PayrollDate2);
+    return core::normalDateText(firstHalfActive() ? PayrollDate : PayrollDate2);
 }
 
 QString clsCompanySetup::GetCasualPayrollDateByPass() const
 {
-    return asPayrollDate(firstHalfActive() ? PreviousDate : PreviousDate2);
+    return core::normalDateText(firstHalfActive() ? PreviousDate : PreviousDate2);
 }
 
 bool clsCompanySetup::DataEntered() const

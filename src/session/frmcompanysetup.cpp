@@ -605,9 +605,7 @@ void frmCompanySetup::fillFromProfile()
             f.box->setText(textProperty(f.property));
     }
     for (const DateField &f : m_dates) {
-        const QString text = textProperty(f.property);
-        const auto date = core::parseDateText(text);
-        f.box->setText(date ? core::formatDate(*date) : text);
+        f.box->setText(core::normalDateText(textProperty(f.property)));
     }
     for (const CheckField &f : m_checks)
         f.box->setChecked(core::flagNumberEquals(textProperty(f.property), 1));

@@ -29,13 +29,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Payroll Date");
 
-// A profile date as the window shows it: "MM/dd/yyyy" when it is a date, else the text itself.
-QString shownDate(const QString &text)
-{
-    const auto date = core::parseDateText(text);
-    return date ? core::formatDate(*date) : text;
-}
-
 ui::DateBox *dateBox(const QString &name, QWidget *parent)
 {
     auto *box = new ui::DateBox(parent);
@@ -62,8 +55,7 @@ QDate frmSetPayrollDate::proposedSecondHalf(const QDate &currentFirstHalf)
 {
     if (!currentFirstHalf.isValid())
         return {};
-    const QDate next = currentFirstHalf.addMonths(1);
-    return QDate(next.year(), next.month(), core::DaysInMonth(next.month(), next.year()));
+    return core::monthEnd(currentFirstHalf.addMonths(1));
 }
 
 frmSetPayrollDate::frmSetPayrollDate(QWidget *parent)
@@ -157,8 +149,8 @@ void frmSetPayrollDate::loadPeriod()
     profile.RefreshCompany();
     m_loadedPayrollDate = profile.PayrollDate;
 
-    const QString first = shownDate(profile.PayrollDate);
-    const QString second = shownDate(profile.PayrollDate2);
+    const QString first = core::normalDateText(profile.PayrollDate);
+    const QString second = core::normalDateText(profile.PayrollDate2);
     m_currentFirstHalf->setText(first);
     m_currentSecondHalf->setText(second);
 

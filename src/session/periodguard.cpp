@@ -1,6 +1,5 @@
 #include "session/periodguard.h"
 
-#include "core/flags.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 
@@ -8,9 +7,9 @@ bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulati
 {
     const clsCompanySetup &c = *gCompanySetup;
     const bool first = c.firstHalfActive();
-    const bool entered = core::flagIsOne(first ? c.DataEntryStatus : c.DataEntryStatus2);
-    const bool processed = core::flagIsOne(first ? c.DataProcessStatus : c.DataProcessStatus2);
-    const bool accumulated = core::flagIsOne(first ? c.AccumulationStatus : c.AccumulationStatus2);
+    const bool entered = c.DataEntered();
+    const bool processed = c.Processed();
+    const bool accumulated = c.Accumulated();
 
     QString warning;
     if (needEntry && !entered)

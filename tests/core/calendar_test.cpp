@@ -41,6 +41,7 @@ private slots:
             QCOMPARE(*core::parseDateText(text), date);
             QCOMPARE(bound.toDate(), date);
         }
+        QCOMPARE(core::normalDateText(text), date.isValid() ? core::formatDate(date) : text);
     }
 
     void formats()
