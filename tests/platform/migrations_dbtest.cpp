@@ -37,6 +37,50 @@ private slots:
         QVERIFY(second.applied.isEmpty());
     }
 
+    void loginRoleWithDataRightsOnlyOpensAnUpToDateDatabase()
+    {
+        TestDatabase t;
+        if (!t.db().isPostgres())
+            QSKIP("rights on schemas are a PostgreSQL matter");
+        database::prepareDatabases(t.db());
+        // The clerks' login role: it may read and write rows, never create.
+        const QString role = QStringLiteral("quorvel_clerk_%1").arg(QCoreApplication::applicationPid());
+        Db &owner = t.db();
+        owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        struct DropRole {
+            Db &owner;
+            QString role;
+            ~DropRole()
+            {
+                try {
+                    owner.execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+                    owner.execute(QStringLiteral("DROP ROLE %1").arg(role));
+                } catch (...) {
+                }
+            }
+        } dropRole{owner, role};
+        owner.execute(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(t.settings().database, role));
+        for (const QString &schema : {QStringLiteral("payroll"), QStringLiteral("password")}) {
+            owner.execute(QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schema, role));
+            owner.execute(
+                QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, role));
+            owner.execute(QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role));
+        }
+
+        ConnectionSettings clerk = t.settings();
+        clerk.user = role;
+        {
+            Db d(clerk);
+            QCOMPARE(appliedVersion(d, Target::Payroll), database::payrollMigrations().last().number);
+            QCOMPARE(appliedVersion(d, Target::Password), database::passwordMigrations().last().number);
+            QVERIFY(database::prepareDatabases(d).applied.isEmpty());
+            // A database that still lacks a migration needs the owner: the clerk is told so.
+            QList<Migration> more = database::payrollMigrations();
+            more << Migration{more.last().number + 1, "later", "CREATE TABLE tbtLater (Code TEXT);\n", {}};
+            QVERIFY_THROWS_EXCEPTION(DbError, applyMigrations(d, Target::Payroll, more));
+        }
+    }
+
     void newerDatabaseIsRefused()
     {
         TestDatabase t;

@@ -24,8 +24,23 @@ QString targetName(Target target)
     return target == Target::Password ? QStringLiteral("login") : QStringLiteral("payroll");
 }
 
+bool versionTableExists(Db &db, Target target)
+{
+    // Looked up first: PostgreSQL checks the right to create before it sees that a schema or a table
+    // is there already, and the clerks' login role has no such right.
+    if (db.isPostgres())
+        return !db.query(QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL"), {versionTable(db, target)})
+                    .isEmpty();
+    const QString schema = target == Target::Password ? QStringLiteral("password") : QStringLiteral("main");
+    return !db.query(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = 'tbcSchemaVersion'")
+                         .arg(schema))
+                .isEmpty();
+}
+
 void ensureVersionTable(Db &db, Target target)
 {
+    if (versionTableExists(db, target))
+        return;
     if (db.isPostgres()) {
         db.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS payroll"));
         db.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS password"));
@@ -41,6 +56,40 @@ QString programVersion()
 {
     const QString version = QCoreApplication::applicationVersion();
     return QStringLiteral("Quorvel %1").arg(version.isEmpty() ? QStringLiteral("0.1") : version);
+}
+
+// The applied migration numbers of a database, after checking each against the program's list:
+// throws when the database is newer than the program or an applied migration was changed since.
+QList<int> checkedAppliedVersions(Db &db, Target target, const QList<Migration> &migrations)
+{
+    const int known = migrations.isEmpty() ? 0 : migrations.last().number;
+    const QList<Column> appliedColumns{col(QStringLiteral("Version"), ColumnType::Integer),
+                                       col(QStringLiteral("Name")), col(QStringLiteral("Checksum"))};
+    const Rowset applied = db.query(
+        QStringLiteral("SELECT Version, Name, Checksum FROM %1 ORDER BY Version").arg(versionTable(db, target)), {},
+        appliedColumns);
+    QList<int> numbers;
+    for (int i = 0; i < applied.size(); ++i) {
+        const int number = static_cast<int>(applied.integer(i, 0));
+        if (number > known)
+            throw DbError(QStringLiteral("This database was created by a newer version of the program: its %1 database "
+                                         "is at migration %2, this program knows migrations up to %3. Use the newer "
+                                         "program.")
+                              .arg(targetName(target))
+                              .arg(number)
+                              .arg(known)
+                              .toStdString());
+        const auto it = std::find_if(migrations.begin(), migrations.end(),
+                                     [number](const Migration &m) { return m.number == number; });
+        if (it == migrations.end() || it->checksum() != applied.text(i, 2))
+            throw DbError(QStringLiteral("Migration %1 (%2) of the %3 database was changed after it was applied; this "
+                                         "program cannot open the database safely.")
+                              .arg(number, 4, 10, QLatin1Char('0'))
+                              .arg(applied.text(i, 1), targetName(target))
+                              .toStdString());
+        numbers << number;
+    }
+    return numbers;
 }
 
 } // namespace
@@ -122,7 +171,8 @@ QStringList expandMigration(const QString &sql, Backend backend)
 
 int appliedVersion(Db &db, Target target)
 {
-    ensureVersionTable(db, target);
+    if (!versionTableExists(db, target))
+        return 0;
     const Rowset r = db.query(QStringLiteral("SELECT COALESCE(MAX(Version), 0) FROM %1").arg(versionTable(db, target)),
                               {}, {col(QStringLiteral("Version"), ColumnType::Integer)});
     return static_cast<int>(r.integer(0, 0));
@@ -134,7 +184,14 @@ MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &m
         throw DbError("Migrations must run outside any transaction.");
     MigrationReport report;
     const QString table = versionTable(db, target);
-    const int known = migrations.isEmpty() ? 0 : migrations.last().number;
+
+    // An up-to-date database is only read: no lock, no DDL (the clerks' login role may not create).
+    if (versionTableExists(db, target)) {
+        const QList<int> applied = checkedAppliedVersions(db, target, migrations);
+        if (std::all_of(migrations.begin(), migrations.end(),
+                        [&applied](const Migration &m) { return applied.contains(m.number); }))
+            return report;
+    }
 
     // One program at a time: an advisory lock on the server; SQLite's write transactions are
     // exclusive and each migration re-reads the applied list inside its own.
@@ -154,29 +211,7 @@ MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &m
     } unlock{db};
 
     ensureVersionTable(db, target);
-    const QList<Column> appliedColumns{col(QStringLiteral("Version"), ColumnType::Integer),
-                                       col(QStringLiteral("Name")), col(QStringLiteral("Checksum"))};
-    const Rowset applied = db.query(QStringLiteral("SELECT Version, Name, Checksum FROM %1 ORDER BY Version").arg(table),
-                                    {}, appliedColumns);
-    for (int i = 0; i < applied.size(); ++i) {
-        const int number = static_cast<int>(applied.integer(i, 0));
-        if (number > known)
-            throw DbError(QStringLiteral("This database was created by a newer version of the program: its %1 database "
-                                         "is at migration %2, this program knows migrations up to %3. Use the newer "
-                                         "program.")
-                              .arg(targetName(target))
-                              .arg(number)
-                              .arg(known)
-                              .toStdString());
-        const auto it = std::find_if(migrations.begin(), migrations.end(),
-                                     [number](const Migration &m) { return m.number == number; });
-        if (it == migrations.end() || it->checksum() != applied.text(i, 2))
-            throw DbError(QStringLiteral("Migration %1 (%2) of the %3 database was changed after it was applied; this "
-                                         "program cannot open the database safely.")
-                              .arg(number, 4, 10, QLatin1Char('0'))
-                              .arg(applied.text(i, 1), targetName(target))
-                              .toStdString());
-    }
+    checkedAppliedVersions(db, target, migrations);
 
     for (const Migration &m : migrations) {
         Transaction tx(db);
