@@ -29,6 +29,11 @@ std::int64_t checked(Int128 v, const char *what)
     return static_cast<std::int64_t>(v);
 }
 
+// An amount in a QVariant reads as its plain text ("1234.5"), as wherever a text is wanted of it
+// (a text argument, a message); without this it would read as "".
+[[maybe_unused]] const bool kTextConverter =
+    QMetaType::registerConverter<Decimal, QString>(&Decimal::toPlainText);
+
 void checkDecimals(int decimals)
 {
     if (decimals < 0 || decimals > Decimal::Scale)

@@ -129,6 +129,14 @@ private slots:
         QCOMPARE(Decimal::fromVariant(value).toStorageText(), expected);
     }
 
+    // An amount held in a QVariant reads as its plain text.
+    void variantText()
+    {
+        QCOMPARE(QVariant(*Decimal::parse(u"1234.50")).toString(), QStringLiteral("1234.5"));
+        QCOMPARE(QVariant::fromValue(*Decimal::parse(u"-0.0125")).toString(), QStringLiteral("-0.0125"));
+        QCOMPARE(QVariant(Decimal()).toString(), QStringLiteral("0"));
+    }
+
     void fromVariantRefusesText()
     {
         QVERIFY_THROWS_EXCEPTION(core::DecimalError, Decimal::fromVariant(QStringLiteral("12abc")));

@@ -193,6 +193,11 @@ private slots:
                                       << "test_SaveValue: argument 4 (Amount) is not a number: '12abc'";
         QTest::newRow("not a flag") << QVariantList{"x", "", "", "0", "Y"}
                                     << "test_SaveValue: argument 5 (Flag) is not a flag (0 or 1): 'Y'";
+        const QVariant amount = QVariant::fromValue(*core::Decimal::parse(u"1234.50"));
+        QTest::newRow("amount as date") << QVariantList{"x", "", amount, "0", "0"}
+                                        << "test_SaveValue: argument 3 (DateValue) is not a date: '1234.5'";
+        QTest::newRow("amount as flag") << QVariantList{"x", "", "", "0", QVariant::fromValue(core::Decimal::fromInt(1))}
+                                        << "test_SaveValue: argument 5 (Flag) is not a flag (0 or 1): '1'";
         QTest::newRow("too few") << QVariantList{"x", ""} << "test_SaveValue: takes 5 to 6 argument(s), was given 2";
         QTest::newRow("too many") << QVariantList{"x", "", "", "0", "0", "", "extra"}
                                   << "test_SaveValue: takes 5 to 6 argument(s), was given 7";
@@ -209,6 +214,15 @@ private slots:
             QCOMPARE(QString::fromStdString(e.what()), message);
         }
         QCOMPARE(rowCount(), 0);
+    }
+
+    // An amount given for a text or a code is stored as its plain text, not as "".
+    void amountAsText()
+    {
+        db().call("test_SaveValue", {*core::Decimal::parse(u"1234.50"), *core::Decimal::parse(u"-0.0125"), "", "0", "0"});
+        const Rowset rows = db().call("test_GetValues");
+        QCOMPARE(rows.text(0, "TextValue"), QString("1234.5"));
+        QCOMPARE(rows.text(0, "CodeValue"), QString("-0.0125"));
     }
 
     // A text never set is stored as the empty text (the stored "none"), not NULL.

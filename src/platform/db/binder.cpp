@@ -25,8 +25,15 @@ bool isNullish(const QVariant &value)
     return !value.isValid() || value.isNull();
 }
 
+bool isAmount(const QVariant &value)
+{
+    return value.typeId() == qMetaTypeId<core::Decimal>();
+}
+
 QVariant bindDate(const Signature &signature, int index, const QVariant &value)
 {
+    if (isAmount(value))
+        refuse(signature, index, "a date", value);
     if (isNullish(value))
         return nullDate();
     QDate date;
@@ -53,7 +60,7 @@ QVariant bindNumeric(const Signature &signature, int index, const QVariant &valu
 {
     if (isNullish(value))
         return QVariant::fromValue(core::Decimal());
-    if (value.typeId() == qMetaTypeId<core::Decimal>())
+    if (isAmount(value))
         return value;
     const int type = value.typeId();
     if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
@@ -101,6 +108,8 @@ QVariant bindInteger(const Signature &signature, int index, const QVariant &valu
 
 QVariant bindFlag(const Signature &signature, int index, const QVariant &value, bool grey)
 {
+    if (isAmount(value))
+        refuse(signature, index, grey ? "a switch (0, 1 or 2)" : "a flag (0 or 1)", value);
     if (isNullish(value))
         return QVariant(0);
     if (value.typeId() == QMetaType::Bool)
