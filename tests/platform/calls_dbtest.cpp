@@ -216,6 +216,30 @@ private slots:
         QCOMPARE(rowCount(), 0);
     }
 
+    // A data folder that cannot be opened is reported and leaves no connection behind.
+    void failedOpenLeavesNoConnection_data()
+    {
+        QTest::addColumn<QString>("folderInTheWay");
+        QTest::newRow("payroll file") << "payroll.sqlite";
+        QTest::newRow("login file") << "password.sqlite";
+    }
+
+    void failedOpenLeavesNoConnection()
+    {
+        QFETCH(QString, folderInTheWay);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(folderInTheWay));
+        ConnectionSettings settings;
+        settings.backend = Backend::SQLite;
+        settings.dataDir = dir.path();
+        QStringList before = QSqlDatabase::connectionNames();
+        QVERIFY_THROWS_EXCEPTION(DbError, Db{settings});
+        QStringList after = QSqlDatabase::connectionNames();
+        before.sort();
+        after.sort();
+        QCOMPARE(after, before);
+    }
+
     // An amount given for a text or a code is stored as its plain text, not as "".
     void amountAsText()
     {

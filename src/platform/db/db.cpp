@@ -50,20 +50,28 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             passwordFile = dir.filePath(QStringLiteral("password.sqlite"));
         }
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        m_db.setDatabaseName(payrollFile);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!m_db.open())
-            throw DbError("Cannot open the payroll database: " + sqlError(m_db.lastError()).toStdString());
-        run(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (!isMemory(settings)) {
-            run(QStringLiteral("PRAGMA journal_mode = WAL"));
-            run(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        }
-        run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
-        prepareAndRun(QStringLiteral("ATTACH DATABASE ? AS password"), {passwordFile}, QStringLiteral("attach"));
-        if (!isMemory(settings)) {
-            run(QStringLiteral("PRAGMA password.journal_mode = WAL"));
-            run(QStringLiteral("PRAGMA password.synchronous = NORMAL"));
+        try {
+            m_db.setDatabaseName(payrollFile);
+            m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            if (!m_db.open())
+                throw DbError("Cannot open the payroll database: " + sqlError(m_db.lastError()).toStdString());
+            run(QStringLiteral("PRAGMA foreign_keys = ON"));
+            if (!isMemory(settings)) {
+                run(QStringLiteral("PRAGMA journal_mode = WAL"));
+                run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            }
+            run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+            prepareAndRun(QStringLiteral("ATTACH DATABASE ? AS password"), {passwordFile}, QStringLiteral("attach"));
+            if (!isMemory(settings)) {
+                run(QStringLiteral("PRAGMA password.journal_mode = WAL"));
+                run(QStringLiteral("PRAGMA password.synchronous = NORMAL"));
+            }
+        } catch (...) {
+            // The destructor does not run for a half-made object: close and forget the connection here.
+            m_db.close();
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw;
         }
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
