@@ -103,15 +103,6 @@ private:
     bool m_done = false;
 };
 
-Calls &calls();
-
-// Runs a registered statement for its effect (the program never sends SQL text of its own making:
-// what was once a statement built by concatenation is a named statement with bound values).
-inline void ExecuteSql(const QString &statementName, const Values &args = {})
-{
-    calls().exec(statementName, args);
-}
-
 // The calls of this thread: the real connection, or a fake a test has installed.
 Calls &calls();
 // Installs `calls` for this thread (nullptr removes it); returns the one it replaces.

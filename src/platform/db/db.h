@@ -70,8 +70,6 @@ public:
     // SQLite's write transactions are exclusive already).
     void lockCompanyRow(const QString &companyCode);
 
-    QSqlDatabase &connection() { return m_db; }
-
 private:
     friend class Statement;
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);

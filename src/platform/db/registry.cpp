@@ -2,8 +2,6 @@
 
 #include "platform/db/calls.h"
 
-#include <algorithm>
-
 namespace db {
 
 int Signature::minArity() const
@@ -49,13 +47,6 @@ const Registry::Entry *Registry::find(const QString &name) const
 {
     const auto it = m_entries.constFind(name);
     return it == m_entries.cend() ? nullptr : &it.value();
-}
-
-QStringList Registry::names() const
-{
-    QStringList result = m_entries.keys();
-    std::sort(result.begin(), result.end());
-    return result;
 }
 
 } // namespace db

@@ -32,7 +32,6 @@ public:
     void replaceProcedure(Signature signature, ProcedureBody body);
 
     const Entry *find(const QString &name) const;
-    QStringList names() const;
 
 private:
     QHash<QString, Entry> m_entries;
