@@ -58,21 +58,26 @@ Options readOptions()
     return o;
 }
 
-// Creates or upgrades the databases; a new one gets the demo hospital when it was asked for.
-std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied)
+// Creates or upgrades the databases; a payroll database without employees gets the demo hospital
+// when it was asked for (`demoSkipped` tells when it was asked for but employees are there).
+std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied, bool *demoSkipped)
 {
-    return [o, applied](db::Db &d) {
-        const bool fresh = db::appliedVersion(d, db::Target::Payroll) == 0;
+    return [o, applied, demoSkipped](db::Db &d) {
         const db::MigrationReport report = database::prepareDatabases(d);
         if (applied)
             *applied += report.applied;
         // Old passwords kept scrambled are recognised (once, then hashed) at the login itself.
         installLegacyScrambler(d);
-        if (o.demo && fresh) {
-            const database::DemoReport demo = database::createDemoHospital(d, o.demoEmployees);
-            if (applied)
-                *applied << QStringLiteral("demo hospital with %1 employees").arg(demo.employees);
+        if (!o.demo)
+            return;
+        if (!d.query(QStringLiteral("SELECT 1 FROM tbcMaster LIMIT 1")).isEmpty()) {
+            if (demoSkipped)
+                *demoSkipped = true;
+            return;
         }
+        const database::DemoReport demo = database::createDemoHospital(d, o.demoEmployees);
+        if (applied)
+            *applied << QStringLiteral("demo hospital with %1 employees").arg(demo.employees);
     };
 }
 
@@ -109,13 +114,16 @@ int initOnly(Options o)
         database = std::make_unique<db::Db>(o.settings);
     }
     QStringList applied;
-    preparer(o, &applied)(*database);
+    bool demoSkipped = false;
+    preparer(o, &applied, &demoSkipped)(*database);
     QTextStream out(stdout);
     out << "Databases: " << o.settings.describe() << "\n";
     for (const QString &line : applied)
         out << "applied " << line << "\n";
     if (applied.isEmpty())
         out << "The databases are up to date.\n";
+    if (demoSkipped)
+        out << "The demo hospital was not made: the payroll database has employees already.\n";
     return 0;
 }
 
@@ -124,7 +132,7 @@ int runProgram(const Options &o)
     ui::initResources();
     StartupOptions startup;
     startup.settings = o.settings;
-    startup.prepareDatabases = preparer(o, nullptr);
+    startup.prepareDatabases = preparer(o, nullptr, nullptr);
     startup.firstAdministratorCreated = database::grantAllRights;
     auto window = Main(startup);
     if (!window)
