@@ -1,3 +1,4 @@
+#include "database/schema/firststart.h"
 #include "database/schema/migrationlist.h"
 #include "platform/db/db.h"
 #include "platform/login/clscurrentuser.h"
@@ -187,8 +188,11 @@ private slots:
         data.migrate();
         clsCurrentUser user;
         wire(user, data);
-        user.setFirstAdministratorCreated(
-            [](db::Db &, const QString &) { throw std::runtime_error("The menu rights could not be granted."); });
+        // Part of the rights are written before the failure: they go with the user.
+        user.setFirstAdministratorCreated([](db::Db &d, const QString &code) {
+            database::grantAllRights(d, code);
+            throw std::runtime_error("The menu rights could not be granted.");
+        });
         FakeMessages messages;
         messages.expect(QStringLiteral("The menu rights could not be granted."), ui::vbCritical, Title);
         onModal<LoginDialog>(this, [&](LoginDialog *d) {
@@ -206,6 +210,11 @@ private slots:
         user.ShowMain();
         QVERIFY(!user.Connected());
         QVERIFY(!UserStore(data.db()).hasUsers());
+        for (const QString table : {QStringLiteral("tbpPayrollUserSettings"), QStringLiteral("tbpPayrollUserRights")}) {
+            const db::Rowset rows = data.db().query(QStringLiteral("SELECT COUNT(*) FROM ") + table, {},
+                                                    {{QStringLiteral("Rows"), db::ColumnType::Integer}});
+            QCOMPARE(rows.integer(0, 0), qint64(0));
+        }
     }
 
     void login_data()

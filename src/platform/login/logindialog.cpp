@@ -393,15 +393,13 @@ void LoginDialog::createAdministrator()
     bool created = false;
     try {
         UserStore::checkNewPassword(password, again);
+        // The user and his menu rights together, or neither: an administrator without rights
+        // would never see the first-start page again.
+        db::Transaction tx(*m_db);
         created = store.createFirstAdministrator(admin, password);
-        if (created && m_firstAdministrator) {
-            try {
-                m_firstAdministrator(*m_db, admin.code);
-            } catch (...) {
-                store.removeUser(admin.code);
-                throw;
-            }
-        }
+        if (created && m_firstAdministrator)
+            m_firstAdministrator(*m_db, admin.code);
+        tx.commit();
     } catch (const UserError &e) {
         wipe(password);
         wipe(again);

@@ -1,5 +1,6 @@
 #include "platform/login/userlistdialog.h"
 
+#include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
 #include "platform/ui/messages.h"
 
@@ -17,7 +18,7 @@
 namespace login {
 
 UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *parent)
-    : QDialog(parent), m_store(db), m_actingUser(actingUser)
+    : QDialog(parent), m_db(db), m_store(db), m_actingUser(actingUser)
 {
     setObjectName(QStringLiteral("frmUsers"));
     setWindowTitle(QStringLiteral("Users"));
@@ -189,9 +190,12 @@ bool UserListDialog::save()
         } else {
             if (!password.isEmpty() || !again.isEmpty())
                 UserStore::checkNewPassword(password, again);
+            // The changes and the new password together, or neither.
+            db::Transaction tx(m_db);
             m_store.updateUser(u);
             if (!password.isEmpty())
                 m_store.resetPassword(u.code, password);
+            tx.commit();
         }
     } catch (const UserError &e) {
         wipe(password);

@@ -37,6 +37,7 @@ private:
     void reload(const QString &select);
     void showSelected();
 
+    db::Db &m_db;
     UserStore m_store;
     QString m_actingUser;
     QList<UserRecord> m_users;

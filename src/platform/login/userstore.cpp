@@ -233,9 +233,4 @@ void UserStore::resetPassword(const QString &code, const QString &password)
     storeHash(code, password);
 }
 
-void UserStore::removeUser(const QString &code)
-{
-    m_db.execute(QStringLiteral("DELETE FROM password.tbPasswordMain WHERE EmployeeID = ?"), {key(code)});
-}
-
 } // namespace login

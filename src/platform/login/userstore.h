@@ -73,8 +73,6 @@ public:
     void updateUser(const UserRecord &user);
     // A new password for an existing user (the old one is not needed: a full-rights user resets it).
     void resetPassword(const QString &code, const QString &password);
-    // Removes a user (used to undo a first administrator whose rights could not be granted).
-    void removeUser(const QString &code);
 
     // Checks a new password: throws UserError when it is too short or the two entries differ.
     static void checkNewPassword(const QString &password, const QString &again);
