@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <optional>
+
 #include <time.h>
 
 using lookup::PickListDialog;
@@ -480,6 +482,34 @@ private slots:
             QStringLiteral("SELECT UpdatedBy FROM tbcDepartment WHERE Code = 'LAB'"), {},
             {{QStringLiteral("UpdatedBy"), db::ColumnType::Text}});
         QCOMPARE(lab.text(0, 0), QStringLiteral("CLERK1"));
+    }
+
+    // "Periods a year" is a whole number: "1,200" and an emptied box are read, never stored as 0.
+    void periodsAYearIsReadAsAWholeNumber()
+    {
+        const lookup::MemberDefinition &cycles = *lookup::findMember(QStringLiteral("objPayCycle"));
+        const struct {
+            const char *typed;
+            qint64 stored; // -1: refused
+        } cases[] = {{"24", 24}, {" 12 ", 12}, {"1,200", 1200}, {"", -1}};
+        for (const auto &c : cases) {
+            std::optional<qint64> saved;
+            lookup::PickRow start;
+            start.code = QStringLiteral("W");
+            start.description = QStringLiteral("Weekly");
+            lookup::CodeEditDialog edit(cycles, start, true, [&](const lookup::PickRow &row) {
+                saved = row.extras.value(QStringLiteral("PeriodsPerYear")).toLongLong();
+                return row.code;
+            });
+            qobject_cast<QLineEdit *>(edit.field(QStringLiteral("PeriodsPerYear")))->setText(QString::fromLatin1(c.typed));
+            FakeMessages messages;
+            if (c.stored < 0)
+                messages.expect(QStringLiteral("Enter periods a year as a whole number."), ui::vbExclamation, Title);
+            edit.accept();
+            QCOMPARE(saved.has_value(), c.stored >= 0);
+            if (saved)
+                QCOMPARE(*saved, c.stored);
+        }
     }
 
     void codeTableRows()

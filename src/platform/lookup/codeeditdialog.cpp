@@ -1,5 +1,7 @@
 #include "platform/lookup/codeeditdialog.h"
 
+#include "core/formats.h"
+#include "core/numbers.h"
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/messages.h"
@@ -116,7 +118,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
 PickRow CodeEditDialog::row() const
 {
     PickRow r = m_row;
-    r.code = m_txtCode->text().trimmed().toUpper();
+    r.code = core::codeKey(m_txtCode->text());
     r.description = m_txtDescription->text().trimmed();
     r.active = m_chkActive->isChecked();
     for (const ExtraField &f : m_definition.extras) {
@@ -126,9 +128,14 @@ PickRow CodeEditDialog::row() const
         case Kind::Code:
             r.extras[f.column] = static_cast<QLineEdit *>(w)->text();
             break;
-        case Kind::Integer:
-            r.extras[f.column] = static_cast<QLineEdit *>(w)->text().toInt();
+        case Kind::Integer: {
+            // The box lets "1,200" and an empty text through: both are read, never taken as 0.
+            const auto value = core::readInteger(static_cast<QLineEdit *>(w)->text());
+            if (!value)
+                throw CodeTableError(QStringLiteral("Enter %1 as a whole number.").arg(f.label.trimmed().toLower()));
+            r.extras[f.column] = *value;
             break;
+        }
         case Kind::Flag:
             r.extras[f.column] = static_cast<QCheckBox *>(w)->isChecked() ? 1 : 0;
             break;
