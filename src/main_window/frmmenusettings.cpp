@@ -306,10 +306,20 @@ frmMenuSettings::frmMenuSettings(QWidget *parent)
     connect(m_optChooseGroup, &QRadioButton::clicked, this, [this] { groupOption(false); });
     connect(m_cmdDeptLookup, &QPushButton::clicked, this, &frmMenuSettings::departmentLookup);
     connect(m_cmdGroupLookup, &QPushButton::clicked, this, &frmMenuSettings::groupLookup);
-    connect(m_txtDeptCode, &QLineEdit::editingFinished, this,
-            [this] { m_txtDeptDescription->setText(gPayrollBuild->objdepartment().GetItem(m_txtDeptCode->text())); });
-    connect(m_txtGroupCode, &QLineEdit::editingFinished, this,
-            [this] { m_txtGroupDescription->setText(gPayrollBuild->objRepGroup().GetItem(m_txtGroupCode->text())); });
+    connect(m_txtDeptCode, &QLineEdit::editingFinished, this, [this] {
+        try {
+            m_txtDeptDescription->setText(gPayrollBuild->objdepartment().GetItem(m_txtDeptCode->text()));
+        } catch (const std::exception &e) {
+            ShowCallError(e);
+        }
+    });
+    connect(m_txtGroupCode, &QLineEdit::editingFinished, this, [this] {
+        try {
+            m_txtGroupDescription->setText(gPayrollBuild->objRepGroup().GetItem(m_txtGroupCode->text()));
+        } catch (const std::exception &e) {
+            ShowCallError(e);
+        }
+    });
     connect(m_cmdAddScope, &QPushButton::clicked, this, &frmMenuSettings::cmdAddScope_Click);
     connect(m_cmdDelScope, &QPushButton::clicked, this, &frmMenuSettings::cmdDelScope_Click);
     connect(m_grdScope, &QTableWidget::cellClicked, this, [this](int row, int) { scopeRowClicked(row); });
@@ -489,9 +499,13 @@ void frmMenuSettings::departmentLookup()
     m_optChooseDepartment->setChecked(true);
     departmentOption(false);
     lookup::LookupMember &list = gPayrollBuild->objdepartment();
-    if (list.ShowList(m_txtDeptCode->text(), true)) {
-        m_txtDeptCode->setText(list.Code());
-        m_txtDeptDescription->setText(list.GetItem(list.Code()));
+    try {
+        if (list.ShowList(m_txtDeptCode->text(), true)) {
+            m_txtDeptCode->setText(list.Code());
+            m_txtDeptDescription->setText(list.GetItem(list.Code()));
+        }
+    } catch (const std::exception &e) {
+        ShowCallError(e);
     }
 }
 
@@ -500,9 +514,13 @@ void frmMenuSettings::groupLookup()
     m_optChooseGroup->setChecked(true);
     groupOption(false);
     lookup::LookupMember &list = gPayrollBuild->objRepGroup();
-    if (list.ShowList(m_txtGroupCode->text(), true)) {
-        m_txtGroupCode->setText(list.Code());
-        m_txtGroupDescription->setText(list.GetItem(list.Code()));
+    try {
+        if (list.ShowList(m_txtGroupCode->text(), true)) {
+            m_txtGroupCode->setText(list.Code());
+            m_txtGroupDescription->setText(list.GetItem(list.Code()));
+        }
+    } catch (const std::exception &e) {
+        ShowCallError(e);
     }
 }
 

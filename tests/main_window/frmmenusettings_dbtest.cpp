@@ -663,6 +663,34 @@ private slots:
         QCOMPARE(messages.pending(), 0);
     }
 
+    // A code box whose description cannot be read shows the error and the editor stays open.
+    void descriptionReadFailing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("department") << "txtDeptCode" << "optChooseDepartment" << "tbcDepartment";
+        QTest::newRow("report group") << "txtGroupCode" << "optChooseGroup" << "tbcReportGroup";
+    }
+    void descriptionReadFailing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, option);
+        QFETCH(QString, table);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        open();
+        pick(User);
+        child<QRadioButton>(option)->click();
+        child<QLineEdit>(box)->setText("D1");
+        execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1Away").arg(table));
+        FakeMessages messages;
+        messages.expectAny();
+        emit child<QLineEdit>(box)->editingFinished();
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(messages.shown().at(0).buttons, ui::vbOKOnly + ui::vbCritical);
+        QVERIFY(m_host->isLoaded(Editor));
+    }
+
     // Without the payslip-file option the rights editor neither shows nor writes payslip files.
     void payslipFilesNeedTheirOption()
     {
