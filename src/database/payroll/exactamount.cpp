@@ -49,11 +49,6 @@ ExactAmount ExactAmount::operator+(const ExactAmount &other) const
     return ExactAmount(m_num * other.m_den + other.m_num * m_den, m_den * other.m_den);
 }
 
-ExactAmount ExactAmount::operator-(const ExactAmount &other) const
-{
-    return ExactAmount(m_num * other.m_den - other.m_num * m_den, m_den * other.m_den);
-}
-
 ExactAmount ExactAmount::times(core::Decimal factor) const
 {
     return ExactAmount(m_num * factor.units(), m_den * core::Decimal::Unit);

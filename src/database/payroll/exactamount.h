@@ -14,7 +14,6 @@ public:
     static ExactAmount of(core::Decimal value);
 
     ExactAmount operator+(const ExactAmount &other) const;
-    ExactAmount operator-(const ExactAmount &other) const;
     ExactAmount times(core::Decimal factor) const;
     ExactAmount times(std::int64_t factor) const;
     // Throws core::DecimalError on a division by zero.
@@ -22,8 +21,6 @@ public:
 
     // Rounded once to `decimals` places (0..4).
     core::Decimal rounded(int decimals = 2, core::Rounding rounding = core::Rounding::HalfAwayFromZero) const;
-    int sign() const { return m_num > 0 ? 1 : (m_num < 0 ? -1 : 0); }
-    bool isZero() const { return m_num == 0; }
 
 private:
     ExactAmount(core::Int128 num, core::Int128 den);

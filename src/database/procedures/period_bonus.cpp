@@ -256,8 +256,6 @@ Rowset process13thMonth(ProcedureContext &c)
                               const SpecialRow &row = rows.at(i);
                               if (row.posted || !codes.isBucket(row.code))
                                   continue;
-                              if (row.payrollDate == d && row.source == u"C" && row.code == code)
-                                  continue; // replaced by this run
                               unposted << i;
                               items.append({row.payrollDate, row.code, row.amount});
                           }

@@ -49,14 +49,14 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
         code = first.isEmpty() ? QString() : first.text(0, 0);
     }
     const Rowset r = c.query(
-        QStringLiteral("SELECT Code, PayrollDate, PayrollDate2, AnnualYear, IsFirstHalf, IsSameHalf, DataEntryStatus, "
+        QStringLiteral("SELECT Code, PayrollDate, PayrollDate2, IsFirstHalf, IsSameHalf, DataEntryStatus, "
                        "DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
                        "AccumulationStatus2, BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, "
                        "YearDays, YearDays2, DayHours, DayHours2 FROM tbcCompanySetup WHERE Code = ?"),
         {code},
         {col("Code"), col("PayrollDate", ColumnType::Date), col("PayrollDate2", ColumnType::Date),
-         col("AnnualYear", ColumnType::Date), col("IsFirstHalf", ColumnType::Integer),
-         col("IsSameHalf", ColumnType::Integer), col("DataEntryStatus", ColumnType::Integer),
+         col("IsFirstHalf", ColumnType::Integer), col("IsSameHalf", ColumnType::Integer),
+         col("DataEntryStatus", ColumnType::Integer),
          col("DataProcessStatus", ColumnType::Integer), col("AccumulationStatus", ColumnType::Integer),
          col("DataEntryStatus2", ColumnType::Integer), col("DataProcessStatus2", ColumnType::Integer),
          col("AccumulationStatus2", ColumnType::Integer), col("BonusCycle"), col("BonusFirstDate", ColumnType::Date),
@@ -72,24 +72,23 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
     p.code = r.text(0, 0);
     p.payrollDate = r.date(0, 1);
     p.payrollDate2 = r.date(0, 2);
-    p.annualYear = r.date(0, 3);
-    p.firstHalf = r.integer(0, 4) == 1;
-    p.sameHalf = r.integer(0, 5) == 1;
-    p.dataEntry = static_cast<int>(r.integer(0, 6));
-    p.dataProcess = static_cast<int>(r.integer(0, 7));
-    p.accumulation = static_cast<int>(r.integer(0, 8));
-    p.dataEntry2 = static_cast<int>(r.integer(0, 9));
-    p.dataProcess2 = static_cast<int>(r.integer(0, 10));
-    p.accumulation2 = static_cast<int>(r.integer(0, 11));
-    p.bonusCycle = r.text(0, 12);
-    p.bonusFirstDate = r.date(0, 13);
-    p.bonusSecondDate = r.date(0, 14);
-    p.bonusMonths = r.amount(0, 15);
-    p.processBonus = r.integer(0, 16) == 1;
-    p.yearDays = r.amount(0, 17);
-    p.yearDays2 = r.amount(0, 18);
-    p.dayHours = r.amount(0, 19);
-    p.dayHours2 = r.amount(0, 20);
+    p.firstHalf = r.integer(0, 3) == 1;
+    p.sameHalf = r.integer(0, 4) == 1;
+    p.dataEntry = static_cast<int>(r.integer(0, 5));
+    p.dataProcess = static_cast<int>(r.integer(0, 6));
+    p.accumulation = static_cast<int>(r.integer(0, 7));
+    p.dataEntry2 = static_cast<int>(r.integer(0, 8));
+    p.dataProcess2 = static_cast<int>(r.integer(0, 9));
+    p.accumulation2 = static_cast<int>(r.integer(0, 10));
+    p.bonusCycle = r.text(0, 11);
+    p.bonusFirstDate = r.date(0, 12);
+    p.bonusSecondDate = r.date(0, 13);
+    p.bonusMonths = r.amount(0, 14);
+    p.processBonus = r.integer(0, 15) == 1;
+    p.yearDays = r.amount(0, 16);
+    p.yearDays2 = r.amount(0, 17);
+    p.dayHours = r.amount(0, 18);
+    p.dayHours2 = r.amount(0, 19);
     return p;
 }
 
@@ -244,19 +243,6 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
     for (int i = 0; i < r.size(); ++i)
         periods.insert(r.date(i, 0));
     return periods;
-}
-
-QStringList employeesOf(ProcedureContext &c, const QString &company)
-{
-    db::Values values;
-    bindCompany(values, company);
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
-                                 .arg(companyClause(company, QStringLiteral("CompanyCode"))),
-                             values, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
 }
 
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,

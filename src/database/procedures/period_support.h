@@ -25,7 +25,6 @@ struct Profile {
     QString code; // the row's key ('01' on a single-company site)
     QDate payrollDate;
     QDate payrollDate2;
-    QDate annualYear;
     bool firstHalf = true;
     bool sameHalf = false; // a monthly period
     int dataEntry = 0, dataProcess = 0, accumulation = 0;
@@ -86,9 +85,6 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
 
 // The periods of the company that are accumulated.
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company);
-
-// The employees ('' company: all) in number order, optionally only those with `Compute13thMonth` on.
-QStringList employeesOf(ProcedureContext &c, const QString &company);
 
 // Runs `visit` for each employee of `empnums` (sorted) with the earned lines of the year, loading
 // the stored lines a slice of employees at a time.
