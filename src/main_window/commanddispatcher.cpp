@@ -1,8 +1,7 @@
 #include "main_window/commanddispatcher.h"
 
-#include "platform/db/calls.h"
 #include "platform/ui/busyguard.h"
-#include "platform/ui/messages.h"
+#include "session/formerrors.h"
 
 #include <QDebug>
 
@@ -38,10 +37,8 @@ void CommandDispatcher::dispatch(const QString &key)
     }
     try {
         (*it)();
-    } catch (const db::Refusal &refusal) {
-        ui::ShowMessage(refusal.text(), ui::vbOKOnly + ui::vbExclamation, refusal.title());
     } catch (const std::exception &e) {
-        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbOKOnly + ui::vbCritical, QString());
+        ShowCallError(e);
     }
     emit dispatched(key);
 }
