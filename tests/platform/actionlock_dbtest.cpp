@@ -89,7 +89,8 @@ private slots:
         d.execute("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, CreatedAt) VALUES (?, 1, 'y', ?)",
                   {workKey(), now});
         purgeStaleRows(d);
-        QCOMPARE(d.query("SELECT LockName FROM tbcActionLock").size(), 1);
+        // Locks stay, stale or not: a stale one is taken over only after a question.
+        QCOMPARE(d.query("SELECT LockName FROM tbcActionLock").size(), 2);
         QCOMPARE(d.query("SELECT LineText FROM tbcDiskTemp").size(), 1);
         QCOMPARE(workKey().size(), 32);
         QCOMPARE(workKey(), workKey());

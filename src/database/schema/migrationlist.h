@@ -9,7 +9,7 @@ QList<db::Migration> payrollMigrations();
 QList<db::Migration> passwordMigrations();
 
 // Creates or upgrades both databases (the login database first), then clears what earlier runs
-// left behind: action locks older than 12 hours and work rows older than two days.
+// left behind: work rows older than two days.
 db::MigrationReport prepareDatabases(db::Db &db);
 
 } // namespace database

@@ -43,7 +43,6 @@ void purgeStaleRows(Db &db)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM tbcActionLock WHERE HeldSince < ?"), {now.addSecs(-12 * 3600)});
     db.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {now.addDays(-2)});
     if (tableExists(db, QStringLiteral("tbpReportWork")))
         db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {now.addDays(-2)});

@@ -18,7 +18,8 @@ QString workKey();
 // The name of this computer, as recorded with locks and work rows.
 QString workstationName();
 
-// Deletes action locks older than 12 hours and work rows older than two days (start-up).
+// Deletes work rows older than two days (start-up). Action locks stay: a stale one is taken over
+// only after a question (ActionLock).
 void purgeStaleRows(Db &db);
 
 // Whether a table exists in the payroll database.
