@@ -1,11 +1,25 @@
 #include "database/schema/migrationlist.h"
 #include "platform/db/migrations.h"
-#include "platform/db/worktables.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
 
 using namespace db;
+
+namespace {
+
+// Whether the payroll database has a table: a plain read of it succeeds.
+bool tableExists(Db &db, const QString &table)
+{
+    try {
+        db.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+} // namespace
 
 class MigrationsTest : public QObject {
     Q_OBJECT

@@ -26,26 +26,12 @@ QString workstationName()
     return name.isEmpty() ? QStringLiteral("localhost") : name;
 }
 
-bool tableExists(Db &db, const QString &table)
-{
-    if (db.isPostgres())
-        return !db.query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'payroll' "
-                                        "AND table_name = ?"),
-                         {table.toLower()})
-                    .isEmpty();
-    return !db.query(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type IN ('table', 'view') AND name = ? "
-                                    "COLLATE NOCASE"),
-                     {table})
-                .isEmpty();
-}
-
 void purgeStaleRows(Db &db)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {now.addDays(-2)});
-    if (tableExists(db, QStringLiteral("tbpReportWork")))
-        db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {now.addDays(-2)});
+    db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {now.addDays(-2)});
     tx.commit();
 }
 

@@ -22,9 +22,6 @@ QString workstationName();
 // only after a question (ActionLock).
 void purgeStaleRows(Db &db);
 
-// Whether a table exists in the payroll database.
-bool tableExists(Db &db, const QString &table);
-
 // Who holds a long action.
 struct LockHolder {
     QString heldBy;
