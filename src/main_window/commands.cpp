@@ -33,8 +33,16 @@ void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, Command
     registerPeriodCommands(dispatcher, host, services);
 }
 
+std::optional<QString> siteOption(db::Calls &calls, const QString &property)
+{
+    const db::Rowset row = calls.call(QStringLiteral("options.getValue"), {property});
+    if (row.isEmpty())
+        return std::nullopt;
+    return row.text(0, 0);
+}
+
 bool passwordSwitchOn(const QString &property)
 {
-    const db::Rowset row = db::calls().call(QStringLiteral("options.getValue"), {property});
-    return !row.isEmpty() && core::flagNumberEquals(row.text(0, 0), 1);
+    const std::optional<QString> value = siteOption(db::calls(), property);
+    return value && core::flagNumberEquals(*value, 1);
 }

@@ -3,9 +3,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class CommandDispatcher;
+namespace db {
+class Calls;
+}
 namespace ui {
 class FormHost;
 }
@@ -43,6 +47,9 @@ void registerProcessingCommands(CommandDispatcher &dispatcher, ui::FormHost &hos
 // status, the projected 13th month and longevity runs, the menu lock, the settings and the
 // individual run behind its password.
 void registerPeriodCommands(CommandDispatcher &dispatcher, ui::FormHost &host, const CommandServices &services);
+
+// A site option's value (options.getValue), as stored; nullopt when its row is missing.
+std::optional<QString> siteOption(db::Calls &calls, const QString &property);
 
 // A password switch of the site options (MenuPasswordStatus, EnableProcessPayrollPassword): its
 // value trimmed and read as a number is 1; a missing row or any other value is off.

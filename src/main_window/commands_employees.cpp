@@ -23,14 +23,6 @@ bool payslipFileRightsInUse()
     return core::flagIsOne(gPayrollSetup->DataEntryPerReportGroupAndPayslipFile());
 }
 
-// The menu lock: the switch row MenuPasswordStatus of the site options, trimmed and read as a
-// number; 1 is on, anything else (or no row) off.
-bool menuLockOn()
-{
-    const db::Rowset row = db::calls().call(QStringLiteral("options.getValue"), {QStringLiteral("MenuPasswordStatus")});
-    return !row.isEmpty() && core::flagNumberEquals(row.text(0, QStringLiteral("Value")), 1);
-}
-
 // The salary deductions of the period handed to the receivables system, once the period is closed.
 void uploadSalaryDeduction()
 {
@@ -128,7 +120,7 @@ void registerEmployeeCommands(CommandDispatcher &d, ui::FormHost &host, const Co
         o.form = QStringLiteral("frmManualEntry");
         o.cancel = CancelOutcome::Notify;
         o.hiddenFirst = true;
-        if (!menuLockOn()) {
+        if (!passwordSwitchOn(QStringLiteral("MenuPasswordStatus"))) {
             openings::employeePick(*h, o);
             return;
         }

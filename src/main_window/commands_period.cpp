@@ -265,11 +265,11 @@ void updateTimekeepingStatus()
 // The menu lock on or off. Switching it off needs full rights or the menu password.
 void toggleMenuLock(ui::FormHost &host)
 {
-    const db::Rowset row = db::calls().call(QStringLiteral("options.getValue"), {QStringLiteral("MenuPasswordStatus")});
-    if (row.isEmpty())
+    const std::optional<QString> status = siteOption(db::calls(), QStringLiteral("MenuPasswordStatus"));
+    if (!status)
         return;
     const QString menuLock = QStringLiteral("1");
-    if (core::flagNumberEquals(row.text(0, 0), 1)) {
+    if (core::flagNumberEquals(*status, 1)) {
         if (ui::ShowMessage(QStringLiteral("Are you sure want to UNLOCK the menu?"), ui::vbYesNo + ui::vbCritical)
                 != ui::vbYes
             || !authoriseLockOff(host))

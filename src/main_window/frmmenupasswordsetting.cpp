@@ -1,6 +1,7 @@
 #include "main_window/frmmenupasswordsetting.h"
 
 #include "core/flags.h"
+#include "main_window/commands.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/menupassword.h"
 #include "platform/db/calls.h"
@@ -34,10 +35,10 @@ QString lockProperty(const QString &lockId)
 // "OFF" for any other value; nothing (the caption stays) when the row is missing.
 std::optional<QString> lockCaption(const QString &lockId)
 {
-    const db::Rowset rows = db::calls().call(QStringLiteral("options.getValue"), {lockProperty(lockId)});
-    if (rows.isEmpty())
+    const std::optional<QString> value = siteOption(db::calls(), lockProperty(lockId));
+    if (!value)
         return std::nullopt;
-    return core::flagNumberEquals(rows.text(0, 0), 1) ? QStringLiteral("ON") : QStringLiteral("OFF");
+    return core::flagNumberEquals(*value, 1) ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
 QLineEdit *passwordBox(QWidget *parent, const QString &name)

@@ -1,6 +1,7 @@
 #include "main_window/manualtaxreports.h"
 
 #include "core/dates.h"
+#include "main_window/commands.h"
 #include "platform/db/calls.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -10,12 +11,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString optionValue(const QString &property)
-{
-    const db::Rowset rows = db::calls().call(QStringLiteral("options.getValue"), {property});
-    return rows.isEmpty() ? QString() : rows.text(0, 0).trimmed();
-}
 
 QString digitsOf(const QString &text)
 {
@@ -31,11 +26,11 @@ QString digitsOf(const QString &text)
 
 ManualTaxReport prepareManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule)
 {
-    QString employer = digitsOf(optionValue(QStringLiteral("MANUALTAXTIN")));
+    QString employer = digitsOf(siteOption(db::calls(), QStringLiteral("MANUALTAXTIN")).value_or(QString()));
     if (employer.isEmpty())
         employer = digitsOf(gCompanySetup->TIN);
 
-    QString year = optionValue(QStringLiteral("MANUALTAXYEAR"));
+    QString year = siteOption(db::calls(), QStringLiteral("MANUALTAXYEAR")).value_or(QString()).trimmed();
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(year).hasMatch()) {
         const std::optional<QDate> annual = core::parseDateText(gCompanySetup->AnnualYear);

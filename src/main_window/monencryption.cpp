@@ -1,16 +1,10 @@
 #include "main_window/monencryption.h"
 
+#include "main_window/commands.h"
 #include "platform/db/calls.h"
 #include "platform/login/passwordhash.h"
 
 namespace {
-
-// An option row's value, trimmed; "" when the row is missing.
-QString optionValue(db::Calls &calls, const QString &property)
-{
-    const db::Rowset rows = calls.call(QStringLiteral("options.getValue"), {property});
-    return rows.isEmpty() ? QString() : rows.text(0, 0).trimmed();
-}
 
 // A field of hex digits with its blanks removed; "" and text that is not hex read as 0.
 int hexValue(QStringView field)
@@ -33,10 +27,10 @@ int nextKeyPosition(int position, int size)
 ScrambleSettings ScrambleSettings::fromOptions(db::Calls &calls)
 {
     ScrambleSettings settings;
-    const QString key = optionValue(calls, QStringLiteral("LEGACYSCRAMBLEKEY"));
+    const QString key = siteOption(calls, QStringLiteral("LEGACYSCRAMBLEKEY")).value_or(QString()).trimmed();
     if (!key.isEmpty() && QString::fromLatin1(key.toLatin1()) == key)
         settings.key = key.toLatin1();
-    const QString start = optionValue(calls, QStringLiteral("LEGACYSCRAMBLESTART"));
+    const QString start = siteOption(calls, QStringLiteral("LEGACYSCRAMBLESTART")).value_or(QString()).trimmed();
     bool ok = false;
     const int byte = start.size() == 2 ? start.toInt(&ok, 16) : -1;
     if (ok && byte >= 16 && byte <= 255)
