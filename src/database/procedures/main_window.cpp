@@ -1,5 +1,7 @@
 #include "database/procedures/subsystems.h"
 
+#include "database/procedures/period_support.h"
+
 #include "core/flags.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/login/passwordhash.h"
@@ -294,11 +296,9 @@ void registerPeriodCommandCalls(Registry &registry)
                 c.refuse(QStringLiteral("Invalid payroll date: %1.").arg(c.text(0)), QStringLiteral("Message"));
             const QString user = c.text(1).isEmpty() ? c.context.userCode.trimmed().toUpper() : c.text(1);
             const QString company = c.company().trimmed().toUpper();
-            const QString ofCompany =
-                company.isEmpty() ? QString() : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
+            const QString ofCompany = period::employeeClause(company, QStringLiteral("Empnum"));
             Values dateAndCompany{date};
-            if (!company.isEmpty())
-                dateAndCompany << company;
+            period::bindCompany(dateAndCompany, company);
 
             const QList<Column> accountColumns{col("Empnum"), col("HospNum"), col("IDNum"), col("RefNum"), col("AccountNum"),
                                                col("Amount", ColumnType::Numeric)};
@@ -327,8 +327,7 @@ void registerPeriodCommandCalls(Registry &registry)
                 QStringLiteral("SELECT EmpNum, HospNum, IDNum, RefNum, AccountNum, AmountToDeduct FROM tbhSalaryDeduction "
                                "WHERE PayrollDate = ?%1 ORDER BY EmpNum, CASE WHEN DcrDate IS NULL THEN 1 ELSE 0 END, "
                                "DcrDate, DeductionId")
-                    .arg(company.isEmpty() ? QString()
-                                           : QStringLiteral(" AND EmpNum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)")),
+                    .arg(period::employeeClause(company, QStringLiteral("EmpNum"))),
                 dateAndCompany, accountColumns);
             for (int i = 0; i < accounts.size(); ++i) {
                 const QString empnum = accounts.text(i, 0);

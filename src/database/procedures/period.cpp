@@ -50,13 +50,6 @@ QString shownDate(ProcedureContext &c, int index, const QDate &date)
     return date.isValid() ? dateText(date) : c.value(index).toString();
 }
 
-// Rows of the employees of a company ('' = all): the condition on a table's Empnum column.
-QString employeeClause(const QString &company, const QString &column)
-{
-    return company.isEmpty() ? QString()
-                             : QStringLiteral(" AND %1 IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)").arg(column);
-}
-
 Decimal minimumNetPay(ProcedureContext &c)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'"), {},
@@ -84,8 +77,8 @@ PeriodResolution resolvePeriod(const Profile &p, const QDate &d)
     if (!d.isValid())
         return r;
     if (p.sameHalf) {
-        r.periodDate = p.payrollDate;
         r.current = d == p.payrollDate || d == p.payrollDate2;
+        r.periodDate = r.current ? p.payrollDate : d;
     } else {
         r.periodDate = d;
         r.current = d == p.activeHalfDate();
@@ -111,7 +104,7 @@ Rowset checkIfDateAccumulated(ProcedureContext &c)
     const QDate d = dateArgument(c, 0);
     if (!d.isValid())
         refuseInvalidDate(c, 0, kQuorvel);
-    const QDate periodDate = p.sameHalf && (d == p.payrollDate || d == p.payrollDate2) ? p.payrollDate : d;
+    const QDate periodDate = resolvePeriod(p, d).periodDate;
     return c.query(QStringLiteral("SELECT PeriodDate, AccumulatedAt, AccumulatedBy, LinesCopied FROM tbhPayrollPeriod "
                                   "WHERE CompanyCode = ? AND PeriodDate = ? AND AccumulatedAt IS NOT NULL"),
                    {company, periodDate});
@@ -517,7 +510,7 @@ Rowset accumulationPart3(ProcedureContext &c)
     const QString company = companyOf(c);
     const Profile p = loadProfile(c, company);
     const QDate d = dateArgument(c, 0);
-    const QDate periodDate = p.sameHalf && (d == p.payrollDate || d == p.payrollDate2) ? p.payrollDate : d;
+    const QDate periodDate = resolvePeriod(p, d).periodDate;
     if (!d.isValid() || !periodAccumulated(c, company, periodDate))
         c.refuse(QStringLiteral("Data for %1 is not yet accumulated.").arg(shownDate(c, 0, d)), kQuorvel);
     refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);

@@ -192,14 +192,10 @@ Rowset process13thMonth(ProcedureContext &c)
 
     // A re-run replaces the computed rows of the date; rows typed in the special payroll window stay.
     db::Values replace{d};
-    QString employees;
-    if (!company.isEmpty()) {
-        employees = QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
-        replace << company;
-    }
+    bindCompany(replace, company);
     c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code "
                              "FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
-                  .arg(employees),
+                  .arg(employeeClause(company, QStringLiteral("Empnum"))),
               replace);
 
     const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
@@ -405,11 +401,8 @@ payroll::LongevityRules longevityRules(ProcedureContext &c)
 bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d, const QString &empnum = {})
 {
     db::Values values{d};
-    QString where;
-    if (!company.isEmpty()) {
-        where += QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)");
-        values << company;
-    }
+    QString where = employeeClause(company, QStringLiteral("Empnum"));
+    bindCompany(values, company);
     if (!empnum.isEmpty()) {
         where += QStringLiteral(" AND Empnum = ?");
         values << empnum;
@@ -438,8 +431,7 @@ Rowset processLongevityInitialize(ProcedureContext &c)
     db::Values values{d};
     bindCompany(values, company);
     c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND PostedPeriodDate IS NULL%1")
-                  .arg(company.isEmpty() ? QString()
-                                         : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)")),
+                  .arg(employeeClause(company, QStringLiteral("Empnum"))),
               values);
     return {};
 }
@@ -515,9 +507,7 @@ Rowset processLongevityFinalize(ProcedureContext &c)
     db::Values values{d};
     bindCompany(values, company);
     const Rowset rows = c.query(QStringLiteral("SELECT Amount FROM tbpLongevityPay WHERE PayrollDate = ?%1")
-                                    .arg(company.isEmpty() ? QString()
-                                                           : QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster "
-                                                                            "WHERE CompanyCode = ?)")),
+                                    .arg(employeeClause(company, QStringLiteral("Empnum"))),
                                 values, {col("Amount", ColumnType::Numeric)});
     Decimal total;
     for (int i = 0; i < rows.size(); ++i)

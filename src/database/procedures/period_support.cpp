@@ -103,6 +103,12 @@ void bindCompany(db::Values &values, const QString &company)
         values << company;
 }
 
+QString employeeClause(const QString &company, const QString &column)
+{
+    return company.isEmpty() ? QString()
+                             : QStringLiteral(" AND %1 IN (SELECT Empnum FROM tbcMaster WHERE CompanyCode = ?)").arg(column);
+}
+
 const QStringList kPeriodLocks{QStringLiteral("RUN"),       QStringLiteral("RETRO"),   QStringLiteral("PROJTAX"),
                                QStringLiteral("ACCUMULATE"), QStringLiteral("YEAREND"), QStringLiteral("13TH"),
                                QStringLiteral("LONGEVITY")};

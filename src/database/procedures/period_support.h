@@ -52,6 +52,9 @@ Profile loadProfile(ProcedureContext &c, const QString &company);
 // A company's reach over rows that carry a CompanyCode: '' (a single-company site) reaches them all.
 QString companyClause(const QString &company, const QString &column);
 void bindCompany(db::Values &values, const QString &company);
+// Rows of the employees of a company ('' = all): the condition on a table's Empnum column (bound
+// with bindCompany).
+QString employeeClause(const QString &company, const QString &column);
 
 // Long actions that keep a period action from running; each names the row of tbcActionLock.
 extern const QStringList kPeriodLocks;
