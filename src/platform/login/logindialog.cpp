@@ -1,5 +1,6 @@
 #include "platform/login/logindialog.h"
 
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
 #include "platform/login/userlistdialog.h"
@@ -197,7 +198,7 @@ void LoginDialog::showPage(Page page)
         m_cmdLogin->setDefault(false);
         m_cmdCreate->setDefault(true);
         if (m_txtAdminCode->text().isEmpty())
-            m_txtAdminCode->setText(m_txtUserCode->text().trimmed().toUpper());
+            m_txtAdminCode->setText(core::codeKey(m_txtUserCode->text()));
         m_txtAdminCode->setFocus();
     } else {
         m_cmdCreate->setDefault(false);
@@ -381,7 +382,7 @@ void LoginDialog::createAdministrator()
         return;
     }
     UserRecord admin;
-    admin.code = m_txtAdminCode->text().trimmed().toUpper();
+    admin.code = core::codeKey(m_txtAdminCode->text());
     admin.lastname = m_txtLastname->text();
     admin.firstname = m_txtFirstname->text();
     admin.middlename = m_txtMiddlename->text();

@@ -1,5 +1,6 @@
 #include "platform/login/userlistdialog.h"
 
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
 #include "platform/ui/messages.h"
@@ -119,7 +120,7 @@ void UserListDialog::reload(const QString &select)
 
 bool UserListDialog::selectUser(const QString &code)
 {
-    const QString key = code.trimmed().toUpper();
+    const QString key = core::codeKey(code);
     for (int i = 0; i < m_users.size(); ++i) {
         if (m_users.at(i).code == key) {
             m_grdUsers->selectRow(i);
@@ -174,12 +175,12 @@ void UserListDialog::newUser()
 bool UserListDialog::save()
 {
     UserRecord u;
-    u.code = m_txtCode->text().trimmed().toUpper();
+    u.code = core::codeKey(m_txtCode->text());
     u.lastname = m_txtLastname->text();
     u.firstname = m_txtFirstname->text();
     u.middlename = m_txtMiddlename->text();
-    u.rightsCode = m_txtRights->text().trimmed().toUpper();
-    u.departmentCode = m_txtDepartment->text().trimmed().toUpper();
+    u.rightsCode = core::codeKey(m_txtRights->text());
+    u.departmentCode = core::codeKey(m_txtDepartment->text());
     u.active = m_chkActive->isChecked();
     QString password = m_txtPassword->text();
     QString again = m_txtPasswordAgain->text();

@@ -1,5 +1,6 @@
 #include "platform/login/userstore.h"
 
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
 #include "platform/lookup/codelist.h"
@@ -24,11 +25,6 @@ const QList<Column> userColumns = {
 const QString selectUsers = QStringLiteral(
     "SELECT EmployeeID, Lastname, Firstname, Middlename, DepartmentID, Right_Code1, Right_Code2, IsActive, "
     "Password, LegacyPassword FROM password.tbPasswordMain");
-
-QString key(const QString &code)
-{
-    return code.trimmed().toUpper();
-}
 
 UserRecord recordOf(const db::Rowset &rows, int row)
 {
@@ -76,7 +72,7 @@ bool UserStore::hasUsers()
 
 std::optional<UserRecord> UserStore::authenticate(const QString &code, const QString &password)
 {
-    const QString userCode = key(code);
+    const QString userCode = core::codeKey(code);
     const db::Rowset rows = userCode.isEmpty()
                                 ? db::Rowset()
                                 : m_db.query(selectUsers + QStringLiteral(" WHERE EmployeeID = ?"), {userCode},
@@ -110,7 +106,7 @@ void UserStore::storeHash(const QString &code, const QString &password)
 {
     m_db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Password = ?, LegacyPassword = '', "
                                 "PasswordChangedAt = CURRENT_TIMESTAMP WHERE EmployeeID = ?"),
-                 {hashPassword(password), key(code)});
+                 {hashPassword(password), core::codeKey(code)});
 }
 
 void UserStore::checkNewPassword(const QString &password, const QString &again)
@@ -123,15 +119,15 @@ void UserStore::checkNewPassword(const QString &password, const QString &again)
 
 void UserStore::checkRecord(const UserRecord &user) const
 {
-    if (key(user.code).isEmpty())
+    if (core::codeKey(user.code).isEmpty())
         throw UserError(QStringLiteral("Enter the user code."));
-    if (key(user.code).contains(QRegularExpression(QStringLiteral("\\s"))))
+    if (core::codeKey(user.code).contains(QRegularExpression(QStringLiteral("\\s"))))
         throw UserError(QStringLiteral("The user code cannot contain blanks."));
     if (user.lastname.trimmed().isEmpty() || user.firstname.trimmed().isEmpty())
         throw UserError(QStringLiteral("Enter the user's last name and first name."));
-    if (!isRightsCode(key(user.rightsCode)))
+    if (!isRightsCode(core::codeKey(user.rightsCode)))
         throw UserError(QStringLiteral("The rights code is two letters, such as AS (full rights)."));
-    if (key(user.departmentCode).isEmpty())
+    if (core::codeKey(user.departmentCode).isEmpty())
         throw UserError(QStringLiteral("Enter the department code (30 payroll, 00 all systems)."));
 }
 
@@ -143,7 +139,7 @@ bool UserStore::createFirstAdministrator(const UserRecord &user, const QString &
     admin.active = true;
     checkRecord(admin);
     checkNewPassword(password, password);
-    const QString code = key(admin.code);
+    const QString code = core::codeKey(admin.code);
     const QString hash = hashPassword(password);
     // Written only while the table is empty, so that two workstations starting together cannot
     // both make an administrator of their own.
@@ -172,7 +168,7 @@ QList<UserRecord> UserStore::users()
 std::optional<UserRecord> UserStore::user(const QString &code)
 {
     const db::Rowset rows =
-        m_db.query(selectUsers + QStringLiteral(" WHERE EmployeeID = ?"), {key(code)}, userColumns);
+        m_db.query(selectUsers + QStringLiteral(" WHERE EmployeeID = ?"), {core::codeKey(code)}, userColumns);
     if (rows.isEmpty())
         return std::nullopt;
     return recordOf(rows, 0);
@@ -182,8 +178,8 @@ void UserStore::addUser(const UserRecord &user, const QString &password, const Q
 {
     checkRecord(user);
     checkNewPassword(password, password);
-    const QString code = key(user.code);
-    const QString rights = key(user.rightsCode);
+    const QString code = core::codeKey(user.code);
+    const QString rights = core::codeKey(user.rightsCode);
     const QString hash = hashPassword(password);
     db::Transaction tx(m_db);
     if (this->user(code))
@@ -192,8 +188,8 @@ void UserStore::addUser(const UserRecord &user, const QString &password, const Q
                                 "DepartmentID, Right_Code1, Right_Code2, Lastname, Firstname, Middlename, IsActive, "
                                 "PasswordChangedAt, CreatedAt, CreatedBy) VALUES (?, ?, '', ?, ?, ?, ?, ?, ?, ?, "
                                 "CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, ?)"),
-                 {code, hash, key(user.departmentCode), rights.left(1), rights.mid(1, 1), user.lastname.trimmed(),
-                  user.firstname.trimmed(), user.middlename.trimmed(), user.active ? 1 : 0, key(createdBy)});
+                 {code, hash, core::codeKey(user.departmentCode), rights.left(1), rights.mid(1, 1), user.lastname.trimmed(),
+                  user.firstname.trimmed(), user.middlename.trimmed(), user.active ? 1 : 0, core::codeKey(createdBy)});
     tx.commit();
 }
 
@@ -202,15 +198,15 @@ int UserStore::activeFullRightsUsers(const QString &exceptCode)
     const db::Rowset rows = m_db.query(
         QStringLiteral("SELECT COUNT(*) FROM password.tbPasswordMain WHERE IsActive = 1 AND UPPER(Right_Code1) = 'A' "
                        "AND UPPER(Right_Code2) = 'S' AND EmployeeID <> ?"),
-        {key(exceptCode)}, {{QStringLiteral("Users"), ColumnType::Integer}});
+        {core::codeKey(exceptCode)}, {{QStringLiteral("Users"), ColumnType::Integer}});
     return static_cast<int>(rows.integer(0, 0));
 }
 
 void UserStore::updateUser(const UserRecord &user)
 {
     checkRecord(user);
-    const QString code = key(user.code);
-    const QString rights = key(user.rightsCode);
+    const QString code = core::codeKey(user.code);
+    const QString rights = core::codeKey(user.rightsCode);
     db::Transaction tx(m_db);
     if (!this->user(code))
         throw UserError(QStringLiteral("The user %1 does not exist.").arg(code));
@@ -221,7 +217,7 @@ void UserStore::updateUser(const UserRecord &user)
     m_db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Lastname = ?, Firstname = ?, Middlename = ?, "
                                 "DepartmentID = ?, Right_Code1 = ?, Right_Code2 = ?, IsActive = ? WHERE EmployeeID = ?"),
                  {user.lastname.trimmed(), user.firstname.trimmed(), user.middlename.trimmed(),
-                  key(user.departmentCode), rights.left(1), rights.mid(1, 1), user.active ? 1 : 0, code});
+                  core::codeKey(user.departmentCode), rights.left(1), rights.mid(1, 1), user.active ? 1 : 0, code});
     tx.commit();
 }
 
@@ -229,7 +225,7 @@ void UserStore::resetPassword(const QString &code, const QString &password)
 {
     checkNewPassword(password, password);
     if (!user(code))
-        throw UserError(QStringLiteral("The user %1 does not exist.").arg(key(code)));
+        throw UserError(QStringLiteral("The user %1 does not exist.").arg(core::codeKey(code)));
     storeHash(code, password);
 }
 
