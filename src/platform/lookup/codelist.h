@@ -39,8 +39,6 @@ public:
     QString Firstname() const override { return m_firstname; }
     QString Middlename() const override { return m_middlename; }
 
-    const MemberDefinition &definition() const { return m_definition; }
-
     // The rows a pick list offers: active codes (active-status employees), with the employee scope.
     QList<PickRow> offeredRows(const EmployeeScope &scope = {});
     // Every row, inactive ones included.

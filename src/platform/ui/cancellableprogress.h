@@ -32,10 +32,8 @@ public:
     // Before the next employee: counts the one done, lets the window events run, and tells whether
     // the work was cancelled (the caller stops at once).
     bool next();
-    bool cancelled() const { return m_cancelled; }
     // What the Cancel button does.
     void cancel();
-    int done() const { return m_done; }
 
     // The progress window on view, or nullptr (tests press its Cancel button through it).
     static CancellableProgress *current();

@@ -30,7 +30,6 @@ frmProgressWait::frmProgressWait(QWidget *parent)
 
 void frmProgressWait::setDisplayText(const QString &text)
 {
-    m_displayText = text;
     m_lblDisplay->setText(text + QStringLiteral("..."));
     fitToText();
 }

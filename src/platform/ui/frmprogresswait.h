@@ -21,14 +21,12 @@ public:
 
     // The text to show; the window shows it followed by "...", at once.
     void setDisplayText(const QString &text);
-    QString displayText() const { return m_displayText; }
     QLabel *label() const { return m_lblDisplay; }
 
 private:
     void fitToText();
 
     QLabel *m_lblDisplay;
-    QString m_displayText;
     BusyGuard m_busy;
 };
 

@@ -52,18 +52,6 @@ QString GridModel::text(int row, int column) const
     return column >= 0 && column < cells.size() ? cells[column] : QString();
 }
 
-void GridModel::setText(int row, int column, const QString &text)
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_headers.size())
-        return;
-    QStringList &cells = m_rows[row];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
-    const QModelIndex changed = index(row, column);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::TextAlignmentRole});
-}
-
 QString GridModel::headerText(int column) const
 {
     return column >= 0 && column < m_headers.size() ? m_headers[column] : QString();

@@ -21,7 +21,6 @@ public:
 
     // "" outside the grid.
     QString text(int row, int column) const;
-    void setText(int row, int column, const QString &text);
     QString headerText(int column) const;
 
 private:
