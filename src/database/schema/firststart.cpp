@@ -1,6 +1,7 @@
 #include "database/schema/firststart.h"
 
 #include "core/decimal.h"
+#include "core/formats.h"
 
 namespace database {
 
@@ -51,7 +52,7 @@ void writeFirstStartRows(db::Db &db, const QDate &today)
 
 void grantAllRights(db::Db &db, const QString &userCode)
 {
-    const QString user = userCode.trimmed().toUpper();
+    const QString user = core::codeKey(userCode);
     db::Transaction tx(db);
     db.execute(QStringLiteral("INSERT INTO tbpPayrollUserSettings (UserID, Code, Status, UpdatedBy) "
                               "SELECT ?, Code, '1', ? FROM tbcPayrollMenu WHERE 1 = 1 "

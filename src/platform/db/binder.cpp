@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/flags.h"
+#include "core/formats.h"
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 
@@ -140,7 +141,7 @@ QVariant bindArgument(const Signature &signature, int index, const QVariant &val
     case ArgType::Text:
         return QVariant(isNullish(value) ? QString() : value.toString());
     case ArgType::Key:
-        return QVariant(isNullish(value) ? QString() : value.toString().trimmed().toUpper());
+        return QVariant(isNullish(value) ? QString() : core::codeKey(value.toString()));
     case ArgType::Date:
         return bindDate(signature, index, value);
     case ArgType::Numeric:

@@ -1,5 +1,7 @@
 #include "platform/db/worktables.h"
 
+#include "core/formats.h"
+
 #include <QLocale>
 #include <QSysInfo>
 #include <QTimeZone>
@@ -39,7 +41,7 @@ std::optional<LockHolder> ActionLock::holder(Db &db, const QString &companyCode,
 {
     const Rowset r = db.query(QStringLiteral("SELECT HeldBy, Workstation, HeldSince FROM tbcActionLock "
                                              "WHERE CompanyCode = ? AND LockName = ?"),
-                              {companyCode.trimmed().toUpper(), lockName.trimmed().toUpper()}, holderColumns);
+                              {core::codeKey(companyCode), core::codeKey(lockName)}, holderColumns);
     if (r.isEmpty())
         return std::nullopt;
     LockHolder h;
@@ -59,11 +61,11 @@ QString ActionLock::refusalText(const QString &caption, const LockHolder &holder
 
 ActionLock::ActionLock(Db &db, const QString &lockName, const QString &caption,
                        const std::function<bool(const LockHolder &)> &takeOverStale)
-    : m_db(db), m_company(db.context().companyCode.trimmed().toUpper()), m_name(lockName.trimmed().toUpper())
+    : m_db(db), m_company(core::codeKey(db.context().companyCode)), m_name(core::codeKey(lockName))
 {
     m_sibling = db.openSibling();
     Db &conn = lockConnection();
-    const QString user = db.context().userCode.trimmed().toUpper();
+    const QString user = core::codeKey(db.context().userCode);
     // Read first: a reader is never kept waiting by another workstation's long write (SQLite WAL).
     auto current = holder(conn, m_company, m_name);
     const int taken = current ? 0 : conn.execute(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, "
