@@ -5,7 +5,9 @@
 #include "main_window/manualtaxreports.h"
 #include "platform/db/calls.h"
 #include "platform/login/clscurrentuser.h"
+#include "session/clscompanysetup.h"
 #include "session/components.h"
+#include "session/sessionstate.h"
 
 bool isAdministratorRightsCode(const QString &rightsCode)
 {
@@ -31,6 +33,18 @@ void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, Command
     registerReportCommands(dispatcher, host);
     registerProcessingCommands(dispatcher, host);
     registerPeriodCommands(dispatcher, host, services);
+}
+
+bool periodAccumulated(const clsCompanySetup &profile)
+{
+    return profile.monthlyPeriod()
+               ? core::flagIsOne(profile.AccumulationStatus) || core::flagIsOne(profile.AccumulationStatus2)
+               : profile.Accumulated();
+}
+
+QString companyOfSite()
+{
+    return isMultipleCompanySite() ? gCompanyCode : QString();
 }
 
 std::optional<QString> siteOption(db::Calls &calls, const QString &property)

@@ -7,6 +7,7 @@
 #include <span>
 
 class CommandDispatcher;
+class clsCompanySetup;
 namespace db {
 class Calls;
 }
@@ -50,6 +51,13 @@ void registerPeriodCommands(CommandDispatcher &dispatcher, ui::FormHost &host, c
 
 // A site option's value (options.getValue), as stored; nullopt when its row is missing.
 std::optional<QString> siteOption(db::Calls &calls, const QString &property);
+
+// Whether the period is accumulated: a monthly period when either half is, else the active half.
+bool periodAccumulated(const clsCompanySetup &profile);
+
+// The company argument of a call that takes it only on a multi-company site: the current company
+// there, "" elsewhere.
+QString companyOfSite();
 
 // A password switch of the site options (MenuPasswordStatus, EnableProcessPayrollPassword): its
 // value trimmed and read as a number is 1; a missing row or any other value is off.

@@ -35,12 +35,6 @@ QWidget *programWindow(ui::FormHost &host)
     return area ? area->window() : nullptr;
 }
 
-// The company argument of a call that takes it only on a multi-company site.
-QString companyOfSite()
-{
-    return isMultipleCompanySite() ? gCompanyCode : QString();
-}
-
 // ---- accumulation and year end ----
 
 // Accumulates the active half: the database copies its processed lines into the year data and
@@ -52,10 +46,7 @@ void accumulate()
     if (CheckPayrollStatus(true, true, false))
         return;
     clsCompanySetup &profile = *gCompanySetup;
-    const bool accumulated = profile.monthlyPeriod() ? core::flagIsOne(profile.AccumulationStatus)
-                                                           || core::flagIsOne(profile.AccumulationStatus2)
-                                                     : profile.Accumulated();
-    if (accumulated) {
+    if (periodAccumulated(profile)) {
         ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kPeriodTitle);
         return;
     }

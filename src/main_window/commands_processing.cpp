@@ -120,7 +120,7 @@ void processThirteenthMonth(bool initialise)
     const bool monthly = profile.monthlyPeriod();
     const QString half = monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
                                                                                       : QStringLiteral("S"));
-    const QString company = isMultipleCompanySite() ? gCompanyCode : QString();
+    const QString company = companyOfSite();
     db::Values processArgs{profile.GetCurrentPayrollDate()};
     if (isMultipleCompanySite())
         processArgs << gCompanyCode;
@@ -175,10 +175,7 @@ void dataEntryIndividual(ui::FormHost &host)
     clsCompanySetup &profile = *gCompanySetup;
     profile.RefreshCompany();
     const bool monthly = profile.monthlyPeriod();
-    const bool accumulated = monthly ? core::flagIsOne(profile.AccumulationStatus)
-                                           || core::flagIsOne(profile.AccumulationStatus2)
-                                     : profile.Accumulated();
-    if (accumulated) {
+    if (periodAccumulated(profile)) {
         ui::ShowMessage(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
                         ui::vbCritical, kEntryTitle);
         return;
