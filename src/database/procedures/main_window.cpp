@@ -3,6 +3,7 @@
 #include "database/procedures/period_support.h"
 
 #include "core/flags.h"
+#include "core/formats.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/login/passwordhash.h"
 
@@ -174,7 +175,7 @@ void registerRightsWrites(Registry &registry)
                                      "VALUES (?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (UserID, Code) DO UPDATE "
                                      "SET Status = excluded.Status, UpdatedBy = excluded.UpdatedBy, "
                                      "UpdatedAt = excluded.UpdatedAt"),
-                      {user, code, status, c.context.userCode.trimmed().toUpper()});
+                      {user, code, status, core::codeKey(c.context.userCode)});
             const QString before = old.isEmpty() ? QStringLiteral("none") : old.text(0, 0);
             if (before != status)
                 audit(c, c.context.userCode, QStringLiteral("UserID=%1;Code=%2").arg(user, code),
@@ -269,7 +270,7 @@ void registerPeriodCommandCalls(Registry &registry)
             if (uploaded != u"Y" && uploaded != u"N")
                 throw DbError("proc_TIMEKEEPING_Save_Settings: argument 4 (IsUploaded) must be Y or N: '"
                               + c.text(3).toStdString() + "'");
-            QString company = c.company().trimmed().toUpper();
+            QString company = core::codeKey(c.company());
             if (company.isNull())
                 company = QStringLiteral("");
             c.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
@@ -278,7 +279,7 @@ void registerPeriodCommandCalls(Registry &registry)
                                      "PeriodStart = excluded.PeriodStart, PeriodEnd = excluded.PeriodEnd, "
                                      "IsUploaded = excluded.IsUploaded, UpdatedBy = excluded.UpdatedBy, "
                                      "UpdatedAt = excluded.UpdatedAt"),
-                      {company, c.value(0), c.value(1), c.value(2), uploaded, c.context.userCode.trimmed().toUpper()});
+                      {company, c.value(0), c.value(1), c.value(2), uploaded, core::codeKey(c.context.userCode)});
             return Rowset();
         });
 
@@ -294,8 +295,8 @@ void registerPeriodCommandCalls(Registry &registry)
             const QDate date = c.date(0);
             if (!date.isValid())
                 c.refuse(QStringLiteral("Invalid payroll date: %1.").arg(c.text(0)), QStringLiteral("Message"));
-            const QString user = c.text(1).isEmpty() ? c.context.userCode.trimmed().toUpper() : c.text(1);
-            const QString company = c.company().trimmed().toUpper();
+            const QString user = c.text(1).isEmpty() ? core::codeKey(c.context.userCode) : c.text(1);
+            const QString company = core::codeKey(c.company());
             const QString ofCompany = period::employeeClause(company, QStringLiteral("Empnum"));
             Values dateAndCompany{date};
             period::bindCompany(dateAndCompany, company);

@@ -47,7 +47,7 @@ const QString kLineColumns = QStringLiteral(
 // The date a message names: the date as "MM/dd/yyyy", or the text as sent when it is none.
 QString shownDate(ProcedureContext &c, int index, const QDate &date)
 {
-    return date.isValid() ? dateText(date) : c.value(index).toString();
+    return date.isValid() ? core::formatDate(date) : c.value(index).toString();
 }
 
 Decimal minimumNetPay(ProcedureContext &c)
@@ -402,7 +402,7 @@ Rowset accumulation(ProcedureContext &c)
                      bonusScope, {col("x", ColumnType::Integer)})
                  .isEmpty();
         if (!processedBonus)
-            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed.").arg(dateText(bonusDate)), kQuorvel);
+            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed.").arg(core::formatDate(bonusDate)), kQuorvel);
     }
 
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
@@ -568,7 +568,7 @@ Rowset setPayrollDate(ProcedureContext &c)
                                 month, {col("PeriodDate", ColumnType::Date)});
     if (!open.isEmpty() && open.date(0, 0).isValid())
         c.refuse(QStringLiteral("Standing-item collections of %1 are not posted. Please accumulate again.")
-                     .arg(dateText(open.date(0, 0))),
+                     .arg(core::formatDate(open.date(0, 0))),
                  kPayrollDateTitle);
 
     const int closed = c.execute(QStringLiteral("UPDATE tbhPayrollPeriod SET ClosedAt = CURRENT_TIMESTAMP, ClosedBy = ? "
@@ -619,7 +619,7 @@ Rowset yearEndProcedure(ProcedureContext &c)
     const QSet<QDate> accumulated = accumulatedPeriods(c, company);
     for (int i = 0; i < periods.size(); ++i) {
         if (!accumulated.contains(periods.date(i, 0)))
-            c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(dateText(periods.date(i, 0))), kQuorvel);
+            c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(core::formatDate(periods.date(i, 0))), kQuorvel);
     }
     // Special payrolls and longevity pay of the year that no accumulation has posted would never
     // reach the year data once the year is closed.
@@ -639,7 +639,7 @@ Rowset yearEndProcedure(ProcedureContext &c)
             firstUnposted = found;
     }
     if (firstUnposted.isValid())
-        c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(dateText(firstUnposted)), kQuorvel);
+        c.refuse(QStringLiteral("Payroll data of %1 is not accumulated.").arg(core::formatDate(firstUnposted)), kQuorvel);
     refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
 
     // 1. The year's annual tax, kind 1 frozen.

@@ -4,7 +4,9 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 
+#include "core/dates.h"
 #include "core/flags.h"
+#include "core/formats.h"
 #include "core/numbers.h"
 #include "database/payroll/longevity.h"
 #include "database/payroll/periodcalendar.h"
@@ -177,7 +179,7 @@ Rowset process13thMonth(ProcedureContext &c)
     const QDate d = dateArgument(c, 0);
     const QDate current = p.currentPeriod();
     if (!d.isValid() || d != current)
-        c.refuse(QStringLiteral("The 13th month can only be processed for the current payroll date %1.").arg(dateText(current)),
+        c.refuse(QStringLiteral("The 13th month can only be processed for the current payroll date %1.").arg(core::formatDate(current)),
                  kMessage);
     const int year = d.year();
     refuseIfYearClosed(c, company, year, kMessage);
@@ -365,7 +367,7 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
     payroll::BonusSettings settings = bonusSettings(c, p, multiplier);
     const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
     const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
-    QString user = c.text(2).trimmed().toUpper();
+    QString user = core::codeKey(c.text(2));
     if (user.isEmpty())
         user = userOf(c);
     db::Statement upsert = prepareProjectionUpsert(c);
@@ -422,11 +424,11 @@ Rowset processLongevityInitialize(ProcedureContext &c)
     const QDate d = dateArgument(c, 0);
     const QDate active = p.activeHalfDate();
     if (!d.isValid() || d != active)
-        c.refuse(QStringLiteral("Longevity can only be processed for the current payroll date %1.").arg(dateText(active)),
+        c.refuse(QStringLiteral("Longevity can only be processed for the current payroll date %1.").arg(core::formatDate(active)),
                  kMessage);
     refuseIfYearClosed(c, company, d.year(), kMessage);
     if (longevityPosted(c, company, d))
-        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(dateText(d)), kMessage);
+        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(core::formatDate(d)), kMessage);
     refuseIfLocked(c, company, kPeriodLocks, kMessage);
     db::Values values{d};
     bindCompany(values, company);
@@ -457,7 +459,7 @@ Rowset processLongevity(ProcedureContext &c)
         c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kMessage);
     const Employee &e = found.front();
     if (longevityPosted(c, company, d, empnum))
-        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(dateText(d)), kMessage);
+        c.refuse(QStringLiteral("Longevity pay of %1 is already accumulated.").arg(core::formatDate(d)), kMessage);
 
     const payroll::LongevityRules rules = longevityRules(c);
     const QDate longevityDate = c.date(5);
@@ -575,7 +577,7 @@ Rowset getProcessEmployees(ProcedureContext &c)
 {
     const QString group = c.text(0);
     const QString company = c.text(1);
-    const Profile p = loadProfile(c, company.isEmpty() ? c.context.companyCode.trimmed().toUpper() : company);
+    const Profile p = loadProfile(c, company.isEmpty() ? core::codeKey(c.context.companyCode) : company);
     const payroll::DateWindow window =
         p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
     QStringList names;

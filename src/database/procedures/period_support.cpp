@@ -1,6 +1,8 @@
 #include "database/procedures/period_support.h"
 
 #include "core/dates.h"
+#include "core/flags.h"
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -34,16 +36,11 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
 
 const int kSliceSize = 250;
 
-QString upperKey(const QString &text)
-{
-    return text.trimmed().toUpper();
-}
-
 } // namespace
 
 Profile loadProfile(ProcedureContext &c, const QString &company)
 {
-    QString code = upperKey(company);
+    QString code = core::codeKey(company);
     if (code.isEmpty()) {
         const Rowset first = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col("Code")});
         code = first.isEmpty() ? QString() : first.text(0, 0);
@@ -130,7 +127,7 @@ QString lockCaption(const QString &lockName)
 
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames, const QString &title)
 {
-    const QString user = upperKey(c.context.userCode);
+    const QString user = userOf(c);
     const QString workstation = db::workstationName();
     for (const QString &name : lockNames) {
         const auto holder = db::ActionLock::holder(c.db, company, name);
@@ -161,7 +158,7 @@ void refuseInvalidDate(ProcedureContext &c, int index, const QString &title)
 bool yearClosed(ProcedureContext &c, const QString &company, int year)
 {
     return !c.query(QStringLiteral("SELECT 1 FROM tbhYearEnd WHERE CompanyCode = ? AND TaxYear = ?"),
-                    {upperKey(company), year}, {col("x", ColumnType::Integer)})
+                    {core::codeKey(company), year}, {col("x", ColumnType::Integer)})
                 .isEmpty();
 }
 
@@ -174,13 +171,13 @@ void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, c
 void audit(ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail)
 {
     c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) VALUES (?, ?, ?, ?)"),
-              {upperKey(c.context.userCode), action, keyText, detail});
+              {userOf(c), action, keyText, detail});
 }
 
 QString option(ProcedureContext &c, const QString &property)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),
-                             {upperKey(property)}, {col("Value")});
+                             {core::codeKey(property)}, {col("Value")});
     return r.isEmpty() ? QString() : r.text(0, 0).trimmed();
 }
 
@@ -200,7 +197,7 @@ payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c)
         code.payType = build.text(i, 3);
         code.workType = build.text(i, 4);
         code.reportType = build.text(i, 5);
-        code.in13thMonth = build.text(i, 6) == u"1";
+        code.in13thMonth = core::flagIsOne(build.text(i, 6));
         codes.addCode(code);
     }
     const Rowset roleRows = c.query(QStringLiteral("SELECT Role, Code FROM tbcPayCodeRole ORDER BY Role, Code"), {},
@@ -244,7 +241,7 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
 {
     const Rowset r = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
                                             "AccumulatedAt IS NOT NULL"),
-                             {upperKey(company)}, {col("PeriodDate", ColumnType::Date)});
+                             {core::codeKey(company)}, {col("PeriodDate", ColumnType::Date)});
     QSet<QDate> periods;
     for (int i = 0; i < r.size(); ++i)
         periods.insert(r.date(i, 0));
@@ -357,7 +354,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                        "SET %3, Final = excluded.Final, UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
             .arg(itemColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
                  updates.join(QStringLiteral(", "))));
-    const QString user = upperKey(c.context.userCode);
+    const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
@@ -396,19 +393,14 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company)
     return changed;
 }
 
-QString dateText(const QDate &date)
-{
-    return core::formatDate(date);
-}
-
 QString userOf(const ProcedureContext &c)
 {
-    return c.context.userCode.trimmed().toUpper();
+    return core::codeKey(c.context.userCode);
 }
 
 QString companyOf(const ProcedureContext &c)
 {
-    return c.company().trimmed().toUpper();
+    return core::codeKey(c.company());
 }
 
 } // namespace database::period

@@ -112,9 +112,6 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
 // for one date) back to on. Returns the number of switches changed.
 int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 
-// The date as the messages show it: "MM/dd/yyyy".
-QString dateText(const QDate &date);
-
 // The user of the call, as stored in the "...By" columns.
 QString userOf(const ProcedureContext &c);
 // The company of the call: the trailing argument when sent, else the call context's ('' on a

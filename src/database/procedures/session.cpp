@@ -5,6 +5,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "core/dates.h"
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -145,7 +146,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
         for (int i = 0; i < 81; ++i)
             marks << QStringLiteral("?");
         values.prepend(company);
-        values << c.context.userCode.trimmed().toUpper();
+        values << core::codeKey(c.context.userCode);
         c.execute(QStringLiteral("INSERT INTO tbcCompanySetup (Code, %1, RowVersion, UpdatedBy, UpdatedAt) "
                                  "VALUES (?, %2, 1, ?, CURRENT_TIMESTAMP)")
                       .arg(profileColumnList(), marks.join(QStringLiteral(", "))),
@@ -157,7 +158,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     QStringList sets;
     for (const ProfileColumn &col : kProfile)
         sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
-    values << c.context.userCode.trimmed().toUpper() << company;
+    values << core::codeKey(c.context.userCode) << company;
     c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
                              "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
                   .arg(sets.join(QStringLiteral(", "))),
@@ -342,7 +343,7 @@ Rowset savePeriodFlags(ProcedureContext &c)
     if (sets.isEmpty())
         return {};
     c.db.lockCompanyRow(company);
-    values << c.context.userCode.trimmed().toUpper() << company;
+    values << core::codeKey(c.context.userCode) << company;
     c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
                              "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
                   .arg(sets.join(QStringLiteral(", "))),

@@ -1,5 +1,6 @@
 #include "database/procedures/subsystems.h"
 
+#include "core/formats.h"
 #include "platform/db/procedurecontext.h"
 
 namespace database {
@@ -47,7 +48,7 @@ void registerTimekeepingSettings(Registry &registry)
                            "session"},
                           [](ProcedureContext &c) {
                               // The single company's row is keyed '' (a null text would bind NULL).
-                              QString company = c.company().trimmed().toUpper();
+                              QString company = core::codeKey(c.company());
                               if (company.isNull())
                                   company = QStringLiteral("");
                               return c.query(QStringLiteral("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded "
@@ -100,7 +101,7 @@ void registerRights(Registry &registry)
 // single-company site (its employees may carry any company code).
 QString companyFilter(const ProcedureContext &c)
 {
-    return c.context.companyCode.trimmed().toUpper();
+    return core::codeKey(c.context.companyCode);
 }
 
 // The employee-number lists that the department and A-to-Z modes of the employee forms walk.
