@@ -6,12 +6,15 @@
 #include "main_window/frmmenusettings.h"
 #include "main_window/frmpassword.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
 #include "session/frmcompanysetup.h"
 #include "session/frmselectcompany.h"
 #include "session/frmremindcomputationstatus.h"
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
+
+#include <QMdiArea>
 
 void registerForms(ui::FormHost &host)
 {
@@ -27,4 +30,16 @@ void registerForms(ui::FormHost &host)
     frmRemindComputationStatus::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
+}
+
+void placeOverMainWindow(ui::Form &form, int topDivisor)
+{
+    QWidget *window = form.frame();
+    if (!form.host() || !form.host()->mdiArea() || !window)
+        return;
+    const QWidget *main = form.host()->mdiArea()->window();
+    window->adjustSize();
+    const QPoint origin = main->mapToGlobal(QPoint(0, 0));
+    window->move(origin.x() + (main->width() - window->width()) / 2,
+                 origin.y() + (main->height() - window->height()) / topDivisor);
 }

@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "main_window/commands.h"
+#include "main_window/forms.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/menupassword.h"
 #include "platform/db/calls.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -110,14 +110,7 @@ frmMenuPasswordSetting::frmMenuPasswordSetting(QWidget *parent)
 void frmMenuPasswordSetting::formLoad()
 {
     // Across the middle of the main window, its top at a third of the main window's height.
-    if (host() && host()->mdiArea()) {
-        const QWidget *main = host()->mdiArea()->window();
-        QWidget *window = frame();
-        window->adjustSize();
-        const QPoint origin = main->mapToGlobal(QPoint(0, 0));
-        window->move(origin.x() + main->width() / 2 - window->width() / 2,
-                     origin.y() + main->height() / 3 - window->height() / 3);
-    }
+    placeOverMainWindow(*this, 3);
     try {
         showSwitches();
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "main_window/frmmenusettings.h"
 
 #include "core/flags.h"
+#include "main_window/forms.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -334,14 +334,7 @@ frmMenuSettings::frmMenuSettings(QWidget *parent)
 void frmMenuSettings::formLoad()
 {
     // Over the middle of the main window.
-    if (host() && host()->mdiArea() && frame()) {
-        const QWidget *main = host()->mdiArea()->window();
-        QWidget *window = frame();
-        window->adjustSize();
-        const QPoint origin = main->mapToGlobal(QPoint(0, 0));
-        window->move(origin.x() + (main->width() - window->width()) / 2,
-                     origin.y() + (main->height() - window->height()) / 2);
-    }
+    placeOverMainWindow(*this);
     m_optAllDepartments->setChecked(true);
     departmentOption(true);
     m_optAllGroups->setChecked(true);

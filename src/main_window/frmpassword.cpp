@@ -1,5 +1,6 @@
 #include "main_window/frmpassword.h"
 
+#include "main_window/forms.h"
 #include "main_window/monencryption.h"
 #include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
 
 #include <optional>
@@ -108,13 +108,7 @@ void frmPassword::formLoad()
     if (window && window != this)
         window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Centred on the main window.
-    if (host() && host()->mdiArea() && window) {
-        const QWidget *main = host()->mdiArea()->window();
-        window->adjustSize();
-        const QPoint origin = main->mapToGlobal(QPoint(0, 0));
-        window->move(origin.x() + (main->width() - window->width()) / 2,
-                     origin.y() + (main->height() - window->height()) / 2);
-    }
+    placeOverMainWindow(*this);
     m_txtUserName->setFocus();
 }
 
