@@ -24,10 +24,10 @@ QString actingUser(const ProcedureContext &c, int userArgument)
     return named.isEmpty() ? c.context.userCode : named;
 }
 
+// The audit row of a security change, written down for `user`.
 void audit(const ProcedureContext &c, const QString &user, const QString &keyText, const QString &detail)
 {
-    c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) VALUES (?, ?, ?, ?)"),
-              {user, c.signature.name, keyText, detail});
+    period::audit(c, c.signature.name, keyText, detail, user);
 }
 
 // The two password locks (rows of tbcPayrollSetup) and the menu password (tbcsecuritypassword).

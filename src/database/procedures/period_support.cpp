@@ -38,13 +38,18 @@ const int kSliceSize = 250;
 
 } // namespace
 
+QString resolveCompany(const ProcedureContext &c, const QString &company)
+{
+    const QString code = core::codeKey(company);
+    if (!code.isEmpty())
+        return code;
+    const Rowset first = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col("Code")});
+    return first.isEmpty() ? QString() : first.text(0, 0);
+}
+
 Profile loadProfile(ProcedureContext &c, const QString &company)
 {
-    QString code = core::codeKey(company);
-    if (code.isEmpty()) {
-        const Rowset first = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col("Code")});
-        code = first.isEmpty() ? QString() : first.text(0, 0);
-    }
+    const QString code = resolveCompany(c, company);
     const Rowset r = c.query(
         QStringLiteral("SELECT Code, PayrollDate, PayrollDate2, IsFirstHalf, IsSameHalf, DataEntryStatus, "
                        "DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
@@ -168,10 +173,11 @@ void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, c
         c.refuse(QStringLiteral("The payroll year %1 is already closed.").arg(year), title);
 }
 
-void audit(ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail)
+void audit(const ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail,
+           const QString &user)
 {
     c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) VALUES (?, ?, ?, ?)"),
-              {userOf(c), action, keyText, detail});
+              {user.isEmpty() ? userOf(c) : core::codeKey(user), action, keyText, detail});
 }
 
 QString option(ProcedureContext &c, const QString &property)

@@ -45,6 +45,10 @@ struct Profile {
     QDate activeHalfDate() const { return firstHalf ? payrollDate : payrollDate2; }
 };
 
+// The company a call works on: the code given, or for '' the single company (the row with the
+// smallest code; '' when there is none).
+QString resolveCompany(const ProcedureContext &c, const QString &company);
+
 // The profile of a company ('' = the single company: the row with the smallest code). Throws when
 // there is none.
 Profile loadProfile(ProcedureContext &c, const QString &company);
@@ -75,8 +79,9 @@ QDate dateArgument(ProcedureContext &c, int index);
 bool yearClosed(ProcedureContext &c, const QString &company, int year);
 void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, const QString &title);
 
-// One row of tbhAuditLog.
-void audit(ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail);
+// One row of tbhAuditLog, written down for `user` ('' = the user of the call), stored as a code.
+void audit(const ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail,
+           const QString &user = {});
 
 // A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
 QString option(ProcedureContext &c, const QString &property);

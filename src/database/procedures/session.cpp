@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -106,18 +107,9 @@ QString profileColumnList()
     return names.join(QStringLiteral(", "));
 }
 
-// The company a call works on: the given code, or '' = the single company (the smallest code).
-QString resolveCompany(ProcedureContext &c, const QString &code)
-{
-    if (!code.isEmpty())
-        return code;
-    const Rowset r = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col(QStringLiteral("Code"))});
-    return r.isEmpty() ? QString() : r.text(0, 0);
-}
-
 Rowset getCompanyProfile(ProcedureContext &c)
 {
-    const QString company = resolveCompany(c, c.text(0));
+    const QString company = period::resolveCompany(c, c.text(0));
     return c.query(QStringLiteral("SELECT %1, RowVersion FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
                    {company});
 }
@@ -135,7 +127,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     for (int i = 0; i < 81; ++i)
         values << c.value(i);
 
-    const QString existing = resolveCompany(c, company);
+    const QString existing = period::resolveCompany(c, company);
     if (company.isEmpty())
         company = existing.isEmpty() ? QStringLiteral("01") : existing;
     c.db.lockCompanyRow(company);
@@ -196,7 +188,7 @@ Rowset getLastNumber(ProcedureContext &c)
 Rowset getTableCurrentDate(ProcedureContext &c)
 {
     const QString kind = c.text(0).trimmed().toUpper();
-    const QString company = resolveCompany(c, c.context.companyCode);
+    const QString company = period::resolveCompany(c, c.context.companyCode);
     const Rowset profile = c.query(QStringLiteral("SELECT PayrollDate, TaxCycle FROM tbcCompanySetup WHERE Code = ?"),
                                    {company}, {col(QStringLiteral("PayrollDate"), ColumnType::Date), col(QStringLiteral("TaxCycle"))});
     const QList<Column> dateColumn{col(QStringLiteral("CurrentDate"), ColumnType::Date)};
@@ -279,7 +271,7 @@ Rowset getDateList(ProcedureContext &c)
         return result;
     const QDate first(year, 1, 1);
     const QDate last(year, 12, 31);
-    const QString company = resolveCompany(c, c.context.companyCode);
+    const QString company = period::resolveCompany(c, c.context.companyCode);
     const QList<Column> dates{col(QStringLiteral("PayrollDate"), ColumnType::Date)};
     QList<QDate> found;
     for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataMonth")}) {
@@ -318,7 +310,7 @@ Rowset getDateList(ProcedureContext &c)
 // Targeted update of the period flags: 'F' first half, 'S' second, 'B' both; '' leaves a flag.
 Rowset savePeriodFlags(ProcedureContext &c)
 {
-    const QString company = resolveCompany(c, c.text(0));
+    const QString company = period::resolveCompany(c, c.text(0));
     const QString half = c.text(1).trimmed().toUpper();
     if (half != u"F" && half != u"S" && half != u"B")
         throw DbError("sp_SavePeriodFlags: argument 2 (Half) must be F, S or B: '" + half.toStdString() + "'");

@@ -1,6 +1,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "core/formats.h"
+#include "database/procedures/period_support.h"
 #include "platform/db/procedurecontext.h"
 
 namespace database {
@@ -30,10 +31,8 @@ void registerOptions(Registry &registry)
                                   return Rowset();
                               c.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = ?"),
                                         {value, property});
-                              c.execute(QStringLiteral("INSERT INTO tbhAuditLog (UserID, Action, KeyText, Detail) "
-                                                       "VALUES (?, ?, ?, ?)"),
-                                        {c.context.userCode, c.signature.name, QStringLiteral("Property=") + property,
-                                         old.text(0, 0) + QStringLiteral(" -> ") + value});
+                              period::audit(c, c.signature.name, QStringLiteral("Property=") + property,
+                                            old.text(0, 0) + QStringLiteral(" -> ") + value);
                               return Rowset();
                           });
 }
@@ -134,9 +133,8 @@ void registerEmployeeLists(Registry &registry)
     // Employees with year data in the tax year of the profile's AnnualYear, resigned ones included.
     auto taxList = [](ProcedureContext &c, const QString &department) {
         const Rowset profile = c.query(
-            QStringLiteral("SELECT AnnualYear FROM tbcCompanySetup WHERE Code = COALESCE(NULLIF(?, ''), "
-                           "(SELECT MIN(Code) FROM tbcCompanySetup))"),
-            {companyFilter(c)}, {col("AnnualYear", ColumnType::Date)});
+            QStringLiteral("SELECT AnnualYear FROM tbcCompanySetup WHERE Code = ?"),
+            {period::resolveCompany(c, companyFilter(c))}, {col("AnnualYear", ColumnType::Date)});
         const QDate annual = profile.isEmpty() ? QDate() : profile.date(0, 0);
         if (!annual.isValid())
             return c.result();
