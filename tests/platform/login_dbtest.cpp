@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -415,6 +416,80 @@ private slots:
         store.resetPassword(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2"));
         QVERIFY(!store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-1")));
         QVERIFY(store.authenticate(QStringLiteral("BOSS2"), QStringLiteral("Boss-pass-2")));
+    }
+
+    // Switching user, New, Close and Esc ask before typed changes go: Yes saves (and stays when the
+    // save is refused), No drops them, Cancel stays.
+    void typedChangesAreNotDroppedWithoutAsking()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                             QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                             QStringLiteral("AA"), QStringLiteral("30")),
+                      QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+        const auto ask = [](const char *code) {
+            return QStringLiteral("Do you want to save the changes to user %1?").arg(QString::fromLatin1(code));
+        };
+        const int question = ui::vbYesNoCancel + ui::vbQuestion;
+
+        login::UserListDialog list(data.db(), QStringLiteral("ADMIN"));
+        list.show();
+        FakeMessages messages;
+        // Nothing typed: no question.
+        QVERIFY(!list.hasChanges());
+        QVERIFY(list.selectUser(QStringLiteral("CLERK1")));
+        QVERIFY(list.selectUser(QStringLiteral("ADMIN")));
+
+        // Cancel keeps the typed name and the selection.
+        type(&list, "txtLastname", QStringLiteral("Santos-Reyes"));
+        messages.expect(ask("ADMIN"), question, Title, ui::vbCancel);
+        list.selectUser(QStringLiteral("CLERK1"));
+        QCOMPARE(child(&list, "txtCode")->text(), QStringLiteral("ADMIN"));
+        QCOMPARE(child(&list, "txtLastname")->text(), QStringLiteral("Santos-Reyes"));
+        QCOMPARE(child<QTableWidget>(&list, "grdUsers")->currentRow(), 0);
+        // The same for a row picked in the grid itself.
+        messages.expect(ask("ADMIN"), question, Title, ui::vbCancel);
+        child<QTableWidget>(&list, "grdUsers")->selectRow(1);
+        QCOMPARE(child<QTableWidget>(&list, "grdUsers")->currentRow(), 0);
+        QCOMPARE(child(&list, "txtLastname")->text(), QStringLiteral("Santos-Reyes"));
+
+        // Yes saves, then the clicked user is shown.
+        messages.expect(ask("ADMIN"), question, Title, ui::vbYes);
+        list.selectUser(QStringLiteral("CLERK1"));
+        QCOMPARE(child(&list, "txtCode")->text(), QStringLiteral("CLERK1"));
+        QCOMPARE(store.user(QStringLiteral("ADMIN"))->lastname, QStringLiteral("Santos-Reyes"));
+
+        // A typed password counts; No drops it.
+        type(&list, "txtPassword", QStringLiteral("Klerk-pass-2"));
+        messages.expect(ask("CLERK1"), question, Title, ui::vbNo);
+        child<QPushButton>(&list, "cmdNew")->click();
+        QCOMPARE(child(&list, "txtCode")->text(), QString());
+        QVERIFY(!list.hasChanges());
+        QVERIFY(store.authenticate(QStringLiteral("CLERK1"), QStringLiteral("Klerk-pass-1")));
+
+        // A new user: Yes with a refused save stays open with what was typed; Esc then Yes saves.
+        type(&list, "txtCode", QStringLiteral("nurse7"));
+        type(&list, "txtLastname", QStringLiteral("Bautista"));
+        type(&list, "txtFirstname", QStringLiteral("Liza"));
+        type(&list, "txtRights", QStringLiteral("AA"));
+        type(&list, "txtPassword", QStringLiteral("short"));
+        type(&list, "txtPasswordAgain", QStringLiteral("short"));
+        messages.expect(ask("NURSE7"), question, Title, ui::vbYes);
+        messages.expect(QStringLiteral("The password must have at least 8 characters."), ui::vbExclamation, Title);
+        child<QPushButton>(&list, "cmdClose")->click();
+        QVERIFY(list.isVisible());
+        QCOMPARE(child(&list, "txtCode")->text(), QStringLiteral("nurse7"));
+        type(&list, "txtPassword", QStringLiteral("Nurse-pass-7"));
+        type(&list, "txtPasswordAgain", QStringLiteral("Nurse-pass-7"));
+        messages.expect(ask("NURSE7"), question, Title, ui::vbYes);
+        QTest::keyClick(&list, Qt::Key_Escape);
+        QVERIFY(!list.isVisible());
+        QVERIFY(store.authenticate(QStringLiteral("NURSE7"), QStringLiteral("Nurse-pass-7")));
+        QCOMPARE(messages.pending(), 0);
     }
 
     void fullRightsUserAddsAClerkFromTheLogin()

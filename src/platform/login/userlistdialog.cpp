@@ -13,8 +13,11 @@
 
 #include "platform/login/loginwidgets.h"
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace login {
 
@@ -83,9 +86,15 @@ UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *p
     resize(640, 560);
 
     connect(m_grdUsers, &QTableWidget::itemSelectionChanged, this, &UserListDialog::showSelected);
-    connect(cmdNew, &QPushButton::clicked, this, &UserListDialog::newUser);
+    connect(cmdNew, &QPushButton::clicked, this, [this] {
+        if (settleChanges())
+            newUser();
+    });
     connect(cmdSave, &QPushButton::clicked, this, [this] { save(); });
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdClose, &QPushButton::clicked, this, [this] {
+        if (settleChanges())
+            accept();
+    });
 
     reload(m_actingUser);
 }
@@ -114,6 +123,7 @@ void UserListDialog::reload(const QString &select)
             m_grdUsers->setItem(i, c, new QTableWidgetItem(cells.at(c)));
     }
     m_grdUsers->resizeColumnToContents(0);
+    const QScopedValueRollback quiet(m_quiet, true);
     if (!selectUser(select))
         newUser();
 }
@@ -123,8 +133,12 @@ bool UserListDialog::selectUser(const QString &code)
     const QString key = core::codeKey(code);
     for (int i = 0; i < m_users.size(); ++i) {
         if (m_users.at(i).code == key) {
-            m_grdUsers->selectRow(i);
-            m_grdUsers->setCurrentCell(i, 0);
+            {
+                // One move, one question about typed changes.
+                const QSignalBlocker blocker(m_grdUsers);
+                m_grdUsers->selectRow(i);
+                m_grdUsers->setCurrentCell(i, 0);
+            }
             showSelected();
             return true;
         }
@@ -138,7 +152,16 @@ void UserListDialog::showSelected()
     if (row < 0 || row >= m_users.size())
         return;
     const UserRecord &u = m_users.at(row);
+    if (!m_quiet && (m_isNew || u.code != m_shownCode) && hasChanges()) {
+        const QString target = u.code;
+        reselectShown();
+        // Saved or dropped: on to the user clicked; kept: the selection stays where it was.
+        if (settleChanges())
+            selectUser(target);
+        return;
+    }
     m_isNew = false;
+    m_shownCode = u.code;
     m_txtCode->setText(u.code);
     m_txtCode->setReadOnly(true);
     m_txtLastname->setText(u.lastname);
@@ -151,9 +174,66 @@ void UserListDialog::showSelected()
     m_txtPasswordAgain->clear();
 }
 
+bool UserListDialog::hasChanges() const
+{
+    if (!m_txtPassword->text().isEmpty() || !m_txtPasswordAgain->text().isEmpty())
+        return true;
+    UserRecord shown;
+    if (m_isNew) {
+        shown.departmentCode = QStringLiteral("30");
+    } else {
+        const auto it = std::find_if(m_users.cbegin(), m_users.cend(),
+                                     [this](const UserRecord &u) { return u.code == m_shownCode; });
+        if (it == m_users.cend())
+            return false;
+        shown = *it;
+    }
+    return m_txtCode->text() != shown.code || m_txtLastname->text() != shown.lastname
+        || m_txtFirstname->text() != shown.firstname || m_txtMiddlename->text() != shown.middlename
+        || m_txtRights->text() != shown.rightsCode || m_txtDepartment->text() != shown.departmentCode
+        || m_chkActive->isChecked() != shown.active;
+}
+
+bool UserListDialog::settleChanges()
+{
+    if (!hasChanges())
+        return true;
+    const QString code = m_isNew ? core::codeKey(m_txtCode->text()) : m_shownCode;
+    switch (ui::ShowMessage(QStringLiteral("Do you want to save the changes to user %1?").arg(code),
+                            ui::vbYesNoCancel + ui::vbQuestion, Title)) {
+    case ui::vbYes:
+        return save();
+    case ui::vbNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UserListDialog::reselectShown()
+{
+    const QSignalBlocker blocker(m_grdUsers);
+    for (int i = 0; !m_isNew && i < m_users.size(); ++i) {
+        if (m_users.at(i).code == m_shownCode) {
+            m_grdUsers->selectRow(i);
+            m_grdUsers->setCurrentCell(i, 0);
+            return;
+        }
+    }
+    m_grdUsers->clearSelection();
+    m_grdUsers->setCurrentCell(-1, -1);
+}
+
+void UserListDialog::reject()
+{
+    if (settleChanges())
+        QDialog::reject();
+}
+
 void UserListDialog::newUser()
 {
     m_isNew = true;
+    m_shownCode.clear();
     {
         const QSignalBlocker blocker(m_grdUsers);
         m_grdUsers->clearSelection();

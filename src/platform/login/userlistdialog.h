@@ -32,16 +32,29 @@ public:
     // Saves the fields: a new user, or the changes of the selected one (and a new password when
     // one is typed). False when refused (a message says why).
     bool save();
+    // Whether the fields differ from the selected user (from an empty new user), a typed password
+    // included.
+    bool hasChanges() const;
+
+    // Esc and the close box: typed changes are saved, dropped or kept on the user's word.
+    void reject() override;
 
 private:
     void reload(const QString &select);
     void showSelected();
+    // Asks whether to save typed changes: true to go on (saved, dropped or nothing typed), false
+    // to stay.
+    bool settleChanges();
+    // Selects the user the fields show again (none for a new user), without showing anything.
+    void reselectShown();
 
     db::Db &m_db;
     UserStore m_store;
     QString m_actingUser;
     QList<UserRecord> m_users;
     bool m_isNew = true;
+    QString m_shownCode;  // the user the fields show; empty for a new user
+    bool m_quiet = false; // the fields are filled by a reload: nothing to ask
 
     QTableWidget *m_grdUsers = nullptr;
     QLineEdit *m_txtCode = nullptr;
