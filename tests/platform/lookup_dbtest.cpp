@@ -512,6 +512,39 @@ private slots:
         }
     }
 
+    // Cancel, Esc and the close box drop an edited code only when the user says so.
+    void anEditedCodeIsNotDroppedWithoutAsking()
+    {
+        const lookup::MemberDefinition &cycles = *lookup::findMember(QStringLiteral("objPayCycle"));
+        lookup::PickRow start;
+        start.code = QStringLiteral("W");
+        start.description = QStringLiteral("Weekly");
+        start.active = true;
+        start.extras[QStringLiteral("PeriodsPerYear")] = 52;
+        const QString ask = QStringLiteral("Do you want to discard your changes?");
+        FakeMessages messages;
+
+        lookup::CodeEditDialog untouched(cycles, start, false, {});
+        untouched.show();
+        QTest::keyClick(untouched.descriptionBox(), Qt::Key_Escape);
+        QVERIFY(!untouched.isVisible());
+
+        lookup::CodeEditDialog edit(cycles, start, false, {});
+        edit.show();
+        qobject_cast<QLineEdit *>(edit.field(QStringLiteral("PeriodsPerYear")))->setText(QStringLiteral("53"));
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
+        QTest::keyClick(edit.descriptionBox(), Qt::Key_Escape);
+        QVERIFY(edit.isVisible());
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
+        edit.close();
+        QVERIFY(edit.isVisible());
+        messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbYes);
+        edit.reject();
+        QVERIFY(!edit.isVisible());
+        QCOMPARE(edit.result(), int(QDialog::Rejected));
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void codeTableRows()
     {
         const lookup::MemberDefinition &holidays = *lookup::findMember(QStringLiteral("objHoliday"));

@@ -109,6 +109,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
     layout->addLayout(form);
     layout->addWidget(buttons);
 
+    m_opened = fieldValues();
     if (m_txtCode->isReadOnly())
         m_txtDescription->setFocus();
     else
@@ -148,6 +149,32 @@ PickRow CodeEditDialog::row() const
         }
     }
     return r;
+}
+
+QVariantList CodeEditDialog::fieldValues() const
+{
+    QVariantList values = {m_txtCode->text(), m_txtDescription->text(), m_chkActive->isChecked()};
+    for (QWidget *w : m_fields) {
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            values << edit->text();
+        else if (auto *box = qobject_cast<QCheckBox *>(w))
+            values << box->isChecked();
+        else if (auto *date = qobject_cast<ui::DateBox *>(w))
+            values << date->date();
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            values << combo->currentData();
+    }
+    return values;
+}
+
+void CodeEditDialog::reject()
+{
+    if (fieldValues() != m_opened
+        && ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion,
+                           QStringLiteral("Quorvel"))
+               != ui::vbYes)
+        return;
+    QDialog::reject();
 }
 
 void CodeEditDialog::accept()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QVariantList>
 
 #include <functional>
 
@@ -37,8 +38,13 @@ public:
     const QString &savedCode() const { return m_savedCode; }
 
     void accept() override;
+    // Cancel, Esc and the close box: an edited code is dropped only when the user says so.
+    void reject() override;
 
 private:
+    // What the fields hold, to tell whether anything was edited.
+    QVariantList fieldValues() const;
+
     const MemberDefinition &m_definition;
     PickRow m_row;
     Save m_save;
@@ -47,6 +53,7 @@ private:
     QLineEdit *m_txtDescription;
     QCheckBox *m_chkActive;
     QMap<QString, QWidget *> m_fields;
+    QVariantList m_opened;
 };
 
 } // namespace lookup
