@@ -40,5 +40,4 @@ void CommandDispatcher::dispatch(const QString &key)
     } catch (const std::exception &e) {
         ShowCallError(e);
     }
-    emit dispatched(key);
 }

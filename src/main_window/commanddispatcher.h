@@ -25,10 +25,6 @@ public:
     // (the busy state of the window services); errors of the handler are shown, not thrown.
     void dispatch(const QString &key);
 
-signals:
-    // After a handler ran (tests, and the menu lock that follows commands).
-    void dispatched(const QString &key);
-
 private:
     QHash<QString, Handler> m_handlers;
 };

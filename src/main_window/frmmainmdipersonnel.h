@@ -38,8 +38,6 @@ public:
 
     ui::FormHost &host() { return *m_host; }
     CommandDispatcher &dispatcher() { return m_dispatcher; }
-    QMdiArea *mdiArea() const { return m_area; }
-    QToolBar *toolBar() const { return m_toolBar; }
 
     // The splash window's time on screen (tests set 0).
     static void setSplashMilliseconds(int milliseconds);

@@ -182,11 +182,6 @@ void EnableToolbarByRights(QToolBar *toolBar, const clsUserSettings &rights)
     }
 }
 
-void EnableToolbarByRights(QToolBar *toolBar)
-{
-    EnableToolbarByRights(toolBar, gUserSettings.get());
-}
-
 void BuildPayrollMenu(QMenuBar *menuBar, QToolBar *toolBar, CommandDispatcher &dispatcher)
 {
     gPayrollSetup->PayrollSetup();

@@ -36,8 +36,6 @@ QAction *toolbarAction(QToolBar *toolBar, const QString &key);
 // Enables each rights-bound toolbar button exactly when its right is "1"; separators and the hidden
 // service-record button keep their state.
 void EnableToolbarByRights(QToolBar *toolBar, const clsUserSettings &rights);
-// The same with the rights as gUserSettings holds them (nothing is reloaded).
-void EnableToolbarByRights(QToolBar *toolBar);
 
 // The whole menu build of the main window: reloads the site options (gPayrollSetup) and the
 // logged-in user's rights (gUserSettings), rebuilds the menu from them, fills the toolbar and
