@@ -211,8 +211,8 @@ private slots:
         user.ShowMain();
         QVERIFY(!user.Connected());
         QVERIFY(!UserStore(data.db()).hasUsers());
-        for (const QString table : {QStringLiteral("tbpPayrollUserSettings"), QStringLiteral("tbpPayrollUserRights")}) {
-            const db::Rowset rows = data.db().query(QStringLiteral("SELECT COUNT(*) FROM ") + table, {},
+        for (const char *table : {"tbpPayrollUserSettings", "tbpPayrollUserRights"}) {
+            const db::Rowset rows = data.db().query(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table), {},
                                                     {{QStringLiteral("Rows"), db::ColumnType::Integer}});
             QCOMPARE(rows.integer(0, 0), qint64(0));
         }
