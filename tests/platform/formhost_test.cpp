@@ -248,7 +248,7 @@ private slots:
             if (std::exchange(failNext, false))
                 throw std::runtime_error("no connection");
         };
-        for (const QString name : {QStringLiteral("frmLoans"), QStringLiteral("frmPicker")}) {
+        for (const QString &name : {QStringLiteral("frmLoans"), QStringLiteral("frmPicker")}) {
             failNext = true;
             g_log.clear();
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_host->show(name));
