@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,9 +105,10 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        // Where the data is gets remembered: keep it away from the user's own settings.
+        // Where the data is gets remembered: keep it away from the user's own settings and from
+        // the other backend's run of this test, which may run at the same time. (Qt's test mode
+        // would put every run in the one ~/.qttest folder.)
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
     }
 
     void firstStartCreatesTheAdministrator()
