@@ -463,6 +463,15 @@ private slots:
         QCOMPARE(child(&list, "txtCode")->text(), QStringLiteral("CLERK1"));
         QCOMPARE(store.user(QStringLiteral("ADMIN"))->lastname, QStringLiteral("Santos-Reyes"));
 
+        // No drops the typing and moves on to the user picked in the grid, with one question.
+        type(&list, "txtLastname", QStringLiteral("Gomez"));
+        messages.expect(ask("CLERK1"), question, Title, ui::vbNo);
+        child<QTableWidget>(&list, "grdUsers")->selectRow(0);
+        QCOMPARE(child(&list, "txtCode")->text(), QStringLiteral("ADMIN"));
+        QVERIFY(!list.hasChanges());
+        QCOMPARE(store.user(QStringLiteral("CLERK1"))->lastname, QStringLiteral("Go"));
+        QVERIFY(list.selectUser(QStringLiteral("CLERK1")));
+
         // A typed password counts; No drops it.
         type(&list, "txtPassword", QStringLiteral("Klerk-pass-2"));
         messages.expect(ask("CLERK1"), question, Title, ui::vbNo);

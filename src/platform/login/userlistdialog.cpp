@@ -156,8 +156,11 @@ void UserListDialog::showSelected()
         const QString target = u.code;
         reselectShown();
         // Saved or dropped: on to the user clicked; kept: the selection stays where it was.
-        if (settleChanges())
+        if (settleChanges()) {
+            // Dropped typing is still in the boxes: asking again would never let the move happen.
+            const QScopedValueRollback quiet(m_quiet, true);
             selectUser(target);
+        }
         return;
     }
     m_isNew = false;
