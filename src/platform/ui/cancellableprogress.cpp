@@ -22,11 +22,11 @@ CancellableProgress::CancellableProgress(QWidget *parent, const QString &text, i
     m_dialog->setMinimumDuration(0);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
-    // The dialog's own cancel would hide it at once; the work decides when it ends.
-    QObject::disconnect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), &QProgressDialog::cancel);
+    // The dialog's own cancel would hide it at once; the work decides when it ends. (Qt makes that
+    // connection by name, so only a disconnect of every slot of the dialog itself removes it.)
+    QObject::disconnect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), nullptr);
+    // The Cancel button and Esc both come here.
     QObject::connect(m_dialog.get(), &QProgressDialog::canceled, m_dialog.get(), [this] { cancel(); });
-    // Esc closes a dialog: here it cancels, as the button does.
-    QObject::connect(m_dialog.get(), &QDialog::rejected, m_dialog.get(), [this] { cancel(); });
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_dialog->setValue(0);
     m_dialog->show();
