@@ -6,8 +6,8 @@ source "$ROOT/scripts/common.sh"
 
 install_missing_packages
 build_project
-# The first start without arguments opens on the demo hospital (it is made only into an empty data
-# folder; an existing database is opened as it is).
+# Without arguments the program opens on the demo hospital: it is made only in a database nobody has
+# worked in yet (no employees, no users); a database in use is opened as it is.
 if [ $# -eq 0 ]; then
   set -- --demo
 fi

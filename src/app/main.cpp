@@ -1,3 +1,4 @@
+#include "core/numbers.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "database/schema/firststart.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,7 +25,6 @@ namespace {
 
 struct Options {
     db::ConnectionSettings settings;
-    bool initOnly = false;
     bool demo = false;
     int demoEmployees = 300;
 };
@@ -46,20 +47,20 @@ Options readOptions()
         throw db::DbError(error.toStdString());
     Options o;
     o.settings = *settings;
-    o.initOnly = arguments.contains(QStringLiteral("--init-only"));
     o.demo = arguments.contains(QStringLiteral("--demo"));
     const int sizeAt = static_cast<int>(arguments.indexOf(QStringLiteral("--demo-employees")));
     if (sizeAt >= 0) {
-        bool ok = false;
-        o.demoEmployees = arguments.value(sizeAt + 1).toInt(&ok);
-        if (!ok)
+        const auto size = core::readInteger(arguments.value(sizeAt + 1));
+        if (!size || *size < 0 || *size > std::numeric_limits<int>::max())
             throw db::DbError("--demo-employees needs a number.");
+        o.demoEmployees = static_cast<int>(*size);
     }
     return o;
 }
 
-// Creates or upgrades the databases; a payroll database without employees gets the demo hospital
-// when it was asked for (`demoSkipped` tells when it was asked for but employees are there).
+// Creates or upgrades the databases; a database nobody has worked in yet (no employees, no users)
+// gets the demo hospital when it was asked for (`demoSkipped` tells when it was asked for but the
+// database is in use).
 std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied, bool *demoSkipped)
 {
     return [o, applied, demoSkipped](db::Db &d) {
@@ -70,7 +71,7 @@ std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied, b
         installLegacyScrambler(d);
         if (!o.demo)
             return;
-        if (!d.query(QStringLiteral("SELECT 1 FROM tbcMaster LIMIT 1")).isEmpty()) {
+        if (!database::isUnusedDatabase(d)) {
             if (demoSkipped)
                 *demoSkipped = true;
             return;
@@ -123,7 +124,7 @@ int initOnly(Options o)
     if (applied.isEmpty())
         out << "The databases are up to date.\n";
     if (demoSkipped)
-        out << "The demo hospital was not made: the payroll database has employees already.\n";
+        out << "The demo hospital was not made: the databases have employees or users already.\n";
     return 0;
 }
 

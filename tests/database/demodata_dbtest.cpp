@@ -488,6 +488,21 @@ private slots:
         QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcPosition")), 0);
     }
 
+    // A hospital that has only filled in its profile so far has a user already: no demo over it.
+    void refusesADatabaseWithUsers()
+    {
+        TestDatabase t;
+        t.migrate();
+        QVERIFY(database::isUnusedDatabase(t.db()));
+        t.db().execute(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = ?"), {QStringLiteral("Ospital ng Bayan")});
+        t.db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password) VALUES ('ADMIN', 'x')"));
+        QVERIFY(!database::isUnusedDatabase(t.db()));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, database::createDemoHospital(t.db(), 20, Today));
+        QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 0);
+        QCOMPARE(dump(t.db(), QStringLiteral("SELECT CompanyName FROM tbcCompanySetup")),
+                 QStringList{QStringLiteral("Ospital ng Bayan")});
+    }
+
     void sameSizeSameHospital()
     {
         auto again = demoDatabase(50);

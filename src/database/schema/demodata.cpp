@@ -497,14 +497,8 @@ DemoReport DemoBuilder::run()
         throw db::DbError("The demo hospital needs a valid date.");
 
     db::Transaction tx(m_db);
-    const qint64 existing =
-        m_db.query(QStringLiteral("SELECT COUNT(*) FROM tbcMaster"), {}, {{QStringLiteral("n"), db::ColumnType::Integer}})
-            .integer(0, 0);
-    if (existing > 0)
-        throw db::DbError(QStringLiteral("The demo hospital is made only in a new database: this one already has %1 "
-                                         "employees.")
-                              .arg(existing)
-                              .toStdString());
+    if (!isUnusedDatabase(m_db))
+        throw db::DbError("The demo hospital is made only in a new database: this one already has employees or users.");
     readCompany();
     readPayCodes();
 
@@ -1446,6 +1440,12 @@ void DemoBuilder::writeReceivables()
 }
 
 } // namespace
+
+bool isUnusedDatabase(db::Db &db)
+{
+    return db.query(QStringLiteral("SELECT 1 FROM tbcMaster LIMIT 1")).isEmpty()
+        && db.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMain LIMIT 1")).isEmpty();
+}
 
 DemoReport createDemoHospital(db::Db &db, int employees, const QDate &today)
 {

@@ -21,6 +21,10 @@ struct DemoReport {
 inline constexpr int DemoMinimumEmployees = 12; // every kind of employee at least once
 inline constexpr int DemoMaximumEmployees = 100000;
 
+// True while nobody has worked in the database yet: no employee and no login user. A hospital that
+// has only filled in its profile so far has a user already, so the demo never overwrites it.
+bool isUnusedDatabase(db::Db &db);
+
 // Fills a freshly migrated payroll database with the fictional "Demo Provincial Hospital": its
 // profile (in the existing company row '01', whose period becomes the first half of the month of
 // `today`), departments, sections, positions, a dated salary table, schools, skills, offenses, the
@@ -29,7 +33,7 @@ inline constexpr int DemoMaximumEmployees = 100000;
 // one paid in cash) with their service records, dependents, leaves, allowance grants and standing
 // items, and the data entry and time-keeping of the open half. One transaction with prepared
 // statements; the same arguments give the same hospital every time. Throws db::DbError when the
-// database already has employees, when the company row is missing, or when `employees` is outside
+// database is not unused (above), when the company row is missing, or when `employees` is outside
 // DemoMinimumEmployees..DemoMaximumEmployees; nothing is written then.
 DemoReport createDemoHospital(db::Db &db, int employees = 300, const QDate &today = QDate::currentDate());
 
