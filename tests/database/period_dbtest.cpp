@@ -535,13 +535,17 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Source) "
                             "VALUES ('E001', ?, ?, '008', 'NUR', 700, 'M')"),
              {date(2025, 3, 15), date(2025, 3, 15)});
-        // A RATA special payroll typed late for February, and longevity pay of the half.
-        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source) VALUES ('204', ?, "
-                            "'E001', 1500, 'M')"),
-             {date(2025, 2, 20)});
+        // A RATA special payroll typed late for February's first half, with tax withheld on it, and
+        // longevity pay of the half. February's tax line is accumulated already.
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), date(2025, 2, 15), "304", "500");
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('204', ?, 'E001', 1500, 25, 'M')"),
+             {date(2025, 2, 15)});
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
              {date(2025, 3, 15)});
-        // A bonus of the half with tax withheld on it: the tax joins the half's WTAX line.
+        // A bonus of the half with tax withheld on it, of a code the run paid on the same date too:
+        // the bonus joins the run's line and its tax the half's WTAX line.
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E001"), date(2025, 3, 15), "930", "100");
         exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
                             "('930', ?, 'E001', 2000, 50, 'M')"),
              {date(2025, 3, 15)});
@@ -557,7 +561,8 @@ private slots:
              {date(2025, 3, 15), date(2025, 3, 15)});
         const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
         Rowset result = call(QStringLiteral("sp_Accumulation"), args);
-        QCOMPARE(result.integer(0, "LinesCopied"), 5);
+        call(QStringLiteral("sp_Accumulation_Part3"), args);
+        QCOMPARE(result.integer(0, "LinesCopied"), 6);
         QCOMPARE(text(QStringLiteral("SELECT ORNum FROM tbpDataYear_Cash WHERE Code = '205' AND PeriodDate = ?"),
                       {date(2025, 3, 15)}),
                  QStringLiteral("OR-1"));
@@ -568,8 +573,19 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '207'")), QStringLiteral("L"));
         QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpSpecialPayroll")), date(2025, 3, 15));
         QCOMPARE(dateOf(QStringLiteral("SELECT PostedPeriodDate FROM tbpLongevityPay")), date(2025, 3, 15));
-        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304'")), dec("627.54"));
-        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '304'")), QStringLiteral("R"));
+        // The half's tax line holds the run's tax and both specials' (the one typed for February
+        // included), and counts as it stands: the annual tax and the year end see 500.00 + 652.54.
+        const QDate first = date(2025, 3, 15);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304' AND PayrollDate = ?"), {first}),
+                 dec("652.54"));
+        QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpDataYear WHERE Code = '304' AND PayrollDate = ?"), {first}),
+                 QStringLiteral("S"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304' AND PayrollDate = ?"),
+                        {date(2025, 2, 15)}),
+                 dec("500"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '930'")), dec("2100"));
+        QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 1")),
+                 dec("1152.54"));
         QCOMPARE(text(QStringLiteral("SELECT Status FROM tbhStorePayment WHERE SequenceNum = 7003")), QStringLiteral("A"));
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7003")), dec("250"));
 
@@ -578,13 +594,23 @@ private slots:
         exec(QStringLiteral("UPDATE tbpDataMonth_Cash SET Amount = 350"));
         result = call(QStringLiteral("sp_Accumulation"), args);
         QCOMPARE(result.integer(0, "Conflicts"), 1);
-        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 8);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 9);
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear_Cash")), 1);
         QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear_Cash")), dec("350"));
         QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Code IN ('204', '207', '930')")),
-                 dec("5000"));
-        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304'")), dec("627.54"));
+                 dec("5100"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '304' AND PayrollDate = ?"), {first}),
+                 dec("652.54"));
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7003")), dec("250"));
+
+        // A special payroll whose year line manual entry holds is refused, not left unposted.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source) VALUES ('008', ?, "
+                            "'E001', 300, 'M')"),
+             {first});
+        expectRefusal(QStringLiteral("sp_Accumulation"), args,
+                      QStringLiteral("The special payroll of E001 dated 03/15/2025 cannot be posted: the year line of code 008 "
+                                     "for 03/15/2025 was typed by manual entry or belongs to another period."),
+                      QStringLiteral("Quorvel"));
     }
 
     void accumulationRefusals()

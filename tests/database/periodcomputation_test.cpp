@@ -311,11 +311,15 @@ private slots:
             stored(date(2025, 2, 28), 128, u'R', false),          // a period left unaccumulated: month line counts
             stored(date(2025, 3, 31), 256, u'S', true, false, "505"), // a special payroll posted by Dc's accumulation
             stored(date(2025, 3, 31), 512, u'L', true, false, "207"), // ... and longevity pay: only the year holds them
+            stored(date(2025, 3, 31), 1024, u'S', true, false, "304"), // a tax line of Dc a special's tax joined counts
+            stored(date(2025, 3, 31), 2048, u'R', false, false, "304"), // ... and hides the month line it holds
+            stored(date(2025, 3, 15), 4096, u'S', true, false, "929"), // a special of a closed period: the year line
+            stored(date(2025, 3, 15), 8192, u'R', false, false, "929"), // ... its month line does not count
         };
         int sum = 0;
         for (const EarnedLine &l : selectEarnedLines(lines, dc, accumulated))
             sum += static_cast<int>(l.amount.units() / Decimal::Unit);
-        QCOMPARE(sum, 1 + 4 + 16 + 64 + 128 + 256 + 512);
+        QCOMPARE(sum, 1 + 4 + 16 + 64 + 128 + 256 + 512 + 1024 + 4096);
     }
 
     void bonusMultiplier_data()

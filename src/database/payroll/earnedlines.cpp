@@ -15,10 +15,13 @@ QString keyOf(const StoredLine &l)
 QList<EarnedLine> selectEarnedLines(const QList<StoredLine> &lines, const QDate &currentPeriod,
                                     const QSet<QDate> &accumulatedPeriods)
 {
-    QSet<QString> manualYearKeys;
+    // Keys whose year line wins over the month line of Dc: manual year lines, and the lines of Dc's
+    // copy that a special payroll or longevity posting joined (they hold the month line's amount too).
+    QSet<QString> yearHeldKeys;
     for (const StoredLine &l : lines) {
-        if (l.yearLine && l.source == u'M')
-            manualYearKeys.insert(keyOf(l));
+        if (l.yearLine
+            && (l.source == u'M' || (l.periodDate == currentPeriod && (l.source == u'S' || l.source == u'L'))))
+            yearHeldKeys.insert(keyOf(l));
     }
     QList<EarnedLine> earned;
     for (const StoredLine &l : lines) {
@@ -26,7 +29,7 @@ QList<EarnedLine> selectEarnedLines(const QList<StoredLine> &lines, const QDate 
         if (l.yearLine)
             counts = l.periodDate != currentPeriod || l.source == u'M' || l.source == u'S' || l.source == u'L';
         else if (l.periodDate == currentPeriod)
-            counts = !manualYearKeys.contains(keyOf(l));
+            counts = !yearHeldKeys.contains(keyOf(l));
         else
             counts = !accumulatedPeriods.contains(l.periodDate);
         if (counts)

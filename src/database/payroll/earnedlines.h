@@ -35,7 +35,9 @@ struct EarnedLine {
 //   - year lines of another period than Dc;
 //   - year lines of Dc that only the year tables hold: typed by manual entry ('M'), or special
 //     payrolls ('S') and longevity pay ('L') posted by the accumulation of Dc;
-//   - month lines of Dc, unless a manual year line holds the same key (date, code, department);
+//   - month lines of Dc, unless a manual year line, or a special ('S') or longevity ('L') year line
+//     of Dc, holds the same key (date, code, department): the accumulation joins a posting to the
+//     line of its key copied from the month, so that year line holds the month line's amount too;
 //   - month lines of another period that is not accumulated.
 // For the current period the month lines are the truth (a re-run after accumulation is seen at
 // once); for closed periods the year lines are. Plain and cash lines are taken alike.

@@ -278,34 +278,47 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
             throw db::DbError(QStringLiteral("%1: no pay code plays the role %2.").arg(c.signature.name, role).toStdString());
         return found.front();
     };
-    const QString insertSql = QStringLiteral(
+    // A posting joins the year line of its key when that line belongs to this period's copy: the two
+    // amounts add up (in Decimal) and the line takes the posting's kind, so that the earned-lines
+    // reader counts the merged line instead of the month line (earnedlines.h). A key that a manual
+    // year line or a line of another period holds is refused rather than left unposted.
+    db::Statement insert = c.db.prepare(QStringLiteral(
         "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
-        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET Amount = excluded.Amount, PeriodDate = "
-        "excluded.PeriodDate, "
-        "Half = excluded.Half, Source = excluded.Source, Active = 1, IsCash = excluded.IsCash, ReportGroupCode = "
-        "excluded.ReportGroupCode, CompanyCode = excluded.CompanyCode, EncodedBy = excluded.EncodedBy WHERE "
-        "tbpDataYear.Source <> 'M'");
-    // A manual year line of the same key keeps its amount, as in the copy of the lines.
-    db::Statement upsert = c.db.prepare(insertSql);
-    // Tax withheld on a special payroll adds to the WTAX line of its date, which keeps its own kind
-    // (only a line of this period's copy: a later accumulation makes it afresh).
-    db::Statement addTax = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
-        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-        "ON CONFLICT (PayrollDate, Empnum, Code, DepartmentCode) DO UPDATE SET Amount = tbpDataYear.Amount + "
-        "excluded.Amount WHERE tbpDataYear.PeriodDate = excluded.PeriodDate AND tbpDataYear.Source <> 'M'"));
+        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    db::Statement merge = c.db.prepare(QStringLiteral(
+        "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
+        "DepartmentCode = ?"));
+    const QList<db::Column> heldColumns{col("PeriodDate", ColumnType::Date), col("Source"),
+                                        col("Amount", ColumnType::Numeric)};
+    auto post = [&](const Rowset &rows, int i, const QDate &payrollDate, const QString &code, const Decimal &amount,
+                    const QString &source, qint64 isCash) {
+        const QString empnum = rows.text(i, 2);
+        const QString department = rows.text(i, 6);
+        const Rowset held = c.query(QStringLiteral("SELECT PeriodDate, Source, Amount FROM tbpDataYear WHERE PayrollDate = ? "
+                                                   "AND Empnum = ? AND Code = ? AND DepartmentCode = ?"),
+                                    {payrollDate, empnum, code, department}, heldColumns);
+        if (held.isEmpty()) {
+            insert.execute({empnum, payrollDate, periodDate, code, department, rows.text(i, 7), QVariant(amount), half,
+                            source, isCash, rows.text(i, 8), rows.text(i, 9), user});
+            return;
+        }
+        if (held.date(0, 0) != periodDate || held.text(0, 1) == u"M")
+            c.refuse(QStringLiteral("The %1 of %2 dated %3 cannot be posted: the year line of code %4 for %5 was typed by "
+                                    "manual entry or belongs to another period.")
+                         .arg(source == u"L" ? QStringLiteral("longevity pay") : QStringLiteral("special payroll"), empnum,
+                              core::formatDate(rows.date(i, 1)), code, core::formatDate(payrollDate)),
+                     kQuorvel);
+        merge.execute({QVariant(held.amount(0, 2) + amount), source, payrollDate, empnum, code, department});
+    };
 
     auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
         for (int i = 0; i < rows.size(); ++i) {
             const QString code = longevityCode.isEmpty() ? rows.text(i, 0) : longevityCode;
-            upsert.execute({rows.text(i, 2), rows.date(i, 1), periodDate, code, rows.text(i, 6), rows.text(i, 7),
-                            QVariant(rows.amount(i, 3)), half, source, rows.integer(i, 5), rows.text(i, 8),
-                            rows.text(i, 9), user});
+            post(rows, i, rows.date(i, 1), code, rows.amount(i, 3), source, rows.integer(i, 5));
+            // Tax withheld on a special payroll joins the WTAX line of this period, whatever the
+            // special's own date: the period that paid it withheld it.
             if (rows.amount(i, 4) > Decimal())
-                addTax.execute({rows.text(i, 2), rows.date(i, 1), periodDate, firstCode(payroll::roles::WithholdingTax),
-                                rows.text(i, 6), rows.text(i, 7), QVariant(rows.amount(i, 4)), half, source, 0,
-                                rows.text(i, 8), rows.text(i, 9), user});
+                post(rows, i, periodDate, firstCode(payroll::roles::WithholdingTax), rows.amount(i, 4), source, 0);
             ++result.posted;
         }
     };
