@@ -542,31 +542,75 @@ private slots:
     }
 
     // The salary deductions of a date handed over: what the payroll collected, spread over the
-    // accounts oldest discharge first; an upload repeated replaces, never doubles.
+    // account rows oldest discharge first (no discharge date last), one upload row per account row
+    // even where receivables share an AccountNum. The run is changed between the two uploads: the
+    // second gives each row of the first back to its own receivable and writes again.
+    // Each account row: RefNum, AccountNum, balance, amount to deduct, discharge date, then the
+    // upload amount and the balance after the first upload and after the second ("0": no row).
+    void salaryDeductionUpload_data()
+    {
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QString>("collected1");
+        QTest::addColumn<QString>("collected2");
+        QTest::newRow("an account each")
+            << QList<QStringList>{{"R1", "A-100", "5000", "1000", "2024-11-02", "1000", "4000", "1000", "4000"},
+                                  {"R2", "A-200", "800", "800", "2025-01-20", "500", "300", "800", "0"}}
+            << "1500" << "1800";
+        QTest::newRow("two receivables on one account")
+            << QList<QStringList>{{"R1", "A-100", "5000.10", "1000.35", "2024-11-02", "1000.35", "3999.75", "1000.35",
+                                   "3999.75"},
+                                  {"R2", "A-100", "800", "800", "2025-01-20", "500", "300", "800", "0"},
+                                  {"R3", "A-200", "100", "100", "2025-02-01", "0", "100", "50", "50"}}
+            << "1500.35" << "1850.35";
+        QTest::newRow("no account numbers")
+            << QList<QStringList>{{"R1", "", "300", "300", "2024-12-01", "300", "0", "300", "0"},
+                                  {"R2", "", "1200.50", "1000", "2025-01-05", "1000", "200.50", "700", "500.50"},
+                                  {"R3", "", "450.25", "450.25", "", "200", "250.25", "0", "450.25"}}
+            << "1500" << "1000";
+    }
+
     void salaryDeductionUpload()
     {
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QString, collected1);
+        QFETCH(QString, collected2);
+        const auto money = [](const QString &text) { return *Decimal::parse(text); };
         addEmployee("E001", "30000");
         const QDate payday = date(2025, 3, 31);
-        for (const auto &[ref, account, balance, toDeduct, discharged] :
-             {std::tuple{"R1", "A-100", "5000", "1000", date(2024, 11, 2)},
-              std::tuple{"R2", "A-200", "800", "800", date(2025, 1, 20)}}) {
-            exec("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, AccountNum, Balance) VALUES "
-                 "('E001', 'H1', 'I1', ?, ?, ?)",
-                 {QString(ref), QString(account), dec(balance)});
+        for (const QStringList &row : rows) {
+            const QDate discharged = QDate::fromString(row[4], Qt::ISODate);
+            exec("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, AccountNum, Balance, DcrDate) VALUES "
+                 "('E001', 'H1', 'I1', ?, ?, ?, ?)",
+                 {row[0], row[1], money(row[2]), discharged.isValid() ? QVariant(discharged) : QVariant()});
             exec("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, AccountNum, Receivable, PayrollDate, "
                  "DcrDate, AmountToDeduct) VALUES ('E001', 'H1', 'I1', ?, ?, ?, ?, ?, ?)",
-                 {QString(ref), QString(account), dec(balance), payday, discharged, dec(toDeduct)});
+                 {row[0], row[1], money(row[2]), payday,
+                  discharged.isValid() ? QVariant(discharged) : QVariant(), money(row[3])});
         }
-        // The run collected 1,500.00 of the 1,800.00.
-        addLine("tbpDataYear", "E001", payday, "320", "1500");
+        addLine("tbpDataYear", "E001", payday, "320", collected1.toLatin1().constData());
         for (int upload = 0; upload < 2; ++upload) {
+            if (upload == 1)
+                exec("UPDATE tbpDataYear SET Amount = ? WHERE Empnum = 'E001' AND Code = '320'",
+                     {money(collected2)});
             d().call("sp_LoadSalaryDeductionToTOVIK", {"03/31/2025", "CLERK"});
-            QCOMPARE(amount("SELECT Amount FROM tbhSalaryDeductionUpload WHERE AccountNum = 'A-100'"), dec("1000"));
-            QCOMPARE(amount("SELECT Amount FROM tbhSalaryDeductionUpload WHERE AccountNum = 'A-200'"), dec("500"));
-            QCOMPARE(amount("SELECT Balance FROM tbpHospitalReceivable WHERE AccountNum = 'A-100'"), dec("4000"));
-            QCOMPARE(amount("SELECT Balance FROM tbpHospitalReceivable WHERE AccountNum = 'A-200'"), dec("300"));
+            int uploaded = 0;
+            for (const QStringList &row : rows) {
+                const QString ref = row[0];
+                const Decimal handed = money(row[5 + 2 * upload]);
+                QCOMPARE(integer("SELECT COUNT(*) FROM tbhSalaryDeductionUpload WHERE RefNum = ?", {ref}),
+                         handed == Decimal() ? 0 : 1);
+                if (handed != Decimal()) {
+                    ++uploaded;
+                    QCOMPARE(amount("SELECT Amount FROM tbhSalaryDeductionUpload WHERE RefNum = ? AND AccountNum = ? AND "
+                                    "HospNum = 'H1' AND IDNum = 'I1' AND UploadedBy = 'CLERK'",
+                                    {ref, row[1]}),
+                             handed);
+                }
+                QCOMPARE(amount("SELECT Balance FROM tbpHospitalReceivable WHERE RefNum = ?", {ref}),
+                         money(row[6 + 2 * upload]));
+            }
+            QCOMPARE(integer("SELECT COUNT(*) FROM tbhSalaryDeductionUpload"), uploaded);
         }
-        QCOMPARE(integer("SELECT COUNT(*) FROM tbhSalaryDeductionUpload"), 2);
     }
 
 private:

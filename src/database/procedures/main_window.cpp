@@ -4,6 +4,7 @@
 
 #include "core/flags.h"
 #include "core/formats.h"
+#include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/login/passwordhash.h"
 
@@ -284,11 +285,12 @@ void registerPeriodCommandCalls(Registry &registry)
         });
 
     // The salary deductions of a payroll date handed to the receivables system: one upload row per
-    // patient account, with the part of the amount to deduct that the payroll actually collected (the
-    // employee's RECEIVABLES lines of the date in the year data, spread over the accounts oldest
-    // discharge first, as the amounts to deduct were). The local mirror of the balances goes down by
-    // what is handed over. A repeated upload replaces the date's rows and gives their amounts back to
-    // the balances first, so it never counts twice.
+    // account row of tbhSalaryDeduction (same key: employee, HospNum, IDNum, RefNum; two receivables
+    // may share an AccountNum), with the part of the amount to deduct that the payroll actually
+    // collected (the employee's RECEIVABLES lines of the date in the year data, spread over the
+    // accounts oldest discharge first, as the amounts to deduct were). The local mirror of the
+    // balances goes down by what is handed over. A repeated upload replaces the date's rows and gives
+    // each row's amount back to its own receivable first, so it never counts twice.
     registry.addProcedure(
         {QStringLiteral("sp_LoadSalaryDeductionToTOVIK"), {D("PayrollDate"), K("UserID")}, {}, "main_window"},
         [](ProcedureContext &c) {
@@ -300,18 +302,32 @@ void registerPeriodCommandCalls(Registry &registry)
             const QString ofCompany = period::employeeClause(company, QStringLiteral("Empnum"));
             Values dateAndCompany{date};
             period::bindCompany(dateAndCompany, company);
+            // The balances are read, changed here and written back: one upload at a time.
+            c.db.lockCompanyRow(period::resolveCompany(c, company));
+
+            // Moves the balance of the receivable of an account row (Empnum, HospNum, IDNum, RefNum,
+            // AccountNum) by `change`, in decimal.
+            const auto moveBalance = [&c](const Values &account, const core::Decimal &change) {
+                const Rowset rows = c.query(QStringLiteral("SELECT ReceivableId, Balance FROM tbpHospitalReceivable WHERE "
+                                                           "Empnum = ? AND HospNum = ? AND IDNum = ? AND RefNum = ? AND "
+                                                           "AccountNum = ? ORDER BY ReceivableId"),
+                                            account,
+                                            {col("ReceivableId", ColumnType::Integer), col("Balance", ColumnType::Numeric)});
+                for (int i = 0; i < rows.size(); ++i)
+                    c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = ?"),
+                              {QVariant::fromValue(rows.amount(i, 1) + change), rows.integer(i, 0)});
+            };
 
             const QList<Column> accountColumns{col("Empnum"), col("HospNum"), col("IDNum"), col("RefNum"), col("AccountNum"),
                                                col("Amount", ColumnType::Numeric)};
             const Rowset previous = c.query(QStringLiteral("SELECT Empnum, HospNum, IDNum, RefNum, AccountNum, Amount FROM "
-                                                           "tbhSalaryDeductionUpload WHERE PayrollDate = ?%1")
+                                                           "tbhSalaryDeductionUpload WHERE PayrollDate = ?%1 ORDER BY UploadId")
                                                 .arg(ofCompany),
                                             dateAndCompany, accountColumns);
-            const QString receivable = QStringLiteral("Empnum = ? AND HospNum = ? AND IDNum = ? AND RefNum = ? AND AccountNum = ?");
             for (int i = 0; i < previous.size(); ++i)
-                c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = Balance + ? WHERE %1").arg(receivable),
-                          {QVariant::fromValue(previous.amount(i, 5)), previous.text(i, 0), previous.text(i, 1),
-                           previous.text(i, 2), previous.text(i, 3), previous.text(i, 4)});
+                moveBalance({previous.text(i, 0), previous.text(i, 1), previous.text(i, 2), previous.text(i, 3),
+                             previous.text(i, 4)},
+                            previous.amount(i, 5));
             c.execute(QStringLiteral("DELETE FROM tbhSalaryDeductionUpload WHERE PayrollDate = ?%1").arg(ofCompany),
                       dateAndCompany);
 
@@ -342,11 +358,9 @@ void registerPeriodCommandCalls(Registry &registry)
                                      accounts.text(i, 4)};
                 c.execute(QStringLiteral("INSERT INTO tbhSalaryDeductionUpload (PayrollDate, Empnum, HospNum, IDNum, RefNum, "
                                          "AccountNum, Amount, UploadedBy, UploadedAt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                         "CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum, AccountNum) DO UPDATE SET "
-                                         "Amount = tbhSalaryDeductionUpload.Amount + excluded.Amount"),
+                                         "CURRENT_TIMESTAMP)"),
                           Values{date} + account + Values{QVariant::fromValue(amount), user});
-                c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = Balance - ? WHERE %1").arg(receivable),
-                          Values{QVariant::fromValue(amount)} + account);
+                moveBalance(account, -amount);
             }
             audit(c, c.context.userCode, QStringLiteral("PayrollDate=") + date.toString(Qt::ISODate),
                   QStringLiteral("accounts=%1").arg(accounts.size()));
