@@ -13,6 +13,9 @@
 
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 using core::Decimal;
 using db::col;
 using db::ColumnType;
@@ -719,6 +722,39 @@ private slots:
         db::ActionLock own(d(), QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
         accumulate(date(2025, 3, 15), true);
         QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
+    }
+
+    // PostgreSQL: another workstation changes the flags under its lock of the company row while the
+    // accumulation starts; the accumulation waits for the lock and then checks the flags as saved.
+    void periodActionReadsTheProfileUnderTheLock()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        if (!d().isPostgres())
+            QSKIP("SQLite takes the whole database at BEGIN IMMEDIATE");
+        setUpE13();
+        const db::ConnectionSettings settings = m_db->settings();
+        std::promise<void> changed;
+        std::thread other([&] {
+            db::Db second(settings);
+            db::Transaction tx(second);
+            second.lockCompanyRow(QStringLiteral("01"));
+            second.execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 0 WHERE Code = '01'"));
+            changed.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            tx.commit();
+        });
+        changed.get_future().wait();
+        QString refusal;
+        try {
+            call(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()});
+        } catch (const Refusal &r) {
+            refusal = r.text();
+        }
+        other.join();
+        QCOMPARE(refusal, QStringLiteral("Data for 03/15/2025 cannot be accumulated: the payroll is not yet processed."));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 0);
     }
 
     // A failure injected half-way through an accumulation: the copy is made, then the posting of the

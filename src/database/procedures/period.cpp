@@ -343,8 +343,7 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
 Rowset accumulation(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
 
     // R1: the current period, and the half the client believes is active.
     const QDate d = dateArgument(c, 0);
@@ -548,8 +547,7 @@ Rowset accumulationPart3(ProcedureContext &c)
 Rowset setPayrollDate(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     refuseIfLocked(c, company, kPeriodLocks, kPayrollDateTitle);
     if (!p.payrollDate.isValid())
         throw db::DbError("sp_SetPayrollDate: the company profile has no payroll date.");
@@ -606,8 +604,7 @@ Rowset yearEndProcedure(ProcedureContext &c)
     if (d.month() != 12)
         c.refuse(QStringLiteral("The Year-End procedure can only be run for December."), kQuorvel);
     const int year = d.year();
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     if (yearClosed(c, company, year))
         return {}; // closed already: nothing changes
 
@@ -698,8 +695,7 @@ Rowset yearEndProcedure(ProcedureContext &c)
 Rowset updateComputeStatus(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     const bool firstHalf = c.integer(0) == 1;
     if (!firstHalf && !p.sameHalf && p.accumulation != 1)
         c.refuse(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),
@@ -726,8 +722,7 @@ Rowset updateComputeStatus(ProcedureContext &c)
 Rowset restoreCurrentTaxData(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     if (!p.payrollDate.isValid())
         throw db::DbError("sp_RestoreCurrentTaxData: the company profile has no payroll date.");
     const int year = p.payrollDate.year();

@@ -172,8 +172,7 @@ Decimal thirteenthPaid(const QList<SpecialRow> &rows, const payroll::CodeCatalog
 Rowset process13thMonth(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     if (!p.processBonus)
         c.refuse(QStringLiteral("13th Month processing is not enabled in the Company Profile."), kMessage);
     const QDate d = dateArgument(c, 0);
@@ -419,8 +418,7 @@ bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d
 Rowset processLongevityInitialize(ProcedureContext &c)
 {
     const QString company = companyOf(c);
-    const Profile p = loadProfile(c, company);
-    c.db.lockCompanyRow(p.code);
+    const Profile p = loadLockedProfile(c, company);
     const QDate d = dateArgument(c, 0);
     const QDate active = p.activeHalfDate();
     if (!d.isValid() || d != active)

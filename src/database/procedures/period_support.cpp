@@ -94,6 +94,13 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
     return p;
 }
 
+Profile loadLockedProfile(ProcedureContext &c, const QString &company)
+{
+    const QString code = resolveCompany(c, company);
+    c.db.lockCompanyRow(code);
+    return loadProfile(c, code);
+}
+
 QString companyClause(const QString &company, const QString &column)
 {
     return company.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column);

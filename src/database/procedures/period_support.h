@@ -52,6 +52,9 @@ QString resolveCompany(const ProcedureContext &c, const QString &company);
 // The profile of a company ('' = the single company: the row with the smallest code). Throws when
 // there is none.
 Profile loadProfile(ProcedureContext &c, const QString &company);
+// The same for a period action: the company row is locked first (Db::lockCompanyRow), so that the
+// checks see the flags as they stand and no other workstation changes them until the commit.
+Profile loadLockedProfile(ProcedureContext &c, const QString &company);
 
 // A company's reach over rows that carry a CompanyCode: '' (a single-company site) reaches them all.
 QString companyClause(const QString &company, const QString &column);
