@@ -89,7 +89,7 @@ private slots:
         d.execute("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, CreatedAt) VALUES (?, 1, 'y', ?)",
                   {workKey(), now});
         purgeStaleRows(d);
-        // Locks stay, stale or not: a stale one is taken over only after a question.
+        // Locks stay, stale or not: a stale one is taken over by the next action that asks for it.
         QCOMPARE(d.query("SELECT LockName FROM tbcActionLock").size(), 2);
         QCOMPARE(d.query("SELECT LineText FROM tbcDiskTemp").size(), 1);
         QCOMPARE(workKey().size(), 32);

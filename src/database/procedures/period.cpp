@@ -17,8 +17,8 @@
 #include "database/payroll/periodcalendar.h"
 #include "database/payroll/storepostings.h"
 #include "platform/db/db.h"
+#include "platform/db/worktables.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QLocale>
 
@@ -55,13 +55,6 @@ Decimal minimumNetPay(ProcedureContext &c)
     const Rowset r = c.query(QStringLiteral("SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'"), {},
                              {col("Minimum", ColumnType::Numeric)});
     return r.isEmpty() ? Decimal() : r.amount(0, 0);
-}
-
-void purgeWorkRows(ProcedureContext &c, int days)
-{
-    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
-    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {before});
-    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {before});
 }
 
 // The period a payroll date of the accumulation names: a monthly period keeps its lines
@@ -586,7 +579,7 @@ Rowset setPayrollDate(ProcedureContext &c)
                                                 "WHERE CompanyCode = ? AND PeriodDate BETWEEN ? AND ?"),
                                  {userOf(c), company, monthStart, monthEnd});
     const int switches = resetPerDateSwitches(c, company);
-    purgeWorkRows(c, 2);
+    db::purgeStaleRows(c.db, 2);
     audit(c, c.signature.name, QStringLiteral("Company=%1;Month=%2").arg(company, monthStart.toString(QStringLiteral("yyyy-MM"))),
           QStringLiteral("periods closed=%1; switches reset=%2").arg(closed).arg(switches));
     return {};
@@ -672,7 +665,7 @@ Rowset yearEndProcedure(ProcedureContext &c)
               {QVariant(Decimal::fromInt(12)), QVariant(Decimal::fromInt(24)), QDate(year + 1, 1, 15), userOf(c)});
 
     // 4. Work rows of more than a day.
-    purgeWorkRows(c, 1);
+    db::purgeStaleRows(c.db, 1);
 
     // 5. The year's record.
     c.execute(QStringLiteral("INSERT INTO tbhYearEnd (CompanyCode, TaxYear, ClosedAt, ClosedBy, Employees, GrossComp, "

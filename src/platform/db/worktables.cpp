@@ -28,12 +28,12 @@ QString workstationName()
     return name.isEmpty() ? QStringLiteral("localhost") : name;
 }
 
-void purgeStaleRows(Db &db)
+void purgeStaleRows(Db &db, int days)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
     Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {now.addDays(-2)});
-    db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {now.addDays(-2)});
+    db.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {before});
+    db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {before});
     tx.commit();
 }
 

@@ -18,9 +18,9 @@ QString workKey();
 // The name of this computer, as recorded with locks and work rows.
 QString workstationName();
 
-// Deletes work rows older than two days (start-up). Action locks stay: a stale one is taken over
-// only after a question (ActionLock).
-void purgeStaleRows(Db &db);
+// Deletes work rows older than `days` days (start-up: two). Action locks stay: a stale one is taken
+// over by the next action that asks for it (ActionLock, takeOverStale).
+void purgeStaleRows(Db &db, int days = 2);
 
 // Who holds a long action.
 struct LockHolder {
