@@ -151,16 +151,12 @@ QHash<QString, QList<SpecialRow>> specialRowsOfYear(ProcedureContext &c, int yea
     return rows;
 }
 
-// What an employee received of the 13th month of the year: rows dated before `before`, or on or
-// before `through`.
-Decimal thirteenthPaid(const QList<SpecialRow> &rows, const payroll::CodeCatalogue &codes, const QDate &before,
-                       const QDate &through)
+// What an employee received of the 13th month of the year in rows dated on or before `through`.
+Decimal thirteenthPaid(const QList<SpecialRow> &rows, const payroll::CodeCatalogue &codes, const QDate &through)
 {
     Decimal paid;
     for (const SpecialRow &row : rows) {
-        if (!codes.hasRole(row.code, payroll::roles::Thirteenth))
-            continue;
-        if ((before.isValid() && row.payrollDate < before) || (through.isValid() && row.payrollDate <= through))
+        if (codes.hasRole(row.code, payroll::roles::Thirteenth) && row.payrollDate <= through)
             paid += row.amount;
     }
     return paid;
@@ -235,7 +231,7 @@ Rowset process13thMonth(ProcedureContext &c)
                           input.lines = lines;
                           input.rate = e.rate;
                           input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(rows, codes, d, QDate());
+                          input.paidBefore = thirteenthPaid(rows, codes, d.addDays(-1));
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           overpaid += r.overpaid;
                           if (r.basis <= Decimal() || r.due <= Decimal())
@@ -333,7 +329,7 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
                           input.lines = lines;
                           input.rate = e.rate;
                           input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d, QDate());
+                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d.addDays(-1));
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
                                           user);
@@ -376,7 +372,7 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
                           input.lines = lines;
                           input.rate = e.rate;
                           input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, QDate(), d);
+                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d);
                           storeProjection(upsert, empnum, year, half,
                                           payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
                       });
@@ -575,7 +571,7 @@ Rowset getProcessEmployees(ProcedureContext &c)
 {
     const QString group = c.text(0);
     const QString company = c.text(1);
-    const Profile p = loadProfile(c, company.isEmpty() ? core::codeKey(c.context.companyCode) : company);
+    const Profile p = loadProfile(c, companyOf(c));
     const payroll::DateWindow window =
         p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
     QStringList names;
