@@ -628,6 +628,9 @@ private slots:
                       notCurrent.arg(QStringLiteral("03/15/2025")), quorvel);
         expectRefusal(name, {QStringLiteral("13/45/2025"), QStringLiteral("TRUE"), 0, QString()},
                       notCurrent.arg(QStringLiteral("13/45/2025")), quorvel);
+        // Dates travel as MM/dd/yyyy only.
+        expectRefusal(name, {QStringLiteral("2025-03-15"), QStringLiteral("TRUE"), 0, QString()},
+                      notCurrent.arg(QStringLiteral("2025-03-15")), quorvel);
 
         setFlags(1, 0, 0, 0, 0, 0);
         expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},

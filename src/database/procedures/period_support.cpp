@@ -156,10 +156,7 @@ QDate dateArgument(ProcedureContext &c, int index)
     const QVariant &value = c.value(index);
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
-    const QString text = value.toString().trimmed();
-    if (const auto parsed = core::parseDateText(text))
-        return *parsed;
-    return QDate::fromString(text, Qt::ISODate);
+    return core::parseDateText(value.toString().trimmed()).value_or(QDate());
 }
 
 void refuseInvalidDate(ProcedureContext &c, int index, const QString &title)

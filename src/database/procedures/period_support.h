@@ -73,7 +73,7 @@ QString lockCaption(const QString &lockName);
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames,
                     const QString &title);
 
-// A payroll date argument: "MM/dd/yyyy" (or a date); invalid when it is none.
+// A payroll date argument: "MM/dd/yyyy" (or a date bound as one); invalid when it is none.
 QDate dateArgument(ProcedureContext &c, int index);
 // "Invalid payroll date: <text>." with the title.
 [[noreturn]] void refuseInvalidDate(ProcedureContext &c, int index, const QString &title);
