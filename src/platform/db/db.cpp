@@ -67,32 +67,38 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
                 run(QStringLiteral("PRAGMA password.synchronous = NORMAL"));
             }
         } catch (...) {
-            // The destructor does not run for a half-made object: close and forget the connection here.
-            m_db.close();
-            m_db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
+            forgetConnection();
             throw;
         }
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
-        m_db.setHostName(settings.host);
-        m_db.setPort(settings.port);
-        m_db.setUserName(settings.user);
-        m_db.setDatabaseName(settings.database);
-        if (!settings.password.isEmpty())
-            m_db.setPassword(settings.password);
-        if (!m_db.open()) {
-            const QString reason = sqlError(m_db.lastError());
-            m_db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            throw DbError("Cannot connect to the PostgreSQL server " + settings.describe().toStdString() + ": "
-                          + reason.toStdString());
+        try {
+            m_db.setHostName(settings.host);
+            m_db.setPort(settings.port);
+            m_db.setUserName(settings.user);
+            m_db.setDatabaseName(settings.database);
+            if (!settings.password.isEmpty())
+                m_db.setPassword(settings.password);
+            if (!m_db.open())
+                throw DbError("Cannot connect to the PostgreSQL server " + settings.describe().toStdString() + ": "
+                              + sqlError(m_db.lastError()).toStdString());
+            run(QStringLiteral("SET client_min_messages = warning"));
+            run(QStringLiteral("SET search_path = payroll, password"));
+            run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
+            run(QStringLiteral("SET DateStyle = ISO, MDY"));
+        } catch (...) {
+            forgetConnection();
+            throw;
         }
-        run(QStringLiteral("SET client_min_messages = warning"));
-        run(QStringLiteral("SET search_path = payroll, password"));
-        run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
-        run(QStringLiteral("SET DateStyle = ISO, MDY"));
     }
+}
+
+// The destructor does not run for a half-made object: close and forget the connection here.
+void Db::forgetConnection()
+{
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 Db::~Db()

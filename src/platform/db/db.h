@@ -77,6 +77,7 @@ private:
     QVariant toDriver(const QVariant &value) const;
     QVariant fromDriver(const QVariant &value, ColumnType type) const;
     void run(const QString &sql);
+    void forgetConnection();
 
     ConnectionSettings m_settings;
     QSqlDatabase m_db;
