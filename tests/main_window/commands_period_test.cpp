@@ -13,6 +13,7 @@
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -145,14 +146,9 @@ class CommandsPeriodTest : public QObject {
         QTimer closer;
         closer.setInterval(0);
         connect(&closer, &QTimer::timeout, this, [this] {
-            for (const QString &name : host().loadedForms()) {
-                QWidget *frame = host().form(name)->frame();
-                if (frame->isVisible() && frame->windowModality() == Qt::ApplicationModal) {
-                    m_modals << name;
-                    host().unload(name, ui::UnloadMode::ControlBox);
-                    return;
-                }
-            }
+            const QString name = modal::unloadModalForm(host());
+            if (!name.isEmpty())
+                m_modals << name;
         });
         closer.start();
         m_dispatcher->dispatch(key);

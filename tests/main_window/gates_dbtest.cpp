@@ -10,6 +10,7 @@
 #include "platform/ui/messages.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QLineEdit>
@@ -113,8 +114,8 @@ class GatesTest : public QObject {
         password->setText(typed);
         QTest::keyClick(password, Qt::Key_Return);
     }
-    // Runs `act` once the modal window that the next statement shows is up.
-    void inModal(std::function<void()> act) { QTimer::singleShot(0, this, std::move(act)); }
+    // Runs `act` once the modal window that the next statement shows is up; closes it when it stays.
+    void inModal(std::function<void()> act) { modal::inNextModalForm(*m_host, std::move(act)); }
 
 private slots:
     void initTestCase()

@@ -17,6 +17,7 @@
 #include "session/frmselectcompany.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -29,21 +30,7 @@
 
 namespace {
 
-// Runs `act` on the active modal window of type T once its exec() is up.
-template <class T, class F>
-void onModal(QObject *context, F act)
-{
-    QTimer::singleShot(0, context, [act] {
-        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTest::qFail("the expected window is not shown", __FILE__, __LINE__);
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(dialog.data());
-    });
-}
+using modal::onModal;
 
 // Logs in on the login dialog; `then` runs on the next modal window (the company list).
 void logIn(QObject *context, const QString &code, const QString &password, std::function<void(QDialog *)> then = {})

@@ -7,6 +7,7 @@
 #include "platform/login/userlistdialog.h"
 #include "platform/login/userstore.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
@@ -31,24 +32,7 @@ namespace {
 const QString Title = QStringLiteral("Quorvel");
 const QString Refused = QStringLiteral("The user code or the password is not correct.");
 
-// Runs `act` on the modal dialog T as soon as its exec() is up; a failed check inside closes it, so
-// that the test ends instead of waiting.
-template <class T, class F>
-void onModal(QObject *context, F act)
-{
-    QTimer::singleShot(0, context, [act] {
-        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(dialog.data());
-        if (QTest::currentTestFailed() && dialog && dialog->isVisible())
-            dialog->reject();
-    });
-}
+using modal::onModal;
 
 template <class T = QLineEdit>
 T *child(QWidget *parent, const char *name)

@@ -6,6 +6,7 @@
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistdialog.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -26,34 +27,7 @@ namespace {
 const QString Title = QStringLiteral("Quorvel");
 const QString Unknown = QStringLiteral("UNKNOWN");
 
-// After a failed check: closes whatever dialog stays up, so that the test ends instead of waiting.
-void closeDialogsLater(int tries)
-{
-    QTimer::singleShot(20, qApp, [tries] {
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            open->reject();
-        if (tries > 0)
-            closeDialogsLater(tries - 1);
-    });
-}
-
-// Runs `act` on the modal dialog T as soon as its exec() is up.
-template <class T, class F>
-void onModal(QObject *context, F act)
-{
-    QTimer::singleShot(0, context, [act] {
-        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
-            if (auto *other = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(dialog.data());
-        if (QTest::currentTestFailed())
-            closeDialogsLater(50);
-    });
-}
+using modal::onModal;
 
 // The processor time this thread has used, in microseconds: what a keystroke costs, whatever else
 // the machine is busy with.

@@ -2,6 +2,7 @@
 #include "platform/lookup/picklistdialog.h"
 #include "platform/lookup/picklistmodel.h"
 #include "support/fakelookup.h"
+#include "support/modal.h"
 #include "support/recordingcalls.h"
 
 #include <QApplication>
@@ -18,31 +19,7 @@ using lookup::PickRow;
 
 namespace {
 
-void closeDialogsLater(int tries)
-{
-    QTimer::singleShot(20, qApp, [tries] {
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            open->reject();
-        if (tries > 0)
-            closeDialogsLater(tries - 1);
-    });
-}
-
-template <class T, class F>
-void onModal(QObject *context, F act)
-{
-    QTimer::singleShot(0, context, [act] {
-        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
-            closeDialogsLater(50);
-            return;
-        }
-        act(dialog.data());
-        if (QTest::currentTestFailed())
-            closeDialogsLater(50);
-    });
-}
+using modal::onModal;
 
 // The processor time this thread has used, in microseconds: what a keystroke costs, whatever else
 // the machine is busy with.

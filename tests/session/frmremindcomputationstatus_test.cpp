@@ -1,4 +1,5 @@
 #include "session/frmremindcomputationstatus.h"
+#include "support/modal.h"
 #include "support/recordingcalls.h"
 
 #include "platform/ui/formhost.h"
@@ -49,11 +50,11 @@ class FrmRemindComputationStatusTest : public QObject {
     QTableView *grid() const { return m_host->form(m_name)->findChild<QTableView *>("mshList"); }
     ui::GridModel *model() const { return qobject_cast<ui::GridModel *>(grid()->model()); }
 
-    // The menu command's modal show, with `act` run inside it.
+    // The menu command's modal show, with `act` run inside it; a list still on view after `act` is
+    // closed.
     void open(const std::function<void()> &act)
     {
-        QTimer::singleShot(0, this, act);
-        m_host->showModal(m_name);
+        modal::showModalWith(*m_host, m_name, [act](ui::Form *) { act(); });
     }
 
     // Lets the unloaded data entry go, and what follows its going.

@@ -4,6 +4,7 @@
 #include "session/profilefixture.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 
 #include "platform/ui/formhost.h"
 
@@ -31,7 +32,8 @@ class FrmSetCurrentHalfTest : public QObject {
     }
 
     // Loads the first profile, then shows the window modally as the menu command does, with `act`
-    // run inside the modal show; the later profiles answer the reloads that follow, in order.
+    // run inside the modal show; the later profiles answer the reloads that follow, in order. A
+    // window still on view after `act` is closed.
     void open(const QList<QHash<QString, QString>> &profiles, const std::function<void(ui::Form *)> &act)
     {
         qint64 version = 7;
@@ -40,8 +42,7 @@ class FrmSetCurrentHalfTest : public QObject {
         gCompanySetup->RefreshCompany();
         m_calls->clearLog();
         m_calls->trail.clear();
-        QTimer::singleShot(0, this, [this, act] { act(m_host->form(m_name)); });
-        m_host->showModal(m_name);
+        modal::showModalWith(*m_host, m_name, act);
     }
 
     static void choose(ui::Form *form, bool firstHalf)

@@ -5,6 +5,7 @@
 #include "session/profilefixture.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -64,12 +65,7 @@ class FrmSetPayrollDateTest : public QObject {
         qint64 version = 7;
         for (const Profile &p : profiles)
             m_calls->script("sp_GetCompanyProfile", profileRow(p, version++));
-        QTimer::singleShot(0, this, [this, act] {
-            act(m_host->form(m_name));
-            if (m_host->isLoaded(m_name))
-                m_host->unload(m_name);
-        });
-        m_host->showModal(m_name);
+        modal::showModalWith(*m_host, m_name, act);
     }
 
     void accept(ui::Form *form, const QString &newFirst, const QString &newSecond = {})

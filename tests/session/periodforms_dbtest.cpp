@@ -8,6 +8,7 @@
 #include "session/frmsetpayrolldate.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include "platform/ui/datebox.h"
@@ -78,18 +79,14 @@ class PeriodFormsDbTest : public QObject {
 
     void setDate(const QString &newFirst)
     {
-        QTimer::singleShot(0, this, [this, newFirst] {
-            ui::Form *form = m_host->form("frmSetPayrollDate");
+        modal::showModalWith(*m_host, "frmSetPayrollDate", [newFirst](ui::Form *form) {
             form->findChild<ui::DateBox *>("dpFileValue_0")->setText(newFirst);
             // The second half as proposed for the 15th: the month's last day.
             const QDate first = QDate::fromString(newFirst, "MM/dd/yyyy");
             form->findChild<ui::DateBox *>("dpFileValue_1")
                 ->setDate(QDate(first.year(), first.month(), first.daysInMonth()));
             form->findChild<QPushButton *>("cmdFileValue_3")->click();
-            if (m_host->isLoaded("frmSetPayrollDate"))
-                m_host->unload("frmSetPayrollDate");
         });
-        m_host->showModal("frmSetPayrollDate");
     }
 
     // The year end offers a copy of the databases first; these tests decline it.
@@ -105,14 +102,10 @@ class PeriodFormsDbTest : public QObject {
 
     void switchHalf(bool toFirst)
     {
-        QTimer::singleShot(0, this, [this, toFirst] {
-            ui::Form *form = m_host->form("frmSetCurrentHalf");
+        modal::showModalWith(*m_host, "frmSetCurrentHalf", [toFirst](ui::Form *form) {
             form->findChild<QRadioButton *>(toFirst ? "OptFileValue_0" : "OptFileValue_1")->click();
             form->findChild<QPushButton *>("cmdFileValue_3")->click();
-            if (m_host->isLoaded("frmSetCurrentHalf"))
-                m_host->unload("frmSetCurrentHalf");
         });
-        m_host->showModal("frmSetCurrentHalf");
     }
 
 private slots:

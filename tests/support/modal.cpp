@@ -1,0 +1,86 @@
+#include "support/modal.h"
+
+#include "platform/ui/formhost.h"
+
+namespace modal {
+
+namespace {
+
+// The form of `host` on view as the top application-modal window; empty when there is none.
+QString topModalForm(const ui::FormHost &host)
+{
+    QWidget *top = QApplication::activeModalWidget();
+    QString modal;
+    for (const QString &name : host.loadedForms()) {
+        QWidget *frame = host.form(name)->frame();
+        if (frame == top)
+            return name;
+        if (modal.isEmpty() && frame->isVisible() && frame->windowModality() == Qt::ApplicationModal)
+            modal = name;
+    }
+    return modal;
+}
+
+// Closes `name` when it is still on view: unloads it, or hides it when it refuses (which ends its
+// modal show).
+void closeWhenStillShown(ui::FormHost &host, const QString &name)
+{
+    if (name.isEmpty() || !host.isLoaded(name))
+        return;
+    QWidget *frame = host.form(name)->frame();
+    if (!frame->isVisible())
+        return;
+    if (!host.unload(name) && host.isLoaded(name))
+        host.form(name)->frame()->hide();
+}
+
+} // namespace
+
+void closeDialogsLater(int tries)
+{
+    QTimer::singleShot(20, qApp, [tries] {
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            open->reject();
+        if (tries > 0)
+            closeDialogsLater(tries - 1);
+    });
+}
+
+void inNextModalForm(ui::FormHost &host, std::function<void()> act)
+{
+    QPointer<ui::FormHost> guard(&host);
+    QTimer::singleShot(0, &host, [guard, act = std::move(act)] {
+        const QString name = topModalForm(*guard);
+        act();
+        if (guard)
+            closeWhenStillShown(*guard, name);
+    });
+}
+
+void showModalWith(ui::FormHost &host, const QString &name, std::function<void(ui::Form *)> act)
+{
+    QPointer<ui::FormHost> guard(&host);
+    QTimer::singleShot(0, &host, [guard, name, act = std::move(act)] {
+        act(guard->form(name));
+        if (guard)
+            closeWhenStillShown(*guard, name);
+    });
+    host.showModal(name);
+}
+
+QString unloadModalForm(ui::FormHost &host)
+{
+    for (const QString &name : host.loadedForms()) {
+        QWidget *frame = host.form(name)->frame();
+        if (frame->isVisible() && frame->windowModality() == Qt::ApplicationModal) {
+            if (!host.unload(name, ui::UnloadMode::ControlBox) && host.isLoaded(name)) {
+                QTest::qFail(qPrintable(QStringLiteral("the form %1 does not close").arg(name)), __FILE__, __LINE__);
+                host.form(name)->frame()->hide();
+            }
+            return name;
+        }
+    }
+    return {};
+}
+
+} // namespace modal

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace ui {
+class Form;
+class FormHost;
+} // namespace ui
+
+namespace modal {
+
+// After a failed check: for about a second, closes whatever dialog is up (the dialog of the check, or
+// one that comes up after it), so that the test ends instead of waiting.
+void closeDialogsLater(int tries = 50);
+
+// Runs `act` on the modal dialog T as soon as its exec() is up (call it right before the statement
+// that shows the dialog). A dialog of another type, or none, fails the test; so does a failed check
+// inside `act`, and then the dialogs still up are closed.
+template <class T, class F>
+void onModal(QObject *context, F act)
+{
+    QTimer::singleShot(0, context, [act] {
+        QPointer<T> dialog = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTest::qFail("the expected dialog is not shown", __FILE__, __LINE__);
+            closeDialogsLater();
+            return;
+        }
+        act(dialog.data());
+        if (QTest::currentTestFailed()) {
+            if (dialog && dialog->isVisible())
+                dialog->reject();
+            closeDialogsLater();
+        }
+    });
+}
+
+// Runs `act` inside the modal show of a form of `host` that the next statement starts (a menu
+// command, a gate). A form still on view once `act` has run is closed, so that the test goes on to
+// its checks instead of waiting.
+void inNextModalForm(ui::FormHost &host, std::function<void()> act);
+
+// Shows the form `name` modally as a menu command does, with `act` run on it inside the modal show;
+// a form still on view once `act` has run is closed.
+void showModalWith(ui::FormHost &host, const QString &name, std::function<void(ui::Form *)> act);
+
+// Closes (unloads with the control box) the form of `host` that is on view as an application-modal
+// window and returns its name; empty when there is none. A form that refuses to go fails the test
+// and is hidden, which ends its modal show.
+QString unloadModalForm(ui::FormHost &host);
+
+} // namespace modal
