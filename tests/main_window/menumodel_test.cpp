@@ -103,7 +103,7 @@ class MenuModelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The catalogue holds every row once: 349 rows with 280 distinct keys, and the submenu of the
+    // The catalogue holds every row once: 350 rows with 281 distinct keys, and the submenu of the
     // maintenance lists; each parent is a submenu row that comes before its items.
     void catalogueShape()
     {
