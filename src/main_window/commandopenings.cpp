@@ -137,11 +137,18 @@ void departmentPick(ui::FormHost &host, const DepartmentOpening &opening)
 
 void allEmployees(ui::FormHost &host, const QString &form)
 {
+    ui::Form *open = host.form(form);
+    // An open form is asked first, as before any reopening: a form that keeps its unsaved changes
+    // is brought forward as it is, properties included.
+    if (open && !open->queryUnload(ui::UnloadMode::Code)) {
+        host.show(form);
+        return;
+    }
     ui::FormProperties &p = host.properties(form);
     p.set(kViewMode, 2);
     p.set(kModeKey, QString());
     // The form's load on the form as it stands: an open form fills itself again in place.
-    if (ui::Form *open = host.form(form))
+    if (open)
         open->formLoad();
     else
         host.load(form);

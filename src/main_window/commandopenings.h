@@ -61,7 +61,9 @@ struct DepartmentOpening {
 void departmentPick(ui::FormHost &host, const DepartmentOpening &opening);
 
 // All employees from A to Z (ViewMode 2, ModeKey ""): the form's load runs again on the open form
-// (it is refilled in place, not closed), or loads it when it is closed; then it is shown.
+// (it is refilled in place, not closed), or loads it when it is closed; then it is shown. An open
+// form is asked first, as before an unload: one that keeps its unsaved changes is only brought
+// forward, its properties unchanged.
 void allEmployees(ui::FormHost &host, const QString &form);
 
 // The tabular sheet of one payroll code (frmEarnDeductTabularEntry): FormType "L", "I", "E" or "D"

@@ -893,6 +893,42 @@ private slots:
         QCOMPARE(g_log, QStringList{"load frmLoans 0 0001"});
     }
 
+    // All employees on an open form asks it first: a kept form is brought forward as it was, not
+    // refilled; a form that lets go is refilled in place.
+    void allEmployeesAsksTheOpenForm()
+    {
+        bool keep = false;
+        host().registerForm("frmAttendance", ui::FormKind::MdiChild, [&keep] {
+            struct Asking : RecordingForm {
+                bool *keep = nullptr;
+                bool queryUnload(ui::UnloadMode mode) override
+                {
+                    g_log << QStringLiteral("asked %1").arg(mode == ui::UnloadMode::Code ? "code" : "other");
+                    return !*keep;
+                }
+            };
+            auto *f = new Asking;
+            f->keep = &keep;
+            return static_cast<ui::Form *>(f);
+        });
+        member("objEmployee").pick("0001");
+        dispatch("keyEmployeesAttendanceIndividual");
+        keep = true;
+        g_log.clear();
+        dispatch("keyEmployeesAttendanceA2Z");
+        QCOMPARE(g_log, QStringList{"asked code"});
+        QCOMPARE(host().properties("frmAttendance").text("ViewMode"), QString("0"));
+        QCOMPARE(host().properties("frmAttendance").text("ModeKey"), QString("0001"));
+        QVERIFY(shown(host(), "frmAttendance"));
+
+        keep = false;
+        g_log.clear();
+        dispatch("keyEmployeesAttendanceA2Z");
+        QCOMPARE(g_log, (QStringList{"asked code", "load frmAttendance 2"}));
+        QCOMPARE(host().properties("frmAttendance").text("ModeKey"), QString());
+        QVERIFY(shown(host(), "frmAttendance"));
+    }
+
     // ---- the catalogue and the placeholders ----
 
     void everyCatalogueKeyHasItsCommand()
