@@ -19,6 +19,7 @@
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
+#include "support/testenv.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -101,6 +102,8 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
+        // A successful start remembers the connection settings: not in the user's own settings.
+        testenv::useOwnSettingsFolder();
         database::registerAll();
         ui::initResources();
         frmMainMDIPersonnel::setSplashMilliseconds(0);

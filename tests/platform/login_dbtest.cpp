@@ -75,8 +75,6 @@ db::Rowset storedPasswords(db::Db &db, const QString &code)
 class LoginTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_config;
-
     // A login component pointed at `data`, preparing the databases as start-up does.
     void wire(clsCurrentUser &user, const TestDatabase &data)
     {
@@ -89,10 +87,9 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
-        // Where the data is gets remembered: keep it away from the user's own settings and from
-        // the other backend's run of this test, which may run at the same time. (Qt's test mode
-        // would put every run in the one ~/.qttest folder.)
-        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+        // Where the data is gets remembered: not in the user's own settings, nor in those of the
+        // other backend's run of this test, which may run at the same time.
+        testenv::useOwnSettingsFolder();
     }
 
     void firstStartCreatesTheAdministrator()

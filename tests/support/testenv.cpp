@@ -2,6 +2,9 @@
 
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace testenv {
 
@@ -38,6 +41,17 @@ std::optional<PgServer> pgServer()
             server.database = value;
     }
     return server;
+}
+
+void useOwnSettingsFolder()
+{
+    static std::unique_ptr<QTemporaryDir> folder;
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        if (!folder->isValid())
+            qFatal("no temporary folder for the settings: %s", qPrintable(folder->errorString()));
+    }
+    qputenv("XDG_CONFIG_HOME", folder->path().toUtf8());
 }
 
 } // namespace testenv

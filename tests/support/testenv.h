@@ -20,4 +20,11 @@ struct PgServer {
 };
 std::optional<PgServer> pgServer();
 
+// Points the settings (XDG_CONFIG_HOME) at a temporary folder of this process, removed at its end:
+// what a test remembers (where the data is) reaches neither the developer's own settings, when the
+// test runs by hand, nor another test run going on at the same time. Call it from initTestCase,
+// before anything reads or writes a setting. (Qt's test mode would put every run in the one
+// ~/.qttest folder.)
+void useOwnSettingsFolder();
+
 } // namespace testenv
