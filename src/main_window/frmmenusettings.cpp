@@ -626,6 +626,14 @@ void frmMenuSettings::scopeRowClicked(int row)
             return;
         }
     }
+    // The blank row at the end of the grid is no scope row: it has no payslip files, and none can
+    // be added to it (Save would not store them).
+    if (cell(m_grdScope, row, ScopeUser).isEmpty() || scope.first.isEmpty() || scope.second.isEmpty()) {
+        m_payslipScope.reset();
+        m_payslipChanged = false;
+        m_fraPayslip->hide();
+        return;
+    }
     m_payslipScope = scope;
     m_payslipChanged = false;
     m_fraPayslip->show();

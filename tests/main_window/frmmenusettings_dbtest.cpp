@@ -593,6 +593,43 @@ private slots:
         QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"202"});
     }
 
+    // The blank row at the end of the scope grid is no scope: it has no payslip files to show or
+    // add. Clicking it leaves a row's unsaved files only when they may go.
+    void blankScopeRowHasNoPayslipFiles()
+    {
+        usePayslipFileRights(true);
+        addScope("D1", "R");
+        addPayslipFile("D1", "R", "101");
+        open();
+        pick(User);
+        chooseScope("D2", "C");
+        child<QPushButton>("cmdAddScope")->click();
+        QCOMPARE(shownScopes(), (QList<Scope>{{"D1", "R"}, {"D2", "C"}, {"", ""}}));
+        clickScope("D1", "R");
+        QVERIFY(!child<QGroupBox>("fraPayslip")->isHidden());
+        clickScope("", "");
+        QVERIFY(child<QGroupBox>("fraPayslip")->isHidden());
+        FakeLookupMember &files = m_lookup->member("objBuildPayroll");
+        files.pick("202");
+        child<QPushButton>("cmdAddPayslip")->click();
+        QCOMPARE(files.callTexts(), QStringList());
+
+        // Unsaved files of a row: No keeps that row and its files, Yes drops them.
+        clickScope("D1", "R");
+        child<QPushButton>("cmdAddPayslip")->click();
+        FakeMessages messages;
+        messages.expect(DiscardPayslipFiles, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
+        clickScope("", "");
+        QCOMPARE(table("grdScope")->currentRow(), scopeRow("D1", "R"));
+        QVERIFY(!child<QGroupBox>("fraPayslip")->isHidden());
+        messages.expect(DiscardPayslipFiles, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        clickScope("", "");
+        QVERIFY(child<QGroupBox>("fraPayslip")->isHidden());
+        save(messages);
+        QCOMPARE(storedPayslipFiles("D1", "R"), QStringList{"101"});
+        QCOMPARE(storedPayslipFiles("", ""), QStringList());
+    }
+
     // Every kind of unsaved change is asked about before another user is picked or the window
     // closes; No keeps the user and the change.
     void unsavedChangesOfAUser_data()
