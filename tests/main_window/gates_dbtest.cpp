@@ -12,6 +12,7 @@
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
+#include "support/users.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -72,13 +73,8 @@ class GatesTest : public QObject {
     void addUser(const QString &code, const QString &password, const QString &department, const QString &rights,
                  bool active = true)
     {
-        login::UserRecord user;
-        user.code = code;
-        user.lastname = "Last" + code;
-        user.firstname = "First";
-        user.departmentCode = department;
-        user.rightsCode = rights;
-        user.active = active;
+        const login::UserRecord user =
+            testusers::userRecord(code, "Last" + code, "First", {}, rights, department, active);
         login::UserStore(db()).addUser(user, password, "ADMIN");
     }
 

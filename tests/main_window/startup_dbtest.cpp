@@ -20,6 +20,7 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/users.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -69,13 +70,7 @@ class StartupTest : public QObject {
 
     void addUser(const QString &code, const QString &rights, const QString &department)
     {
-        login::UserRecord u;
-        u.code = code;
-        u.lastname = "Dela Cruz";
-        u.firstname = "Juan";
-        u.middlename = "Santos";
-        u.rightsCode = rights;
-        u.departmentCode = department;
+        const login::UserRecord u = testusers::userRecord(code, "Dela Cruz", "Juan", "Santos", rights, department);
         login::UserStore store(m_db->db());
         if (!store.hasUsers()) {
             login::UserRecord admin = u;

@@ -10,6 +10,7 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
+#include "support/users.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +27,7 @@
 using login::LoginDialog;
 using login::UserRecord;
 using login::UserStore;
+using testusers::userRecord;
 
 namespace {
 
@@ -46,20 +48,6 @@ T *child(QWidget *parent, const char *name)
 void type(QWidget *dialog, const char *box, const QString &text)
 {
     child(dialog, box)->setText(text);
-}
-
-UserRecord person(const QString &code, const QString &last, const QString &first, const QString &middle,
-                  const QString &rights, const QString &department, bool active = true)
-{
-    UserRecord u;
-    u.code = code;
-    u.lastname = last;
-    u.firstname = first;
-    u.middlename = middle;
-    u.rightsCode = rights;
-    u.departmentCode = department;
-    u.active = active;
-    return u;
 }
 
 db::Rowset storedPasswords(db::Db &db, const QString &code)
@@ -221,14 +209,14 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                             QStringLiteral("AS"), QStringLiteral("30")),
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
                       QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
-        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Peña"), QStringLiteral("María"),
-                             QStringLiteral("Lopez"), QStringLiteral("AA"), QStringLiteral("00")),
+        store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Peña"), QStringLiteral("María"),
+                                 QStringLiteral("Lopez"), QStringLiteral("AA"), QStringLiteral("00")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
-        store.addUser(person(QStringLiteral("OLD1"), QStringLiteral("Reyes"), QStringLiteral("Jose"), {},
-                             QStringLiteral("AA"), QStringLiteral("30"), false),
+        store.addUser(userRecord(QStringLiteral("OLD1"), QStringLiteral("Reyes"), QStringLiteral("Jose"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30"), false),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
 
         clsCurrentUser user;
@@ -269,9 +257,10 @@ private slots:
     {
         TestDatabase data(true);
         data.migrate();
-        UserStore(data.db()).addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                            QStringLiteral("AS"), QStringLiteral("30")),
-                                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        UserStore(data.db())
+            .addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                QStringLiteral("AS"), QStringLiteral("30")),
+                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
         clsCurrentUser user;
         wire(user, data);
         onModal<LoginDialog>(this, [](LoginDialog *d) {
@@ -288,9 +277,10 @@ private slots:
     {
         TestDatabase data(true);
         data.migrate();
-        UserStore(data.db()).addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                            QStringLiteral("AS"), QStringLiteral("30")),
-                                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        UserStore(data.db())
+            .addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                QStringLiteral("AS"), QStringLiteral("30")),
+                     QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
         QTemporaryDir elsewhere;
         const QString file = elsewhere.filePath(QStringLiteral("payroll.txt"));
         QFile(file).open(QIODevice::WriteOnly);
@@ -348,11 +338,11 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        const UserRecord admin = person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                                        QStringLiteral("AS"), QStringLiteral("30"));
+        const UserRecord admin = userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"),
+                                            {}, QStringLiteral("AS"), QStringLiteral("30"));
         store.addUser(admin, QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
-        QVERIFY(!store.createFirstAdministrator(person(QStringLiteral("OTHER"), QStringLiteral("X"),
-                                                       QStringLiteral("Y"), {}, {}, {}),
+        QVERIFY(!store.createFirstAdministrator(userRecord(QStringLiteral("OTHER"), QStringLiteral("X"),
+                                                           QStringLiteral("Y"), {}, {}, {}),
                                                 QStringLiteral("Other-pass-1")));
         QVERIFY(!store.user(QStringLiteral("OTHER")));
 
@@ -368,14 +358,14 @@ private slots:
         refused([&] { store.addUser(admin, QStringLiteral("Admin-pass-2"), QStringLiteral("ADMIN")); },
                 QStringLiteral("The user ADMIN exists already."));
         refused([&] {
-            store.addUser(person(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
-                                 QStringLiteral("A"), QStringLiteral("30")),
+            store.addUser(userRecord(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                     QStringLiteral("A"), QStringLiteral("30")),
                           QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
         },
                 QStringLiteral("The rights code is two letters, such as AS (full rights)."));
         refused([&] {
-            store.addUser(person(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
-                                 QStringLiteral("AA"), QStringLiteral("30")),
+            store.addUser(userRecord(QStringLiteral("C2"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                     QStringLiteral("AA"), QStringLiteral("30")),
                           QStringLiteral("short"), QStringLiteral("ADMIN"));
         },
                 QStringLiteral("The password must have at least 8 characters."));
@@ -389,8 +379,8 @@ private slots:
         refused([&] { store.updateUser(off); },
                 QStringLiteral("At least one active user with full rights (AS) must remain."));
 
-        store.addUser(person(QStringLiteral("BOSS2"), QStringLiteral("Lim"), QStringLiteral("Ed"), {},
-                             QStringLiteral("as"), QStringLiteral("00")),
+        store.addUser(userRecord(QStringLiteral("BOSS2"), QStringLiteral("Lim"), QStringLiteral("Ed"), {},
+                                 QStringLiteral("as"), QStringLiteral("00")),
                       QStringLiteral("Boss-pass-1"), QStringLiteral("ADMIN"));
         store.updateUser(off);
         QVERIFY(!store.authenticate(QStringLiteral("ADMIN"), QStringLiteral("Admin-pass-1")));
@@ -406,11 +396,11 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                             QStringLiteral("AS"), QStringLiteral("30")),
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
                       QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
-        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
-                             QStringLiteral("AA"), QStringLiteral("30")),
+        store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
         const auto ask = [](const char *code) {
             return QStringLiteral("Do you want to save the changes to user %1?").arg(QString::fromLatin1(code));
@@ -487,11 +477,11 @@ private slots:
         TestDatabase data(true);
         data.migrate();
         UserStore store(data.db());
-        store.addUser(person(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
-                             QStringLiteral("AS"), QStringLiteral("30")),
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
                       QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
-        store.addUser(person(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
-                             QStringLiteral("AA"), QStringLiteral("30")),
+        store.addUser(userRecord(QStringLiteral("CLERK1"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30")),
                       QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
 
         clsCurrentUser user;
