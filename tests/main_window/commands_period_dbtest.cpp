@@ -20,6 +20,7 @@
 #include "session/sessionstate.h"
 #include "session/yearend.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -88,16 +89,7 @@ class CommandsPeriodDbTest : public QObject {
     {
         QTimer closer;
         closer.setInterval(0);
-        connect(&closer, &QTimer::timeout, this, [this] {
-            ui::FormHost &host = m_window->host();
-            for (const QString &name : host.loadedForms()) {
-                QWidget *frame = host.form(name)->frame();
-                if (frame->isVisible() && frame->windowModality() == Qt::ApplicationModal) {
-                    host.unload(name, ui::UnloadMode::ControlBox);
-                    return;
-                }
-            }
-        });
+        connect(&closer, &QTimer::timeout, this, [this] { modal::unloadModalForm(m_window->host()); });
         closer.start();
         m_window->dispatcher().dispatch(key);
         closer.stop();

@@ -10,6 +10,7 @@
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/recordingcalls.h"
 
 #include <QLabel>
@@ -73,15 +74,8 @@ bool loadedHidden(ui::FormHost &host, const QString &form)
 void closeNextModal(ui::FormHost &host, QString *seen)
 {
     QTimer::singleShot(0, &host, [&host, seen] {
-        for (const QString &name : host.loadedForms()) {
-            QWidget *frame = host.form(name)->frame();
-            if (frame->isVisible() && frame->windowModality() == Qt::ApplicationModal) {
-                *seen = name;
-                host.unload(name, ui::UnloadMode::ControlBox);
-                return;
-            }
-        }
-        *seen = QStringLiteral("(no modal window)");
+        const QString name = modal::unloadModalForm(host);
+        *seen = name.isEmpty() ? QStringLiteral("(no modal window)") : name;
     });
 }
 
