@@ -403,7 +403,20 @@ void frmMenuSettings::pickUser(int row)
         return;
     if (!changesMayGo())
         return;
-    m_txtUserID->setText(cell(m_lstUsers, row, 0));
+    const QString user = cell(m_lstUsers, row, 0);
+    // Everything of the user is read before anything is shown: a read that fails leaves the form
+    // of the previous user as it was, unsaved changes included, never a mix of two users.
+    QList<QStringList> rights[4];
+    QList<QStringList> scopes;
+    try {
+        for (int category = 1; category <= 4; ++category)
+            rights[category - 1] = GetUserSettings(user, QString::number(category));
+        scopes = GetUserRights(user);
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        return;
+    }
+    m_txtUserID->setText(user);
     m_txtName->setText(cell(m_lstUsers, row, 1) + QStringLiteral(", ") + cell(m_lstUsers, row, 2) + QLatin1Char(' ')
                        + cell(m_lstUsers, row, 3));
     m_txtSearch->clear();
@@ -415,27 +428,22 @@ void frmMenuSettings::pickUser(int row)
     m_fraPayslip->hide();
     m_cmdDelScope->setEnabled(false);
     m_cmdDelPayslip->setEnabled(false);
-    try {
-        for (int category = 1; category <= 4; ++category)
-            fillRightsList(category);
-        m_tabs->setCurrentIndex(0);
-        m_lstRights[0]->setFocus();
-        fillTable(m_grdScope, {}, 1);
-        m_txtDeptCode->setText(All);
-        m_txtGroupCode->setText(All);
-        m_txtDeptDescription->clear();
-        m_txtGroupDescription->clear();
-        fillTable(m_grdScope, GetUserRights(userCode()), 1);
-    } catch (const std::exception &e) {
-        ShowCallError(e);
-    }
+    for (int category = 1; category <= 4; ++category)
+        fillRightsList(category, rights[category - 1]);
+    m_tabs->setCurrentIndex(0);
+    m_lstRights[0]->setFocus();
+    m_txtDeptCode->setText(All);
+    m_txtGroupCode->setText(All);
+    m_txtDeptDescription->clear();
+    m_txtGroupDescription->clear();
+    fillTable(m_grdScope, scopes, 1);
     m_changed = false;
 }
 
-void frmMenuSettings::fillRightsList(int category)
+void frmMenuSettings::fillRightsList(int category, const QList<QStringList> &rows)
 {
     QTableWidget *list = m_lstRights[category - 1];
-    fillTable(list, GetUserSettings(userCode(), QString::number(category)));
+    fillTable(list, rows);
     for (int row = 0; row < list->rowCount(); ++row)
         setRightsRow(category, row, cell(list, row, RightsStatus) == u"1");
     // Clearing "Select All" leaves the rows as loaded.
@@ -767,24 +775,24 @@ void frmMenuSettings::save()
     db::Calls &calls = db::calls();
     const QString user = userCode();
     db::Transaction tx(calls);
-    // The menu rights: every row of the four lists, changed or not.
+    // Every list and grid was filled for the user shown, in one pick: its rows are written for that
+    // user. The menu rights: every row of the four lists, changed or not.
     for (QTableWidget *list : m_lstRights) {
         for (int row = 0; row < list->rowCount(); ++row) {
             calls.exec(QStringLiteral("sp_Payroll_SaveUserSettings"),
-                       {cell(list, row, RightsUser), cell(list, row, RightsCode), cell(list, row, RightsStatus)});
+                       {user, cell(list, row, RightsCode), cell(list, row, RightsStatus)});
         }
     }
     // The scope rows: the user's rows are written again from the complete rows of the grid.
     if (m_grdScope->rowCount() > 0) {
         calls.exec(QStringLiteral("rights.deleteUser"), {user});
         for (int row = 0; row < m_grdScope->rowCount(); ++row) {
-            const QString rowUser = cell(m_grdScope, row, ScopeUser);
             const QString dept = cell(m_grdScope, row, ScopeDept);
             const QString group = cell(m_grdScope, row, ScopeGroup);
-            if (rowUser.isEmpty() || dept.isEmpty() || group.isEmpty())
+            if (cell(m_grdScope, row, ScopeUser).isEmpty() || dept.isEmpty() || group.isEmpty())
                 continue;
             calls.exec(QStringLiteral("sp_Payroll_SaveUserRights"),
-                       {rowUser, dept, group, cell(m_grdScope, row, ScopeStatus)});
+                       {user, dept, group, cell(m_grdScope, row, ScopeStatus)});
         }
     }
     if (payslipRightsInUse()) {
@@ -798,7 +806,7 @@ void frmMenuSettings::save()
                 if (cell(m_grdPayslip, row, PayslipDept).isEmpty())
                     continue;
                 calls.exec(QStringLiteral("payslipRights.insert"),
-                           {cell(m_grdPayslip, row, PayslipUser), cell(m_grdPayslip, row, PayslipDept),
+                           {user, cell(m_grdPayslip, row, PayslipDept),
                             cell(m_grdPayslip, row, PayslipGroup), cell(m_grdPayslip, row, PayslipCode)});
             }
         }

@@ -59,7 +59,7 @@ private:
 
     void searchKey(const QString &typed);
     void pickUser(int row);
-    void fillRightsList(int category);
+    void fillRightsList(int category, const QList<QStringList> &rows);
     void rightsListClicked(int category, int row, int column);
     void selectAllClicked(int category, bool checked);
     void setRightsRow(int category, int row, bool allowed);

@@ -696,6 +696,57 @@ private slots:
         QCOMPARE(messages.pending(), 0);
     }
 
+    // A pick whose reads fail changes nothing: the editor still shows the previous user as it was,
+    // unsaved changes included, and a Save writes nothing to either user that was not shown for them.
+    void pickWhoseReadFails()
+    {
+        grant("keyProcessPayroll");
+        addScope("D1", "R");
+        execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) "
+                "VALUES ('ABAD', 'D2', 'R', '1')");
+        open();
+        pick(User);
+        toggle(3, "keyProcessPayroll");
+        chooseScope("D2", "C");
+        child<QPushButton>("cmdAddScope")->click();
+        const QList<Scope> shown = shownScopes();
+
+        // The scope rows, read last, cannot be read.
+        db().begin();
+        execute("ALTER TABLE tbpPayrollUserRights RENAME TO tbpPayrollUserRightsAway");
+        {
+            FakeMessages messages;
+            messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+            messages.expectAny();
+            emit table("lstUsers")->cellClicked(rowOf(table("lstUsers"), 0, "ABAD"), 1);
+            QCOMPARE(messages.shown().size(), 2);
+            QCOMPARE(messages.shown().at(1).buttons, ui::vbOKOnly + ui::vbCritical);
+        }
+        db().rollback();
+        QCOMPARE(child<QLineEdit>("txtUserID")->text(), User);
+        QCOMPARE(shownScopes(), shown);
+        QCOMPARE(shownStatus(3, "keyProcessPayroll"), QStringLiteral("0"));
+        QCOMPARE(cell(table("lstRights3"), 0, 1), User);
+
+        // Still unsaved: closing asks.
+        FakeMessages messages;
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
+        child<QPushButton>("cmdClose")->click();
+        QVERIFY(m_host->isLoaded(Editor));
+
+        // The other user, read whole, is saved as shown; the first user keeps what is stored.
+        messages.expect(DiscardUserChanges, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        pick("ABAD");
+        QCOMPARE(shownScopes(), (QList<Scope>{{"D2", "R"}}));
+        save(messages);
+        QCOMPARE(status("keyProcessPayroll"), QStringLiteral("1"));
+        QCOMPARE(storedScopes(), (QList<Scope>{{"D1", "R"}}));
+        const db::Rowset abad = db().query("SELECT DeptCode FROM tbpPayrollUserRights WHERE UserID = 'ABAD'", {},
+                                           {col("DeptCode")});
+        QCOMPARE(abad.size(), 1);
+        QCOMPARE(abad.text(0, 0), QStringLiteral("D2"));
+    }
+
     // A code box whose description cannot be read shows the error and the editor stays open.
     void descriptionReadFailing_data()
     {
