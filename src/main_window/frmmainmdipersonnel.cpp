@@ -122,9 +122,7 @@ void frmMainMDIPersonnel::Load()
     const auto date = core::parseDateText(gCompanySetup->GetCurrentPayrollDateByPass());
     m_panel1->setText(QStringLiteral("Current Period is ") + (date ? core::formatLongDate(*date) : QString())
                       + QStringLiteral("       Current User: ") + gUserName);
-    setPanelPicture(0, gCompanySetup->DataEntered(), QStringLiteral("ico_RedCheck"), QStringLiteral("ico_RedCross"));
-    setPanelPicture(1, gCompanySetup->Processed(), QStringLiteral("ico_OrangeCheck"), QStringLiteral("ico_OrangeCross"));
-    setPanelPicture(2, gCompanySetup->Accumulated(), QStringLiteral("ico_GreenCheck"), QStringLiteral("ico_GreenCross"));
+    paintStatusPictures();
     showSplash();
 }
 
@@ -156,13 +154,19 @@ void frmMainMDIPersonnel::setPanelPicture(int panel, bool done, const QString &c
     m_pictures[panel]->setPixmap(ui::GetImageListPicture(key));
 }
 
-void frmMainMDIPersonnel::repaintStatusBar()
+// The period's three steps: entered, processed, accumulated.
+void frmMainMDIPersonnel::paintStatusPictures()
 {
     const clsCompanySetup &c = *gCompanySetup;
-    m_panel1->setText(c.statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
     setPanelPicture(0, c.DataEntered(), QStringLiteral("ico_RedCheck"), QStringLiteral("ico_RedCross"));
     setPanelPicture(1, c.Processed(), QStringLiteral("ico_OrangeCheck"), QStringLiteral("ico_OrangeCross"));
     setPanelPicture(2, c.Accumulated(), QStringLiteral("ico_GreenCheck"), QStringLiteral("ico_GreenCross"));
+}
+
+void frmMainMDIPersonnel::repaintStatusBar()
+{
+    m_panel1->setText(gCompanySetup->statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
+    paintStatusPictures();
 }
 
 bool frmMainMDIPersonnel::UnloadAll()

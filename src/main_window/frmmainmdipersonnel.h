@@ -52,6 +52,7 @@ protected:
 private:
     void showSplash();
     void setPanelPicture(int panel, bool done, const QString &checkKey, const QString &crossKey);
+    void paintStatusPictures();
     void releaseSession();
 
     QMdiArea *m_area = nullptr;
