@@ -55,8 +55,15 @@ std::optional<QString> siteOption(db::Calls &calls, const QString &property)
     return row.text(0, 0);
 }
 
+std::optional<bool> siteSwitch(db::Calls &calls, const QString &property)
+{
+    const std::optional<QString> value = siteOption(calls, property);
+    if (!value)
+        return std::nullopt;
+    return core::flagNumberEquals(*value, 1);
+}
+
 bool passwordSwitchOn(const QString &property)
 {
-    const std::optional<QString> value = siteOption(db::calls(), property);
-    return value && core::flagNumberEquals(*value, 1);
+    return siteSwitch(db::calls(), property).value_or(false);
 }

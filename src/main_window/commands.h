@@ -51,6 +51,9 @@ void registerPeriodCommands(CommandDispatcher &dispatcher, ui::FormHost &host, c
 
 // A site option's value (options.getValue), as stored; nullopt when its row is missing.
 std::optional<QString> siteOption(db::Calls &calls, const QString &property);
+// A switch of the site options (MenuPasswordStatus, EnableProcessPayrollPassword): on when its value,
+// trimmed and read as a number, is 1, off for any other value; nullopt when its row is missing.
+std::optional<bool> siteSwitch(db::Calls &calls, const QString &property);
 
 // Whether the period is accumulated: a monthly period when either half is, else the active half.
 bool periodAccumulated(const clsCompanySetup &profile);

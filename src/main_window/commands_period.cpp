@@ -256,11 +256,11 @@ void updateTimekeepingStatus()
 // The menu lock on or off. Switching it off needs full rights or the menu password.
 void toggleMenuLock(ui::FormHost &host)
 {
-    const std::optional<QString> status = siteOption(db::calls(), QStringLiteral("MenuPasswordStatus"));
-    if (!status)
+    const std::optional<bool> locked = siteSwitch(db::calls(), QStringLiteral("MenuPasswordStatus"));
+    if (!locked)
         return;
     const QString menuLock = QStringLiteral("1");
-    if (core::flagNumberEquals(*status, 1)) {
+    if (*locked) {
         if (ui::ShowMessage(QStringLiteral("Are you sure want to UNLOCK the menu?"), ui::vbYesNo + ui::vbCritical)
                 != ui::vbYes
             || !authoriseLockOff(host))

@@ -1,6 +1,5 @@
 #include "main_window/frmmenupasswordsetting.h"
 
-#include "core/flags.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
 #include "main_window/frmmenupassword.h"
@@ -35,10 +34,10 @@ QString lockProperty(const QString &lockId)
 // "OFF" for any other value; nothing (the caption stays) when the row is missing.
 std::optional<QString> lockCaption(const QString &lockId)
 {
-    const std::optional<QString> value = siteOption(db::calls(), lockProperty(lockId));
-    if (!value)
+    const std::optional<bool> on = siteSwitch(db::calls(), lockProperty(lockId));
+    if (!on)
         return std::nullopt;
-    return core::flagNumberEquals(*value, 1) ? QStringLiteral("ON") : QStringLiteral("OFF");
+    return *on ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
 QLineEdit *passwordBox(QWidget *parent, const QString &name)
