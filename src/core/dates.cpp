@@ -7,6 +7,9 @@ namespace core {
 std::optional<QDate> parseDateText(QStringView text)
 {
     const QStringView s = text.trimmed();
+    // The widest part a date has: four digits of the year. A longer run of digits is refused as it
+    // is read, before it is added up, so no text of any length can overflow the parts.
+    constexpr int kMaxDigits = 4;
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     int part = 0;
@@ -18,8 +21,9 @@ std::optional<QDate> parseDateText(QStringView text)
         }
         if (c < u'0' || c > u'9')
             return std::nullopt;
+        if (++digits[part] > kMaxDigits)
+            return std::nullopt;
         parts[part] = parts[part] * 10 + (c.unicode() - u'0');
-        ++digits[part];
     }
     if (part != 2)
         return std::nullopt;

@@ -27,6 +27,12 @@ private slots:
         QTest::newRow("ISO") << "2024-03-05" << QDate();
         QTest::newRow("day first nonsense") << "13/45/2024" << QDate();
         QTest::newRow("three digit month") << "003/05/2024" << QDate();
+        QTest::newRow("ten-digit year") << "11/11/2273578181" << QDate();
+        QTest::newRow("twelve-digit month") << "111111111111/11/2024" << QDate();
+        QTest::newRow("five-digit year") << "01/01/20245" << QDate();
+        QTest::newRow("line of digits") << QString(400, u'9') << QDate();
+        QTest::newRow("digits in every part") << QString(40, u'7') + u'/' + QString(40, u'7') + u'/' + QString(40, u'7')
+                                              << QDate();
     }
 
     void dateTexts()
