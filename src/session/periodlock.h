@@ -7,6 +7,7 @@
 namespace db {
 class ActionLock;
 class Db;
+struct LockHolder;
 } // namespace db
 
 // The database connection of the run: the login's connection, or the database a test installed as
@@ -18,6 +19,10 @@ db::Db *RunDatabase();
 // run's connection before the action's transaction begins and kept until that transaction is
 // committed or rolled back. While it is held another workstation is refused with "<caption> is in
 // progress by <user> since <time>." (title "Quorvel"), and so is this one when another holds it. A
-// lock left for more than 12 hours by a program that died is taken over. Without a database there
-// is nothing to lock: nullptr.
+// lock whose program is known to be gone is taken over; one of another computer that has been held
+// for more than 12 hours is taken over when the user answers Yes to StaleLockQuestion. Without a
+// database there is nothing to lock: nullptr.
 std::unique_ptr<db::ActionLock> TakeActionLock(const QString &lockName, const QString &caption);
+
+// The question asked before a lock of another computer, held for more than 12 hours, is taken over.
+QString StaleLockQuestion(const QString &caption, const db::LockHolder &holder);

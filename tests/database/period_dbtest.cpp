@@ -9,6 +9,7 @@
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
+#include "support/lockholder.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -680,9 +681,8 @@ private slots:
         setUpE13();
         const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
         // Another workstation runs the payroll.
-        exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince) VALUES "
-                            "('', 'RUN', 'OTHER', 'PC-2', ?)"),
-             {QDateTime::currentDateTimeUtc().addSecs(-600)});
+        auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("RUN"), QStringLiteral("OTHER"), QStringLiteral("PC-2"),
+                                           QDateTime::currentDateTimeUtc().addSecs(-600));
         const auto holder = db::ActionLock::holder(d(), QString(), QStringLiteral("RUN"));
         QVERIFY(holder.has_value());
         const QString runText = db::ActionLock::refusalText(QStringLiteral("Payroll run"), *holder);
@@ -694,8 +694,10 @@ private slots:
         expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")}, runText,
                       QStringLiteral("Message"));
 
-        // A lock left for more than 12 hours by a program that died does not stop the action; nor does
-        // the action's own lock, taken by this workstation's command around the call.
+        // A lock left by a program that died does not stop the action (of another computer, one left
+        // for more than 12 hours); nor does the action's own lock, taken by this workstation's command
+        // around the call.
+        elsewhere.reset();
         exec(QStringLiteral("UPDATE tbcActionLock SET HeldSince = ?"), {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});
         exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation) VALUES ('', 'ACCUMULATE', "
                             "'CLERK', ?)"),

@@ -20,6 +20,7 @@
 #include "session/sessionstate.h"
 #include "session/yearend.h"
 #include "support/fakemessages.h"
+#include "support/lockholder.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
@@ -293,9 +294,8 @@ private slots:
     void anotherWorkstationIsAccumulating()
     {
         processedFirstHalf(false, false);
-        exec("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince) VALUES "
-             "('', 'ACCUMULATE', 'CLERK2', 'PC-2', ?)",
-             {QDateTime::currentDateTimeUtc().addSecs(-600)});
+        const auto elsewhere = holdLockElsewhere(*m_db, "ACCUMULATE", "CLERK2", "PC-2",
+                                                 QDateTime::currentDateTimeUtc().addSecs(-600));
         const auto holder = db::ActionLock::holder(d(), QString(), "ACCUMULATE");
         QVERIFY(holder.has_value());
         FakeMessages messages;

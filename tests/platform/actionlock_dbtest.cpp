@@ -1,10 +1,37 @@
 #include "database/schema/migrationlist.h"
 #include "platform/db/worktables.h"
+#include "session/periodlock.h"
+#include "support/fakemessages.h"
+#include "support/lockholder.h"
 #include "support/testdatabase.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace db;
+
+namespace {
+
+// The id of a process of this host that has ended.
+qint64 startedAndEnded()
+{
+    QProcess p;
+    p.start("true", {});
+    if (!p.waitForStarted())
+        return 0;
+    const qint64 id = p.processId();
+    p.waitForFinished();
+    return ActionLock::processRunning(id) ? 0 : id;
+}
+
+void insertLock(Db &d, const QString &name, const QString &host, qint64 pid, qint64 ageSeconds)
+{
+    d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince, HostName, ProcessId) "
+              "VALUES ('', ?, 'GONE', ?, ?, ?, ?)",
+              {name, host, QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), host, pid});
+}
+
+} // namespace
 
 // Two workstations on one database: the second is told who runs a long action and since when.
 class ActionLockTest : public QObject {
@@ -58,8 +85,104 @@ private slots:
         QCOMPARE(ActionLock::holder(m_db->db(), "", "RUN")->heldBy, QString("CLERK2"));
     }
 
+    // A lock left by a program that died keeps nobody out, on either database, without a question:
+    // on PostgreSQL nobody holds its advisory lock, on SQLite its process of this host is gone.
+    void lockOfAProgramThatDiedIsTakenOver()
+    {
+        const qint64 ended = startedAndEnded();
+        QVERIFY(ended > 0);
+        QVERIFY(!ActionLock::processRunning(ended));
+        QVERIFY(ActionLock::processRunning(QCoreApplication::applicationPid()));
+        insertLock(m_db->db(), "ACCUMULATE", workstationName(), ended, 60);
+        bool asked = false;
+        {
+            ActionLock taken(*m_second, "ACCUMULATE", "Accumulation", [&](const LockHolder &) { return asked = true; });
+            const auto h = ActionLock::holder(m_db->db(), "", "ACCUMULATE");
+            QCOMPARE(h->heldBy, QString("CLERK2"));
+            QCOMPARE(h->processId, QCoreApplication::applicationPid());
+            QCOMPARE(h->hostName, workstationName());
+        }
+        QVERIFY(!asked);
+        QVERIFY(!ActionLock::holder(m_db->db(), "", "ACCUMULATE").has_value());
+    }
+
+    // A living holder keeps the lock, and the one refused is told who holds it.
+    void livingHolderRefuses()
+    {
+        std::unique_ptr<Db> holderConnection;
+        if (m_db->db().isPostgres()) {
+            // The holder as another program has it: its advisory lock on a connection of its own.
+            holderConnection = holdLockElsewhere(*m_db, "RUN", "GONE", "OTHERPC",
+                                                 QDateTime::currentDateTimeUtc().addSecs(-13 * 3600));
+        } else {
+            insertLock(m_db->db(), "RUN", workstationName(), QCoreApplication::applicationPid(), 13 * 3600);
+        }
+        QVERIFY(ActionLock::holderAlive(*m_second, "", "RUN", *ActionLock::holder(*m_second, "", "RUN")));
+        bool asked = false;
+        try {
+            ActionLock second(*m_second, "RUN", "Payroll run", [&](const LockHolder &) { return asked = true; });
+            QFAIL("a living holder's lock was taken");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.title(), QString("Quorvel"));
+            QCOMPARE(r.text(), ActionLock::refusalText("Payroll run", *ActionLock::holder(*m_second, "", "RUN")));
+            QVERIFY2(r.text().startsWith("Payroll run is in progress by GONE since "), qPrintable(r.text()));
+        }
+        QVERIFY(!asked);
+        QCOMPARE(ActionLock::holder(*m_second, "", "RUN")->heldBy, QString("GONE"));
+        if (m_db->db().isPostgres()) {
+            // The holder's connection ends without a word (a killed program): the lock is free.
+            holderConnection.reset();
+            QTRY_VERIFY(!ActionLock::holderAlive(*m_second, "", "RUN", *ActionLock::holder(*m_second, "", "RUN")));
+            for (int i = 0; i < 50; ++i) {
+                try {
+                    ActionLock taken(*m_second, "RUN", "Payroll run");
+                    QCOMPARE(ActionLock::holder(m_db->db(), "", "RUN")->heldBy, QString("CLERK2"));
+                    return;
+                } catch (const Refusal &) {
+                    QTest::qWait(100); // the server notices the closed connection at once, or nearly
+                }
+            }
+            QFAIL("the lock of a closed connection was not taken over");
+        }
+    }
+
+    // Another computer's lock (SQLite: its processes cannot be seen from here) is taken over only
+    // after 12 hours, and only when the user agrees.
+    void anotherHostsStaleLockIsTakenOverOnlyWhenAgreed()
+    {
+        if (m_db->db().isPostgres())
+            QSKIP("PostgreSQL knows a living holder by its advisory lock");
+        insertLock(m_db->db(), "RUN", "OTHERPC", 4242, 3600);
+        bool asked = false;
+        QVERIFY_THROWS_EXCEPTION(Refusal, ActionLock(*m_second, "RUN", "Payroll run", [&](const LockHolder &) {
+            return asked = true;
+        }));
+        QVERIFY2(!asked, "a lock held for an hour was offered");
+        m_db->db().execute("UPDATE tbcActionLock SET HeldSince = ?", {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});
+
+        // The program's own question, answered No: refused, the row as it was.
+        db::installCalls(m_second.get());
+        {
+            FakeMessages messages;
+            const LockHolder stale = *ActionLock::holder(*m_second, "", "RUN");
+            QVERIFY(stale.stale);
+            messages.expect(StaleLockQuestion("Payroll run", stale), 4 + 32 + 256, "Quorvel", 7);
+            QVERIFY_THROWS_EXCEPTION(Refusal, TakeActionLock("RUN", "Payroll run"));
+            QCOMPARE(ActionLock::holder(*m_second, "", "RUN")->heldBy, QString("GONE"));
+            QVERIFY(StaleLockQuestion("Payroll run", stale).contains("GONE on OTHERPC"));
+            // Yes takes it over.
+            messages.expect(StaleLockQuestion("Payroll run", stale), 4 + 32 + 256, "Quorvel", 6);
+            const auto taken = TakeActionLock("RUN", "Payroll run");
+            QVERIFY(taken);
+            QCOMPARE(ActionLock::holder(m_db->db(), "", "RUN")->heldBy, QString("CLERK2"));
+        }
+        db::installCalls(&m_db->db());
+    }
+
     void staleLockIsTakenOverOnlyWhenAgreed()
     {
+        if (m_db->db().isPostgres())
+            QSKIP("PostgreSQL knows a living holder by its advisory lock");
         m_db->db().execute("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation, HeldSince) "
                            "VALUES ('', 'YEAREND', 'GONE', 'PC9', ?)",
                            {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});

@@ -143,7 +143,7 @@ void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringLi
     const QString workstation = db::workstationName();
     for (const QString &name : lockNames) {
         const auto holder = db::ActionLock::holder(c.db, company, name);
-        if (!holder || holder->stale)
+        if (!holder || !db::ActionLock::holderAlive(c.db, company, name, *holder))
             continue;
         if (holder->heldBy == user && holder->workstation == workstation)
             continue;

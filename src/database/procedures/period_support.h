@@ -68,8 +68,8 @@ extern const QStringList kPeriodLocks;
 // The caption a lock's refusal names ("Accumulation is in progress by ...").
 QString lockCaption(const QString &lockName);
 // Refuses when another workstation holds one of the locks for the company (a lock of this user on
-// this workstation is the action's own, taken by the command around the call; a lock older than
-// 12 hours is left by a program that died and does not count).
+// this workstation is the action's own, taken by the command around the call; a lock whose program
+// died does not count, see ActionLock::holderAlive).
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames,
                     const QString &title);
 
