@@ -12,12 +12,14 @@
 #include "platform/ui/icons.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
 
 #include <cstdio>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,33 +31,87 @@ struct Options {
     int demoEmployees = 300;
 };
 
-bool hasArgument(int argc, char *argv[], const char *name)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], name) == 0)
-            return true;
-    }
-    return false;
-}
+const char kUsage[] = "Usage: quorvel [options]\n";
 
-Options readOptions()
+const char kHelp[] =
+    "Usage: quorvel [options]\n"
+    "The payroll program of the hospital: employees, time-keeping, the payroll run, reports and the\n"
+    "remittance files.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                Shows this help and exits.\n"
+    "  -v, --version             Shows the version and exits.\n"
+    "  --data-dir <folder>       Keeps the data in SQLite files in this folder.\n"
+    "  --server <address>        Keeps the data on a PostgreSQL server:\n"
+    "                            postgresql://user@host:port/database (the password comes from\n"
+    "                            PGPASSWORD, ~/.pgpass or a prompt).\n"
+    "  --init-only               Creates or upgrades the databases, prints what was applied and exits.\n"
+    "  --demo                    A database nobody has worked in yet gets the demo hospital.\n"
+    "  --demo-employees <count>  With --demo: how many employees the demo hospital has (300).\n";
+
+struct CommandLine {
+    Options options;
+    bool initOnly = false;
+};
+
+// Reads the command line before anything else happens: --help and --version print and end the
+// program (exit code 0), anything that is not understood is refused with the usage line (exit code
+// 2). Every value is checked here, before a window opens or a database is touched. Returns the exit
+// code of a program that ends here, or nothing to go on.
+std::optional<int> readCommandLine(const QStringList &arguments, CommandLine *line)
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(arguments, db::ConnectionSettings::load(), &error);
-    if (!settings)
-        throw db::DbError(error.toStdString());
-    Options o;
-    o.settings = *settings;
-    o.demo = arguments.contains(QStringLiteral("--demo"));
-    const int sizeAt = static_cast<int>(arguments.indexOf(QStringLiteral("--demo-employees")));
-    if (sizeAt >= 0) {
-        const auto size = core::readInteger(arguments.value(sizeAt + 1));
-        if (!size || *size < 0 || *size > std::numeric_limits<int>::max())
-            throw db::DbError("--demo-employees needs a number.");
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("folder"));
+    const QCommandLineOption server(QStringLiteral("server"), QString(), QStringLiteral("address"));
+    const QCommandLineOption initOnly(QStringLiteral("init-only"), QString());
+    const QCommandLineOption demo(QStringLiteral("demo"), QString());
+    const QCommandLineOption demoEmployees(QStringLiteral("demo-employees"), QString(), QStringLiteral("count"));
+    parser.addOptions({help, version, dataDir, server, initOnly, demo, demoEmployees});
+    const auto refuse = [](const QString &why) {
+        std::fprintf(stderr, "quorvel: %s\n%sTry 'quorvel --help' for more.\n", qPrintable(why), kUsage);
+        return 2;
+    };
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    if (parser.isSet(help)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("Quorvel %s\n", PROJECT_VERSION_TEXT);
+        return 0;
+    }
+    Options &o = line->options;
+    o.demo = parser.isSet(demo);
+    if (parser.isSet(demoEmployees)) {
+        if (!o.demo)
+            return refuse(QStringLiteral("--demo-employees goes with --demo."));
+        const auto size = core::readInteger(parser.value(demoEmployees));
+        if (!size || *size < database::DemoMinimumEmployees || *size > database::DemoMaximumEmployees)
+            return refuse(QStringLiteral("--demo-employees takes a whole number from %1 to %2, not '%3'.")
+                              .arg(database::DemoMinimumEmployees)
+                              .arg(database::DemoMaximumEmployees)
+                              .arg(parser.value(demoEmployees)));
         o.demoEmployees = static_cast<int>(*size);
     }
-    return o;
+    if (parser.isSet(dataDir) && parser.isSet(server))
+        return refuse(QStringLiteral("--data-dir and --server name two places for the data; give one."));
+    QStringList connection{arguments.value(0)};
+    if (parser.isSet(dataDir))
+        connection << QStringLiteral("--data-dir") << parser.value(dataDir);
+    if (parser.isSet(server))
+        connection << QStringLiteral("--server") << parser.value(server);
+    QString error;
+    const auto settings = db::ConnectionSettings::fromArguments(connection, db::ConnectionSettings::load(), &error);
+    if (!settings)
+        return refuse(error);
+    o.settings = *settings;
+    line->initOnly = parser.isSet(initOnly);
+    return std::nullopt;
 }
 
 // Creates or upgrades the databases; a database nobody has worked in yet (no employees, no users)
@@ -147,23 +203,29 @@ int runProgram(const Options &o)
 
 int main(int argc, char *argv[])
 {
-    const bool initOnlyRun = hasArgument(argc, argv, "--init-only");
-    std::unique_ptr<QCoreApplication> app;
-    if (initOnlyRun)
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
+    // Read before any application object exists: --help and --version need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROJECT_VERSION_TEXT));
+    CommandLine line;
+    if (const auto exitCode = readCommandLine(arguments, &line))
+        return *exitCode;
+
+    std::unique_ptr<QCoreApplication> app;
+    if (line.initOnly)
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
 
     try {
         database::registerAll();
-        const Options options = readOptions();
-        return initOnlyRun ? initOnly(options) : runProgram(options);
+        return line.initOnly ? initOnly(line.options) : runProgram(line.options);
     } catch (const std::exception &e) {
         const QString message = QString::fromStdString(e.what());
-        if (initOnlyRun)
+        if (line.initOnly)
             std::fprintf(stderr, "quorvel: %s\n", qPrintable(message));
         else
             QMessageBox::critical(nullptr, QStringLiteral("Quorvel"), message);
