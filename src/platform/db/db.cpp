@@ -6,6 +6,8 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -30,7 +32,46 @@ bool isMemory(const ConnectionSettings &settings)
     return settings.backend == Backend::SQLite && settings.dataDir == u":memory:";
 }
 
+// Why a folder or file cannot be written: the disk, or the rights.
+QString writeCause(const QString &path)
+{
+    const QStorageInfo storage(QFileInfo(path).absoluteFilePath());
+    if (storage.isValid() && storage.isReadOnly())
+        return QStringLiteral("the disk is read-only");
+    return QStringLiteral("no permission to write there");
+}
+
 } // namespace
+
+QString dataFolderProblem(const QString &dataDir)
+{
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(QDir(dataDir).absolutePath()));
+    const QFileInfo info(dataDir);
+    if (!info.exists()) {
+        // The nearest part of the path that is there tells why the folder could not be made.
+        QFileInfo existing(QFileInfo(info.absoluteFilePath()).absolutePath());
+        while (!existing.exists() && existing.absoluteFilePath() != existing.absolutePath())
+            existing = QFileInfo(existing.absolutePath());
+        const QString there = QDir::toNativeSeparators(existing.absoluteFilePath());
+        if (existing.exists() && !existing.isDir())
+            return QStringLiteral("The data folder %1 cannot be made: %2 is a file, not a folder.").arg(folder, there);
+        return QStringLiteral("The data folder %1 cannot be made in %2: %3.").arg(folder, there, writeCause(there));
+    }
+    if (!info.isDir())
+        return QStringLiteral("The data folder %1 is a file, not a folder.").arg(folder);
+    if (!info.isWritable())
+        return QStringLiteral("The data folder %1 cannot be written: %2.").arg(folder, writeCause(folder));
+    for (const char *name : {"payroll.sqlite", "password.sqlite"}) {
+        const QFileInfo file(QDir(dataDir).filePath(QString::fromLatin1(name)));
+        if (file.exists() && !file.isWritable()) {
+            const QString cause = file.permissions() & QFileDevice::WriteOwner ? writeCause(file.filePath())
+                                                                               : QStringLiteral("the file is read-only");
+            return QStringLiteral("The data file %1 cannot be written: %2.")
+                .arg(QDir::toNativeSeparators(file.absoluteFilePath()), cause);
+        }
+    }
+    return {};
+}
 
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
 {
@@ -44,8 +85,9 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             if (settings.dataDir.trimmed().isEmpty())
                 throw DbError("No data folder is set.");
             QDir dir(settings.dataDir);
-            if (!dir.mkpath(QStringLiteral(".")))
-                throw DbError("Cannot create the data folder " + settings.dataDir.toStdString());
+            dir.mkpath(QStringLiteral("."));
+            if (const QString problem = dataFolderProblem(settings.dataDir); !problem.isEmpty())
+                throw DbError(problem.toStdString());
             payrollFile = dir.filePath(QStringLiteral("payroll.sqlite"));
             passwordFile = dir.filePath(QStringLiteral("password.sqlite"));
         }
@@ -54,7 +96,8 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             m_db.setDatabaseName(payrollFile);
             m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
             if (!m_db.open())
-                throw DbError("Cannot open the payroll database: " + sqlError(m_db.lastError()).toStdString());
+                throw DbError("Cannot open the payroll database " + QDir::toNativeSeparators(payrollFile).toStdString()
+                              + ": " + sqlError(m_db.lastError()).toStdString());
             run(QStringLiteral("PRAGMA foreign_keys = ON"));
             if (!isMemory(settings)) {
                 run(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -79,17 +122,75 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             m_db.setDatabaseName(settings.database);
             if (!settings.password.isEmpty())
                 m_db.setPassword(settings.password);
-            if (!m_db.open())
-                throw DbError("Cannot connect to the PostgreSQL server " + settings.describe().toStdString() + ": "
-                              + sqlError(m_db.lastError()).toStdString());
-            run(QStringLiteral("SET client_min_messages = warning"));
-            run(QStringLiteral("SET search_path = payroll, password"));
-            run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
-            run(QStringLiteral("SET DateStyle = ISO, MDY"));
+            openPostgres();
         } catch (...) {
             forgetConnection();
             throw;
         }
+    }
+}
+
+void Db::openPostgres()
+{
+    if (!m_db.open())
+        throw DbError("Cannot connect to " + m_settings.describe().toStdString() + ": "
+                      + sqlError(m_db.lastError()).toStdString());
+    run(QStringLiteral("SET client_min_messages = warning"));
+    run(QStringLiteral("SET search_path = payroll, password"));
+    run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
+    run(QStringLiteral("SET DateStyle = ISO, MDY"));
+}
+
+bool Db::connectionLost()
+{
+    if (m_settings.backend != Backend::PostgreSQL)
+        return false;
+    QSqlQuery probe(m_db);
+    if (probe.exec(QStringLiteral("SELECT 1")))
+        return false;
+    // A server that answers has a state for every error (25P02: in a failed transaction); an error
+    // without one comes from the client library itself: no server at the other end. Class 08 is a
+    // connection failure, 57P01-57P03 a server that shut down.
+    const QString state = probe.lastError().nativeErrorCode();
+    return state.isEmpty() || state.startsWith(u"08") || state.startsWith(u"57P");
+}
+
+const char *Db::lostText()
+{
+    return "The connection to the database server was lost; the last action was not saved.";
+}
+
+void Db::reopen()
+{
+    m_db.close();
+    openPostgres();
+}
+
+template <class Work>
+auto Db::reconnecting(Work work) -> decltype(work())
+{
+    if (m_lost)
+        throw DbError(lostText()); // the transaction went with the old connection
+    try {
+        return work();
+    } catch (const Refusal &) {
+        throw;
+    } catch (const DbError &) {
+        if (!connectionLost())
+            throw;
+        if (m_depth == 0) {
+            // Nothing was under way: the same statement again on a new connection.
+            reopen();
+            return work();
+        }
+        // The open transaction is gone, and all it wrote: the caller's transactions unwind
+        // (rollback does nothing more), and the next action finds a working connection.
+        m_lost = true;
+        try {
+            reopen();
+        } catch (...) {
+        }
+        throw DbError(lostText());
     }
 }
 
@@ -135,6 +236,14 @@ void Db::run(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DbError(sqlError(q.lastError()).toStdString() + " [" + sql.toStdString() + "]");
+}
+
+void Db::runReconnecting(const QString &sql)
+{
+    reconnecting([&] {
+        run(sql);
+        return 0;
+    });
 }
 
 QVariant Db::toDriver(const QVariant &value) const
@@ -225,6 +334,11 @@ QVariant Db::fromDriver(const QVariant &value, ColumnType type) const
 }
 
 QSqlQuery Db::prepareAndRun(const QString &sql, const Values &params, const QString &what)
+{
+    return reconnecting([&] { return prepareAndRunOnce(sql, params, what); });
+}
+
+QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -339,9 +453,10 @@ int Db::exec(const QString &name, const Values &args)
 void Db::begin()
 {
     if (m_depth == 0)
-        run(m_settings.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        runReconnecting(m_settings.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                              : QStringLiteral("BEGIN"));
     else
-        run(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
+        runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
     ++m_depth;
 }
 
@@ -350,9 +465,9 @@ void Db::commit()
     if (m_depth <= 0)
         throw DbError("commit without a transaction");
     if (m_depth == 1)
-        run(QStringLiteral("COMMIT"));
+        runReconnecting(QStringLiteral("COMMIT"));
     else
-        run(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
+        runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
     --m_depth;
 }
 
@@ -361,6 +476,12 @@ void Db::rollback()
     if (m_depth <= 0)
         throw DbError("rollback without a transaction");
     --m_depth;
+    if (m_lost) {
+        // The transaction ended with the lost connection; the new one has none to roll back.
+        if (m_depth == 0)
+            m_lost = false;
+        return;
+    }
     if (m_depth == 0) {
         run(QStringLiteral("ROLLBACK"));
     } else {
@@ -384,11 +505,13 @@ Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), 
 
 int Statement::execute(const Values &params)
 {
-    for (int i = 0; i < params.size(); ++i)
-        m_query.bindValue(i, m_db->toDriver(params.at(i)));
-    if (!m_query.exec())
-        throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
-    return m_query.numRowsAffected();
+    return m_db->reconnecting([&] {
+        for (int i = 0; i < params.size(); ++i)
+            m_query.bindValue(i, m_db->toDriver(params.at(i)));
+        if (!m_query.exec())
+            throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
+        return m_query.numRowsAffected();
+    });
 }
 
 Statement Db::prepare(const QString &sql)

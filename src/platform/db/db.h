@@ -74,17 +74,39 @@ private:
     friend class Statement;
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
     QSqlQuery prepareAndRun(const QString &sql, const Values &params, const QString &what);
+    QSqlQuery prepareAndRunOnce(const QString &sql, const Values &params, const QString &what);
     QVariant toDriver(const QVariant &value) const;
     QVariant fromDriver(const QVariant &value, ColumnType type) const;
     void run(const QString &sql);
+    void runReconnecting(const QString &sql);
     void forgetConnection();
+    void openPostgres();
+
+    // A PostgreSQL connection found closed (a server restarted, a network gone) is opened again
+    // with what it already holds. Outside a transaction the failed statement runs once more on the
+    // new connection; inside one, the transaction is lost with the old connection: the work fails
+    // with lostText(), the caller's transactions unwind, and nothing more runs until they have.
+    template <class Work>
+    auto reconnecting(Work work) -> decltype(work());
+    bool connectionLost();
+    void reopen();
+
+public:
+    static const char *lostText();
+
+private:
 
     ConnectionSettings m_settings;
     QSqlDatabase m_db;
     QString m_connectionName;
     CallContext m_context;
     int m_depth = 0;
+    bool m_lost = false; // the open transaction went with a lost connection
 };
+
+// What keeps a data folder from holding the SQLite databases, as one sentence naming the folder or
+// file and the cause (missing and not makeable, read-only, no permission); "" when nothing does.
+QString dataFolderProblem(const QString &dataDir);
 
 // Opens the databases of `settings` for this thread and installs the connection as calls() of the
 // thread; the returned object owns it (closing it uninstalls it).

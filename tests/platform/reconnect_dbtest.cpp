@@ -1,0 +1,108 @@
+#include "platform/db/db.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using namespace db;
+
+// A PostgreSQL connection that the server closes (a restart, an administrator) is opened again: an
+// action outside a transaction goes on as if nothing happened; one inside a transaction is told that
+// it was not saved, keeps nothing, and the next action works.
+class ReconnectTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Db> m_admin; // the other end: closes the first connection's server process
+
+    qint64 backendOf(Db &d) { return d.query("SELECT pg_backend_pid()").value(0, 0).toLongLong(); }
+
+    // The server ends the connection, as a restart does.
+    void closeFromTheServer(Db &d)
+    {
+        const qint64 pid = backendOf(d);
+        QVERIFY(m_admin->query("SELECT pg_terminate_backend(CAST(? AS INTEGER))", {pid}, {col("Done", ColumnType::Bool)})
+                    .value(0, 0)
+                    .toBool());
+        // The server process is gone once the admin no longer sees it.
+        for (int i = 0; i < 100; ++i) {
+            if (m_admin->query("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)", {pid},
+                               {col("N", ColumnType::Integer)})
+                    .value(0, 0)
+                    .toLongLong()
+                == 0)
+                return;
+            QTest::qWait(20);
+        }
+        QFAIL("the server process did not end");
+    }
+
+    int rows(Db &d) { return static_cast<int>(d.query("SELECT LockName FROM tbcActionLock").size()); }
+
+private slots:
+    void initTestCase() { REQUIRE_TEST_DATABASE(); }
+
+    void init()
+    {
+        if (TestDatabase::available() && qgetenv("PAYROLL_TEST_BACKEND") != "pg")
+            QSKIP("a SQLite file has no connection to lose");
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        m_admin = m_db->connect();
+    }
+
+    void cleanup()
+    {
+        m_admin.reset();
+        m_db.reset();
+    }
+
+    void outsideATransactionTheActionGoesOn()
+    {
+        Db &d = m_db->db();
+        const qint64 before = backendOf(d);
+        closeFromTheServer(d);
+        QCOMPARE(d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RUN')"), 1);
+        QVERIFY(backendOf(d) != before);
+        QCOMPARE(rows(*m_admin), 1);
+        // A transaction after it works as well.
+        closeFromTheServer(d);
+        {
+            Transaction tx(d);
+            d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RETRO')");
+            tx.commit();
+        }
+        QCOMPARE(rows(*m_admin), 2);
+    }
+
+    void insideATransactionNothingIsKept()
+    {
+        Db &d = m_db->db();
+        try {
+            Transaction outer(d);
+            d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RUN')");
+            Transaction inner(d);
+            closeFromTheServer(d);
+            try {
+                d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RETRO')");
+                QFAIL("a statement of a lost transaction ran");
+            } catch (const DbError &e) {
+                QCOMPARE(QString(e.what()), QString(Db::lostText()));
+            }
+            // What the caller tries next inside the lost transaction does not run on its own.
+            QVERIFY_THROWS_EXCEPTION(DbError, d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) "
+                                                        "VALUES ('', 'YEAREND')"));
+            QVERIFY_THROWS_EXCEPTION(DbError, inner.commit());
+            QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        } catch (const DbError &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(d.transactionDepth(), 0);
+        QCOMPARE(rows(*m_admin), 0);
+        // The next action works on the new connection.
+        QCOMPARE(d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RUN')"), 1);
+        QCOMPARE(rows(*m_admin), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReconnectTest)
+#include "reconnect_dbtest.moc"
