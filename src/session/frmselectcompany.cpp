@@ -42,6 +42,8 @@ frmSelectCompany::frmSelectCompany(QWidget *parent) : ui::Form(parent)
     m_mshList->setMinimumSize(380, 220);
     m_mshList->installEventFilter(this);
     connect(m_mshList, &QTableView::doubleClicked, this, [this] { pick(); });
+    // A double-click on the header row picks the current data row (the first one right after loading).
+    connect(m_mshList->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this] { pick(); });
     layout->addWidget(m_mshList);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
@@ -68,6 +69,20 @@ private slots:
         QCOMPARE(gCompanyName, QStringLiteral("SECOND HOSPITAL"));
         QCOMPARE(m_calls->context().companyCode, QStringLiteral("02"));
         QCOMPARE(gCompanySetup->CompanyName, QStringLiteral("SECOND HOSPITAL"));
+        QVERIFY(!m_host->isLoaded(m_name));
+    }
+
+    // A double-click on the header row picks the current data row: the first one right after loading.
+    void headerDoubleClickPicksTheCurrentRow()
+    {
+        m_calls->script("company.list", db::Rowset({db::col("Code"), db::col("CompanyName")},
+                                                   {{"01", "FIRST HOSPITAL"}, {"02", "SECOND HOSPITAL"}}));
+        m_calls->script("sp_GetCompanyProfile", profileRow({{"CompanyName", "FIRST HOSPITAL"}}));
+        gCompanyCode = "";
+        QVERIFY(m_host->show(m_name));
+        auto *list = m_host->form(m_name)->findChild<QTableView *>("mshList");
+        emit list->horizontalHeader()->sectionDoubleClicked(1);
+        QCOMPARE(gCompanyCode, QStringLiteral("01"));
         QVERIFY(!m_host->isLoaded(m_name));
     }
 
