@@ -681,8 +681,10 @@ bool frmCompanySetup::entriesAcceptable()
     for (const TextField &f : m_texts) {
         if (f.kind != Kind::Path)
             continue;
+        // Only a folder typed in this window is checked here: on a shared database a stored folder
+        // may exist only on another clerk's computer, and must not keep this one from saving.
         const QString path = f.box->text();
-        if (path.trimmed().isEmpty() || QFileInfo(path).isDir())
+        if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(path).isDir())
             continue;
         showOnItsTab(f.box);
         ui::ShowMessage(QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()),
@@ -706,6 +708,39 @@ bool frmCompanySetup::entriesAcceptable()
             continue;
         showOnItsTab(f.box);
         ui::ShowMessage(QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()),
+                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
+        return false;
+    }
+    // A code typed here that its list does not have (the payroll computation could not use it); an
+    // empty box stays allowed, and so does a stored code left as it is.
+    for (const int index : {42, 0, 10, 11, 12, 13}) {
+        lookup::LookupMember *list = listOf(index);
+        QLineEdit *box = listBox(index);
+        if (!list || !box || box->text().trimmed().isEmpty())
+            continue;
+        const char *property = nullptr;
+        for (const TextField &f : m_texts) {
+            if (f.box == box)
+                property = f.property;
+        }
+        if (property && box->text() == textProperty(property))
+            continue;
+        QString description;
+        try {
+            description = list->GetItem(box->text());
+        } catch (const std::exception &error) {
+            ShowCallError(error);
+            return false;
+        }
+        if (description != u"UNKNOWN")
+            continue;
+        QString caption;
+        for (const TextField &f : m_texts) {
+            if (f.box == box)
+                caption = f.caption.trimmed();
+        }
+        showOnItsTab(box);
+        ui::ShowMessage(QStringLiteral("%1: there is no code %2 in its list.").arg(caption, box->text()),
                         ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
         return false;
     }
@@ -790,6 +825,15 @@ void frmCompanySetup::cmdRestoreTaxLocation_Click()
                                        "now?"),
                         ui::vbYesNo, kCompanySetupTitle)
         != ui::vbYes)
+        return;
+    // The restore moves the report date: a date typed here and not saved is not replaced unasked.
+    if (m_dtpFileValue[1]->text() != core::normalDateText(gCompanySetup->AnnualYear)
+        && !(m_dtpFileValue[1]->isEmpty() && gCompanySetup->AnnualYear.trimmed().isEmpty())
+        && ui::ShowMessage(QStringLiteral("The Report Date %1 has not been saved; restoring the tax data replaces "
+                                          "it. Do you wish to continue?")
+                               .arg(m_dtpFileValue[1]->text()),
+                           ui::vbYesNo, kCompanySetupTitle)
+               != ui::vbYes)
         return;
     try {
         // Whether the boxes still show the stored profile, read before the restore changes it.
@@ -946,7 +990,13 @@ bool frmCompanySetup::eventFilter(QObject *watched, QEvent *event)
         paintBox(box, false);
         for (int index = 10; index <= 13; ++index) {
             if (box == m_txtFileValue.value(index)) {
-                showCycleDescription(index);
+                // The description is a database look-up: a failure is shown, never let out of the
+                // event handler.
+                try {
+                    showCycleDescription(index);
+                } catch (const std::exception &error) {
+                    ShowCallError(error);
+                }
                 if (index == 13)
                     showBonusCaptions();
             }

@@ -281,6 +281,72 @@ private slots:
         QVERIFY(button("cmdSave")->isEnabled());
     }
 
+    // A stored folder that is not on this computer (it may be on another clerk's) keeps no save out.
+    void anUntouchedFolderIsNotChecked()
+    {
+        Profile profile = sampleProfile(m_folder);
+        profile["ATMDiskPath"] = "/only/on/another/computer";
+        open({profile, profile, profile}, {7, 7, 8});
+        FakeMessages messages;
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        txt(41)->setText("SAN FELIPE");
+        button("cmdSave")->click();
+        QCOMPARE(saved("ATMDiskPath"), QStringLiteral("/only/on/another/computer"));
+    }
+
+    // A code typed into a box whose list does not have it is refused naming the box; an empty box,
+    // and a stored code left as it is, pass.
+    void aCodeItsListDoesNotHaveIsRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // "": saved
+        QTest::newRow("ZIP code") << 42 << "9999" << "ZIP Code & Address: there is no code 9999 in its list.";
+        QTest::newRow("tax cycle") << 10 << "Z" << "Tax: there is no code Z in its list.";
+        QTest::newRow("bank") << 19 << "XYZ" << "Bank Code & Name: there is no code XYZ in its list.";
+        QTest::newRow("known code") << 10 << "SA" << "";
+        QTest::newRow("empty box") << 42 << "" << "";
+    }
+
+    void aCodeItsListDoesNotHaveIsRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        open({sampleProfile(m_folder), sampleProfile(m_folder), sampleProfile(m_folder)}, {7, 7, 8});
+        FakeMessages messages;
+        txt(box)->setText(typed);
+        if (message.isEmpty()) {
+            messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(kSaved, ui::vbInformation, kTitle);
+        } else {
+            messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        }
+        button("cmdSave")->click();
+        QCOMPARE(m_calls->callsOf("sp_SaveCompanyProfile").size(), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), txt(box));
+    }
+
+    // A look-up that fails on leaving a pay-cycle box is shown; the window stays and works.
+    void aFailedLookUpOnLeavingACycleBoxIsShown()
+    {
+        open({sampleProfile(m_folder)});
+        focusOn(txt(10));
+        txt(10)->setText("SA");
+        m_lookup->member("objPayCycle").failLookUps("the connection was lost");
+        FakeMessages messages;
+        messages.expect("the connection was lost", ui::vbOKOnly + ui::vbCritical, "Malvery");
+        focusOn(txt(11));
+        QCOMPARE(messages.pending(), 0);
+        m_lookup->member("objPayCycle").failLookUps("");
+        QVERIFY(m_host->isLoaded(m_name));
+        focusOn(txt(10));
+        focusOn(txt(12));
+        QCOMPARE(description(10)->text(), QStringLiteral("Semi-Annual"));
+    }
+
     // A slip in a date or number box is refused before anything is asked or saved (stored, it
     // would read as no date or as 0).
     void aSlipInADateOrNumberBoxIsRefused_data()
@@ -477,6 +543,35 @@ private slots:
         QCOMPARE(txt(41)->text(), QStringLiteral("SAN FELIPE"));
         QVERIFY(button("cmdSave")->isEnabled());
         QCOMPARE(gCompanySetup->rowVersion(), 8);
+    }
+
+    // A report date typed and not saved is not replaced by the restore without asking.
+    void restoringAsksBeforeReplacingATypedReportDate()
+    {
+        Profile restored = sampleProfile(m_folder);
+        restored["AnnualYear"] = "06/15/2005";
+        Profile before = sampleProfile(m_folder);
+        before["AnnualYear"] = "12/31/2004";
+        open({before, before, restored}, {7, 7, 8});
+        FakeMessages messages;
+        const QString first = "Make sure you're done with all the Annual Tax Reports of the previous year before "
+                              "doing this option. Are you sure you want to restore the Tax Location now?";
+        const QString replace = "The Report Date 01/31/2005 has not been saved; restoring the tax data replaces it. "
+                                "Do you wish to continue?";
+        dtp(1)->setText("01/31/2005");
+        messages.expect(first, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(replace, ui::vbYesNo, kTitle, ui::vbNo);
+        button("cmdRestoreTaxLocation")->click();
+        QVERIFY(m_calls->log().isEmpty());
+        QCOMPARE(dtp(1)->text(), QStringLiteral("01/31/2005"));
+
+        messages.expect(first, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(replace, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect("Current Tax data has been succesfully restored. View Alphalist to check and confirm.",
+                        ui::vbOKOnly, "Vantorin Program");
+        button("cmdRestoreTaxLocation")->click();
+        QCOMPARE(m_calls->callsOf("sp_RestoreCurrentTaxData").size(), 1);
+        QCOMPARE(dtp(1)->text(), QStringLiteral("06/15/2005"));
     }
 
     void aSecondOpeningBringsTheEditorForwardUnchanged()

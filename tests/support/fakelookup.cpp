@@ -80,6 +80,8 @@ bool FakeLookupMember::openList()
 
 QString FakeLookupMember::description(const QString &code) const
 {
+    if (!m_lookUpError.isEmpty())
+        throw std::runtime_error(m_lookUpError.toStdString());
     const QString key = code.trimmed().toUpper();
     for (const auto &item : m_items) {
         if (item.first == key)

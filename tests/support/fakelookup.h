@@ -34,6 +34,8 @@ public:
     void cancel();
     // An existing code with its description (GetItem; ShowList(code, False)).
     void addItem(const QString &code, const QString &description);
+    // From now on every look-up of a description fails with this text (a database error); "" ends it.
+    void failLookUps(const QString &message) { m_lookUpError = message; }
     int pendingScripts() const { return static_cast<int>(m_script.size()); }
 
     const QString &name() const { return m_name; }
@@ -72,6 +74,7 @@ private:
     QList<std::optional<Pick>> m_script; // nullopt: cancel
     QList<QPair<QString, QString>> m_items;
     Pick m_chosen;
+    QString m_lookUpError;
 };
 
 // The look-up component of the client tests: one FakeLookupMember per member.
