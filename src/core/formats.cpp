@@ -82,11 +82,29 @@ int DaysInMonth(int month, int year)
     }
 }
 
+namespace {
+
+std::function<QString()> &activePayrollDateSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+} // namespace
+
+void SetActivePayrollDateSource(std::function<QString()> source)
+{
+    activePayrollDateSource() = std::move(source);
+}
+
 int GetMonthDays(int month, QString &year, const std::function<QString()> &payrollDate)
 {
-    if (year.isEmpty() && payrollDate) {
-        if (const auto date = parseDateText(payrollDate()))
-            year = QString::number(date->year());
+    if (year.isEmpty()) {
+        const std::function<QString()> &dateOf = payrollDate ? payrollDate : activePayrollDateSource();
+        if (dateOf) {
+            if (const auto date = parseDateText(dateOf()))
+                year = QString::number(date->year());
+        }
     }
     if (month < 1 || month > 12)
         return 0;

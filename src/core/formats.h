@@ -30,9 +30,14 @@ int DaysInMonth(int month, int year);
 
 // Days in a month where the year arrives as text: a four-digit year or a whole "MM/dd/yyyy"
 // date (which counts by its year). An empty year text is first replaced, in the caller's variable
-// too, by the year of `payrollDate()` (the active half's payroll date). Throws std::invalid_argument
-// when the year text is neither (only February needs it, but a wrong argument is a wrong call).
+// too, by the year of `payrollDate()`, or without it of the active half's payroll date (see
+// SetActivePayrollDateSource). Throws std::invalid_argument when the year text is neither (only
+// February needs it, but a wrong argument is a wrong call).
 int GetMonthDays(int month, QString &year, const std::function<QString()> &payrollDate = {});
+
+// Where GetMonthDays reads the active half's payroll date ("MM/dd/yyyy") when its caller gives no
+// date function: the session installs its company profile here. Empty: no default.
+void SetActivePayrollDateSource(std::function<QString()> source);
 
 // 1..4 for months 1..12, 0 otherwise.
 int QuarterOfMonth(int month);

@@ -121,7 +121,15 @@ bool isMultipleCompanySite()
     return core::flagIsOne(gPayrollSetup->IsMultipleCompany());
 }
 
-clsCompanySetup::clsCompanySetup() = default;
+clsCompanySetup::clsCompanySetup()
+{
+    // Month lengths asked without a year count by the active half's year of the session's company.
+    static const bool installed = [] {
+        core::SetActivePayrollDateSource([] { return gCompanySetup.exists() ? gCompanySetup->GetCurrentPayrollDateByPass() : QString(); });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 const QList<clsCompanySetup::Property> &clsCompanySetup::properties()
 {

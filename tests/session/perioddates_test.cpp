@@ -1,3 +1,4 @@
+#include "core/formats.h"
 #include "session/clscompanysetup.h"
 
 #include <QtTest>
@@ -39,6 +40,23 @@ private slots:
         QCOMPARE(c.GetCurrentPayrollDate(), current);
         QCOMPARE(c.GetCurrentPayrollDateByPass(), byPass);
         QCOMPARE(c.GetCasualPayrollDateByPass(), casual);
+    }
+
+    // A month length asked without a year counts by the year of the active half of the session.
+    void monthDaysWithoutAYearTakeTheActiveHalfsYear()
+    {
+        gCompanySetup.release();
+        gCompanySetup->PayrollDate = "02/15/2024";
+        gCompanySetup->PayrollDate2 = "02/29/2024";
+        gCompanySetup->IsFirstHalf = "False";
+        QString year;
+        QCOMPARE(core::GetMonthDays(2, year), 29);
+        QCOMPARE(year, QString("2024"));
+        gCompanySetup->PayrollDate2 = "02/28/2025";
+        year.clear();
+        QCOMPARE(core::GetMonthDays(2, year), 28);
+        QCOMPARE(year, QString("2025"));
+        gCompanySetup.release();
     }
 
     void notADateComesBackUnchanged()
