@@ -187,6 +187,12 @@ void frmSetPayrollDate::newFirstHalfChanged()
 
 void frmSetPayrollDate::cmdAccept_Click()
 {
+    // An impossible or half-typed date is refused as such, naming its box.
+    if (!m_newFirstHalf->date().isValid()) {
+        ui::ShowMessage(QStringLiteral("The New 1st Half Date is not a valid date."), ui::vbInformation, kTitle);
+        ui::ShowMessage(QStringLiteral("Failed to update new payroll date."), ui::vbInformation, kTitle);
+        return;
+    }
     QString currentFirst = m_currentFirstHalf->text();
     QString newFirst = m_newFirstHalf->text();
 

@@ -368,7 +368,7 @@ private slots:
                  QStringList({"begin", "sp_SetPayrollDate@1", "rollback", "sp_GetCompanyProfile@0"}));
     }
 
-    void aSkippedYearOrABadSecondDateIsRefused_data()
+    void aSkippedYearOrABadDateIsRefused_data()
     {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
@@ -380,22 +380,32 @@ private slots:
         QTest::newRow("no second date") << "01/15/2025" << "--/--/----"
                                         << QStringList({"The New 2nd Half Date is not a valid date.",
                                                         "Failed to update new payroll date."});
+        for (const char *first : {"02/30/2025", "01/1", "--/--/----"})
+            QTest::newRow(qPrintable(QStringLiteral("first date %1").arg(first)))
+                << first << "01/31/2025"
+                << QStringList({"The New 1st Half Date is not a valid date.", "Failed to update new payroll date."});
     }
 
-    void aSkippedYearOrABadSecondDateIsRefused()
+    void aSkippedYearOrABadDateIsRefused()
     {
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QStringList, texts);
         FakeMessages messages;
-        for (const QString &text : texts)
-            messages.expect(text, text.startsWith("WARNING") ? ui::vbYesNo : ui::vbInformation, kTitle,
-                            text.startsWith("WARNING") ? ui::vbYes : ui::vbOK);
+        // Refused the same way at every press.
+        for (int press = 0; press < 2; ++press) {
+            for (const QString &text : texts)
+                messages.expect(text, text.startsWith("WARNING") ? ui::vbYesNo : ui::vbInformation, kTitle,
+                                text.startsWith("WARNING") ? ui::vbYes : ui::vbOK);
+        }
         open({secondHalfOf("12/15/2024", "12/31/2024")}, [&](ui::Form *form) {
-            box(form, "dpFileValue_0")->setText(first);
+            box(form, "dpFileValue_0")->clear();
+            if (first != u"--/--/----")
+                box(form, "dpFileValue_0")->setText(first);
             box(form, "dpFileValue_1")->clear();
             if (second != u"--/--/----")
                 box(form, "dpFileValue_1")->setText(second);
+            form->findChild<QPushButton *>("cmdFileValue_3")->click();
             form->findChild<QPushButton *>("cmdFileValue_3")->click();
         });
         QCOMPARE(m_calls->names(), QStringList({"sp_GetCompanyProfile"}));
