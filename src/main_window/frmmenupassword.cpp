@@ -119,8 +119,7 @@ void FrmMenuPassword::checkPassword()
         return;
     }
     login::wipe(typed);
-    if (result == MenuPassword::NoRow)
-        return; // no password row: Enter does nothing, the gate is left with Esc
+    // No password stored at all lets nobody through either, and says so (not a silent Enter).
     if (result != MenuPassword::Right) {
         ui::ShowMessage(QStringLiteral("Incorrect password."), ui::vbCritical, QStringLiteral("ERROR"));
         m_txtPassword->clear();

@@ -212,17 +212,19 @@ private slots:
         QCOMPARE(FrmMenuPassword::gateCodeOf("keyProcessPayroll"), QStringLiteral("mnuProcessPayroll"));
     }
 
-    // Without a password row Enter does nothing; a row without a value lets nobody through.
+    // Without a password row, or with a row without a value, nobody gets through, and Enter says so.
     void gateWithoutAPassword()
     {
         db().execute("DELETE FROM tbcsecuritypassword");
         int ran = 0;
         passMenuPasswordGate(*m_host, "keyManualEntryIndividual", [&] { ++ran; });
         {
-            FakeMessages none;
+            FakeMessages messages;
+            messages.expect("Incorrect password.", ui::vbCritical, "ERROR");
             enterInGate("anything");
         }
         QVERIFY(m_host->isLoaded(Gate));
+        QCOMPARE(box(Gate, "txtPassword")->text(), QString());
         storeMenuPasswordValue("");
         {
             FakeMessages messages;
