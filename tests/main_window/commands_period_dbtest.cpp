@@ -212,6 +212,18 @@ private slots:
         m_db.reset();
     }
 
+    // Ctrl+F4 closes the active inner window, as Ctrl+W does.
+    void ctrlF4ClosesTheActiveInnerWindow()
+    {
+        m_window->host().registerForm<ui::Form>("frmInnerWindow", ui::FormKind::MdiChild);
+        QVERIFY(m_window->host().show("frmInnerWindow"));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(m_window->host().isLoaded("frmInnerWindow"));
+        QTest::keyClick(m_window->host().form("frmInnerWindow"), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(!m_window->host().isLoaded("frmInnerWindow"));
+    }
+
     // ---- accumulation ----
 
     void accumulationThroughTheMenu_data()

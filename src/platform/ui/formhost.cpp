@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -108,6 +109,19 @@ QWidget *FormHost::makeFrame(Entry &e, Form *form)
         auto *sub = new QMdiSubWindow;
         sub->setWidget(form);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Ctrl+F4 closes an inner window on every platform, besides the platform's own close key
+        // (Ctrl+W here): one close action holds both, so that the two never compete.
+        if (QMenu *menu = sub->systemMenu()) {
+            for (QAction *action : menu->actions()) {
+                QList<QKeySequence> keys = action->shortcuts();
+                if (!keys.contains(QKeySequence(QKeySequence::Close)))
+                    continue;
+                const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+                if (!keys.contains(ctrlF4))
+                    keys << ctrlF4;
+                action->setShortcuts(keys);
+            }
+        }
         m_area->addSubWindow(sub);
         sub->hide();
         return sub;
