@@ -218,6 +218,7 @@ frmMenuSettings::frmMenuSettings(QWidget *parent)
         // A double click counts as one more click.
         connect(m_lstRights[i], &QTableWidget::cellDoubleClicked, this,
                 [this, i](int row, int column) { rightsListClicked(i + 1, row, column); });
+        m_lstRights[i]->installEventFilter(this); // Space ticks the current row, as a click does
         connect(m_chkSelectAll[i], &QCheckBox::clicked, this, [this, i](bool checked) { selectAllClicked(i + 1, checked); });
     }
 
@@ -369,6 +370,13 @@ bool frmMenuSettings::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
                 searchKey(typed);
+            }
+        } else if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            for (int i = 0; i < 4; ++i) {
+                if (watched == m_lstRights[i]) {
+                    rightsListClicked(i + 1, m_lstRights[i]->currentRow(), RightsCheck);
+                    return true;
+                }
             }
         } else if (watched == m_lstUsers && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (m_lstUsers->currentRow() >= 0)

@@ -333,6 +333,26 @@ private slots:
         QCOMPARE(shownStatus(4, "keyTimeForm"), QStringLiteral("1"));
     }
 
+    // Space on a row ticks or unticks its right, as a click on its box does.
+    void spaceTicksTheCurrentRight()
+    {
+        grant("keyProcessPayroll");
+        open();
+        pick(User);
+        QTableWidget *list = table("lstRights3");
+        list->setCurrentCell(rowOf(list, 2, "keyProcessPayroll"), 3);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(shownStatus(3, "keyProcessPayroll"), QStringLiteral("0"));
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(shownStatus(3, "keyProcessPayroll"), QStringLiteral("1"));
+        list->setCurrentCell(rowOf(list, 2, "keySetPayrollDate"), 0);
+        QTest::keyClick(list, Qt::Key_Space);
+        QCOMPARE(shownStatus(3, "keySetPayrollDate"), QStringLiteral("1"));
+        FakeMessages messages;
+        save(messages);
+        QCOMPARE(status("keySetPayrollDate"), QStringLiteral("1"));
+    }
+
     void saveNeedsAChosenUser()
     {
         open();
