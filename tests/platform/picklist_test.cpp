@@ -72,6 +72,8 @@ private slots:
         QTest::newRow("description, other letter case") << "CRUZ" << QStringList{"001", "002"};
         QTest::newRow("ñ finds Ñ") << "peña" << QStringList{"010"};
         QTest::newRow("Ñ finds ñ") << "MUÑOZ" << QStringList{"002"};
+        QTest::newRow("n finds Ñ") << "pena" << QStringList{"010"};
+        QTest::newRow("N finds ñ") << "MUNOZ" << QStringList{"002"};
         QTest::newRow("every word, any order") << "juan dela" << QStringList{"001"};
         QTest::newRow("words of code and description") << "nur ward" << QStringList{"NUR"};
         QTest::newRow("blanks around") << "  ward  " << QStringList{"NUR"};

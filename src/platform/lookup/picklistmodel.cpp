@@ -7,6 +7,13 @@ QString searchKey(const QString &text)
     return text.toCaseFolded();
 }
 
+QString pickKey(const QString &text)
+{
+    QString key = searchKey(text);
+    key.replace(QChar(u'\u00F1'), QChar(u'n')); // ñ (Ñ folded already)
+    return key;
+}
+
 PickListModel::PickListModel(QStringList headers, QObject *parent)
     : QAbstractTableModel(parent), m_headers(std::move(headers))
 {
@@ -19,7 +26,7 @@ void PickListModel::setRows(QList<PickRow> rows)
     m_keys.clear();
     m_keys.reserve(m_rows.size());
     for (const PickRow &r : std::as_const(m_rows))
-        m_keys << searchKey(r.code) + u'\u0001' + searchKey(r.description);
+        m_keys << pickKey(r.code) + u'\u0001' + pickKey(r.description);
     m_shown.clear();
     m_filtered = false;
     endResetModel();
@@ -39,7 +46,7 @@ void PickListModel::setFilter(const QString &text)
 {
     if (m_filtered && text == m_filter)
         return;
-    const QStringList words = searchKey(text).split(QChar(u' '), Qt::SkipEmptyParts);
+    const QStringList words = pickKey(text).split(QChar(u' '), Qt::SkipEmptyParts);
     // A longer text only narrows what is shown: search the rows shown already.
     const bool narrowing = m_filtered && text.startsWith(m_filter);
     QList<int> shown;
@@ -126,7 +133,7 @@ int PickListModel::bestRow(const QString &text) const
 {
     if (m_shown.isEmpty())
         return -1;
-    const QString wanted = searchKey(text.trimmed());
+    const QString wanted = pickKey(text.trimmed());
     if (wanted.isEmpty())
         return 0;
     // By rank: the code itself, a code beginning with the text, a description beginning with it, a
@@ -135,7 +142,7 @@ int PickListModel::bestRow(const QString &text) const
     int bestRank = 4;
     for (int i = 0; i < m_shown.size() && bestRank > 0; ++i) {
         const int row = m_shown.at(i);
-        const QString code = searchKey(m_rows.at(row).code);
+        const QString code = pickKey(m_rows.at(row).code);
         const QString description = m_keys.at(row).mid(code.size() + 1);
         int rank = 4;
         if (code == wanted)

@@ -23,9 +23,12 @@ struct PickRow {
 
 // The search key of a text: letter case folded (so "ñ" finds "Ñ" and "Dela Cruz" finds "DELA CRUZ").
 QString searchKey(const QString &text);
+// The key a pick list searches by: searchKey with "ñ" read as "n" as well, so that a clerk without
+// an ñ key finds "PEÑA" by typing "pena".
+QString pickKey(const QString &text);
 
 // The rows of a pick list, held in memory and filtered as the user types: a row is shown when every
-// word of the search text is part of its code or description (letter case ignored). The rows are
+// word of the search text is part of its code or description (compared by pickKey). The rows are
 // loaded once per opening; a keystroke only filters.
 class PickListModel : public QAbstractTableModel {
     Q_OBJECT
