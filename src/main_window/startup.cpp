@@ -59,8 +59,8 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
     gPayrollBuild->InitConnection(QString());
     gPayrollBuild->SetOptions(0, 0, 1);
 
-    // 11: the main window's load (menu, status bar, splash), then the first profile load, asked
-    // without a company code because the options are not loaded yet.
+    // 11: the main window's load (site options, menu, status bar, splash), then the first profile
+    // load, asked without a company code: on a site of several companies none is chosen before 15.
     auto window = std::make_unique<frmMainMDIPersonnel>();
     window->Load();
     gCompanySetup->RefreshCompany();
