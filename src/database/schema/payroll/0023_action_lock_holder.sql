@@ -2,4 +2,4 @@
 -- known for what it is: the host name and the process id of the holder. Rows written before keep
 -- '' and 0 (their holder cannot be checked; they are taken over after 12 hours, with a question).
 ALTER TABLE tbcActionLock ADD COLUMN HostName TEXT NOT NULL DEFAULT '';
-ALTER TABLE tbcActionLock ADD COLUMN ProcessId BIGINT NOT NULL DEFAULT 0;
+ALTER TABLE tbcActionLock ADD COLUMN ProcessId INTEGER NOT NULL DEFAULT 0;
