@@ -7,6 +7,7 @@
 #include "main_window/frmpassword.h"
 #include "payroll_codes/frmbuildpayroll.h"
 #include "payroll_codes/frmgovtable.h"
+#include "payroll_codes/frmtaxtablenew.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
@@ -35,6 +36,7 @@ void registerForms(ui::FormHost &host)
     frmMedicareTable::registerWith(host);
     frmTaxTableAnnual::registerWith(host);
     frmSalaryTable::registerWith(host);
+    frmTaxTableNew::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
