@@ -110,13 +110,16 @@ GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringLis
     GovTableCheck check;
     const int columns = static_cast<int>(layout.columnNames.size());
     QList<int> rowNumbers;
+    // Every row left out is known before any cell is read: the clerk is told of them all first.
+    for (int r = 0; r < grid.size(); ++r) {
+        if (grid.at(r).value(0).trimmed().isEmpty())
+            check.removedRows << r + 1;
+    }
     for (int r = 0; r < grid.size(); ++r) {
         const int number = r + 1;
         const QStringList &cells = grid.at(r);
-        if (cells.value(0).trimmed().isEmpty()) {
-            check.removedRows << number;
+        if (check.removedRows.contains(number))
             continue;
-        }
         QList<core::Decimal> values;
         for (int c = 0; c < columns; ++c) {
             const QString text = cells.value(c);
