@@ -424,10 +424,15 @@ bool frmBuildPayroll::continueOverEdits()
     return true;
 }
 
-void frmBuildPayroll::RefreshList(const QString &selectCode)
+void frmBuildPayroll::RefreshList()
 {
-    const int mode = m_cmbSort->currentText().left(2).toInt();
+    fillList(m_cmbSort->currentText().left(2).toInt(), QString());
+}
+
+void frmBuildPayroll::fillList(int mode, const QString &selectCode)
+{
     m_rows = GetBuildList(QString::number(mode));
+    m_listMode = mode;
     // The list's model is replaced: no question is due for its row changes.
     ui::FillGrid(m_grdList, m_rows, QStringLiteral("(0)(1)(%1)").arg(mode), QStringLiteral("(6)(8)(13)"));
     connect(m_grdList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -652,11 +657,10 @@ void frmBuildPayroll::cmdSave_Click()
         ShowCallError(error);
     }
     ui::ShowMessage(QStringLiteral("Build File has been successfully saved."), ui::vbOKOnly + ui::vbInformation, kTitle);
-    // The list again from the database, on the saved code, in the order it was listed by.
+    // The list again from the database, on the saved code, in the order it was listed by (a sort
+    // mode picked since takes effect only by Refresh).
     try {
-        const int keep = m_cmbSort->currentIndex();
-        RefreshList(code);
-        m_cmbSort->setCurrentIndex(keep);
+        fillList(m_listMode, code);
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
@@ -774,6 +778,23 @@ void frmBuildPayroll::lookUp(int column)
 bool frmBuildPayroll::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const int column = static_cast<int>(m_fields.indexOf(w));
+        if (column >= 0 && (kFields[column].kind == Kind::Box || kFields[column].kind == Kind::Lookup
+                            || kFields[column].kind == Kind::Multi)) {
+            // The box being typed in stands out; its text is selected on entering.
+            w->setStyleSheet(type == QEvent::FocusIn ? QStringLiteral("background-color: rgb(174,220,242); color: rgb(0,0,128);")
+                                                     : QStringLiteral("background-color: rgb(242,240,255); color: black;"));
+            if (type == QEvent::FocusIn) {
+                if (auto *edit = qobject_cast<QLineEdit *>(w))
+                    QMetaObject::invokeMethod(edit, &QLineEdit::selectAll, Qt::QueuedConnection);
+                else if (auto *multi = qobject_cast<QPlainTextEdit *>(w))
+                    multi->selectAll();
+            }
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return ui::Form::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);

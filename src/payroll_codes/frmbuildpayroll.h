@@ -29,8 +29,8 @@ public:
     void formLoad() override;
     bool queryUnload(ui::UnloadMode mode) override;
 
-    // The list refetched by the sort mode of the sort box (shown on `selectCode` when given).
-    void RefreshList(const QString &selectCode = QString());
+    // The list refetched by the sort mode of the sort box.
+    void RefreshList();
     void RefreshProjectedCodes();
     void ClearDataEntry(int index = 0);
 
@@ -55,6 +55,8 @@ protected:
 
 private:
     void buildControls();
+    // The list refetched in `mode`, on the row of `selectCode` when it is listed (else the first).
+    void fillList(int mode, const QString &selectCode);
     void ShowBuildRow(int row);
     void setFieldText(int column, const QString &text);
     void showDescription(int column);
@@ -86,6 +88,7 @@ private:
 
     db::Rowset m_rows;       // the listed rows as stored
     int m_shownRow = -1;     // the list row in the boxes (-1: none, a new or cleared record)
+    int m_listMode = 0;      // the sort mode the list was fetched in
     bool m_newRecord = false;
     bool m_dirty = false;
     bool m_quiet = false;    // the program fills the boxes: no change is marked

@@ -165,6 +165,29 @@ private slots:
         QCOMPARE(form->fieldText(3), QString("W = Work Load"));
     }
 
+    // A sort mode takes effect by Refresh only; New puts the box back on "00 - Code" without a refetch.
+    void sortModeByRefresh()
+    {
+        d().execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = 0.0001 WHERE Code = '991'"));
+        d().execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = 1.2345 WHERE Code = '008'"));
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        auto *sort = form->findChild<QComboBox *>("cmbSort");
+        QCOMPARE(sort->count(), 16);
+        QCOMPARE(sort->itemText(15), QString("15 - Journal Group"));
+        sort->setCurrentIndex(6);
+        const auto model = [form] { return qobject_cast<const ui::GridModel *>(form->list()->model()); };
+        QCOMPARE(model()->text(0, 0), QString("001"));
+        QVERIFY(form->list()->isColumnHidden(6));
+        form->cmdRefresh_Click();
+        QVERIFY(!form->list()->isColumnHidden(6));
+        QCOMPARE(model()->text(rowOf(form->list(), "008"), 6), QString("1.23"));
+        QVERIFY(rowOf(form->list(), "991") < rowOf(form->list(), "001"));
+        form->cmdNew_Click();
+        QCOMPARE(sort->currentText(), QString("00 - Code"));
+        QVERIFY(rowOf(form->list(), "991") < rowOf(form->list(), "001"));
+    }
+
     // The boxes take the stored values: a rate of 1.2345 and a maximum of 1,500 go back as they are.
     void storedValuesSurviveAResave()
     {
