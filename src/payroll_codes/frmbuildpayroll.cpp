@@ -823,6 +823,14 @@ bool frmBuildPayroll::eventFilter(QObject *watched, QEvent *event)
     if (type != QEvent::KeyPress || !widget)
         return false;
 
+    // The sort box and the six choices take no typing: a value is picked from the drop-down list.
+    if (qobject_cast<QComboBox *>(widget) && mods == Qt::NoModifier) {
+        const int k = key->key();
+        const bool moves = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
+            || k == Qt::Key_Home || k == Qt::Key_End;
+        if (moves || (!key->text().isEmpty() && key->text().at(0).isPrint() && k != Qt::Key_Space))
+            return true;
+    }
     const int column = static_cast<int>(m_fields.indexOf(widget));
     const bool entryBox = column >= 0 && (kFields[column].kind == Kind::Box || kFields[column].kind == Kind::Lookup
                                           || kFields[column].kind == Kind::Multi);

@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -395,6 +396,35 @@ private slots:
         expectSave(messages);
         QTest::keyClick(box(form, 2), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(stored("Code", "992"), QString("992"));
+    }
+
+    // Up goes back only from boxes after the Code box; Down and Enter go on only from boxes before Save.
+    void upAndDownLimits()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QApplication::setActiveWindow(form->window());
+        const auto press = [form](int column, Qt::Key key) {
+            form->field(column)->setFocus();
+            QTest::keyClick(form->field(column), key);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(press(0, Qt::Key_Up), form->field(0));
+        // Choices and the sort box take no typing.
+        QTest::keyClicks(form->field(3), "L");
+        QTest::keyClick(form->field(3), Qt::Key_Down);
+        QCOMPARE(form->fieldText(3), QString("W = Work Load"));
+        auto *sort = form->findChild<QComboBox *>("cmbSort");
+        QTest::keyClicks(sort, "1");
+        QCOMPARE(sort->currentIndex(), 0);
+        QCOMPARE(press(8, Qt::Key_Down), form->field(3));
+        QCOMPARE(press(6, Qt::Key_Return), form->field(7));
+        QCOMPARE(press(6, Qt::Key_Up), form->field(6));
+        QCOMPARE(press(24, Qt::Key_Return), form->field(24));
+        QCOMPARE(press(24, Qt::Key_Up), static_cast<QWidget *>(form->findChild<QPushButton *>("cmdClose")));
+        form->findChild<QTabWidget *>()->setCurrentIndex(1);
+        QCOMPARE(press(16, Qt::Key_Up), form->field(15));
+        QCOMPARE(press(16, Qt::Key_Down), form->field(17));
     }
 
     void lookUpFillsTheBoxAndItsDescription()
