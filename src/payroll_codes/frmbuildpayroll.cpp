@@ -435,6 +435,12 @@ void frmBuildPayroll::fillList(int mode, const QString &selectCode)
     m_listMode = mode;
     // The list's model is replaced: no question is due for its row changes.
     ui::FillGrid(m_grdList, m_rows, QStringLiteral("(0)(1)(%1)").arg(mode), QStringLiteral("(6)(8)(13)"));
+    if (!m_rows.isEmpty()) {
+        // The descriptions whole, as the list's font shows them once the window is up.
+        m_grdList->resizeColumnToContents(Description);
+        if (mode > Description)
+            m_grdList->resizeColumnToContents(mode);
+    }
     connect(m_grdList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { listRowChanged(current.row()); });
     m_shownRow = -1;
