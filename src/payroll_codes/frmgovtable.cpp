@@ -8,6 +8,7 @@
 #include "session/formerrors.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,6 +90,13 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
         if (pickMode())
             pick(row, column);
     });
+    // A date typed that is not listed yet is a new schedule to record: the rows shown can be saved
+    // under it as they are.
+    connect(m_cmbSchedDate, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
+        if (!m_loading && !isSalaryTable() && date.isValid() && !m_listedDates.contains(text.trimmed()))
+            m_cmdSave->setEnabled(true);
+    });
     connect(m_cmbSchedDate, &QComboBox::activated, this, [this](int) {
         const QString chosen = m_cmbSchedDate->currentText();
         if (chosen != m_shownDate && !continueOverEdits()) {
@@ -137,11 +145,15 @@ void GovTableForm::formLoad()
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
+    m_cmdSave->setEnabled(false);
     centreForm();
 }
 
 void GovTableForm::fillDates()
 {
+    const bool wasLoading = m_loading;
+    m_loading = true;
+    const auto restore = qScopeGuard([this, wasLoading] { m_loading = wasLoading; });
     const db::Rowset r = db::calls().call(QStringLiteral("sp_GetTableDates"),
                                           {isSalaryTable() ? QStringLiteral("S") : layoutOf(m_table)->dateKind});
     m_listedDates.clear();

@@ -473,6 +473,15 @@ private slots:
         form->cmdReload_Click();
         QCOMPARE(form->loadedDate(), QString("01/01/2025"));
         QCOMPARE(form->grid()->item(1, 3)->text(), QString("275.00"));
+
+        // A new date typed over unchanged rows: they are saved as that schedule.
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        save->setEnabled(false);
+        date->setEditText("01/01/2028");
+        QVERIFY(save->isEnabled());
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        save->click();
+        QCOMPARE(sssRows("01/01/2028"), seeded);
     }
 
     void alertRowsAndTextCellsBeforeAnyWrite()
