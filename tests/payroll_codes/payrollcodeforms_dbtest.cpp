@@ -294,6 +294,20 @@ private slots:
         messages.expect("Code is in use.", ui::vbOKOnly + ui::vbExclamation, kBuilds);
         form->cmdDelete_Click();
         QCOMPARE(stored("Code", "001"), QString("001"));
+
+        // An unused code goes, and the catalogue forgets it at once.
+        d().execute(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, Rate) VALUES ('992', 'SPARE', 3)"));
+        form->cmdRefresh_Click();
+        gBuildPayrollCollection->Reload(d());
+        QVERIFY(gBuildPayrollCollection->Item(QStringLiteral("992")));
+        form->list()->setCurrentIndex(form->list()->model()->index(rowOf(form->list(), "992"), 0));
+        QCOMPARE(form->fieldText(0), QString("992"));
+        messages.expect("Are you sure you want to delete this record??", ui::vbYesNo, kBuilds, ui::vbYes);
+        messages.expect("Payslip File Record has been successfully deleted.", ui::vbOKOnly, kBuilds);
+        form->cmdDelete_Click();
+        QCOMPARE(stored("Code", "992"), QString("<none>"));
+        QVERIFY(!gBuildPayrollCollection->Item(QStringLiteral("992")));
+        QCOMPARE(form->fieldText(0), QString("001"));
     }
 
     // A Classification pick renumbers the new record only; a listed row keeps its code.
