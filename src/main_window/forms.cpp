@@ -5,6 +5,9 @@
 #include "main_window/frmmenupasswordsetting.h"
 #include "main_window/frmmenusettings.h"
 #include "main_window/frmpassword.h"
+#include "payroll_codes/frmbuildpayroll.h"
+#include "payroll_codes/frmgovtable.h"
+#include "payroll_codes/frmtaxtablenew.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
@@ -28,6 +31,12 @@ void registerForms(ui::FormHost &host)
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
+    frmBuildPayroll::registerWith(host);
+    frmSSSTable::registerWith(host);
+    frmMedicareTable::registerWith(host);
+    frmTaxTableAnnual::registerWith(host);
+    frmSalaryTable::registerWith(host);
+    frmTaxTableNew::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

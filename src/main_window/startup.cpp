@@ -1,6 +1,7 @@
 #include "main_window/startup.h"
 
 #include "main_window/frmmainmdipersonnel.h"
+#include "payroll_codes/clsbuildpayrollcollection.h"
 #include "platform/db/calls.h"
 #include "platform/login/clscurrentuser.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -65,7 +66,8 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
     window->Load();
     gCompanySetup->RefreshCompany();
 
-    // 12: the pay-code catalogue is read by the forms that need it when they open.
+    // 12: the pay-code catalogue.
+    gBuildPayrollCollection->Reload(db::calls());
     // 13: the site options again.
     gPayrollSetup->PayrollSetup();
     // 14: full rights.

@@ -340,21 +340,27 @@ void clsCompanySetup::SaveTaxEntry(const QString &payCycle, const QString &code,
     db::calls().exec(QStringLiteral("sp_SaveTaxEntry"), args);
 }
 
-void clsCompanySetup::SaveSSSEntry(const QStringList &sevenValues, const QString &schedDate) const
+void clsCompanySetup::SaveSSSEntry(const QStringList &sevenValues, const QString &schedDate,
+                                   const QStringList &extras) const
 {
     db::Values args;
     for (int i = 0; i < 7; ++i)
         args << sevenValues.value(i);
     args << schedDate;
+    for (const QString &extra : extras.mid(0, 4))
+        args << extra;
     db::calls().exec(QStringLiteral("sp_SaveSSSEntry"), args);
 }
 
-void clsCompanySetup::SaveMedicareEntry(const QStringList &sixValues, const QString &schedDate) const
+void clsCompanySetup::SaveMedicareEntry(const QStringList &sixValues, const QString &schedDate,
+                                        const QStringList &extras) const
 {
     db::Values args;
     for (int i = 0; i < 6; ++i)
         args << sixValues.value(i);
     args << schedDate;
+    for (const QString &extra : extras.mid(0, 1))
+        args << extra;
     db::calls().exec(QStringLiteral("sp_SaveMedicareEntry"), args);
 }
 

@@ -86,8 +86,10 @@ public:
     void SaveTaxEntry(const QString &payCycle, const QString &code, const QStringList &groups1to10,
                       const QString &exemption, const QString &description, const QString &schedDate,
                       const QString &status) const;
-    void SaveSSSEntry(const QStringList &sevenValues, const QString &schedDate) const;
-    void SaveMedicareEntry(const QStringList &sixValues, const QString &schedDate) const;
+    // `extras`: the further columns as number texts (SSS: personal and employer MPF, monthly and MPF
+    // salary credit; PhilHealth: the premium rate); left out, a stored row keeps them.
+    void SaveSSSEntry(const QStringList &sevenValues, const QString &schedDate, const QStringList &extras = {}) const;
+    void SaveMedicareEntry(const QStringList &sixValues, const QString &schedDate, const QStringList &extras = {}) const;
     void SaveTaxAnnualEntry(const QStringList &fourValues, const QString &schedDate) const;
 
     // ---- the status bar ----

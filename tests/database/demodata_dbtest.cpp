@@ -113,6 +113,13 @@ private slots:
             QVERIFY2(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcDepartment WHERE Code = ?"), {QString::fromLatin1(dept)}) == 1, dept);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable WHERE SchedDate = ?"), {QDate(2026, 1, 1)}),
                  15 * 8);
+        // Last year's schedule, lower in every cell; the one in force is this year's.
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable a JOIN tbcSalaryTable b ON b.Grade = a.Grade "
+                                            "AND b.Step = a.Step AND b.SchedDate = ? WHERE a.SchedDate = ? AND a.Amount < b.Amount"),
+                       {QDate(2026, 1, 1), QDate(2025, 1, 1)}),
+                 15 * 8);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(DISTINCT SchedDate) FROM tbcSalaryTable")), 2);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable WHERE SchedDate > ?"), {QDate(2026, 1, 1)}), 0);
         QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSection")) >= 20);
         QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSchool")) >= 3);
         QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcSkill")) >= 3);
@@ -283,7 +290,9 @@ private slots:
             {{"YearDays", ColumnType::Numeric}, {"DayHours", ColumnType::Numeric}, {"YearDays2", ColumnType::Numeric},
              {"DayHours2", ColumnType::Numeric}});
         std::map<std::pair<int, int>, Decimal> table;
-        const db::Rowset grades = db().query(QStringLiteral("SELECT Grade, Step, Amount FROM tbcSalaryTable"), {},
+        // The schedule in force (last year's stays beside it, lower).
+        const db::Rowset grades = db().query(QStringLiteral("SELECT Grade, Step, Amount FROM tbcSalaryTable WHERE SchedDate = "
+                                                            "(SELECT MAX(SchedDate) FROM tbcSalaryTable)"), {},
                                              {{"Grade", ColumnType::Integer}, {"Step", ColumnType::Integer},
                                               {"Amount", ColumnType::Numeric}});
         for (int i = 0; i < grades.size(); ++i)

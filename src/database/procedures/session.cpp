@@ -230,25 +230,72 @@ Rowset saveTaxEntry(ProcedureContext &c)
     return {};
 }
 
+// The optional trailing columns of a row writer (number texts): written when the caller sends them;
+// a caller that sends only the original's arguments keeps what the row held (a new row starts with 0).
+void extraColumns(ProcedureContext &c, int first, const QStringList &names, QStringList &columns, QStringList &updates,
+                  QVariantList &values)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        const int index = first + i;
+        const QString text = c.text(index).trimmed();
+        if (text.isEmpty())
+            continue;
+        const auto value = core::Decimal::parse(text);
+        if (!value)
+            throw DbError(QStringLiteral("%1: argument %2 (%3) is not a number: '%4'")
+                              .arg(c.signature.name)
+                              .arg(index + 1)
+                              .arg(names.at(i), text)
+                              .toStdString());
+        columns << names.at(i);
+        updates << names.at(i) + QStringLiteral(" = excluded.") + names.at(i);
+        values << QVariant::fromValue(*value);
+    }
+}
+
+QString joinedExtras(const QStringList &list, const QString &prefix)
+{
+    return list.isEmpty() ? QString() : prefix + list.join(QStringLiteral(", "));
+}
+
 Rowset saveSSSEntry(ProcedureContext &c)
 {
+    QStringList columns;
+    QStringList updates;
+    QVariantList values{c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)};
+    extraColumns(c, 8,
+                 {QStringLiteral("PersonalMPF"), QStringLiteral("EmployerMPF"), QStringLiteral("MonthlySalaryCredit"),
+                  QStringLiteral("MPFSalaryCredit")},
+                 columns, updates, values);
+    QString marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks += QStringLiteral(", ?");
     c.execute(QStringLiteral("INSERT INTO tbcSSSTable (Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, ECC, "
-                             "TotalShare, SchedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
+                             "TotalShare, SchedDate%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?%2) "
                              "ON CONFLICT (SchedDate, Bracket) DO UPDATE SET RangeFrom = excluded.RangeFrom, "
                              "RangeTo = excluded.RangeTo, PersonalShare = excluded.PersonalShare, "
-                             "EmployerShare = excluded.EmployerShare, ECC = excluded.ECC, TotalShare = excluded.TotalShare"),
-              {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6), c.value(7)});
+                             "EmployerShare = excluded.EmployerShare, ECC = excluded.ECC, TotalShare = excluded.TotalShare%3")
+                  .arg(joinedExtras(columns, QStringLiteral(", ")), marks, joinedExtras(updates, QStringLiteral(", "))),
+              values);
     return {};
 }
 
 Rowset saveMedicareEntry(ProcedureContext &c)
 {
+    QStringList columns;
+    QStringList updates;
+    QVariantList values{c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6)};
+    extraColumns(c, 7, {QStringLiteral("PremiumRate")}, columns, updates, values);
+    QString marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks += QStringLiteral(", ?");
     c.execute(QStringLiteral("INSERT INTO tbcMedicareTable (Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, "
-                             "TotalShare, SchedDate) VALUES (?, ?, ?, ?, ?, ?, ?) "
+                             "TotalShare, SchedDate%1) VALUES (?, ?, ?, ?, ?, ?, ?%2) "
                              "ON CONFLICT (SchedDate, Bracket) DO UPDATE SET RangeFrom = excluded.RangeFrom, "
                              "RangeTo = excluded.RangeTo, PersonalShare = excluded.PersonalShare, "
-                             "EmployerShare = excluded.EmployerShare, TotalShare = excluded.TotalShare"),
-              {c.value(0), c.value(1), c.value(2), c.value(3), c.value(4), c.value(5), c.value(6)});
+                             "EmployerShare = excluded.EmployerShare, TotalShare = excluded.TotalShare%3")
+                  .arg(joinedExtras(columns, QStringLiteral(", ")), marks, joinedExtras(updates, QStringLiteral(", "))),
+              values);
     return {};
 }
 
@@ -374,13 +421,16 @@ void registerSessionProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_SaveSSSEntry"),
                            {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
                             N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")), N(QStringLiteral("ECC")),
-                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate"))},
+                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate")),
+                            opt(T(QStringLiteral("PersonalMPF")), QString()), opt(T(QStringLiteral("EmployerMPF")), QString()),
+                            opt(T(QStringLiteral("MonthlySalaryCredit")), QString()), opt(T(QStringLiteral("MPFSalaryCredit")), QString())},
                            {}, QStringLiteral("session")},
                           saveSSSEntry);
     registry.addProcedure({QStringLiteral("sp_SaveMedicareEntry"),
                            {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
                             N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")),
-                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate"))},
+                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate")),
+                            opt(T(QStringLiteral("PremiumRate")), QString())},
                            {}, QStringLiteral("session")},
                           saveMedicareEntry);
     registry.addProcedure({QStringLiteral("sp_SaveTaxAnnualEntry"),

@@ -616,6 +616,9 @@ void DemoBuilder::writeCodeTables()
             const Decimal value = Decimal::mulDiv(first, pesos(1000 + 15 * (step - 1)), pesos(1000), 0);
             m_salaryTable[{grade, step}] = value;
             salaryRow.execute({m_salaryTableDate, grade, step, value});
+            // Last year's schedule, kept for the salary history: 4 % lower (illustrative).
+            salaryRow.execute({m_salaryTableDate.addYears(-1), grade, step,
+                               Decimal::mulDiv(value, pesos(96), pesos(100), 0)});
         }
     }
 

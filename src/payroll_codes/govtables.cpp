@@ -1,0 +1,363 @@
+#include "payroll_codes/govtables.h"
+
+#include "core/numbers.h"
+#include "platform/db/calls.h"
+#include "session/clscompanysetup.h"
+
+#include <QHash>
+
+namespace {
+
+core::Decimal centavo()
+{
+    return core::Decimal::fromUnits(core::Decimal::Unit / 100);
+}
+
+QString cellName(int row, const QString &column)
+{
+    return QStringLiteral("Row %1, %2").arg(row).arg(column);
+}
+
+} // namespace
+
+const GovTableLayout &govTableLayout(GovTable table)
+{
+    static const GovTableLayout sss{GovTable::SSS,
+                                    QStringLiteral("C"),
+                                    QStringLiteral("sp_GetSSSTable"),
+                                    QStringLiteral("sss.clear"),
+                                    QStringLiteral("Are you sure you want to update the SSS table?"),
+                                    {QStringLiteral("Bracket"), QStringLiteral("Range From"), QStringLiteral("Range To"),
+                                     QStringLiteral("Personal"), QStringLiteral("Employer"), QStringLiteral("ECC"),
+                                     QStringLiteral("Total"), QStringLiteral("Personal MPF"),
+                                     QStringLiteral("Employer MPF"), QStringLiteral("Monthly Salary Credit"),
+                                     QStringLiteral("MPF Salary Credit")},
+                                    7,
+                                    0,
+                                    1,
+                                    2,
+                                    {}};
+    static const GovTableLayout medicare{GovTable::Medicare,
+                                         QStringLiteral("M"),
+                                         QStringLiteral("sp_GetMedicareTable"),
+                                         QStringLiteral("medicare.clear"),
+                                         QStringLiteral("Are you sure you want to update the MEDICARE table?"),
+                                         {QStringLiteral("Bracket"), QStringLiteral("Range From"),
+                                          QStringLiteral("Range To"), QStringLiteral("Personal"),
+                                          QStringLiteral("Employer"), QStringLiteral("Total"),
+                                          QStringLiteral("Premium Rate")},
+                                         6,
+                                         0,
+                                         1,
+                                         2,
+                                         {6}};
+    static const GovTableLayout annual{GovTable::TaxAnnual,
+                                       QStringLiteral("A"),
+                                       QStringLiteral("sp_GetTaxTableAnnual"),
+                                       QStringLiteral("taxAnnual.clear"),
+                                       QStringLiteral("Are you sure you want to update the Annual Tax table?"),
+                                       {QStringLiteral("Range From"), QStringLiteral("Range To"), QStringLiteral("Rate"),
+                                        QStringLiteral("Amount")},
+                                       4,
+                                       -1,
+                                       0,
+                                       1,
+                                       {2}};
+    switch (table) {
+    case GovTable::SSS:
+        return sss;
+    case GovTable::Medicare:
+        return medicare;
+    case GovTable::TaxAnnual:
+        break;
+    }
+    return annual;
+}
+
+QString tableNumberText(const core::Decimal &value, bool grouping)
+{
+    const QString four = value.toString(4, grouping);
+    if (four.endsWith(QStringLiteral("00")))
+        return four.left(four.size() - 2);
+    if (four.endsWith(u'0'))
+        return four.left(four.size() - 1);
+    return four;
+}
+
+std::optional<core::Decimal> readTableCell(const QString &text, bool *tooPrecise)
+{
+    if (tooPrecise)
+        *tooPrecise = false;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return core::Decimal();
+    const auto scanned = core::scanNumber(t);
+    if (!scanned)
+        return std::nullopt;
+    QString fraction = scanned->fractionDigits;
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (fraction.size() > core::Decimal::Scale) {
+        if (tooPrecise)
+            *tooPrecise = true;
+        return std::nullopt;
+    }
+    return core::Decimal::parse(t);
+}
+
+GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringList> &grid)
+{
+    GovTableCheck check;
+    const int columns = static_cast<int>(layout.columnNames.size());
+    QList<int> rowNumbers;
+    // Every row left out is known before any cell is read: the clerk is told of them all first.
+    for (int r = 0; r < grid.size(); ++r) {
+        if (grid.at(r).value(0).trimmed().isEmpty())
+            check.removedRows << r + 1;
+    }
+    for (int r = 0; r < grid.size(); ++r) {
+        const int number = r + 1;
+        const QStringList &cells = grid.at(r);
+        if (check.removedRows.contains(number))
+            continue;
+        QList<core::Decimal> values;
+        for (int c = 0; c < columns; ++c) {
+            const QString text = cells.value(c);
+            bool tooPrecise = false;
+            const auto value = readTableCell(text, &tooPrecise);
+            if (!value) {
+                check.error = tooPrecise ? cellName(number, layout.columnNames.at(c))
+                                               + QStringLiteral(" has more than four decimals: ") + text.trimmed()
+                                         : cellName(number, layout.columnNames.at(c))
+                                               + QStringLiteral(" is not a number: ") + text.trimmed();
+                return check;
+            }
+            values << *value;
+        }
+        check.rows << values;
+        rowNumbers << number;
+    }
+    if (check.rows.isEmpty()) {
+        check.error = QStringLiteral("The table has no rows to save.");
+        return check;
+    }
+
+    QHash<qint64, int> bracketRow;
+    for (int i = 0; i < check.rows.size(); ++i) {
+        const QList<core::Decimal> &row = check.rows.at(i);
+        const int number = rowNumbers.at(i);
+        if (layout.bracketColumn >= 0) {
+            const core::Decimal b = row.at(layout.bracketColumn);
+            if (b.units() % core::Decimal::Unit != 0 || b.isNegative()) {
+                check.error = cellName(number, layout.columnNames.at(layout.bracketColumn))
+                              + QStringLiteral(" must be a whole number: ") + grid.at(number - 1).value(layout.bracketColumn).trimmed();
+                return check;
+            }
+            const qint64 key = b.units() / core::Decimal::Unit;
+            if (bracketRow.contains(key)) {
+                check.error = QStringLiteral("Rows %1 and %2 have the same bracket %3.").arg(bracketRow.value(key)).arg(number).arg(key);
+                return check;
+            }
+            bracketRow.insert(key, number);
+        }
+        for (int c : layout.rateColumns) {
+            const core::Decimal rate = row.at(c);
+            if (rate.isNegative() || rate > core::Decimal::fromInt(1)) {
+                check.error = cellName(number, layout.columnNames.at(c))
+                              + QStringLiteral(" must be a fraction from 0 to 1: ") + grid.at(number - 1).value(c).trimmed();
+                return check;
+            }
+        }
+        const core::Decimal from = row.at(layout.fromColumn);
+        const core::Decimal to = row.at(layout.toColumn);
+        if (from > to) {
+            check.error = QStringLiteral("Row %1: Range From %2 is above Range To %3.")
+                              .arg(number)
+                              .arg(tableNumberText(from, true), tableNumberText(to, true));
+            return check;
+        }
+        if (i == 0) {
+            if (!from.isZero()) {
+                check.error = QStringLiteral("Row %1: the first range must start at 0.00, not %2.")
+                                  .arg(number)
+                                  .arg(tableNumberText(from, true));
+                return check;
+            }
+            continue;
+        }
+        const core::Decimal previousTo = check.rows.at(i - 1).at(layout.toColumn);
+        const int previousRow = rowNumbers.at(i - 1);
+        if (from < previousTo) {
+            check.error = QStringLiteral("Rows %1 and %2 overlap: %3 starts below %4.")
+                              .arg(previousRow)
+                              .arg(number)
+                              .arg(tableNumberText(from, true), tableNumberText(previousTo, true));
+            return check;
+        }
+        if (from > previousTo + centavo()) {
+            check.error = QStringLiteral("Rows %1 and %2 leave a gap between %3 and %4.")
+                              .arg(previousRow)
+                              .arg(number)
+                              .arg(tableNumberText(previousTo, true), tableNumberText(from, true));
+            return check;
+        }
+    }
+    return check;
+}
+
+void saveGovTable(const GovTableLayout &layout, const QList<QList<core::Decimal>> &rows, const QDate &date)
+{
+    const QString dateText = date.toString(QStringLiteral("MM/dd/yyyy"));
+    db::Transaction tx(db::calls());
+    db::calls().exec(layout.clearStatement, {date});
+    for (const QList<core::Decimal> &row : rows) {
+        QStringList written;
+        QStringList extras;
+        for (int c = 0; c < row.size(); ++c)
+            (c < layout.writtenColumns ? written : extras) << row.at(c).toPlainText();
+        switch (layout.table) {
+        case GovTable::SSS:
+            gCompanySetup->SaveSSSEntry(written, dateText, extras);
+            break;
+        case GovTable::Medicare:
+            gCompanySetup->SaveMedicareEntry(written, dateText, extras);
+            break;
+        case GovTable::TaxAnnual:
+            gCompanySetup->SaveTaxAnnualEntry(written, dateText);
+            break;
+        }
+    }
+    tx.commit();
+}
+
+namespace {
+
+QString taxColumnName(int column)
+{
+    if (column == 1)
+        return QStringLiteral("Code");
+    if (column >= 2 && column <= 11)
+        return QStringLiteral("Group %1").arg(column - 1);
+    if (column == 12)
+        return QStringLiteral("Exemption");
+    return QStringLiteral("Column %1").arg(column);
+}
+
+} // namespace
+
+TaxTableCheck checkTaxTable(const QList<QStringList> &grid)
+{
+    TaxTableCheck check;
+    const auto number = [&grid, &check](int r, int c, bool required) -> std::optional<core::Decimal> {
+        const QString text = grid.at(r).value(c).trimmed();
+        const QString name = cellName(r + 1, taxColumnName(c));
+        if (text.isEmpty()) {
+            if (required)
+                check.error = name + QStringLiteral(" is empty.");
+            return required ? std::nullopt : std::optional<core::Decimal>(core::Decimal());
+        }
+        bool tooPrecise = false;
+        const auto value = readTableCell(text, &tooPrecise);
+        if (!value)
+            check.error = name + (tooPrecise ? QStringLiteral(" has more than four decimals: ")
+                                             : QStringLiteral(" is not a number: "))
+                          + text;
+        return value;
+    };
+    if (grid.size() < 2) {
+        check.error = QStringLiteral("The table has no range rows to save.");
+        return check;
+    }
+    for (int c = 2; c <= 9; ++c) {
+        if (!number(0, c, true))
+            return check;
+        const auto percentage = number(1, c, true);
+        if (!percentage)
+            return check;
+        if (percentage->isNegative() || *percentage > core::Decimal::fromInt(1)) {
+            check.error = cellName(2, taxColumnName(c)) + QStringLiteral(" must be a fraction from 0 to 1: ")
+                          + grid.at(1).value(c).trimmed();
+            return check;
+        }
+    }
+    if (grid.size() < 3) {
+        check.error = QStringLiteral("The table has no tax codes to save.");
+        return check;
+    }
+    QHash<QString, int> codes;
+    for (int r = 2; r < grid.size(); ++r) {
+        const QString code = grid.at(r).value(1).trimmed().toUpper();
+        if (code.isEmpty()) {
+            check.error = cellName(r + 1, taxColumnName(1)) + QStringLiteral(" is empty.");
+            return check;
+        }
+        if (codes.contains(code)) {
+            check.error = QStringLiteral("Rows %1 and %2 have the same code %3.").arg(codes.value(code)).arg(r + 1).arg(code);
+            return check;
+        }
+        codes.insert(code, r + 1);
+        QList<core::Decimal> levels;
+        for (int c = 2; c <= 12; ++c) {
+            const auto value = number(r, c, true);
+            if (!value)
+                return check;
+            if (c <= 11)
+                levels << *value;
+        }
+        int lastUsed = 0;
+        for (int g = 0; g < levels.size(); ++g) {
+            if (!levels.at(g).isZero())
+                lastUsed = g;
+        }
+        for (int g = 1; g <= lastUsed; ++g) {
+            if (levels.at(g) <= levels.at(g - 1)) {
+                check.error = QStringLiteral("Row %1: the level of Group %2 (%3) must be above that of Group %4 (%5).")
+                                  .arg(r + 1)
+                                  .arg(g + 1)
+                                  .arg(tableNumberText(levels.at(g), true))
+                                  .arg(g)
+                                  .arg(tableNumberText(levels.at(g - 1), true));
+                return check;
+            }
+        }
+    }
+    return check;
+}
+
+void saveTaxTable(const QList<QStringList> &grid, const QString &payCycle, const QDate &date)
+{
+    const auto value = [](const QString &text) { return readTableCell(text).value_or(core::Decimal()); };
+    db::Transaction tx(db::calls());
+    db::calls().exec(QStringLiteral("taxTable.clear"), {payCycle, date});
+    db::calls().exec(QStringLiteral("taxRange.clear"), {payCycle, date});
+    for (int g = 1; g <= 8; ++g)
+        db::calls().exec(QStringLiteral("taxRange.insert"),
+                         {payCycle, date, g, value(grid.at(0).value(g + 1)), value(grid.at(1).value(g + 1))});
+    for (int r = 2; r < grid.size(); ++r) {
+        const QStringList &cells = grid.at(r);
+        db::Values args{payCycle, cells.value(1).trimmed()};
+        for (int c = 2; c <= 12; ++c)
+            args << value(cells.value(c));
+        args << cells.value(13) << date << cells.value(15);
+        db::calls().exec(QStringLiteral("taxTable.insert"), args);
+    }
+    tx.commit();
+}
+
+std::optional<QDate> scheduleForSave(const QString &boxText, const QStringList &listedDates, const QString &loadedDate,
+                                     QString *error)
+{
+    const QString text = boxText.trimmed();
+    const QDate date = QDate::fromString(text, QStringLiteral("MM/dd/yyyy"));
+    if (text.isEmpty() || text == u"N-O-N-E" || !date.isValid()) {
+        *error = QStringLiteral("Please choose or type the date of the table (MM/DD/YYYY) before saving.");
+        return std::nullopt;
+    }
+    const QString dateText = date.toString(QStringLiteral("MM/dd/yyyy"));
+    if (listedDates.contains(dateText) && dateText != loadedDate) {
+        *error = QStringLiteral("The table shown is the schedule of %1. Press Refresh to load %2 before saving.")
+                     .arg(loadedDate.isEmpty() ? QStringLiteral("N-O-N-E") : loadedDate, dateText);
+        return std::nullopt;
+    }
+    return date;
+}

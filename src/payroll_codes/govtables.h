@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QDate>
+#include <optional>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The dated government tables that the editors save (SSS, PhilHealth, annual tax): how each is laid
+// out in its grid, the check of a whole grid before anything is written, and the save of one
+// schedule in one transaction.
+
+enum class GovTable { SSS, Medicare, TaxAnnual };
+
+struct GovTableLayout {
+    GovTable table;
+    QString dateKind;         // argument of sp_GetTableDates
+    QString loadProcedure;    // sp_GetSSSTable, ...
+    QString clearStatement;   // sss.clear, ...
+    QString question;         // asked before the save
+    QStringList columnNames;  // the grid's columns as the messages name them
+    int writtenColumns = 0;   // the columns of the original row writer
+    int bracketColumn = -1;   // -1: no bracket
+    int fromColumn = 0;
+    int toColumn = 1;
+    QList<int> rateColumns;   // fractions from 0 to 1
+};
+
+const GovTableLayout &govTableLayout(GovTable table);
+
+// A grid checked for saving: the rows to write (their values in column order, every column of the
+// layout), the grid rows (1-based) left out for an empty first cell, or the reason it is refused.
+struct GovTableCheck {
+    QString error;
+    QList<int> removedRows;
+    QList<QList<core::Decimal>> rows;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Checks every row of `grid` (data rows, texts as shown): a row whose first cell is empty is left
+// out; every other cell must read as a number with at most four decimals (empty reads as 0);
+// brackets are whole and unique; rates are fractions from 0 to 1; the ranges run from 0.00
+// upwards, each From not above its To and each starting at the previous To or one centavo above.
+GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringList> &grid);
+
+// Replaces the schedule `date` of the table with `rows` (as checked) in one transaction: the rows
+// of that date are cleared and every row written; a failure leaves the table as it was (and throws).
+void saveGovTable(const GovTableLayout &layout, const QList<QList<core::Decimal>> &rows, const QDate &date);
+
+// A value shown in a table grid: thousands grouped when asked, two decimals, or up to four where the
+// value has them ("5,000.00", "0.125").
+QString tableNumberText(const core::Decimal &value, bool grouping);
+
+// A cell read for saving: empty reads as 0; nullopt for a text that is not a number or has more than
+// four decimals (`tooPrecise` tells which).
+std::optional<core::Decimal> readTableCell(const QString &text, bool *tooPrecise = nullptr);
+
+// The withholding-tax table of one pay cycle and schedule, as its editor's grid holds it: row 0 the
+// range amounts, row 1 the range percentages, then one row per tax code; 16 cells each (pay cycle,
+// code, groups 1 to 10, exemption, description, schedule date, status).
+struct TaxTableCheck {
+    QString error; // "Row 4, Group 3 is empty."
+    bool ok() const { return error.isEmpty(); }
+};
+TaxTableCheck checkTaxTable(const QList<QStringList> &grid);
+// Replaces the cycle's schedule with the grid in one transaction (8 ranges and every code row).
+void saveTaxTable(const QList<QStringList> &grid, const QString &payCycle, const QDate &date);
+
+// The schedule a table editor's save writes: the date in its box. Refused ("" date, "N-O-N-E", not a
+// date) with the reason in `error`, and when the box names another listed schedule than the one the
+// grid was loaded from (the grid would overwrite that schedule with the rows of another). A date
+// that is not listed yet is a new schedule: the rows shown are saved under it.
+std::optional<QDate> scheduleForSave(const QString &boxText, const QStringList &listedDates, const QString &loadedDate,
+                                     QString *error);

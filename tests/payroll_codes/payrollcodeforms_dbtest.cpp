@@ -1,0 +1,665 @@
+// The windows of the payroll codes on a real database, with scripted messages and look-ups: the
+// build-file editor (stored values in the boxes, the save right after New, the refusals, search,
+// the projected-tax buttons, the unsaved question, the window keys), the government-table editors
+// (a new schedule beside the old one, the schedule shown, the ALERT rows, a text cell), the
+// salary-grade picker and the withholding-tax grid's cell editor.
+
+#include "database/procedures/registerall.h"
+#include "payroll_codes/clsbuildpayrollcollection.h"
+#include "payroll_codes/frmbuildpayroll.h"
+#include "payroll_codes/frmgovtable.h"
+#include "payroll_codes/frmtaxtablenew.h"
+#include "platform/db/db.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/gridmodel.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+#include "support/modal.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+
+using db::Rowset;
+
+namespace {
+
+const QString kBuilds = QStringLiteral("Employee Builds");
+const QString kNotSaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
+
+} // namespace
+
+class PayrollCodeFormsDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeLookup> m_lookup;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    db::Db &d() { return m_db->db(); }
+
+    // A stored field of a code: numbers by value ("1.2345"), texts as they are.
+    QString stored(const QString &column, const QString &code)
+    {
+        static const QStringList numbers{"Rate", "EmployerRate", "Maximum", "Minimum"};
+        const Rowset r = d().query(QStringLiteral("SELECT %1 FROM tbpBuildPayroll WHERE Code = ?").arg(column), {code},
+                                   {{column, numbers.contains(column) ? db::ColumnType::Numeric : db::ColumnType::Text}});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, 0);
+    }
+
+    frmBuildPayroll *openBuild()
+    {
+        auto *form = qobject_cast<frmBuildPayroll *>(m_host->show(QStringLiteral("frmBuildPayroll")));
+        if (!form)
+            QTest::qFail("the build-file editor did not open", __FILE__, __LINE__);
+        return form;
+    }
+
+    static int rowOf(QTableView *list, const QString &code)
+    {
+        const auto *model = qobject_cast<const ui::GridModel *>(list->model());
+        for (int i = 0; model && i < model->rowCount(); ++i) {
+            if (model->text(i, 0) == code)
+                return i;
+        }
+        return -1;
+    }
+
+    static void clickRow(QTableView *list, int row)
+    {
+        list->scrollTo(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+    }
+
+    static QLineEdit *box(frmBuildPayroll *form, int column) { return qobject_cast<QLineEdit *>(form->field(column)); }
+
+    void expectSave(FakeMessages &messages)
+    {
+        messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, kBuilds, ui::vbYes);
+        messages.expect("Build File has been successfully saved.", ui::vbOKOnly + ui::vbInformation, kBuilds);
+    }
+
+    GovTableForm *openTable(const QString &name)
+    {
+        m_host->properties(name).set(QStringLiteral("Mode"), 2);
+        return qobject_cast<GovTableForm *>(m_host->show(name));
+    }
+
+    QString sssRows(const QString &date)
+    {
+        const Rowset r = d().call(QStringLiteral("sp_GetSSSTable"), {date});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < r.columnCount(); ++c)
+                cells << r.text(i, c);
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gCompanySetup.release();
+        gBuildPayrollCollection.release();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        m_lookup = std::make_unique<FakeLookup>();
+        gPayrollBuild = m_lookup->makeBuild();
+        m_area = new QMdiArea;
+        m_area->resize(1300, 800);
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmBuildPayroll::registerWith(*m_host);
+        frmSSSTable::registerWith(*m_host);
+        frmMedicareTable::registerWith(*m_host);
+        frmTaxTableAnnual::registerWith(*m_host);
+        frmSalaryTable::registerWith(*m_host);
+        frmTaxTableNew::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        gCompanySetup.release();
+        gBuildPayrollCollection.release();
+        m_db.reset();
+    }
+
+    // ---- the build-file editor ----
+
+    void opensSortedByCodeOnTheFirstCode()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QCOMPARE(form->findChildren<QGroupBox *>().first()->title(), QString(" List of Builds (102)"));
+        QCOMPARE(form->fieldText(0), QString("001"));
+        QCOMPARE(form->findChild<QComboBox *>("cmbSort")->currentText(), QString("00 - Code"));
+        QCOMPARE(form->fieldText(3), QString("W = Work Load"));
+    }
+
+    // A sort mode takes effect by Refresh only; New puts the box back on "00 - Code" without a refetch.
+    void sortModeByRefresh()
+    {
+        d().execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = 0.0001 WHERE Code = '991'"));
+        d().execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = 1.2345 WHERE Code = '008'"));
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        auto *sort = form->findChild<QComboBox *>("cmbSort");
+        QCOMPARE(sort->count(), 16);
+        QCOMPARE(sort->itemText(15), QString("15 - Journal Group"));
+        sort->setCurrentIndex(6);
+        const auto model = [form] { return qobject_cast<const ui::GridModel *>(form->list()->model()); };
+        QCOMPARE(model()->text(0, 0), QString("001"));
+        QVERIFY(form->list()->isColumnHidden(6));
+        form->cmdRefresh_Click();
+        QVERIFY(!form->list()->isColumnHidden(6));
+        QCOMPARE(model()->text(rowOf(form->list(), "008"), 6), QString("1.23"));
+        QVERIFY(rowOf(form->list(), "991") < rowOf(form->list(), "001"));
+        form->cmdNew_Click();
+        QCOMPARE(sort->currentText(), QString("00 - Code"));
+        QVERIFY(rowOf(form->list(), "991") < rowOf(form->list(), "001"));
+    }
+
+    // The boxes take the stored values: a rate of 1.2345 and a maximum of 1,500 go back as they are.
+    void storedValuesSurviveAResave()
+    {
+        d().execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = 1.2345, Maximum = 1500, EmployerRate = 0.0725 "
+                                   "WHERE Code = '008'"));
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        const int row = rowOf(form->list(), QStringLiteral("008"));
+        QVERIFY(row >= 0);
+        QCOMPARE(qobject_cast<const ui::GridModel *>(form->list()->model())->text(row, 8), QString("1,500.00"));
+        form->list()->setCurrentIndex(form->list()->model()->index(row, 0));
+        QCOMPARE(form->fieldText(6), QString("1.2345"));
+        QCOMPARE(form->fieldText(7), QString("0.0725000"));
+        QCOMPARE(form->fieldText(8), QString("1500.00"));
+        FakeMessages messages;
+        expectSave(messages);
+        form->cmdSave_Click();
+        QCOMPARE(stored("Rate", "008"), QString("1.2345"));
+        QCOMPARE(stored("Maximum", "008"), QString("1500"));
+        QCOMPARE(stored("EmployerRate", "008"), QString("0.0725"));
+        QCOMPARE(form->fieldText(0), QString("008"));
+        QVERIFY(!form->findChild<QPushButton *>("cmdSave")->isEnabled());
+    }
+
+    void saveRightAfterNew()
+    {
+        gBuildPayrollCollection->Reload(d());
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        form->cmdNew_Click();
+        QCOMPARE(form->fieldText(0), QString("992"));
+        QCOMPARE(form->fieldText(9), QString("1"));
+        FakeMessages messages;
+        expectSave(messages);
+        form->cmdSave_Click();
+        const Rowset r = d().call(QStringLiteral("sp_GetPayrollBuild"), {"0"});
+        int row = -1;
+        for (int i = 0; i < r.size(); ++i) {
+            if (r.text(i, 0) == u"992")
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        QStringList values;
+        for (int c = 0; c < 29; ++c)
+            values << r.text(row, c);
+        QCOMPARE(values, QStringList({"992", "", "", "X", "X", "X", "0", "0", "0", "1", "X", "B", "0", "0", "X", "992", "",
+                                      "", "", "", "", "", "", "0", "0", "0", "0", "0", "0"}));
+        // The catalogue holds it at once; the list shows it, on its own row.
+        QVERIFY(gBuildPayrollCollection->Item(QStringLiteral("992")));
+        QCOMPARE(qobject_cast<const ui::GridModel *>(form->list()->model())->text(form->list()->currentIndex().row(), 0),
+                 QString("992"));
+        QCOMPARE(form->fieldText(15), QString("992"));
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate not a number") << 6 << "1.2x" << "Employee Rate is not a number: 1.2x";
+        QTest::newRow("five decimals") << 6 << "1.23456" << "Employee Rate has more than four decimals: 1.23456";
+        QTest::newRow("employer rate") << 7 << "abc" << "Employer Rate is not a number: abc";
+        QTest::newRow("add rate") << 27 << "1,2" << "Add Rate 4 is not a number: 1,2";
+        QTest::newRow("maximum") << 8 << "x" << "Max Value is not a number: x";
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        box(form, column)->setText(text);
+        FakeMessages messages;
+        messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kBuilds);
+        form->cmdSave_Click();
+        QCOMPARE(stored("Rate", "001"), QString("1"));
+    }
+
+    // Another user stored the number New gave: the save is refused instead of overwriting it.
+    void newCodeStoredMeanwhileIsRefused()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        form->cmdNew_Click();
+        qobject_cast<QPlainTextEdit *>(form->field(1))->setPlainText("MINE");
+        d().execute(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description) VALUES ('992', 'THEIRS')"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, kBuilds, ui::vbYes);
+        messages.expect("Code 992 has been added by another user. Press New for the next free code.",
+                        ui::vbOKOnly + ui::vbExclamation, kBuilds);
+        form->cmdSave_Click();
+        QCOMPARE(stored("Description", "992"), QString("THEIRS"));
+    }
+
+    void deleteRefusedForACodeInUse()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to delete this record??", ui::vbYesNo, kBuilds, ui::vbYes);
+        messages.expect("Code is in use.", ui::vbOKOnly + ui::vbExclamation, kBuilds);
+        form->cmdDelete_Click();
+        QCOMPARE(stored("Code", "001"), QString("001"));
+
+        // An unused code goes, and the catalogue forgets it at once.
+        d().execute(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, Rate) VALUES ('992', 'SPARE', 3)"));
+        form->cmdRefresh_Click();
+        gBuildPayrollCollection->Reload(d());
+        QVERIFY(gBuildPayrollCollection->Item(QStringLiteral("992")));
+        form->list()->setCurrentIndex(form->list()->model()->index(rowOf(form->list(), "992"), 0));
+        QCOMPARE(form->fieldText(0), QString("992"));
+        messages.expect("Are you sure you want to delete this record??", ui::vbYesNo, kBuilds, ui::vbYes);
+        messages.expect("Payslip File Record has been successfully deleted.", ui::vbOKOnly, kBuilds);
+        form->cmdDelete_Click();
+        QCOMPARE(stored("Code", "992"), QString("<none>"));
+        QVERIFY(!gBuildPayrollCollection->Item(QStringLiteral("992")));
+        QCOMPARE(form->fieldText(0), QString("001"));
+    }
+
+    // A Classification pick renumbers the new record only; a listed row keeps its code.
+    void classificationRenumbersOnlyTheNewRecord()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        form->cmdNew_Click();
+        d().execute(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description) VALUES ('992', 'OTHER')"));
+        auto *classType = qobject_cast<QComboBox *>(form->field(3));
+        classType->setCurrentIndex(1);
+        emit classType->activated(1);
+        QCOMPARE(form->fieldText(0), QString("993"));
+        FakeMessages messages;
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbYes);
+        form->list()->setCurrentIndex(form->list()->model()->index(rowOf(form->list(), "008"), 0));
+        QCOMPARE(form->fieldText(0), QString("008"));
+        classType->setCurrentIndex(2);
+        emit classType->activated(2);
+        QCOMPARE(form->fieldText(0), QString("008"));
+    }
+
+    void searchMovesToTheFirstMatch()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        auto *search = form->findChild<QLineEdit *>("txtSearch");
+        QTest::keyClicks(search, "overtime reg");
+        QCOMPARE(search->text(), QString("OVERTIME REG"));
+        QCOMPARE(form->fieldText(0), QString("008"));
+        search->setText("OVERTIME REGX");
+        QCOMPARE(form->fieldText(0), QString("008"));
+        // Unsaved edits are asked about before the search replaces them; No stays.
+        QTest::keyClicks(box(form, 6), "5");
+        QVERIFY(form->isDirty());
+        FakeMessages messages;
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbNo);
+        search->clear();
+        QCOMPARE(form->fieldText(0), QString("008"));
+        QCOMPARE(form->fieldText(6), QString("1.255"));
+    }
+
+    void projectedTaxButtons()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        FakeMessages messages;
+        messages.expect("Please select an item to add.", ui::vbOKOnly, "Vantorin Program");
+        form->cmdAdd_Click();
+        QVERIFY(d().call(QStringLiteral("PAYROLL_Codes_ProjectedTax_List")).isEmpty());
+        clickRow(form->list(), rowOf(form->list(), "008"));
+        QCOMPARE(form->fieldText(0), QString("008"));
+        form->cmdAdd_Click();
+        QCOMPARE(d().call(QStringLiteral("PAYROLL_Codes_ProjectedTax_List")).text(0, 1), QString("008"));
+        messages.expect("Please select an item to add.", ui::vbOKOnly, "Vantorin Program");
+        form->cmdAdd_Click();
+        messages.expect("Please select an item to remove.", ui::vbOKOnly, "Vantorin Program");
+        form->cmdRemove_Click();
+        QTest::mouseClick(form->projectedList()->viewport(), Qt::LeftButton, {},
+                          form->projectedList()->visualRect(form->projectedList()->model()->index(0, 0)).center());
+        form->cmdRemove_Click();
+        QVERIFY(d().call(QStringLiteral("PAYROLL_Codes_ProjectedTax_List")).isEmpty());
+    }
+
+    // Switching windows keeps the Save state of unsaved edits; leaving the record asks first.
+    void unsavedEditsAreAskedAbout()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QTest::keyClicks(box(form, 2), "x");
+        QCOMPARE(form->fieldText(2), QString("RegularX"));
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        QVERIFY(save->isEnabled());
+        auto *other = m_area->addSubWindow(new QWidget);
+        other->show();
+        m_area->setActiveSubWindow(other);
+        m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(form->frame()));
+        QVERIFY(save->isEnabled());
+        FakeMessages messages;
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbNo);
+        form->cmdNew_Click();
+        QCOMPARE(form->fieldText(0), QString("001"));
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbNo);
+        QVERIFY(!m_host->unload(QStringLiteral("frmBuildPayroll"), ui::UnloadMode::ControlBox));
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmBuildPayroll"), ui::UnloadMode::ControlBox));
+    }
+
+    // Ctrl+A, Ctrl+S reach the window from inside a text box; typing rules of the boxes.
+    void windowKeysAndTyping()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QTest::keyClicks(box(form, 6), "1'..5");
+        QCOMPARE(form->fieldText(6), QString("11.5"));
+        FakeMessages messages;
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, kBuilds, ui::vbYes);
+        QTest::keyClick(form->field(1), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form->fieldText(0), QString("992"));
+        expectSave(messages);
+        QTest::keyClick(box(form, 2), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(stored("Code", "992"), QString("992"));
+    }
+
+    // Up goes back only from boxes after the Code box; Down and Enter go on only from boxes before Save.
+    void upAndDownLimits()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QApplication::setActiveWindow(form->window());
+        const auto press = [form](int column, Qt::Key key) {
+            form->field(column)->setFocus();
+            QTest::keyClick(form->field(column), key);
+            return QApplication::focusWidget();
+        };
+        QCOMPARE(press(0, Qt::Key_Up), form->field(0));
+        // Choices and the sort box take no typing.
+        QTest::keyClicks(form->field(3), "L");
+        QTest::keyClick(form->field(3), Qt::Key_Down);
+        QCOMPARE(form->fieldText(3), QString("W = Work Load"));
+        auto *sort = form->findChild<QComboBox *>("cmbSort");
+        QTest::keyClicks(sort, "1");
+        QCOMPARE(sort->currentIndex(), 0);
+        QCOMPARE(press(8, Qt::Key_Down), form->field(3));
+        QCOMPARE(press(6, Qt::Key_Return), form->field(7));
+        QCOMPARE(press(6, Qt::Key_Up), form->field(6));
+        QCOMPARE(press(24, Qt::Key_Return), form->field(24));
+        QCOMPARE(press(24, Qt::Key_Up), static_cast<QWidget *>(form->findChild<QPushButton *>("cmdClose")));
+        form->findChild<QTabWidget *>()->setCurrentIndex(1);
+        QCOMPARE(press(16, Qt::Key_Up), form->field(15));
+        QCOMPARE(press(16, Qt::Key_Down), form->field(17));
+    }
+
+    void lookUpFillsTheBoxAndItsDescription()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        m_lookup->member("objdepartment").addItem("NUR", "Nursing Service");
+        m_lookup->member("objdepartment").pick("NUR", "Nursing Service");
+        form->lookUp(16);
+        QCOMPARE(form->fieldText(16), QString("NUR"));
+        QCOMPARE(form->findChild<QLineEdit *>("txtDescDepartment")->text(), QString("Nursing Service"));
+        QVERIFY(form->isDirty());
+        m_lookup->member("objdepartment").cancel();
+        form->lookUp(16);
+        QCOMPARE(form->fieldText(16), QString("NUR"));
+    }
+
+    // ---- the government tables ----
+
+    void sssNewScheduleBesideTheOld()
+    {
+        const QString seeded = sssRows("01/01/2025");
+        GovTableForm *form = openTable("frmSSSTable");
+        QVERIFY(form);
+        QCOMPARE(form->loadedDate(), QString("01/01/2025"));
+        QCOMPARE(form->grid()->rowCount(), 61);
+        form->grid()->item(1, 3)->setText("280.00");
+        auto *date = form->findChild<QComboBox *>("cmbSchedDate");
+        date->setEditText("01/01/2027");
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        form->cmdSave_Click();
+        QCOMPARE(form->loadedDate(), QString("01/01/2027"));
+        QVERIFY(!form->findChild<QPushButton *>("cmdSave")->isEnabled());
+        QCOMPARE(sssRows("01/01/2025"), seeded);
+        QCOMPARE(d().call(QStringLiteral("sp_GetSSSTable"), {"01/01/2027"}).text(1, 3), QString("280"));
+
+        // Another listed date chosen without Refresh: refused; after Refresh the seeded rows show.
+        date->setEditText("01/01/2025");
+        form->grid()->item(2, 3)->setText("301");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("The table shown is the schedule of 01/01/2027. Press Refresh to load 01/01/2025 before saving.",
+                        ui::vbOKOnly + ui::vbExclamation, "SSS Table");
+        form->cmdSave_Click();
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, "SSS Table", ui::vbYes);
+        form->cmdReload_Click();
+        QCOMPARE(form->loadedDate(), QString("01/01/2025"));
+        QCOMPARE(form->grid()->item(1, 3)->text(), QString("275.00"));
+
+        // A new date typed over unchanged rows: they are saved as that schedule.
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        save->setEnabled(false);
+        date->setEditText("01/01/2028");
+        QVERIFY(save->isEnabled());
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        save->click();
+        QCOMPARE(sssRows("01/01/2028"), seeded);
+    }
+
+    void alertRowsAndTextCellsBeforeAnyWrite()
+    {
+        const QString seeded = sssRows("01/01/2025");
+        GovTableForm *form = openTable("frmSSSTable");
+        QVERIFY(form);
+        form->grid()->item(1, 0)->setText("");
+        form->grid()->item(60, 0)->setText("");
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #2 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("Rows 1 and 3 leave a gap between 5,249.99 and 5,750.00.", ui::vbOKOnly + ui::vbExclamation,
+                        "SSS Table");
+        form->cmdSave_Click();
+        QCOMPARE(sssRows("01/01/2025"), seeded);
+
+        // Only the last row left out: the other 60 are written.
+        form->grid()->item(1, 0)->setText("2");
+        form->grid()->item(5, 4)->setText("55O");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("Row 6, Employer is not a number: 55O", ui::vbOKOnly + ui::vbExclamation, "SSS Table");
+        form->cmdSave_Click();
+        form->grid()->item(5, 4)->setText("750.00");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        form->cmdSave_Click();
+        QCOMPARE(d().call(QStringLiteral("sp_GetSSSTable"), {"01/01/2025"}).size(), 60);
+    }
+
+    void medicareAndAnnualQuestions()
+    {
+        GovTableForm *phic = openTable("frmMedicareTable");
+        QVERIFY(phic);
+        QCOMPARE(phic->grid()->item(1, 6)->text(), QString("0.05"));
+        phic->grid()->item(0, 3)->setText("250");
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the MEDICARE table?", ui::vbYesNo, "Malvery", ui::vbNo);
+        phic->cmdSave_Click();
+        GovTableForm *annual = openTable("frmTaxTableAnnual");
+        QVERIFY(annual);
+        annual->grid()->item(1, 2)->setText("0.16");
+        messages.expect("Are you sure you want to update the Annual Tax table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        annual->cmdSave_Click();
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableAnnual"), {"01/01/2023"}).text(1, 2), QString("0.16"));
+    }
+
+    // ---- the salary-grade picker ----
+
+    void salaryPicker()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES "
+                                   "('2000-01-01', 1, 1, 14000), ('2000-01-01', 1, 3, 14300), "
+                                   "('2001-01-01', 1, 1, 15000), ('2001-01-01', 1, 3, 15500)"));
+        ui::FormProperties &p = m_host->properties("frmSalaryTable");
+        modal::inNextModalForm(*m_host, [this] {
+            auto *form = qobject_cast<GovTableForm *>(m_host->form("frmSalaryTable"));
+            QVERIFY(form);
+            QCOMPARE(form->loadedDate(), QString("01/01/2001"));
+            QVERIFY(!form->findChild<QFrame *>("fmeButton")->isVisible());
+            emit form->grid()->cellDoubleClicked(0, 0);
+            QVERIFY(m_host->isLoaded("frmSalaryTable"));
+            // Another date chosen without Refresh: the pick keeps the date the grid shows.
+            form->findChild<QComboBox *>("cmbSchedDate")->setCurrentText("01/01/2000");
+            emit form->grid()->cellDoubleClicked(0, 3);
+        });
+        QVERIFY(frmSalaryTable::PickSalary(*m_host));
+        QCOMPARE(QStringList({p.text("Value"), p.text("Grade"), p.text("Step"), p.text("SalStepDate")}),
+                 QStringList({"15,500.00", "1", "3", "01/01/2001"}));
+
+        // Closed by its close box: no pick, not the previous one.
+        modal::inNextModalForm(*m_host, [this] { modal::unloadModalForm(*m_host); });
+        QVERIFY(!frmSalaryTable::PickSalary(*m_host));
+        QCOMPARE(p.text("Value"), QString());
+        QCOMPARE(p.text("SalStepDate"), QString());
+
+        // The menu's window is closed first when a pick is asked for.
+        m_host->properties("frmSalaryTable").set("Mode", 2);
+        m_host->show("frmSalaryTable");
+        modal::inNextModalForm(*m_host, [this] {
+            auto *form = qobject_cast<GovTableForm *>(m_host->form("frmSalaryTable"));
+            form->grid()->setCurrentCell(0, 1);
+            form->cmdExit_Click();
+        });
+        QVERIFY(frmSalaryTable::PickSalary(*m_host));
+        QCOMPARE(p.text("Value"), QString("15,000.00"));
+    }
+
+    // ---- the withholding-tax grid ----
+
+    void taxGridCellEditor()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        QLineEdit *editor = form->editor();
+        QCOMPARE(form->payCycle(), QString("S"));
+        QCOMPARE(form->loadedDate(), QString("01/01/2023"));
+        QCOMPARE(grid->rowCount(), 14);
+        QCOMPARE(grid->item(0, 4)->text(), QString("937.50"));
+
+        // Range rows: no editor on their code, exemption, description and groups 9, 10.
+        for (int column : {1, 10, 11, 12, 13}) {
+            grid->setCurrentCell(0, column);
+            editor->hide();
+            form->Show_TextBox();
+            QVERIFY2(!editor->isVisible(), qPrintable(QString::number(column)));
+        }
+        grid->setCurrentCell(0, 3);
+        form->Show_TextBox();
+        QVERIFY(editor->isVisible());
+        FakeMessages messages;
+        messages.expect("Data must be numeric. Please enter numeric value.", ui::vbOKOnly + ui::vbExclamation, "Message");
+        editor->setText("abc");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->currentColumn(), 3);
+        QCOMPARE(editor->text(), QString("abc"));
+        editor->setText("1500");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->item(0, 3)->text(), QString("1,500.00"));
+        QCOMPARE(grid->currentColumn(), 4);
+        QTest::keyClick(editor, Qt::Key_Up);
+        QCOMPARE(grid->currentRow(), 13);
+        QTest::keyClick(editor, Qt::Key_Down);
+        QCOMPARE(grid->currentRow(), 0);
+
+        // Typing in a description: capitals, a back-quote for an apostrophe; Enter after the last row
+        // appends one, whose untouched cells the save refuses.
+        grid->setCurrentCell(13, 13);
+        form->Show_TextBox();
+        editor->clear();
+        QTest::keyClicks(editor, "o'neil");
+        QCOMPARE(editor->text(), QString("O`NEIL"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->rowCount(), 15);
+        QCOMPARE(grid->currentRow(), 14);
+        QCOMPARE(grid->currentColumn(), 1);
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Row 15, Code is empty.", ui::vbOKOnly + ui::vbExclamation, "Message");
+        form->cmdSave_Click();
+
+        // Filled in, it saves under the cycle and schedule shown.
+        const QStringList cells{"S", "X9", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "EXTRA", "", ""};
+        for (int c = 1; c <= 13; ++c)
+            grid->item(14, c) ? grid->item(14, c)->setText(cells.at(c)) : grid->setItem(14, c, new QTableWidgetItem(cells.at(c)));
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly + ui::vbInformation, "Message");
+        form->cmdSave_Click();
+        const Rowset saved = d().query(QStringLiteral("SELECT PayCycle, SchedDate, Description FROM tbcTaxTable WHERE Code = 'X9'"),
+                                       {}, {{"PayCycle", db::ColumnType::Text}, {"SchedDate", db::ColumnType::Date},
+                                            {"Description", db::ColumnType::Text}});
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.text(0, 1), QString("01/01/2023"));
+        QCOMPARE(saved.text(0, 2), QString("EXTRA"));
+        QCOMPARE(d().query(QStringLiteral("SELECT Description FROM tbcTaxTable WHERE PayCycle = 'S' AND Code = 'Z'"), {},
+                           {{"Description", db::ColumnType::Text}})
+                     .text(0, 0),
+                 QString("O`NEIL"));
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", ""}).text(0, 3), QString("1500"));
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"M", ""}).text(0, 3), QString("0"));
+    }
+};
+
+QTEST_MAIN(PayrollCodeFormsDbTest)
+#include "payrollcodeforms_dbtest.moc"
