@@ -1,6 +1,8 @@
 #include "main_window/forms.h"
 
 #include "main_window/placeholderforms.h"
+#include "employees/frmemployeelist.h"
+#include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/frmmenupasswordsetting.h"
 #include "main_window/frmmenusettings.h"
@@ -28,6 +30,8 @@ void registerForms(ui::FormHost &host)
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
+    frmEmployeeList::registerWith(host);
+    frmSynchronize::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

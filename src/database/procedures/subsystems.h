@@ -10,4 +10,7 @@ void registerSessionListProcedures(db::Registry &registry);  // options, rights,
 void registerMainWindowProcedures(db::Registry &registry);   // password locks and menu password, users, rights writes
 void registerPeriodProcedures(db::Registry &registry);       // accumulation, payroll date, year end, 13th month, longevity
 
+void registerEmployeeReadProcedures(db::Registry &registry);  // employee record, detail lists, selection, merge list
+void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
+
 } // namespace database
