@@ -194,6 +194,45 @@ private slots:
         gEmployeeProfile->GetAttendanceData(QStringLiteral("NOBODY"));
         QCOMPARE(gEmployeeProfile->PERA(), QString());
     }
+    // The demo hospital's employee-file extras, and the merge a clerk does there: the surname change
+    // taken over (the selection list shows the new surname), the address rejected.
+    void demoHospitalMergesItsPersonnelUpdates()
+    {
+        QCOMPARE(d().query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'ENABLECOMMUNICATIONFEATURE'"))
+                     .text(0, 0),
+                 QStringLiteral("1"));
+        QVERIFY(!anEmployee(QStringLiteral("Lastname = 'O''BRIEN'")).isEmpty());
+        QVERIFY(!anEmployee(QStringLiteral("SickLeave = 7.5")).isEmpty());
+        QVERIFY(d().query(QStringLiteral("SELECT OffenseId FROM tbpEmployeeOffense")).size() >= 3);
+        QVERIFY(d().query(QStringLiteral("SELECT Empnum FROM tbpEmployeeProvAddress")).size() >= 3);
+
+        gPayrollSetup->setEnableCommunicationFeature(QStringLiteral("1"));
+        const db::Rowset pending = gEmployeeProfile->GetEmployeeMerge();
+        QCOMPARE(pending.size(), 3);
+        QString surnameOf;
+        QString addressOf;
+        for (int i = 0; i < pending.size(); ++i) {
+            if (pending.text(i, 3) == u"Lastname")
+                surnameOf = pending.text(i, 1);
+            if (pending.text(i, 3) == u"Street")
+                addressOf = pending.text(i, 1);
+        }
+        const QString newSurname =
+            d().query(QStringLiteral("SELECT NewValue FROM tbpEmployeeUpdate WHERE Empnum = ?"), {surnameOf}).text(0, 0);
+        const QString oldStreet =
+            d().query(QStringLiteral("SELECT Street FROM tbcMaster WHERE Empnum = ?"), {addressOf}).text(0, 0);
+        gEmployeeProfile->SaveEmployeeHistory(surnameOf, QStringLiteral("X"), gUserCode);
+        gEmployeeProfile->SaveEmployeeHistory(addressOf, QStringLiteral("R"), gUserCode);
+        QCOMPARE(gEmployeeProfile->GetEmployeeMerge().size(), 1);
+
+        const db::Rowset list = d().call(QStringLiteral("sp_GetEmployeeSelectionList"));
+        bool found = false;
+        for (int i = 0; i < list.size(); ++i)
+            found = found || (list.text(i, 0) == surnameOf && list.text(i, 1) == newSurname);
+        QVERIFY(found);
+        QVERIFY(gEmployeeProfile->GetEmployeeProfile(addressOf));
+        QCOMPARE(gEmployeeProfile->Street(), oldStreet);
+    }
 };
 
 QTEST_MAIN(ClsEmployeeProfileDbTest)
