@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 using core::Decimal;
 using db::col;
 using db::ColumnType;
@@ -415,6 +418,37 @@ private slots:
             QVERIFY2(a <= b, qPrintable(a + " > " + b));
         }
         QCOMPARE(list.columnCount(), 6);
+    }
+    // PostgreSQL: another workstation inserts the same new number at the same moment; the save waits
+    // for its commit and is then refused, leaving the other employee as stored.
+    void newNumberInsertedMeanwhileIsRefused()
+    {
+        TestDatabase shared(true);
+        if (!shared.db().isPostgres())
+            QSKIP("SQLite takes the whole database for a write");
+        shared.migrate();
+        shared.db().setContext({QStringLiteral("CLERK"), QString()});
+        const db::ConnectionSettings settings = shared.settings();
+        std::promise<void> inserted;
+        std::thread other([&] {
+            db::Db second(settings);
+            db::Transaction tx(second);
+            second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('W001', 'OTHER')"));
+            inserted.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            tx.commit();
+        });
+        inserted.get_future().wait();
+        QString refusal;
+        try {
+            shared.db().call(QStringLiteral("sp_SaveEmployeeIdentification"), identification("W001", "MINE", "A", "", "1"));
+        } catch (const Refusal &r) {
+            refusal = r.text();
+        }
+        other.join();
+        QCOMPARE(refusal, QStringLiteral("Employee Number is already in use.\nPlease use another number."));
+        QCOMPARE(shared.db().query(QStringLiteral("SELECT Lastname FROM tbcMaster WHERE Empnum = 'W001'")).text(0, 0),
+                 QStringLiteral("OTHER"));
     }
 };
 
