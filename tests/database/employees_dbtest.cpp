@@ -450,6 +450,30 @@ private slots:
         QCOMPARE(shared.db().query(QStringLiteral("SELECT Lastname FROM tbcMaster WHERE Empnum = 'W001'")).text(0, 0),
                  QStringLiteral("OTHER"));
     }
+    // PostgreSQL: the number is drawn under the company row's lock, so a workstation that draws it
+    // while another one adds an employee in its transaction waits and gets the next number.
+    void lastNumberWaitsForTheCompanyRow()
+    {
+        TestDatabase shared(true);
+        if (!shared.db().isPostgres())
+            QSKIP("SQLite takes the whole database for a write");
+        shared.migrate();
+        const db::ConnectionSettings settings = shared.settings();
+        std::promise<void> locked;
+        std::thread other([&] {
+            db::Db second(settings);
+            db::Transaction tx(second);
+            second.lockCompanyRow(QStringLiteral("01"));
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('0000050', 'FIRST')"));
+            tx.commit();
+        });
+        locked.get_future().wait();
+        const Rowset number = shared.db().call(QStringLiteral("sp_GetLastNumber"), {QStringLiteral("001")});
+        other.join();
+        QCOMPARE(number.text(0, 0), QStringLiteral("51"));
+    }
 };
 
 QTEST_GUILESS_MAIN(EmployeesProceduresTest)

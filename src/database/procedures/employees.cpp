@@ -360,12 +360,12 @@ Rowset getSelectionList(ProcedureContext &c)
                    {company, company});
 }
 
-// Per employee with updates: pending ones while the communication feature is on; with it off the
-// updates already merged (the window then only shows what was taken over).
+// Per employee with updates: pending ones while the communication feature is on; with it off ("0")
+// the updates already merged (the window then only shows what was taken over).
 Rowset getEmployeeMerge(ProcedureContext &c)
 {
     const QString company = listCompany(c);
-    const bool featureOn = period::option(c, QStringLiteral("EnableCommunicationFeature")) == u"1";
+    const bool featureOn = period::option(c, QStringLiteral("EnableCommunicationFeature")) != u"0";
     const Rowset rows = c.query(
         QStringLiteral("SELECT u.Empnum, m.Lastname, m.Firstname, m.Middlename, u.FieldName, u.ChangedAt, u.ChangedBy, "
                        "COALESCE(d.Description, m.DepartmentCode), COALESCE(p.Description, m.PositionCode) "
