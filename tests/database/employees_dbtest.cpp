@@ -474,6 +474,17 @@ private slots:
         other.join();
         QCOMPARE(number.text(0, 0), QStringLiteral("51"));
     }
+    // A salary held on the date gives a row; a released one does not.
+    void holdStatusReadsOpenHolds()
+    {
+        addEmployee(QStringLiteral("H001"));
+        d().execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('H001', ?, 'H'), "
+                                   "('H001', ?, 'R')"),
+                    {QDate(2025, 3, 15), QDate(2025, 3, 31)});
+        QCOMPARE(call(QStringLiteral("hold.get"), {"H001", "03/15/2025"}).size(), 1);
+        QVERIFY(call(QStringLiteral("hold.get"), {"H001", "03/31/2025"}).isEmpty());
+        QVERIFY(call(QStringLiteral("hold.get"), {"h001", "04/15/2025"}).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(EmployeesProceduresTest)
