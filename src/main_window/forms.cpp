@@ -1,6 +1,8 @@
 #include "main_window/forms.h"
 
 #include "main_window/placeholderforms.h"
+#include "employees/frmemployeelist.h"
+#include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/frmmenupasswordsetting.h"
 #include "main_window/frmmenusettings.h"
@@ -31,6 +33,8 @@ void registerForms(ui::FormHost &host)
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
+    frmEmployeeList::registerWith(host);
+    frmSynchronize::registerWith(host);
     frmBuildPayroll::registerWith(host);
     frmSSSTable::registerWith(host);
     frmMedicareTable::registerWith(host);

@@ -22,8 +22,6 @@ constexpr FormKind Dialog = FormKind::Dialog;
 const PlaceholderTarget kTargets[] = {
     // Employee master file
     {"frmEmployeeFile", Child, " Employee File", "ViewMode ModeKey"},
-    {"frmSynchronize", Child, "Synchronization of Employee File", ""},
-    {"frmEmployeeList", Child, "Employee Selection List", "Mode"},
     // Payroll codes and government tables
     {"frmTaxTableNew", Child, "Tax Table", ""},
     {"frmSalaryTable", Child, "Salary Grade Table", "Mode"},

@@ -958,6 +958,8 @@ private slots:
         // without an error, whatever it picks.
         recordAs("frmCompanySetup");
         recordAs("frmSetPayrollDate", ui::FormKind::Dialog);
+        recordAs("frmEmployeeList");
+        recordAs("frmSynchronize");
         m_rights = "AS";
         setPeriod(false, "1", "1", "1");
         gPayrollSetup->setDataEntryPerReportGroupAndPayslipFile("0");

@@ -15,6 +15,8 @@ void registerAll()
     registerSessionListProcedures(registry);
     registerMainWindowProcedures(registry);
     registerPeriodProcedures(registry);
+    registerEmployeeReadProcedures(registry);
+    registerEmployeeWriteProcedures(registry);
     registerPayrollCodesProcedures(registry);
 }
 

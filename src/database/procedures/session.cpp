@@ -162,6 +162,9 @@ Rowset saveCompanyProfile(ProcedureContext &c)
 Rowset getLastNumber(ProcedureContext &c)
 {
     const bool casual = c.text(0).trimmed() == u"002";
+    // The company row is locked first: a save that draws the number in its transaction keeps it until
+    // its commit, so two workstations never draw the same number.
+    c.db.lockCompanyRow(period::resolveCompany(c, period::companyOf(c)));
     const Rowset numbers = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster"), {}, {col(QStringLiteral("Empnum"))});
     static const QRegularExpression regular(QStringLiteral("^[0-9]+$"));
     static const QRegularExpression casualForm(QStringLiteral("^C([0-9]+)$"));

@@ -11,4 +11,7 @@ void registerMainWindowProcedures(db::Registry &registry);   // password locks a
 void registerPeriodProcedures(db::Registry &registry);       // accumulation, payroll date, year end, 13th month, longevity
 void registerPayrollCodesProcedures(db::Registry &registry); // build file, tax table, government-table loads
 
+void registerEmployeeReadProcedures(db::Registry &registry);  // employee record, detail lists, selection, merge list
+void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
+
 } // namespace database

@@ -455,6 +455,7 @@ private:
     void writeStandingItems();
     void writePeriodData();
     void writeReceivables();
+    void writeEmployeeFileExtras();
 
     const PositionDef &pickPosition(const DepartmentDef &dept, int maxGrade, bool allowHead = false);
     const DepartmentDef &pickDepartment(const QSet<QString> &only = {});
@@ -511,6 +512,7 @@ DemoReport DemoBuilder::run()
     writeStandingItems();
     writePeriodData();
     writeReceivables();
+    writeEmployeeFileExtras();
     tx.commit();
 
     m_report.payrollDate = m_payrollDate;
@@ -1440,6 +1442,57 @@ void DemoBuilder::writeReceivables()
     m_db.execute(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate) "
                                 "VALUES ('', '302', ?, ?, ?)"),
                  {reportDate, QStringLiteral("PHIC-") + r.digits(9), std::min(m_today, reportDate.addDays(10))});
+}
+
+// What the employee file shows beyond the pay data: an apostrophe in a surname, half an allotted
+// leave day, offenses, provincial addresses, and updates from the personnel side waiting to be merged
+// (the communication feature on). Chosen by position among the active employees, so that the same
+// arguments give the same hospital.
+void DemoBuilder::writeEmployeeFileExtras()
+{
+    std::vector<Employee *> active = activeOf([](const Employee &e) { return e.kind != Kind::JobOrder; });
+    if (active.size() < 10)
+        return;
+    auto pickAt = [&active](std::size_t i) -> Employee & { return *active[i % active.size()]; };
+
+    Employee &obrien = pickAt(3);
+    obrien.lastname = QStringLiteral("O'BRIEN");
+    m_db.execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ?, SortName = ? WHERE Empnum = ?"),
+                 {obrien.lastname, core::SortNameOf(obrien.lastname, obrien.firstname, obrien.middlename), obrien.empnum});
+    m_db.execute(QStringLiteral("UPDATE tbcMaster SET SickLeave = 7.5 WHERE Empnum = ?"), {pickAt(4).empnum});
+
+    db::Statement offense = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpEmployeeOffense (Empnum, OffenseCode, Penalty, DateStart, DateEnd) VALUES (?, ?, ?, ?, ?)"));
+    const QDate lastYear = m_today.addYears(-1);
+    offense.execute({pickAt(5).empnum, QStringLiteral("TARDY"), QStringLiteral("Written reprimand"), lastYear, lastYear});
+    offense.execute({pickAt(6).empnum, QStringLiteral("AWOL"), QStringLiteral("Suspension of 5 days"),
+                     lastYear.addMonths(2), lastYear.addMonths(2).addDays(4)});
+    offense.execute({pickAt(7).empnum, QStringLiteral("NEGL"), QStringLiteral("Warning"), m_today.addMonths(-2),
+                     QVariant(QMetaType::fromType<QDate>())});
+
+    db::Statement province = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpEmployeeProvAddress (Empnum, Street, Barangay, ZIPCode) VALUES (?, ?, ?, ?)"));
+    const char *const towns[][2] = {{"Purok 2", "Poblacion, Guimbal"},
+                                    {"Sitio Mabuhay", "Bgy. Tabucan, Cabatuan"},
+                                    {"Rizal St.", "Bgy. Ilaya, Dumangas"},
+                                    {"Purok 5", "Bgy. Sta. Cruz, Miagao"}};
+    for (std::size_t i = 0; i < std::size(towns); ++i)
+        province.execute({pickAt(8 + i).empnum, QString::fromUtf8(towns[i][0]), QString::fromUtf8(towns[i][1]),
+                          QStringLiteral("5000")});
+
+    m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ENABLECOMMUNICATIONFEATURE'"));
+    db::Statement update = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpEmployeeUpdate (Empnum, CompanyCode, FieldName, OldValue, NewValue, ChangedBy) "
+        "VALUES (?, '', ?, ?, ?, 'PERSONNEL')"));
+    Employee &married = pickAt(12);
+    const QString newSurname = married.lastname == u"VILLANUEVA" ? QStringLiteral("DELA CRUZ") : QStringLiteral("VILLANUEVA");
+    update.execute({married.empnum, QStringLiteral("Lastname"), married.lastname, newSurname});
+    Employee &moved = pickAt(13);
+    update.execute({moved.empnum, QStringLiteral("Street"), moved.street, QStringLiteral("45 Gen. Luna St.")});
+    Employee &promoted = pickAt(14);
+    const Employee &other = pickAt(20);
+    update.execute({promoted.empnum, QStringLiteral("PositionCode"), QString::fromLatin1(promoted.position->code),
+                    QString::fromLatin1(other.position->code)});
 }
 
 } // namespace
