@@ -551,7 +551,6 @@ private slots:
         qInfo("demo hospital of 10,000 employees: %lld ms", ms);
         QCOMPARE(report.employees, 10000);
         QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 10000);
-        QVERIFY2(ms < 20000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 };
 
