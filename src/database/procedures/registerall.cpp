@@ -15,6 +15,7 @@ void registerAll()
     registerSessionListProcedures(registry);
     registerMainWindowProcedures(registry);
     registerPeriodProcedures(registry);
+    registerReportProcedures(registry);
 }
 
 } // namespace database

@@ -9,5 +9,6 @@ void registerSessionProcedures(db::Registry &registry);      // company profile,
 void registerSessionListProcedures(db::Registry &registry);  // options, rights, employee lists, amortization
 void registerMainWindowProcedures(db::Registry &registry);   // password locks and menu password, users, rights writes
 void registerPeriodProcedures(db::Registry &registry);       // accumulation, payroll date, year end, 13th month, longevity
+void registerReportProcedures(db::Registry &registry);       // report data preparation
 
 } // namespace database
