@@ -8,6 +8,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
+#include "reports/frmreportoption.h"
 #include "session/frmcompanysetup.h"
 #include "session/frmselectcompany.h"
 #include "session/frmremindcomputationstatus.h"
@@ -28,6 +29,7 @@ void registerForms(ui::FormHost &host)
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
+    frmReportOption::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
