@@ -432,8 +432,8 @@ QString resolveOutputFolder(const QString &folder, const QString &fieldName, QSt
     if (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
         f.chop(1);
     if (f.isEmpty()) {
-        const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                .filePath(QStringLiteral("Quorvel"));
+        const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                .filePath(QStringLiteral("Output"));
         if (!QDir().mkpath(own)) {
             if (error)
                 *error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(own));

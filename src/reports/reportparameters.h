@@ -62,7 +62,7 @@ void applyRightsMarker(ReportParameters &p, bool filterByUserSettings, bool hasR
 QString monthName(int month);
 
 // The output folder of a writer: the profile's folder with one trailing "\" or "/" removed; an empty
-// folder is the user's own output folder (created when missing). A named folder must exist and be a
+// folder is the user's own output folder ("Output" in the program's data folder, created when missing). A named folder must exist and be a
 // folder: otherwise `error` gets a message naming it and its profile field, and "" is returned.
 QString resolveOutputFolder(const QString &folder, const QString &fieldName, QString *error);
 
