@@ -587,8 +587,13 @@ void frmReportOption::cmdOK_Click()
         if (!prep.reportFile.isEmpty())
             m_reportFile = prep.reportFile;
         m_diskFolder = prep.diskFolder;
-        if (prep.generatePayrollData)
-            routines().generatePayrollData(m_p.values);
+        if (prep.generatePayrollData) {
+            // The 13th-month payslips read the special payroll.
+            QStringList args = m_p.values;
+            if (code == 85)
+                args << QStringLiteral("S");
+            routines().generatePayrollData(args);
+        }
         groupTree = row->groupTree;
         runCommonStage(groupTree);
     } catch (const std::exception &e) {

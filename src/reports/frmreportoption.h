@@ -35,7 +35,7 @@ struct ReportRoutines {
     std::function<bool(const QString &path, const QStringList &values, bool groupTree, const QString &caption)> openAndShow;
     // The report just shown (its workbook preset and the disk export), or null.
     std::function<std::shared_ptr<reporting::ReportDocument>()> currentReport;
-    // sp_Generate_PayrollData with the 30 values.
+    // sp_Generate_PayrollData with the 30 values (and the source "S" for the 13th-month payslips).
     std::function<void(const QStringList &values)> generatePayrollData;
     // The templates' folder (REPORTS beside the program).
     QString reportFolder;

@@ -245,6 +245,11 @@ private slots:
         QCOMPARE(call.values.at(14), QStringLiteral("03/15/2025"));
         QCOMPARE(call.values.at(20), QStringLiteral("MARIA O'HARA"));
         QCOMPARE(m_generated.at(0), call.values);
+        // The 13th-month payslips: the special payroll as the source of the data.
+        open(85);
+        form()->cmdOK_Click();
+        QCOMPARE(m_generated.last().size(), 31);
+        QCOMPARE(m_generated.last().last(), QStringLiteral("S"));
         // A code without a group tree.
         open(90);
         form()->cmdOK_Click();
@@ -317,6 +322,7 @@ private slots:
         QCOMPARE(m_opened.last().values.at(20), QString());
     }
 
+    // Close, and Esc on a pick button: the code and the caller's dates are reset, the dialog unloaded.
     void exitResetsTheCode()
     {
         setProfile();
@@ -324,6 +330,12 @@ private slots:
         form()->findChild<QPushButton *>("cmdExit")->click();
         QVERIFY(!m_host->isLoaded(m_name));
         QCOMPARE(m_host->properties(m_name).value("ReportCode").toInt(), 0);
+        m_host->properties(m_name).set("DateFrom", "06/01/2025");
+        open(120);
+        QCOMPARE(date(0)->text(), QStringLiteral("06/01/2025"));
+        QTest::keyClick(form()->findChild<QPushButton *>("cmdShowList_0"), Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded(m_name));
+        QCOMPARE(m_host->properties(m_name).text("DateFrom"), QString());
     }
 };
 

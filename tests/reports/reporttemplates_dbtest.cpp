@@ -203,6 +203,31 @@ private slots:
         QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpReportWork WHERE WorkKey = 'OTHER'")).value(0, 0).toInt(), 1);
     }
 
+    // The 13th-month payslips read the special payroll: the pay as earnings, its tax as the
+    // withholding-tax deduction, the net pay what is left.
+    void thirteenthMonthPayslips()
+    {
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, NetAmount) VALUES"
+                            " ('505', ?, 'E1', 35000, 0, 35000), ('505', ?, 'E2', 20000.10, 1000.05, 19000.05)"),
+             {QDate(2025, 12, 15), QDate(2025, 12, 15)});
+        QStringList values = reportValues(QStringLiteral("13th Month Payslip"));
+        values[14] = QStringLiteral("12/15/2025");
+        values[15] = QStringLiteral("12/15/2025");
+        db::Values args(values.begin(), values.end());
+        args << QStringLiteral("S");
+        d().exec(QStringLiteral("sp_Generate_PayrollData"), args);
+        const db::Rowset work = d().query(
+            QStringLiteral("SELECT Empnum, Part, Code, Amount FROM tbpReportWork WHERE WorkKey = ? ORDER BY RowNo"),
+            {db::workKey()}, {db::col("Empnum"), db::col("Part"), db::col("Code"), db::col("Amount", db::ColumnType::Numeric)});
+        QStringList rows;
+        for (int r = 0; r < work.size(); ++r)
+            rows << work.text(r, 0) + QLatin1Char(' ') + work.text(r, 1) + QLatin1Char(' ') + work.text(r, 2) + QLatin1Char(' ')
+                        + work.amount(r, 3).toString(2);
+        QCOMPARE(rows, (QStringList{"E1 E 505 35000.00", "E1 T GROSS 35000.00", "E1 T DEDUCTIONS 0.00", "E1 T NETPAY 35000.00",
+                                    "E2 E 505 20000.10", "E2 D 304 1000.05", "E2 T GROSS 20000.10", "E2 T DEDUCTIONS 1000.05",
+                                    "E2 T NETPAY 19000.05"}));
+    }
+
     // Two reports open at once: each viewer keeps its own and exports it, whichever was opened last
     // and whichever viewer closed first.
     void twoViewersExportTheirOwnReports()

@@ -82,7 +82,8 @@ int partOrder(const QString &part)
     return static_cast<int>(order.indexOf(part));
 }
 
-// sp_Generate_PayrollData: the payslip and payroll-data rows of the scope and dates, under this
+// sp_Generate_PayrollData: the payslip and payroll-data rows of the scope and dates (of the open
+// periods, or of the special payroll for the 13th-month payslips), under this
 // program's work key in tbpReportWork (cleared first): per employee its lines by part (E earnings,
 // D deductions, S employer shares, R report items) with quantities, rate, amount and the year to date
 // (accumulated lines of the year before the range, plus the range), then the totals (T): gross pay,
@@ -105,19 +106,40 @@ Rowset generatePayrollData(ProcedureContext &c)
                                    col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric),
                                    col("Rate", ColumnType::Numeric),  col("Amount", ColumnType::Numeric),
                                    col("SortKey"),        col("PayrollDate", ColumnType::Date)};
+    // The lines of the open periods, or (source "S", the 13th-month payslips) the special payroll:
+    // its amounts as earnings and its tax withheld as the deduction of the withholding-tax code.
+    const bool special = c.text(30).trimmed().toUpper() == QLatin1String("S");
+    const QString lineSource =
+        special ? QStringLiteral(
+                      "(SELECT s.Empnum, s.Code, COALESCE(b.Description, '') AS Description, 'E' AS PayType, 0 AS Days,"
+                      " 0 AS Hours, 0 AS Minutes, 0 AS Rate, s.Amount, s.PayrollDate, m.SectionCode, m.EmployeeStatusCode,"
+                      " m.DepartmentCode AS EmployeeDepartmentCode, COALESCE(d.Description, '') AS EmployeeDepartmentName,"
+                      " m.SortName, m.ReportGroupCode, m.CompanyCode, COALESCE(NULLIF(b.JournalGroup, ''), s.Code) AS JournalGroup"
+                      " FROM tbpSpecialPayroll s JOIN tbcMaster m ON m.Empnum = s.Empnum"
+                      " LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode"
+                      " UNION ALL"
+                      " SELECT s.Empnum, r.Code, COALESCE(b.Description, ''), 'D', 0, 0, 0, 0, s.TaxWithheld, s.PayrollDate,"
+                      " m.SectionCode, m.EmployeeStatusCode, m.DepartmentCode, COALESCE(d.Description, ''), m.SortName,"
+                      " m.ReportGroupCode, m.CompanyCode, r.Code"
+                      " FROM tbpSpecialPayroll s JOIN tbcMaster m ON m.Empnum = s.Empnum"
+                      " JOIN tbcPayCodeRole r ON r.Role = 'WTAX' LEFT JOIN tbpBuildPayroll b ON b.Code = r.Code"
+                      " LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode WHERE s.TaxWithheld <> 0)")
+                : QStringLiteral("vwPayrollLines");
     const Rowset lines = c.query(
         QStringLiteral("SELECT l.Empnum, l.Code, MAX(l.Description), MAX(l.PayType), SUM(l.Days), SUM(l.Hours),"
                        " SUM(l.Minutes), MAX(l.Rate), SUM(l.Amount),"
                        " MAX(l.EmployeeDepartmentName || '|' || l.SortName), MAX(l.PayrollDate)"
-                       " FROM vwPayrollLines l LEFT JOIN tbcMaster m ON m.Empnum = l.Empnum"
-                       " WHERE l.PayrollDate BETWEEN ? AND ? AND l.PayType IN ('E', 'D', 'S', 'R')")
+                       " FROM ")
+            + lineSource
+            + QStringLiteral(" l LEFT JOIN tbcMaster m ON m.Empnum = l.Empnum"
+                             " WHERE l.PayrollDate BETWEEN ? AND ? AND l.PayType IN ('E', 'D', 'S', 'R')")
             + scope + QStringLiteral(" GROUP BY l.Empnum, l.Code"),
         values, columns);
 
     // The year before the range, from the accumulated lines.
     QHash<QString, Decimal> before;
     const QDate yearStart(to.year(), 1, 1);
-    if (from > yearStart) {
+    if (from > yearStart && !special) {
         const Rowset year = c.query(QStringLiteral("SELECT Empnum, Code, SUM(Amount) FROM tbpDataYear WHERE Active = 1"
                                                    " AND PayrollDate >= ? AND PayrollDate < ? GROUP BY Empnum, Code"),
                                     {yearStart, from},
@@ -192,9 +214,12 @@ Rowset generatePayrollData(ProcedureContext &c)
 
 void registerReportProcedures(Registry &registry)
 {
+    // The 30 report parameters, and the source of the lines: "M" the open periods (default), "S" the
+    // special payroll (the 13th-month payslips).
     QList<Arg> args;
     for (int i = 1; i <= 30; ++i)
         args << T(QStringLiteral("P%1").arg(i));
+    args << opt(T(QStringLiteral("Source")), QStringLiteral("M"));
     registry.addProcedure({QStringLiteral("sp_Generate_PayrollData"), args, {}, "reports"}, generatePayrollData);
 }
 
