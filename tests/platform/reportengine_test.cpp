@@ -200,6 +200,62 @@ private slots:
         QCOMPARE(doc->layout().tree.at(1).page, 1);
     }
 
+    // Every department on pages of its own, numbered from 1 within the department; a name too long
+    // for its box wraps and pushes the next row down.
+    void newPagesRestartedNumbersAndGrowingText()
+    {
+        // The fixture's template with every department on new pages numbered from 1, rows of
+        // `height` and a name box 40 points wide that grows.
+        auto variant = [](int height) {
+            QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
+            QJsonArray groups = t.value("groups").toArray();
+            QJsonObject group = groups.at(0).toObject();
+            group.insert("keepTogether", false);
+            group.insert("newPage", true);
+            group.insert("restartPageNumbers", true);
+            groups[0] = group;
+            t.insert("groups", groups);
+            QJsonObject bands = t.value("bands").toObject();
+            QJsonObject detail = bands.value("detail").toObject();
+            detail.insert("height", height);
+            QJsonArray items = detail.value("items").toArray();
+            QJsonObject name = items.at(1).toObject();
+            name.insert("w", 40);
+            name.insert("grow", true);
+            items[1] = name;
+            detail.insert("items", items);
+            bands.insert("detail", detail);
+            t.insert("bands", bands);
+            ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("RESTART.RPT"));
+            db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
+            return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+        };
+
+        // Nursing takes two pages: "Page 1 of 2", "Page 2 of 2"; the others one each.
+        const auto tall = variant(90);
+        QStringList numbers;
+        for (const LaidPage &page : tall->layout().pages)
+            for (const LaidItem &it : page.items)
+                if (it.text.startsWith(QLatin1String("Page ")))
+                    numbers << it.text;
+        QCOMPARE(numbers, (QStringList{"Page 1 of 1", "Page 1 of 2", "Page 2 of 2", "Page 1 of 1"}));
+
+        // Rows of 12 points: the wrapped name is taller than its row, and the next row starts below it.
+        const auto small = variant(12);
+        double nameBottom = 0, nextTop = 0;
+        for (const LaidItem &it : small->layout().pages.at(0).items) {
+            if (it.text == QLatin1String("DELA CRUZ, JUAN P.")) {
+                QVERIFY(it.wrap);
+                QVERIFY2(it.rect.height() > 12, "the wrapped name is taller than one line");
+                nameBottom = it.rect.bottom();
+            }
+            if (it.text == QLatin1String("E002"))
+                nextTop = it.rect.top();
+        }
+        QVERIFY(nameBottom > 0);
+        QVERIFY(nextTop >= nameBottom);
+    }
+
     void parameterLists_data()
     {
         QTest::addColumn<int>("count");
