@@ -94,7 +94,6 @@ frmReportOption::frmReportOption(QWidget *parent)
 {
     setWindowTitle(QStringLiteral(" Report Parameters "));
     setObjectName(kFormName);
-    setFixedSize(kWidth, kHeight);
     setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
 
@@ -195,6 +194,8 @@ frmReportOption::frmReportOption(QWidget *parent)
     layout->addLayout(buttons);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmReportOption::cmdOK_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmReportOption::ResetReportOption);
+    // A fixed size: the original's inner area, or what the controls need on this screen.
+    setFixedSize(layout->sizeHint().expandedTo(QSize(kWidth, kHeight)));
 }
 
 void frmReportOption::buildScope(int index, QWidget *tab, const QString &caption, const QString &allText,
@@ -376,14 +377,23 @@ void frmReportOption::placeOverMainWindow()
     QWidget *window = frame();
     if (!window || !host() || !host()->mdiArea())
         return;
+    // As the original placed an MDI child: in the main window's client area, at half the width
+    // difference and a quarter of the height difference of the main window's outer size.
     const QWidget *main = host()->mdiArea()->window();
     window->adjustSize();
-    const QPoint origin = host()->mdiArea()->viewport()->mapFrom(main, QPoint(0, 0));
-    window->move(origin.x() + (main->width() - window->width()) / 2, origin.y() + (main->height() - window->height()) / 4);
+    window->move(std::max(0, (main->width() - window->width()) / 2), std::max(0, (main->height() - window->height()) / 4));
 }
 
 void frmReportOption::formLoad()
 {
+    // A dialog of fixed size: never maximised, also when another window of the area is.
+    if (QWidget *window = frame()) {
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint
+                               | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                               | Qt::WindowCloseButtonHint);
+        window->adjustSize();
+        window->setFixedSize(window->sizeHint());
+    }
     placeOverMainWindow();
     m_reportFolder = routines().reportFolder;
     const int code = reportCode();
@@ -438,6 +448,12 @@ void frmReportOption::formUnload()
 
 void frmReportOption::activate()
 {
+    // Brought forward over a maximised viewer, the area maximises it too: a fixed-size dialog is
+    // shown at its own size and place instead.
+    if (frame() && frame()->isMaximized()) {
+        frame()->showNormal();
+        placeOverMainWindow();
+    }
     const int code = reportCode();
     // 1. Period guard of the code.
     const Guard guard = guardOf(code);

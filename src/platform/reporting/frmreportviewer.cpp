@@ -135,6 +135,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     split->addWidget(m_tree);
     split->addWidget(m_scroll);
     split->setStretchFactor(1, 1);
+    split->setSizes({180, 900});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
