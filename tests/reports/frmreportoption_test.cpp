@@ -6,6 +6,7 @@
 #include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/hoverbutton.h"
 #include "reports/frmreportoption.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -221,6 +222,51 @@ private slots:
         QCOMPARE(form()->findChild<QComboBox *>("cboRemittance")->currentText(), QStringLiteral("0 - Bank Remittance"));
         form()->findChild<QComboBox *>("cboRemittance")->setCurrentIndex(2);
         QCOMPARE(box(6)->text(), QStringLiteral("1"));
+    }
+
+    // The date boxes copy each other when one is left empty; the buttons light up under the pointer.
+    void datesAndButtons()
+    {
+        setProfile();
+        open(17);
+        date(0)->clear();
+        date(1)->setText("03/20/2025");
+        emit date(0)->editingFinished();
+        QCOMPARE(date(0)->text(), QStringLiteral("03/20/2025"));
+        date(1)->clear();
+        emit date(1)->editingFinished();
+        QCOMPARE(date(1)->text(), QStringLiteral("03/20/2025"));
+        auto *ok = form()->findChild<ui::HoverButton *>("cmdOK");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(ok, &enter);
+        QVERIFY(ok->highlighted());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(ok, &leave);
+        QVERIFY(!ok->highlighted());
+    }
+
+    // "All except Medical Staff Support", shown for the monthly reports by a site option: "*" in the
+    // group box and the title line of all groups.
+    void allExceptMedicalStaff()
+    {
+        setProfile();
+        gPayrollSetup->setViewAllExceptMedicalStaffSupportOption("1");
+        open(17);
+        QVERIFY(form()->findChild<QRadioButton *>("optGroup_0")->isHidden());
+        FakeMessages messages; // the monthly report expects an accumulated half
+        messages.expect("WARNING! Please accumulate your payroll data before doing this option.", ui::vbCritical, "Malvery");
+        messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
+        open(39);
+        auto *except = form()->findChild<QRadioButton *>("optGroup_0");
+        QVERIFY(!except->isHidden());
+        except->click();
+        QCOMPARE(box(3)->text(), QStringLiteral("*"));
+        QCOMPARE(description(3)->text(), QString());
+        form()->cmdOK_Click();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.at(0).values.at(13), QStringLiteral("*"));
+        QCOMPARE(m_opened.at(0).values.at(2), QStringLiteral("ALL PAYROLL FILE REPORT"));
+        QCOMPARE(m_opened.at(0).values.at(3), QStringLiteral("From 03/15/2025 to 03/15/2025"));
     }
 
     // OK: 30 values to the routines, in order, from the template folder; the payslip's data first.
