@@ -13,6 +13,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
+#include "reports/frmreportoption.h"
 #include "session/frmcompanysetup.h"
 #include "session/frmselectcompany.h"
 #include "session/frmremindcomputationstatus.h"
@@ -41,6 +42,7 @@ void registerForms(ui::FormHost &host)
     frmTaxTableAnnual::registerWith(host);
     frmSalaryTable::registerWith(host);
     frmTaxTableNew::registerWith(host);
+    frmReportOption::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -8,6 +8,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/icons.h"
 #include "platform/ui/messages.h"
+#include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
@@ -78,6 +79,7 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));
     setCentralWidget(m_area);
     m_host = new ui::FormHost(m_area, this);
+    setReportViewerArea(m_area);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
 

@@ -3,7 +3,7 @@
 #include "core/dates.h"
 #include "main_window/commands.h"
 #include "platform/db/calls.h"
-#include "platform/ui/messages.h"
+#include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,6 @@ ManualTaxReport prepareManualTaxReport(const QString &title, const QString &temp
 void RunManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule)
 {
     const ManualTaxReport report = prepareManualTaxReport(title, templateFile, schedule);
-    // The report engine and its viewer come later; the prepared report waits for them.
-    Q_UNUSED(report);
-    ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbInformation, title);
+    if (OpenReport(report.templatePath, report.parameters))
+        ShowReportViewer(false, report.title, false);
 }

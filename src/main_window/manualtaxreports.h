@@ -27,6 +27,6 @@ struct ManualTaxReport {
 // Reads the options through db::calls() and the profile as gCompanySetup holds it.
 ManualTaxReport prepareManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule);
 
-// The command: prepares the report and shows it. Until the report engine's viewer exists, the
-// report is announced as not available under its title.
+// The command: prepares the report and shows it in a viewer window (a missing template is a message
+// naming it).
 void RunManualTaxReport(const QString &title, const QString &templateFile, const QString &schedule);

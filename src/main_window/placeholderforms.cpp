@@ -40,6 +40,8 @@ const PlaceholderTarget kTargets[] = {
     {"frmProcessPayrollIndividual", Dialog, " Process Payroll (Individual)", ""},
     // Reports
     {"frmReportOption", Dialog, " Report Parameters ", "ReportCode"},
+    {"frmPBRDateEntry", Child, "PhilHealth Quarterly Reports", "Mode Parameter4 Parameter15"},
+    {"frmPBRDateEntry_Monthly", Child, "PhilHealth Monthly Reports", "Mode Parameter15"},
     // Loans, insurances, other earnings and other deductions
     {"frmLoans", Child, " Loan Entry", "ViewMode ModeKey"},
     {"frmInsurances", Child, " Insurance Entry", "ViewMode ModeKey"},

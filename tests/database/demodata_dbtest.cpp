@@ -5,7 +5,9 @@
 #include "support/testenv.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include <algorithm>
@@ -217,6 +219,16 @@ private slots:
                             {{"Minimum", ColumnType::Numeric}})
                      .amount(0, 0),
                  Decimal::fromInt(5000));
+        // The output folders of the remittance files name folders that exist, one per kind of file.
+        const db::Rowset folders = db().query(
+            QStringLiteral("SELECT R3DiskPath, PagibigDiskPath, AlphalistDiskPath, SSSLoanDiskPath, ATMDiskPath FROM tbcCompanySetup"));
+        QSet<QString> distinct;
+        for (int i = 0; i < folders.columnCount(); ++i) {
+            const QString folder = folders.text(0, i);
+            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folders.labels().at(i) + ": " + folder));
+            distinct.insert(folder);
+        }
+        QCOMPARE(distinct.size(), 5);
     }
 
     // Codes an employee or a period row names exist where the program looks them up.

@@ -78,16 +78,17 @@ private slots:
         QVERIFY(report.templatePath.endsWith("/REPORTS/AlphaList_Report.rpt"));
     }
 
-    // The W2 form passes an empty schedule; until the viewer exists the report says so.
-    void w2FormAndTheMissingViewer()
+    // The W2 form passes an empty schedule; its template (not installed here) is named in the message.
+    void w2FormAndTheMissingTemplate()
     {
         gCompanySetup->TIN = "111-222-333";
         gCompanySetup->AnnualYear = "12/31/2025";
         QCOMPARE(prepareManualTaxReport("W2 Form", "W2Form_Manual.rpt", "").parameters,
                  (QStringList{"111222333", "2025", ""}));
         FakeMessages messages;
-        messages.expect("This window is not available yet.", ui::vbInformation, "W2 Form");
+        messages.expectAny();
         RunManualTaxReport("W2 Form", "W2Form_Manual.rpt", "");
+        QVERIFY(messages.shown().value(0).prompt.contains("W2Form_Manual.rpt"));
     }
 };
 

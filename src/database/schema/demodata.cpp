@@ -4,6 +4,8 @@
 #include "core/decimal.h"
 #include "core/formats.h"
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QBuffer>
 #include <QHash>
 #include <QImage>
@@ -583,6 +585,20 @@ void DemoBuilder::writeCompany()
          QDate(m_today.year(), 12, 31), QDate(m_today.year(), 1, 1), QDate(m_today.year(), 12, 15)});
     if (changed != 1)
         throw db::DbError("The demo hospital could not update the company row '01'.");
+
+    // The output folders of the remittance files and workbooks: folders that exist, in the user's own
+    // output folder.
+    const QDir output(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Output")));
+    const QString folders[] = {QStringLiteral("SSS"), QStringLiteral("PAGIBIG"), QStringLiteral("BIR"),
+                               QStringLiteral("SSSLOAN"), QStringLiteral("BANK")};
+    QStringList paths;
+    for (const QString &f : folders) {
+        output.mkpath(f);
+        paths << QDir::toNativeSeparators(output.filePath(f));
+    }
+    m_db.execute(QStringLiteral("UPDATE tbcCompanySetup SET R3DiskPath = ?, PagibigDiskPath = ?, AlphalistDiskPath = ?, "
+                                "SSSLoanDiskPath = ?, ATMDiskPath = ? WHERE Code = '01'"),
+                 {paths[0], paths[1], paths[2], paths[3], paths[4]});
 
     // A net pay under this minimum is a negative net pay, absorbed by the deduction hierarchy.
     m_db.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"), {pesos(5000)});

@@ -10,6 +10,8 @@ Form::Form(QWidget *parent) : QWidget(parent) {}
 
 void Form::formLoad() {}
 
+void Form::formShown() {}
+
 bool Form::queryUnload(UnloadMode)
 {
     return true;

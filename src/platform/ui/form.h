@@ -28,6 +28,9 @@ public:
     // reads the properties as they stand. A form that finds nothing to show may call hideForm() or
     // unloadForm() here; the show that loaded it then shows nothing.
     virtual void formLoad();
+    // Every show by a caller, after the form is on view (after formLoad on the first): a form whose
+    // activation depends on what the caller set reads it here.
+    virtual void formShown();
     // Asked before the form unloads. Return false to stay loaded (a form with unsaved changes asks
     // its question and refuses on Cancel).
     virtual bool queryUnload(UnloadMode mode);

@@ -227,6 +227,7 @@ Form *FormHost::show(const QString &name)
         return form;
     }
     showFrame(e);
+    form->formShown();
     return form;
 }
 

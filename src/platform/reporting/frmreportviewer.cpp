@@ -1,0 +1,303 @@
+#include "platform/reporting/frmreportviewer.h"
+
+#include "platform/reporting/reportoutput.h"
+#include "platform/ui/messages.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace reporting {
+
+// The current page, painted when it is shown.
+class PageView : public QWidget {
+public:
+    explicit PageView(frmReportViewer *viewer) : QWidget(viewer), m_viewer(viewer)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    void setScale(double scale)
+    {
+        m_scale = scale;
+        const QSizeF page = m_viewer->document()->layout().page.pageSize();
+        setFixedSize(qCeil(page.width() * scale), qCeil(page.height() * scale));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintPage(painter, m_viewer->document()->layout(), m_viewer->currentPage(), m_scale);
+    }
+
+private:
+    frmReportViewer *m_viewer;
+    double m_scale = 1;
+};
+
+namespace {
+
+QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidget *parent)
+    : QWidget(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("frmReportViewer"));
+    chooseSaveFile = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
+                                            tr("PDF document (*.pdf);;Excel workbook (*.xlsx)"));
+    };
+
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_first = toolButton(QStringLiteral("|<"), tr("First page"), this);
+    m_prev = toolButton(QStringLiteral("<"), tr("Previous page"), this);
+    m_pageBox = new QLineEdit(this);
+    m_pageBox->setObjectName(QStringLiteral("pageBox"));
+    m_pageBox->setFixedWidth(50);
+    m_pageBox->setValidator(new QIntValidator(1, std::max(1, m_document->pageCount()), m_pageBox));
+    m_pageCount = new QLabel(this);
+    m_next = toolButton(QStringLiteral(">"), tr("Next page"), this);
+    m_last = toolButton(QStringLiteral(">|"), tr("Last page"), this);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->addItem(tr("Page width"), 0.0);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    auto *print = toolButton(tr("Print"), tr("Print the report"), this);
+    print->setObjectName(QStringLiteral("printButton"));
+    auto *exportButton = toolButton(tr("Export"), tr("Export the report"), this);
+    exportButton->setObjectName(QStringLiteral("exportButton"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_prev, m_pageBox, m_pageCount, m_next, m_last})
+        bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(m_zoomBox);
+    bar->addSpacing(12);
+    bar->addWidget(print);
+    bar->addWidget(exportButton);
+    bar->addStretch();
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("groupTree"));
+    m_tree->setHeaderHidden(true);
+    QList<QTreeWidgetItem *> parents;
+    for (const TreeNode &node : m_document->layout().tree) {
+        QTreeWidgetItem *item = nullptr;
+        while (parents.size() > node.level)
+            parents.removeLast();
+        if (parents.isEmpty())
+            item = new QTreeWidgetItem(m_tree);
+        else
+            item = new QTreeWidgetItem(parents.last());
+        item->setText(0, node.label);
+        item->setData(0, Qt::UserRole, node.page);
+        parents << item;
+    }
+    m_tree->setVisible(false);
+    connect(m_tree, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem *item) { showPage(item->data(0, Qt::UserRole).toInt()); });
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(this);
+    m_scroll->setWidget(m_view);
+
+    auto *split = new QSplitter(this);
+    split->addWidget(m_tree);
+    split->addWidget(m_scroll);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 900});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(split, 1);
+
+    connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(m_prev, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_document->pageCount() - 1); });
+    connect(m_pageBox, &QLineEdit::returnPressed, this, [this] { showPage(m_pageBox->text().toInt() - 1); });
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
+        const double z = m_zoomBox->itemData(index).toDouble();
+        if (z <= 0)
+            zoomToPageWidth();
+        else
+            setZoom(z);
+    });
+    connect(print, &QToolButton::clicked, this, &frmReportViewer::printReport);
+    connect(exportButton, &QToolButton::clicked, this, &frmReportViewer::exportReport);
+
+    m_view->setScale(pointsToPixels());
+    updateControls();
+}
+
+frmReportViewer::~frmReportViewer() = default;
+
+void frmReportViewer::setShowGroupTree(bool show)
+{
+    m_tree->setVisible(show && m_tree->topLevelItemCount() > 0);
+}
+
+bool frmReportViewer::groupTreeShown() const
+{
+    return !m_tree->isHidden();
+}
+
+void frmReportViewer::setDirectPrint(bool directPrint)
+{
+    m_directPrint = directPrint;
+}
+
+double frmReportViewer::pointsToPixels() const
+{
+    return m_zoom * logicalDpiX() / 72.0;
+}
+
+void frmReportViewer::showPage(int page)
+{
+    const int count = m_document->pageCount();
+    m_page = std::clamp(page, 0, std::max(0, count - 1));
+    m_view->update();
+    m_scroll->verticalScrollBar()->setValue(0);
+    updateControls();
+}
+
+void frmReportViewer::setZoom(double zoom)
+{
+    m_fitWidth = false;
+    m_zoom = std::clamp(zoom, 0.1, 8.0);
+    m_view->setScale(pointsToPixels());
+}
+
+void frmReportViewer::zoomToPageWidth()
+{
+    m_fitWidth = true;
+    const double available = m_scroll->viewport()->width() - 16;
+    const double pageWidth = m_document->layout().page.pageSize().width() * logicalDpiX() / 72.0;
+    if (available > 50 && pageWidth > 0)
+        m_zoom = available / pageWidth;
+    m_view->setScale(pointsToPixels());
+    m_zoomBox->setCurrentIndex(0);
+}
+
+void frmReportViewer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitWidth)
+        zoomToPageWidth();
+}
+
+void frmReportViewer::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_fitWidth)
+        zoomToPageWidth();
+}
+
+void frmReportViewer::updateControls()
+{
+    const int count = m_document->pageCount();
+    m_pageBox->setText(QString::number(m_page + 1));
+    m_pageCount->setText(tr("of %1").arg(count));
+    m_first->setEnabled(m_page > 0);
+    m_prev->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < count);
+    m_last->setEnabled(m_page + 1 < count);
+}
+
+void frmReportViewer::exportReport()
+{
+    const int answer = ui::ShowMessage(QStringLiteral("Do you wish to export to Excel file?"), ui::vbYesNo + ui::vbQuestion,
+                                       QStringLiteral("Export to EXCEL file"));
+    if (answer != ui::vbYes) {
+        saveAs();
+        return;
+    }
+    QString path = m_document->exportFileName();
+    if (path.isEmpty()) {
+        // A report opened without a preset: a workbook named after its template in the user's documents.
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        path = QDir(folder).filePath(QFileInfo(m_document->reportTemplate().name).completeBaseName() + QStringLiteral(".xlsx"));
+    }
+    try {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeWorkbook(m_document->layout(), path);
+    } catch (const ReportError &e) {
+        ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Payroll Message"));
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Finish Exporting to ") + QDir::toNativeSeparators(path), ui::vbInformation,
+                    QStringLiteral("Payroll Message"));
+}
+
+void frmReportViewer::saveAs()
+{
+    const QString base = QFileInfo(m_document->reportTemplate().name).completeBaseName();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = chooseSaveFile ? chooseSaveFile(QDir(folder).filePath(base + QStringLiteral(".pdf"))) : QString();
+    if (path.isEmpty())
+        return;
+    try {
+        if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+            writeWorkbook(m_document->layout(), path);
+        else
+            writePdf(m_document->layout(), path, windowTitle());
+    } catch (const ReportError &e) {
+        ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Payroll Message"));
+    }
+}
+
+void frmReportViewer::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(windowTitle());
+    printer.setFullPage(true);
+    printer.setFromTo(1, m_document->pageCount());
+    if (!m_directPrint) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setMinMax(1, m_document->pageCount());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    int from = 0, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = m_page + 1;
+    }
+    paintPages(printer, m_document->layout(), from, to);
+}
+
+} // namespace reporting

@@ -1,0 +1,24 @@
+#include "platform/reporting/reportdocument.h"
+
+namespace reporting {
+
+std::shared_ptr<ReportDocument> ReportDocument::open(db::Calls &calls, const QString &path, const QStringList &values,
+                                                     const ReportContext &context)
+{
+    ReportTemplate t = ReportTemplate::load(path);
+    db::Rowset rows = readRows(calls, t, values, context);
+    return fromRows(std::move(t), std::move(rows), values, context);
+}
+
+std::shared_ptr<ReportDocument> ReportDocument::fromRows(ReportTemplate t, db::Rowset rows, const QStringList &values,
+                                                         const ReportContext &context)
+{
+    auto doc = std::make_shared<ReportDocument>();
+    doc->m_template = std::move(t);
+    doc->m_values = values;
+    doc->m_rows = std::move(rows);
+    doc->m_layout = layoutReport(doc->m_template, doc->m_rows, doc->m_values, context);
+    return doc;
+}
+
+} // namespace reporting

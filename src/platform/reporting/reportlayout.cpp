@@ -1,0 +1,562 @@
+#include "platform/reporting/reportlayout.h"
+
+#include "core/decimal.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <cmath>
+
+namespace reporting {
+
+using core::Decimal;
+
+namespace {
+
+bool isDecimal(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Decimal>();
+}
+
+bool hasValue(const QVariant &v)
+{
+    if (isDecimal(v))
+        return !v.value<Decimal>().isZero();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return v.toLongLong() != 0;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().isValid();
+    return !v.toString().trimmed().isEmpty();
+}
+
+// Running sums of every column (numbers only) and the count of rows.
+struct Totals {
+    QList<Decimal> sums;
+    qint64 count = 0;
+
+    explicit Totals(qsizetype columns = 0) : sums(columns) {}
+    void reset() { *this = Totals(sums.size()); }
+    void add(const QVariantList &row)
+    {
+        ++count;
+        for (qsizetype i = 0; i < row.size() && i < sums.size(); ++i) {
+            const QVariant &v = row.at(i);
+            if (isDecimal(v))
+                sums[i] += v.value<Decimal>();
+            else if (v.typeId() == QMetaType::LongLong)
+                sums[i] += Decimal::fromInt(v.toLongLong());
+        }
+    }
+};
+
+class Layouter {
+public:
+    Layouter(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values, const ReportContext &c)
+        : m_t(t), m_rows(rows), m_values(values), m_c(c), m_report(Totals(rows.columnCount())),
+          m_page(Totals(rows.columnCount()))
+    {
+        m_out.page = t.page;
+        const QRectF area = t.page.printable();
+        m_left = area.left();
+        m_top = area.top();
+        m_bottom = area.bottom() - t.pageFooter.height;
+        for (qsizetype i = 0; i < t.groups.size(); ++i)
+            m_groups << Totals(rows.columnCount());
+        m_pageHeaderRow = rows.isEmpty() ? -1 : 0;
+        computeBreaks();
+        computeExportColumns();
+    }
+
+    LaidReport run()
+    {
+        startPage(true);
+        const int g = static_cast<int>(m_t.groups.size());
+        for (int r = 0; r < m_rows.size(); ++r) {
+            const int level = m_breaks.at(r);
+            if (r > 0 && level < g)
+                for (int l = g - 1; l >= level; --l)
+                    emitGroupFooter(l, r - 1);
+            for (int l = level; l < g; ++l)
+                emitGroupHeader(l, r);
+            emitBand(m_t.detail, r, -1, ExportRow::Kind::Detail);
+            m_page.add(m_rows.row(r));
+            m_report.add(m_rows.row(r));
+            for (Totals &gt : m_groups)
+                gt.add(m_rows.row(r));
+        }
+        if (!m_rows.isEmpty())
+            for (int l = g - 1; l >= 0; --l)
+                emitGroupFooter(l, m_rows.size() - 1);
+        if (m_t.reportFooter.present)
+            emitBand(m_t.reportFooter, m_rows.isEmpty() ? -1 : m_rows.size() - 1, -1, ExportRow::Kind::ReportTotal);
+        finishPage();
+        numberPages();
+        return std::move(m_out);
+    }
+
+private:
+    // The outermost group level whose key changes at row r (the group count when none does).
+    void computeBreaks()
+    {
+        const int g = static_cast<int>(m_t.groups.size());
+        QList<int> keyColumns;
+        for (const Group &group : m_t.groups)
+            keyColumns << m_t.columnIndex(group.by);
+        m_breaks.resize(m_rows.size());
+        for (int r = 0; r < m_rows.size(); ++r) {
+            int level = g;
+            if (r == 0) {
+                level = 0;
+            } else {
+                for (int l = 0; l < g; ++l) {
+                    if (m_rows.value(r, keyColumns.at(l)) != m_rows.value(r - 1, keyColumns.at(l))) {
+                        level = l;
+                        break;
+                    }
+                }
+            }
+            m_breaks[r] = level;
+        }
+    }
+
+    // Workbook columns: the detail band's printed items from left to right.
+    void computeExportColumns()
+    {
+        for (const Item &it : m_t.detail.items)
+            if (isPrinted(it.kind))
+                m_exportColumns << it.rect;
+        std::sort(m_exportColumns.begin(), m_exportColumns.end(),
+                  [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+        m_out.headerLabels.resize(m_exportColumns.size());
+        for (const Item &it : m_t.pageHeader.items) {
+            if (it.kind != Item::Kind::Text)
+                continue;
+            const int col = exportColumnOf(it.rect, false);
+            if (col < 0)
+                continue;
+            QString &label = m_out.headerLabels[col];
+            label = label.isEmpty() ? it.text : label + QLatin1Char(' ') + it.text;
+        }
+    }
+
+    static bool isPrinted(Item::Kind k)
+    {
+        return k != Item::Kind::Line && k != Item::Kind::Box && k != Item::Kind::PageNofM;
+    }
+
+    // The workbook column whose span holds the left edge of `rect`; else the one it overlaps most;
+    // -1 (or 0 when `fallback`) for none.
+    int exportColumnOf(const QRectF &rect, bool fallback) const
+    {
+        const double mid = rect.left() + 0.5;
+        for (int i = 0; i < m_exportColumns.size(); ++i)
+            if (mid >= m_exportColumns.at(i).left() && mid < m_exportColumns.at(i).right())
+                return i;
+        // Else the column that overlaps most.
+        int best = -1;
+        double bestOverlap = 0;
+        for (int i = 0; i < m_exportColumns.size(); ++i) {
+            const double overlap = std::min(rect.right(), m_exportColumns.at(i).right())
+                                   - std::max(rect.left(), m_exportColumns.at(i).left());
+            if (overlap > bestOverlap) {
+                bestOverlap = overlap;
+                best = i;
+            }
+        }
+        return best >= 0 || !fallback ? best : 0;
+    }
+
+    int fontIndex(const FontSpec &f)
+    {
+        const qsizetype i = m_out.fonts.indexOf(f);
+        if (i >= 0)
+            return static_cast<int>(i);
+        m_out.fonts << f;
+        return static_cast<int>(m_out.fonts.size() - 1);
+    }
+
+    static QFont qfontOf(const FontSpec &f)
+    {
+        QFont font(f.family);
+        font.setPointSizeF(f.size);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        return font;
+    }
+
+    bool visible(const Visibility &v, int row) const
+    {
+        if (!v.field.isEmpty())
+            return row >= 0 && hasValue(m_rows.value(row, m_t.columnIndex(v.field)));
+        if (v.param > 0)
+            return !paramText(v.param).trimmed().isEmpty();
+        return true;
+    }
+
+    QString paramText(int n) const
+    {
+        // The caller's list fills the template's fields from the first; surplus values are ignored.
+        return n <= m_t.parameters.size() ? parameterValue(m_values, n) : QString();
+    }
+
+    const Totals &totalsFor(const Item &it, int groupLevel) const
+    {
+        switch (it.over) {
+        case Item::TotalOver::Page:
+            return m_page;
+        case Item::TotalOver::Report:
+            return m_report;
+        case Item::TotalOver::Group:
+            break;
+        }
+        return groupLevel >= 0 ? m_groups.at(groupLevel) : m_report;
+    }
+
+    // The value an item prints (typed for the exports), or an invalid QVariant when it prints nothing.
+    QVariant valueOf(const Item &it, int row, int groupLevel, QString *text) const
+    {
+        QVariant v;
+        switch (it.kind) {
+        case Item::Kind::Text:
+            *text = it.text;
+            return it.text;
+        case Item::Kind::Field:
+            if (row < 0) {
+                *text = QString();
+                return QString();
+            }
+            v = m_rows.value(row, m_t.columnIndex(it.field));
+            break;
+        case Item::Kind::Param:
+            v = paramText(it.param);
+            break;
+        case Item::Kind::Document:
+            v = it.field == QLatin1String("CompanyName") ? m_c.companyName : m_c.companyAddress;
+            break;
+        case Item::Kind::PrintDate:
+            v = m_c.printDate;
+            break;
+        case Item::Kind::Total: {
+            const Totals &totals = totalsFor(it, groupLevel);
+            if (it.func == Item::TotalFunc::Count)
+                v = totals.count;
+            else
+                v = QVariant::fromValue(totals.sums.value(m_t.columnIndex(it.field)));
+            break;
+        }
+        case Item::Kind::PageNofM:
+        case Item::Kind::Line:
+        case Item::Kind::Box:
+            return {};
+        }
+        if (it.suppressZero && !hasValue(v)) {
+            *text = QString();
+            return {};
+        }
+        QString format = it.format;
+        if (format.isEmpty() && it.kind == Item::Kind::PrintDate)
+            format = QStringLiteral("MM/dd/yyyy");
+        if (format.isEmpty() && it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count)
+            format = QStringLiteral("#,##0");
+        *text = formatValue(v, format);
+        return v;
+    }
+
+    double bandHeight(const Band &band, int row, int groupLevel) const
+    {
+        double h = band.height;
+        for (const Item &it : band.items) {
+            if (!it.grow)
+                continue;
+            QString text;
+            valueOf(it, row, groupLevel, &text);
+            if (text.isEmpty())
+                continue;
+            const QFontMetricsF fm(qfontOf(it.font));
+            const QRectF needed =
+                fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
+            h = std::max(h, it.rect.top() + std::max(it.rect.height(), std::ceil(needed.height())));
+        }
+        return h;
+    }
+
+    void startPage(bool first)
+    {
+        m_out.pages.append(LaidPage{});
+        m_y = m_top;
+        m_page.reset();
+        if (first)
+            m_runStarts << 0;
+        // The report header comes once, above the first page header.
+        if (first && m_t.reportHeader.present && visible(m_t.reportHeader.visibleWhen, m_rows.isEmpty() ? -1 : 0)) {
+            const double h = bandHeight(m_t.reportHeader, m_rows.isEmpty() ? -1 : 0, -1);
+            place(m_t.reportHeader, m_rows.isEmpty() ? -1 : 0, -1, nullptr);
+            m_y += h;
+        }
+        if (m_t.pageHeader.present && visible(m_t.pageHeader.visibleWhen, m_pageHeaderRow)) {
+            place(m_t.pageHeader, m_pageHeaderRow, -1, nullptr);
+            m_y += m_t.pageHeader.height;
+        }
+        m_pageTop = m_y;
+    }
+
+    void finishPage()
+    {
+        if (m_t.pageFooter.present) {
+            const double y = m_y;
+            m_y = m_bottom;
+            place(m_t.pageFooter, m_lastRow, -1, nullptr);
+            m_y = y;
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage(false);
+    }
+
+    bool atPageTop() const { return m_y <= m_pageTop + 0.001; }
+
+    // Puts a band at m_y (a new page first when it does not fit) and records its export row.
+    void emitBand(const Band &band, int row, int groupLevel,
+                  std::optional<ExportRow::Kind> exportKind = std::nullopt)
+    {
+        if (!band.present || !visible(band.visibleWhen, row))
+            return;
+        const double h = bandHeight(band, row, groupLevel);
+        if (row >= 0)
+            m_pageHeaderRow = row;
+        if (m_y + h > m_bottom + 0.001 && !atPageTop())
+            newPage();
+        if (row >= 0)
+            m_lastRow = row;
+        ExportRow exported;
+        if (exportKind)
+            exported.kind = *exportKind;
+        place(band, row, groupLevel, exportKind ? &exported : nullptr);
+        m_y += h;
+        if (exportKind) {
+            if (!exported.cells.isEmpty() || *exportKind == ExportRow::Kind::Detail)
+                m_out.exportRows << exported;
+        }
+    }
+
+    void place(const Band &band, int row, int groupLevel, ExportRow *exported)
+    {
+        LaidPage &page = m_out.pages.last();
+        for (const Item &it : band.items) {
+            if (!visible(it.visibleWhen, row))
+                continue;
+            LaidItem laid;
+            laid.rect = it.rect.translated(m_left, m_y);
+            laid.font = fontIndex(it.font);
+            laid.align = it.align;
+            if (it.kind == Item::Kind::Line) {
+                laid.kind = LaidItem::Kind::Line;
+                page.items << laid;
+                continue;
+            }
+            if (it.kind == Item::Kind::Box) {
+                laid.kind = LaidItem::Kind::Box;
+                page.items << laid;
+                continue;
+            }
+            if (it.kind == Item::Kind::PageNofM) {
+                laid.text = it.text;
+                m_pagePatterns << qMakePair(static_cast<int>(m_out.pages.size() - 1), static_cast<int>(page.items.size()));
+                page.items << laid;
+                continue;
+            }
+            QString text;
+            const QVariant value = valueOf(it, row, groupLevel, &text);
+            // A total row exports its labels and totals, not the signatories printed under them.
+            const bool exportable = exported && value.isValid()
+                                    && (exported->kind == ExportRow::Kind::Detail || it.kind == Item::Kind::Text
+                                        || it.kind == Item::Kind::Total);
+            if (exportable) {
+                const int col = exportColumnOf(it.rect, true);
+                if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Total)
+                    exported->cells << ExportCell{col, value, text};
+                else if (!text.isEmpty())
+                    exported->cells << ExportCell{col, text, text};
+            }
+            if (text.isEmpty())
+                continue;
+            laid.text = text;
+            if (it.grow) {
+                laid.wrap = true;
+                const QFontMetricsF fm(qfontOf(it.font));
+                const QRectF needed =
+                    fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
+                laid.rect.setHeight(std::max(it.rect.height(), std::ceil(needed.height())));
+            }
+            page.items << laid;
+        }
+        if (exported)
+            std::stable_sort(exported->cells.begin(), exported->cells.end(),
+                             [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+    }
+
+    // The rows of the group at `level` that starts at row r: [r, end).
+    int groupEnd(int level, int r) const
+    {
+        int end = r + 1;
+        while (end < m_rows.size() && m_breaks.at(end) > level)
+            ++end;
+        return end;
+    }
+
+    double groupHeight(int level, int r) const
+    {
+        const int end = groupEnd(level, r);
+        double h = 0;
+        const int g = static_cast<int>(m_t.groups.size());
+        for (int i = r; i < end; ++i) {
+            const int from = i == r ? level : m_breaks.at(i);
+            for (int l = from; l < g; ++l)
+                h += m_t.groups.at(l).header.present ? bandHeight(m_t.groups.at(l).header, i, l) : 0;
+            h += m_t.detail.present ? bandHeight(m_t.detail, i, -1) : 0;
+            const int nextBreak = i + 1 < end ? m_breaks.at(i + 1) : level;
+            for (int l = g - 1; l >= nextBreak; --l)
+                h += m_t.groups.at(l).footer.present ? bandHeight(m_t.groups.at(l).footer, i, l) : 0;
+        }
+        return h;
+    }
+
+    void emitGroupHeader(int level, int r)
+    {
+        const Group &group = m_t.groups.at(level);
+        m_groups[level].reset();
+        m_pageHeaderRow = r; // a page that this group starts shows its values in the page header
+        const bool firstOfLevel = r == 0;
+        if (group.restartPageNumbers && !firstOfLevel) {
+            newPage();
+            m_runStarts << static_cast<int>(m_out.pages.size() - 1);
+        } else if (group.newPage && !firstOfLevel && !atPageTop()) {
+            newPage();
+        } else if (group.keepTogether && !atPageTop()) {
+            const double h = groupHeight(level, r);
+            const double room = m_bottom - m_top - m_t.pageHeader.height;
+            if (m_y + h > m_bottom + 0.001 && h <= room)
+                newPage();
+        }
+        if (group.tree) {
+            m_out.tree << TreeNode{m_rows.text(r, m_t.columnIndex(group.label)), level,
+                                   static_cast<int>(m_out.pages.size() - 1), m_y};
+        }
+        emitBand(group.header, r, level);
+    }
+
+    void emitGroupFooter(int level, int lastRow)
+    {
+        emitBand(m_t.groups.at(level).footer, lastRow, level, ExportRow::Kind::GroupTotal);
+    }
+
+    void numberPages()
+    {
+        const int n = static_cast<int>(m_out.pages.size());
+        QList<int> starts = m_runStarts;
+        std::sort(starts.begin(), starts.end());
+        starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+        for (int s = 0; s < starts.size(); ++s) {
+            const int from = starts.at(s);
+            const int to = s + 1 < starts.size() ? starts.at(s + 1) : n;
+            for (int p = from; p < to; ++p) {
+                m_out.pages[p].number = p - from + 1;
+                m_out.pages[p].count = to - from;
+            }
+        }
+        for (const auto &[page, item] : std::as_const(m_pagePatterns)) {
+            LaidItem &laid = m_out.pages[page].items[item];
+            laid.text = QString(laid.text)
+                            .replace(QLatin1String("{n}"), QString::number(m_out.pages.at(page).number))
+                            .replace(QLatin1String("{m}"), QString::number(m_out.pages.at(page).count));
+        }
+    }
+
+    const ReportTemplate &m_t;
+    const db::Rowset &m_rows;
+    const QStringList &m_values;
+    const ReportContext &m_c;
+    LaidReport m_out;
+    Totals m_report;
+    Totals m_page;
+    QList<Totals> m_groups;
+    QList<int> m_breaks;
+    QList<QRectF> m_exportColumns;
+    QList<QPair<int, int>> m_pagePatterns;
+    QList<int> m_runStarts;
+    double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0, m_pageTop = 0;
+    int m_lastRow = -1;
+    int m_pageHeaderRow = 0;
+};
+
+} // namespace
+
+QString formatValue(const QVariant &value, const QString &format)
+{
+    if (isDecimal(value)) {
+        const Decimal d = value.value<Decimal>();
+        if (format == QLatin1String("0.00"))
+            return d.toString(2, false);
+        if (format == QLatin1String("#,##0"))
+            return d.toString(0, true);
+        if (format == QLatin1String("0"))
+            return d.toString(0, false);
+        if (format == QLatin1String("0.0000"))
+            return d.toString(4, false);
+        return d.toString(2, true);
+    }
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        const Decimal d = Decimal::fromInt(value.toLongLong());
+        if (format == QLatin1String("#,##0.00"))
+            return d.toString(2, true);
+        if (format == QLatin1String("0.00"))
+            return d.toString(2, false);
+        if (format == QLatin1String("#,##0"))
+            return d.toString(0, true);
+        return QString::number(value.toLongLong());
+    }
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return QString();
+        return QLocale::c().toString(d, format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : format);
+    }
+    return value.toString();
+}
+
+LaidReport layoutReport(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values,
+                        const ReportContext &context)
+{
+    return Layouter(t, rows, values, context).run();
+}
+
+QString textDump(const LaidReport &report)
+{
+    QString out;
+    for (int p = 0; p < report.pages.size(); ++p) {
+        out += QStringLiteral("page %1\n").arg(p + 1);
+        for (const LaidItem &it : report.pages.at(p).items) {
+            const auto x = qRound(it.rect.left());
+            const auto y = qRound(it.rect.top());
+            switch (it.kind) {
+            case LaidItem::Kind::Text:
+                out += QStringLiteral("%1 %2 T %3\n").arg(x).arg(y).arg(it.text);
+                break;
+            case LaidItem::Kind::Line:
+                out += QStringLiteral("%1 %2 L %3 %4\n").arg(x).arg(y).arg(qRound(it.rect.right())).arg(qRound(it.rect.bottom()));
+                break;
+            case LaidItem::Kind::Box:
+                out += QStringLiteral("%1 %2 B %3 %4\n").arg(x).arg(y).arg(qRound(it.rect.width())).arg(qRound(it.rect.height()));
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace reporting

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/db/rowset.h"
+#include "platform/reporting/reportquery.h"
+#include "platform/reporting/reporttemplate.h"
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+namespace reporting {
+
+// One thing placed on a page, in points from the page's top left.
+struct LaidItem {
+    enum class Kind { Text, Line, Box };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    int font = 0; // index into LaidReport::fonts
+    Qt::Alignment align = Qt::AlignLeft;
+    bool wrap = false;
+};
+
+struct LaidPage {
+    QList<LaidItem> items;
+    int number = 1; // as printed (restarts with a group that restarts page numbers)
+    int count = 1;  // pages of its numbering run
+};
+
+// A group of the viewer's group tree: where its header was printed.
+struct TreeNode {
+    QString label;
+    int level = 0;
+    int page = 0; // 0-based
+    double y = 0;
+};
+
+// A cell of the workbook and text exports: the value as typed (core::Decimal, QDate, qint64 or text),
+// its printed text, and the workbook column it falls in.
+struct ExportCell {
+    int column = 0;
+    QVariant value;
+    QString text;
+};
+
+struct ExportRow {
+    enum class Kind { Detail, GroupTotal, ReportTotal };
+    Kind kind = Kind::Detail;
+    QList<ExportCell> cells;
+};
+
+struct LaidReport {
+    PageSetup page;
+    QList<FontSpec> fonts;
+    QList<LaidPage> pages;
+    QList<TreeNode> tree;
+    QStringList headerLabels; // one per workbook column
+    QList<ExportRow> exportRows;
+};
+
+// Lays the rows out on pages. `values` fills the parameter fields from the first (surplus values ignored).
+LaidReport layoutReport(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values,
+                        const ReportContext &context);
+
+// "page N" and then one line per item: "x y T text", "x y L x2 y2" or "x y B w h", whole points.
+QString textDump(const LaidReport &report);
+
+// A value as a template prints it with `format` ("#,##0.00", "0.00", "#,##0", "MM/dd/yyyy",
+// "MMMM dd, yyyy"; English month names on any locale).
+QString formatValue(const QVariant &value, const QString &format);
+
+} // namespace reporting

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/ui/form.h"
+#include "reports/reportparameters.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QMdiSubWindow;
+
+namespace ui {
+class DateBox;
+class FormHost;
+class HoverButton;
+} // namespace ui
+
+namespace reporting {
+class ReportDocument;
+}
+
+// What the OK command calls outside the dialog; tests put recording routines in place.
+struct ReportRoutines {
+    // OpenReport(path, values) then ShowReportViewer(groupTree, caption, false); false when the report
+    // could not be opened (a message has been shown).
+    std::function<bool(const QString &path, const QStringList &values, bool groupTree, const QString &caption)> openAndShow;
+    // The report just shown (its workbook preset and the disk export), or null.
+    std::function<std::shared_ptr<reporting::ReportDocument>()> currentReport;
+    // sp_Generate_PayrollData with the 30 values (and the source "S" for the 13th-month payslips).
+    std::function<void(const QStringList &values)> generatePayrollData;
+    // The templates' folder (REPORTS beside the program).
+    QString reportFolder;
+    // Where the workbook preset is written (a Reports folder in the user's data folder).
+    QString workbookFolder;
+
+    static ReportRoutines standard();
+};
+
+// The report options dialog: the caller sets ReportCode (and DateFrom, DateTo for 120 and 121) and
+// shows it; the scopes of the report, then "Print/View" fills the 30 report parameters, prepares the
+// report and shows it in a viewer.
+class frmReportOption : public ui::Form {
+    Q_OBJECT
+
+public:
+    static void registerWith(ui::FormHost &host);
+    explicit frmReportOption(QWidget *parent = nullptr);
+
+    void formLoad() override;
+    void formShown() override;
+    void formUnload() override;
+
+    // The routines of every dialog from now on (tests).
+    static void setRoutines(const ReportRoutines &routines);
+
+    const QString &ReportTitle() const { return m_reportTitle; }
+    const QString &ReportFile() const { return m_reportFile; }
+    const ReportParameters &parameters() const { return m_p; }
+
+    // The OK command ("Print/View").
+    void cmdOK_Click();
+    // Empties DateFrom and DateTo, sets ReportCode to 0 and unloads the dialog.
+    void ResetReportOption();
+    // The activation steps (the dialog shown by a caller or brought forward).
+    void activate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Scope {
+        QGroupBox *frame = nullptr;
+        QRadioButton *all = nullptr;
+        QRadioButton *choose = nullptr;
+        QLineEdit *code = nullptr;
+        QPushButton *pick = nullptr;
+        QLineEdit *description = nullptr;
+        QString member;
+    };
+
+    void buildScope(int index, QWidget *tab, const QString &caption, const QString &allText, const QString &chooseText,
+                    const QString &member);
+    void chooseAll(int index);
+    void chooseOne(int index, bool focus = true);
+    void showList(int index);
+    void describe(int index);
+    void placeOverMainWindow();
+    void syncRemittanceList();
+    void remittanceChosen(int item);
+    int reportCode() const;
+    bool limitedGroup(QString *group) const;
+    void runCommonStage(bool groupTree);
+    DialogChoices choices() const;
+    ReportProfile profile() const;
+
+    QTabWidget *m_tabs;
+    std::array<Scope, 7> m_scopes; // 0 employee, 1 status, 2 department, 3 group, 4 payroll file, 5 section, 6 remittance
+    QRadioButton *m_optGroupExceptMedical;
+    QRadioButton *m_optGroupExceptReliever;
+    QGroupBox *m_dateFrame;
+    QRadioButton *m_optDateAll;
+    QRadioButton *m_optDateRange;
+    std::array<ui::DateBox *, 2> m_dtpRange;
+    QComboBox *m_cboRemittance;
+    ui::HoverButton *m_cmdOK;
+    ui::HoverButton *m_cmdExit;
+    QMdiSubWindow *m_lastActive = nullptr;
+    int m_showSerial = 0;
+    bool m_syncing = false;
+
+    QString m_reportFolder;
+    QString m_reportTitle;
+    QString m_reportFile;
+    QString m_diskFolder;
+    ReportParameters m_p;
+};

@@ -1,0 +1,97 @@
+#include "reports/modreports.h"
+
+#include "core/dates.h"
+#include "core/flags.h"
+#include "platform/db/calls.h"
+#include "platform/db/worktables.h"
+#include "platform/reporting/frmreportviewer.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+std::shared_ptr<reporting::ReportDocument> gCurrentReport;
+
+namespace {
+
+QPointer<QMdiArea> &viewerArea()
+{
+    static QPointer<QMdiArea> area;
+    return area;
+}
+
+} // namespace
+
+void setReportViewerArea(QMdiArea *area)
+{
+    viewerArea() = area;
+}
+
+QString ReportFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
+}
+
+reporting::ReportContext currentReportContext()
+{
+    reporting::ReportContext c;
+    c.companyName = gCompanySetup->CompanyName;
+    c.companyAddress = gCompanySetup->GetCompanyAddress();
+    c.currentPayrollDate = core::parseDateText(gCompanySetup->GetCurrentPayrollDateByPass()).value_or(QDate());
+    c.workKey = db::workKey();
+    c.userCode = gUserCode;
+    c.companyCode = gCompanyCode;
+    c.filterByUserSettings = core::flagIsOne(gPayrollSetup->FilterReportByUserSettings());
+    c.printDate = QDate::currentDate();
+    return c;
+}
+
+bool OpenReport(const QString &path, const QStringList &values)
+{
+    try {
+        // The company name and address are read first, then the template.
+        const reporting::ReportContext context = currentReportContext();
+        gCurrentReport = reporting::ReportDocument::open(db::calls(), path, values, context);
+        return true;
+    } catch (const reporting::ReportError &e) {
+        gCurrentReport.reset();
+        ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Payroll Message"));
+    } catch (const std::exception &e) {
+        gCurrentReport.reset();
+        ui::ShowMessage(QStringLiteral("The report %1 cannot be opened: %2")
+                            .arg(QFileInfo(path).fileName(), QString::fromUtf8(e.what())),
+                        ui::vbExclamation, QStringLiteral("Payroll Message"));
+    }
+    return false;
+}
+
+reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &caption, bool directPrint)
+{
+    if (!gCurrentReport)
+        return nullptr;
+    auto *viewer = new reporting::frmReportViewer(gCurrentReport);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    // A viewer that closes lets go of the waiting report only when it is its own.
+    QObject::connect(viewer, &QObject::destroyed, [document = std::weak_ptr(gCurrentReport)] {
+        if (gCurrentReport && gCurrentReport == document.lock())
+            gCurrentReport.reset();
+    });
+    viewer->setShowGroupTree(showGroupTree);
+    viewer->setWindowTitle(caption);
+    viewer->setDirectPrint(directPrint);
+    if (QMdiArea *area = viewerArea()) {
+        QMdiSubWindow *sub = area->addSubWindow(viewer);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->showMaximized();
+    } else {
+        viewer->resize(1000, 700);
+        viewer->show();
+    }
+    return viewer;
+}

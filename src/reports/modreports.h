@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/reporting/reportdocument.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QMdiArea;
+
+namespace reporting {
+class frmReportViewer;
+}
+
+// The report routines every caller uses, in this order:
+//   OpenReport(path, values);                      // the template, its rows, its pages
+//   ShowReportViewer(showGroupTree, caption, false);
+// OpenReport makes the report it opened gCurrentReport, the report waiting for its viewer;
+// ShowReportViewer gives it to a new viewer window, which owns it from then on (so several viewers
+// each show, keep and export their own report).
+
+// The report that OpenReport opened last (null after a failed open).
+extern std::shared_ptr<reporting::ReportDocument> gCurrentReport;
+
+// Opens the template at `path` (found without regard to case) with the company name and address of the
+// profile and the parameter values in order (a shorter list fills the first fields, surplus values are
+// ignored), on the program's open connection. A missing template or a failing query shows a message
+// naming the template and returns false, leaving no report for the viewer.
+bool OpenReport(const QString &path, const QStringList &values);
+
+// A new viewer window on gCurrentReport: an MDI child of the main window opened maximised (a window of
+// its own when there is no main window). Returns the viewer, or nullptr when no report is open.
+reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &caption, bool directPrint);
+
+// The MDI area that viewers open in (set by the main window).
+void setReportViewerArea(QMdiArea *area);
+
+// The folder of the templates: REPORTS beside the executable.
+QString ReportFolder();
+
+// What the engine binds beside the parameters: the active half's payroll date, the work key, the user,
+// the company and its name and address, the report-group rights switch.
+reporting::ReportContext currentReportContext();

@@ -1,0 +1,542 @@
+#include "reports/reportparameters.h"
+
+#include "core/dates.h"
+#include "core/flags.h"
+#include "reports/reportcatalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kDateRange = QStringLiteral("Please enter the date range.");
+
+QDate dateOf(const QString &text)
+{
+    return core::parseDateText(text.trimmed()).value_or(QDate());
+}
+
+QString yearText(const QDate &d)
+{
+    return d.isValid() ? QString::number(d.year()) : QString();
+}
+
+QString monthOf(const QDate &d)
+{
+    return d.isValid() ? monthName(d.month()) : QString();
+}
+
+// Same month: the same year and month (both dates given).
+bool sameMonth(const QString &a, const QString &b)
+{
+    const QDate x = dateOf(a), y = dateOf(b);
+    return x.isValid() && y.isValid() && x.year() == y.year() && x.month() == y.month();
+}
+
+bool hasBoth(const ReportParameters &p)
+{
+    return !p[15].trimmed().isEmpty() && !p[16].trimmed().isEmpty();
+}
+
+QString halfWord(const ReportProfile &profile)
+{
+    return core::flagIsTrue(profile.isFirstHalf) ? QStringLiteral("First") : QStringLiteral("Second");
+}
+
+QString halfOfPayrollDate(const ReportProfile &profile)
+{
+    const QDate pd = dateOf(profile.payrollDate);
+    return halfWord(profile) + QStringLiteral(" Half of ") + monthOf(pd) + QStringLiteral(", ") + yearText(pd);
+}
+
+// "For The Whole Year" without a start date, else "From <from> to <to>".
+bool pickerPeriod(ReportParameters &p, Preparation &prep)
+{
+    if (p[15].trimmed().isEmpty()) {
+        p[4] = QStringLiteral("For The Whole Year");
+        return true;
+    }
+    if (p[16].trimmed().isEmpty()) {
+        prep.refusal = kDateRange;
+        return false;
+    }
+    p[4] = QStringLiteral("From ") + p[15] + QStringLiteral(" to ") + p[16];
+    return true;
+}
+
+bool fromTo(ReportParameters &p, Preparation &prep)
+{
+    if (!hasBoth(p)) {
+        prep.refusal = kDateRange;
+        return false;
+    }
+    p[4] = QStringLiteral("FROM ") + p[15] + QStringLiteral(" TO ") + p[16];
+    return true;
+}
+
+void employerNumbers(ReportParameters &p, const ReportProfile &profile)
+{
+    p[6] = profile.contactNumber1;
+    p[7] = profile.gsis;
+    p[8] = profile.pagibig;
+    p[9] = profile.tin;
+    p[10] = profile.phic;
+}
+
+using FamilyFunction = void (*)(int code, ReportParameters &p, const QString &title, const DialogChoices &choices,
+                                const ReportProfile &profile, Preparation &prep);
+
+void journal(int code, ReportParameters &p, const QString &, const DialogChoices &choices, const ReportProfile &profile,
+             Preparation &prep)
+{
+    if (p[15] == profile.payrollDate && p[16] == p[15] && !p[15].isEmpty())
+        p[4] = halfOfPayrollDate(profile);
+    else if (!fromTo(p, prep))
+        return;
+    p[5] = profile.payrollDate;
+    if (!choices.remittance.trimmed().isEmpty())
+        p[3] += QLatin1Char(' ') + QString(choices.remittanceItem).remove(QLatin1Char('0')).remove(QLatin1Char('1')).toUpper();
+    const bool siteVariant = profile.clientType == QLatin1String("6") || profile.clientType == QLatin1String("2");
+    prep.generatePayrollData = code == 35 || code == 85 || code == 90 || code == 155
+                               || (siteVariant && (code == 17 || code == 18 || code == 154));
+}
+
+void bankCash(int code, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+              Preparation &prep)
+{
+    if (p[15].trimmed().isEmpty()) {
+        p[4] = halfOfPayrollDate(profile);
+    } else if (p[15] == p[16]) {
+        const QDate d = dateOf(p[15]);
+        p[4] = (d.day() <= 15 ? QStringLiteral("First") : QStringLiteral("Second")) + QStringLiteral(" Half of ")
+               + monthOf(d) + QStringLiteral(", ") + yearText(d);
+    } else if (sameMonth(p[15], p[16])) {
+        const QDate d = dateOf(p[15]);
+        p[4] = QStringLiteral("For the Month of ") + monthOf(d) + QLatin1Char(' ') + yearText(d);
+    } else if (hasBoth(p)) {
+        p[4] = QStringLiteral("From ") + p[15] + QStringLiteral(" To ") + p[16];
+    } else {
+        prep.refusal = kDateRange;
+        return;
+    }
+    if (core::flagIsOne(profile.viewUcpbBankReport))
+        p[9] = code == 123 || code == 124 ? QStringLiteral("2") : QStringLiteral("1");
+    p[5] = profile.payrollDate;
+    p[29] = profile.processBonus;
+    if (!core::flagIsOne(profile.isMultipleCompany))
+        p[30] = profile.bonusSecondDate;
+}
+
+void byPayrollFile(int code, ReportParameters &p, const QString &, const DialogChoices &choices, const ReportProfile &,
+                   Preparation &prep)
+{
+    if (choices.payrollFile.isEmpty()) {
+        p[3] = QStringLiteral("ALL PAYROLL FILE REPORT");
+    } else if (p[17] == QLatin1String("602")) {
+        p[3] = QStringLiteral("STATEMENT OF PAYROLL DEDUCTION");
+        prep.reportFile = code == 39 ? QStringLiteral("MonthlyReports_NHMFC.rpt") : QStringLiteral("MonthlyReportsA2Z_NHMFC.rpt");
+    } else {
+        p[3] = choices.payrollFileDescription + QStringLiteral(" REPORT");
+    }
+    pickerPeriod(p, prep);
+}
+
+void breakdown(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &, Preparation &prep)
+{
+    pickerPeriod(p, prep);
+}
+
+void listing(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+             Preparation &prep)
+{
+    for (int n = 15; n <= 27; ++n)
+        p[n].clear();
+    prep.diskFolder = profile.alphalistDiskPath;
+}
+
+void monthly(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+             Preparation &prep)
+{
+    if (p[15].trimmed().isEmpty()) {
+        const QDate pd = dateOf(profile.payrollDate);
+        p[4] = QStringLiteral("For the Month of ") + monthOf(pd) + QStringLiteral(", ") + yearText(pd);
+    } else if (sameMonth(p[15], p[16])) {
+        p[4] = QStringLiteral("For the Month of ") + monthOf(dateOf(p[15])) + QStringLiteral(", ") + p[15].right(4);
+    } else if (!fromTo(p, prep)) {
+        return;
+    }
+    p[5] = profile.payrollDate;
+}
+
+void withholdingTax(int code, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+                    Preparation &prep)
+{
+    if (p[15].trimmed().isEmpty()) {
+        const QDate pd = dateOf(profile.payrollDate);
+        p[4] = QStringLiteral("Deduction For the Month of ") + monthOf(pd) + QLatin1Char(' ') + yearText(pd);
+    } else if (sameMonth(p[15], p[16])) {
+        const QDate d = dateOf(p[15]);
+        p[4] = QStringLiteral("Deduction For the Month of ") + monthOf(d) + QLatin1Char(' ') + yearText(d);
+    } else if (hasBoth(p)) {
+        p[4] = QStringLiteral("Deduction From ") + p[15] + QStringLiteral(" To ") + p[16];
+    } else {
+        prep.refusal = kDateRange;
+        return;
+    }
+    p[5] = profile.payrollDate;
+    const QString taxSwitch = code == 31 ? QStringLiteral("1") : QStringLiteral("2");
+    if (core::flagIsOne(profile.isMultipleCompany))
+        p[29] = taxSwitch;
+    else
+        p[30] = taxSwitch;
+}
+
+void pagibig(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+             Preparation &prep)
+{
+    if (!p[15].trimmed().isEmpty() || !p[16].trimmed().isEmpty()) {
+        if (!hasBoth(p)) {
+            prep.refusal = kDateRange;
+            return;
+        }
+        if (sameMonth(p[15], p[16])) {
+            const QDate d = dateOf(p[15]);
+            p[4] = monthOf(d) + QLatin1Char(' ') + yearText(d);
+        } else {
+            p[4] = p[15] + QStringLiteral(" - ") + p[16];
+        }
+    } else {
+        const QDate pd = dateOf(profile.payrollDate);
+        p[4] = monthOf(pd) + QLatin1Char(' ') + yearText(pd);
+    }
+    p[5] = profile.payrollDate;
+    prep.diskFolder = profile.pagibigDiskPath;
+}
+
+void sssQuarterly(int code, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+                  Preparation &)
+{
+    p[4] = QString::number(code - 20);
+    p[5] = profile.payrollDate;
+    employerNumbers(p, profile);
+}
+
+void philHealth(int code, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+                Preparation &prep)
+{
+    if (code >= 26 && code <= 29)
+        p[4] = QString::number(code - 25);
+    else if (code >= 41 && code <= 44)
+        p[4] = QString::number(code - 40);
+    p[5] = profile.payrollDate;
+    employerNumbers(p, profile);
+    if (core::flagIsOne(profile.isMultipleCompany))
+        p[23] = profile.companyCode;
+    const bool monthlyForm = code == 168 || code == 169;
+    prep.handOverForm = monthlyForm ? QStringLiteral("frmPBRDateEntry_Monthly") : QStringLiteral("frmPBRDateEntry");
+    prep.handOverMode = (code >= 41 && code <= 44) || code == 169 ? 1 : 2;
+}
+
+void remittanceFiles(int, ReportParameters &, const QString &, const DialogChoices &, const ReportProfile &, Preparation &)
+{
+}
+
+void semiMonthly(int, ReportParameters &p, const QString &, const DialogChoices &choices, const ReportProfile &,
+                 Preparation &prep)
+{
+    p[3] = choices.payrollFile.isEmpty() ? QStringLiteral("ALL PAYROLL FILE REPORT")
+                                         : choices.payrollFileDescription + QStringLiteral(" REPORT");
+    pickerPeriod(p, prep);
+}
+
+void certificate(int, ReportParameters &p, const QString &, const DialogChoices &choices, const ReportProfile &,
+                 Preparation &prep)
+{
+    p[3] = choices.payrollFile.isEmpty() ? QStringLiteral("ALL PAYROLL FILE") : choices.payrollFileDescription;
+    pickerPeriod(p, prep);
+}
+
+void overtimeSummary(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &,
+                     Preparation &prep)
+{
+    p[3] = QStringLiteral("Overtime Summay Report");
+    p[17] = QStringLiteral("403");
+    pickerPeriod(p, prep);
+}
+
+void tabularLoan(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &, Preparation &prep)
+{
+    fromTo(p, prep);
+}
+
+void annualBir(int, ReportParameters &p, const QString &title, const DialogChoices &, const ReportProfile &profile,
+               Preparation &prep)
+{
+    const QDate to = dateOf(p[16]);
+    if (!to.isValid()) {
+        prep.refusal = kDateRange;
+        return;
+    }
+    p[3] = title;
+    p[4] = QStringLiteral("as of December, ") + yearText(to);
+    p[5] = p[16];
+    employerNumbers(p, profile);
+}
+
+void payrollSchedule(int, ReportParameters &p, const QString &, const DialogChoices &, const ReportProfile &profile,
+                     Preparation &prep)
+{
+    if (p[15] == p[16] && p[15] == profile.payrollDate && !p[15].isEmpty())
+        p[4] = halfOfPayrollDate(profile);
+    else if (!fromTo(p, prep))
+        return;
+    p[5] = profile.payrollDate;
+}
+
+void none(int, ReportParameters &, const QString &, const DialogChoices &, const ReportProfile &, Preparation &)
+{
+}
+
+FamilyFunction familyFunction(Family family)
+{
+    switch (family) {
+    case Family::Journal: return journal;
+    case Family::BankCash: return bankCash;
+    case Family::ByPayrollFile: return byPayrollFile;
+    case Family::Breakdown: return breakdown;
+    case Family::Listing: return listing;
+    case Family::Monthly: return monthly;
+    case Family::WithholdingTax: return withholdingTax;
+    case Family::Pagibig: return pagibig;
+    case Family::SssQuarterly: return sssQuarterly;
+    case Family::PhilHealth: return philHealth;
+    case Family::RemittanceFiles: return remittanceFiles;
+    case Family::SemiMonthly: return semiMonthly;
+    case Family::Certificate: return certificate;
+    case Family::OvertimeSummary: return overtimeSummary;
+    case Family::TabularLoan: return tabularLoan;
+    case Family::AnnualBir: return annualBir;
+    case Family::PayrollSchedule: return payrollSchedule;
+    case Family::None: break;
+    }
+    return none;
+}
+
+QByteArray cleanExport(const QByteArray &exported, bool fixed)
+{
+    QByteArray result;
+    bool first = true;
+    const QList<QByteArray> lines = exported.split('\n');
+    // A text that ends with its line end has no further (empty) line after it.
+    const qsizetype count = exported.endsWith('\n') ? lines.size() - 1 : lines.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArray line = lines.at(i);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty()) {
+            first = false;
+            continue;
+        }
+        if (line.startsWith(' '))
+            line.remove(0, 1);
+        if (!first)
+            line.prepend("\r\n");
+        if (fixed) {
+            if (line.size() > 128)
+                line.truncate(128);
+            else
+                line.append(QByteArray(128 - line.size(), ' '));
+        }
+        result += line;
+        first = false;
+    }
+    result += "\r\n";
+    return result;
+}
+
+bool rewrite(const QString &path, bool fixed, QString *error)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be read: %2.").arg(QDir::toNativeSeparators(path), in.errorString());
+        return false;
+    }
+    const QByteArray cleaned = cleanExport(in.readAll(), fixed);
+    in.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(cleaned) != cleaned.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), out.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void fillDefaults(ReportParameters &p, const QString &reportTitle, const DialogChoices &choices, const ReportProfile &profile)
+{
+    p[1] = profile.companyName;
+    p[2] = profile.companyAddress;
+    p[3] = reportTitle;
+    p[9].clear();
+    p[10] = choices.section;
+    p[11] = choices.employee;
+    p[12] = choices.status;
+    p[13] = choices.department;
+    p[14] = choices.group;
+    p[15] = choices.dateFrom;
+    p[16] = choices.dateTo;
+    p[17] = choices.payrollFile;
+    p[18] = profile.tin;
+    p[19] = profile.gsis;
+    p[20] = profile.pagibig;
+    for (int i = 0; i < 7; ++i)
+        p[21 + i] = profile.signatories.value(i);
+    p[28] = choices.remittance;
+    p[29] = profile.signatory9;
+    p[30] = profile.companyCode;
+    p[3] = p[3] + QStringLiteral(" for ")
+           + (choices.groupDescription.isEmpty() ? QStringLiteral("ALL") : choices.groupDescription)
+           + QStringLiteral(" EMPLOYEES");
+}
+
+Preparation prepareReport(int code, ReportParameters &p, const QString &reportTitle, const DialogChoices &choices,
+                          const ReportProfile &profile)
+{
+    Preparation prep;
+    const ReportCatalogueRow *row = catalogueRow(code);
+    familyFunction(row ? row->family : Family::None)(code, p, reportTitle, choices, profile, prep);
+    return prep;
+}
+
+void applyRightsMarker(ReportParameters &p, bool filterByUserSettings, bool hasReportGroupO)
+{
+    if (filterByUserSettings && hasReportGroupO)
+        p[14] += QLatin1Char('@');
+}
+
+QString monthName(int month)
+{
+    return month >= 1 && month <= 12 ? QLocale::c().monthName(month, QLocale::LongFormat) : QString();
+}
+
+QString resolveOutputFolder(const QString &folder, const QString &fieldName, QString *error)
+{
+    QString f = folder.trimmed();
+    if (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    if (f.isEmpty()) {
+        const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                .filePath(QStringLiteral("Output"));
+        if (!QDir().mkpath(own)) {
+            if (error)
+                *error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(own));
+            return QString();
+        }
+        return own;
+    }
+    const QFileInfo info(QString(f).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!info.exists() || !info.isDir()) {
+        if (error)
+            *error = QStringLiteral("The folder %1 (%2 of the company profile) does not exist or is not a folder.")
+                         .arg(f, fieldName);
+        return QString();
+    }
+    return info.absoluteFilePath();
+}
+
+QString safeNamePart(const QString &text)
+{
+    QString out;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.category() == QChar::Other_Control)
+            continue;
+        out += ch;
+    }
+    return out.trimmed() == QLatin1String("..") ? QString() : out;
+}
+
+QString alphalistFileName(const QString &tin, const QString &annualYear)
+{
+    QString part = QString(tin).remove(QLatin1Char('-'));
+    part = safeNamePart(part);
+    if (part.size() == 9)
+        part += QStringLiteral("000");
+    const QDate year = dateOf(annualYear);
+    return part + (year.isValid() ? year.toString(QStringLiteral("MMddyyyy")) : QString()) + QStringLiteral("1604CF.DAT");
+}
+
+QString sssLoanFileName(const QString &dateFrom)
+{
+    const QDate d = dateOf(dateFrom);
+    return QStringLiteral("SSS1") + (d.isValid() ? d.toString(QStringLiteral("yyMM")) : QString()) + QStringLiteral(".TXT");
+}
+
+QString philHealthMonthlyFileName(const QString &clientType, const QString &companyName, const QString &dateFrom)
+{
+    const QDate d = dateOf(dateFrom);
+    const QString who = clientType == QLatin1String("7") ? QStringLiteral("BRISENDA")
+                                                          : safeNamePart(companyName) + QStringLiteral(" PH");
+    return who + yearText(d) + QLatin1Char(' ') + monthOf(d).left(3).toUpper() + QStringLiteral(".TXT");
+}
+
+QString pagibigFundFileName(const QString &dateFrom)
+{
+    const QDate d = dateOf(dateFrom);
+    return QStringLiteral("HDMF") + (d.isValid() ? d.toString(QStringLiteral("MMyy")) : QString()) + QStringLiteral(".DBF");
+}
+
+QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile)
+{
+    switch (code) {
+    case 45: case 60: case 61: case 62: case 76:
+        return QStringLiteral("NR3001DK.TXT");
+    case 142:
+        return philHealthMonthlyFileName(profile.clientType, profile.companyName, p[15]);
+    case 54:
+        return alphalistFileName(profile.tin, profile.annualYear);
+    case 91:
+        return sssLoanFileName(p[15]);
+    case 46:
+        return QStringLiteral("MASTER.DBF");
+    case 56:
+        return pagibigFundFileName(p[15]);
+    case 63:
+        return QStringLiteral("MPLOAN.DBF");
+    case 135:
+        return QStringLiteral("HLOAN.DBF");
+    case 99:
+        return QStringLiteral("MasterListDept.xlsx");
+    case 167:
+        return QStringLiteral("EmployeeDataLayout.xlsx");
+    default:
+        break;
+    }
+    return QFileInfo(reportFile).completeBaseName() + QStringLiteral(".xlsx");
+}
+
+QByteArray CleanExportText(const QByteArray &exported)
+{
+    return cleanExport(exported, false);
+}
+
+QByteArray CleanExportTextFixed(const QByteArray &exported)
+{
+    return cleanExport(exported, true);
+}
+
+bool CleanExportFile(const QString &path, QString *error)
+{
+    return rewrite(path, false, error);
+}
+
+bool CleanExportFileFixed(const QString &path, QString *error)
+{
+    return rewrite(path, true, error);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The 30 report parameters P1..P30 that every template of the report dialog receives, in order.
+struct ReportParameters {
+    QStringList values = QStringList(30);
+
+    QString &operator[](int n) { return values[n - 1]; }       // 1-based, as P1..P30
+    const QString &operator[](int n) const { return values[n - 1]; }
+    void clear() { values = QStringList(30); }
+};
+
+// What the dialog holds when OK is pressed.
+struct DialogChoices {
+    QString section, employee, status, department, group, payrollFile, remittance;
+    QString groupDescription, payrollFileDescription;
+    QString remittanceItem; // the text shown by the remittance list ("", "0 - Bank Remittance", ...)
+    QString dateFrom, dateTo; // "MM/dd/yyyy", "" when the picker holds no date
+};
+
+// The company profile and site options as the parameters read them (texts as stored).
+struct ReportProfile {
+    QString companyName, companyAddress, tin, gsis, pagibig, phic, contactNumber1;
+    QStringList signatories = QStringList(7); // ReportSignatory1..7
+    QString signatory9;
+    QString payrollDate; // GetCurrentPayrollDateByPass, "MM/dd/yyyy"
+    QString isFirstHalf; // "True"/"1" or "False"/"0"
+    QString processBonus, bonusSecondDate, annualYear;
+    QString r3DiskPath, pagibigDiskPath, alphalistDiskPath, sssLoanDiskPath, atmDiskPath;
+    QString companyCode; // gCompanyCode
+    QString clientType, isMultipleCompany, viewUcpbBankReport;
+};
+
+// The defaults of every press of OK: P1..P3 and P9..P30 (P4..P8 keep what they held). P3 is the
+// title line: the title, " for ", the group description or "ALL", " EMPLOYEES".
+void fillDefaults(ReportParameters &p, const QString &reportTitle, const DialogChoices &choices, const ReportProfile &profile);
+
+// What a code's preparation decided beside the parameters.
+struct Preparation {
+    QString refusal;              // shown instead of running the report ("Please enter the date range.")
+    bool generatePayrollData = false;
+    QString reportFile;           // another template than the catalogue's ("" keeps it)
+    QString diskFolder;           // the output folder of the code's files
+    QString handOverForm;         // the PhilHealth form that takes over ("" none)
+    int handOverMode = 0;
+};
+
+// The preparation of a code: its family's period texts, switches and employer numbers (a pure
+// function of the parameters, the dialog's choices and the profile).
+Preparation prepareReport(int code, ReportParameters &p, const QString &reportTitle, const DialogChoices &choices,
+                          const ReportProfile &profile);
+
+// The rights marker: with FilterReportByUserSettings "1" and report group "O" held, P14 gets "@".
+void applyRightsMarker(ReportParameters &p, bool filterByUserSettings, bool hasReportGroupO);
+
+// English month name of month 1..12 ("" otherwise), whatever the machine's locale.
+QString monthName(int month);
+
+// The output folder of a writer: the profile's folder with one trailing "\" or "/" removed; an empty
+// folder is the user's own output folder ("Output" in the program's data folder, created when missing). A named folder must exist and be a
+// folder: otherwise `error` gets a message naming it and its profile field, and "" is returned.
+QString resolveOutputFolder(const QString &folder, const QString &fieldName, QString *error);
+
+// A name part from a profile text: no path separators, no control characters.
+QString safeNamePart(const QString &text);
+
+// The file names of the remittance files (without the folder).
+QString alphalistFileName(const QString &tin, const QString &annualYear);        // 54
+QString sssLoanFileName(const QString &dateFrom);                                // 91: "SSS1" + yyMM
+QString philHealthMonthlyFileName(const QString &clientType, const QString &companyName,
+                                  const QString &dateFrom);                      // 142
+QString pagibigFundFileName(const QString &dateFrom);                            // 56: "HDMF" + MM + yy
+QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile);
+
+// The clean-up of exported text files: empty lines dropped, one leading blank dropped from each line,
+// the lines joined with CR LF and a final CR LF. The fixed variant brings every record (its CR LF
+// counted) to 128 characters.
+QByteArray CleanExportText(const QByteArray &exported);
+QByteArray CleanExportTextFixed(const QByteArray &exported);
+// The same over a file, rewritten through a save file; false with `error` set when it cannot.
+bool CleanExportFile(const QString &path, QString *error);
+bool CleanExportFileFixed(const QString &path, QString *error);

@@ -1,0 +1,489 @@
+// The report engine without a database: a template laid out from fixture rows (golden text dump),
+// totals summed in Decimal, keep-together and page numbering, the caller's parameter list, templates
+// found without regard to case, and the PDF, workbook and text outputs.
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "platform/reporting/reportdocument.h"
+#include "platform/reporting/reportoutput.h"
+
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+using core::Decimal;
+using namespace reporting;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return f.readAll();
+}
+
+// Rows of a fixture: JSON arrays of texts, typed by the template's columns.
+db::Rowset rowsOf(const ReportTemplate &t, const QByteArray &json)
+{
+    QList<db::Column> columns;
+    for (const ColumnSpec &c : t.source.columns)
+        columns << db::Column{c.name, db::ColumnType::Raw};
+    db::Rowset rows(columns);
+    for (const QJsonValue &rv : QJsonDocument::fromJson(json).array()) {
+        const QJsonArray a = rv.toArray();
+        QVariantList row;
+        for (int i = 0; i < t.source.columns.size(); ++i) {
+            const QString text = a.at(i).toString();
+            switch (t.source.columns.at(i).type) {
+            case ColumnSpec::Type::Amount:
+                row << QVariant::fromValue(*Decimal::parse(text));
+                break;
+            case ColumnSpec::Type::Number:
+                row << text.toLongLong();
+                break;
+            case ColumnSpec::Type::Date:
+                row << core::parseDateText(text).value_or(QDate());
+                break;
+            case ColumnSpec::Type::Text:
+                row << text;
+                break;
+            }
+        }
+        rows.appendRow(row);
+    }
+    return rows;
+}
+
+QStringList stringsOf(const QByteArray &json)
+{
+    QStringList out;
+    for (const QJsonValue &v : QJsonDocument::fromJson(json).array())
+        out << v.toString();
+    return out;
+}
+
+ReportContext context()
+{
+    ReportContext c;
+    c.companyName = QStringLiteral("ST. JUDE'S HOSPITAL");
+    c.companyAddress = QStringLiteral("12 Rizal St., Poblacion, Cebu City");
+    c.printDate = QDate(2025, 1, 16);
+    c.currentPayrollDate = QDate(2025, 1, 15);
+    return c;
+}
+
+std::shared_ptr<ReportDocument> openFixture(const QString &folder, const QStringList *values = nullptr)
+{
+    ReportTemplate t = ReportTemplate::load(fixture(folder + QStringLiteral("/template.rpt")));
+    db::Rowset rows = rowsOf(t, readFile(fixture(folder + QStringLiteral("/rows.json"))));
+    const QStringList v = values ? *values : stringsOf(readFile(fixture(folder + QStringLiteral("/values.json"))));
+    return ReportDocument::fromRows(std::move(t), std::move(rows), v, context());
+}
+
+// Compares with the expected file; PAYROLL_UPDATE_GOLDEN=1 writes it instead.
+void compareGolden(const QString &actual, const QString &expectedPath)
+{
+    if (qEnvironmentVariableIsSet("PAYROLL_UPDATE_GOLDEN")) {
+        QFile f(expectedPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(actual.toUtf8());
+        return;
+    }
+    const QString expected = QString::fromUtf8(readFile(expectedPath));
+    if (actual != expected) {
+        const QStringList a = actual.split(QLatin1Char('\n'));
+        const QStringList e = expected.split(QLatin1Char('\n'));
+        for (int i = 0; i < std::max(a.size(), e.size()); ++i)
+            if (a.value(i) != e.value(i))
+                QFAIL(qPrintable(QStringLiteral("line %1: got \"%2\", expected \"%3\"").arg(i + 1).arg(a.value(i), e.value(i))));
+    }
+}
+
+// JSON written with ' for " (easier to read in a C++ string).
+QByteArray json(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('\''), QLatin1Char('"')).toUtf8();
+}
+
+class RecordingSheet : public SheetWriter {
+public:
+    QMap<QPair<int, int>, QString> cells;
+    bool closed = false;
+    void text(int row, int column, const QString &value, bool bold) override
+    {
+        cells[{row, column}] = (bold ? QStringLiteral("b:") : QStringLiteral("t:")) + value;
+    }
+    void number(int row, int column, const Decimal &value, const QString &format) override
+    {
+        cells[{row, column}] = QStringLiteral("n:") + value.toString(2) + QLatin1Char('|') + format;
+    }
+    void date(int row, int column, const QDate &value, const QString &format) override
+    {
+        cells[{row, column}] = QStringLiteral("d:") + value.toString(Qt::ISODate) + QLatin1Char('|') + format;
+    }
+    void close() override { closed = true; }
+};
+
+} // namespace
+
+class ReportEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The whole layout of a grouped report: report header with the company fields, page headers,
+    // department groups kept together, suppressed zeros, English long dates, group, page and report
+    // totals, "page n of m" and a signatory shown because its parameter has a value.
+    void groupedReportMatchesItsGoldenDump()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        compareGolden(doc->textDump(), fixture(QStringLiteral("grouped/expected.txt")));
+    }
+
+    // 0.10 summed in binary drifts; the totals are Decimal and equal the rows printed above them.
+    void totalsAreExactAndEqualTheirRows()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        const QString dump = doc->textDump();
+        QVERIFY2(dump.contains(QStringLiteral(" T 10,000.40\n")), "ADMINISTRATION total");
+        QVERIFY2(dump.contains(QStringLiteral(" T 1,249,949.91\n")), "NURSING SERVICE total");
+        QVERIFY2(dump.contains(QStringLiteral(" T 1,267,950.31\n")), "grand total");
+        // Each group total equals the sum of the amounts of the rows printed above it.
+        Decimal running;
+        int groupTotals = 0;
+        for (const ExportRow &row : doc->layout().exportRows) {
+            Decimal amount;
+            for (const ExportCell &cell : row.cells)
+                if (cell.column == 3)
+                    amount = cell.value.value<Decimal>();
+            if (row.kind == ExportRow::Kind::Detail) {
+                running += amount;
+            } else if (row.kind == ExportRow::Kind::GroupTotal) {
+                QCOMPARE(amount, running);
+                running = Decimal();
+                ++groupTotals;
+            }
+        }
+        QCOMPARE(groupTotals, 3);
+    }
+
+    // The nursing department does not fit below administration: it starts page 2 whole, and every
+    // page says which of how many it is.
+    void groupKeptTogetherAndPagesNumbered()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QCOMPARE(doc->pageCount(), 3);
+        const auto &pages = doc->layout().pages;
+        auto pageHas = [&](int p, const QString &text) {
+            for (const LaidItem &it : pages.at(p).items)
+                if (it.text == text)
+                    return true;
+            return false;
+        };
+        QVERIFY(pageHas(0, QStringLiteral("ADMINISTRATION")));
+        QVERIFY(!pageHas(0, QStringLiteral("NURSING SERVICE")));
+        QVERIFY(pageHas(1, QStringLiteral("NURSING SERVICE")));
+        QVERIFY(pageHas(1, QStringLiteral("E017")) || pageHas(2, QStringLiteral("E017")));
+        for (int p = 0; p < 3; ++p)
+            QVERIFY(pageHas(p, QStringLiteral("Page %1 of 3").arg(p + 1)));
+        // The group tree: one node per department, on the page of its header.
+        QCOMPARE(doc->layout().tree.size(), 3);
+        QCOMPARE(doc->layout().tree.at(1).label, QStringLiteral("NURSING SERVICE"));
+        QCOMPARE(doc->layout().tree.at(1).page, 1);
+    }
+
+    // Every department on pages of its own, numbered from 1 within the department; a name too long
+    // for its box wraps and pushes the next row down.
+    void newPagesRestartedNumbersAndGrowingText()
+    {
+        // The fixture's template with every department on new pages numbered from 1, rows of
+        // `height` and a name box 40 points wide that grows.
+        auto variant = [](int height) {
+            QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
+            QJsonArray groups = t.value("groups").toArray();
+            QJsonObject group = groups.at(0).toObject();
+            group.insert("keepTogether", false);
+            group.insert("newPage", true);
+            group.insert("restartPageNumbers", true);
+            groups[0] = group;
+            t.insert("groups", groups);
+            QJsonObject bands = t.value("bands").toObject();
+            QJsonObject detail = bands.value("detail").toObject();
+            detail.insert("height", height);
+            QJsonArray items = detail.value("items").toArray();
+            QJsonObject name = items.at(1).toObject();
+            name.insert("w", 40);
+            name.insert("grow", true);
+            items[1] = name;
+            detail.insert("items", items);
+            bands.insert("detail", detail);
+            t.insert("bands", bands);
+            ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("RESTART.RPT"));
+            db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
+            return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+        };
+
+        // Nursing takes two pages: "Page 1 of 2", "Page 2 of 2"; the others one each.
+        const auto tall = variant(90);
+        QStringList numbers;
+        for (const LaidPage &page : tall->layout().pages)
+            for (const LaidItem &it : page.items)
+                if (it.text.startsWith(QLatin1String("Page ")))
+                    numbers << it.text;
+        QCOMPARE(numbers, (QStringList{"Page 1 of 1", "Page 1 of 2", "Page 2 of 2", "Page 1 of 1"}));
+
+        // Rows of 12 points: the wrapped name is taller than its row, and the next row starts below it.
+        const auto small = variant(12);
+        double nameBottom = 0, nextTop = 0;
+        for (const LaidItem &it : small->layout().pages.at(0).items) {
+            if (it.text == QLatin1String("DELA CRUZ, JUAN P.")) {
+                QVERIFY(it.wrap);
+                QVERIFY2(it.rect.height() > 12, "the wrapped name is taller than one line");
+                nameBottom = it.rect.bottom();
+            }
+            if (it.text == QLatin1String("E002"))
+                nextTop = it.rect.top();
+        }
+        QVERIFY(nameBottom > 0);
+        QVERIFY(nextTop >= nameBottom);
+    }
+
+    void parameterLists_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<bool>("signatory");
+        QTest::newRow("none") << 0 << "" << "" << false;
+        QTest::newRow("three") << 3 << "V1" << "V2" << true;
+        QTest::newRow("thirty") << 30 << "V1" << "V2" << true;
+        QTest::newRow("thirty-one") << 31 << "V1" << "V2" << true;
+        QTest::newRow("two, the third field keeps no value") << 2 << "V1" << "V2" << false;
+    }
+
+    // A caller's list fills the first fields in order; surplus values go nowhere; an empty list
+    // touches none.
+    void parameterLists()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        QFETCH(QString, period);
+        QFETCH(bool, signatory);
+        QStringList values;
+        for (int i = 1; i <= count; ++i)
+            values << QStringLiteral("V%1").arg(i);
+        const auto doc = openFixture(QStringLiteral("grouped"), &values);
+        const auto &items = doc->layout().pages.at(0).items;
+        // The report header's third line is parameter 1; the page header's first item parameter 2.
+        auto textAt = [&](int x, int y) {
+            for (const LaidItem &it : items)
+                if (qRound(it.rect.left()) == x && qRound(it.rect.top()) == y && it.kind == LaidItem::Kind::Text)
+                    return it.text;
+            return QString();
+        };
+        QCOMPARE(textAt(36, 62), title);
+        QCOMPARE(textAt(36, 76), period);
+        bool signatoryShown = false;
+        for (const LaidItem &it : doc->layout().pages.last().items)
+            signatoryShown = signatoryShown || it.text == QLatin1String("V3");
+        QCOMPARE(signatoryShown, signatory);
+        for (const LaidPage &page : doc->layout().pages)
+            for (const LaidItem &it : page.items)
+                QVERIFY2(it.text != QLatin1String("V4") && it.text != QLatin1String("V31"), "a surplus value was printed");
+    }
+
+    // The company name is printed as it is, apostrophe included.
+    void companyNameWithApostrophe()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QVERIFY(doc->textDump().contains(QStringLiteral("36 36 T ST. JUDE'S HOSPITAL\n")));
+    }
+
+    void templatesAreFoundWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath(QStringLiteral("PayrollJournal.Rpt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("REPORTS")));
+        QFile g(dir.filePath(QStringLiteral("REPORTS/PAYSLIP.RPT")));
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.close();
+        QCOMPARE(findTemplateFile(dir.path(), QStringLiteral("PAYROLLJOURNAL.RPT")), f.fileName());
+        QCOMPARE(findTemplateFile(dir.path(), QStringLiteral("payrolljournal.rpt")), f.fileName());
+        QVERIFY(findTemplateFile(dir.path(), QStringLiteral("PAYROLLJOURNAL2.RPT")).isEmpty());
+        QCOMPARE(resolveTemplatePath(dir.path() + QStringLiteral("\\Reports\\Payslip.rpt")), g.fileName());
+        // A missing template is a message naming it, not a crash.
+        try {
+            ReportTemplate::load(dir.path() + QStringLiteral("/REPORTS/NOSUCH.RPT"));
+            QFAIL("a missing template was loaded");
+        } catch (const ReportError &e) {
+            QVERIFY(e.text().contains(QStringLiteral("NOSUCH.RPT")));
+        }
+    }
+
+    void invalidTemplatesAreRefusedByName_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reason");
+        const QByteArray base = json("'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ] }");
+        QTest::newRow("not json") << QByteArray("{") << "";
+        QTest::newRow("two statements")
+            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T; DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
+            << "more than one statement";
+        QTest::newRow("not a select")
+            << json("{'format': 1, 'source': { 'select': 'DELETE FROM T', 'columns': [ { 'name': 'A' } ] }}")
+            << "not one SELECT";
+        QTest::newRow("column name with SQL")
+            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A) x; --' } ] }}")
+            << "is not a column name";
+        QTest::newRow("item on an unknown column")
+            << ("{" + base + json(", 'bands': { 'detail': { 'height': 10, 'items': [ { 'field': 'B' } ] } } }"))
+            << "\"B\"";
+        QTest::newRow("scope on an unknown column")
+            << json("{'format': 1, 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ], 'scope': { 'group': 'G' } }}")
+            << "\"G\"";
+    }
+
+    void invalidTemplatesAreRefusedByName()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reason);
+        try {
+            ReportTemplate::parse(json, QStringLiteral("BROKEN.RPT"));
+            QFAIL("an invalid template was accepted");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("The report template BROKEN.RPT is not valid")), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(reason), qPrintable(e.text()));
+        }
+    }
+
+    void pageSizes_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("orientation");
+        QTest::addColumn<QSizeF>("points");
+        QTest::newRow("letter") << "Letter" << "portrait" << QSizeF(612, 792);
+        QTest::newRow("legal landscape") << "Legal" << "landscape" << QSizeF(1008, 612);
+        QTest::newRow("8.5 x 13") << "Folio" << "portrait" << QSizeF(612, 936);
+        QTest::newRow("A4") << "A4" << "portrait" << QSizeF(595, 842);
+    }
+
+    void pageSizes()
+    {
+        QFETCH(QString, size);
+        QFETCH(QString, orientation);
+        QFETCH(QSizeF, points);
+        const QByteArray text = json(QStringLiteral("{'format': 1, 'page': { 'size': '%1', 'orientation': '%2' },"
+                                                    " 'source': { 'select': 'SELECT A FROM T', 'columns': [ { 'name': 'A' } ] }}")
+                                         .arg(size, orientation));
+        const QSizeF s = ReportTemplate::parse(text, QStringLiteral("X.RPT")).page.pageSize();
+        QCOMPARE(qRound(s.width()), qRound(points.width()));
+        QCOMPARE(qRound(s.height()), qRound(points.height()));
+    }
+
+    // The PDF has the laid-out number of pages (the fonts embedded, so it reads the same anywhere).
+    void pdfHasEveryPage()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("register.pdf"));
+        writePdf(doc->layout(), path, QStringLiteral("PAYROLL REGISTER"));
+        const QByteArray pdf = readFile(path);
+        QVERIFY(pdf.startsWith("%PDF"));
+        const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        QCOMPARE(QString::fromLatin1(pdf).count(page), 3);
+        QVERIFY(pdf.contains("/FontFile2"));
+    }
+
+    // Header row from the page header's labels, numbers as numbers, dates as dates, a row per group
+    // total and the report total.
+    void workbookCells()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        RecordingSheet sheet;
+        writeWorkbook(doc->layout(), sheet);
+        QVERIFY(sheet.closed);
+        const QString num = QStringLiteral("|#,##0.00");
+        QCOMPARE(sheet.cells.value({0, 0}), QStringLiteral("b:Employee"));
+        QCOMPARE(sheet.cells.value({0, 1}), QStringLiteral("b:Name"));
+        QCOMPARE(sheet.cells.value({0, 2}), QStringLiteral("b:Date"));
+        QCOMPARE(sheet.cells.value({0, 3}), QStringLiteral("b:Amount"));
+        QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("t:E001"));
+        QCOMPARE(sheet.cells.value({1, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
+        QCOMPARE(sheet.cells.value({1, 3}), QStringLiteral("n:10000.10") + num);
+        QVERIFY2(!sheet.cells.contains({3, 3}), "a suppressed zero is no cell");
+        // After the four administration rows, its total row.
+        QCOMPARE(sheet.cells.value({5, 0}), QStringLiteral("b:Department total"));
+        QCOMPARE(sheet.cells.value({5, 3}), QStringLiteral("n:10000.40") + num);
+        QCOMPARE(sheet.cells.value({17, 0}), QStringLiteral("b:GRAND TOTAL"));
+        QCOMPARE(sheet.cells.value({17, 3}), QStringLiteral("n:1267950.31") + num);
+    }
+
+    void workbookFileIsAnXlsx()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("register.xlsx"));
+        writeWorkbook(doc->layout(), path);
+        const QByteArray bytes = readFile(path);
+        QVERIFY(bytes.startsWith("PK"));
+        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    }
+
+    // Detail rows as lines in Latin-1 with CR LF; "Peña" is one byte 0xD1; the blank the clean-up
+    // removes is written only when asked.
+    void textExport()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        const QByteArray plain = textBytes(doc->layout());
+        const QList<QByteArray> lines = plain.split('\n');
+        QCOMPARE(lines.size(), 14); // 13 rows and the end after the last CR LF
+        QCOMPARE(lines.at(0), QByteArray("E001DELA CRUZ, JUAN P.January 15, 202510,000.10\r"));
+        QCOMPARE(lines.at(3), QByteArray("E004PE\xD1" "A, ROSARIOJanuary 15, 20250.20\r"));
+        QCOMPARE(lines.at(2), QByteArray("E003REYES, PEDROJanuary 15, 2025\r"));
+        QVERIFY(textBytes(doc->layout(), true).startsWith(" E001DELA CRUZ"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("lines.txt"));
+        writeText(doc->layout(), path);
+        QCOMPARE(readFile(path), plain);
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+        const auto d = [](const char *t) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(t))); };
+        QTest::newRow("grouped") << d("1234567.005") << "#,##0.00" << "1,234,567.01";
+        QTest::newRow("plain") << d("1234.5") << "0.00" << "1234.50";
+        QTest::newRow("negative") << d("-0.005") << "#,##0.00" << "-0.01";
+        QTest::newRow("whole") << QVariant(qint64(12345)) << "#,##0" << "12,345";
+        QTest::newRow("date") << QVariant(QDate(2025, 2, 3)) << "MM/dd/yyyy" << "02/03/2025";
+        QTest::newRow("long date") << QVariant(QDate(2025, 12, 31)) << "MMMM dd, yyyy" << "December 31, 2025";
+        QTest::newRow("no date") << QVariant(QDate()) << "MM/dd/yyyy" << "";
+    }
+
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        // Month names are English whatever the machine's locale.
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::Filipino));
+        QCOMPARE(formatValue(value, format), expected);
+        QLocale::setDefault(saved);
+    }
+};
+
+QTEST_MAIN(ReportEngineTest)
+#include "reportengine_test.moc"

@@ -1,0 +1,389 @@
+// The report options dialog with the fakes: activation presets and the guard, a pick that survives
+// until the dialog is brought forward again, the user limited to one report group, the keys of the
+// code boxes, OK handing the 30 values to the report routines, the refusals of OK, and a listing's
+// workbook answered No and Yes.
+
+#include "platform/reporting/reportdocument.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/hoverbutton.h"
+#include "reports/frmreportoption.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/profilefixture.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+struct OpenCall {
+    QString path;
+    QStringList values;
+    bool groupTree;
+    QString caption;
+};
+
+QHash<QString, QString> profileValues(const QString &processed)
+{
+    return {{"CompanyName", "ST. JUDE'S MEDICAL CENTER"},
+            {"Street", "12 Rizal St."},
+            {"PayrollDate", "03/15/2025"},
+            {"PayrollDate2", "03/31/2025"},
+            {"IsFirstHalf", "True"},
+            {"IsSameHalf", "False"},
+            {"DataEntryStatus", "1"},
+            {"DataProcessStatus", processed},
+            {"AccumulationStatus", "0"},
+            {"TIN", "123-456-789"},
+            {"ReportSignatory1", "MARIA O'HARA"}};
+}
+
+} // namespace
+
+class FrmReportOptionTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    RecordingCalls *m_calls = nullptr;
+    std::unique_ptr<FakeLookup> m_lookup;
+    QList<OpenCall> m_opened;
+    QList<QStringList> m_generated;
+    std::shared_ptr<reporting::ReportDocument> m_document;
+    const QString m_name = QStringLiteral("frmReportOption");
+
+    frmReportOption *form() { return static_cast<frmReportOption *>(m_host->form(m_name)); }
+    QLineEdit *box(int i) { return form()->findChild<QLineEdit *>(QStringLiteral("txtReport_%1").arg(i)); }
+    QLineEdit *description(int i) { return form()->findChild<QLineEdit *>(QStringLiteral("lblDescription_%1").arg(i)); }
+    ui::DateBox *date(int i) { return form()->findChild<ui::DateBox *>(QStringLiteral("dtpRange_%1").arg(i)); }
+
+    // The profile every reload reads from now on (the fake repeats its last answer).
+    void setProfile(const QString &processed = QStringLiteral("1"))
+    {
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(profileValues(processed)));
+        gCompanySetup->RefreshCompany();
+    }
+
+    // The dialog shown for a code, as the menu shows it.
+    void open(int code)
+    {
+        m_host->properties(m_name).set(QStringLiteral("ReportCode"), code);
+        m_host->show(m_name);
+    }
+
+private slots:
+    void init()
+    {
+        resetSessionState();
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_calls = new RecordingCalls;
+        m_lookup = std::make_unique<FakeLookup>();
+        gPayrollBuild = m_lookup->makeBuild();
+        m_lookup->member("objEmployeeStatus").addItem("1", "REGULAR");
+        m_lookup->member("objRepGroup").addItem("R", "REGULAR EMPLOYEES");
+        m_lookup->member("objRepGroup").addItem("C", "CASUAL EMPLOYEES");
+        m_lookup->member("objRepGroup").addItem("O", "OFFICERS");
+        m_lookup->member("objdepartment").addItem("NUR", "NURSING SERVICE");
+        m_area = new QMdiArea;
+        m_area->resize(1000, 700);
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmReportOption::registerWith(*m_host);
+        m_host->registerForm(QStringLiteral("frmPBRDateEntry_Monthly"), ui::FormKind::MdiChild, [] { return new ui::Form; });
+        m_opened.clear();
+        m_generated.clear();
+        m_document.reset();
+        ReportRoutines r;
+        r.openAndShow = [this](const QString &path, const QStringList &values, bool tree, const QString &caption) {
+            m_opened << OpenCall{path, values, tree, caption};
+            return true;
+        };
+        r.currentReport = [this] { return m_document; };
+        r.generatePayrollData = [this](const QStringList &values) { m_generated << values; };
+        r.reportFolder = QStringLiteral("/opt/quorvel/REPORTS");
+        r.workbookFolder = QDir::temp().filePath(QStringLiteral("quorvel-test-workbooks"));
+        frmReportOption::setRoutines(r);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        gPayrollBuild.reset();
+        delete m_calls;
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        frmReportOption::setRoutines(ReportRoutines::standard());
+    }
+
+    void activationPresets()
+    {
+        setProfile();
+        open(17);
+        QCOMPARE(form()->windowTitle(), QStringLiteral("PAYROLL REGISTER EARNINGS"));
+        QCOMPARE(form()->ReportFile(), QStringLiteral("PAYROLLJOURNAL.RPT"));
+        QVERIFY(form()->findChild<QRadioButton *>("opt_0_1")->isChecked());
+        QCOMPARE(box(0)->text(), QString());
+        QCOMPARE(box(1)->text(), QStringLiteral("1"));
+        QCOMPARE(description(1)->text(), QStringLiteral("REGULAR"));
+        QCOMPARE(box(3)->text(), QStringLiteral("R"));
+        QCOMPARE(description(3)->text(), QStringLiteral("REGULAR EMPLOYEES"));
+        QCOMPARE(date(0)->text(), QStringLiteral("03/15/2025"));
+        QCOMPARE(date(1)->text(), QStringLiteral("03/15/2025"));
+        // The job-order register presets the casual group.
+        open(65);
+        QCOMPARE(box(3)->text(), QStringLiteral("C"));
+        QCOMPARE(form()->windowTitle(), QStringLiteral("PAYROLL REGISTER EARNINGS"));
+    }
+
+    // A period not processed: the guard's warning, then the dialog's own; the dialog stays usable.
+    void guardMessages()
+    {
+        setProfile(QStringLiteral("0"));
+        FakeMessages messages;
+        messages.expect("WARNING! Payroll Processing is not yet done. Please process your data first.", ui::vbCritical,
+                        "Malvery");
+        messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
+        open(35);
+        QVERIFY(form()->isEnabled());
+        QCOMPARE(form()->windowTitle(), QStringLiteral("Pay Slip"));
+        // The listings are not guarded.
+        open(15);
+    }
+
+    // A pick stays while the user works in the dialog; bringing the dialog forward from another
+    // window of the program runs the activation again.
+    void pickSurvivesUntilTheNextActivation()
+    {
+        setProfile();
+        open(17);
+        m_lookup->member("objdepartment").pick("NUR", "NURSING SERVICE");
+        form()->findChild<QPushButton *>("cmdShowList_2")->click();
+        QCOMPARE(box(2)->text(), QStringLiteral("NUR"));
+        QCOMPARE(description(2)->text(), QStringLiteral("NURSING SERVICE"));
+        QCoreApplication::processEvents();
+        QCOMPARE(box(2)->text(), QStringLiteral("NUR"));
+
+        auto *other = m_area->addSubWindow(new QWidget);
+        other->show();
+        m_area->setActiveSubWindow(other);
+        QCoreApplication::processEvents();
+        QCOMPARE(box(2)->text(), QStringLiteral("NUR"));
+        m_area->setActiveSubWindow(static_cast<QMdiSubWindow *>(form()->frame()));
+        QTRY_COMPARE(box(2)->text(), QString());
+        QCOMPARE(description(2)->text(), QString());
+    }
+
+    // A user limited to group "O" keeps it at every activation, the frame disabled.
+    void limitedUserKeepsTheGroup()
+    {
+        setProfile();
+        gPayrollSetup->setFilterReportByUserSettings("1");
+        gHasReportGroupO = true;
+        open(17);
+        QCOMPARE(box(3)->text(), QStringLiteral("O"));
+        QVERIFY(!form()->findChild<QGroupBox *>("fraScope_3")->isEnabled());
+        open(65);
+        QCOMPARE(box(3)->text(), QStringLiteral("O"));
+        // OK: the marker on P14.
+        form()->cmdOK_Click();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.at(0).values.at(13), QStringLiteral("O@"));
+    }
+
+    void keys()
+    {
+        setProfile();
+        open(17);
+        form()->findChild<QRadioButton *>("opt_2_2")->click();
+        QTest::keyClicks(box(2), "nur.a.b'x");
+        QCOMPARE(box(2)->text(), QStringLiteral("NUR.ABX"));
+        // Leaving the box describes its code, "UNKNOWN" for a code the list does not hold.
+        m_lookup->member("objdepartment").addItem("NUR.ABX", "UNKNOWN");
+        QFocusEvent leave(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box(2), &leave);
+        QCOMPARE(description(2)->text(), QStringLiteral("UNKNOWN"));
+        // The remittance box and list mirror each other.
+        form()->findChild<QRadioButton *>("opt_6_2")->click();
+        QTest::keyClicks(box(6), "0");
+        QCOMPARE(form()->findChild<QComboBox *>("cboRemittance")->currentText(), QStringLiteral("0 - Bank Remittance"));
+        form()->findChild<QComboBox *>("cboRemittance")->setCurrentIndex(2);
+        QCOMPARE(box(6)->text(), QStringLiteral("1"));
+    }
+
+    // The date boxes copy each other when one is left empty; the buttons light up under the pointer.
+    void datesAndButtons()
+    {
+        setProfile();
+        open(17);
+        date(0)->clear();
+        date(1)->setText("03/20/2025");
+        emit date(0)->editingFinished();
+        QCOMPARE(date(0)->text(), QStringLiteral("03/20/2025"));
+        date(1)->clear();
+        emit date(1)->editingFinished();
+        QCOMPARE(date(1)->text(), QStringLiteral("03/20/2025"));
+        auto *ok = form()->findChild<ui::HoverButton *>("cmdOK");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(ok, &enter);
+        QVERIFY(ok->highlighted());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(ok, &leave);
+        QVERIFY(!ok->highlighted());
+    }
+
+    // "All except Medical Staff Support", shown for the monthly reports by a site option: "*" in the
+    // group box and the title line of all groups.
+    void allExceptMedicalStaff()
+    {
+        setProfile();
+        gPayrollSetup->setViewAllExceptMedicalStaffSupportOption("1");
+        open(17);
+        QVERIFY(form()->findChild<QRadioButton *>("optGroup_0")->isHidden());
+        FakeMessages messages; // the monthly report expects an accumulated half
+        messages.expect("WARNING! Please accumulate your payroll data before doing this option.", ui::vbCritical, "Malvery");
+        messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
+        open(39);
+        auto *except = form()->findChild<QRadioButton *>("optGroup_0");
+        QVERIFY(!except->isHidden());
+        except->click();
+        QCOMPARE(box(3)->text(), QStringLiteral("*"));
+        QCOMPARE(description(3)->text(), QString());
+        form()->cmdOK_Click();
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.at(0).values.at(13), QStringLiteral("*"));
+        QCOMPARE(m_opened.at(0).values.at(2), QStringLiteral("ALL PAYROLL FILE REPORT"));
+        QCOMPARE(m_opened.at(0).values.at(3), QStringLiteral("From 03/15/2025 to 03/15/2025"));
+    }
+
+    // OK: 30 values to the routines, in order, from the template folder; the payslip's data first.
+    void okHandsThirtyValues()
+    {
+        setProfile();
+        open(35);
+        form()->cmdOK_Click();
+        QCOMPARE(m_generated.size(), 1);
+        QCOMPARE(m_opened.size(), 1);
+        const OpenCall &call = m_opened.at(0);
+        QCOMPARE(call.path, QStringLiteral("/opt/quorvel/REPORTS/PAYSLIP.RPT"));
+        QCOMPARE(call.values.size(), 30);
+        QCOMPARE(call.caption, QStringLiteral("Pay Slip"));
+        QVERIFY(call.groupTree);
+        QCOMPARE(call.values.at(0), QStringLiteral("ST. JUDE'S MEDICAL CENTER"));
+        QCOMPARE(call.values.at(2), QStringLiteral("Pay Slip for REGULAR EMPLOYEES EMPLOYEES"));
+        QCOMPARE(call.values.at(3), QStringLiteral("First Half of March, 2025"));
+        QCOMPARE(call.values.at(4), QStringLiteral("03/15/2025"));
+        QCOMPARE(call.values.at(11), QStringLiteral("1"));
+        QCOMPARE(call.values.at(13), QStringLiteral("R"));
+        QCOMPARE(call.values.at(14), QStringLiteral("03/15/2025"));
+        QCOMPARE(call.values.at(20), QStringLiteral("MARIA O'HARA"));
+        QCOMPARE(m_generated.at(0), call.values);
+        // The 13th-month payslips: the special payroll as the source of the data.
+        open(85);
+        form()->cmdOK_Click();
+        QCOMPARE(m_generated.last().size(), 31);
+        QCOMPARE(m_generated.last().last(), QStringLiteral("S"));
+        // A code without a group tree.
+        open(90);
+        form()->cmdOK_Click();
+        QVERIFY(!m_opened.last().groupTree);
+    }
+
+    void okRefusals()
+    {
+        setProfile();
+        FakeMessages messages;
+        open(16);
+        QCOMPARE(form()->windowTitle(), QStringLiteral(" Report Parameters "));
+        messages.expect("There is no report for report code 16.", ui::vbExclamation, "Report Options");
+        form()->cmdOK_Click();
+        messages.expect("WARNING! Please accumulate your payroll data before doing this option.", ui::vbCritical, "Malvery");
+        messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
+        open(45);
+        messages.expect("This report is not available yet.", ui::vbInformation, "R3 DISKETTE REMITTANCE");
+        form()->cmdOK_Click();
+        open(17);
+        date(0)->clear();
+        date(1)->clear();
+        messages.expect("Please enter the date range.", ui::vbExclamation, "Report Options");
+        form()->cmdOK_Click();
+        QVERIFY(m_opened.isEmpty());
+        // 168 hands over to the monthly PhilHealth form with the 30 values and its mode.
+        open(168);
+        form()->cmdOK_Click();
+        QVERIFY(m_host->isLoaded("frmPBRDateEntry_Monthly"));
+        QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").value("Mode").toInt(), 2);
+        QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").text("Parameter1"), QStringLiteral("ST. JUDE'S MEDICAL CENTER"));
+        QVERIFY(m_opened.isEmpty());
+    }
+
+    // The personnel directory by department: No writes nothing; Yes writes the workbook into the
+    // profile's folder and says where.
+    void listingWorkbookNoAndYes()
+    {
+        QTemporaryDir dir;
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("AlphalistDiskPath", dir.path() + "\\");
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT Empnum FROM tbcMaster\", \"columns\": [{\"name\": \"Empnum\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"Empnum\", \"x\": 0, \"y\": 0, \"w\": 60, \"h\": 10}]}}}",
+            "EmployeeMasterListDept.rpt");
+        db::Rowset rows({db::Column{"Empnum", db::ColumnType::Text}}, {{QString("E1")}});
+        m_document = reporting::ReportDocument::fromRows(t, rows, {}, {});
+        const QString file = QDir(dir.path()).filePath("MasterListDept.xlsx");
+        {
+            FakeMessages messages;
+            open(99);
+            messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbNo);
+            form()->cmdOK_Click();
+        }
+        QVERIFY(!QFile::exists(file));
+        {
+            FakeMessages messages;
+            messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbYes);
+            messages.expect("Please insert a diskette for the DISKETTE remittance!", ui::vbOKOnly, "Malvery");
+            messages.expect("Finish Exporting PERSONNEL DIRECTORY to " + QDir::toNativeSeparators(file), ui::vbInformation,
+                            "Payroll Message");
+            form()->cmdOK_Click();
+        }
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(m_opened.size(), 2);
+        // The listing's parameters: dates and signatories emptied.
+        QCOMPARE(m_opened.last().values.at(14), QString());
+        QCOMPARE(m_opened.last().values.at(20), QString());
+    }
+
+    // Close, and Esc on a pick button: the code and the caller's dates are reset, the dialog unloaded.
+    void exitResetsTheCode()
+    {
+        setProfile();
+        open(17);
+        form()->findChild<QPushButton *>("cmdExit")->click();
+        QVERIFY(!m_host->isLoaded(m_name));
+        QCOMPARE(m_host->properties(m_name).value("ReportCode").toInt(), 0);
+        m_host->properties(m_name).set("DateFrom", "06/01/2025");
+        open(120);
+        QCOMPARE(date(0)->text(), QStringLiteral("06/01/2025"));
+        QTest::keyClick(form()->findChild<QPushButton *>("cmdShowList_0"), Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded(m_name));
+        QCOMPARE(m_host->properties(m_name).text("DateFrom"), QString());
+    }
+};
+
+QTEST_MAIN(FrmReportOptionTest)
+#include "frmreportoption_test.moc"
