@@ -1,5 +1,7 @@
 #include "main_window/commands.h"
 
+#include "employee_records/recordsupport.h"
+
 #include "core/flags.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "main_window/manualtaxreports.h"
@@ -28,6 +30,11 @@ void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, Command
                 window->closeByProgram();
         };
     }
+    // The service-record, allowance and longevity windows re-enter with a menu key once the click
+    // that asked for it has been handled (the command may unload the window).
+    records::setMenuCommandRunner([d = &dispatcher](const QString &key) {
+        QMetaObject::invokeMethod(d, [d, key] { d->dispatch(key); }, Qt::QueuedConnection);
+    });
     registerEmployeeCommands(dispatcher, host, services);
     registerFormCommands(dispatcher, host, services);
     registerReportCommands(dispatcher, host);

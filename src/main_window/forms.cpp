@@ -1,6 +1,13 @@
 #include "main_window/forms.h"
 
 #include "main_window/placeholderforms.h"
+#include "employee_records/frmallowance.h"
+#include "employee_records/frmallowancefile.h"
+#include "employee_records/frmdeleteallowance.h"
+#include "employee_records/frmlongevitysteps.h"
+#include "employee_records/frmsalarylist.h"
+#include "employee_records/frmservicerecord.h"
+#include "employee_records/frmservicerecordfile.h"
 #include "employees/frmemployeelist.h"
 #include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
@@ -43,6 +50,13 @@ void registerForms(ui::FormHost &host)
     frmSalaryTable::registerWith(host);
     frmTaxTableNew::registerWith(host);
     frmReportOption::registerWith(host);
+    frmServiceRecord::registerWith(host);
+    frmServiceRecordFile::registerWith(host);
+    frmAllowance::registerWith(host);
+    frmAllowanceFile::registerWith(host);
+    frmDeleteAllowance::registerWith(host);
+    frmLongevitySteps::registerWith(host);
+    frmSalaryList::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -62,10 +62,6 @@ const PlaceholderTarget kTargets[] = {
     {"frmManualEntry", Child, "Manual Payroll Entry for the Current Month", "ViewMode ModeKey"},
     {"frmViewProcessedData", Dialog, "Adjustment Entry Form", "ViewMode ModeKey FormType"},
     {"frmPreviousTaxEntry", Child, "Previous Tax Data Entry", "ViewMode ModeKey"},
-    // Service records, allowances and longevity
-    {"frmLongevitySteps", Child, "Longevity ETD List", "ViewMode ModeKey"},
-    {"frmAllowance", Child, " Employee Allowance", "ViewMode ModeKey"},
-    {"frmServiceRecord", Child, "Service Record", "ViewMode ModeKey"},
     // Receivables, remittance receipts, special payrolls
     {"frmReceivables", Child, " Post Salary Deduction", ""},
     {"frmSalaryDeduction", Child, "Posting of Salary Deduction", ""},

@@ -960,6 +960,9 @@ private slots:
         recordAs("frmSetPayrollDate", ui::FormKind::Dialog);
         recordAs("frmEmployeeList");
         recordAs("frmSynchronize");
+        recordAs("frmServiceRecord");
+        recordAs("frmAllowance");
+        recordAs("frmLongevitySteps");
         m_rights = "AS";
         setPeriod(false, "1", "1", "1");
         gPayrollSetup->setDataEntryPerReportGroupAndPayslipFile("0");

@@ -103,12 +103,12 @@ class MenuModelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The catalogue holds every row once: 350 rows with 281 distinct keys, and the submenu of the
+    // The catalogue holds every row once: 351 rows with 282 distinct keys, and the submenu of the
     // maintenance lists; each parent is a submenu row that comes before its items.
     void catalogueShape()
     {
         const auto rows = menuCatalogue();
-        QCOMPARE(rows.size(), std::size_t(350));
+        QCOMPARE(rows.size(), std::size_t(351));
         QSet<QString> keys;
         QSet<QString> submenus;
         QSet<QString> parents;
@@ -134,9 +134,9 @@ private slots:
             else
                 ++commands;
         }
-        QCOMPARE(keys.size(), 281);
+        QCOMPARE(keys.size(), 282);
         QCOMPARE(submenus.size(), 67);
-        QCOMPARE(commands, 214);
+        QCOMPARE(commands, 215);
         QCOMPARE(submenus, parents);
     }
 
@@ -196,7 +196,7 @@ private slots:
         const QHash<QString, QSet<QString>> others{
             {"KeyMenuPassSettings", {"keyMenuPasswordSettings"}},
             {"keySecurityPasswordTagging", {"keyMenuPassword"}},
-            {"keyViewLongevity", {"keyLongevity"}},
+            {"keyViewLongevity", {"keyLongevity", "keyEmployeesLongevityStepsIndividual"}},
             {"keyProjMonth13Reports_1stHalf", {"KeyProjected13thMonth_1sthalf"}},
             {"keyProjMonth13Reports_2ndHalf", {"KeyProjected13thMonth_2ndhalf"}},
             {"keyJournalRegular", {"keyJournalRegular", "keyJournalMain", "keyJournalRegular_ComCopy"}},
@@ -261,7 +261,8 @@ private slots:
              {"keyEmployeesAllowanceIndividual", "absent"},
              {"keyEmployeesAllowanceDepartment", "hidden under keyFile"},
              {"keyEmployeesDepartment", "hidden under keyFile"},
-             {"keyEmployeesServiceRecordIndividual", "hidden under keyFile"},
+             {"keyEmployeesServiceRecordIndividual", "shown under keyFile"},
+             {"keyEmployeesLongevityStepsIndividual", "absent"},
              {"keyNegativeHierarchy", "hidden under keySetup"},
              {"keyBuildFile", "shown under keySetup"},
              {"keyDepartmentFile", "shown under keyBuildFile"},
@@ -418,6 +419,7 @@ private slots:
              {"keyPagibigReportsQKT00014", "shown under keyPagibigReports"},
              {"keyCBARetroCash", "shown under keyCBARetro"},
              {"keyLongevity", "shown under keyReport"},
+             {"keyEmployeesLongevityStepsIndividual", "shown under keyFile"},
              {"keyLongevityJournalCashDept", "shown under keyLongevity2"},
              {"keyOvertimeSummary", "shown under keyDTRReportsOvertime"},
              {"keyTimeForm", "shown under keyReport"},

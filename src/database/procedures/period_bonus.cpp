@@ -2,6 +2,7 @@
 // employees of a run (the list the projected 13th-month and longevity commands go through).
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/longevity_support.h"
 #include "database/procedures/subsystems.h"
 
 #include "core/dates.h"
@@ -382,6 +383,8 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // Longevity
 
+} // namespace
+
 payroll::LongevityRules longevityRules(ProcedureContext &c)
 {
     payroll::LongevityRules rules;
@@ -393,6 +396,39 @@ payroll::LongevityRules longevityRules(ProcedureContext &c)
         rules.maxSteps = static_cast<int>(*steps);
     return rules;
 }
+
+namespace {
+
+QList<payroll::LongevityStep> storedSteps(ProcedureContext &c, const QString &empnum)
+{
+    const Rowset stepRows = c.query(QStringLiteral("SELECT EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep "
+                                                   "WHERE Empnum = ? ORDER BY EffectivityDate"),
+                                    {empnum},
+                                    {col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
+                                     col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
+    QList<payroll::LongevityStep> steps;
+    for (int i = 0; i < stepRows.size(); ++i)
+        steps.append({stepRows.date(i, 0), stepRows.integer(i, 1) == 1, stepRows.integer(i, 2) == 1, stepRows.amount(i, 3)});
+    return steps;
+}
+
+} // namespace
+
+EmployeeLongevity employeeLongevity(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    EmployeeLongevity result;
+    const Profile p = loadProfile(c, companyOf(c));
+    const QList<Employee> found = loadEmployees(c, p, QString(), empnum);
+    if (found.isEmpty())
+        return result;
+    result.found = true;
+    const payroll::ExactAmount currentRate = payroll::currentMonthlyRate(found.front().rate);
+    result.monthlyRate = currentRate.rounded(2);
+    result.pay = payroll::computeLongevityPay(storedSteps(c, empnum), date, longevityRules(c), currentRate);
+    return result;
+}
+
+namespace {
 
 // The company's longevity rows of a date that an accumulation has posted.
 bool longevityPosted(ProcedureContext &c, const QString &company, const QDate &d, const QString &empnum = {})
@@ -460,14 +496,7 @@ Rowset processLongevity(ProcedureContext &c)
     const QDate serviceStart = longevityDate.isValid() ? longevityDate : c.date(2);
     const payroll::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
 
-    const Rowset stepRows = c.query(QStringLiteral("SELECT EffectivityDate, Active, IsDeleted, Rate FROM tbpLongevityStep "
-                                                   "WHERE Empnum = ? ORDER BY EffectivityDate"),
-                                    {empnum},
-                                    {col("EffectivityDate", ColumnType::Date), col("Active", ColumnType::Integer),
-                                     col("IsDeleted", ColumnType::Integer), col("Rate", ColumnType::Numeric)});
-    QList<payroll::LongevityStep> steps;
-    for (int i = 0; i < stepRows.size(); ++i)
-        steps.append({stepRows.date(i, 0), stepRows.integer(i, 1) == 1, stepRows.integer(i, 2) == 1, stepRows.amount(i, 3)});
+    QList<payroll::LongevityStep> steps = storedSteps(c, empnum);
     const Decimal stepRate = currentRate.rounded(2);
     for (const payroll::AutomaticStep &step : payroll::automaticStepsDue(steps, serviceStart, d, rules.yearsPerStep)) {
         c.execute(QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate, IsDeleted) "

@@ -17,6 +17,7 @@ void registerAll()
     registerPeriodProcedures(registry);
     registerEmployeeReadProcedures(registry);
     registerEmployeeWriteProcedures(registry);
+    registerEmployeeRecordProcedures(registry);
     registerPayrollCodesProcedures(registry);
     registerReportProcedures(registry);
 }

@@ -14,5 +14,6 @@ void registerPayrollCodesProcedures(db::Registry &registry); // build file, tax 
 void registerEmployeeReadProcedures(db::Registry &registry);  // employee record, detail lists, selection, merge list
 void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
 void registerReportProcedures(db::Registry &registry);       // report data preparation
+void registerEmployeeRecordProcedures(db::Registry &registry); // service-record delete, allowance grants, longevity steps
 
 } // namespace database

@@ -1497,6 +1497,8 @@ void DemoBuilder::writeEmployeeFileExtras()
                           QStringLiteral("5000")});
 
     m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ENABLECOMMUNICATIONFEATURE'"));
+    // The longevity steps of the employees are on view (File menu, Longevity Steps).
+    m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'VIEWLONGEVITY'"));
     db::Statement update = m_db.prepare(QStringLiteral(
         "INSERT INTO tbpEmployeeUpdate (Empnum, CompanyCode, FieldName, OldValue, NewValue, ChangedBy) "
         "VALUES (?, '', ?, ?, ?, 'PERSONNEL')"));

@@ -1,0 +1,141 @@
+#include "employee_records/recordsupport.h"
+
+#include "core/dates.h"
+#include "platform/ui/gridmodel.h"
+#include "platform/ui/icons.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+namespace records {
+
+namespace {
+std::function<void(const QString &)> &runner()
+{
+    static std::function<void(const QString &)> r;
+    return r;
+}
+} // namespace
+
+void setMenuCommandRunner(std::function<void(const QString &key)> r)
+{
+    runner() = std::move(r);
+}
+
+void RunMenuCommand(const QString &key)
+{
+    if (runner())
+        runner()(key);
+}
+
+QTableView *makeListGrid(const QString &objectName)
+{
+    auto *grid = new QTableView;
+    grid->setObjectName(objectName);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    return grid;
+}
+
+int currentRow(const QTableView *grid)
+{
+    if (!grid->isEnabled() || !grid->model() || grid->model()->rowCount() == 0)
+        return -1;
+    const QModelIndex index = grid->currentIndex();
+    return index.isValid() ? index.row() : 0;
+}
+
+QString cell(const QTableView *grid, int row, int column)
+{
+    if (const auto *model = qobject_cast<const ui::GridModel *>(grid->model()))
+        return model->text(row, column);
+    return {};
+}
+
+QMenu *buildPopup(QWidget *parent, const PopupHandlers &handlers)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("keyPopUp"));
+    const auto item = [menu](const char *key, const QString &caption, const QKeySequence &shortcut,
+                             const std::function<void()> &action, const char *picture) {
+        QAction *a = menu->addAction(QIcon(ui::GetImageListPicture(QLatin1StringView(picture))), caption);
+        a->setObjectName(QLatin1StringView(key));
+        a->setShortcut(shortcut);
+        a->setShortcutVisibleInContextMenu(true);
+        QObject::connect(a, &QAction::triggered, menu, [action] {
+            if (action)
+                action();
+        });
+    };
+    item("keyAdd", QStringLiteral("&Add New"), QKeySequence(Qt::CTRL | Qt::Key_A), handlers.add, "keyAddNew");
+    item("keyEdit", QStringLiteral("&View/Edit"), QKeySequence(Qt::CTRL | Qt::Key_E), handlers.edit, "keyEdit");
+    item("keyDelete", QStringLiteral("&Delete"), QKeySequence(Qt::CTRL | Qt::Key_D), handlers.remove, "keyDelete");
+    menu->addSeparator();
+    item("keyHelp", QStringLiteral("&Help"), QKeySequence(Qt::CTRL | Qt::Key_H), handlers.help, "keyHelp");
+    // The marks are shown only: the window's own keys act.
+    for (QAction *a : menu->actions())
+        a->setShortcutContext(Qt::WidgetShortcut);
+    return menu;
+}
+
+QLineEdit *readOnlyBox(const QString &objectName)
+{
+    auto *box = new QLineEdit;
+    box->setObjectName(objectName);
+    box->setReadOnly(true);
+    return box;
+}
+
+QString shortDate(const QString &text)
+{
+    const auto date = core::parseDateText(text.trimmed());
+    return date ? core::formatDate(*date) : QString();
+}
+
+} // namespace records
+
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace records {
+
+EntryBox::EntryBox(const QString &objectName, bool amount) : m_amount(amount)
+{
+    setObjectName(objectName);
+    setStyleSheet(entryStyle());
+    if (amount)
+        setAlignment(Qt::AlignRight);
+}
+
+void EntryBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->text() == u"'") {
+        insert(QStringLiteral("`"));
+        return;
+    }
+    if (event->text() == u"." && text().contains(u'.') && !selectedText().contains(u'.'))
+        return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void EntryBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+QString entryStyle()
+{
+    return QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: black; } "
+                          "QLineEdit:focus { background: rgb(174, 220, 242); color: rgb(0, 0, 128); }");
+}
+
+} // namespace records

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the service-record, allowance and longevity windows share: the way back into the main
+// window's commands, the reading of their list grids, their popup menu and their profile header.
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QMenu;
+class QTableView;
+class QWidget;
+
+namespace records {
+
+// The main window's command dispatcher, as the forms re-enter it with a menu key (another employee
+// or department). The main window sets it at start-up; without it the forms do nothing.
+void setMenuCommandRunner(std::function<void(const QString &key)> runner);
+void RunMenuCommand(const QString &key);
+
+// A list grid as the forms use it: whole rows selected, one at a time, read-only.
+QTableView *makeListGrid(const QString &objectName);
+// The current data row of a filled grid; -1 when the grid shows no row (the disabled
+// "There are no items in this view." grid included).
+int currentRow(const QTableView *grid);
+// The text of a cell as the grid shows it; "" outside the grid.
+QString cell(const QTableView *grid, int row, int column);
+
+// The popup menu of the list windows: "&Add New", "&View/Edit", "&Delete", a separator and "&Help".
+struct PopupHandlers {
+    std::function<void()> add, edit, remove, help;
+};
+QMenu *buildPopup(QWidget *parent, const PopupHandlers &handlers);
+
+// A read-only box of a header.
+QLineEdit *readOnlyBox(const QString &objectName);
+
+// "MM/dd/yyyy" of a date text; "" when the text is no date.
+QString shortDate(const QString &text);
+
+} // namespace records
+
+#include <QLineEdit>
+
+namespace records {
+
+// A text box of the entry windows: an apostrophe becomes a back-quote, a second decimal point is
+// refused, and the box takes the entry colours while it has the focus.
+class EntryBox : public QLineEdit {
+public:
+    explicit EntryBox(const QString &objectName = {}, bool amount = false);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool m_amount;
+};
+
+// The entry colours of a focused field: RGB(174, 220, 242) and dark blue text; RGB(242, 240, 255)
+// and black text otherwise.
+QString entryStyle();
+
+} // namespace records
