@@ -1,6 +1,8 @@
 #include "main_window/forms.h"
 
 #include "main_window/placeholderforms.h"
+#include "data_entry/frmpayrolldataentry.h"
+#include "data_entry/frmpayrolldataentrystatus.h"
 #include "employees/frmemployeelist.h"
 #include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
@@ -41,6 +43,8 @@ void registerForms(ui::FormHost &host)
     frmTaxTableAnnual::registerWith(host);
     frmSalaryTable::registerWith(host);
     frmTaxTableNew::registerWith(host);
+    frmPayrollDataEntry::registerWith(host);
+    frmPayrollDataEntryStatus::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
