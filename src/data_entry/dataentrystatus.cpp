@@ -89,6 +89,7 @@ ActionPlan planAction(StatusAction action, const QList<StatusRow> &rows)
         const QString refusal = refusalOf(action, rows[i]);
         if (!refusal.isEmpty()) {
             plan.refusal = refusal;
+            plan.rows.clear();
             return plan;
         }
         if (qualifies(action, rows[i].state))

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Message");
-const QColor kLocked(192, 255, 255);
-const QColor kConfirmed(255, 192, 128);
+const QString kStatusTitle = QStringLiteral("Message");
+const QColor kLockedColour(192, 255, 255);
+const QColor kConfirmedColour(255, 192, 128);
 
 // A row changed by another workstation since the list was loaded.
 class Conflict : public std::runtime_error {
@@ -55,8 +55,8 @@ frmPayrollDataEntryStatus::frmPayrollDataEntryStatus(QWidget *parent)
     auto *legend = new QGroupBox(QStringLiteral(" LEGEND "), this);
     auto *legendLine = new QHBoxLayout(legend);
     const QPair<QString, QColor> states[3] = {{QStringLiteral("OPEN"), Qt::white},
-                                              {QStringLiteral("LOCKED"), kLocked},
-                                              {QStringLiteral("CONFIRMED"), kConfirmed}};
+                                              {QStringLiteral("LOCKED"), kLockedColour},
+                                              {QStringLiteral("CONFIRMED"), kConfirmedColour}};
     for (const auto &[name, colour] : states) {
         auto *label = new QLabel(name, legend);
         label->setAutoFillBackground(true);
@@ -114,7 +114,7 @@ void frmPayrollDataEntryStatus::LoadDataEntryStatus()
         for (int c = 0; c < 9; ++c) {
             auto *item = new QTableWidgetItem(c == 1 ? QStringLiteral("0") : (c == 0 ? QString() : rows.text(r, c)));
             if (c >= 2 && state != dataentry::FileState::Open)
-                item->setBackground(state == dataentry::FileState::Confirmed ? kConfirmed : kLocked);
+                item->setBackground(state == dataentry::FileState::Confirmed ? kConfirmedColour : kLockedColour);
             if (c == 6 || c == 8)
                 item->setTextAlignment(Qt::AlignCenter);
             m_grid->setItem(r, c, item);
@@ -202,10 +202,10 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
     }
     const dataentry::ActionPlan plan = dataentry::planAction(action, rows);
     if (!plan.refusal.isEmpty()) {
-        ui::ShowMessage(plan.refusal, ui::vbExclamation, kTitle);
+        ui::ShowMessage(plan.refusal, ui::vbExclamation, kStatusTitle);
         return;
     }
-    if (ui::ShowMessage(plan.question, ui::vbQuestion | ui::vbYesNo, kTitle) != ui::vbYes)
+    if (ui::ShowMessage(plan.question, ui::vbQuestion | ui::vbYesNo, kStatusTitle) != ui::vbYes)
         return;
     const QString date = gCompanySetup->GetCurrentPayrollDate();
     try {
@@ -233,19 +233,19 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
         }
         tx.commit();
     } catch (const Conflict &e) {
-        ui::ShowMessage(e.text, ui::vbExclamation, kTitle);
+        ui::ShowMessage(e.text, ui::vbExclamation, kStatusTitle);
         LoadDataEntryStatus();
         return;
     } catch (const db::Refusal &e) {
-        ui::ShowMessage(e.text(), ui::vbExclamation, kTitle);
+        ui::ShowMessage(e.text(), ui::vbExclamation, kStatusTitle);
         LoadDataEntryStatus();
         return;
     } catch (const db::DbError &e) {
         ui::ShowMessage(QStringLiteral("Nothing was saved: %1").arg(QString::fromStdString(e.what())), ui::vbCritical,
-                        kTitle);
+                        kStatusTitle);
         LoadDataEntryStatus();
         return;
     }
-    ui::ShowMessage(plan.success, ui::vbInformation, kTitle);
+    ui::ShowMessage(plan.success, ui::vbInformation, kStatusTitle);
     LoadDataEntryStatus();
 }
