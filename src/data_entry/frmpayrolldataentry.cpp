@@ -104,6 +104,30 @@ QString lookUp(lookup::LookupMember &member, const QString &code)
     return member.GetItem(code);
 }
 
+// Restores a flag when the scope ends, also when a database error ends it early.
+class FlagRestore {
+public:
+    FlagRestore(bool &flag, bool value) : m_flag(flag), m_value(flag) { m_flag = value; }
+    ~FlagRestore() { m_flag = m_value; }
+    FlagRestore(const FlagRestore &) = delete;
+    FlagRestore &operator=(const FlagRestore &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_value;
+};
+
+// Runs a step of a command; a database error is shown and ends the step, the window stays.
+template <class Step>
+void guarded(Step step)
+{
+    try {
+        step();
+    } catch (const db::DbError &e) {
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
 QString rateText(const QString &rate)
 {
     return core::FormatNumberPattern(rate, QStringLiteral("###,###.00"));
@@ -404,7 +428,7 @@ void frmPayrollDataEntry::applyOptions()
 void frmPayrollDataEntry::formLoad()
 {
     ui::BusyGuard busy;
-    m_busy = true;
+    const FlagRestore loading(m_busy, true);
     ClearDataEntry();
     ShowPointer(false);
     applyOptions();
@@ -434,11 +458,12 @@ void frmPayrollDataEntry::formLoad()
             LoadEmployee(modeKey);
     }
     LoadBuildFilePercentRate();
+    if (QWidget *window = frame(); window && window != this)
+        window->installEventFilter(this);
     if (m_layout.tabShown[0])
         m_tabs->setCurrentIndex(0);
     // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
     m_cmdSave->setEnabled(m_dirty);
-    m_busy = false;
 }
 
 void frmPayrollDataEntry::ClearDataEntry()
@@ -492,8 +517,7 @@ void frmPayrollDataEntry::markDirty()
 void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
 {
     ui::BusyGuard busy;
-    const bool wasBusy = m_busy;
-    m_busy = true;
+    const FlagRestore loading(m_busy, true);
     ClearDataEntry();
     clsEmployeeProfile &e = *gEmployeeProfile;
     e.GetEmployeeProfile(empNumber);
@@ -545,7 +569,6 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
         }
     }
     m_cmdSave->setEnabled(m_dirty);
-    m_busy = wasBusy;
 }
 
 void frmPayrollDataEntry::LoadDataEntry(const QString &empNumber)
@@ -743,27 +766,27 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.hold = m_chkHold->isChecked();
 
     ui::BusyGuard busy;
-    m_busy = true;
+    const FlagRestore saving(m_busy, true);
     try {
         dataentry::saveEmployeePeriodData(db::calls(), r);
     } catch (const db::Refusal &e) {
-        m_busy = false;
         ui::ShowMessage(e.text(), ui::vbExclamation, kTitle);
         return;
     } catch (const db::DbError &e) {
-        m_busy = false;
         ui::ShowMessage(QStringLiteral("Nothing was saved: %1").arg(QString::fromStdString(e.what())), ui::vbCritical,
                         kTitle);
         return;
     }
     ui::ShowMessage(QStringLiteral("Payroll Data File has been successfully saved."), ui::vbInformation, kTitle);
     m_cmdSave->setEnabled(false);
-    gCompanySetup->RefreshCompany();
-    RefreshList(0, r.empNum, m_currentDate);
-    ClearDataEntry();
-    LoadDataEntry(r.empNum);
+    // The boxes again as the database now holds them; the status bar shows the half entered.
+    guarded([this, &r] {
+        gCompanySetup->RefreshCompany();
+        RefreshList(0, r.empNum, m_currentDate);
+        ClearDataEntry();
+        LoadDataEntry(r.empNum);
+    });
     m_dirty = false;
-    m_busy = false;
 }
 
 // ---- leaving the employee ----
@@ -804,7 +827,7 @@ void frmPayrollDataEntry::move(int delta)
         return;
     }
     m_position = target;
-    LoadEmployee(m_empList.value(m_position));
+    guarded([this] { LoadEmployee(m_empList.value(m_position)); });
 }
 
 void frmPayrollDataEntry::cmdPrevious_Click()
@@ -832,7 +855,7 @@ void frmPayrollDataEntry::cmdJump_Click()
     for (int i = 0; i < m_count; ++i) {
         if (m_empList.value(i).trimmed() == picked) {
             m_position = i;
-            LoadEmployee(m_empList.value(i));
+            guarded([this, i] { LoadEmployee(m_empList.value(i)); });
             return;
         }
     }
@@ -913,6 +936,15 @@ bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bo
 
 bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == frame() && watched != this) {
+        // Back from another window (a loan opened from the pop-up menu, say): the lists again.
+        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()) {
+            RefreshList(0, empNum(), m_currentDate);
+            RefreshList(1, empNum(), m_currentDate);
+            m_tabs->setCurrentIndex(0);
+        }
+        return false;
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -981,8 +1013,13 @@ void frmPayrollDataEntry::mshList_DblClick(int index)
         return;
     const int row = grid->currentRow() < 0 ? 0 : grid->currentRow();
     const QString code = grid->item(row, 0) ? grid->item(row, 0)->text() : QString();
-    gBuildPayrollCollection->Reload(db::calls());
-    if (const clsBuildPayroll *item = gBuildPayrollCollection->Item(code)) {
+    bool reloaded = false;
+    guarded([&reloaded] {
+        gBuildPayrollCollection->Reload(db::calls());
+        reloaded = true;
+    });
+    const clsBuildPayroll *item = reloaded ? gBuildPayrollCollection->Item(code) : nullptr;
+    if (item) {
         static const QHash<QString, QString> kByClass{{QStringLiteral("L"), QStringLiteral("frmLoans")},
                                                       {QStringLiteral("D"), QStringLiteral("frmOtherDeductions")},
                                                       {QStringLiteral("E"), QStringLiteral("frmOtherEarnings")},

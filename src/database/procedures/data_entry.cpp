@@ -126,13 +126,16 @@ Rowset saveComputeStatus(ProcedureContext &c)
 {
     requireEmployee(c);
     const int cash = c.flag(9);
+    Values values{c.flag(1), c.flag(2), c.flag(3), c.flag(4), c.flag(5), c.flag(6), c.flag(7), c.flag(8)};
+    if (cash != 2)
+        values << cash;
+    values << c.flag(10) << c.flag(11) << c.text(12) << c.flag(13) << c.text(0);
     c.execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = ?, ComputeSSS = ?, ComputePHIC = ?, ComputePAGIBIG = ?, "
-                             "Compute13thMonth = ?, ComputeUnion = ?, ComputePERA = ?, ComputeSkip = ?, "
-                             "IsCash = CASE WHEN ? = 2 THEN IsCash ELSE ? END, ComputeLongevity = ?, "
-                             "ComputeRetirement = ?, Remarks = ?, ComputeUnionAgency = ?, "
-                             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-              {c.flag(1), c.flag(2), c.flag(3), c.flag(4), c.flag(5), c.flag(6), c.flag(7), c.flag(8), cash, cash,
-               c.flag(10), c.flag(11), c.text(12), c.flag(13), c.text(0)});
+                             "Compute13thMonth = ?, ComputeUnion = ?, ComputePERA = ?, ComputeSkip = ?, %1"
+                             "ComputeLongevity = ?, ComputeRetirement = ?, Remarks = ?, ComputeUnionAgency = ?, "
+                             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
+                  .arg(cash != 2 ? QStringLiteral("IsCash = ?, ") : QString()),
+              values);
     return {};
 }
 
