@@ -18,6 +18,29 @@ QString FormatAmount(QString &text, int mode)
     return FormatAmount(static_cast<const QString &>(text), mode);
 }
 
+QString FormatNumberPattern(const QString &number, const QString &pattern)
+{
+    const int point = static_cast<int>(pattern.indexOf(u'.'));
+    const QStringView integerPart = point < 0 ? QStringView(pattern) : QStringView(pattern).left(point);
+    const int decimals = point < 0 ? 0 : static_cast<int>(pattern.size()) - point - 1;
+    const bool grouping = integerPart.contains(u',');
+    const int minimumDigits = static_cast<int>(integerPart.count(u'0'));
+    const Decimal value = Decimal::parse(number, decimals).value_or(Decimal());
+    QString text = value.abs().toString(decimals, false);
+    QString whole = point < 0 ? text : text.left(text.indexOf(u'.'));
+    const QString fraction = decimals > 0 ? text.mid(text.indexOf(u'.')) : QString();
+    if (whole == u"0" && minimumDigits == 0)
+        whole.clear();
+    while (whole.size() < minimumDigits)
+        whole.prepend(u'0');
+    if (grouping) {
+        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+            whole.insert(i, u',');
+    }
+    const bool negative = value < Decimal();
+    return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
+}
+
 QString FormatAmount(const QString &text, int mode)
 {
     const int decimals = mode == 3 ? 4 : 2;

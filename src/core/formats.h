@@ -13,6 +13,12 @@ namespace core {
 QString FormatAmount(QString &text, int mode);
 QString FormatAmount(const QString &text, int mode);
 
+// A number in a picture of '#', '0', ',' and '.': "###,###.00", "#,##0.00", "0.0000". The places
+// after the point are the picture's (rounded half away from zero); ',' groups thousands; the integer
+// part has at least as many digits as the picture has '0's before the point, so "###,###.00" shows
+// zero as ".00" and 1234.5 as "1,234.50". A text that is not numeric is formatted as 0.
+QString FormatNumberPattern(const QString &number, const QString &pattern);
+
 // Mode 1 "LAST, FIRST M.", mode 2 "FIRST M. LAST", any other mode "". Nothing is trimmed or
 // changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);

@@ -8,6 +8,8 @@
 #include "employee_records/frmsalarylist.h"
 #include "employee_records/frmservicerecord.h"
 #include "employee_records/frmservicerecordfile.h"
+#include "data_entry/frmpayrolldataentry.h"
+#include "data_entry/frmpayrolldataentrystatus.h"
 #include "employees/frmemployeelist.h"
 #include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
@@ -57,6 +59,8 @@ void registerForms(ui::FormHost &host)
     frmDeleteAllowance::registerWith(host);
     frmLongevitySteps::registerWith(host);
     frmSalaryList::registerWith(host);
+    frmPayrollDataEntry::registerWith(host);
+    frmPayrollDataEntryStatus::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -1,5 +1,7 @@
 #include "main_window/frmmainmdipersonnel.h"
 
+#include "data_entry/frmpayrolldataentry.h"
+
 #include "core/dates.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
@@ -82,6 +84,7 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     setReportViewerArea(m_area);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
+    frmPayrollDataEntry::setCommandRunner([this](const QString &key) { m_dispatcher.dispatch(key); });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));

@@ -58,6 +58,7 @@ const PlaceholderTarget kTargets[] = {
     {"frmAttendanceTabular", Child, "Tabular Absences Data Entry", ""},
     {"frmOvertimeTabular", Child, "Tabular Overtime Data Entry", ""},
     {"frmNightDiffTabular", Child, "Tabular Night Differential  Data Entry", ""},
+    {"frmOtherDepartmentWorkloadEntry", Child, "Other Department Workload", "EmpNum"},
     // Adjustments after processing
     {"frmManualEntry", Child, "Manual Payroll Entry for the Current Month", "ViewMode ModeKey"},
     {"frmViewProcessedData", Dialog, "Adjustment Entry Form", "ViewMode ModeKey FormType"},

@@ -42,6 +42,33 @@ private slots:
         QCOMPARE(variable, writtenBack);
     }
 
+    void formatNumberPattern_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zero without leading digit") << "0" << "###,###.00" << ".00";
+        QTest::newRow("grouped") << "1234.5" << "###,###.00" << "1,234.50";
+        QTest::newRow("millions") << "1234567.891" << "###,###.00" << "1,234,567.89";
+        QTest::newRow("below one") << "0.5" << "###,###.00" << ".50";
+        QTest::newRow("half away") << "2.675" << "###,###.00" << "2.68";
+        QTest::newRow("negative") << "-1234.5" << "###,###.00" << "-1,234.50";
+        QTest::newRow("empty is zero") << "" << "###,###.00" << ".00";
+        QTest::newRow("not numeric is zero") << "abc" << "###,###.00" << ".00";
+        QTest::newRow("leading zero kept") << "0" << "#,##0.00" << "0.00";
+        QTest::newRow("four places") << "12.5" << "0.0000" << "12.5000";
+        QTest::newRow("no point") << "1234.6" << "#,##0" << "1,235";
+        QTest::newRow("grouped input") << "1,234.50" << "###,###.00" << "1,234.50";
+    }
+
+    void formatNumberPattern()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(core::FormatNumberPattern(number, pattern), expected);
+    }
+
     void formatPersonName_data()
     {
         QTest::addColumn<int>("mode");

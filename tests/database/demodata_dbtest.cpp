@@ -455,16 +455,22 @@ private slots:
             {},
             {{"Empnum", ColumnType::Text}, {"Group", ColumnType::Text}, {"Status", ColumnType::Text},
              {"Regular", ColumnType::Integer}, {"Days", ColumnType::Numeric}, {"Absent", ColumnType::Numeric}});
+        int withoutRows = 0; // one active employee is left for the data entry to start
         for (int i = 0; i < rows.size(); ++i) {
             const QString who = rows.text(i, "Empnum");
             if (rows.text(i, "Status") != "1") {
                 QCOMPARE(rows.integer(i, "Regular"), 0);
                 continue;
             }
+            if (rows.integer(i, "Regular") == 0 && rows.amount(i, "Days") == Decimal()) {
+                ++withoutRows;
+                continue;
+            }
             QCOMPARE(rows.integer(i, "Regular"), 1);
             const int days = rows.text(i, "Group") == "P" ? 12 : 10;
             QVERIFY2(rows.amount(i, "Days") + rows.amount(i, "Absent") == Decimal::fromInt(days), qPrintable(who));
         }
+        QCOMPARE(withoutRows, 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary WHERE Status = 'H'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpPayrollRemarks")), 1);
         for (const char *code : {"002", "010"})

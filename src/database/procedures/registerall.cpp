@@ -20,6 +20,7 @@ void registerAll()
     registerEmployeeRecordProcedures(registry);
     registerPayrollCodesProcedures(registry);
     registerReportProcedures(registry);
+    registerDataEntryProcedures(registry);
 }
 
 } // namespace database

@@ -15,5 +15,6 @@ void registerEmployeeReadProcedures(db::Registry &registry);  // employee record
 void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
 void registerReportProcedures(db::Registry &registry);       // report data preparation
 void registerEmployeeRecordProcedures(db::Registry &registry); // service-record delete, allowance grants, longevity steps
+void registerDataEntryProcedures(db::Registry &registry);      // entered amounts, switches, save check, payslip-file locks
 
 } // namespace database

@@ -1354,8 +1354,17 @@ void DemoBuilder::writePeriodData()
     Employee *nightShift = r.pick(nurses);
     const QDate absentDay = weekdays.empty() ? p : r.pick(weekdays);
 
+    // One active monthly-paid employee has no period rows yet: the data-entry window offers the
+    // default Regular days for them.
+    const Employee *withoutRows = nullptr;
+    for (const Employee &e : m_employees) {
+        if (e.active() && e.kind == Kind::Regular && !e.skip && e.scheme == u"M" && &e != absent && &e != overtimer
+            && &e != nightShift)
+            withoutRows = &e;
+    }
+
     for (Employee &e : m_employees) {
-        if (!e.active())
+        if (!e.active() || &e == withoutRows)
             continue;
         const std::vector<QDate> &days = e.group == QLatin1String("P") ? sixDays : weekdays;
         int row = 0;
@@ -1499,6 +1508,8 @@ void DemoBuilder::writeEmployeeFileExtras()
     m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ENABLECOMMUNICATIONFEATURE'"));
     // The longevity steps of the employees are on view (File menu, Longevity Steps).
     m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'VIEWLONGEVITY'"));
+    // Payslip files are locked per report group and file: the data-entry status window is on the menu.
+    m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'DATAENTRYPERREPORTGROUPANDPAYSLIPFILE'"));
     db::Statement update = m_db.prepare(QStringLiteral(
         "INSERT INTO tbpEmployeeUpdate (Empnum, CompanyCode, FieldName, OldValue, NewValue, ChangedBy) "
         "VALUES (?, '', ?, ?, ?, 'PERSONNEL')"));

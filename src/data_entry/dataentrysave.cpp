@@ -1,0 +1,140 @@
+#include "data_entry/dataentrysave.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "data_entry/dataentryrows.h"
+
+namespace dataentry {
+
+namespace {
+
+QString amountText(const QString &box)
+{
+    return core::FormatAmount(box, 1);
+}
+
+core::Decimal valueOf(const QString &box)
+{
+    return core::Decimal::parse(box.trimmed().isEmpty() ? QStringLiteral("0") : box.trimmed()).value_or(core::Decimal());
+}
+
+} // namespace
+
+db::Values workPayArgs(const QString &empNum, const QString &code, const QString &days, const QString &hours,
+                       const QString &minutes, const QString &payrollDate)
+{
+    return {empNum, code, amountText(days), amountText(hours), amountText(minutes), payrollDate, QStringLiteral("1")};
+}
+
+db::Values overtimeArgs(const QString &empNum, const QString &code, const QString &hours, const QString &minutes,
+                        const QString &monthRate, const QString &payrollDate)
+{
+    const QDate date = core::parseDateText(payrollDate).value_or(QDate());
+    return {empNum,
+            code,
+            0,
+            QString::number(date.month()),
+            QString::number(date.day()),
+            amountText(hours),
+            amountText(minutes),
+            0,
+            0,
+            QString(),
+            QString(),
+            QStringLiteral("S"),
+            payrollDate,
+            amountText(monthRate),
+            0,
+            QStringLiteral("1")};
+}
+
+db::Values computeStatusArgs(const QString &empNum, const Switches &s)
+{
+    db::Values args{empNum};
+    for (int i = 0; i < 11; ++i)
+        args << QString::number(s[i]);
+    args << QString() << QString::number(s[11]);
+    return args;
+}
+
+QString invalidBox(const QHash<QString, RowAmounts> &amounts)
+{
+    for (const Row &row : rows()) {
+        const RowAmounts a = amounts.value(row.codeText());
+        const QList<QPair<QString, QString>> boxes{{QStringLiteral("DAY"), a.day},
+                                                   {QStringLiteral("HOUR"), a.hour},
+                                                   {QStringLiteral("MIN"), a.minute}};
+        for (const auto &[unit, text] : boxes) {
+            const QString t = text.trimmed();
+            if (t.isEmpty())
+                continue;
+            const QString name = QStringLiteral("%1, %2, %3")
+                                     .arg(QLatin1StringView(kTabCaptions[row.tab]), row.captionText().trimmed(), unit);
+            const auto value = core::Decimal::parse(t);
+            if (!value)
+                return QStringLiteral("%1 is not a number: %2").arg(name, text);
+            if (*value < core::Decimal())
+                return QStringLiteral("%1 is negative: %2").arg(name, text);
+        }
+    }
+    return {};
+}
+
+QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after)
+{
+    QStringList changed;
+    for (const Row &row : rows()) {
+        const RowAmounts a = before.value(row.codeText());
+        const RowAmounts b = after.value(row.codeText());
+        if (valueOf(a.day) != valueOf(b.day) || valueOf(a.hour) != valueOf(b.hour)
+            || valueOf(a.minute) != valueOf(b.minute))
+            changed << row.codeText();
+    }
+    return changed;
+}
+
+void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
+{
+    db::Transaction tx(calls);
+    calls.exec(QStringLiteral("sp_CheckDataEntrySave"),
+               {r.empNum, r.loadedDate, r.changedCodes.join(u','), r.companyCode});
+    for (const Row *row : rowsInSaveOrder()) {
+        const QString code = row->codeText();
+        const RowAmounts a = r.amounts.value(code);
+        switch (row->writer) {
+        case Writer::WorkPay:
+            calls.exec(QStringLiteral("sp_SaveWorkPay"), workPayArgs(r.empNum, code, a.day, a.hour, a.minute, r.loadedDate));
+            break;
+        case Writer::WorkPayHours:
+            calls.exec(QStringLiteral("sp_SaveWorkPay"),
+                       workPayArgs(r.empNum, code, QStringLiteral("0"), a.hour, a.minute, r.loadedDate));
+            break;
+        case Writer::Overtime:
+            calls.exec(QStringLiteral("sp_SaveDataEntryOvertime"),
+                       overtimeArgs(r.empNum, code, a.hour, a.minute, r.monthRate, r.loadedDate));
+            break;
+        case Writer::NightDiff:
+            calls.exec(QStringLiteral("sp_SaveDataEntryNightDiff"),
+                       overtimeArgs(r.empNum, code, a.hour, a.minute, r.monthRate, r.loadedDate));
+            break;
+        }
+    }
+    calls.exec(QStringLiteral("sp_SaveComputeStatus"), computeStatusArgs(r.empNum, r.switches));
+    if (r.saveRemarks) {
+        calls.exec(QStringLiteral("remarks.delete"), {r.empNum, r.currentDate});
+        if (!r.remarks.trimmed().isEmpty())
+            calls.exec(QStringLiteral("remarks.insert"), {r.empNum, r.currentDate, r.remarks});
+    }
+    if (r.saveHold) {
+        calls.exec(QStringLiteral("hold.delete"), {r.empNum, r.currentDate});
+        if (r.hold)
+            calls.exec(QStringLiteral("hold.insert"), {r.empNum, r.currentDate});
+    }
+    calls.exec(QStringLiteral("sp_SavePeriodFlags"),
+               {r.companyCode, r.half, QStringLiteral("1"), QStringLiteral("0"), QString()});
+    tx.commit();
+}
+
+} // namespace dataentry

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/db/calls.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The writers of one employee's period data and the save that sends them together.
+namespace dataentry {
+
+// The texts of a row's DAY, HOUR and MIN boxes (DAY empty for the hour-and-minute rows).
+struct RowAmounts {
+    QString day;
+    QString hour;
+    QString minute;
+};
+
+// The arguments of the writers, as the procedures take them. Amounts go through FormatAmount mode 1
+// ("" and text that is not a number become "0.00"); the date is the active half's own date.
+db::Values workPayArgs(const QString &empNum, const QString &code, const QString &days, const QString &hours,
+                       const QString &minutes, const QString &payrollDate);
+db::Values overtimeArgs(const QString &empNum, const QString &code, const QString &hours, const QString &minutes,
+                        const QString &monthRate, const QString &payrollDate);
+
+// The twelve switches in the order of sp_SaveComputeStatus: tax, SSS, PHIC, Pag-IBIG, 13th month,
+// union, PERA, skip, cash, longevity, retirement, agency union; each 0, 1 or 2 (grey: kept as stored).
+using Switches = std::array<int, 12>;
+db::Values computeStatusArgs(const QString &empNum, const Switches &switches);
+
+// Everything one save writes.
+struct SaveRequest {
+    QString empNum;
+    QString companyCode;     // '' on a single-company site
+    QString loadedDate;      // the active half's date when the employee was loaded (the amounts' date)
+    QString currentDate;     // the monthly-aware date of the load (remarks and hold)
+    QString half;            // "F", "S" or "B" (a monthly period marks both halves)
+    QString monthRate;
+    QHash<QString, RowAmounts> amounts; // by pay code; a code without boxes is sent empty
+    QStringList changedCodes;            // the pay codes whose amounts differ from those loaded
+    Switches switches{};
+    bool saveRemarks = false;
+    QString remarks;
+    bool saveHold = false;
+    bool hold = false;
+};
+
+// The first box that is not a number or is negative, named by tab, row and unit:
+// "Overtime, Regular Day, HOUR is not a number: 2x"; "" when every box is fine. Empty boxes are 0.
+QString invalidBox(const QHash<QString, RowAmounts> &amounts);
+
+// The pay codes whose amounts differ (as numbers) between two sets of boxes.
+QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after);
+
+// Sends the save in one transaction: the check (period, accumulation, payslip-file locks), the 49
+// writers in their order, the switches, the remarks and the hold (each when the site keeps them) and
+// the period flags (entered, not processed). A refusal or a failure leaves everything as it was.
+void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &request);
+
+} // namespace dataentry

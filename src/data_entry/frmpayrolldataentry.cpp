@@ -1,0 +1,1052 @@
+#include "data_entry/frmpayrolldataentry.h"
+
+#include "core/decimal.h"
+#include "core/flags.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "employees/clsemployeeprofile.h"
+#include "payroll_codes/clsbuildpayrollcollection.h"
+#include "platform/db/calls.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/busyguard.h"
+#include "platform/ui/entrykeys.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/employeelists.h"
+#include "session/sessionstate.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormName = QStringLiteral("frmPayrollDataEntry");
+const QString kTitle = QStringLiteral("Employee PayrollDataEntry");
+const QString kNotSaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
+const QString kEmptyList = QStringLiteral("There are no items in this view.");
+
+std::function<void(const QString &)> &commandRunner()
+{
+    static std::function<void(const QString &)> runner;
+    return runner;
+}
+
+// Switch captions in the order of the save; the index of "PERAA" is 6.
+const char *const kSwitchCaptions[12] = {"Withholding Tax", "SSS",        "PHIC",      "PAG-IBIG",
+                                         "13th Month",      "Union",      "PERAA",     "Skip this date",
+                                         "Cash Basis",      "Longevity",  "Retirement Plan", "Agency Union"};
+
+const char *const kInfoCaptions[9] = {"Employee # ",  "Name ",        "Tax Status ", "Department ", "Position ",
+                                      "Sal. Scheme ", "Gender ",      "Month Rate ", "Day Rate "};
+
+struct PopupItem {
+    const char *key;
+    const char *caption;
+    Qt::Key shortcut;
+    const char *form;
+};
+const PopupItem kPopup[] = {
+    {"keyLoan", "&Add &Loan...", Qt::Key_L, "frmLoans"},
+    {"keyInsurance", "&Add &Insurnace...", Qt::Key_I, "frmInsurances"},
+    {"keyEarnings", "Add &Earning", Qt::Key_E, "frmOtherEarnings"},
+    {"keyDeductions", "Add &Deduction", Qt::Key_D, "frmOtherDeductions"},
+    {nullptr, nullptr, Qt::Key_unknown, nullptr},
+    {"keyAllowance", "Add &Allowance...", Qt::Key_A, "frmAllowance"},
+    {nullptr, nullptr, Qt::Key_unknown, nullptr},
+    {"keyProfile", "&Edit Profile...", Qt::Key_P, "frmEmployeeFile"},
+};
+
+dataentry::Options siteOptions()
+{
+    const clsPayrollSetup &s = *gPayrollSetup;
+    dataentry::Options o;
+    o.ViewUnionDues = s.ViewUnionDues();
+    o.ClientType = s.ClientType();
+    o.ViewOtherWorkload = s.ViewOtherWorkload();
+    o.ViewExcess = s.ViewExcess();
+    o.ViewOthersTabInPayrollDataEntry = s.ViewOthersTabInPayrollDataEntry();
+    o.ViewOtherDepartmentWorkloadEntry = s.ViewOtherDepartmentWorkloadEntry();
+    o.ViewHoldSalary = s.ViewHoldSalary();
+    o.WithRemarksInPayrollDataEntry = s.WithRemarksInPayrollDataEntry();
+    o.ViewUploadPassSliptoPayroll = s.ViewUploadPassSliptoPayroll();
+    o.ViewLecRate = s.ViewLecRate();
+    o.ViewLabRate = s.ViewLabRate();
+    o.WithOtherRatesInPayrollDataEntry = s.WithOtherRatesInPayrollDataEntry();
+    o.DataEntryPerReportGroupAndPayslipFile = s.DataEntryPerReportGroupAndPayslipFile();
+    return o;
+}
+
+bool isZero(const QString &amount)
+{
+    return core::leadingNumber(amount) == core::Decimal();
+}
+
+QString lookUp(lookup::LookupMember &member, const QString &code)
+{
+    return member.GetItem(code);
+}
+
+// Restores a flag when the scope ends, also when a database error ends it early.
+class FlagRestore {
+public:
+    FlagRestore(bool &flag, bool value) : m_flag(flag), m_value(flag) { m_flag = value; }
+    ~FlagRestore() { m_flag = m_value; }
+    FlagRestore(const FlagRestore &) = delete;
+    FlagRestore &operator=(const FlagRestore &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_value;
+};
+
+// Runs a step of a command; a database error is shown and ends the step, the window stays.
+template <class Step>
+void guarded(Step step)
+{
+    try {
+        step();
+    } catch (const db::DbError &e) {
+        ui::ShowMessage(QString::fromStdString(e.what()), ui::vbCritical, kTitle);
+    }
+}
+
+QString rateText(const QString &rate)
+{
+    return core::FormatNumberPattern(rate, QStringLiteral("###,###.00"));
+}
+
+} // namespace
+
+void frmPayrollDataEntry::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmPayrollDataEntry>(kFormName, ui::FormKind::MdiChild);
+}
+
+void frmPayrollDataEntry::setCommandRunner(std::function<void(const QString &)> runner)
+{
+    commandRunner() = std::move(runner);
+}
+
+frmPayrollDataEntry::frmPayrollDataEntry(QWidget *parent) : ui::Form(parent)
+{
+    setWindowTitle(QStringLiteral("Payroll Data Entry"));
+    buildLayout();
+    // The window sees every key before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+void frmPayrollDataEntry::buildLayout()
+{
+    auto *main = new QVBoxLayout(this);
+
+    auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
+    auto *infoGrid = new QGridLayout(info);
+    for (int i = 0; i < 9; ++i) {
+        m_info[i] = new QLineEdit(info);
+        m_info[i]->setReadOnly(true);
+        m_info[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
+        const int column = i >= 5 ? 2 : 0;
+        const int row = i >= 5 ? i - 5 : (i == 0 ? 0 : i);
+        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), row, column);
+        infoGrid->addWidget(m_info[i], row, column + 1);
+    }
+    // Gender stands beside the employee number.
+    infoGrid->removeWidget(m_info[6]);
+    auto *numberLine = new QHBoxLayout;
+    numberLine->addWidget(m_info[0]);
+    numberLine->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[6]), info));
+    numberLine->addWidget(m_info[6]);
+    infoGrid->addLayout(numberLine, 0, 1);
+    // The captions of the right column in the places of the original's rows.
+    main->addWidget(info);
+
+    auto *middle = new QHBoxLayout;
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("sstFileValue"));
+    for (int t = 0; t < dataentry::kTabCount; ++t)
+        m_tabs->addTab(buildTab(t), QLatin1StringView(dataentry::kTabCaptions[t]));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        for (const dataentry::Row &row : dataentry::rows()) {
+            const int i = static_cast<int>(&row - dataentry::rows().data());
+            if (row.tab == tab && m_layout.rowShown[i]) {
+                QLineEdit *first = row.boxes == dataentry::Boxes::DayHourMin ? m_rows[i].box[0] : m_rows[i].box[1];
+                first->setFocus();
+                return;
+            }
+        }
+    });
+    middle->addWidget(m_tabs, 1);
+
+    auto *right = new QVBoxLayout;
+    auto *status = new QGroupBox(QStringLiteral(" Payroll Computation Status "), this);
+    auto *statusGrid = new QGridLayout(status);
+    for (int i = 0; i < 12; ++i) {
+        m_switch[i] = new QCheckBox(QLatin1StringView(kSwitchCaptions[i]), status);
+        m_switch[i]->setObjectName(QStringLiteral("chkFileValue_%1").arg(i));
+        connect(m_switch[i], &QCheckBox::clicked, this, [this, i] { switchClicked(i); });
+    }
+    m_chkHold = new QCheckBox(QStringLiteral("Hold Salary"), status);
+    m_chkHold->setObjectName(QStringLiteral("chkHoldSalary"));
+    connect(m_chkHold, &QCheckBox::clicked, this, &frmPayrollDataEntry::markDirty);
+    const int left[5] = {0, 1, 2, 3, 4};
+    for (int r = 0; r < 5; ++r)
+        statusGrid->addWidget(m_switch[left[r]], r, 0);
+    const int mid[5] = {5, 6, 8, 9, 7};
+    for (int r = 0; r < 5; ++r)
+        statusGrid->addWidget(m_switch[mid[r]], r, 1);
+    statusGrid->addWidget(m_switch[11], 0, 2);
+    statusGrid->addWidget(m_chkHold, 1, 2);
+    statusGrid->addWidget(m_switch[10], 2, 2);
+    right->addWidget(status);
+
+    const QString listCaptions[2] = {QStringLiteral(" List of Other Earnings "), QStringLiteral(" List of Other Deductions ")};
+    for (int i = 0; i < 2; ++i) {
+        auto *frame = new QGroupBox(listCaptions[i], this);
+        auto *v = new QVBoxLayout(frame);
+        m_list[i] = new QTableWidget(frame);
+        m_list[i]->setObjectName(QStringLiteral("mshList_%1").arg(i));
+        m_list[i]->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_list[i]->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_list[i]->verticalHeader()->hide();
+        m_list[i]->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_list[i], &QTableWidget::cellDoubleClicked, this, [this, i] { mshList_DblClick(i); });
+        connect(m_list[i], &QWidget::customContextMenuRequested, this,
+                [this, i](const QPoint &p) { m_popup->popup(m_list[i]->viewport()->mapToGlobal(p)); });
+        v->addWidget(m_list[i]);
+        auto *totalLine = new QHBoxLayout;
+        totalLine->addStretch();
+        totalLine->addWidget(new QLabel(QStringLiteral("Total "), frame));
+        m_total[i] = new QLineEdit(frame);
+        m_total[i]->setReadOnly(true);
+        m_total[i]->setAlignment(Qt::AlignRight);
+        totalLine->addWidget(m_total[i]);
+        v->addLayout(totalLine);
+        right->addWidget(frame);
+    }
+
+    m_otherRates = new QFrame(this);
+    m_otherRates->setFrameShape(QFrame::Box);
+    auto *ratesGrid = new QGridLayout(m_otherRates);
+    const char *const heads[3] = {"DAY", "HOUR", "MIN"};
+    for (int c = 0; c < 3; ++c)
+        ratesGrid->addWidget(new QLabel(QLatin1StringView(heads[c]), m_otherRates), 0, c + 1, Qt::AlignCenter);
+    const char *const rateRows[4] = {"LEC Rate ", "LAB Rate ", "RLE Rate ", "RLE Overload Rate "};
+    for (int r = 0; r < 4; ++r) {
+        ratesGrid->addWidget(new QLabel(QLatin1StringView(rateRows[r]), m_otherRates), r + 1, 0);
+        for (int c = 0; c < 3; ++c) {
+            m_rate[r * 3 + c] = new QLineEdit(m_otherRates);
+            m_rate[r * 3 + c]->setReadOnly(true);
+            m_rate[r * 3 + c]->setAlignment(Qt::AlignRight);
+            ratesGrid->addWidget(m_rate[r * 3 + c], r + 1, c + 1);
+        }
+    }
+    auto *hide = new QPushButton(QStringLiteral("Hide"), m_otherRates);
+    connect(hide, &QPushButton::clicked, this, [this] {
+        m_otherRatesShown = false;
+        m_otherRates->hide();
+    });
+    ratesGrid->addWidget(hide, 5, 3);
+    m_otherRates->hide();
+    right->addWidget(m_otherRates);
+    middle->addLayout(right, 1);
+    main->addLayout(middle);
+
+    auto *hintLine = new QHBoxLayout;
+    hintLine->addWidget(new QLabel(QStringLiteral("Press F6 to switch tab"), this));
+    m_cmdOtherDept = new QPushButton(QStringLiteral("Other Dept. Workload"), this);
+    connect(m_cmdOtherDept, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdOtherDepartmentWorkload_Click);
+    hintLine->addWidget(m_cmdOtherDept);
+    hintLine->addStretch();
+    m_cmdJump = new QPushButton(QStringLiteral("F12 - Emp. Jump"), this);
+    connect(m_cmdJump, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdJump_Click);
+    hintLine->addWidget(m_cmdJump);
+    m_navigator = new QWidget(this);
+    auto *nav = new QHBoxLayout(m_navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    auto *previous = new QPushButton(QStringLiteral("<"), m_navigator);
+    previous->setToolTip(QStringLiteral("Previous (Ctrl-PgUp)"));
+    connect(previous, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdPrevious_Click);
+    m_txtPointer = new QLineEdit(QStringLiteral("<EMPTY>"), m_navigator);
+    m_txtPointer->setReadOnly(true);
+    m_txtPointer->setAlignment(Qt::AlignCenter);
+    m_txtPointer->setObjectName(QStringLiteral("txtPointer"));
+    auto *next = new QPushButton(QStringLiteral(">"), m_navigator);
+    next->setToolTip(QStringLiteral("Next (Ctrl-PgDn)"));
+    connect(next, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdNext_Click);
+    nav->addWidget(previous);
+    nav->addWidget(m_txtPointer);
+    nav->addWidget(next);
+    hintLine->addWidget(m_navigator);
+    main->addLayout(hintLine);
+
+    auto *remarksLine = new QHBoxLayout;
+    m_lblRemarks = new QLabel(QStringLiteral("Remarks"), this);
+    m_remarks = new QLineEdit(this);
+    m_remarks->setObjectName(QStringLiteral("txtRemarks"));
+    connect(m_remarks, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
+    remarksLine->addWidget(m_lblRemarks);
+    remarksLine->addWidget(m_remarks);
+    main->addLayout(remarksLine);
+
+    auto *bottom = new QHBoxLayout;
+    auto *f9 = new QPushButton(QStringLiteral("F9"), this);
+    f9->setToolTip(QStringLiteral("Employee List"));
+    connect(f9, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("keyDataEntryIndividual"), true); });
+    auto *f10 = new QPushButton(QStringLiteral("F10"), this);
+    connect(f10, &QPushButton::clicked, this, [this] { runCommand(QStringLiteral("keyDataEntryDepartment"), true); });
+    m_cmdSave = new QPushButton(QStringLiteral("   F2 - Save"), this);
+    m_cmdSave->setObjectName(QStringLiteral("cmdFileValue_3"));
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmPayrollDataEntry::cmdSave_Click);
+    m_cmdExit = new QPushButton(QStringLiteral(" ESC - Close"), this);
+    connect(m_cmdExit, &QPushButton::clicked, this, &frmPayrollDataEntry::CloseDataEntry);
+    for (QPushButton *b : {f9, f10, m_cmdSave, m_cmdExit, m_cmdJump, m_cmdOtherDept, previous, next, hide})
+        b->setAutoDefault(false);
+    bottom->addWidget(f9);
+    bottom->addWidget(f10);
+    bottom->addStretch();
+    bottom->addWidget(m_cmdSave);
+    bottom->addWidget(m_cmdExit);
+    main->addLayout(bottom);
+
+    m_popup = new QMenu(QStringLiteral("&PopUp"), this);
+    for (const PopupItem &item : kPopup) {
+        if (!item.key) {
+            m_popup->addSeparator();
+            continue;
+        }
+        QAction *action = m_popup->addAction(QLatin1StringView(item.caption));
+        action->setObjectName(QLatin1StringView(item.key));
+        action->setShortcut(QKeyCombination(Qt::ControlModifier, item.shortcut));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action); // the shortcut works while the menu is closed
+        const QString key = QLatin1StringView(item.key);
+        connect(action, &QAction::triggered, this, [this, key] { popupAction(key); });
+    }
+}
+
+QWidget *frmPayrollDataEntry::buildTab(int tab)
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout(page);
+    const bool days = tab == 0 || tab == 2;
+    const QStringList units = days ? QStringList{QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MIN")}
+                                   : QStringList{QStringLiteral("HOUR"), QStringLiteral("MIN")};
+    for (int u = 0; u < units.size(); ++u)
+        grid->addWidget(new QLabel(units[u], page), 0, u + 1, Qt::AlignCenter);
+    int line = 1;
+    for (const dataentry::Row &row : dataentry::rows()) {
+        if (row.tab != tab)
+            continue;
+        const int i = static_cast<int>(&row - dataentry::rows().data());
+        if (tab == 1 && QLatin1StringView(row.code) == u"060") {
+            m_overtimeLine = new QFrame(page);
+            m_overtimeLine->setFrameShape(QFrame::HLine);
+            m_overtimeLine->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+            grid->addWidget(m_overtimeLine, line++, 0, 1, 4);
+        }
+        if (tab == 2 && QLatin1StringView(row.code) == u"046") {
+            auto *band = new QLabel(QStringLiteral("Over Load"), page);
+            band->setAutoFillBackground(true);
+            band->setStyleSheet(QStringLiteral("color: white; background: palette(highlight);"));
+            grid->addWidget(band, line++, 0, 1, 4);
+        }
+        RowWidgets &w = m_rows[i];
+        w.caption = new QLabel(row.captionText(), page);
+        w.caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(w.caption, line, 0);
+        for (int u = 0; u < 3; ++u) {
+            if (u == 0 && !row.hasDay())
+                continue;
+            auto *edit = new QLineEdit(page);
+            edit->setObjectName(QStringLiteral("txt_%1_%2").arg(row.codeText()).arg(u));
+            edit->setAlignment(Qt::AlignRight);
+            edit->setMaximumWidth(70);
+            edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: rgb(0, 0, 128); } "
+                                               "QLineEdit:focus { background: rgb(174, 220, 242); }"));
+            connect(edit, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
+            w.box[u] = edit;
+            grid->addWidget(edit, line, days ? u + 1 : u);
+            if (u == 0 && row.boxes == dataentry::Boxes::HiddenDayHourMin)
+                edit->hide();
+        }
+        ++line;
+    }
+    grid->setRowStretch(line, 1);
+    return page;
+}
+
+// ---- load ----
+
+void frmPayrollDataEntry::applyOptions()
+{
+    m_options = siteOptions();
+    m_layout = dataentry::layoutFor(m_options);
+    for (int t = 2; t < dataentry::kTabCount; ++t)
+        m_tabs->setTabVisible(t, m_layout.tabShown[t]);
+    for (int i = 0; i < dataentry::kRowCount; ++i) {
+        RowWidgets &w = m_rows[i];
+        const bool shown = m_layout.rowShown[i];
+        w.caption->setVisible(shown);
+        for (int u = 0; u < 3; ++u) {
+            if (w.box[u])
+                w.box[u]->setVisible(shown
+                                     && !(u == 0 && dataentry::rows()[i].boxes == dataentry::Boxes::HiddenDayHourMin));
+        }
+    }
+    if (m_overtimeLine)
+        m_overtimeLine->setVisible(m_layout.overtimeLineShown);
+    m_switch[5]->setVisible(m_layout.unionShown);
+    m_switch[11]->setVisible(m_layout.unionShown);
+    m_switch[6]->setText(m_layout.peraCaption);
+    m_chkHold->setVisible(m_layout.holdShown);
+    m_cmdOtherDept->setVisible(m_layout.otherDepartmentShown);
+    m_lblRemarks->setVisible(m_layout.remarksShown);
+    m_remarks->setVisible(m_layout.remarksShown);
+}
+
+void frmPayrollDataEntry::formLoad()
+{
+    ui::BusyGuard busy;
+    const FlagRestore loading(m_busy, true);
+    ClearDataEntry();
+    ShowPointer(false);
+    applyOptions();
+    m_loaded = true;
+    m_empList.clear();
+    m_count = 0;
+    m_position = 0;
+    const QString viewMode = properties().text(QStringLiteral("ViewMode"));
+    const QString modeKey = properties().text(QStringLiteral("ModeKey"));
+    if (viewMode == u"2" || (viewMode == u"1" && !modeKey.isEmpty())) {
+        m_count = viewMode == u"2" ? LoadEmployeesA2Z(m_empList, m_txtPointer)
+                                   : LoadEmployeesByDepartment(modeKey, m_empList, m_txtPointer);
+        if (m_count < 1) {
+            m_loaded = false;
+            m_busy = false;
+            hideForm();
+            ui::ShowMessage(QStringLiteral("There are no registered employees for this department."), ui::vbOKOnly, kTitle);
+            unloadForm();
+            return;
+        }
+        ShowPointer(m_count >= 2);
+        m_position = 0;
+        LoadEmployee(m_empList.value(0));
+    } else if (viewMode == u"0") {
+        ShowPointer(false);
+        if (!modeKey.isEmpty())
+            LoadEmployee(modeKey);
+    }
+    LoadBuildFilePercentRate();
+    if (QWidget *window = frame(); window && window != this)
+        window->installEventFilter(this);
+    if (m_layout.tabShown[0])
+        m_tabs->setCurrentIndex(0);
+    // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
+    m_cmdSave->setEnabled(m_dirty);
+}
+
+void frmPayrollDataEntry::ClearDataEntry()
+{
+    for (RowWidgets &w : m_rows) {
+        for (QLineEdit *b : w.box) {
+            if (b)
+                b->clear();
+        }
+    }
+    m_total[0]->clear();
+    m_total[1]->clear();
+    m_remarks->clear();
+    m_dirty = false;
+}
+
+QString frmPayrollDataEntry::empNum() const
+{
+    return m_info[0]->text();
+}
+
+void frmPayrollDataEntry::setSwitch(int index, const QString &field)
+{
+    const core::Decimal value = core::leadingNumber(field);
+    Qt::CheckState state = Qt::Unchecked;
+    if (value == core::Decimal::fromInt(1))
+        state = Qt::Checked;
+    else if (value == core::Decimal::fromInt(2))
+        state = Qt::PartiallyChecked; // off for this date: shown partly checked and saved back unchanged
+    m_switch[index]->setTristate(state == Qt::PartiallyChecked);
+    m_switch[index]->setCheckState(state);
+    m_switchState[index] = state;
+}
+
+void frmPayrollDataEntry::switchClicked(int index)
+{
+    // A click only turns a switch on or off.
+    const Qt::CheckState next = m_switchState[index] == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    m_switch[index]->setTristate(false);
+    m_switch[index]->setCheckState(next);
+    m_switchState[index] = next;
+    markDirty();
+}
+
+void frmPayrollDataEntry::markDirty()
+{
+    m_dirty = true;
+    m_cmdSave->setEnabled(true);
+}
+
+void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
+{
+    ui::BusyGuard busy;
+    const FlagRestore loading(m_busy, true);
+    ClearDataEntry();
+    clsEmployeeProfile &e = *gEmployeeProfile;
+    e.GetEmployeeProfile(empNumber);
+    clsPayrollBuild &look = *gPayrollBuild;
+    m_info[0]->setText(e.EmpNum());
+    m_info[1]->setText(core::FormatPersonName(1, e.Firstname(), e.Middlename(), e.Lastname()));
+    m_info[2]->setText(e.TaxStatus());
+    m_info[3]->setText(lookUp(look.objdepartment(), e.DepartmentCode()));
+    m_info[4]->setText(lookUp(look.objPosition(), e.PositionCode()));
+    m_info[5]->setText(lookUp(look.objPayCycle(), e.SalarySchemeCode()));
+    m_info[6]->setText(lookUp(look.objGender(), e.GenderCode()));
+    m_info[7]->setText(e.MonthRate());
+    m_info[8]->setText(e.DayRate());
+
+    const QString rates[6] = {e.DayRate2(), e.HourRate2(), e.MinuteRate2(), e.DayRate3(), e.HourRate3(), e.MinuteRate3()};
+    for (int i = 0; i < 6; ++i)
+        m_rate[i]->setText(rateText(rates[i]));
+    if (m_options.WithOtherRatesInPayrollDataEntry == u"1") {
+        const QString rle[6] = {e.RLEDayRate(),         e.RLEHourRate(),         e.RLEMinuteRate(),
+                                e.RLEOverloadDayRate(), e.RLEOverloadHourRate(), e.RLEOverloadMinuteRate()};
+        for (int i = 0; i < 6; ++i)
+            m_rate[6 + i]->setText(e.EmpNum().isEmpty() ? QString() : rateText(rle[i]));
+    }
+
+    const QString fields[12] = {e.ComputeTax(),   e.ComputeSSS(),       e.ComputePHIC(),      e.ComputePAGIBIG(),
+                                e.Compute13thMonth(), e.ComputeUnion(), e.ComputePERA(),      e.ComputeSkip(),
+                                e.IsCash(),       e.ComputeLongevity(), e.ComputeRetirement(), e.ComputeUnionAgency()};
+    for (int i = 0; i < 12; ++i)
+        setSwitch(i, fields[i]);
+
+    const clsCompanySetup &profile = *gCompanySetup;
+    m_loadedDate = profile.GetCurrentPayrollDateByPass();
+    m_currentDate = profile.GetCurrentPayrollDate();
+    if (m_layout.holdShown)
+        m_chkHold->setChecked(e.GetHoldSalaryStatus(empNum(), m_currentDate) == 1);
+    RefreshList(0, empNum(), m_currentDate);
+    RefreshList(1, empNum(), m_currentDate);
+    LoadDataEntry(empNum());
+
+    // An employee without a Regular day count gets the default in the box: an unsaved change that
+    // F2 saves. Opening an employee writes nothing.
+    QLineEdit *regular = box(QStringLiteral("001"), 0);
+    if (regular->text().isEmpty() && !empNum().isEmpty()) {
+        const auto days = dataentry::defaultRegularDays(m_info[5]->text(), profile.monthlyPeriod(),
+                                                        m_options.ClientType, e.YearDays());
+        if (days) {
+            regular->setText(*days);
+            markDirty();
+        }
+    }
+    m_cmdSave->setEnabled(m_dirty);
+}
+
+void frmPayrollDataEntry::LoadDataEntry(const QString &empNumber)
+{
+    m_entries.Reload(empNumber, m_loadedDate);
+    for (const clsDataEntry &entry : m_entries) {
+        const dataentry::Row *row = dataentry::rowOf(entry.Code);
+        if (!row)
+            continue;
+        RowWidgets &w = m_rows[static_cast<int>(row - dataentry::rows().data())];
+        const QString amounts[3] = {entry.AmountDay, entry.AmountHour, entry.AmountMinutes};
+        for (int u = 0; u < 3; ++u) {
+            if (!w.box[u])
+                continue;
+            const bool regularDay = u == 0 && entry.Code == u"001";
+            w.box[u]->setText(regularDay || !isZero(amounts[u]) ? amounts[u] : QString());
+        }
+    }
+    m_loadedAmounts = currentAmounts();
+    m_dirty = false;
+    if (m_layout.remarksShown) {
+        const db::Rowset r = db::calls().call(QStringLiteral("remarks.get"), {empNumber, m_currentDate});
+        m_remarks->setText(r.isEmpty() ? QString() : r.text(0, 0));
+    }
+}
+
+void frmPayrollDataEntry::LoadBuildFilePercentRate()
+{
+    for (int i = 0; i < dataentry::kRowCount; ++i)
+        m_rows[i].caption->setText(dataentry::rows()[i].captionText());
+    const db::Rowset build = GetBuildList(QStringLiteral("1"));
+    for (int r = 0; r < build.size(); ++r) {
+        const dataentry::Row *row = dataentry::rowOf(build.text(r, QStringLiteral("CODE")));
+        if (!row || !row->rate)
+            continue;
+        const core::Decimal percent = build.amount(r, QStringLiteral("RATE")) * 100;
+        m_rows[static_cast<int>(row - dataentry::rows().data())].caption->setText(row->captionText()
+                                                                                  + percent.toPlainText()
+                                                                                  + QStringLiteral("%"));
+    }
+}
+
+void frmPayrollDataEntry::RefreshList(int index, const QString &empNumber, const QString &payrollDate)
+{
+    QTableWidget *grid = m_list[index];
+    const QString classText = index == 0 ? QStringLiteral("E")
+                                         : (m_options.ClientType == u"8" ? QString() : QStringLiteral("*"));
+    db::Rowset rows;
+    try {
+        rows = gEmployeeProfile->GetStoreActive(empNumber, payrollDate, classText);
+    } catch (const db::DbError &) {
+        // Standing items that cannot be read show as an empty list; the data entry goes on.
+        rows = db::Rowset();
+    }
+    const QString shown = index == 0 ? QStringLiteral("(1)(2)") : QStringLiteral("(1)(2)(10)");
+    const QString formatted = QStringLiteral("(1)(4)(5)(7)");
+    grid->clear();
+    if (rows.isEmpty()) {
+        grid->setColumnCount(1);
+        grid->setRowCount(0);
+        grid->setHorizontalHeaderLabels({kEmptyList});
+        grid->setColumnHidden(0, true);
+        m_total[index]->clear();
+    } else {
+        grid->setColumnCount(rows.columnCount());
+        grid->setRowCount(rows.size());
+        QStringList heads;
+        for (int c = 0; c < rows.columnCount(); ++c)
+            heads << rows.columns().at(c).label;
+        grid->setHorizontalHeaderLabels(heads);
+        core::Decimal total;
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                QString text = rows.text(r, c);
+                if (formatted.contains(QStringLiteral("(%1)").arg(c)) && core::isNumeric(text))
+                    text = core::FormatAmount(text, 2);
+                auto *item = new QTableWidgetItem(text);
+                if (c == 1)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grid->setItem(r, c, item);
+            }
+            total += core::leadingNumber(rows.text(r, 1));
+        }
+        for (int c = 0; c < rows.columnCount(); ++c)
+            grid->setColumnHidden(c, !shown.contains(QStringLiteral("(%1)").arg(c)));
+        grid->selectRow(rows.size() - 1);
+        m_total[index]->setText(total.toPlainText());
+    }
+    grid->setEnabled(true);
+    m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
+}
+
+QHash<QString, dataentry::RowAmounts> frmPayrollDataEntry::currentAmounts() const
+{
+    QHash<QString, dataentry::RowAmounts> amounts;
+    for (int i = 0; i < dataentry::kRowCount; ++i) {
+        const RowWidgets &w = m_rows[i];
+        amounts.insert(dataentry::rows()[i].codeText(),
+                       {w.box[0] ? w.box[0]->text() : QString(), w.box[1]->text(), w.box[2]->text()});
+    }
+    return amounts;
+}
+
+void frmPayrollDataEntry::FormatNumerics()
+{
+    // Numbers take the amount form; a text that is not a number stays as typed, so that the save
+    // can name the box instead of storing a zero the clerk never typed.
+    auto format = [](QLineEdit *b) {
+        if (b && !b->text().isEmpty() && core::isNumeric(b->text().trimmed()))
+            b->setText(core::FormatAmount(b->text(), 2));
+    };
+    for (RowWidgets &w : m_rows) {
+        for (QLineEdit *b : w.box)
+            format(b);
+    }
+    format(m_info[7]);
+    format(m_info[8]);
+    format(m_total[0]);
+    format(m_total[1]);
+}
+
+void frmPayrollDataEntry::ShowPointer(bool state)
+{
+    m_pointerShown = state;
+    m_navigator->setVisible(state);
+    m_cmdJump->setVisible(state);
+}
+
+QString frmPayrollDataEntry::counterText() const
+{
+    return m_txtPointer->text();
+}
+
+QStringList frmPayrollDataEntry::popupItems() const
+{
+    QStringList items;
+    for (const QAction *a : m_popup->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return items;
+}
+
+QLineEdit *frmPayrollDataEntry::box(const QString &code, int unit) const
+{
+    const dataentry::Row *row = dataentry::rowOf(code);
+    return row ? m_rows[static_cast<int>(row - dataentry::rows().data())].box[unit] : nullptr;
+}
+
+QString frmPayrollDataEntry::rowCaption(const QString &code) const
+{
+    const dataentry::Row *row = dataentry::rowOf(code);
+    return row ? m_rows[static_cast<int>(row - dataentry::rows().data())].caption->text() : QString();
+}
+
+bool frmPayrollDataEntry::rowShown(const QString &code) const
+{
+    const dataentry::Row *row = dataentry::rowOf(code);
+    return row && m_layout.rowShown[static_cast<int>(row - dataentry::rows().data())];
+}
+
+// ---- save ----
+
+void frmPayrollDataEntry::cmdSave_Click()
+{
+    if (m_busy)
+        return;
+    if (empNum().isEmpty()) {
+        ui::ShowMessage(QStringLiteral("There is no employee on screen to save."), ui::vbExclamation, kTitle);
+        return;
+    }
+    const QHash<QString, dataentry::RowAmounts> amounts = currentAmounts();
+    const QString invalid = dataentry::invalidBox(amounts);
+    if (!invalid.isEmpty()) {
+        ui::ShowMessage(invalid, ui::vbExclamation, kTitle);
+        return;
+    }
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kTitle) != ui::vbYes)
+        return;
+
+    const clsCompanySetup &profile = *gCompanySetup;
+    dataentry::SaveRequest r;
+    r.empNum = empNum();
+    r.companyCode = gCompanyCode;
+    r.loadedDate = m_loadedDate;
+    r.currentDate = m_currentDate;
+    r.half = profile.monthlyPeriod() ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
+                                                                                         : QStringLiteral("S"));
+    r.monthRate = m_info[7]->text();
+    r.amounts = amounts;
+    r.changedCodes = dataentry::changedCodes(m_loadedAmounts, amounts);
+    for (int i = 0; i < 12; ++i)
+        r.switches[i] = m_switchState[i] == Qt::Checked ? 1 : (m_switchState[i] == Qt::PartiallyChecked ? 2 : 0);
+    r.saveRemarks = m_options.WithRemarksInPayrollDataEntry == u"1";
+    r.remarks = m_remarks->text();
+    r.saveHold = m_options.ViewHoldSalary == u"1";
+    r.hold = m_chkHold->isChecked();
+
+    ui::BusyGuard busy;
+    const FlagRestore saving(m_busy, true);
+    try {
+        dataentry::saveEmployeePeriodData(db::calls(), r);
+    } catch (const db::Refusal &e) {
+        ui::ShowMessage(e.text(), ui::vbExclamation, kTitle);
+        return;
+    } catch (const db::DbError &e) {
+        ui::ShowMessage(QStringLiteral("Nothing was saved: %1").arg(QString::fromStdString(e.what())), ui::vbCritical,
+                        kTitle);
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("Payroll Data File has been successfully saved."), ui::vbInformation, kTitle);
+    m_cmdSave->setEnabled(false);
+    // The boxes again as the database now holds them; the status bar shows the half entered.
+    guarded([this, &r] {
+        gCompanySetup->RefreshCompany();
+        RefreshList(0, r.empNum, m_currentDate);
+        ClearDataEntry();
+        LoadDataEntry(r.empNum);
+    });
+    m_dirty = false;
+}
+
+// ---- leaving the employee ----
+
+bool frmPayrollDataEntry::askLeave()
+{
+    if (!m_dirty)
+        return true;
+    return ui::ShowMessage(kNotSaved, ui::vbYesNo, kTitle) == ui::vbYes;
+}
+
+bool frmPayrollDataEntry::queryUnload(ui::UnloadMode)
+{
+    if (m_leaveConfirmed || m_busy)
+        return !m_busy;
+    return askLeave();
+}
+
+void frmPayrollDataEntry::CloseDataEntry()
+{
+    if (!host()) {
+        return;
+    }
+    ui::FormHost *h = host();
+    if (h->unload(kFormName))
+        h->properties(kFormName).set(QStringLiteral("ModeKey"), QString());
+}
+
+void frmPayrollDataEntry::move(int delta)
+{
+    if (!m_pointerShown)
+        return;
+    const int target = m_position + delta;
+    if (target < 0 || target >= m_count) {
+        ui::ShowMessage(delta < 0 ? QStringLiteral("You are at the FIRST Employee of this Department.")
+                                  : QStringLiteral("You are at the LAST Employee of this Department."),
+                        ui::vbInformation, kTitle);
+        return;
+    }
+    m_position = target;
+    guarded([this] { LoadEmployee(m_empList.value(m_position)); });
+}
+
+void frmPayrollDataEntry::cmdPrevious_Click()
+{
+    if (askLeave())
+        move(-1);
+}
+
+void frmPayrollDataEntry::cmdNext_Click()
+{
+    if (askLeave())
+        move(+1);
+}
+
+void frmPayrollDataEntry::cmdJump_Click()
+{
+    if (!m_pointerShown || !askLeave())
+        return;
+    lookup::LookupMember &employees = gPayrollBuild->objEmployee();
+    if (!employees.ShowList()) {
+        ui::ShowMessage(QStringLiteral("You did not choose an employee."), ui::vbOKOnly, kTitle);
+        return;
+    }
+    const QString picked = employees.Code().trimmed();
+    for (int i = 0; i < m_count; ++i) {
+        if (m_empList.value(i).trimmed() == picked) {
+            m_position = i;
+            guarded([this, i] { LoadEmployee(m_empList.value(i)); });
+            return;
+        }
+    }
+}
+
+void frmPayrollDataEntry::runCommand(const QString &key, bool hideFirst)
+{
+    if (!askLeave())
+        return;
+    QPointer<frmPayrollDataEntry> self(this);
+    m_leaveConfirmed = true;
+    if (hideFirst)
+        hideForm();
+    if (commandRunner())
+        commandRunner()(key);
+    if (self)
+        self->m_leaveConfirmed = false;
+}
+
+void frmPayrollDataEntry::selectNextTab()
+{
+    m_tabs->setCurrentIndex(dataentry::nextTab(m_tabs->currentIndex(), m_options));
+}
+
+bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bool release)
+{
+    if (release) {
+        if ((key == Qt::Key_F3 || key == Qt::Key_F4) && m_pendingMove != 0) {
+            const int delta = m_pendingMove;
+            m_pendingMove = 0;
+            move(delta);
+            return true;
+        }
+        return false;
+    }
+    // Keys held with Ctrl alone belong to the pop-up menu's shortcuts.
+    if ((modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier)
+        return false;
+    switch (key) {
+    case Qt::Key_F2:
+        cmdSave_Click();
+        return true;
+    case Qt::Key_F3:
+    case Qt::Key_F4:
+        m_pendingMove = 0;
+        if (askLeave())
+            m_pendingMove = key == Qt::Key_F3 ? -1 : +1;
+        return true;
+    case Qt::Key_F5:
+        m_otherRatesShown = !m_otherRatesShown;
+        m_otherRates->setVisible(m_otherRatesShown);
+        return true;
+    case Qt::Key_F6:
+        selectNextTab();
+        return true;
+    case Qt::Key_F8:
+        RefreshList(0, empNum(), m_currentDate);
+        return true;
+    case Qt::Key_F9:
+        runCommand(QStringLiteral("keyDataEntryIndividual"), true);
+        return true;
+    case Qt::Key_F10:
+        runCommand(QStringLiteral("keyDataEntryDepartment"), true);
+        return true;
+    case Qt::Key_F11:
+        runCommand(QStringLiteral("keyDataEntryA2Z"), false);
+        return true;
+    case Qt::Key_F12:
+        cmdJump_Click();
+        return true;
+    case Qt::Key_Escape:
+        CloseDataEntry();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == frame() && watched != this) {
+        // Back from another window (a loan opened from the pop-up menu, say): the lists again.
+        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()) {
+            RefreshList(0, empNum(), m_currentDate);
+            RefreshList(1, empNum(), m_currentDate);
+            m_tabs->setCurrentIndex(0);
+        }
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (m_busy)
+            return true; // no input in the middle of a load or a save
+        if (event->type() == QEvent::KeyRelease)
+            return !key->isAutoRepeat() && handleKey(key->key(), key->modifiers(), true);
+        if (handleKey(key->key(), key->modifiers()))
+            return true;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && edit != m_remarks && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
+            return true;
+        if (edit && edit == m_remarks && key->text() == u"'")
+            return true;
+        if (edit && edit != m_remarks && !edit->isReadOnly()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
+                ui::focusNextField(this, true);
+                return true;
+            }
+            if (key->key() == Qt::Key_Up) {
+                ui::focusNextField(this, false);
+                return true;
+            }
+        }
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return m_busy;
+    case QEvent::FocusOut:
+        if (!m_busy && qobject_cast<QLineEdit *>(watched) && watched != m_remarks)
+            FormatNumerics();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---- lists and the windows they open ----
+
+void frmPayrollDataEntry::openItemWindow(const QString &form)
+{
+    ui::FormHost *h = host();
+    if (!h || !h->isRegistered(form))
+        return;
+    ui::FormProperties &p = h->properties(form);
+    if (h->isLoaded(form) && p.text(QStringLiteral("ModeKey")) != empNum()) {
+        // A window that keeps unsaved changes for someone else is only brought forward.
+        if (!h->unload(form)) {
+            h->show(form);
+            return;
+        }
+    }
+    if (!h->isLoaded(form)) {
+        p.set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        p.set(QStringLiteral("ModeKey"), empNum());
+    }
+    h->show(form);
+}
+
+void frmPayrollDataEntry::mshList_DblClick(int index)
+{
+    QTableWidget *grid = m_list[index];
+    if (grid->columnCount() <= 1 || grid->rowCount() == 0)
+        return;
+    const int row = grid->currentRow() < 0 ? 0 : grid->currentRow();
+    const QString code = grid->item(row, 0) ? grid->item(row, 0)->text() : QString();
+    bool reloaded = false;
+    guarded([&reloaded] {
+        gBuildPayrollCollection->Reload(db::calls());
+        reloaded = true;
+    });
+    const clsBuildPayroll *item = reloaded ? gBuildPayrollCollection->Item(code) : nullptr;
+    if (item) {
+        static const QHash<QString, QString> kByClass{{QStringLiteral("L"), QStringLiteral("frmLoans")},
+                                                      {QStringLiteral("D"), QStringLiteral("frmOtherDeductions")},
+                                                      {QStringLiteral("E"), QStringLiteral("frmOtherEarnings")},
+                                                      {QStringLiteral("A"), QStringLiteral("frmAllowance")},
+                                                      {QStringLiteral("I"), QStringLiteral("frmInsurances")}};
+        const QString form = kByClass.value(item->ClassType);
+        if (!form.isEmpty())
+            openItemWindow(form);
+    }
+    RefreshList(0, empNum(), m_currentDate);
+}
+
+void frmPayrollDataEntry::popupAction(const QString &key)
+{
+    for (const PopupItem &item : kPopup) {
+        if (item.key && key == QLatin1StringView(item.key))
+            openItemWindow(QLatin1StringView(item.form));
+    }
+    RefreshList(0, empNum(), m_currentDate);
+}
+
+void frmPayrollDataEntry::cmdOtherDepartmentWorkload_Click()
+{
+    ui::FormHost *h = host();
+    const QString form = QStringLiteral("frmOtherDepartmentWorkloadEntry");
+    if (!h || !h->isRegistered(form))
+        return;
+    h->properties(form).set(QStringLiteral("EmpNum"), empNum());
+    h->show(form);
+}

@@ -1,0 +1,317 @@
+// The payroll period data entry: the entered amounts of one employee (read and the three writers
+// over the work-pay, overtime and night-differential buffers), the computation switches, the check
+// that opens a data-entry save, the payslip-file status list, and the statements of the remarks,
+// the salary hold and the payslip-file locks.
+//
+// The data-entry rows are Source 'E' rows: these procedures read and write no other source, so the
+// time-keeping rows of the same codes are neither shown nor overwritten. A writer replaces its row
+// (the same values twice leave one row) and stores zero amounts: "no row" and "a zero row" differ.
+
+#include "database/procedures/subsystems.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "database/procedures/period_support.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+
+namespace database {
+
+namespace {
+
+using namespace db;
+
+const QString kOwner = QStringLiteral("data_entry");
+const QString kEntryTitle = QStringLiteral("Employee PayrollDataEntry");
+
+QList<Column> dataEntryColumns()
+{
+    return {col(QStringLiteral("Empnum")),
+            col(QStringLiteral("Code")),
+            col(QStringLiteral("AmountDay"), ColumnType::Numeric),
+            col(QStringLiteral("AmountHour"), ColumnType::Numeric),
+            col(QStringLiteral("AmountMinutes"), ColumnType::Numeric),
+            col(QStringLiteral("PayrollDate"), ColumnType::Date)};
+}
+
+Rowset getDataEntry(ProcedureContext &c)
+{
+    const Values key{c.text(0), c.date(1)};
+    return c.query(QStringLiteral("SELECT Empnum, Code, AmountDay, AmountHour, AmountMinutes, PayrollDate, 0 AS k, BufferId "
+                                  "FROM tbpWorkpay_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "AND DepartmentCode = '' "
+                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, 1, BufferId "
+                                  "FROM tbpOvertime_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, 2, BufferId "
+                                  "FROM tbpNightDiff_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "ORDER BY 7, 8"),
+                   key + key + key, dataEntryColumns());
+}
+
+// A time amount may not be negative: a negative day or hour count is a typing error, never a
+// deduction (absences and tardiness have codes of their own).
+void refuseNegative(const ProcedureContext &c, const QList<int> &positions)
+{
+    for (int p : positions) {
+        if (c.amount(p) < core::Decimal())
+            c.refuse(QStringLiteral("%1: %2 cannot be negative (code %3).")
+                         .arg(c.signature.name, c.signature.args.at(p).name, c.text(1)),
+                     kEntryTitle);
+    }
+}
+
+void requireEmployee(const ProcedureContext &c)
+{
+    if (c.text(0).isEmpty())
+        c.refuse(QStringLiteral("No employee is chosen: nothing was saved."), kEntryTitle);
+}
+
+// Replaces the row of (employee, input date, code, department): data entry without a department
+// (Source 'E'), the other-department workload with one (Source 'W').
+Rowset saveWorkPay(ProcedureContext &c)
+{
+    requireEmployee(c);
+    refuseNegative(c, {2, 3, 4});
+    const QString empnum = c.text(0);
+    const QString code = c.text(1);
+    const QDate date = c.date(5);
+    const QString department = c.text(7);
+    const QString source = department.isEmpty() ? QStringLiteral("E") : QStringLiteral("W");
+    const Values amounts{c.amount(2), c.amount(3), c.amount(4), c.text(6), period::userOf(c)};
+    const int updated = c.execute(QStringLiteral("UPDATE tbpWorkpay_Buffer SET AmountDay = ?, AmountHour = ?, "
+                                                 "AmountMinutes = ?, Flag = ?, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, "
+                                                 "ApplicablePayrollDate = PayrollDate "
+                                                 "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ? "
+                                                 "AND Source = ?"),
+                                  amounts + Values{empnum, date, code, department, source});
+    if (updated == 0)
+        c.execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (AmountDay, AmountHour, AmountMinutes, Flag, EncodedBy, "
+                                 "Empnum, PayrollDate, ApplicablePayrollDate, Code, DepartmentCode, Source) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  amounts + Values{empnum, date, date, code, department, source});
+    return {};
+}
+
+// Overtime and night differential: the data-entry row of (employee, input date, code).
+Rowset saveTimeBuffer(ProcedureContext &c, const QString &table)
+{
+    requireEmployee(c);
+    refuseNegative(c, {5, 6, 7, 8});
+    const QString empnum = c.text(0);
+    const QString code = c.text(1);
+    const QDate date = c.date(12);
+    const Values values{c.integer(2), c.text(3),   c.text(4),   c.amount(5),   c.amount(6),  c.amount(7),
+                        c.amount(8),  c.text(9),   c.text(10),  c.text(11),    c.amount(13), c.amount(14),
+                        c.text(15),   period::userOf(c)};
+    const int updated = c.execute(QStringLiteral("UPDATE %1 SET RowNum = ?, MonthText = ?, DayText = ?, WPHours = ?, "
+                                                 "WPMinutes = ?, WOPHours = ?, WOPMinutes = ?, TimeStart = ?, TimeEnd = ?, "
+                                                 "OTType = ?, Rate = ?, Amount = ?, Flag = ?, EncodedBy = ?, "
+                                                 "EncodedAt = CURRENT_TIMESTAMP, ApplicablePayrollDate = PayrollDate "
+                                                 "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND Source = 'E'")
+                                      .arg(table),
+                                  values + Values{empnum, date, code});
+    if (updated == 0)
+        c.execute(QStringLiteral("INSERT INTO %1 (RowNum, MonthText, DayText, WPHours, WPMinutes, WOPHours, WOPMinutes, "
+                                 "TimeStart, TimeEnd, OTType, Rate, Amount, Flag, EncodedBy, Empnum, PayrollDate, "
+                                 "ApplicablePayrollDate, Code, Source) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'E')")
+                      .arg(table),
+                  values + Values{empnum, date, date, code});
+    return {};
+}
+
+// The twelve switches and the remarks of the employee record. Cash basis knows no grey state: a
+// "2" there leaves it as stored.
+Rowset saveComputeStatus(ProcedureContext &c)
+{
+    requireEmployee(c);
+    const int cash = c.flag(9);
+    Values values{c.flag(1), c.flag(2), c.flag(3), c.flag(4), c.flag(5), c.flag(6), c.flag(7), c.flag(8)};
+    if (cash != 2)
+        values << cash;
+    values << c.flag(10) << c.flag(11) << c.text(12) << c.flag(13) << c.text(0);
+    c.execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = ?, ComputeSSS = ?, ComputePHIC = ?, ComputePAGIBIG = ?, "
+                             "Compute13thMonth = ?, ComputeUnion = ?, ComputePERA = ?, ComputeSkip = ?, %1"
+                             "ComputeLongevity = ?, ComputeRetirement = ?, Remarks = ?, ComputeUnionAgency = ?, "
+                             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
+                  .arg(cash != 2 ? QStringLiteral("IsCash = ?, ") : QString()),
+              values);
+    return {};
+}
+
+// Opens a data-entry save, inside its transaction, before any write. The company row is locked, so
+// that no period action or other save changes the period until the commit. Refused when the period
+// moved since the employee was loaded (`PayrollDate` is the by-half date of the load), when the half
+// written into is accumulated, and, with payslip files kept per report group, when a pay code whose
+// amounts this save changes (`ChangedCodes`, separated by commas) is locked or confirmed for the
+// period (looked up under the monthly-aware date).
+Rowset checkDataEntrySave(ProcedureContext &c)
+{
+    const QString company = period::resolveCompany(c, c.text(3));
+    const period::Profile p = period::loadLockedProfile(c, company);
+    const QDate loaded = c.date(1);
+    if (!loaded.isValid() || loaded != p.activeHalfDate())
+        c.refuse(QStringLiteral("The payroll period has changed since this employee was loaded. Nothing was saved."),
+                 kEntryTitle);
+    const bool accumulated = p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1;
+    if (accumulated || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1)))
+        c.refuse(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
+                 kEntryTitle);
+    if (period::option(c, QStringLiteral("DataEntryPerReportGroupAndPayslipFile")) != u"1")
+        return {};
+    const QDate lockDate = p.currentPeriod();
+    for (const QString &raw : c.text(2).split(u',', Qt::SkipEmptyParts)) {
+        const QString code = core::codeKey(raw);
+        const Rowset lock = c.query(QStringLiteral("SELECT a.PayslipFile, COALESCE(b.Description, '') "
+                                                   "FROM tbcPayrollDataEntryStatus a LEFT JOIN tbpBuildPayroll b "
+                                                   "ON b.Code = a.PayslipFile WHERE a.PayrollDate = ? AND a.PayslipFile = ?"),
+                                    {lockDate, code}, {col(QStringLiteral("Code")), col(QStringLiteral("Description"))});
+        if (!lock.isEmpty())
+            c.refuse(QStringLiteral("Payslip file %1 %2 is locked for %3. Nothing was saved.")
+                         .arg(code, lock.text(0, 1).trimmed(), core::formatDate(lockDate)),
+                     kEntryTitle);
+    }
+    return {};
+}
+
+// One row per payslip file of the date: the active codes of the batch-entry classes, the codes of
+// the data-entry window, and every code with a lock row for the date.
+Rowset loadDataEntryStatus(ProcedureContext &c)
+{
+    const QDate date = c.date(0);
+    const Rowset rows = c.query(
+        QStringLiteral(
+            "SELECT b.Code, b.Description, b.ClassType, COALESCE(s.LockedBy, ''), s.LockedDate, "
+            "COALESCE(s.ConfirmedBy, ''), s.ConfirmedDate, COALESCE(l.Lastname, ''), COALESCE(l.Firstname, ''), "
+            "COALESCE(m.Lastname, ''), COALESCE(m.Firstname, '') "
+            "FROM tbpBuildPayroll b "
+            "LEFT JOIN tbcPayrollDataEntryStatus s ON s.PayslipFile = b.Code AND s.PayrollDate = ? "
+            "LEFT JOIN password.tbPasswordMain l ON l.EmployeeID = s.LockedBy "
+            "LEFT JOIN password.tbPasswordMain m ON m.EmployeeID = s.ConfirmedBy "
+            "WHERE (b.Status = '1' AND b.ClassType IN ('L', 'I', 'D', 'E', 'A')) OR b.Code IN (%1) "
+            "OR s.PayslipFile IS NOT NULL ORDER BY b.Code")
+            .arg(QStringLiteral("'001', '002', '005', '006', '007', '008', '010', '012', '019', '020', '021', '022', "
+                                "'023', '024', '026', '028', '030', '031', '034', '036', '037', '038', '039', '040', "
+                                "'041', '042', '043', '044', '045', '046', '047', '048', '049', '050', '051', '052', "
+                                "'053', '054', '055', '056', '057', '058', '059', '060', '080', '800', '801', '802', "
+                                "'803'")),
+        {date},
+        {col(QStringLiteral("Code")), col(QStringLiteral("Description")), col(QStringLiteral("ClassType")),
+         col(QStringLiteral("LockedBy")), col(QStringLiteral("LockedDate"), ColumnType::Timestamp),
+         col(QStringLiteral("ConfirmedBy")), col(QStringLiteral("ConfirmedDate"), ColumnType::Timestamp),
+         col(QStringLiteral("l1")), col(QStringLiteral("f1")), col(QStringLiteral("l2")), col(QStringLiteral("f2"))});
+    static const QHash<QString, QString> kClasses{
+        {QStringLiteral("L"), QStringLiteral("Loan")},           {QStringLiteral("I"), QStringLiteral("Insurance")},
+        {QStringLiteral("D"), QStringLiteral("Deduction")},      {QStringLiteral("E"), QStringLiteral("Earning")},
+        {QStringLiteral("A"), QStringLiteral("Allowance")},      {QStringLiteral("W"), QStringLiteral("Work")},
+        {QStringLiteral("B"), QStringLiteral("Basic")},          {QStringLiteral("V"), QStringLiteral("Leave")}};
+    auto who = [](const QString &code, const QString &last, const QString &first) {
+        if (code.trimmed().isEmpty())
+            return QString();
+        if (last.isEmpty() && first.isEmpty())
+            return QStringLiteral("[ %1 ]").arg(code);
+        return QStringLiteral("[ %1 ]  %2, %3").arg(code, last, first);
+    };
+    auto when = [](const QVariant &v) {
+        const QDateTime t = v.toDateTime();
+        return t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString();
+    };
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i) {
+        result.appendRow({QString(), QStringLiteral("0"), rows.text(i, 0), rows.text(i, 1),
+                          kClasses.value(rows.text(i, 2), rows.text(i, 2)),
+                          who(rows.text(i, 3), rows.text(i, 7), rows.text(i, 8)), when(rows.value(i, 4)),
+                          who(rows.text(i, 5), rows.text(i, 9), rows.text(i, 10)), when(rows.value(i, 6))});
+    }
+    return result;
+}
+
+QList<Arg> timeBufferArgs()
+{
+    return {K(QStringLiteral("Empnum")),     K(QStringLiteral("Code")),      I(QStringLiteral("RowNum")),
+            T(QStringLiteral("MonthText")),  T(QStringLiteral("DayText")),   N(QStringLiteral("WPHours")),
+            N(QStringLiteral("WPMinutes")),  N(QStringLiteral("WOPHours")),  N(QStringLiteral("WOPMinutes")),
+            T(QStringLiteral("TimeStart")),  T(QStringLiteral("TimeEnd")),   K(QStringLiteral("OTType")),
+            D(QStringLiteral("PayrollDate")), N(QStringLiteral("Rate")),     N(QStringLiteral("Amount")),
+            T(QStringLiteral("Flag"))};
+}
+
+} // namespace
+
+void registerDataEntryProcedures(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_GetDataEntry"), {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate"))},
+                           dataEntryColumns(), kOwner},
+                          getDataEntry);
+    registry.addProcedure({QStringLiteral("sp_SaveWorkPay"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay")),
+                            N(QStringLiteral("AmountHour")), N(QStringLiteral("AmountMinutes")),
+                            D(QStringLiteral("PayrollDate")), T(QStringLiteral("Flag")),
+                            opt(K(QStringLiteral("DepartmentCode")), QString())},
+                           {}, kOwner},
+                          saveWorkPay);
+    registry.addProcedure({QStringLiteral("sp_SaveDataEntryOvertime"), timeBufferArgs(), {}, kOwner},
+                          [](ProcedureContext &c) { return saveTimeBuffer(c, QStringLiteral("tbpOvertime_Buffer")); });
+    registry.addProcedure({QStringLiteral("sp_SaveDataEntryNightDiff"), timeBufferArgs(), {}, kOwner},
+                          [](ProcedureContext &c) { return saveTimeBuffer(c, QStringLiteral("tbpNightDiff_Buffer")); });
+    registry.addProcedure({QStringLiteral("sp_SaveComputeStatus"),
+                           {K(QStringLiteral("Empnum")), S(QStringLiteral("ComputeTax")), S(QStringLiteral("ComputeSSS")),
+                            S(QStringLiteral("ComputePHIC")), S(QStringLiteral("ComputePAGIBIG")),
+                            S(QStringLiteral("Compute13thMonth")), S(QStringLiteral("ComputeUnion")),
+                            S(QStringLiteral("ComputePERA")), S(QStringLiteral("ComputeSkip")), S(QStringLiteral("IsCash")),
+                            S(QStringLiteral("ComputeLongevity")), S(QStringLiteral("ComputeRetirement")),
+                            T(QStringLiteral("Remarks")), S(QStringLiteral("ComputeUnionAgency"))},
+                           {}, kOwner},
+                          saveComputeStatus);
+    registry.addProcedure({QStringLiteral("sp_CheckDataEntrySave"),
+                           {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")), T(QStringLiteral("ChangedCodes")),
+                            opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {}, kOwner},
+                          checkDataEntrySave);
+    registry.addProcedure({QStringLiteral("sp_Load_PayrollDataEntryStatus"), {D(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("Pic")), col(QStringLiteral("Tag")), col(QStringLiteral("Payslip File")),
+                            col(QStringLiteral("Description")), col(QStringLiteral("Type")), col(QStringLiteral("Locked By")),
+                            col(QStringLiteral("Locked Date")), col(QStringLiteral("Confirmed By")),
+                            col(QStringLiteral("Confirmed Date"))},
+                           kOwner},
+                          loadDataEntryStatus);
+
+    const QList<Arg> empDate{K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate"))};
+    registry.addStatement({QStringLiteral("remarks.delete"), empDate, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbpPayrollRemarks WHERE Empnum = ? AND PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("remarks.insert"), {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
+                                                              T(QStringLiteral("Remarks"))},
+                           {}, kOwner},
+                          QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) VALUES (?, ?, ?)"));
+    registry.addStatement({QStringLiteral("remarks.get"), empDate, {col(QStringLiteral("Remarks"))}, kOwner},
+                          QStringLiteral("SELECT COALESCE(Remarks, '') FROM tbpPayrollRemarks WHERE Empnum = ? AND "
+                                         "PayrollDate = ? LIMIT 1"));
+    registry.addStatement({QStringLiteral("hold.delete"), empDate, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbcHoldSalary WHERE Empnum = ? AND PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("hold.insert"), empDate, {}, kOwner},
+                          QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status, ReleaseDate) VALUES "
+                                         "(?, ?, 'H', NULL)"));
+
+    // The lock actions change a row only in the state the window saw: each returns 0 changed rows
+    // when another workstation (or the batch entry) changed the row meanwhile.
+    const QList<Arg> dateFile{D(QStringLiteral("PayrollDate")), K(QStringLiteral("PayslipFile"))};
+    registry.addStatement({QStringLiteral("lock.insert"),
+                           {D(QStringLiteral("PayrollDate")), K(QStringLiteral("PayslipFile")), K(QStringLiteral("LockedBy"))},
+                           {}, kOwner},
+                          QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, "
+                                         "LockedDate) VALUES (?, ?, ?, CURRENT_TIMESTAMP) "
+                                         "ON CONFLICT (PayrollDate, PayslipFile) DO NOTHING"));
+    registry.addStatement({QStringLiteral("lock.delete"), dateFile, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus WHERE PayrollDate = ? AND PayslipFile = ? "
+                                         "AND ConfirmedBy IS NULL"));
+    registry.addStatement({QStringLiteral("lock.confirm"),
+                           {K(QStringLiteral("ConfirmedBy")), D(QStringLiteral("PayrollDate")), K(QStringLiteral("PayslipFile"))},
+                           {}, kOwner},
+                          QStringLiteral("UPDATE tbcPayrollDataEntryStatus SET ConfirmedBy = ?, ConfirmedDate = "
+                                         "CURRENT_TIMESTAMP WHERE PayrollDate = ? AND PayslipFile = ? AND ConfirmedBy IS NULL"));
+    registry.addStatement({QStringLiteral("lock.unconfirm"), dateFile, {}, kOwner},
+                          QStringLiteral("UPDATE tbcPayrollDataEntryStatus SET ConfirmedBy = NULL, ConfirmedDate = NULL "
+                                         "WHERE PayrollDate = ? AND PayslipFile = ? AND ConfirmedBy IS NOT NULL"));
+}
+
+} // namespace database

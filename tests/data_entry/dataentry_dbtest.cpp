@@ -1,0 +1,341 @@
+// The data-entry procedures and the save on a real database: the writers replace their rows and
+// keep to data-entry rows, the save commits whole or not at all, its check refuses a save into an
+// accumulated or moved period or into a locked payslip file, and the lock statements change a row
+// only in the state the window saw.
+
+#include "data_entry/dataentrysave.h"
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/db/registry.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using db::Refusal;
+using db::Rowset;
+
+namespace {
+
+const QString kEmp = QStringLiteral("0007");
+
+} // namespace
+
+class DataEntryDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::optional<db::Registry::Entry> m_savedWorkPay;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+    Rowset call(const QString &name, const db::Values &args = {}) { return d().call(name, args); }
+    qint64 count(const QString &sql, const db::Values &values = {})
+    {
+        return d().query(sql, values, {db::col(QStringLiteral("n"), db::ColumnType::Integer)}).integer(0, 0);
+    }
+    QString snapshot(const QString &sql)
+    {
+        const Rowset r = d().query(sql);
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList values;
+            for (int c = 0; c < r.columnCount(); ++c)
+                values << r.value(i, c).toString();
+            out << values.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+    // A half-monthly period: 05/15/2025 and 05/31/2025, the first half active.
+    void setPeriod(bool firstHalf, bool monthly = false)
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, IsSameHalf = ?, "
+                            "DataEntryStatus = 0, DataProcessStatus = 1, AccumulationStatus = 0, DataEntryStatus2 = 0, "
+                            "DataProcessStatus2 = 1, AccumulationStatus2 = 0 WHERE Code = '01'"),
+             {QDate(2025, 5, 15), QDate(2025, 5, 31), firstHalf ? 1 : 0, monthly ? 1 : 0});
+    }
+    void setOption(const QString &property, const QString &value)
+    {
+        exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = ?"), {property.toUpper()});
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES (?, ?)"), {property.toUpper(), value});
+    }
+    QString flags()
+    {
+        return snapshot(QStringLiteral("SELECT DataEntryStatus, DataProcessStatus, AccumulationStatus, DataEntryStatus2, "
+                                       "DataProcessStatus2, AccumulationStatus2 FROM tbcCompanySetup WHERE Code = '01'"));
+    }
+
+    dataentry::SaveRequest request(const QString &date = QStringLiteral("05/15/2025"))
+    {
+        dataentry::SaveRequest r;
+        r.empNum = kEmp;
+        r.loadedDate = date;
+        r.currentDate = date;
+        r.half = QStringLiteral("F");
+        r.monthRate = QStringLiteral("30,000.00");
+        r.amounts.insert(QStringLiteral("001"), {QStringLiteral("11"), QString(), QString()});
+        r.amounts.insert(QStringLiteral("008"), {QString(), QStringLiteral("2"), QStringLiteral("30")});
+        r.amounts.insert(QStringLiteral("005"), {QString(), QStringLiteral("4"), QString()});
+        r.switches = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
+        r.saveRemarks = true;
+        r.remarks = QStringLiteral("Dr. O'Brien's note; 50% off");
+        r.saveHold = true;
+        r.hold = true;
+        return r;
+    }
+
+    void expectRefusal(const dataentry::SaveRequest &r, const QString &text)
+    {
+        const QString before = buffers() + flags();
+        try {
+            dataentry::saveEmployeePeriodData(d(), r);
+            QFAIL(qPrintable("the save was not refused: expected \"" + text + "\""));
+        } catch (const Refusal &e) {
+            QCOMPARE(e.text(), text);
+        }
+        QCOMPARE(buffers() + flags(), before);
+    }
+
+    QString buffers()
+    {
+        return snapshot(QStringLiteral("SELECT Code, AmountDay, AmountHour, AmountMinutes, Source FROM tbpWorkpay_Buffer "
+                                       "ORDER BY Code, Source"))
+               + snapshot(QStringLiteral("SELECT Code, WPHours, WPMinutes, Source FROM tbpOvertime_Buffer ORDER BY Code, Source"))
+               + snapshot(QStringLiteral("SELECT Remarks FROM tbpPayrollRemarks"))
+               + snapshot(QStringLiteral("SELECT Empnum, Status FROM tbcHoldSalary"))
+               + snapshot(QStringLiteral("SELECT ComputeTax, ComputeUnion FROM tbcMaster"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '01', 'Test Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '01')"));
+        setPeriod(true);
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                            "SalarySchemeCode, DepartmentCode, YearDays, ComputeTax, ComputeUnion) VALUES (?, 'REYES', 'ANA', "
+                            "'REYES, ANA', '1', 30000, 'S', 'NUR', 261, 0, 1)"),
+             {kEmp});
+    }
+
+    void cleanup()
+    {
+        if (m_savedWorkPay) {
+            db::Registry::instance().replaceProcedure(m_savedWorkPay->signature, m_savedWorkPay->body);
+            m_savedWorkPay.reset();
+        }
+        m_db.reset();
+    }
+
+    // The writers replace their row, store zeros, and leave other sources alone.
+    void writersReplaceAndKeepToDataEntryRows()
+    {
+        const QString date = QStringLiteral("05/15/2025");
+        // A time-keeping row of the same code and date, and a workload row of another department.
+        exec(QStringLiteral("INSERT INTO tbpOvertime_Buffer (Empnum, PayrollDate, Source, Code, WPHours) VALUES (?, ?, 'F', "
+                            "'008', 7)"),
+             {kEmp, QDate(2025, 5, 15)});
+        for (int i = 0; i < 2; ++i) {
+            call(QStringLiteral("sp_SaveWorkPay"), dataentry::workPayArgs(kEmp, QStringLiteral("001"), QStringLiteral("0"),
+                                                                        QString(), QString(), date));
+            call(QStringLiteral("sp_SaveDataEntryOvertime"),
+                 dataentry::overtimeArgs(kEmp, QStringLiteral("008"), QStringLiteral("2"), QStringLiteral("30"),
+                                         QStringLiteral("30,000.00"), date));
+            call(QStringLiteral("sp_SaveDataEntryNightDiff"),
+                 dataentry::overtimeArgs(kEmp, QStringLiteral("005"), QStringLiteral("1.5"), QString(), QString(), date));
+        }
+        call(QStringLiteral("sp_SaveWorkPay"), {kEmp, QStringLiteral("019"), QStringLiteral("1"), QStringLiteral("0"),
+                                                QStringLiteral("0"), date, QStringLiteral("1"), QStringLiteral("ER")});
+
+        const Rowset rows = call(QStringLiteral("sp_GetDataEntry"), {kEmp, date});
+        QStringList got;
+        for (int i = 0; i < rows.size(); ++i)
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(rows.text(i, QStringLiteral("Code")), rows.text(i, QStringLiteral("AmountDay")),
+                            rows.text(i, QStringLiteral("AmountHour")), rows.text(i, QStringLiteral("AmountMinutes")));
+        // One zero Regular row (a stored zero is not "no row"), one overtime, one night differential;
+        // neither the time-keeping overtime nor the workload row.
+        QCOMPARE(got, (QStringList{QStringLiteral("001 0 0 0"), QStringLiteral("008 0 2 30"), QStringLiteral("005 0 1.5 0")}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'F' AND WPHours = 7")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Source = 'W' AND DepartmentCode = 'ER'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'E' AND Rate = 30000 AND "
+                                      "MonthText = '5' AND DayText = '15' AND OTType = 'S'")),
+                 1);
+
+        // A changed amount replaces the row; a negative one is refused.
+        call(QStringLiteral("sp_SaveWorkPay"), dataentry::workPayArgs(kEmp, QStringLiteral("001"), QStringLiteral("10"),
+                                                                    QString(), QString(), date));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Code = '001' AND AmountDay = 10")), 1);
+        QVERIFY_THROWS_EXCEPTION(Refusal, call(QStringLiteral("sp_SaveWorkPay"),
+                                               dataentry::workPayArgs(kEmp, QStringLiteral("002"), QStringLiteral("-1"),
+                                                                      QString(), QString(), date)));
+    }
+
+    void saveWritesEverythingAndMarksTheHalf_data()
+    {
+        QTest::addColumn<bool>("firstHalf");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QString>("half");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("flagsAfter");
+        QTest::newRow("first half") << true << false << "F" << "05/15/2025" << "1|0|0|0|1|0";
+        QTest::newRow("second half") << false << false << "S" << "05/31/2025" << "0|1|0|1|0|0";
+        QTest::newRow("monthly") << true << true << "B" << "05/15/2025" << "1|0|0|1|0|0";
+    }
+
+    void saveWritesEverythingAndMarksTheHalf()
+    {
+        QFETCH(bool, firstHalf);
+        QFETCH(bool, monthly);
+        QFETCH(QString, half);
+        QFETCH(QString, date);
+        QFETCH(QString, flagsAfter);
+        setPeriod(firstHalf, monthly);
+        dataentry::SaveRequest r = request(date);
+        r.half = half;
+        dataentry::saveEmployeePeriodData(d(), r);
+        QCOMPARE(flags(), flagsAfter);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Source = 'E'")), 32);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'E'")), 15);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Source = 'E'")), 2);
+        QCOMPARE(snapshot(QStringLiteral("SELECT Remarks FROM tbpPayrollRemarks")), r.remarks);
+        QCOMPARE(snapshot(QStringLiteral("SELECT Status FROM tbcHoldSalary")), QStringLiteral("H"));
+        QCOMPARE(snapshot(QStringLiteral("SELECT ComputeTax, ComputeUnion FROM tbcMaster")), QStringLiteral("1|0"));
+
+        // Saved again without remarks and hold: they go, nothing is doubled.
+        r.remarks = QStringLiteral("   ");
+        r.hold = false;
+        dataentry::saveEmployeePeriodData(d(), r);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollRemarks")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Source = 'E'")), 32);
+    }
+
+    // A failure at the thirtieth writer (LAB Tardiness, 043) leaves nothing saved and the flags as
+    // they were.
+    void failureHalfWayLeavesNothing()
+    {
+        db::Registry &registry = db::Registry::instance();
+        m_savedWorkPay = *registry.find(QStringLiteral("sp_SaveWorkPay"));
+        const db::ProcedureBody original = m_savedWorkPay->body;
+        registry.replaceProcedure(m_savedWorkPay->signature, [original](db::ProcedureContext &c) {
+            if (c.text(1) == u"043")
+                throw db::DbError("disk full");
+            return original(c);
+        });
+        const QString before = buffers() + flags();
+        QVERIFY_THROWS_EXCEPTION(db::DbError, dataentry::saveEmployeePeriodData(d(), request()));
+        QCOMPARE(buffers() + flags(), before);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer")), 0);
+    }
+
+    void checkRefusesBeforeAnyWrite_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QStringList>("changed");
+        QTest::addColumn<QString>("refusal"); // "" = saved
+
+        const QString accumulated =
+            QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes.");
+        const QString moved = QStringLiteral("The payroll period has changed since this employee was loaded. Nothing was saved.");
+        const QString locked = QStringLiteral("Payslip file 008 Overtime Regular Day is locked for 05/15/2025. Nothing was saved.");
+        QTest::newRow("first half accumulated") << "acc1" << "05/15/2025" << QStringList() << accumulated;
+        QTest::newRow("monthly, accumulated") << "monthlyacc" << "05/31/2025" << QStringList() << accumulated;
+        QTest::newRow("period changed") << "" << "04/30/2025" << QStringList() << moved;
+        QTest::newRow("half switched") << "second" << "05/15/2025" << QStringList() << moved;
+        QTest::newRow("locked code changed") << "lock" << "05/15/2025" << QStringList{QStringLiteral("001"), QStringLiteral("008")}
+                                             << locked;
+        QTest::newRow("locked code unchanged") << "lock" << "05/15/2025" << QStringList{QStringLiteral("001")} << "";
+        QTest::newRow("confirmed code changed") << "confirm" << "05/15/2025" << QStringList{QStringLiteral("008")} << locked;
+        QTest::newRow("option off") << "lockoff" << "05/15/2025" << QStringList{QStringLiteral("008")} << "";
+    }
+
+    void checkRefusesBeforeAnyWrite()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, date);
+        QFETCH(QStringList, changed);
+        QFETCH(QString, refusal);
+        setOption(QStringLiteral("DataEntryPerReportGroupAndPayslipFile"), setup == u"lockoff" ? QStringLiteral("0")
+                                                                                              : QStringLiteral("1"));
+        if (setup == u"acc1")
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = 1"));
+        if (setup == u"monthlyacc")
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsSameHalf = 1, IsFirstHalf = 0, AccumulationStatus = 1"));
+        if (setup == u"second")
+            setPeriod(false);
+        if (setup.startsWith(u"lock") || setup == u"confirm")
+            exec(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, ConfirmedBy) "
+                                "VALUES (?, '008', 'SUPER', ?)"),
+                 {QDate(2025, 5, 15), setup == u"confirm" ? QVariant(QStringLiteral("SUPER")) : QVariant()});
+        dataentry::SaveRequest r = request(date);
+        r.changedCodes = changed;
+        if (refusal.isEmpty()) {
+            dataentry::saveEmployeePeriodData(d(), r);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Code = '008' AND WPHours = 2")), 1);
+        } else {
+            expectRefusal(r, refusal);
+        }
+    }
+
+    // The lock statements change a row only in the state the window saw; the list shows the state.
+    void lockStatementsAndStatusList()
+    {
+        const QString date = QStringLiteral("05/15/2025");
+        QCOMPARE(d().exec(QStringLiteral("lock.insert"), {date, QStringLiteral("008"), QStringLiteral("SUPER")}), 1);
+        QCOMPARE(d().exec(QStringLiteral("lock.insert"), {date, QStringLiteral("008"), QStringLiteral("OTHER")}), 0);
+        QCOMPARE(d().exec(QStringLiteral("lock.unconfirm"), {date, QStringLiteral("008")}), 0);
+        QCOMPARE(d().exec(QStringLiteral("lock.confirm"), {QStringLiteral("CHIEF"), date, QStringLiteral("008")}), 1);
+        QCOMPARE(d().exec(QStringLiteral("lock.confirm"), {QStringLiteral("OTHER"), date, QStringLiteral("008")}), 0);
+        QCOMPARE(d().exec(QStringLiteral("lock.delete"), {date, QStringLiteral("008")}), 0);
+
+        const Rowset list = call(QStringLiteral("sp_Load_PayrollDataEntryStatus"), {date});
+        QCOMPARE(list.columnCount(), 9);
+        int row008 = -1;
+        bool has001 = false;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list.text(i, 2) == u"008")
+                row008 = i;
+            has001 = has001 || list.text(i, 2) == u"001";
+            if (list.text(i, 2) != u"008") {
+                QCOMPARE(list.text(i, 5), QString());
+                QCOMPARE(list.text(i, 7), QString());
+            }
+        }
+        QVERIFY(has001);
+        QVERIFY(row008 >= 0);
+        QCOMPARE(list.text(row008, 3), QStringLiteral("Overtime Regular Day"));
+        QCOMPARE(list.text(row008, 5), QStringLiteral("[ SUPER ]"));
+        QCOMPARE(list.text(row008, 7), QStringLiteral("[ CHIEF ]"));
+        QVERIFY(!list.text(row008, 6).isEmpty());
+
+        QCOMPARE(d().exec(QStringLiteral("lock.unconfirm"), {date, QStringLiteral("008")}), 1);
+        QCOMPARE(d().exec(QStringLiteral("lock.delete"), {date, QStringLiteral("008")}), 1);
+    }
+
+    // A lock inserted by a second workstation after the window loaded: the first one's insert
+    // changes nothing, which the window reports as a conflict.
+    void lockInsertedBySecondConnection()
+    {
+        const QString date = QStringLiteral("05/15/2025");
+        std::unique_ptr<db::Db> second = m_db->connect();
+        second->setContext({QStringLiteral("OTHER"), QString()});
+        QCOMPARE(second->exec(QStringLiteral("lock.insert"), {date, QStringLiteral("800"), QStringLiteral("OTHER")}), 1);
+        QCOMPARE(d().exec(QStringLiteral("lock.insert"), {date, QStringLiteral("800"), QStringLiteral("SUPER")}), 0);
+        QCOMPARE(snapshot(QStringLiteral("SELECT LockedBy FROM tbcPayrollDataEntryStatus")), QStringLiteral("OTHER"));
+    }
+};
+
+QTEST_GUILESS_MAIN(DataEntryDbTest)
+#include "dataentry_dbtest.moc"
