@@ -11,6 +11,7 @@
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "standing_items/frmstandingitems.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -80,6 +82,10 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     m_host = new ui::FormHost(m_area, this);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
+    frmStandingItems::setCommandRunner([self = QPointer(this)](const QString &key) {
+        if (self)
+            self->m_dispatcher.dispatch(key);
+    });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));
