@@ -70,7 +70,7 @@ QString cell(const QTableView *grid, int row, int column)
     const QAbstractItemModel *model = grid->model();
     if (!model || row < 0 || row >= model->rowCount() || column >= model->columnCount())
         return QString();
-    return model->index(row, column).data(Qt::EditRole).toString();
+    return model->index(row, column).data(Qt::DisplayRole).toString();
 }
 
 QString cellDisplay(const QTableView *grid, int row, int column)
@@ -775,6 +775,7 @@ void frmStandingItems::DisplayRecord(int index)
         m_txt.value(12)->setProperty("tag", cell(m_list, row, 12));
         m_txt.value(13)->setText(
             standing_items::formatted(standing_items::balance(cell(m_list, row, 6), cell(m_list, row, 13))));
+        m_txt.value(13)->setProperty("edited", false);
         if (m_member.hasDepartment && gPayrollSetup->ViewOtherDepartmentWorkloadEntry() == u"1") {
             m_txt.value(14)->setText(cell(m_list, row, 15));
             m_desc.value(14)->setText(gPayrollBuild ? gPayrollBuild->objdepartment().GetItem(cell(m_list, row, 15))
@@ -836,6 +837,7 @@ void frmStandingItems::ClearDataEntry(int side)
         for (int i = 0; i <= 4; ++i)
             m_dtp.value(i)->clear();
         m_chk.value(1)->setChecked(false);
+        m_txt.value(13)->setProperty("edited", false);
         m_listedSkipDate.clear();
     } else if (side == 1) {
         m_optSkip->setAutoExclusive(false);
@@ -874,9 +876,8 @@ void frmStandingItems::textEdited(int index)
     }
     markEdited();
     m_textEdited = true;
-    if (index >= 7 && index != 9 && index != 11 && index != 12 && !(index == 14 && m_member.hasDepartment)
-        && index != 15)
-        m_cmd.value(3)->setEnabled(true);
+    if (index == 13)
+        edit->setProperty("edited", true);
     // A user's edit of the amount, the payments or (not on loans) the amortization recomputes it.
     const bool amounts = index == 7 || (index == 14 && m_member.hasPrincipal);
     if (m_member.keepsAmortization) {
@@ -889,7 +890,7 @@ void frmStandingItems::textEdited(int index)
 
 void frmStandingItems::textChanged(int index)
 {
-    if (index >= 7 && index <= 15 && index != 15)
+    if (index != 15)
         m_cmd.value(3)->setEnabled(true);
 }
 
