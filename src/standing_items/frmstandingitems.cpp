@@ -640,14 +640,15 @@ void frmStandingItems::LoadEmployee(const QString &empNum)
 {
     gEmployeeProfile->GetEmployeeProfile(empNum);
     fillProfile();
-    if (m_member.presetsCollectionPeriod) {
+    RefreshList(0);
+    RefreshList(1);
+    // An employee without items starts his collection period on the payroll date.
+    if (m_member.presetsCollectionPeriod && rowsOf(m_list) == 0) {
         m_filling = true;
         m_dtp.value(0)->setText(dateText(gCompanySetup->PayrollDate));
         m_dtp.value(1)->setText(dateText(gCompanySetup->PayrollDate));
         m_filling = false;
     }
-    RefreshList(0);
-    RefreshList(1);
     settleDisplay();
 }
 

@@ -37,6 +37,11 @@ class StandingItemsProceduresTest : public QObject {
         const Rowset r = d().query(sql, values, {col("v", ColumnType::Integer)});
         return r.isEmpty() ? -1 : r.integer(0, 0);
     }
+    Decimal amount(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Numeric)});
+        return r.isEmpty() ? Decimal::fromInt(-1) : r.amount(0, 0);
+    }
     QString text(const QString &sql, const db::Values &values = {})
     {
         const Rowset r = d().query(sql, values, {col("v")});
@@ -136,8 +141,9 @@ private slots:
         e.pDateStart = QStringLiteral("01/15/2024");
         QCOMPARE(save(e), key);
         QCOMPARE(entries(QStringLiteral("S001")), 1);
-        QCOMPARE(text(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
-                 QStringLiteral("600"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE SequenceNum = ?"),
+                        {key.toLongLong()}),
+                 dec("600"));
 
         e.sequenceNum = QString::number(key.toLongLong() + 1000);
         expectRefusal(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(e), QStringLiteral("has the key"));
@@ -209,8 +215,8 @@ private slots:
         e.amountPaid = QStringLiteral("1000");
         e.sequenceNum = save(e);
         const qint64 key = e.sequenceNum.toLongLong();
-        QCOMPARE(text(QStringLiteral("SELECT OpeningPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
-                 QStringLiteral("1000"));
+        QCOMPARE(amount(QStringLiteral("SELECT OpeningPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
+                 dec("1000"));
         QCOMPARE(integer(QStringLiteral("SELECT OpeningPayments FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}), 2);
 
         post(e.sequenceNum, e.empNum, e.code, "500");
@@ -218,10 +224,10 @@ private slots:
         expectRefusal(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(e), QStringLiteral("Amount Balance"));
         e.amountPaid = QStringLiteral("1500");
         save(e);
-        QCOMPARE(text(QStringLiteral("SELECT OpeningPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
-                 QStringLiteral("1000"));
-        QCOMPARE(text(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
-                 QStringLiteral("1500"));
+        QCOMPARE(amount(QStringLiteral("SELECT OpeningPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
+                 dec("1000"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key}),
+                 dec("1500"));
     }
 
     // Deleting is refused once a collection or an opening amount exists (entry, delays and

@@ -75,6 +75,11 @@ class FrmStandingItemsTest : public QObject {
 
     db::Db &d() { return m_db->db(); }
 
+    QString amount(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Numeric)});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.amount(0, 0).toString(2);
+    }
     QString text(const QString &sql, const db::Values &values = {})
     {
         const Rowset r = d().query(sql, values, {col("v")});
@@ -192,6 +197,9 @@ private slots:
         QVERIFY(!f->cmdFileValue(1)->isEnabled());
         QVERIFY(!f->cmdFileValue(3)->isEnabled());
         QVERIFY(!f->fmeList(3)->isEnabled());
+        const QString period = m.presetsCollectionPeriod ? QStringLiteral("01/15/2024") : ui::DateBox::emptyText();
+        QCOMPARE(f->dtpFileValue(0)->text(), period);
+        QCOMPARE(f->dtpFileValue(1)->text(), period);
     }
 
     // New, a code, an amount and payments: the amortization follows; Save stores the item with its
@@ -223,10 +231,10 @@ private slots:
             messages.expect(m.saveMessage, 64, m.title);
             f->cmdFileValue_Click(3);
         }
-        QCOMPARE(text(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
-                 QStringLiteral("100"));
-        QCOMPARE(text(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
-                 QStringLiteral("0"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("100.00"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("0.00"));
         QCOMPARE(text(QStringLiteral("SELECT DepartmentCode FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
                  m.hasDepartment ? QStringLiteral("LAB") : QString());
         QCOMPARE(f->fmeList(0)->title(), m.countCaption + QStringLiteral("1)"));
@@ -378,9 +386,9 @@ private slots:
                         QStringLiteral("Employee Loans"), ui::vbYes);
         messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, QStringLiteral("Employee Loans"));
         f->cmdFileValue_Click(3);
-        QCOMPARE(text(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"),
-                      {key.toLongLong()}),
-                 QStringLiteral("500"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"),
+                        {key.toLongLong()}),
+                 QStringLiteral("500.00"));
         QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
                  QStringLiteral("noted"));
     }
