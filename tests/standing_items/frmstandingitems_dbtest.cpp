@@ -14,7 +14,10 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "main_window/placeholderforms.h"
+#include "platform/ui/frmdatelist.h"
 #include "standing_items/frmstandingitems.h"
+#include "support/modal.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
@@ -153,6 +156,8 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmStandingItems::registerWith(*m_host);
+        ui::frmDateList::registerWith(*m_host);
+        registerPlaceholderForms(*m_host);
     }
 
     void cleanup()
@@ -457,6 +462,75 @@ private slots:
         m_host->unload(QStringLiteral("frmOtherDeductions"));
         QVERIFY(!open(QStringLiteral("D"), QStringLiteral("EMPTY"), QStringLiteral("1")));
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmOtherDeductions")));
+    }
+
+    // The window's keys: Ctrl+S runs the save with its checks though Save is disabled, Ctrl+A beats
+    // the text box's select-all, Ctrl+PgDn does nothing without the navigator, Esc closes once.
+    void windowKeys()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        QPointer<frmStandingItems> f = open(QStringLiteral("L"), empnum);
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                            QStringLiteral("Employee Loans"), ui::vbNo);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+        }
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f->txtFileValue(0)->text(), empnum);
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f->txtFileValue(11)->text().isEmpty());
+        QVERIFY(!f->mshList(0)->isEnabled());
+        QVERIFY(!f->cmdFileValue(1)->isEnabled());
+        {
+            FakeMessages none; // nothing shown is nothing to delete
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_R, Qt::ControlModifier);
+        }
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmLoans")));
+        QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QString());
+    }
+
+    // The ledger gets the entry's code, employee, name, this form's name and the key; its stand-in
+    // shows this form again when it closes.
+    void ledgerHandOff()
+    {
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("I"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("I"), empnum);
+        f->cmdFileValue_Click(4);
+        const ui::FormProperties &ledger = m_host->properties(QStringLiteral("frmLedger"));
+        QCOMPARE(ledger.text(QStringLiteral("Code")), QStringLiteral("701"));
+        QCOMPARE(ledger.text(QStringLiteral("EmpNum")), empnum);
+        QCOMPARE(ledger.text(QStringLiteral("EmpName")), QStringLiteral("DELA CRUZ, JUAN S."));
+        QCOMPARE(ledger.text(QStringLiteral("formName")), QStringLiteral("frmInsurances"));
+        QCOMPARE(ledger.text(QStringLiteral("RefNum")), key);
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmLedger")));
+        QVERIFY(!f->isVisible());
+        m_host->unload(QStringLiteral("frmLedger"));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("701"));
+    }
+
+    // A date picker closed without a pick leaves the box as it was; a pick writes the date.
+    void datePickerWithoutAPick()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        modal::inNextModalForm(*m_host,
+                               [this] { QCOMPARE(modal::unloadModalForm(*m_host), QStringLiteral("frmDateList")); });
+        f->cmdShowList_Click(1);
+        QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("12/31/2024"));
+        QVERIFY(!f->hasUnsavedEdits());
+        modal::inNextModalForm(*m_host, [this] {
+            m_host->form(QStringLiteral("frmDateList"))->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        f->cmdShowList_Click(1);
+        QCOMPARE(f->dtpFileValue(1)->date(), QDate::currentDate());
+        QVERIFY(f->hasUnsavedEdits());
     }
 
     // A statement the database rejects shows its message, no success message, and the fields stay.
