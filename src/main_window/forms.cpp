@@ -28,6 +28,7 @@
 #include "session/frmremindcomputationstatus.h"
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
+#include "standing_items/frmstandingitems.h"
 
 #include <QMdiArea>
 
@@ -61,6 +62,7 @@ void registerForms(ui::FormHost &host)
     frmSalaryList::registerWith(host);
     frmPayrollDataEntry::registerWith(host);
     frmPayrollDataEntryStatus::registerWith(host);
+    frmStandingItems::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

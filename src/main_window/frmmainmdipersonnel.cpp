@@ -14,6 +14,7 @@
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "standing_items/frmstandingitems.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -85,6 +87,10 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
     frmPayrollDataEntry::setCommandRunner([this](const QString &key) { m_dispatcher.dispatch(key); });
+    frmStandingItems::setCommandRunner([self = QPointer(this)](const QString &key) {
+        if (self)
+            self->m_dispatcher.dispatch(key);
+    });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));

@@ -12,6 +12,8 @@ struct PlaceholderTarget {
     ui::FormKind kind;
     const char *caption;
     const char *properties;
+    // The stand-in shows again the form named by its formName property when it closes.
+    bool showsCallerOnClose = false;
 };
 
 using ui::FormKind;
@@ -47,6 +49,7 @@ const PlaceholderTarget kTargets[] = {
     {"frmInsurances", Child, " Insurance Entry", "ViewMode ModeKey"},
     {"frmOtherEarnings", Child, " Other Earnings Entry", "ViewMode ModeKey"},
     {"frmOtherDeductions", Child, " Other Deductions Entry", "ViewMode ModeKey"},
+    {"frmLedger", Child, " Employee Ledger", "EmpNum EmpName Code RefNum formName", true},
     // Recurring items
     {"frmPayrollData", Child, "Payroll Data Entry", "ViewMode ModeKey"},
     {"frmEarnDeductTabularEntry", Child, "Tabular Entry", "FormType Code Description"},
@@ -72,8 +75,10 @@ const PlaceholderTarget kTargets[] = {
 
 } // namespace
 
-PlaceholderForm::PlaceholderForm(const QString &caption, QStringList shownProperties, QWidget *parent)
-    : ui::Form(parent), m_shownProperties(std::move(shownProperties)), m_properties(new QLabel(this))
+PlaceholderForm::PlaceholderForm(const QString &caption, QStringList shownProperties, bool showsCallerOnClose,
+                                 QWidget *parent)
+    : ui::Form(parent), m_shownProperties(std::move(shownProperties)), m_showsCallerOnClose(showsCallerOnClose),
+      m_properties(new QLabel(this))
 {
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
@@ -103,6 +108,15 @@ void PlaceholderForm::formLoad()
     m_properties->setVisible(!lines.isEmpty());
 }
 
+void PlaceholderForm::formUnload()
+{
+    if (!m_showsCallerOnClose || !host())
+        return;
+    const QString caller = properties().text(QStringLiteral("formName"));
+    if (!caller.isEmpty() && caller != formName() && host()->isRegistered(caller))
+        host()->show(caller);
+}
+
 void registerPlaceholderForms(ui::FormHost &host)
 {
     for (const PlaceholderTarget &t : kTargets) {
@@ -111,6 +125,8 @@ void registerPlaceholderForms(ui::FormHost &host)
             continue;
         const QString caption = QLatin1StringView(t.caption);
         const QStringList shown = QString(QLatin1StringView(t.properties)).split(u' ', Qt::SkipEmptyParts);
-        host.registerForm(name, t.kind, [caption, shown] { return new PlaceholderForm(caption, shown); });
+        const bool showsCaller = t.showsCallerOnClose;
+        host.registerForm(name, t.kind,
+                          [caption, shown, showsCaller] { return new PlaceholderForm(caption, shown, showsCaller); });
     }
 }

@@ -14,13 +14,16 @@ class PlaceholderForm : public ui::Form {
     Q_OBJECT
 
 public:
-    PlaceholderForm(const QString &caption, QStringList shownProperties, QWidget *parent = nullptr);
+    PlaceholderForm(const QString &caption, QStringList shownProperties, bool showsCallerOnClose = false,
+                    QWidget *parent = nullptr);
     void formLoad() override;
+    void formUnload() override;
 
     static QString notAvailableText();
 
 private:
     QStringList m_shownProperties;
+    bool m_showsCallerOnClose = false;
     QLabel *m_properties;
 };
 

@@ -21,6 +21,7 @@ void registerAll()
     registerPayrollCodesProcedures(registry);
     registerReportProcedures(registry);
     registerDataEntryProcedures(registry);
+    registerStandingItemProcedures(registry);
 }
 
 } // namespace database

@@ -16,5 +16,6 @@ void registerEmployeeWriteProcedures(db::Registry &registry); // employee file s
 void registerReportProcedures(db::Registry &registry);       // report data preparation
 void registerEmployeeRecordProcedures(db::Registry &registry); // service-record delete, allowance grants, longevity steps
 void registerDataEntryProcedures(db::Registry &registry);      // entered amounts, switches, save check, payslip-file locks
+void registerStandingItemProcedures(db::Registry &registry);  // store entry and delay saves and deletes
 
 } // namespace database

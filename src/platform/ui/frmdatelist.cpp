@@ -40,6 +40,7 @@ void frmDateList::formLoad()
 {
     // The calendar opens on today, whatever date the caller set.
     const QDate today = QDate::currentDate();
+    properties().set(QStringLiteral("Picked"), false);
     m_mvwFileValue->setSelectedDate(today);
     m_mvwFileValue->setCurrentPage(today.year(), today.month());
     centreForm();
@@ -48,6 +49,7 @@ void frmDateList::formLoad()
 void frmDateList::cmdOK_Click()
 {
     properties().set(QStringLiteral("PayrollDate"), core::formatDate(m_mvwFileValue->selectedDate()));
+    properties().set(QStringLiteral("Picked"), true);
     unloadForm();
 }
 

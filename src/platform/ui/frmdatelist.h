@@ -11,7 +11,7 @@ class FormHost;
 
 // The payroll-date picker. Callers set its property `PayrollDate` (normally the current payroll
 // date), show it modally, and read `PayrollDate` back: the picked date as "MM/dd/yyyy", or what they
-// set when the user closed the window without picking. The calendar opens on today.
+// set when the user closed the window without picking; `Picked` tells which (true after a pick). The calendar opens on today.
 class frmDateList : public Form {
     Q_OBJECT
 

@@ -13,7 +13,7 @@ class HoverButton : public QPushButton {
 public:
     // The colours of the report and run dialogs: light tan on dark red when highlighted, steel blue
     // with black text otherwise.
-    explicit HoverButton(const QString &text, QWidget *parent = nullptr);
+    explicit HoverButton(const QString &text = QString(), QWidget *parent = nullptr);
 
     void setColours(const QColor &background, const QColor &text, const QColor &hoverBackground, const QColor &hoverText);
     bool highlighted() const { return m_highlighted; }

@@ -1,0 +1,559 @@
+// The four standing-items windows on a real database, as a clerk uses them: what an employee's list
+// and balance show, a new item typed and saved, the validation's order and focus, the refused
+// delete, the unsaved-changes question, a delay saved with its entry, the department walk and a
+// rejected save.
+
+#include "core/decimal.h"
+#include "database/procedures/registerall.h"
+#include "employees/clsemployeeprofile.h"
+#include "platform/db/db.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "main_window/placeholderforms.h"
+#include "platform/ui/frmdatelist.h"
+#include "standing_items/frmstandingitems.h"
+#include "support/modal.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+Q_DECLARE_METATYPE(const StandingItemsMember *)
+
+namespace {
+
+const StandingItemsMember *memberOf(const QString &kind)
+{
+    for (const StandingItemsMember *m : {&StandingItemsMember::loans(), &StandingItemsMember::insurances(),
+                                         &StandingItemsMember::otherDeductions(),
+                                         &StandingItemsMember::otherEarnings()})
+        if (m->kind == kind)
+            return m;
+    return nullptr;
+}
+
+// A code of the seeded build file of each kind.
+QString codeOf(const QString &kind)
+{
+    return kind == u"L" ? QStringLiteral("601")
+           : kind == u"I" ? QStringLiteral("701")
+           : kind == u"D" ? QStringLiteral("404")
+                          : QStringLiteral("103");
+}
+
+void addMembers()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"L", "I", "D", "E"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+} // namespace
+
+class FrmStandingItemsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<ui::FormHost> m_host;
+    int m_next = 0;
+
+    db::Db &d() { return m_db->db(); }
+
+    QString amount(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Numeric)});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.amount(0, 0).toString(2);
+    }
+    QString text(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v")});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, 0);
+    }
+
+    QString addEmployee(const QString &department = QStringLiteral("NURS"))
+    {
+        const QString empnum = QStringLiteral("T%1").arg(++m_next, 3, 10, QLatin1Char('0'));
+        d().query(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, "
+                                 "DepartmentCode, EmployeeStatusCode) VALUES (?, 'DELA CRUZ', 'JUAN', 'SANTOS', ?, ?, "
+                                 "'1')"),
+                  {empnum, QStringLiteral("DELA CRUZ ") + empnum, department});
+        return empnum;
+    }
+
+    // A stored entry of the kind, paid `paid`; returns its key.
+    QString addEntry(const QString &empnum, const QString &kind, const char *amount, const char *payments,
+                     const char *amortization, const char *paid)
+    {
+        const Rowset r = d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                                  {empnum, codeOf(kind), "01/15/2024", "12/31/2024", "01/02/2024", amount, payments,
+                                   amortization, "first", "1", "R-1", "", "", paid, "CLERK", "0"});
+        return r.text(0, 0);
+    }
+
+    frmStandingItems *open(const QString &kind, const QString &modeKey, const QString &viewMode = QStringLiteral("0"))
+    {
+        const StandingItemsMember *m = memberOf(kind);
+        m_host->properties(m->formName).set(QStringLiteral("ViewMode"), viewMode);
+        m_host->properties(m->formName).set(QStringLiteral("ModeKey"), modeKey);
+        return qobject_cast<frmStandingItems *>(m_host->show(m->formName));
+    }
+
+    // Typed into the box (the focus stays where it is).
+    static void type(QLineEdit *edit, const QString &value)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, value);
+    }
+
+    qint64 count(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v", ColumnType::Integer)});
+        return r.integer(0, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        d().query(QStringLiteral("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES "
+                                 "('CLERK', '*', '*')"));
+    }
+
+    void init()
+    {
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        gCompanySetup.release();
+        gCompanySetup->PayrollDate = QStringLiteral("01/15/2024");
+        gCompanySetup->PayrollDate2 = QStringLiteral("01/31/2024");
+        gCompanySetup->IsFirstHalf = QStringLiteral("True");
+        gCompanySetup->IsSameHalf = QStringLiteral("False");
+        gPayrollSetup.release();
+        m_area = std::make_unique<QMdiArea>();
+        m_area->show();
+        m_host = std::make_unique<ui::FormHost>(m_area.get());
+        frmStandingItems::registerWith(*m_host);
+        ui::frmDateList::registerWith(*m_host);
+        registerPlaceholderForms(*m_host);
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        m_area.reset();
+        gPayrollBuild.reset();
+        gPayrollSetup.release();
+    }
+
+    void cleanupTestCase() { m_db.reset(); }
+
+    // An employee with one item part paid: the count caption, the item and its balance, Delete on;
+    // one without items: the empty caption, Delete and Save off. Showing changes nothing: an
+    // insurance stored at 55.00 (not 1,000.00 / 10) shows 55.00.
+    void listAndBalanceShown_data() { addMembers(); }
+    void listAndBalanceShown()
+    {
+        QFETCH(QString, kind);
+        const StandingItemsMember &m = *memberOf(kind);
+        const QString empnum = addEmployee();
+        addEntry(empnum, kind, "1500", "10", "55", "734.50");
+        frmStandingItems *f = open(kind, empnum);
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), m.caption);
+        QCOMPARE(f->fmeList(0)->title(), m.countCaption + QStringLiteral("1)"));
+        QCOMPARE(f->txtFileValue(0)->text(), empnum);
+        QCOMPARE(f->txtFileValue(3)->text(), QStringLiteral("DELA CRUZ, JUAN S."));
+        QCOMPARE(f->txtFileValue(11)->text(), codeOf(kind));
+        QCOMPARE(f->txtFileValue(7)->text(), QStringLiteral("1,500.00"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("55.00"));
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("765.50"));
+        QCOMPARE(f->dtpFileValue(0)->text(), QStringLiteral("01/15/2024"));
+        QCOMPARE(f->pDateStart(), QStringLiteral("01/15/2024"));
+        QVERIFY(f->cmdFileValue(1)->isEnabled());
+        QVERIFY(!f->hasUnsavedEdits());
+        m_host->unload(m.formName);
+
+        const QString none = addEmployee();
+        f = open(kind, none);
+        QCOMPARE(f->fmeList(0)->title(), m.countCaption + QStringLiteral("0) "));
+        QVERIFY(!f->cmdFileValue(1)->isEnabled());
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        QVERIFY(!f->fmeList(3)->isEnabled());
+        const QString period = m.presetsCollectionPeriod ? QStringLiteral("01/15/2024") : ui::DateBox::emptyText();
+        QCOMPARE(f->dtpFileValue(0)->text(), period);
+        QCOMPARE(f->dtpFileValue(1)->text(), period);
+    }
+
+    // New, a code, an amount and payments: the amortization follows; Save stores the item with its
+    // key, and the list shows it. The other deductions and earnings send their department with the
+    // option on.
+    void newItemSaved_data() { addMembers(); }
+    void newItemSaved()
+    {
+        QFETCH(QString, kind);
+        const StandingItemsMember &m = *memberOf(kind);
+        gPayrollSetup->setViewOtherDepartmentWorkloadEntry(QStringLiteral("1"));
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(kind, empnum);
+        f->cmdFileValue_Click(0);
+        QVERIFY(!f->mshList(0)->isEnabled());
+        QCOMPARE(f->dtpFileValue(0)->text(), QStringLiteral("01/15/2024"));
+        type(f->txtFileValue(11), codeOf(kind));
+        type(f->txtFileValue(7), QStringLiteral("1200"));
+        type(f->txtFileValue(8), QStringLiteral("12"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("100.00"));
+        type(f->txtFileValue(9), QStringLiteral("it's new"));
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("its new"));
+        if (m.hasDepartment)
+            f->txtFileValue(14)->setText(QStringLiteral("LAB"));
+        QVERIFY(f->hasUnsavedEdits());
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, m.title, ui::vbYes);
+            messages.expect(m.saveMessage, 64, m.title);
+            f->cmdFileValue_Click(3);
+        }
+        QCOMPARE(amount(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("100.00"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("0.00"));
+        QCOMPARE(text(QStringLiteral("SELECT DepartmentCode FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 m.hasDepartment ? QStringLiteral("LAB") : QString());
+        QCOMPARE(f->fmeList(0)->title(), m.countCaption + QStringLiteral("1)"));
+        QVERIFY(f->txtFileValue(11)->text().isEmpty());
+        QVERIFY(!f->cmdFileValue(1)->isEnabled());
+        QVERIFY(!f->hasUnsavedEdits());
+        // Nothing is shown after the save: Delete does nothing, with no question.
+        FakeMessages none;
+        f->cmdFileValue_Click(1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
+    }
+
+    void validationOrderAndFocus_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("dateGranted");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("amortization");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("L date granted") << "L" << "02/30/2024" << "999" << "5" << "Invalid Date. Please check." << 2;
+        QTest::newRow("L code") << "L" << "" << "999" << "5" << "Invalid Loan Code. Please check." << 11;
+        QTest::newRow("L amortization 10") << "L" << "" << "601" << "10"
+                                           << "Amortization must be greater than 10. Data has NOT been saved." << 7;
+        QTest::newRow("I amortization 10") << "I" << "" << "701" << "10" << "Invalid amortization amount." << 7;
+        QTest::newRow("D code of a loan") << "D" << "" << "601" << "5" << "Invalid OtherDeduction Code. Please check."
+                                          << 11;
+        QTest::newRow("E amortization 0") << "E" << "" << "103" << "0" << "Invalid amortization amount." << 7;
+    }
+    // The first failing check speaks, puts the focus in its field and nothing is stored.
+    void validationOrderAndFocus()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, dateGranted);
+        QFETCH(QString, code);
+        QFETCH(QString, amortization);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        const StandingItemsMember &m = *memberOf(kind);
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(kind, empnum);
+        f->activateWindow();
+        f->cmdFileValue_Click(0);
+        f->dtpFileValue(2)->setText(dateGranted);
+        f->txtFileValue(11)->setText(code);
+        f->txtFileValue(10)->setText(amortization);
+        FakeMessages messages;
+        messages.expect(message, 64, m.title);
+        f->cmdFileValue_Click(3);
+        QWidget *expected = focus == 2 ? static_cast<QWidget *>(f->dtpFileValue(2)->lineEdit())
+                                       : static_cast<QWidget *>(f->txtFileValue(focus));
+        QCOMPARE(f->focusWidget(), expected);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // With a collection the delete is refused with the three lines under "Information", no question,
+    // nothing deleted; without, it asks and deletes the shown entry.
+    void deleteRefusedOnceCollected()
+    {
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        d().query(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, "
+                                 "Amount, Status) VALUES (?, ?, ?, '601', ?, 500, 'A')"),
+                  {key.toLongLong(), QDate(2024, 1, 15), empnum, QDate(2024, 1, 15)});
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Deduction has been made to employee therefore you are not allowed to "
+                                           "delete this record.\r\nPlease check patient's ledger.\r\nIf you wish to "
+                                           "stop deducting to employee account, set status to inactive."),
+                            64, QStringLiteral("Information"));
+            f->cmdFileValue_Click(1);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
+
+        // An edited Code box does not pass the guard: the check and the delete use the listed code.
+        d().query(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ?"), {key.toLongLong()});
+        m_host->unload(QStringLiteral("frmLoans"));
+        f = open(QStringLiteral("L"), empnum);
+        f->txtFileValue(11)->setText(QStringLiteral("603"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4,
+                        QStringLiteral("Employee Loans"), ui::vbYes);
+        messages.expect(QStringLiteral("Loans record has been successfully deleted."), 0,
+                        QStringLiteral("Employee Loans"));
+        f->cmdFileValue_Click(1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // Typed edits are not dropped: Close, New, Refresh and a click on another item ask, and No keeps
+    // the window and the typed text.
+    void unsavedEditsAsked_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const char *path : {"close", "new", "refresh", "another item", "escape"})
+            QTest::newRow(path) << QString::fromLatin1(path);
+    }
+    void unsavedEditsAsked()
+    {
+        QFETCH(QString, path);
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("I"), "1000", "10", "100", "0");
+        addEntry(empnum, QStringLiteral("I"), "2000", "10", "200", "0");
+        QPointer<frmStandingItems> f = open(QStringLiteral("I"), empnum);
+        type(f->txtFileValue(9), QStringLiteral("typed"));
+        auto act = [&] {
+            if (path == u"close")
+                f->CloseForm();
+            else if (path == u"new")
+                f->cmdFileValue_Click(0);
+            else if (path == u"refresh")
+                f->cmdFileValue_Click(2);
+            else if (path == u"another item")
+                f->mshList_Click(0, 1);
+            else
+                QTest::keyClick(f->txtFileValue(9), Qt::Key_Escape);
+        };
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 36,
+                            QStringLiteral("Employee Insurances"), ui::vbNo);
+            act();
+        }
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmInsurances")));
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("typed"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 36,
+                        QStringLiteral("Employee Insurances"), ui::vbYes);
+        act();
+        QVERIFY(!f || !f->hasUnsavedEdits());
+    }
+
+    // A balance the clerk left alone sends what the database holds at the save: a collection posted
+    // while the window stood open is not undone.
+    void balanceLeftAloneKeepsLaterCollections()
+    {
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("1,500.00"));
+        d().query(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, "
+                                 "Amount, Status) VALUES (?, ?, ?, '601', ?, 500, 'A')"),
+                  {key.toLongLong(), QDate(2024, 1, 15), empnum, QDate(2024, 1, 15)});
+        d().query(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 500 WHERE SequenceNum = ?"),
+                  {key.toLongLong()});
+        type(f->txtFileValue(9), QStringLiteral("noted"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                        QStringLiteral("Employee Loans"), ui::vbYes);
+        messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, QStringLiteral("Employee Loans"));
+        f->cmdFileValue_Click(3);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"),
+                        {key.toLongLong()}),
+                 QStringLiteral("500.00"));
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
+                 QStringLiteral("noted"));
+    }
+
+    // A delay of a saved entry is stored with the entry's edits; a new entry gets no delay.
+    void delaySavedWithItsEntry()
+    {
+        gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        f->cmdDelay_Click(0);
+        QCOMPARE(f->dtpFileValue(3)->text(), QStringLiteral("01/15/2024"));
+        QVERIFY(f->txtFileValue(15)->text().isEmpty());
+        type(f->txtFileValue(15), QStringLiteral("on leave"));
+        type(f->txtFileValue(9), QStringLiteral("with delay"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                            QStringLiteral("Employee Loans"), ui::vbYes);
+            messages.expect(QStringLiteral("Delay File has been successfully saved."), 64,
+                            QStringLiteral("Employee Loans"));
+            f->cmdDelay_Click(2);
+        }
+        QCOMPARE(text(QStringLiteral("SELECT DelayRemarks FROM tbpEmployeeDelay WHERE SequenceNum = ?"),
+                      {key.toLongLong()}),
+                 QStringLiteral("on leave"));
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
+                 QStringLiteral("with delay"));
+
+        f->cmdFileValue_Click(0);
+        f->txtFileValue(11)->setText(QStringLiteral("603"));
+        f->txtFileValue(10)->setText(QStringLiteral("500"));
+        f->cmdDelay_Click(0);
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Save the item before adding a delay."), 64, QStringLiteral("Employee Loans"));
+        f->cmdDelay_Click(2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum}), 1);
+    }
+
+    // A department of three: 1 of 3, Next to 3 of 3, then the last-employee message; Previous back.
+    void departmentWalk()
+    {
+        QStringList walk;
+        for (int i = 0; i < 3; ++i)
+            walk << addEmployee(QStringLiteral("WARD"));
+        frmStandingItems *f = open(QStringLiteral("D"), QStringLiteral("WARD"), QStringLiteral("1"));
+        QVERIFY(f->fmePointer()->isVisibleTo(f));
+        QCOMPARE(f->txtPointer()->text(), QStringLiteral("1 of 3"));
+        f->cmdPosition_Click(0);
+        f->cmdPosition_Click(0);
+        QCOMPARE(f->txtPointer()->text(), QStringLiteral("3 of 3"));
+        QCOMPARE(f->txtFileValue(0)->text(), walk.at(2));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), 64,
+                            QStringLiteral("Employee Other Deductions"));
+            f->cmdPosition_Click(0);
+        }
+        f->cmdPosition_Click(1);
+        QCOMPARE(f->txtPointer()->text(), QStringLiteral("2 of 3"));
+
+        FakeMessages messages;
+        messages.expect(QStringLiteral("There are no registered employees for this department."), 0,
+                        QStringLiteral("Employee Other Deductions"));
+        m_host->unload(QStringLiteral("frmOtherDeductions"));
+        QVERIFY(!open(QStringLiteral("D"), QStringLiteral("EMPTY"), QStringLiteral("1")));
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmOtherDeductions")));
+    }
+
+    // The window's keys: Ctrl+S runs the save with its checks though Save is disabled, Ctrl+A beats
+    // the text box's select-all, Ctrl+PgDn does nothing without the navigator, Esc closes once.
+    void windowKeys()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        QPointer<frmStandingItems> f = open(QStringLiteral("L"), empnum);
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                            QStringLiteral("Employee Loans"), ui::vbNo);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+        }
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(f->txtFileValue(0)->text(), empnum);
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(f->txtFileValue(11)->text().isEmpty());
+        QVERIFY(!f->mshList(0)->isEnabled());
+        QVERIFY(!f->cmdFileValue(1)->isEnabled());
+        {
+            FakeMessages none; // nothing shown is nothing to delete
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_R, Qt::ControlModifier);
+        }
+        QTest::keyClick(f->txtFileValue(9), Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded(QStringLiteral("frmLoans")));
+        QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QString());
+    }
+
+    // The ledger gets the entry's code, employee, name, this form's name and the key; its stand-in
+    // shows this form again when it closes.
+    void ledgerHandOff()
+    {
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("I"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("I"), empnum);
+        f->cmdFileValue_Click(4);
+        const ui::FormProperties &ledger = m_host->properties(QStringLiteral("frmLedger"));
+        QCOMPARE(ledger.text(QStringLiteral("Code")), QStringLiteral("701"));
+        QCOMPARE(ledger.text(QStringLiteral("EmpNum")), empnum);
+        QCOMPARE(ledger.text(QStringLiteral("EmpName")), QStringLiteral("DELA CRUZ, JUAN S."));
+        QCOMPARE(ledger.text(QStringLiteral("formName")), QStringLiteral("frmInsurances"));
+        QCOMPARE(ledger.text(QStringLiteral("RefNum")), key);
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmLedger")));
+        QVERIFY(!f->isVisible());
+        m_host->unload(QStringLiteral("frmLedger"));
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("701"));
+    }
+
+    // A date picker closed without a pick leaves the box as it was; a pick writes the date.
+    void datePickerWithoutAPick()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        modal::inNextModalForm(*m_host,
+                               [this] { QCOMPARE(modal::unloadModalForm(*m_host), QStringLiteral("frmDateList")); });
+        f->cmdShowList_Click(1);
+        QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("12/31/2024"));
+        QVERIFY(!f->hasUnsavedEdits());
+        modal::inNextModalForm(*m_host, [this] {
+            m_host->form(QStringLiteral("frmDateList"))->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        f->cmdShowList_Click(1);
+        QCOMPARE(f->dtpFileValue(1)->date(), QDate::currentDate());
+        QVERIFY(f->hasUnsavedEdits());
+    }
+
+    // A statement the database rejects shows its message, no success message, and the fields stay.
+    void rejectedSaveLeavesTheForm()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        d().query(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, "
+                                 "Amount, Status) SELECT SequenceNum, ?, Empnum, Code, ?, 900, 'A' FROM "
+                                 "tbpEmployeeStore WHERE Empnum = ?"),
+                  {QDate(2024, 1, 15), QDate(2024, 1, 15), empnum});
+        type(f->txtFileValue(13), QStringLiteral("1000"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                        QStringLiteral("Employee Loans"), ui::vbYes);
+        messages.expectAny();
+        f->cmdFileValue_Click(3);
+        QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("Amount Balance")));
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("1000"));
+        QVERIFY(f->hasUnsavedEdits());
+    }
+};
+
+QTEST_MAIN(FrmStandingItemsTest)
+#include "frmstandingitems_dbtest.moc"
