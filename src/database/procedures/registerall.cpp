@@ -15,6 +15,8 @@ void registerAll()
     registerSessionListProcedures(registry);
     registerMainWindowProcedures(registry);
     registerPeriodProcedures(registry);
+    registerEmployeeStoreProcedures(registry);
+    registerPayrollRunProcedures(registry);
 }
 
 } // namespace database

@@ -10,4 +10,7 @@ void registerSessionListProcedures(db::Registry &registry);  // options, rights,
 void registerMainWindowProcedures(db::Registry &registry);   // password locks and menu password, users, rights writes
 void registerPeriodProcedures(db::Registry &registry);       // accumulation, payroll date, year end, 13th month, longevity
 
+void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
+void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
+
 } // namespace database
