@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -349,6 +350,34 @@ private slots:
         QCOMPARE(snapshot(), before);
         runHalf();
         QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
+    }
+
+    // The demo hospital's open half runs from the list to the commit: one employee is brought up to
+    // the minimum net pay by the hierarchy, nobody is left below it, the half is processed.
+    void demoHospitalFirstHalf()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        database::createDemoHospital(d(), 60, date(2026, 3, 10));
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->DataEntered());
+        runHalf();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        const QDate on = date(2026, 3, 15);
+        const Rowset absorbed = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpPayrollAdjustment WHERE EncodedBy "
+                                                         "= 'SYSTEM' AND PayrollDate = ?"),
+                                          {on}, {db::col("Empnum")});
+        QCOMPARE(absorbed.size(), 1);
+        QCOMPARE(netPay(absorbed.text(0, 0), on), dec("5000"));
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PayrollDate = ?"), {on},
+                                      {db::col("Empnum")});
+        QVERIFY(paid.size() > 40);
+        for (int i = 0; i < paid.size(); ++i)
+            QVERIFY2(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {on, paid.text(i, 0)}).isEmpty(),
+                     qPrintable(paid.text(i, 0)));
     }
 
     // Another workstation running the payroll keeps this one out, with the lock's text.
