@@ -84,10 +84,15 @@ int main(int argc, char **argv)
         run.start();
         PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
         const int count = engine.load();
+        const qint64 loaded = run.elapsed();
         engine.begin();
+        const qint64 begun = run.elapsed();
         while (engine.step()) {
         }
+        const qint64 stepped = run.elapsed();
         engine.finish();
+        std::cout << "phases (ms): list " << loaded << ", initialise " << begun - loaded << ", employees "
+                  << stepped - begun << ", finalise and absorption " << run.elapsed() - stepped << std::endl;
         const qint64 runMs = std::max<qint64>(1, run.elapsed());
         const QDate period = *core::parseDateText(gCompanySetup->GetCurrentPayrollDate());
         const db::Rowset lineCount =

@@ -228,10 +228,21 @@ Rowset negativeNetPayOfEmployee(ProcedureContext &c)
     Rowset result = c.result();
     if (!date.isValid())
         return result;
-    const Rowset rows = c.query(QStringLiteral("SELECT Empnum, NetPay FROM vwNetPay WHERE PayrollDate = ? AND Empnum = ?"),
-                                {date, c.text(1)}, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
-    if (!rows.isEmpty() && rows.amount(0, 1) < minimumNetPay(c.db))
-        result.appendRow({rows.text(0, 0), rows.amount(0, 1)});
+    // The employee's own lines (the net pay as vwNetPay sums it), read through the employee's index.
+    const Rowset lines = c.query(QStringLiteral("SELECT b.PayType, m.Amount FROM tbpDataMonth m JOIN tbpBuildPayroll b ON "
+                                                "b.Code = m.Code WHERE m.Empnum = ? AND m.PayrollDate = ? AND m.Active = 1"),
+                                 {c.text(1), date}, {col("PayType"), col("Amount", ColumnType::Numeric)});
+    if (lines.isEmpty())
+        return result;
+    Decimal net;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.text(i, 0) == u"E")
+            net += lines.amount(i, 1);
+        else if (lines.text(i, 0) == u"D")
+            net -= lines.amount(i, 1);
+    }
+    if (net < minimumNetPay(c.db))
+        result.appendRow({c.text(1), net});
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QMutex>
 
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace database::payrollrun {
@@ -187,6 +188,12 @@ const QString kSystem = QStringLiteral("SYSTEM");
 struct RunCache {
     QString company;
     QDate runDate;
+    bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
+    QSet<QString> processed;      // employees written since
+    std::optional<period::Profile> profile;
+    QString gsisCycle, pagibigCycle;
+    bool projectedTax = false;
+    bool cyclesRead = false;
     payroll::RuleTables rules;
     QHash<QString, EmployeePeriodData> data;
     QHash<QString, int> yearDays;   // the employee's own factor
@@ -543,6 +550,7 @@ db::Rowset initialize(ProcedureContext &c)
     auto cache = std::make_shared<RunCache>();
     cache->company = company;
     cache->runDate = runDate;
+    cache->ofTheRun = true;
     cache->rules = loadRunRules(c.db, runDate);
     loadPeriodData(c, scope, runDate, profile, *cache);
     setCache(c.db, cache);
@@ -589,7 +597,33 @@ db::Rowset processPayrollData(ProcedureContext &c)
     const QString empnum = c.text(0);
     const QDate runDate = requiredDate(c, 45);
     const QString company = period::companyOf(c);
-    const period::Profile profile = period::loadProfile(c, company);
+    // The employee's inputs: from the run's cache, or read for this one employee.
+    std::shared_ptr<RunCache> cache = cacheOf(c.db);
+    if (!cache || cache->runDate != runDate || (cache->company != company && !cache->company.isEmpty())) {
+        Scope one;
+        one.empnum = empnum;
+        cache = std::make_shared<RunCache>();
+        cache->company = company;
+        cache->runDate = runDate;
+        cache->profile = period::loadProfile(c, company);
+        cache->rules = loadRunRules(c.db, runDate);
+        loadPeriodData(c, one, runDate, *cache->profile, *cache);
+    }
+    if (!cache->cyclesRead) {
+        cache->cyclesRead = true;
+        if (!cache->profile)
+            cache->profile = period::loadProfile(c, company);
+        const Rowset cycles = c.query(QStringLiteral("SELECT GSISCycle, PagibigCycle, IsProjectedTax FROM "
+                                                     "tbcCompanySetup WHERE Code = ?"),
+                                      {cache->profile->code},
+                                      {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
+        if (!cycles.isEmpty()) {
+            cache->gsisCycle = cycles.text(0, 0);
+            cache->pagibigCycle = cycles.text(0, 1);
+            cache->projectedTax = cycles.integer(0, 2) == 1;
+        }
+    }
+    const period::Profile &profile = *cache->profile;
     const QDate periodDate = profile.currentPeriod();
 
     payroll::EmployeeInput e;
@@ -626,15 +660,11 @@ db::Rowset processPayrollData(ProcedureContext &c)
     p.firstHalf = c.text(46).trimmed().toUpper() != u"S";
     p.monthlyPeriod = profile.sameHalf;
     p.taxCycle = c.text(47).trimmed().toUpper();
-    const Rowset cycles = c.query(QStringLiteral("SELECT GSISCycle, PagibigCycle, IsProjectedTax FROM tbcCompanySetup "
-                                                 "WHERE Code = ?"),
-                                  {profile.code},
-                                  {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
-    if (!cycles.isEmpty()) {
-        p.gsisCycle = cycles.text(0, 0);
-        p.pagibigCycle = cycles.text(0, 1);
-        p.projectedTax = cycles.integer(0, 2) == 1;
-    }
+    if (!cache->gsisCycle.isEmpty())
+        p.gsisCycle = cache->gsisCycle;
+    if (!cache->pagibigCycle.isEmpty())
+        p.pagibigCycle = cache->pagibigCycle;
+    p.projectedTax = cache->projectedTax;
     auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
     p.yearDays = whole(c.amount(48));
     p.dayHours = whole(c.amount(49));
@@ -646,26 +676,20 @@ db::Rowset processPayrollData(ProcedureContext &c)
                          && (profile.sameHalf || (periodDate.day() == periodDate.daysInMonth()));
     const QString user = c.text(54).trimmed().toUpper();
 
-    // The employee's inputs: from the run's cache, or read for this one employee.
-    std::shared_ptr<RunCache> cache = cacheOf(c.db);
-    if (!cache || cache->runDate != runDate || (cache->company != company && !cache->company.isEmpty())) {
-        Scope one;
-        one.empnum = empnum;
-        cache = std::make_shared<RunCache>();
-        cache->company = company;
-        cache->runDate = runDate;
-        cache->rules = loadRunRules(c.db, runDate);
-        loadPeriodData(c, one, runDate, profile, *cache);
-    }
     const EmployeePeriodData data = cache->data.value(empnum);
     e.yearDays = cache->yearDays.value(empnum);
     const std::array<Decimal, 6> rle = cache->rle.value(empnum);
     e.rle = {rle[2], rle[1], rle[0]};
     e.rleOverload = {rle[5], rle[4], rle[3]};
 
-    Scope one;
-    one.empnum = empnum;
-    clearRunOutput(c, one, periodDate, runDate);
+    // The initialise cleared the scope's output; an employee written again in the same run, or a
+    // call outside a run, clears its own first.
+    if (!cache->ofTheRun || cache->processed.contains(empnum) || !cache->yearDays.contains(empnum)) {
+        Scope one;
+        one.empnum = empnum;
+        clearRunOutput(c, one, periodDate, runDate);
+    }
+    cache->processed.insert(empnum);
 
     payroll::PayResult result;
     try {
@@ -676,7 +700,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     for (const QString &d : std::as_const(result.diagnostics))
         period::audit(c, QStringLiteral("sp_ProcessPayrollData"),
                       empnum + u' ' + core::formatDate(runDate), d);
-    if (!p.reapplyAdjustments)
+    if (!p.reapplyAdjustments && !data.adjustments.isEmpty())
         c.execute(QStringLiteral("UPDATE tbpPayrollAdjustment SET Active = 0 WHERE Empnum = ? AND PayrollDate = ? AND "
                                  "Active = 1 AND EncodedBy <> ?"),
                   {empnum, runDate, kSystem});
@@ -692,8 +716,6 @@ db::Rowset processPayrollData(ProcedureContext &c)
             rows << QStringLiteral("(?, ?, ?, ?, ?, ?, 'P', 'R')");
             values << row.sequenceNum << runDate << empnum << row.code << periodDate << row.amount;
         }
-        c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE Empnum = ? AND PayrollDate = ? AND Status = 'P'"),
-                  {empnum, runDate});
         c.execute(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, "
                                  "Status, Source) VALUES %1")
                       .arg(rows.join(u',')),
