@@ -5,6 +5,7 @@
 #include "main_window/frmmenupasswordsetting.h"
 #include "main_window/frmmenusettings.h"
 #include "main_window/frmpassword.h"
+#include "payroll_run/frmnegativenetpay.h"
 #include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
@@ -30,6 +31,7 @@ void registerForms(ui::FormHost &host)
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
     frmProcessPayroll::registerWith(host);
+    frmNegativeNetPay::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
