@@ -6,6 +6,7 @@
 #include "main_window/frmmenusettings.h"
 #include "main_window/frmpassword.h"
 #include "payroll_run/frmnegativenetpay.h"
+#include "payroll_run/frmnegativenetpayhierarchy.h"
 #include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
@@ -32,6 +33,7 @@ void registerForms(ui::FormHost &host)
     frmRemindComputationStatus::registerWith(host);
     frmProcessPayroll::registerWith(host);
     frmNegativeNetPay::registerWith(host);
+    frmNegativeNetPayHierarchy::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

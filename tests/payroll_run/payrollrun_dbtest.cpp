@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
+#include "payroll_run/negativehierarchy.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -378,6 +379,23 @@ private slots:
         for (int i = 0; i < paid.size(); ++i)
             QVERIFY2(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {on, paid.text(i, 0)}).isEmpty(),
                      qPrintable(paid.text(i, 0)));
+    }
+
+    // The hierarchy is saved whole or not at all.
+    void hierarchySaveAllOrNothing()
+    {
+        auto stored = [&] {
+            const Rowset r = d().call(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"));
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.text(i, 0) + u':' + r.text(i, 1);
+            return out.join(u' ');
+        };
+        saveNegativeHierarchy({{"404", ""}, {"607", ""}, {"601", ""}});
+        QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
+        // A failure at the third row (a code listed twice) leaves the order as it was.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveNegativeHierarchy({{"320", ""}, {"405", ""}, {"320", ""}}));
+        QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
     }
 
     // Another workstation running the payroll keeps this one out, with the lock's text.

@@ -904,6 +904,18 @@ void registerPayrollRunProcedures(db::Registry &registry)
                                                             "tbpNegativeNetpayHierarchy h LEFT JOIN tbpBuildPayroll b ON "
                                                             "b.Code = h.Code ORDER BY h.Position"));
                           });
+    registry.addProcedure({QStringLiteral("sp_Payroll_SaveNegativeNetpayHierarchy"),
+                           {K(QStringLiteral("Code")), I(QStringLiteral("Position"))},
+                           {},
+                           owner},
+                          [](ProcedureContext &c) {
+                              c.execute(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Code, Position) VALUES "
+                                                       "(?, ?)"),
+                                        {c.text(0), c.integer(1)});
+                              return Rowset();
+                          });
+    registry.addStatement({QStringLiteral("negativehierarchy.clear"), {}, {}, owner},
+                          QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
     registry.addProcedure({QStringLiteral("sp_GetMinimumPayrollValue"),
                            {K(QStringLiteral("Code"))},
                            {col(QStringLiteral("Minimum"), ColumnType::Numeric)},
