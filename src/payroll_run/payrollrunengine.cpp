@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "platform/db/calls.h"
+#include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -91,6 +92,9 @@ void PayrollRunEngine::begin()
     m_lock = TakeActionLock(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
         m_tx = std::make_unique<db::Transaction>(db::calls());
+        // A run may take long: no statement time-out on the server for its transaction.
+        if (db::Db *database = RunDatabase(); database && database->isPostgres())
+            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
         db::Values init{m_settings.halfDate};
         if (m_settings.groupRun)
             init << m_settings.group;
