@@ -194,6 +194,9 @@ struct RunCache {
     QString gsisCycle, pagibigCycle;
     bool projectedTax = false;
     bool cyclesRead = false;
+    // The run's writes, prepared once.
+    std::optional<db::Statement> lineInsert;
+    std::optional<db::Statement> collectionInsert;
     payroll::RuleTables rules;
     QHash<QString, EmployeePeriodData> data;
     QHash<QString, int> yearDays;   // the employee's own factor
@@ -562,33 +565,21 @@ bool switchOn(ProcedureContext &c, int index)
     return c.flag(index) == 1;
 }
 
-// Inserts lines a batch at a time with one multi-row statement.
-void insertLines(ProcedureContext &c, const QString &empnum, const QDate &runDate, const QDate &periodDate,
-                 const QString &half, bool isCash, const QString &group, const QString &company, const QString &user,
-                 const QList<PayLine> &lines)
+// Inserts the lines with the run's prepared statement (prepared once, run once per line: a long
+// multi-row statement costs the SQLite driver more in binding than it saves).
+void insertLines(ProcedureContext &c, RunCache &cache, const QString &empnum, const QDate &runDate,
+                 const QDate &periodDate, const QString &half, bool isCash, const QString &group, const QString &company,
+                 const QString &user, const QList<PayLine> &lines)
 {
-    const int perRow = 19;
-    const int batch = 40;
-    for (int start = 0; start < lines.size(); start += batch) {
-        const int end = std::min<int>(static_cast<int>(lines.size()), start + batch);
-        QStringList rows;
-        db::Values values;
-        for (int i = start; i < end; ++i) {
-            const PayLine &l = lines.at(i);
-            QStringList marks;
-            for (int k = 0; k < perRow; ++k)
-                marks << QStringLiteral("?");
-            rows << u'(' + marks.join(u',') + u')';
-            values << empnum << runDate << periodDate << l.code << l.departmentCode << l.sectionCode << l.amount
-                   << l.adjustment << 1 << l.days << l.hours << l.minutes << l.rate << half << QString(l.source)
-                   << (isCash ? 1 : 0) << group << company << user;
-        }
-        c.execute(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                 "SectionCode, Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, "
-                                 "IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES %1")
-                      .arg(rows.join(u',')),
-                  values);
-    }
+    if (!cache.lineInsert)
+        cache.lineInsert.emplace(c.db.prepare(QStringLiteral(
+            "INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+            "Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, IsCash, ReportGroupCode, CompanyCode, "
+            "EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+    for (const PayLine &l : lines)
+        cache.lineInsert->execute({empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
+                                   l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QString(l.source),
+                                   isCash ? 1 : 0, group, company, user});
 }
 
 db::Rowset processPayrollData(ProcedureContext &c)
@@ -707,20 +698,14 @@ db::Rowset processPayrollData(ProcedureContext &c)
     if (!result.paid)
         return {};
     const QString group = c.text(19).trimmed().toUpper();
-    insertLines(c, empnum, runDate, periodDate, p.monthlyPeriod ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S")),
+    insertLines(c, *cache, empnum, runDate, periodDate, p.monthlyPeriod ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S")),
                 cache->isCash.value(empnum), group, company, user, result.lines);
-    if (!result.collections.isEmpty()) {
-        QStringList rows;
-        db::Values values;
-        for (const payroll::StorePaymentRow &row : std::as_const(result.collections)) {
-            rows << QStringLiteral("(?, ?, ?, ?, ?, ?, 'P', 'R')");
-            values << row.sequenceNum << runDate << empnum << row.code << periodDate << row.amount;
-        }
-        c.execute(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, "
-                                 "Status, Source) VALUES %1")
-                      .arg(rows.join(u',')),
-                  values);
-    }
+    if (!result.collections.isEmpty() && !cache->collectionInsert)
+        cache->collectionInsert.emplace(c.db.prepare(
+            QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, "
+                           "Status, Source) VALUES (?, ?, ?, ?, ?, ?, 'P', 'R')")));
+    for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
+        cache->collectionInsert->execute({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
     return {};
 }
 
