@@ -19,6 +19,11 @@
 
 #include <QtTest>
 
+#include <QProcess>
+
+#include <csignal>
+#include <thread>
+
 using core::Decimal;
 using db::Rowset;
 
@@ -398,6 +403,44 @@ private slots:
         QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
     }
 
+    // A program killed in the middle of a run leaves the lines, collections, adjustments and flags as
+    // they were before Start.
+    void killedMidRun()
+    {
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
+        addEmployee(QStringLiteral("N003"), "ESTRADA", "25000");
+        runHalf();
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('N001', ?, '002', '', 3)"),
+             {date(2025, 3, 15)});
+        const QString before = snapshot();
+        const db::ConnectionSettings &s = m_db->settings();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
+                                                                                             : QStringLiteral("sqlite"));
+        env.insert(QStringLiteral("RUN_CHILD_DIR"), s.dataDir);
+        env.insert(QStringLiteral("RUN_CHILD_HOST"), s.host);
+        env.insert(QStringLiteral("RUN_CHILD_PORT"), QString::number(s.port));
+        env.insert(QStringLiteral("RUN_CHILD_USER"), s.user);
+        env.insert(QStringLiteral("RUN_CHILD_DATABASE"), s.database);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        connect(&child, &QProcess::readyReadStandardOutput, this, [&] { output += child.readAllStandardOutput(); });
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains("STOPPED") || child.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(child.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        // The server notices the lost connection at its own pace.
+        QTRY_COMPARE_WITH_TIMEOUT(snapshot(), before, 20000);
+        // The dead program's lock row is the lock's own business; a next run then starts and completes.
+        exec(QStringLiteral("DELETE FROM tbcActionLock"));
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
+    }
+
     // Another workstation running the payroll keeps this one out, with the lock's text.
     void anotherWorkstationRefused()
     {
@@ -419,5 +462,43 @@ private slots:
     }
 };
 
-QTEST_MAIN(PayrollRunTest)
+// The child of killedMidRun: runs the half on the databases named by the environment and stops
+// after two employees, inside the run's transaction, until it is killed.
+int runUntilKilled()
+{
+    db::ConnectionSettings settings;
+    settings.backend = qEnvironmentVariable("RUN_CHILD_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
+    settings.dataDir = qEnvironmentVariable("RUN_CHILD_DIR");
+    settings.host = qEnvironmentVariable("RUN_CHILD_HOST");
+    settings.port = qEnvironmentVariableIntValue("RUN_CHILD_PORT");
+    settings.user = qEnvironmentVariable("RUN_CHILD_USER");
+    settings.database = qEnvironmentVariable("RUN_CHILD_DATABASE");
+    database::registerAll();
+    std::unique_ptr<db::Db> d = db::openForThisThread(settings);
+    gUserCode = QStringLiteral("CLERK");
+    d->setContext({gUserCode, QString()});
+    gPayrollSetup->PayrollSetup();
+    gCompanySetup->RefreshCompany();
+    PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+    engine.load();
+    engine.begin();
+    engine.step();
+    engine.step();
+    std::fputs("STOPPED\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("RUN_CHILD_BACKEND")) {
+        QApplication app(argc, argv);
+        return runUntilKilled();
+    }
+    QApplication app(argc, argv);
+    PayrollRunTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "payrollrun_dbtest.moc"
