@@ -698,7 +698,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     if (!result.paid)
         return {};
     const QString group = c.text(19).trimmed().toUpper();
-    insertLines(c, *cache, empnum, runDate, periodDate, p.monthlyPeriod ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S")),
+    insertLines(c, *cache, empnum, runDate, periodDate, p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"),
                 cache->isCash.value(empnum), group, company, user, result.lines);
     if (!result.collections.isEmpty() && !cache->collectionInsert)
         cache->collectionInsert.emplace(c.db.prepare(
