@@ -3,6 +3,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "platform/db/calls.h"
+#include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 
@@ -464,4 +465,18 @@ void clsEmployeeProfile::SaveEmployeeHistory(const QString &empNum, const QStrin
                                              const QString &mode)
 {
     db::calls().exec(QStringLiteral("sp_SaveEmployeeHistory"), {empNum, userID, status, mode});
+}
+
+db::Rowset clsEmployeeProfile::GetNegativeEmployees(QString &reportGroupCode) const
+{
+    if (reportGroupCode.isEmpty())
+        reportGroupCode = QStringLiteral("R");
+    return db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPay"),
+                            {gCompanySetup->GetCurrentPayrollDateByPass(), reportGroupCode, gUserCode});
+}
+
+db::Rowset clsEmployeeProfile::GetNegativeEmployeesByEmpnum(const QString &empNum) const
+{
+    return db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
+                            {gCompanySetup->GetCurrentPayrollDateByPass(), empNum});
 }

@@ -19,6 +19,9 @@
 #include "payroll_codes/frmbuildpayroll.h"
 #include "payroll_codes/frmgovtable.h"
 #include "payroll_codes/frmtaxtablenew.h"
+#include "payroll_run/frmnegativenetpay.h"
+#include "payroll_run/frmnegativenetpayhierarchy.h"
+#include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
@@ -63,6 +66,9 @@ void registerForms(ui::FormHost &host)
     frmPayrollDataEntry::registerWith(host);
     frmPayrollDataEntryStatus::registerWith(host);
     frmStandingItems::registerWith(host);
+    frmProcessPayroll::registerWith(host);
+    frmNegativeNetPay::registerWith(host);
+    frmNegativeNetPayHierarchy::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(c.date(0, "PreviousDate"), QDate(2026, 2, 15));
         QCOMPARE(c.date(0, "PreviousDate2"), QDate(2026, 2, 28));
         QCOMPARE(c.integer(0, "IsFirstHalf"), 1);
-        QCOMPARE(c.integer(0, "DataEntryStatus"), 0);
+        QCOMPARE(c.integer(0, "DataEntryStatus"), 1); // its data entered: ready to be processed
         QCOMPARE(c.integer(0, "DataProcessStatus"), 0);
         QCOMPARE(db().query(QStringLiteral("SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'"), {},
                             {{"Minimum", ColumnType::Numeric}})

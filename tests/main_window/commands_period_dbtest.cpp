@@ -513,6 +513,9 @@ private slots:
 
         // A date never processed opens the run dialog without the password.
         exec("DELETE FROM tbpDataMonth");
+        FakeMessages messages;
+        // Closed without a run.
+        messages.expect("Processing has been cancelled.", ui::vbInformation, "Processing...");
         dispatch("keyProcessPayroll");
         QVERIFY(!m_window->host().isLoaded("FrmMenuPassword"));
         QCOMPARE(m_window->host().properties("frmProcessPayroll").text("Mode"), QString("0"));

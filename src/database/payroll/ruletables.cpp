@@ -72,4 +72,41 @@ core::Decimal AnnualTaxTable::taxOn(core::Decimal taxable) const
         .rounded(2);
 }
 
+QString WithholdingTable::rowFor(const QString &taxCode) const
+{
+    if (levelsByCode.contains(taxCode))
+        return taxCode;
+    QString first;
+    for (auto it = levelsByCode.cbegin(); it != levelsByCode.cend(); ++it) {
+        if (it.key() == u"MWE")
+            continue;
+        if (first.isEmpty() || it.key() < first)
+            first = it.key();
+    }
+    return first;
+}
+
+core::Decimal WithholdingTable::taxOn(const QString &taxCode, core::Decimal taxable) const
+{
+    if (taxable <= core::Decimal())
+        return {};
+    const auto row = levelsByCode.constFind(rowFor(taxCode));
+    if (row == levelsByCode.cend())
+        return {};
+    const std::array<core::Decimal, Columns> &levels = *row;
+    int column = -1;
+    for (int g = 0; g < Columns; ++g) {
+        const std::size_t i = static_cast<std::size_t>(g);
+        const bool used = g == 0 || levels[i] > levels[i - 1];
+        if (!used)
+            break;
+        if (levels[i] <= taxable)
+            column = g;
+    }
+    if (column < 0)
+        return {};
+    const std::size_t c = static_cast<std::size_t>(column);
+    return (ExactAmount::of(amount[c]) + ExactAmount::of(taxable - levels[c]).times(percentage[c])).rounded(2);
+}
+
 } // namespace payroll

@@ -3,6 +3,8 @@
 #include "core/decimal.h"
 
 #include <QHash>
+
+#include <array>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -19,6 +21,20 @@ struct PayCode {
     QString workType;   // X, A, C, J, O, N, V, W
     QString reportType; // 'O': other benefits of the 90,000 bucket
     bool in13thMonth = false;
+    // What the half-month run reads besides.
+    core::Decimal rate{};     // multiplier; union dues fraction
+    core::Decimal addRate1{}; // the part of a day-type code a monthly-paid employee still gets
+    core::Decimal maximum{};  // cap; monthly de minimis ceiling of a non-taxable earning
+    core::Decimal minimum{};  // minimum net pay (code 401)
+    QString payScheme = QStringLiteral("B"); // B both halves, F first, S second
+    bool active = true;
+    // Applicability filters ('' = every employee).
+    QString department{};
+    QString position{};
+    QString section{};
+    QString employmentNature{};
+    QString salaryScheme{};
+    QString employmentType{};
 };
 
 // The build file with the roles of tbcPayCodeRole: the computation asks for meanings (roles and
@@ -59,12 +75,66 @@ struct AnnualTaxTable {
     core::Decimal taxOn(core::Decimal taxable) const;
 };
 
-// The rules the period computations read: the codes and their roles, the non-taxable ceiling of
-// the 13th month and other benefits, and the annual tax table, all of one tax year.
+// An SSS bracket (tbcSSSTable) of the schedule in force.
+struct SssBracket {
+    core::Decimal rangeFrom;
+    core::Decimal rangeTo;
+    core::Decimal personalShare;
+    core::Decimal employerShare;
+    core::Decimal personalMpf;
+    core::Decimal employerMpf;
+    core::Decimal ecc;
+    core::Decimal salaryCredit;
+};
+
+// A PhilHealth bracket (tbcMedicareTable): a premium rate of the salary, or fixed shares.
+struct MedicareBracket {
+    core::Decimal rangeFrom;
+    core::Decimal rangeTo;
+    core::Decimal personalShare;
+    core::Decimal employerShare;
+    core::Decimal premiumRate;
+};
+
+// A Pag-IBIG bracket (tbcPagibigTable).
+struct PagibigBracket {
+    core::Decimal rangeFrom;
+    core::Decimal rangeTo;
+    core::Decimal personalRate;
+    core::Decimal employerRate;
+    core::Decimal fundSalaryCap;
+};
+
+// The withholding table of one pay cycle and schedule: the column levels of each tax code
+// (tbcTaxTable) and the fixed tax and rate of each column (tbcTaxRange).
+struct WithholdingTable {
+    static constexpr int Columns = 8;
+    QHash<QString, std::array<core::Decimal, Columns>> levelsByCode; // by tax code
+    std::array<core::Decimal, Columns> amount{};
+    std::array<core::Decimal, Columns> percentage{};
+
+    bool isEmpty() const { return levelsByCode.isEmpty(); }
+    // The tax code whose row applies: the code itself, else the first code other than "MWE" (in
+    // code order); empty when the table has no row at all.
+    QString rowFor(const QString &taxCode) const;
+    // T(x) with the row of `taxCode` (as rowFor): the last used column whose level is at most x,
+    // round2(amount + percentage x (x - level)). A column is used when it is the first or its
+    // level is above the level before it. 0 for x <= 0.
+    core::Decimal taxOn(const QString &taxCode, core::Decimal taxable) const;
+};
+
+// The rules the computations read: the codes and their roles, the non-taxable ceiling of the 13th
+// month and other benefits and the annual tax table of the tax year; for the half-month run, the
+// contribution and withholding tables in force on the run date.
 struct RuleTables {
     CodeCatalogue codes;
     core::Decimal benefitsCeiling;
     AnnualTaxTable annualTable;
+
+    QList<SssBracket> sss;
+    QList<MedicareBracket> medicare;
+    QList<PagibigBracket> pagibig;
+    QHash<QString, WithholdingTable> withholding; // by pay cycle ('S', 'M')
 };
 
 // Role names of tbcPayCodeRole read by the period computations.
@@ -76,6 +146,27 @@ inline const QString TaxRefund = QStringLiteral("TAX_REFUND");
 inline const QString DeMinimisExcess = QStringLiteral("DEMINIMIS_EXCESS");
 inline const QString Hazard = QStringLiteral("HAZARD");
 inline const QString Longevity = QStringLiteral("LONGEVITY");
+inline const QString Absence = QStringLiteral("ABSENCE");
+inline const QString AbsenceAllowance = QStringLiteral("ABSENCE_ALLOWANCE");
+inline const QString SssEE = QStringLiteral("SSS_EE");
+inline const QString SssMpfEE = QStringLiteral("SSS_MPF_EE");
+inline const QString SssER = QStringLiteral("SSS_ER");
+inline const QString SssMpfER = QStringLiteral("SSS_MPF_ER");
+inline const QString SssEC = QStringLiteral("SSS_EC");
+inline const QString PhicEE = QStringLiteral("PHIC_EE");
+inline const QString PhicER = QStringLiteral("PHIC_ER");
+inline const QString HdmfEE = QStringLiteral("HDMF_EE");
+inline const QString HdmfER = QStringLiteral("HDMF_ER");
+inline const QString Union = QStringLiteral("UNION");
+inline const QString UnionAgency = QStringLiteral("UNION_AGENCY");
+inline const QString Pera = QStringLiteral("PERA");
+inline const QString Receivables = QStringLiteral("RECEIVABLES");
+inline const QString SalaryHold = QStringLiteral("SALARY_HOLD");
+inline const QString MinNetPay = QStringLiteral("MIN_NETPAY");
+inline const QString RateSet2 = QStringLiteral("RATESET2");
+inline const QString RateSet3 = QStringLiteral("RATESET3");
+inline const QString RateSetRle = QStringLiteral("RATESET_RLE");
+inline const QString RateSetRleOver = QStringLiteral("RATESET_RLEOVER");
 } // namespace roles
 
 } // namespace payroll

@@ -22,6 +22,8 @@ void registerAll()
     registerReportProcedures(registry);
     registerDataEntryProcedures(registry);
     registerStandingItemProcedures(registry);
+    registerEmployeeStoreProcedures(registry);
+    registerPayrollRunProcedures(registry);
 }
 
 } // namespace database

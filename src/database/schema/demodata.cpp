@@ -570,7 +570,7 @@ void DemoBuilder::writeCompany()
             "OICPersonnel = ?, PayrollMaster = ?, Administrator = ?, ContactNumber1 = ?, SalTableDate = ?, "
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
             "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, "
-            "IsFirstHalf = 1, IsSameHalf = 0, DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0, "
+            "IsFirstHalf = 1, IsSameHalf = 0, DataEntryStatus = 1, DataProcessStatus = 0, AccumulationStatus = 0, "
             "DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"),
         {QStringLiteral("Demo Provincial Hospital"), QStringLiteral("Provincial Capitol Road"),
@@ -1312,6 +1312,23 @@ void DemoBuilder::writeStandingItems()
             balanceEntry(e, "103", m_payrollDate.addDays(-5), m_payrollDate, Decimal(), refund, r.between(1, 2),
                          QStringLiteral("Refund of excess deduction"), QString());
         }
+    }
+
+    // A hospital bill paid by salary deduction, its instalment as large as the half's basic pay: the
+    // run leaves this employee below the minimum net pay, and the deduction hierarchy (other
+    // deductions first) brings the net pay back up to it, the rest staying on the bill's balance.
+    Employee *billed = nullptr;
+    for (Employee &e : m_employees)
+        if (e.active() && e.kind == Kind::Regular && !e.skip && (!billed || e.monthRate > billed->monthRate))
+            billed = &e;
+    if (billed) {
+        const Decimal instalment = Decimal::div(billed->monthRate, pesos(2), 2);
+        const QDate start = nextSlot(m_payrollDate.addDays(-1), payScheme("405"));
+        store.execute({billed->empnum, QStringLiteral("405"), classType("405"), start, nextSlot(start, payScheme("405")),
+                       m_payrollDate.addDays(-3), instalment * 2, pesos(2), instalment,
+                       QStringLiteral("Hospital bill of a dependent"), QStringLiteral("HB-") + r.digits(6), start,
+                       Decimal(), Decimal(), 0, 0, Decimal()});
+        ++m_report.standingItems;
     }
 }
 

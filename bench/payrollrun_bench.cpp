@@ -1,0 +1,151 @@
+// The regular run's speed, by hand (not a test): makes a demo hospital (10,000 employees unless
+// --employees says otherwise) in a temporary folder, or in an unused PostgreSQL database given with
+// --server, or takes an existing SQLite data folder with --data-dir as it stands (its result is
+// kept), runs the first half through the run engine of the run dialog, and prints employees per
+// second and the ratio to the write floor: the same number of pay lines inserted into a table shaped
+// as tbpDataMonth with one prepared single-row INSERT in one transaction.
+//
+//   payrollrun_bench [--employees N] [--server postgresql://user@host:port/db | --data-dir DIR]
+
+#include "core/dates.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "database/schema/migrationlist.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/connectionsettings.h"
+#include "platform/db/db.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <iostream>
+
+namespace {
+
+int fail(const QString &text)
+{
+    std::cerr << text.toStdString() << std::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments();
+    int employees = 10000;
+    const qsizetype at = args.indexOf(QStringLiteral("--employees"));
+    if (at >= 0) {
+        if (at + 1 >= args.size())
+            return fail(QStringLiteral("--employees needs a number"));
+        bool ok = false;
+        employees = args.at(at + 1).toInt(&ok);
+        if (!ok)
+            return fail(QStringLiteral("--employees needs a whole number: ") + args.at(at + 1));
+        args.remove(at, 2);
+    }
+    const bool existing = args.contains(QStringLiteral("--data-dir"));
+    const bool server = args.contains(QStringLiteral("--server"));
+    QTemporaryDir temporary;
+    db::ConnectionSettings base;
+    base.backend = db::Backend::SQLite;
+    base.dataDir = temporary.path();
+    QString error;
+    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
+    if (!settings)
+        return fail(error);
+
+    try {
+        std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
+        database::registerAll();
+        if (!existing) {
+            database::prepareDatabases(*d);
+            if (!database::isUnusedDatabase(*d))
+                return fail(QStringLiteral("The database is in use: the benchmark only fills an unused one."));
+            QElapsedTimer made;
+            made.start();
+            const database::DemoReport report = database::createDemoHospital(*d, employees);
+            std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
+                      << (server ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
+        }
+        gUserCode = QStringLiteral("BENCH");
+        d->setContext({gUserCode, QString()});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+
+        QElapsedTimer run;
+        run.start();
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        const int count = engine.load();
+        const qint64 loaded = run.elapsed();
+        engine.begin();
+        const qint64 begun = run.elapsed();
+        while (engine.step()) {
+        }
+        const qint64 stepped = run.elapsed();
+        engine.finish();
+        std::cout << "phases (ms): list " << loaded << ", initialise " << begun - loaded << ", employees "
+                  << stepped - begun << ", finalise and absorption " << run.elapsed() - stepped << std::endl;
+        const qint64 runMs = std::max<qint64>(1, run.elapsed());
+        const QDate period = *core::parseDateText(gCompanySetup->GetCurrentPayrollDate());
+        const db::Rowset lineCount =
+            d->query(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate = ?"), {period},
+                     {{QStringLiteral("n"), db::ColumnType::Integer}});
+        const qint64 lines = lineCount.integer(0, 0);
+
+        // The write floor: the same number of lines, one prepared single-row INSERT, one transaction.
+        d->execute(d->isPostgres() ? QStringLiteral("CREATE TEMP TABLE bench_floor (LIKE tbpDataMonth INCLUDING DEFAULTS)")
+                                   : QStringLiteral("CREATE TEMP TABLE bench_floor AS SELECT * FROM tbpDataMonth WHERE 0"));
+        QElapsedTimer floor;
+        floor.start();
+        {
+            db::Transaction tx(*d);
+            db::Statement insert = d->prepare(QStringLiteral(
+                "INSERT INTO bench_floor (LineId, Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                "Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, ORNum, IsCash, ReportGroupCode, CompanyCode, "
+                "EncodedBy) VALUES (?, ?, ?, ?, ?, '', '', ?, 0, 1, 0, 0, 0, 0, 'F', 'R', 'AUTO', 0, 'R', '', 'BENCH')"));
+            const QDate on = period;
+            for (qint64 i = 0; i < lines; ++i)
+                insert.execute({i + 1, QStringLiteral("E%1").arg(i / 12, 6, 10, QLatin1Char('0')), on, on,
+                                QStringLiteral("%1").arg(i % 12, 3, 10, QLatin1Char('0')),
+                                core::Decimal::fromInt(1000 + i % 97)});
+            tx.commit();
+        }
+        const qint64 floorMs = std::max<qint64>(1, floor.elapsed());
+        d->execute(QStringLiteral("DROP TABLE bench_floor"));
+
+        const db::Rowset absorbed = d->query(
+            QStringLiteral("SELECT COUNT(DISTINCT Empnum) FROM tbpPayrollAdjustment WHERE EncodedBy = 'SYSTEM' AND "
+                           "PayrollDate = ?"),
+            {period}, {{QStringLiteral("n"), db::ColumnType::Integer}});
+        int below = 0;
+        for (const QString &empnum : [&] {
+                 QStringList all;
+                 const db::Rowset r = d->query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ?"),
+                                               {period}, {{QStringLiteral("Empnum"), db::ColumnType::Text}});
+                 for (int i = 0; i < r.size(); ++i)
+                     all << r.text(i, 0);
+                 return all;
+             }())
+            below += d->call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {period, empnum}).size();
+        std::cout << "negative net pays absorbed: " << absorbed.integer(0, 0) << ", left below the minimum: " << below
+                  << std::endl;
+        std::cout << "employees: " << count << ", pay lines: " << lines << std::endl;
+        std::cout << "run: " << runMs << " ms, " << (count * 1000.0 / runMs) << " employees/s (target "
+                  << (d->isPostgres() ? 2000 : 5000) << ")" << std::endl;
+        std::cout << "write floor: " << floorMs << " ms; run / floor = " << (double(runMs) / floorMs)
+                  << " (target at most 3)" << std::endl;
+        if (existing)
+            std::cout << "the run's result is kept in " << settings->describe().toStdString() << std::endl;
+    } catch (const std::exception &e) {
+        return fail(QStringLiteral("benchmark failed: ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}

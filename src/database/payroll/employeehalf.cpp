@@ -1,0 +1,828 @@
+#include "database/payroll/employeehalf.h"
+
+#include "core/dates.h"
+#include "database/payroll/exactamount.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+namespace payroll {
+
+using core::Decimal;
+
+Decimal round2(Decimal value)
+{
+    return value.rounded(2);
+}
+
+Split split2(Decimal monthly)
+{
+    const Decimal first = ExactAmount::of(monthly).dividedBy(2).rounded(2);
+    return {first, monthly - first};
+}
+
+namespace {
+namespace halfrun {
+
+Decimal nonNegative(Decimal v)
+{
+    return std::max(v, Decimal());
+}
+
+Decimal half(Decimal v)
+{
+    return ExactAmount::of(v).dividedBy(2).rounded(2);
+}
+
+// A contribution's month shares (EE, provident fund EE, ER, provident fund ER, EC) and the figure
+// its lines carry as Rate (the salary credit, the premium base, the fund salary).
+struct Shares {
+    Decimal ee;
+    Decimal mpfEe;
+    Decimal er;
+    Decimal mpfEr;
+    Decimal ec;
+    Decimal rate;
+};
+
+class Run {
+public:
+    Run(const EmployeeInput &e, const PeriodInput &p, const RuleTables &r, const EmployeePeriodData &d)
+        : m_e(e), m_p(p), m_r(r), m_d(d)
+    {
+    }
+
+    PayResult compute();
+
+private:
+    enum class Basis { Monthly, Daily, Hourly };
+
+    [[noreturn]] void fail(const QString &item) const
+    {
+        throw RunError(QStringLiteral("Employee %1: %2").arg(m_e.empNum, item).toStdString());
+    }
+    void diagnose(const QString &text) { m_result.diagnostics << text; }
+
+    // The code of a role; empty when the build file has none (required: an error).
+    QString codeOf(const QString &role, bool required = true) const
+    {
+        const QStringList codes = m_r.codes.codesOf(role);
+        for (const QString &c : codes)
+            if (m_r.codes.find(c))
+                return c;
+        if (required)
+            fail(QStringLiteral("no pay code has the role %1.").arg(role));
+        return {};
+    }
+    bool applies(const PayCode &c) const
+    {
+        auto ok = [](const QString &filter, const QString &value) { return filter.isEmpty() || filter == value; };
+        return c.active && ok(c.department, m_e.departmentCode) && ok(c.position, m_e.positionCode)
+               && ok(c.section, m_e.sectionCode) && ok(c.employmentNature, m_e.natureCode)
+               && ok(c.salaryScheme, m_e.salarySchemeCode) && ok(c.employmentType, m_e.employmentTypeCode);
+    }
+    bool secondHalf() const { return !m_p.monthlyPeriod && !m_p.firstHalf; }
+    Decimal perHalf(Decimal monthly, const QString &scheme) const
+    {
+        if (m_p.monthlyPeriod)
+            return monthly;
+        if (scheme == u"F")
+            return m_p.firstHalf ? monthly : Decimal();
+        if (scheme == u"S")
+            return m_p.firstHalf ? Decimal() : monthly;
+        const Split s = split2(monthly);
+        return m_p.firstHalf ? s.first : s.second;
+    }
+
+    void addLine(const QString &code, const QString &department, Decimal amount, Decimal days = {},
+                 Decimal hours = {}, Decimal minutes = {}, Decimal rate = {}, QChar source = u'R');
+    PayLine *computedLine(const QString &code);
+    Decimal lineSum(const QString &code) const;
+    Decimal otherHalfComputed(const QString &code) const;
+    void applyAdjustments(const std::function<bool(const QString &)> &when);
+
+    void rates();
+    void basicAndWork();
+    void allowances();
+    void contributions();
+    void contribution(const QString &agency, const QString &cycle, const QStringList &roles, Decimal baseHalf,
+                      Decimal baseMonth, bool fixedMonthBase, const std::function<Shares(Decimal)> &formula);
+    Shares sssShares(Decimal b) const;
+    Shares phicShares(Decimal b) const;
+    Shares hdmfShares(Decimal b) const;
+    void unionDues();
+    void tax();
+    Decimal yearEndAdjustment(Decimal &refund);
+    void storeItems(bool earnings);
+    Decimal netPay() const;
+
+    template<typename Pred>
+    Decimal sumOver(const QList<PayLine> &lines, Pred pred, bool signedSum = true) const
+    {
+        Decimal s;
+        for (const PayLine &l : lines) {
+            const PayCode *c = m_r.codes.find(l.code);
+            if (!c || !pred(*c, l))
+                continue;
+            s += signedSum ? m_r.codes.signedAmount(l.code, l.amount) : l.amount;
+        }
+        return s;
+    }
+    const QList<PayLine> &otherLines() const
+    {
+        static const QList<PayLine> none;
+        return secondHalf() ? m_d.otherHalfLines : none;
+    }
+
+    const EmployeeInput &m_e;
+    const PeriodInput &m_p;
+    const RuleTables &m_r;
+    const EmployeePeriodData &m_d;
+    PayResult m_result;
+    QList<PayLine> m_lines; // carried lines first, then the run's
+    QSet<QString> m_adjusted;
+    Basis m_basis = Basis::Monthly;
+    Decimal m_dr, m_hr, m_mr;
+    int m_yearDays = 261;
+    int m_dayHours = 8;
+    Decimal m_longevity;
+    Decimal m_benefitsTax;
+};
+
+void Run::addLine(const QString &code, const QString &department, Decimal amount, Decimal days, Decimal hours,
+                  Decimal minutes, Decimal rate, QChar source)
+{
+    if (amount.isZero() && days.isZero() && hours.isZero() && minutes.isZero())
+        return;
+    const QString dept = department.isEmpty() ? m_e.departmentCode : department;
+    for (PayLine &l : m_lines) {
+        if (l.code != code || l.departmentCode != dept)
+            continue;
+        if (l.source == u'M' || l.source == u'T') {
+            diagnose(QStringLiteral("%1 %2: the stored line of code %3 stands in for the computed %4.")
+                         .arg(m_e.empNum, core::formatDate(m_p.runDate), code, amount.toString(2)));
+            return;
+        }
+        l.amount += amount;
+        l.days += days;
+        l.hours += hours;
+        l.minutes += minutes;
+        return;
+    }
+    PayLine l;
+    l.code = code;
+    l.departmentCode = dept;
+    l.sectionCode = m_e.sectionCode;
+    l.amount = amount;
+    l.days = days;
+    l.hours = hours;
+    l.minutes = minutes;
+    l.rate = rate;
+    l.source = source;
+    m_lines << l;
+}
+
+PayLine *Run::computedLine(const QString &code)
+{
+    PayLine *first = nullptr;
+    for (PayLine &l : m_lines) {
+        if (l.code != code || l.source == u'M' || l.source == u'T')
+            continue;
+        if (l.departmentCode == m_e.departmentCode)
+            return &l;
+        if (!first)
+            first = &l;
+    }
+    return first;
+}
+
+Decimal Run::lineSum(const QString &code) const
+{
+    Decimal s;
+    for (const PayLine &l : m_lines)
+        if (l.code == code)
+            s += l.amount;
+    return s;
+}
+
+Decimal Run::otherHalfComputed(const QString &code) const
+{
+    Decimal s;
+    for (const PayLine &l : otherLines())
+        if (l.code == code)
+            s += l.amount - l.adjustment;
+    return s;
+}
+
+void Run::applyAdjustments(const std::function<bool(const QString &)> &when)
+{
+    if (!m_p.reapplyAdjustments)
+        return;
+    QStringList codes = m_d.adjustments.keys();
+    std::sort(codes.begin(), codes.end());
+    for (const QString &code : codes) {
+        if (m_adjusted.contains(code) || !when(code))
+            continue;
+        const Decimal a = m_d.adjustments.value(code);
+        m_adjusted.insert(code);
+        if (a.isZero())
+            continue;
+        m_result.appliedAdjustments << code;
+        if (PayLine *l = computedLine(code)) {
+            l->amount += a;
+            l->adjustment += a;
+        } else {
+            addLine(code, {}, a, {}, {}, {}, {}, u'A');
+            if (PayLine *added = computedLine(code))
+                added->adjustment = a;
+        }
+    }
+}
+
+void Run::rates()
+{
+    const QString scheme = m_e.salarySchemeCode;
+    m_basis = scheme == u"D" ? Basis::Daily : scheme == u"H" ? Basis::Hourly : Basis::Monthly;
+    const bool groupP = m_e.reportGroupCode == u"P";
+    m_yearDays = m_e.yearDays > 0 ? m_e.yearDays : (groupP && m_p.yearDays2 > 0 ? m_p.yearDays2 : m_p.yearDays);
+    m_dayHours = groupP && m_p.dayHours2 > 0 ? m_p.dayHours2 : m_p.dayHours;
+    if (m_yearDays <= 0 || m_dayHours <= 0)
+        fail(QStringLiteral("the company's days in a year and hours in a day must be above 0."));
+    m_dr = m_e.dayRate;
+    m_hr = m_e.hourRate;
+    m_mr = m_e.minuteRate;
+    const Decimal mo = m_e.monthRate;
+    switch (m_basis) {
+    case Basis::Monthly: {
+        const ExactAmount year = ExactAmount::of(mo).times(12).dividedBy(m_yearDays);
+        if (m_dr.isZero())
+            m_dr = year.rounded(2);
+        if (m_hr.isZero())
+            m_hr = year.dividedBy(m_dayHours).rounded(2);
+        if (m_mr.isZero())
+            m_mr = year.dividedBy(m_dayHours).dividedBy(60).rounded(2);
+        break;
+    }
+    case Basis::Daily:
+        if (m_dr.isZero())
+            m_dr = mo;
+        if (m_hr.isZero())
+            m_hr = ExactAmount::of(m_dr).dividedBy(m_dayHours).rounded(2);
+        if (m_mr.isZero())
+            m_mr = ExactAmount::of(m_dr).dividedBy(m_dayHours).dividedBy(60).rounded(2);
+        break;
+    case Basis::Hourly:
+        if (m_hr.isZero())
+            m_hr = mo;
+        m_dr = ExactAmount::of(m_hr).times(m_dayHours).rounded(2);
+        if (m_mr.isZero())
+            m_mr = ExactAmount::of(m_hr).dividedBy(60).rounded(2);
+        break;
+    }
+}
+
+void Run::basicAndWork()
+{
+    const QString basic = codeOf(roles::Basic);
+    const QString absence = codeOf(roles::Absence);
+    const bool monthly = m_basis == Basis::Monthly;
+
+    // Units per code and department, the time-keeping absences joining the absence code.
+    QList<WorkUnits> units = m_d.units;
+    if (!m_d.absenceDays.isZero() || !m_d.absenceHours.isZero() || !m_d.absenceMinutes.isZero())
+        units << WorkUnits{absence, {}, m_d.absenceDays, m_d.absenceHours, m_d.absenceMinutes, std::nullopt};
+
+    if (monthly) {
+        const Decimal mo = m_e.monthRate;
+        Decimal amount = m_p.monthlyPeriod ? mo : m_p.firstHalf ? half(mo) : mo - half(mo);
+        Decimal d, h, m;
+        for (const WorkUnits &u : units)
+            if (u.code == basic) {
+                d += u.days;
+                h += u.hours;
+                m += u.minutes;
+            }
+        const PayCode *c = m_r.codes.find(basic);
+        if (c && applies(*c))
+            addLine(basic, {}, amount, d, h, m, mo);
+    }
+
+    for (const WorkUnits &u : units) {
+        if (monthly && u.code == basic)
+            continue;
+        const PayCode *c = m_r.codes.find(u.code);
+        if (!c) {
+            diagnose(QStringLiteral("%1: units of the unknown code %2 are not paid.").arg(m_e.empNum, u.code));
+            continue;
+        }
+        if (!applies(*c))
+            continue;
+        Decimal dr = m_dr, hr = m_hr, mr = m_mr;
+        bool basicSet = true;
+        const EmployeeInput::RateSet *set = nullptr;
+        if (m_r.codes.hasRole(u.code, roles::RateSet2))
+            set = &m_e.rateSet2;
+        else if (m_r.codes.hasRole(u.code, roles::RateSet3))
+            set = &m_e.rateSet3;
+        else if (m_r.codes.hasRole(u.code, roles::RateSetRle))
+            set = &m_e.rle;
+        else if (m_r.codes.hasRole(u.code, roles::RateSetRleOver))
+            set = &m_e.rleOverload;
+        if (set) {
+            basicSet = false;
+            dr = set->day;
+            hr = set->hour;
+            mr = set->minute;
+            if ((!u.days.isZero() && dr.isZero()) || (!u.hours.isZero() && hr.isZero())
+                || (!u.minutes.isZero() && mr.isZero()))
+                diagnose(QStringLiteral("%1: a rate of code %2 is 0.").arg(m_e.empNum, u.code));
+        }
+        if (u.ownDayRate) {
+            dr = *u.ownDayRate;
+            hr = ExactAmount::of(dr).dividedBy(m_dayHours).rounded(2);
+            mr = ExactAmount::of(hr).dividedBy(60).rounded(2);
+        }
+        const bool dayType = c->workType == u"W" || c->workType == u"V";
+        const Decimal k = basicSet && dayType && monthly ? c->addRate1 : c->rate;
+        const ExactAmount base = ExactAmount::of(dr).times(u.days) + ExactAmount::of(hr).times(u.hours)
+                                 + ExactAmount::of(mr).times(u.minutes);
+        Decimal amount = base.times(k).rounded(2);
+        if (u.code == absence && !monthly)
+            amount = Decimal(); // days not worked are simply not entered as regular days
+        const Decimal rate = Decimal::mul(k, u.days.isZero() ? hr : dr, 4);
+        addLine(u.code, u.departmentCode, amount, u.days, u.hours, u.minutes, rate);
+    }
+
+    if (!m_d.absenceAllowance.isZero())
+        addLine(codeOf(roles::AbsenceAllowance), {}, m_d.absenceAllowance);
+}
+
+void Run::allowances()
+{
+    const QString pera = codeOf(roles::Pera, false);
+    bool peraGrant = false;
+    const Decimal basicLine = lineSum(codeOf(roles::Basic));
+    for (const CodeAllowance &g : m_d.allowances) {
+        const PayCode *c = m_r.codes.find(g.code);
+        if (!c || !applies(*c) || m_r.codes.hasRole(g.code, roles::Longevity))
+            continue;
+        if (m_r.codes.hasRole(g.code, roles::Pera)) {
+            if (!m_e.computePera)
+                continue;
+            peraGrant = true;
+        }
+        Decimal amount;
+        if (g.isPercent && m_basis != Basis::Monthly)
+            amount = Decimal::mulDiv(basicLine, g.amount, Decimal::fromInt(100), 2);
+        else
+            amount = perHalf(g.isPercent ? Decimal::mulDiv(m_e.monthRate, g.amount, Decimal::fromInt(100), 2) : g.amount,
+                             c->payScheme);
+        addLine(g.code, {}, amount);
+    }
+    if (m_e.computePera && !peraGrant && !pera.isEmpty() && !m_d.servicePera.isZero()) {
+        const PayCode *c = m_r.codes.find(pera);
+        if (applies(*c))
+            addLine(pera, {}, perHalf(m_d.servicePera, c->payScheme));
+    }
+    m_longevity = m_e.computeLongevity ? m_d.longevity : Decimal();
+}
+
+void Run::storeItems(bool earnings)
+{
+    for (StoreItem item : m_d.storeItems) {
+        if ((item.classType == u"E") != earnings)
+            continue;
+        const PayCode *c = m_r.codes.find(item.code);
+        if (!c || !applies(*c))
+            continue;
+        item.payScheme = c->payScheme.isEmpty() ? QStringLiteral("B") : c->payScheme;
+        const StoreCollection got = collectStoreItem(item, collectionSlots(item.payScheme, m_p.runDate, m_p.monthlyPeriod));
+        if (got.zeroAmortization) {
+            diagnose(QStringLiteral("%1: store entry %2 of code %3 has no amortization.")
+                         .arg(m_e.empNum, QString::number(item.sequenceNum), item.code));
+            continue;
+        }
+        if (got.amount.isZero())
+            continue;
+        m_result.collections << StorePaymentRow{item.sequenceNum, item.code, got.amount};
+        addLine(item.code, item.departmentCode, got.amount);
+    }
+}
+
+Shares Run::sssShares(Decimal b) const
+{
+    Shares s;
+    if (b <= Decimal())
+        return s;
+    for (const SssBracket &k : m_r.sss)
+        if (k.rangeFrom <= b && b <= k.rangeTo)
+            return {k.personalShare, k.personalMpf, k.employerShare, k.employerMpf, k.ecc, k.salaryCredit};
+    fail(QStringLiteral("the SSS table in force on %1 has no bracket for %2.")
+             .arg(core::formatDate(m_p.runDate), b.toString(2, true)));
+}
+
+Shares Run::phicShares(Decimal b) const
+{
+    Shares s;
+    if (b <= Decimal())
+        return s;
+    for (const MedicareBracket &k : m_r.medicare) {
+        if (!(k.rangeFrom <= b && b <= k.rangeTo))
+            continue;
+        s.rate = b;
+        if (k.premiumRate > Decimal()) {
+            const Decimal total = Decimal::mul(b, k.premiumRate, 2);
+            s.ee = half(total);
+            s.er = total - s.ee;
+        } else {
+            s.ee = k.personalShare;
+            s.er = k.employerShare;
+        }
+        return s;
+    }
+    fail(QStringLiteral("the PhilHealth table in force on %1 has no bracket for %2.")
+             .arg(core::formatDate(m_p.runDate), b.toString(2, true)));
+}
+
+Shares Run::hdmfShares(Decimal b) const
+{
+    Shares s;
+    if (m_p.pagibigComputed && b <= Decimal())
+        return s;
+    const PagibigBracket *bracket = nullptr;
+    if (m_p.pagibigComputed) {
+        for (const PagibigBracket &k : m_r.pagibig)
+            if (k.rangeFrom <= b && b <= k.rangeTo)
+                bracket = &k;
+    } else {
+        for (const PagibigBracket &k : m_r.pagibig)
+            if (!bracket || k.rangeFrom > bracket->rangeFrom)
+                bracket = &k;
+    }
+    if (!bracket)
+        fail(QStringLiteral("the Pag-IBIG table in force on %1 has no bracket for %2.")
+                 .arg(core::formatDate(m_p.runDate), b.toString(2, true)));
+    const Decimal fs = m_p.pagibigComputed ? std::min(b, bracket->fundSalaryCap) : bracket->fundSalaryCap;
+    s.rate = fs;
+    s.ee = Decimal::mul(bracket->personalRate, fs, 2);
+    s.er = Decimal::mul(bracket->employerRate, fs, 2);
+    const PayCode *eeCode = m_r.codes.find(codeOf(roles::HdmfEE));
+    if (eeCode && eeCode->maximum > Decimal())
+        s.ee = std::min(s.ee, eeCode->maximum);
+    return s;
+}
+
+void Run::contribution(const QString &agency, const QString &cycleCode, const QStringList &shareRoles,
+                       Decimal baseHalf, Decimal baseMonth, bool fixedMonthBase,
+                       const std::function<Shares(Decimal)> &formula)
+{
+    QString cycle = cycleCode;
+    if (cycle != u"S" && cycle != u"M") {
+        diagnose(QStringLiteral("%1: pay cycle '%2' of %3 is read as semi-monthly.").arg(m_e.empNum, cycle, agency));
+        cycle = QStringLiteral("S");
+    }
+    // The codes of the five shares in order; '' where the agency has no such share.
+    QStringList codes;
+    for (const QString &role : shareRoles)
+        codes << (role.isEmpty() ? QString() : codeOf(role));
+    const PayCode *eeCode = m_r.codes.find(codes.first());
+    const QString eeScheme = eeCode->payScheme.isEmpty() ? QStringLiteral("B") : eeCode->payScheme;
+
+    auto values = [](const Shares &s) { return QList<Decimal>{s.ee, s.mpfEe, s.er, s.mpfEr, s.ec}; };
+    QList<Decimal> amounts;
+    Decimal rate;
+    const Decimal projected = round2(fixedMonthBase ? baseMonth : baseHalf * 2);
+    if (m_p.monthlyPeriod) {
+        const Shares s = formula(round2(baseMonth));
+        amounts = values(s);
+        rate = s.rate;
+    } else if (cycle == u"S" || (cycle == u"M" && eeScheme == u"F")) {
+        if (m_p.firstHalf) {
+            const Shares s = formula(projected);
+            amounts = values(s);
+            if (cycle == u"S")
+                for (Decimal &a : amounts)
+                    a = half(a);
+            rate = s.rate;
+        } else if (cycle == u"S") {
+            const Shares s = formula(round2(baseMonth));
+            amounts = values(s);
+            for (int i = 0; i < codes.size(); ++i)
+                if (!codes[i].isEmpty())
+                    amounts[i] -= otherHalfComputed(codes[i]);
+            rate = s.rate;
+        }
+    } else if (!m_p.firstHalf) {
+        const Shares s = formula(round2(baseMonth));
+        amounts = values(s);
+        for (int i = 0; i < codes.size(); ++i)
+            if (!codes[i].isEmpty())
+                amounts[i] -= otherHalfComputed(codes[i]);
+        rate = s.rate;
+    }
+    for (int i = 0; i < codes.size() && i < amounts.size(); ++i)
+        if (!codes[i].isEmpty())
+            addLine(codes[i], {}, amounts[i], {}, {}, {}, rate);
+}
+
+void Run::contributions()
+{
+    auto taxable = [](const PayCode &c, const PayLine &) { return c.taxType == u"T"; };
+    auto basicPay = [](const PayCode &c, const PayLine &) { return c.in13thMonth; };
+    auto allowance = [](const PayCode &c, const PayLine &) { return c.classType == u"A" && c.payType == u"E"; };
+    const Decimal gc = sumOver(m_lines, taxable);
+    const Decimal bp = sumOver(m_lines, basicPay);
+    const Decimal al = sumOver(m_lines, allowance, false);
+    const Decimal gcMonth = gc + sumOver(otherLines(), taxable);
+    const Decimal bpMonth = bp + sumOver(otherLines(), basicPay);
+    const Decimal alMonth = al + sumOver(otherLines(), allowance, false);
+
+    const QDate d = m_p.runDate;
+    if (m_e.computeSss) {
+        if (m_r.sss.isEmpty())
+            fail(QStringLiteral("no SSS table is in force on %1.").arg(core::formatDate(d)));
+        contribution(QStringLiteral("SSS"), m_p.gsisCycle,
+                     {roles::SssEE, roles::SssMpfEE, roles::SssER, roles::SssMpfER, roles::SssEC}, gc, gcMonth, false,
+                     [this](Decimal b) { return sssShares(b); });
+    }
+    if (m_e.computePhic) {
+        if (m_r.medicare.isEmpty())
+            fail(QStringLiteral("no PhilHealth table is in force on %1.").arg(core::formatDate(d)));
+        const bool monthly = m_basis == Basis::Monthly;
+        contribution(QStringLiteral("PhilHealth"), m_p.gsisCycle, {roles::PhicEE, QString(), roles::PhicER, QString(), QString()},
+                     monthly ? m_e.monthRate : bp, monthly ? m_e.monthRate : bpMonth, monthly,
+                     [this](Decimal b) { return phicShares(b); });
+    }
+    if (m_e.computePagibig) {
+        if (m_r.pagibig.isEmpty())
+            fail(QStringLiteral("no Pag-IBIG table is in force on %1.").arg(core::formatDate(d)));
+        contribution(QStringLiteral("Pag-IBIG"), m_p.pagibigCycle, {roles::HdmfEE, QString(), roles::HdmfER, QString(), QString()},
+                     bp + al, bpMonth + alMonth, false, [this](Decimal b) { return hdmfShares(b); });
+    }
+    applyAdjustments([this](const QString &code) {
+        for (const QString &role : {roles::SssEE, roles::SssMpfEE, roles::SssER, roles::SssMpfER, roles::SssEC,
+                                    roles::PhicEE, roles::PhicER, roles::HdmfEE, roles::HdmfER})
+            if (m_r.codes.hasRole(code, role))
+                return true;
+        return false;
+    });
+}
+
+void Run::unionDues()
+{
+    QString role;
+    if (m_e.computeUnion) {
+        role = roles::Union;
+        if (m_e.computeUnionAgency)
+            diagnose(QStringLiteral("%1: union dues and the agency fee are both on; the union dues are taken.")
+                         .arg(m_e.empNum));
+    } else if (m_e.computeUnionAgency) {
+        role = roles::UnionAgency;
+    }
+    if (!role.isEmpty()) {
+        const QString code = codeOf(role);
+        const PayCode *c = m_r.codes.find(code);
+        if (applies(*c)) {
+            Decimal u = c->rate.isZero() ? c->maximum : Decimal::mul(c->rate, m_e.monthRate, 2);
+            if (c->maximum > Decimal())
+                u = std::min(u, c->maximum);
+            addLine(code, {}, perHalf(u, c->payScheme));
+        }
+    }
+    applyAdjustments([this](const QString &code) {
+        return m_r.codes.hasRole(code, roles::Union) || m_r.codes.hasRole(code, roles::UnionAgency);
+    });
+}
+
+void Run::tax()
+{
+    // De minimis above their monthly ceilings, and the part of it that breaks the ceiling of the
+    // other benefits.
+    const QString excessCode = codeOf(roles::DeMinimisExcess);
+    Decimal excess;
+    QSet<QString> deMinimis;
+    const QList<PayLine> &current = m_lines;
+    for (const QList<PayLine> *lines : {&current, &otherLines()})
+        for (const PayLine &l : *lines) {
+            const PayCode *c = m_r.codes.find(l.code);
+            if (c && c->payType == u"E" && c->taxType == u"N" && c->maximum > Decimal())
+                deMinimis.insert(l.code);
+        }
+    for (const QString &code : deMinimis) {
+        Decimal month = lineSum(code);
+        for (const PayLine &l : otherLines())
+            if (l.code == code)
+                month += l.amount;
+        excess += nonNegative(month - m_r.codes.find(code)->maximum);
+    }
+    for (const PayLine &l : otherLines())
+        if (l.code == excessCode)
+            excess -= l.amount;
+    addLine(excessCode, {}, excess);
+
+    Decimal bucketBefore = m_d.unpostedBenefits;
+    for (const EarnedLine &l : m_d.yearLines)
+        if (l.periodDate < m_p.periodDate && m_r.codes.isBucket(l.code))
+            bucketBefore += l.amount;
+    const Decimal ceiling = m_r.benefitsCeiling;
+    m_benefitsTax = nonNegative(bucketBefore + excess - ceiling) - nonNegative(bucketBefore - ceiling);
+
+    const QString wtax = codeOf(roles::WithholdingTax);
+    if (!m_e.computeTax) {
+        applyAdjustments([&](const QString &code) { return code == wtax; });
+        return;
+    }
+    const bool mwe = m_e.taxStatus == u"MWE";
+    QStringList mandatory;
+    for (const QString &role : {roles::SssEE, roles::SssMpfEE, roles::PhicEE, roles::HdmfEE, roles::Union,
+                                roles::UnionAgency})
+        mandatory << m_r.codes.codesOf(role);
+    auto compensation = [&](const QList<PayLine> &lines) {
+        if (mwe) {
+            return sumOver(lines, [&](const PayCode &c, const PayLine &l) {
+                if (c.payType != u"E" || c.taxType != u"T")
+                    return false;
+                if (m_r.codes.hasRole(l.code, roles::Basic) || m_r.codes.hasRole(l.code, roles::Hazard))
+                    return false;
+                return !(c.workType == u"A" || c.workType == u"W" || c.workType == u"O" || c.workType == u"N"
+                         || c.workType == u"V");
+            });
+        }
+        Decimal tc = sumOver(lines, [](const PayCode &c, const PayLine &) { return c.taxType == u"T"; });
+        for (const PayLine &l : lines)
+            if (mandatory.contains(l.code))
+                tc -= l.amount;
+        return tc;
+    };
+    const Decimal tc = compensation(m_lines) + m_longevity + m_benefitsTax;
+
+    auto table = [&](const QString &cycle) -> const WithholdingTable * {
+        const auto it = m_r.withholding.constFind(cycle);
+        if (it == m_r.withholding.cend() || it->isEmpty())
+            return nullptr;
+        if (!it->levelsByCode.contains(m_e.taxStatus))
+            diagnose(QStringLiteral("%1: tax code '%2' has no row in the withholding table; the row of '%3' is used.")
+                         .arg(m_e.empNum, m_e.taxStatus, it->rowFor(m_e.taxStatus)));
+        return &*it;
+    };
+    auto required = [&](const QString &cycle) {
+        const WithholdingTable *t = table(cycle);
+        if (!t)
+            fail(QStringLiteral("no withholding tax table of cycle '%1' is in force on %2.")
+                     .arg(cycle, core::formatDate(m_p.runDate)));
+        return t;
+    };
+
+    const PayCode *wtaxCode = m_r.codes.find(wtax);
+    const QString wtaxScheme = wtaxCode->payScheme.isEmpty() ? QStringLiteral("B") : wtaxCode->payScheme;
+    QString cycle = m_p.taxCycle;
+    if (cycle != u"S" && cycle != u"M") {
+        diagnose(QStringLiteral("%1: tax cycle '%2' is read as semi-monthly.").arg(m_e.empNum, cycle));
+        cycle = QStringLiteral("S");
+    }
+
+    const bool resigned = m_e.dateResigned.isValid() && m_e.dateResigned.year() == m_p.periodDate.year()
+                          && m_e.dateResigned <= m_p.runDate;
+    if (m_p.lastPeriodOfYear || resigned) {
+        Decimal refund;
+        const Decimal yea = yearEndAdjustment(refund);
+        addLine(wtax, {}, yea, {}, {}, {}, nonNegative(tc), u'Y');
+        if (!refund.isZero())
+            addLine(codeOf(roles::TaxRefund), {}, refund, {}, {}, {}, {}, u'Y');
+        applyAdjustments([&](const QString &code) { return code == wtax; });
+        return;
+    }
+
+    Decimal amount;
+    bool viaTable = true;
+    if (m_p.projectedTax) {
+        if (m_d.projectedTaxPerPeriod) {
+            amount = *m_d.projectedTaxPerPeriod;
+            viaTable = false;
+        } else {
+            diagnose(QStringLiteral("%1: no projected tax for %2; the table is used.")
+                         .arg(m_e.empNum, core::formatDate(m_p.runDate)));
+        }
+    }
+    if (viaTable) {
+        if (m_p.monthlyPeriod) {
+            if (const WithholdingTable *t = table(QStringLiteral("M"))) {
+                amount = t->taxOn(m_e.taxStatus, tc);
+            } else {
+                diagnose(QStringLiteral("%1: no monthly withholding table; twice the semi-monthly tax of half the pay.")
+                             .arg(m_e.empNum));
+                amount = required(QStringLiteral("S"))->taxOn(m_e.taxStatus, half(tc)) * 2;
+            }
+        } else if (cycle == u"S") {
+            amount = required(cycle)->taxOn(m_e.taxStatus, tc);
+        } else if (wtaxScheme == u"F") {
+            amount = m_p.firstHalf ? required(cycle)->taxOn(m_e.taxStatus, tc * 2) : Decimal();
+        } else if (!m_p.firstHalf) {
+            const Decimal first = compensation(otherLines());
+            amount = required(cycle)->taxOn(m_e.taxStatus, first + tc) - otherHalfComputed(wtax);
+        }
+    }
+    addLine(wtax, {}, amount, {}, {}, {}, amount.isZero() ? Decimal() : nonNegative(tc));
+    applyAdjustments([&](const QString &code) { return code == wtax; });
+}
+
+Decimal Run::yearEndAdjustment(Decimal &refund)
+{
+    const QString wtax = codeOf(roles::WithholdingTax);
+    const QString refundCode = codeOf(roles::TaxRefund);
+    AnnualTaxInput in;
+    in.minimumWageEarner = m_e.taxStatus == u"MWE";
+    in.adjustment = m_d.taxAdjustment;
+    Decimal withheldBefore;
+    Decimal refundedBefore;
+    for (const EarnedLine &l : m_d.yearLines) {
+        if (l.periodDate >= m_p.periodDate)
+            continue;
+        in.lines << l;
+        if (l.code == wtax)
+            withheldBefore += l.amount;
+        else if (l.code == refundCode)
+            refundedBefore += l.amount;
+    }
+    for (const PayLine &l : m_lines)
+        if (l.code != wtax && l.code != refundCode)
+            in.lines << EarnedLine{l.code, m_p.runDate, m_p.periodDate, l.amount};
+    const AnnualTax annual = computeAnnualTax(in, m_r);
+    Decimal due = annual.computed[AnnualTaxItems::TaxDue];
+    Decimal withheld = withheldBefore - refundedBefore;
+    if (m_d.taxAdjustment) {
+        due += (*m_d.taxAdjustment)[AnnualTaxItems::TaxDue];
+        withheld += (*m_d.taxAdjustment)[AnnualTaxItems::TaxJanNov];
+    }
+    const Decimal yea = due - withheld;
+    if (yea >= Decimal())
+        return yea;
+    refund = std::min(-yea, withheldBefore);
+    return {};
+}
+
+Decimal Run::netPay() const
+{
+    Decimal net;
+    for (const PayLine &l : m_lines)
+        net += m_r.codes.signedAmount(l.code, l.amount);
+    return net;
+}
+
+PayResult Run::compute()
+{
+    // Who is paid in this run.
+    if (m_e.computeSkip) {
+        m_result.paid = false;
+        return m_result;
+    }
+    const QDate d = m_p.runDate;
+    const QDate start = m_p.monthlyPeriod || m_p.firstHalf ? QDate(d.year(), d.month(), 1) : QDate(d.year(), d.month(), 16);
+    const QDate end = m_p.monthlyPeriod || !m_p.firstHalf ? QDate(d.year(), d.month(), d.daysInMonth())
+                                                           : QDate(d.year(), d.month(), 15);
+    if ((m_e.dateEmployed.isValid() && m_e.dateEmployed > end) || (m_e.dateResigned.isValid() && m_e.dateResigned < start)) {
+        m_result.paid = false;
+        return m_result;
+    }
+    for (const PayLine &l : m_d.carriedLines)
+        m_lines << l;
+
+    rates();
+    basicAndWork();
+    allowances();
+    storeItems(true);
+    applyAdjustments([this](const QString &code) {
+        const PayCode *c = m_r.codes.find(code);
+        return c && (c->payType == u"E" || c->workType == u"A");
+    });
+    contributions();
+    unionDues();
+    tax();
+    storeItems(false);
+    if (!m_d.receivables.isZero())
+        addLine(codeOf(roles::Receivables), {}, m_d.receivables);
+    applyAdjustments([](const QString &) { return true; });
+
+    m_result.netPay = netPay();
+    if (m_d.salaryHeld)
+        addLine(codeOf(roles::SalaryHold), {}, nonNegative(m_result.netPay));
+
+    for (const PayLine &l : std::as_const(m_lines))
+        if (l.source != u'M' && l.source != u'T')
+            m_result.lines << l;
+    return m_result;
+}
+
+} // namespace halfrun
+} // namespace
+
+PayResult computeEmployeeHalf(const EmployeeInput &employee, const PeriodInput &period, const RuleTables &rules,
+                              const EmployeePeriodData &data)
+{
+    halfrun::Run run(employee, period, rules, data);
+    return run.compute();
+}
+
+} // namespace payroll

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "database/payroll/annualtax.h"
+#include "database/payroll/earnedlines.h"
+#include "database/payroll/ruletables.h"
+#include "database/payroll/storecollection.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace payroll {
+
+// A hard error of the run (a missing table, a missing role code): names the employee and the item.
+class RunError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The employee as the run's call passes it (the employee part of the call's arguments) and the
+// employee-file values the run reads besides.
+struct EmployeeInput {
+    QString empNum;
+    QString taxStatus;
+    QDate dateEmployed;
+    QDate dateResigned;
+    QString positionCode;
+    QString departmentCode;
+    QString sectionCode;
+    QString employmentTypeCode;
+    QString natureCode;
+    QString salarySchemeCode; // "D" daily-paid, "H" hourly-paid, anything else monthly-paid
+    QString reportGroupCode;
+    core::Decimal minuteRate;
+    core::Decimal hourRate;
+    core::Decimal dayRate;
+    core::Decimal monthRate;
+    // The lecture (set 2), laboratory (set 3), RLE and RLE overload rates: minute, hour, day.
+    struct RateSet {
+        core::Decimal minute;
+        core::Decimal hour;
+        core::Decimal day;
+    };
+    RateSet rateSet2;
+    RateSet rateSet3;
+    RateSet rle;
+    RateSet rleOverload;
+    int yearDays = 0; // the employee's own factor (0: the company's)
+    bool computeTax = true;
+    bool computeSss = true;
+    bool computePhic = true;
+    bool computePagibig = true;
+    bool computeUnion = false;
+    bool computeUnionAgency = false;
+    bool computePera = false;
+    bool computeSkip = false;
+    bool computeLongevity = false;
+};
+
+// The run: its date, its half and the company settings it reads.
+struct PeriodInput {
+    QDate runDate;            // the date the lines are stored under
+    QDate periodDate;         // the company's current period date (the lines' PeriodDate)
+    bool firstHalf = true;    // the half of the call
+    bool monthlyPeriod = false;
+    QString taxCycle = QStringLiteral("S");
+    QString gsisCycle = QStringLiteral("S");    // SSS and PhilHealth
+    QString pagibigCycle = QStringLiteral("S");
+    int yearDays = 261;
+    int dayHours = 8;
+    int yearDays2 = 0; // group "P"
+    int dayHours2 = 0;
+    bool pagibigComputed = true; // false: the fixed mandatory amounts
+    bool reapplyAdjustments = false;
+    bool projectedTax = false;
+    bool lastPeriodOfYear = false; // the company's last period of the tax year
+};
+
+// Units entered for a code (the buffers of data entry and time-keeping, summed per code and
+// department).
+struct WorkUnits {
+    QString code;
+    QString departmentCode; // '' = the employee's
+    core::Decimal days;
+    core::Decimal hours;
+    core::Decimal minutes;
+    // A workload row of another department: priced with its own daily rate.
+    std::optional<core::Decimal> ownDayRate;
+};
+
+// A recurring allowance grant (tbpEmployeeAllowance, active and granted by the run date).
+struct CodeAllowance {
+    QString code;
+    core::Decimal amount; // monthly amount, or a percentage
+    bool isPercent = false;
+};
+
+// A pay line: computed by the run or stored.
+struct PayLine {
+    QString code;
+    QString departmentCode;
+    QString sectionCode;
+    core::Decimal amount;
+    core::Decimal adjustment;
+    core::Decimal days;
+    core::Decimal hours;
+    core::Decimal minutes;
+    core::Decimal rate;
+    QChar source = u'R';
+    bool operator==(const PayLine &) const = default;
+};
+
+// What the run knows of the employee for the run date.
+struct EmployeePeriodData {
+    QList<WorkUnits> units;
+    // Time-keeping absences (without-pay units) and the allowance part they cost.
+    core::Decimal absenceDays;
+    core::Decimal absenceHours;
+    core::Decimal absenceMinutes;
+    core::Decimal absenceAllowance;
+    QList<StoreItem> storeItems;
+    QList<CodeAllowance> allowances;
+    core::Decimal servicePera; // of the current service record
+    core::Decimal longevity;   // unposted longevity pay of the half window
+    core::Decimal receivables;
+    bool salaryHeld = false;
+    QHash<QString, core::Decimal> adjustments; // users' active adjustments per code
+    QList<PayLine> carriedLines;                // 'M' and 'T' lines of the date
+    QList<PayLine> otherHalfLines;              // second half: the lines of the month's first-half date
+    // The tax year before this period: the earned lines and the unposted special payrolls of the
+    // other-benefits bucket; the clerk's kind-3 adjustments.
+    QList<EarnedLine> yearLines;
+    core::Decimal unpostedBenefits;
+    std::optional<AnnualTaxItems> taxAdjustment;
+    std::optional<core::Decimal> projectedTaxPerPeriod;
+};
+
+// A standing-item collection written for the run (one per entry and run date).
+struct StorePaymentRow {
+    qint64 sequenceNum = 0;
+    QString code;
+    core::Decimal amount;
+};
+
+struct PayResult {
+    bool paid = true;                 // false: the employee gets no lines in this run
+    QList<PayLine> lines;             // the lines the run writes (carried lines not repeated)
+    QList<StorePaymentRow> collections;
+    QStringList appliedAdjustments;   // codes whose users' adjustments were re-applied
+    core::Decimal netPay;             // over the written and the carried lines
+    QStringList diagnostics;
+};
+
+// The pay of one employee for one half (or monthly period): pure, no database, no clock.
+// Throws RunError when a table or a role code it needs is missing.
+PayResult computeEmployeeHalf(const EmployeeInput &employee, const PeriodInput &period, const RuleTables &rules,
+                              const EmployeePeriodData &data);
+
+// round2 (half away from zero) and the split of a monthly amount over two halves.
+core::Decimal round2(core::Decimal value);
+struct Split {
+    core::Decimal first;
+    core::Decimal second;
+};
+Split split2(core::Decimal monthly);
+
+} // namespace payroll

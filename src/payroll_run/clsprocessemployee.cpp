@@ -1,0 +1,78 @@
+#include "payroll_run/clsprocessemployee.h"
+
+#include "platform/db/rowset.h"
+
+#include <QSet>
+
+const QStringList &clsProcessEmployee::AttributeNames()
+{
+    static const QStringList names{
+        QStringLiteral("EmpNum"),           QStringLiteral("LinkNum"),           QStringLiteral("Lastname"),
+        QStringLiteral("Firstname"),        QStringLiteral("Middlename"),        QStringLiteral("BirthDate"),
+        QStringLiteral("GenderCode"),       QStringLiteral("CivilStatusCode"),   QStringLiteral("PositionCode"),
+        QStringLiteral("TaxStatus"),        QStringLiteral("DateEmployed"),      QStringLiteral("DepartmentCode"),
+        QStringLiteral("EmploymentTypeCode"), QStringLiteral("EmploymentMode"),  QStringLiteral("DateResigned"),
+        QStringLiteral("SalaryGrade"),      QStringLiteral("SalGradeStep"),      QStringLiteral("EmployeeStatusCode"),
+        QStringLiteral("MinuteRate"),       QStringLiteral("HourRate"),          QStringLiteral("DayRate"),
+        QStringLiteral("MonthRate"),        QStringLiteral("ReportGroupCode"),   QStringLiteral("SalarySchemeCode"),
+        QStringLiteral("GSNumber"),         QStringLiteral("TIN"),               QStringLiteral("PHICNumber"),
+        QStringLiteral("PRCNumber"),        QStringLiteral("PagNumber"),         QStringLiteral("BankAccount"),
+        QStringLiteral("Page"),             QStringLiteral("NatureCode"),        QStringLiteral("Item"),
+        QStringLiteral("PrevRate"),         QStringLiteral("NextRate"),          QStringLiteral("EffectivityDate"),
+        QStringLiteral("LongevityDate"),    QStringLiteral("MasteralDate"),      QStringLiteral("SectionCode"),
+        QStringLiteral("ComputeTax"),       QStringLiteral("ComputeSSS"),        QStringLiteral("ComputePHIC"),
+        QStringLiteral("ComputePAGIBIG"),   QStringLiteral("Compute13thMonth"),  QStringLiteral("ComputeUnion"),
+        QStringLiteral("ComputePERA"),      QStringLiteral("ComputeSkip"),       QStringLiteral("ComputeLongevity"),
+        QStringLiteral("MinuteRate2"),      QStringLiteral("HourRate2"),         QStringLiteral("DayRate2"),
+        QStringLiteral("MonthRate2"),       QStringLiteral("MinuteRate3"),       QStringLiteral("HourRate3"),
+        QStringLiteral("DayRate3"),         QStringLiteral("MonthRate3"),        QStringLiteral("ComputeUnionAgency")};
+    return names;
+}
+
+clsProcessEmployee clsProcessEmployee::fromRow(const db::Rowset &list, int row)
+{
+    clsProcessEmployee e;
+    for (const QString &name : AttributeNames()) {
+        const int column = list.columnIndex(name);
+        e.m_values << (column < 0 ? QVariant(QString()) : list.value(row, column));
+    }
+    return e;
+}
+
+QVariant clsProcessEmployee::value(const QString &attribute) const
+{
+    const qsizetype i = AttributeNames().indexOf(attribute);
+    return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
+}
+
+QString clsProcessEmployee::DisplayName() const
+{
+    QString name = text(QStringLiteral("Lastname")) + QStringLiteral(", ") + text(QStringLiteral("Firstname"));
+    const QString middle = text(QStringLiteral("Middlename")).trimmed();
+    if (!middle.isEmpty())
+        name += u' ' + middle.left(1) + u'.';
+    return name;
+}
+
+void clsProcessCollection::Add(const clsProcessEmployee &employee)
+{
+    const QString number = employee.EmpNum();
+    if (m_numbers.contains(number))
+        throw DuplicateEmployee(QStringLiteral("Employee %1 is listed twice.").arg(number).toStdString());
+    m_numbers.insert(number);
+    m_items << employee;
+}
+
+void clsProcessCollection::Clear()
+{
+    m_items.clear();
+    m_numbers.clear();
+}
+
+clsProcessCollection clsProcessCollection::fromList(const db::Rowset &list)
+{
+    clsProcessCollection c;
+    for (int i = 0; i < list.size(); ++i)
+        c.Add(clsProcessEmployee::fromRow(list, i));
+    return c;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QSet>
+#include <QVariant>
+
+#include <stdexcept>
+
+namespace db {
+class Rowset;
+}
+
+// One employee of a run, as the employee list of the run gives it: 57 attributes in the order the
+// class holds them (the list's order, with ComputeUnionAgency, read 46th, held last), each the typed
+// value of the list (dates as dates, rates as amounts), handed to the run's call without a text round
+// trip.
+class clsProcessEmployee {
+public:
+    static const QStringList &AttributeNames(); // 57, in held order
+    // The attributes of row `row` of the list (sp_GetProcessEmployees), read by name.
+    static clsProcessEmployee fromRow(const db::Rowset &list, int row);
+
+    QVariant value(const QString &attribute) const;
+    QString text(const QString &attribute) const { return value(attribute).toString(); }
+    QString EmpNum() const { return text(QStringLiteral("EmpNum")); }
+    // "Last, First M." for the run's status line.
+    QString DisplayName() const;
+
+private:
+    QVariantList m_values;
+};
+
+// The employees of a run, in list order; an employee number may appear once only.
+class clsProcessCollection {
+public:
+    class DuplicateEmployee : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Throws DuplicateEmployee for an employee number already in the collection.
+    void Add(const clsProcessEmployee &employee);
+    int Count() const { return static_cast<int>(m_items.size()); }
+    const clsProcessEmployee &Item(int index) const { return m_items.at(index); }
+    void Clear();
+
+    static clsProcessCollection fromList(const db::Rowset &list);
+
+private:
+    QList<clsProcessEmployee> m_items;
+    QSet<QString> m_numbers;
+};

@@ -1,0 +1,189 @@
+#include "payroll_run/frmnegativenetpayhierarchy.h"
+
+#include "platform/db/calls.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/messages.h"
+#include "session/components.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitle = QStringLiteral(" Message");
+}
+
+void frmNegativeNetPayHierarchy::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmNegativeNetPayHierarchy>(QStringLiteral("frmNegativeNetPayHierarchy"), ui::FormKind::Dialog);
+}
+
+frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
+    : ui::Form(parent),
+      m_grid(new QTableWidget(0, 3)),
+      m_txtEntry(new QLineEdit),
+      m_cmdSave(new QPushButton(QStringLiteral("Save"))),
+      m_cmdClose(new QPushButton(QStringLiteral("Close")))
+{
+    setWindowTitle(QStringLiteral(" "));
+    m_grid->setObjectName(QStringLiteral("mshList"));
+    m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    m_cmdSave->setObjectName(QStringLiteral("cmdFileValue_0"));
+    m_cmdClose->setObjectName(QStringLiteral("cmdFileValue_1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("NO."), QStringLiteral("CODE"), QStringLiteral("PARTICULARS")});
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setColumnWidth(0, 40);
+    m_grid->setColumnWidth(1, 80);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    for (QPushButton *b : {m_cmdSave, m_cmdClose})
+        b->setAutoDefault(false);
+
+    auto *title = new QLabel(QStringLiteral("<b>NEGATIVE NETPAY HIERARCHY</b>"));
+    auto *hints = new QLabel(QStringLiteral("<font color='#800000'>Press DELETE to remove selected item.<br>Press INSERT "
+                                            "to add row.</font>"));
+    auto *entryRow = new QHBoxLayout;
+    entryRow->addWidget(new QLabel(QStringLiteral("CODE")));
+    entryRow->addWidget(m_txtEntry);
+    entryRow->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(hints);
+    buttons->addStretch();
+    buttons->addWidget(m_cmdSave);
+    buttons->addWidget(m_cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(entryRow);
+    layout->addLayout(buttons);
+    resize(480, 360);
+
+    m_grid->installEventFilter(this);
+    m_txtEntry->installEventFilter(this);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row != m_model.current()) {
+            m_model.setCurrent(row);
+            m_txtEntry->setText(m_model.rows().value(row).code);
+        }
+    });
+    connect(m_txtEntry, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text.contains(u'\'')) {
+            const int at = m_txtEntry->cursorPosition();
+            m_txtEntry->setText(QString(text).replace(u'\'', u'`'));
+            m_txtEntry->setCursorPosition(at);
+        }
+    });
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmNegativeNetPayHierarchy::cmdSave_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, [this] { unloadForm(); });
+}
+
+void frmNegativeNetPayHierarchy::formLoad()
+{
+    const db::Rowset r = db::calls().call(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"));
+    QList<NegativeHierarchyModel::Row> rows;
+    for (int i = 0; i < r.size(); ++i)
+        rows << NegativeHierarchyModel::Row{r.text(i, 1), r.text(i, 2)};
+    m_model.load(rows);
+    paint();
+    centreForm();
+}
+
+void frmNegativeNetPayHierarchy::paint()
+{
+    const QList<NegativeHierarchyModel::Row> &rows = m_model.rows();
+    const QSignalBlocker block(m_grid);
+    m_grid->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        const bool numbered = !rows[i].code.isEmpty() || !m_model.isLast(i) || i == m_model.current();
+        const QStringList cells{numbered ? QString::number(i + 1) : QString(), rows[i].code, rows[i].particulars};
+        for (int c = 0; c < 3; ++c)
+            m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    m_grid->setCurrentCell(m_model.current(), 1);
+    m_txtEntry->setText(rows.value(m_model.current()).code);
+}
+
+bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == m_grid) {
+            if (key->key() == Qt::Key_Delete) {
+                m_model.deleteKey();
+                paint();
+                return true;
+            }
+            if (key->key() == Qt::Key_Insert) {
+                m_model.insertKey();
+                paint();
+                m_txtEntry->setFocus();
+                return true;
+            }
+        } else if (watched == m_txtEntry) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                txtEntry_Enter();
+                return true;
+            }
+            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+                const int left = m_model.current();
+                key->key() == Qt::Key_Up ? m_model.up() : m_model.down();
+                m_model.leaveRow(left);
+                paint();
+                return true;
+            }
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void frmNegativeNetPayHierarchy::txtEntry_Enter()
+{
+    QString code = m_txtEntry->text().trimmed().toUpper();
+    if (code.isEmpty() || !gPayrollBuild)
+        return;
+    lookup::LookupMember &codes = gPayrollBuild->objBuildPayroll();
+    QString description = codes.GetItem(code);
+    if (description == u"UNKNOWN") {
+        if (!codes.ShowList(code, true))
+            return;
+        code = codes.Code();
+        m_txtEntry->setText(code);
+        description = codes.GetItem(code);
+    }
+    if (!m_model.enter(code, description)) {
+        ui::ShowMessage(QStringLiteral("Item already exists."), ui::vbInformation, kTitle);
+        m_txtEntry->selectAll();
+        m_txtEntry->setFocus();
+        return;
+    }
+    paint();
+    m_txtEntry->setFocus();
+}
+
+void frmNegativeNetPayHierarchy::cmdSave_Click()
+{
+    try {
+        saveNegativeHierarchy(m_model.entries());
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return;
+    }
+    m_model.markSaved();
+    ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbInformation, kTitle);
+}
+
+bool frmNegativeNetPayHierarchy::queryUnload(ui::UnloadMode mode)
+{
+    if (mode == ui::UnloadMode::AllForms || !m_model.dirty())
+        return true;
+    return ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion, kTitle)
+           == ui::vbYes;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "payroll_run/payrollrunengine.h"
+#include "platform/ui/form.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+class FormHost;
+}
+
+// The run dialog: picks the report group, checks the rights, runs the payroll of the current half
+// one employee per step between window events, shows the progress, and can be cancelled between
+// employees. Mode 0 is the regular run; modes 2 and 3 are the projected-tax and retro runs.
+class frmProcessPayroll : public ui::Form {
+    Q_OBJECT
+
+public:
+    enum class State { Ready, Running, Completed };
+
+    // Registers the form as "frmProcessPayroll", a dialog.
+    static void registerWith(ui::FormHost &host);
+
+    explicit frmProcessPayroll(QWidget *parent = nullptr);
+    ~frmProcessPayroll() override;
+
+    void formLoad() override;
+    bool queryUnload(ui::UnloadMode mode) override;
+    void formUnload() override;
+
+    // Start, Cancel and Close, by the button's caption.
+    void cmdDone_Click();
+    // "Show Details...", "Hide Details..." and "Negative Netpays...".
+    void cmdDetails_Click();
+    // The pick button of the report-group box.
+    void cmdShowList_Click();
+
+    State state() const { return m_state; }
+    bool cancelRequested() const { return m_cancel; }
+
+    // The layout operations the payroll command calls by name: without and with the report-group
+    // box.
+    Q_INVOKABLE void OriginalLocation();
+    Q_INVOKABLE void AdjustLocation();
+
+private:
+    void setReady();
+    void runStep();
+    void completeRun();
+    void fail(const std::exception &error);
+    void paintProgress(bool force);
+    void stopTimer();
+    int mode() const;
+    static QString runCaption();
+
+    QLineEdit *m_txtGroup;
+    QLineEdit *m_lblDescription;
+    QPushButton *m_cmdShowList;
+    QLabel *m_lblGroupCaption;
+    QCheckBox *m_chkReapply;
+    QProgressBar *m_prbProcess;
+    QLabel *m_lblStatusText;
+    QLabel *m_lblPercent;
+    QPushButton *m_cmdDetails;
+    QPushButton *m_cmdDone;
+    QGroupBox *m_frameDetails;
+    QLabel *m_lblEmpnum;
+    QLabel *m_lblEmployeeName;
+    QLabel *m_lblCount;
+    QTimer *m_timer;
+
+    State m_state = State::Ready;
+    bool m_cancel = true;
+    bool m_unloading = false;
+    std::unique_ptr<PayrollRunEngine> m_engine;
+    QElapsedTimer m_lastPaint;
+};

@@ -1,0 +1,179 @@
+#include "payroll_run/payrollrunengine.h"
+
+#include "core/flags.h"
+#include "platform/db/calls.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/periodlock.h"
+#include "session/sessionstate.h"
+
+#include <cmath>
+
+RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
+{
+    const clsCompanySetup &p = *gCompanySetup;
+    const clsPayrollSetup &o = *gPayrollSetup;
+    RunSettings s;
+    s.halfDate = p.GetCurrentPayrollDateByPass();
+    s.periodDate = p.GetCurrentPayrollDate();
+    s.firstHalf = p.firstHalfActive();
+    s.monthlyPeriod = p.monthlyPeriod();
+    s.taxCycle = p.TaxCycle;
+    s.yearDays = p.YearDays;
+    s.dayHours = p.DayHours;
+    s.monthDays = p.MonthDays;
+    s.pagibigComputed = core::flagIsTrue(p.IsPagComputed);
+    s.reapplyAdjustments = reapply;
+    s.user = gUserCode;
+    s.bonusFirstDate = p.BonusFirstDate;
+    s.bonusSecondDate = p.BonusSecondDate;
+    s.bonusCycle = p.BonusCycle;
+    s.processBonus = p.ProcessBonus;
+    s.isLatePayroll = p.IsLatePayroll;
+    s.latePayrollAdjBasis = p.LatePayrollAdjBasis;
+    s.multipleCompany = o.IsMultipleCompany() == u"1";
+    s.company = gCompanyCode;
+    s.variant7 = o.ClientType() == u"7";
+    s.viewHierarchy = o.ViewHierarchy() == u"1";
+    // ProcessOnce 0: the group typed in the box; any other number: everyone at once.
+    s.groupRun = core::flagNumberEquals(o.ProcessOnce(), 0);
+    s.group = s.groupRun ? groupText : QString();
+    return s;
+}
+
+db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
+{
+    auto v = [&](const char *name) { return e.value(QString::fromLatin1(name)); };
+    db::Values a;
+    for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
+                             "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
+                             "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
+                             "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
+                             "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate", "SectionCode",
+                             "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG", "Compute13thMonth",
+                             "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity", "MinuteRate2",
+                             "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3", "DayRate3",
+                             "MonthRate3"})
+        a << v(name);
+    // A site of variant 7 pays the employees of groups other than "R" on the half date.
+    const bool ownHalf = s.variant7 && e.text(QStringLiteral("ReportGroupCode")) != u"R";
+    a << (ownHalf ? s.halfDate : s.periodDate) << QString(s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"))
+      << s.taxCycle << s.yearDays << s.dayHours << s.monthDays
+      << QString(s.pagibigComputed ? QStringLiteral("1") : QStringLiteral("0")) << QStringLiteral("0")
+      << QString(s.reapplyAdjustments ? QStringLiteral("1") : QStringLiteral("0")) << s.user
+      << v("ComputeUnionAgency") << s.bonusFirstDate << s.bonusSecondDate << s.bonusCycle << s.processBonus
+      << s.isLatePayroll << s.latePayrollAdjBasis;
+    if (s.multipleCompany)
+        a << s.company;
+    return a;
+}
+
+PayrollRunEngine::PayrollRunEngine(RunSettings settings) : m_settings(std::move(settings)) {}
+
+PayrollRunEngine::~PayrollRunEngine()
+{
+    abort();
+}
+
+int PayrollRunEngine::load()
+{
+    const QString company = m_settings.groupRun || !m_settings.multipleCompany ? QString() : m_settings.company;
+    const db::Rowset list = db::calls().call(QStringLiteral("sp_GetProcessEmployees"),
+                                             {m_settings.group.toUpper(), company});
+    m_employees = clsProcessCollection::fromList(list);
+    m_next = 0;
+    return count();
+}
+
+void PayrollRunEngine::begin()
+{
+    m_lock = TakeActionLock(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
+    try {
+        m_tx = std::make_unique<db::Transaction>(db::calls());
+        // A run may take long: no statement time-out on the server for its transaction.
+        if (db::Db *database = RunDatabase(); database && database->isPostgres())
+            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+        db::Values init{m_settings.halfDate};
+        if (m_settings.groupRun)
+            init << m_settings.group;
+        else if (m_settings.multipleCompany)
+            init << QString() << m_settings.company;
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Initialize"), init);
+    } catch (...) {
+        abort();
+        throw;
+    }
+    m_next = 0;
+}
+
+bool PayrollRunEngine::step()
+{
+    if (m_next >= count())
+        return false;
+    const clsProcessEmployee &e = m_employees.Item(m_next++);
+    // A site of variant 7 does not pay group "R" in the second half.
+    if (m_settings.variant7 && !m_settings.firstHalf && e.text(QStringLiteral("ReportGroupCode")) == u"R")
+        return true;
+    try {
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData"), processArguments(e, m_settings));
+    } catch (...) {
+        abort();
+        throw;
+    }
+    return true;
+}
+
+void PayrollRunEngine::finish()
+{
+    try {
+        db::Values tail{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate};
+        if (m_settings.groupRun)
+            tail << m_settings.group;
+        else if (m_settings.multipleCompany)
+            tail << QString() << m_settings.company;
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), tail);
+        if (m_settings.viewHierarchy) {
+            for (int i = 0; i < count(); ++i) {
+                const db::Rowset negative =
+                    db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
+                                     {m_settings.halfDate, m_employees.Item(i).EmpNum()});
+                for (int r = 0; r < negative.size(); ++r)
+                    db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"),
+                                     {negative.text(r, 0), m_settings.halfDate});
+            }
+        }
+        // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
+        // accumulated flags.
+        const QString half = m_settings.monthlyPeriod ? QStringLiteral("B")
+                                                      : (m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
+        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                         {m_settings.multipleCompany ? m_settings.company : QString(), half, QString(),
+                          QStringLiteral("1"), m_settings.monthlyPeriod ? QString() : QStringLiteral("0")});
+        m_tx->commit();
+    } catch (...) {
+        abort();
+        throw;
+    }
+    m_tx.reset();
+    m_lock.reset();
+}
+
+void PayrollRunEngine::abort()
+{
+    m_tx.reset(); // rolls back
+    m_lock.reset();
+}
+
+QString PayrollRunEngine::percentText() const
+{
+    const double max = maximum();
+    const double value = max > 0 ? m_next / max * 100.0 : 0.0;
+    return QString::number(static_cast<long long>(std::nearbyint(value))) + u'%';
+}
+
+QString PayrollRunEngine::countText() const
+{
+    return QStringLiteral("%1/%2").arg(m_next).arg(count());
+}

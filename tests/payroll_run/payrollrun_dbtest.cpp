@@ -1,0 +1,504 @@
+// The regular run end to end on a real database: the employee list, the per-employee procedure, the
+// stored lines of the worked examples, the absorption of a negative net pay, re-runs, the users'
+// adjustments, and a run that is cancelled, fails or meets another workstation's lock leaving the
+// database as it was.
+
+#include "core/dates.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "payroll_run/negativehierarchy.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/db/registry.h"
+#include "platform/db/worktables.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QProcess>
+
+#include <csignal>
+#include <thread>
+
+using core::Decimal;
+using db::Rowset;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QDate date(int y, int m, int d)
+{
+    return QDate(y, m, d);
+}
+
+// The tables a run writes, as text: what "the database as it was" means.
+const char *const kRunTables[] = {"tbpDataMonth", "tbhStorePayment", "tbpPayrollAdjustment", "tbcCompanySetup",
+                                  "tbhAuditLog"};
+
+} // namespace
+
+class PayrollRunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    void setHalf(const QDate &half, bool first)
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ?, IsSameHalf = 0, "
+                            "AnnualYear = ?, TaxCycle = 'S', GSISCycle = 'S', PagibigCycle = 'S', YearDays = 261, "
+                            "DayHours = 8, IsPagComputed = 1, DataEntryStatus = 1, DataEntryStatus2 = 1, "
+                            "DataProcessStatus = 0, DataProcessStatus2 = 0"),
+             {QDate(half.year(), half.month(), 15), QDate(half.year(), half.month(), half.daysInMonth()), first ? 1 : 0,
+              QDate(half.year(), half.month(), 15)});
+        gCompanySetup->RefreshCompany();
+    }
+
+    void addEmployee(const QString &empnum, const char *last, const char *monthRate, const char *dayRate = "0",
+                     const char *hourRate = "0", const char *minuteRate = "0")
+    {
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, EmployeeStatusCode, "
+                            "MonthRate, DayRate, HourRate, MinuteRate, SalarySchemeCode, DateEmployed, ReportGroupCode, "
+                            "DepartmentCode, TaxStatus, YearDays) VALUES (?, ?, 'ANA', 'BAUTISTA', ?, '1', ?, ?, ?, ?, 'M', "
+                            "?, 'R', 'NUR', 'S', 0)"),
+             {empnum, QString::fromLatin1(last), QString::fromLatin1(last) + QStringLiteral(", ANA"), dec(monthRate),
+              dec(dayRate), dec(hourRate), dec(minuteRate), date(2015, 1, 5)});
+    }
+
+    // Runs the active half from the list to the commit.
+    void runHalf(bool reapply = false)
+    {
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), reapply));
+        QVERIFY(engine.load() > 0);
+        engine.begin();
+        while (engine.step()) {
+        }
+        engine.finish();
+    }
+
+    // "code:amount" of the employee's active lines of a date, by code.
+    QString lines(const QString &empnum, const QDate &on)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Code, Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = "
+                                                  "? AND Active = 1 ORDER BY Code, DepartmentCode"),
+                                   {empnum, on}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric)});
+        QStringList parts;
+        for (int i = 0; i < r.size(); ++i)
+            parts << r.text(i, 0) + u':' + r.amount(i, 1).toString(2);
+        return parts.join(u' ');
+    }
+
+    // Every column of every line that a re-run must give again.
+    QString lineDetail()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
+                                                  "Adjustment, Days, Hours, Minutes, Rate, Half, Source FROM tbpDataMonth "
+                                                  "ORDER BY Empnum, PayrollDate, Code, DepartmentCode"));
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i) {
+            QStringList v;
+            for (int c = 0; c < r.columnCount(); ++c)
+                v << r.text(i, c);
+            out << v.join(u'|');
+        }
+        return out.join(u'\n');
+    }
+
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char *table : kRunTables) {
+            const Rowset r = d().query(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2, 3").arg(QLatin1String(table)));
+            out << QLatin1String(table);
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList v;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    v << r.value(i, c).toString();
+                out << v.join(u'|');
+            }
+        }
+        return out.join(u'\n');
+    }
+
+    Decimal netPay(const QString &empnum, const QDate &on)
+    {
+        const Rowset r = d().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {on, empnum});
+        if (!r.isEmpty())
+            return r.amount(0, 1);
+        const Rowset all = d().query(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = ? AND PayrollDate = ?"),
+                                     {empnum, on}, {db::col("NetPay", db::ColumnType::Numeric)});
+        return all.isEmpty() ? Decimal() : all.amount(0, 0).rounded(2);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        gPayrollSetup->PayrollSetup();
+        setHalf(date(2025, 3, 15), true);
+        // E1's nurse, with the rates as the employee file stores them.
+        addEmployee(QStringLiteral("N001"), "CRUZ", "35000", "1609.20", "201.15", "3.35");
+    }
+
+    void cleanup()
+    {
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        m_db.reset();
+    }
+
+    // E1, then E2 on the second half: stored lines, the half flagged processed by the commit.
+    void nurseThroughTheRun()
+    {
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("N001"), date(2025, 3, 15)),
+                 QStringLiteral("001:17500.00 301:500.00 302:437.50 303:100.00 304:850.58 305:375.00 351:1000.00 "
+                                "352:437.50 353:100.00 354:15.00 355:750.00"));
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        const Rowset half = d().query(QStringLiteral("SELECT Half, PeriodDate, Source, Rate FROM tbpDataMonth WHERE Code = "
+                                                     "'304'"),
+                                      {}, {db::col("Half"), db::col("PeriodDate", db::ColumnType::Date), db::col("Source"),
+                                           db::col("Rate", db::ColumnType::Numeric)});
+        QCOMPARE(half.text(0, 0), QStringLiteral("F"));
+        QCOMPARE(half.date(0, 1), date(2025, 3, 15));
+        QCOMPARE(half.text(0, 2), QStringLiteral("R"));
+        QCOMPARE(half.amount(0, 3), dec("16087.50"));
+
+        setHalf(date(2025, 3, 31), false);
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("N001"), date(2025, 3, 31)),
+                 QStringLiteral("001:17500.00 301:500.00 302:437.50 303:100.00 304:850.58 305:375.00 351:1000.00 "
+                                "352:437.50 353:100.00 354:15.00 355:750.00"));
+        QCOMPARE(netPay(QStringLiteral("N001"), date(2025, 3, 31)), dec("15236.92"));
+    }
+
+    // A second run of the same half gives the same lines, units, rates and departments.
+    void reRunIsIdentical()
+    {
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('N001', ?, '002', '', 1)"),
+             {date(2025, 3, 15)});
+        runHalf();
+        const QString first = lineDetail();
+        QVERIFY(first.contains(QStringLiteral("|002|")));
+        runHalf();
+        QCOMPARE(lineDetail(), first);
+    }
+
+    // E11 through the run: a user's adjustment re-applied, or deactivated and left out.
+    void usersAdjustment()
+    {
+        runHalf();
+        exec(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy) "
+                            "VALUES ('N001', ?, '001', 500, 1, 'CLERK')"),
+             {date(2025, 3, 15)});
+        runHalf(true);
+        QCOMPARE(lines(QStringLiteral("N001"), date(2025, 3, 15)),
+                 QStringLiteral("001:18000.00 301:500.00 302:437.50 303:100.00 304:925.58 305:375.00 351:1000.00 "
+                                "352:437.50 353:100.00 354:15.00 355:750.00"));
+        runHalf(false);
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:17500.00 ")));
+        const Rowset adj = d().query(QStringLiteral("SELECT Active FROM tbpPayrollAdjustment WHERE EncodedBy = 'CLERK'"), {},
+                                     {db::col("Active", db::ColumnType::Integer)});
+        QCOMPARE(adj.integer(0, 0), qint64(0));
+        // Not brought back by a later run that re-applies.
+        runHalf(true);
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:17500.00 ")));
+    }
+
+    // E8: the absences of the second half leave the net pay below the minimum; the hierarchy takes
+    // the canteen, then part of the cooperative loan; a second absorption changes nothing.
+    void negativeNetPayAbsorbed()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET PayScheme = 'B' WHERE Code = '601'"));
+        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
+        exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404'), (2, '607'), (3, '601')"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
+                            "DO UPDATE SET Value = '1'"));
+        gPayrollSetup->PayrollSetup();
+        addEmployee(QStringLiteral("E008"), "REYES", "20000");
+        runHalf();
+        setHalf(date(2025, 3, 31), false);
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('E008', ?, '002', '', 6)"),
+             {date(2025, 3, 31)});
+        const struct {
+            const char *code;
+            const char *cls;
+            const char *granted;
+            const char *amortization;
+        } entries[] = {{"601", "L", "30000", "2500"}, {"607", "L", "20000", "2000"}, {"404", "D", "0", "1800"}};
+        for (const auto &e : entries)
+            exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, Status) "
+                                "VALUES ('E008', ?, ?, ?, ?, 1)"),
+                 {QString::fromLatin1(e.code), QString::fromLatin1(e.cls), dec(e.granted), dec(e.amortization)});
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("E008"), date(2025, 3, 31)),
+                 QStringLiteral("001:10000.00 002:5517.24 301:225.00 302:250.00 303:100.00 351:450.00 352:250.00 "
+                                "353:100.00 354:-5.00 404:0.00 601:2500.00 607:407.76"));
+        QCOMPARE(netPay(QStringLiteral("E008"), date(2025, 3, 31)), dec("1000"));
+        const Rowset system = d().query(QStringLiteral("SELECT Code, Adjustment FROM tbpPayrollAdjustment WHERE EncodedBy = "
+                                                       "'SYSTEM' ORDER BY Code"),
+                                        {}, {db::col("Code"), db::col("Adjustment", db::ColumnType::Numeric)});
+        QCOMPARE(system.size(), 2);
+        QCOMPARE(system.amount(0, 1), dec("-1800"));
+        QCOMPARE(system.amount(1, 1), dec("-1592.24"));
+        const Rowset paid = d().query(QStringLiteral("SELECT Code, Amount FROM tbhStorePayment WHERE PayrollDate = ? ORDER BY "
+                                                     "Code"),
+                                      {date(2025, 3, 31)}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric)});
+        QCOMPARE(paid.size(), 3);
+        QCOMPARE(paid.amount(0, 1), dec("0"));
+        QCOMPARE(paid.amount(1, 1), dec("2500"));
+        QCOMPARE(paid.amount(2, 1), dec("407.76"));
+        // The employee is no longer listed; a second absorption changes nothing.
+        QVERIFY(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {date(2025, 3, 31), QStringLiteral("E008")})
+                    .isEmpty());
+        const QString before = snapshot();
+        d().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"), {QStringLiteral("E008"), QStringLiteral("03/31/2025")});
+        QCOMPARE(snapshot(), before);
+        // A re-run brings the same absorption back, not a second one.
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("E008"), date(2025, 3, 31)),
+                 QStringLiteral("001:10000.00 002:5517.24 301:225.00 302:250.00 303:100.00 351:450.00 352:250.00 "
+                                "353:100.00 354:-5.00 404:0.00 601:2500.00 607:407.76"));
+    }
+
+    // The negative net pay list: below the minimum only, decided in Decimal, within the user's scope.
+    void negativeNetPayList()
+    {
+        exec(QStringLiteral("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) VALUES ('CLERK', "
+                            "'*', '*', '1')"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        addEmployee(QStringLiteral("E002"), "SANTOS", "20000");
+        addEmployee(QStringLiteral("E003"), "LIM", "20000");
+        const QDate on = date(2025, 3, 15);
+        auto line = [&](const char *emp, const char *code, const char *amount) {
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, Amount, Source) VALUES (?, "
+                                "?, ?, ?, ?, 'M')"),
+                 {QString::fromLatin1(emp), on, on, QString::fromLatin1(code), dec(amount)});
+        };
+        line("E002", "001", "1000.10");
+        line("E002", "405", "0.11"); // 999.99: below
+        line("E003", "001", "1000.30");
+        line("E003", "405", "0.30"); // 1,000.00: not below
+        const Rowset list = d().call(QStringLiteral("sp_GetEmployeeNegativeNetPay"), {on, QString(), QStringLiteral("CLERK")});
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.text(0, 1), QStringLiteral("E002"));
+        QCOMPARE(list.text(0, 2), QStringLiteral("SANTOS, ANA B."));
+        QCOMPARE(list.amount(0, 7), dec("999.99"));
+        QCOMPARE(list.text(0, 8), QString());
+        // Another user without a scope row sees nobody.
+        QVERIFY(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPay"), {on, QStringLiteral("R"), QStringLiteral("OTHER")})
+                    .isEmpty());
+    }
+
+    // A cancel after some employees, or an error at one, leaves everything as before the run; the
+    // next run starts and completes.
+    void cancelAndErrorRollBack()
+    {
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
+        addEmployee(QStringLiteral("N003"), "ESTRADA", "25000");
+        runHalf();
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('N002', ?, '002', '', 2)"),
+             {date(2025, 3, 15)});
+        const QString before = snapshot();
+        {
+            PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+            QCOMPARE(engine.load(), 3);
+            engine.begin();
+            QVERIFY(engine.step());
+            QVERIFY(engine.step());
+            engine.abort();
+        }
+        QCOMPARE(snapshot(), before);
+
+        const db::Registry::Entry original = *db::Registry::instance().find(QStringLiteral("sp_ProcessPayrollData"));
+        db::Registry::instance().replaceProcedure(original.signature, [body = original.body](db::ProcedureContext &c) {
+            if (c.text(0) == u"N003")
+                throw db::DbError("the disk is full");
+            return body(c);
+        });
+        try {
+            PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+            engine.load();
+            engine.begin();
+            while (engine.step()) {
+            }
+            QFAIL("the run went on past the error");
+        } catch (const std::exception &) {
+        }
+        db::Registry::instance().replaceProcedure(original.signature, original.body);
+        QCOMPARE(snapshot(), before);
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
+    }
+
+    // The demo hospital's open half runs from the list to the commit: one employee is brought up to
+    // the minimum net pay by the hierarchy, nobody is left below it, the half is processed.
+    void demoHospitalFirstHalf()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        database::createDemoHospital(d(), 60, date(2026, 3, 10));
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->DataEntered());
+        runHalf();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        const QDate on = date(2026, 3, 15);
+        const Rowset absorbed = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpPayrollAdjustment WHERE EncodedBy "
+                                                         "= 'SYSTEM' AND PayrollDate = ?"),
+                                          {on}, {db::col("Empnum")});
+        QCOMPARE(absorbed.size(), 1);
+        QCOMPARE(netPay(absorbed.text(0, 0), on), dec("5000"));
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PayrollDate = ?"), {on},
+                                      {db::col("Empnum")});
+        QVERIFY(paid.size() > 40);
+        for (int i = 0; i < paid.size(); ++i)
+            QVERIFY2(d().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {on, paid.text(i, 0)}).isEmpty(),
+                     qPrintable(paid.text(i, 0)));
+    }
+
+    // The hierarchy is saved whole or not at all.
+    void hierarchySaveAllOrNothing()
+    {
+        auto stored = [&] {
+            const Rowset r = d().call(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"));
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.text(i, 0) + u':' + r.text(i, 1);
+            return out.join(u' ');
+        };
+        saveNegativeHierarchy({{"404", ""}, {"607", ""}, {"601", ""}});
+        QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
+        // A failure at the third row (a code listed twice) leaves the order as it was.
+        QVERIFY_THROWS_EXCEPTION(db::DbError, saveNegativeHierarchy({{"320", ""}, {"405", ""}, {"320", ""}}));
+        QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
+    }
+
+    // A program killed in the middle of a run leaves the lines, collections, adjustments and flags as
+    // they were before Start.
+    void killedMidRun()
+    {
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
+        addEmployee(QStringLiteral("N003"), "ESTRADA", "25000");
+        runHalf();
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('N001', ?, '002', '', 3)"),
+             {date(2025, 3, 15)});
+        const QString before = snapshot();
+        const db::ConnectionSettings &s = m_db->settings();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
+                                                                                             : QStringLiteral("sqlite"));
+        env.insert(QStringLiteral("RUN_CHILD_DIR"), s.dataDir);
+        env.insert(QStringLiteral("RUN_CHILD_HOST"), s.host);
+        env.insert(QStringLiteral("RUN_CHILD_PORT"), QString::number(s.port));
+        env.insert(QStringLiteral("RUN_CHILD_USER"), s.user);
+        env.insert(QStringLiteral("RUN_CHILD_DATABASE"), s.database);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        connect(&child, &QProcess::readyReadStandardOutput, this, [&] { output += child.readAllStandardOutput(); });
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains("STOPPED") || child.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(child.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        // The server notices the lost connection at its own pace.
+        QTRY_COMPARE_WITH_TIMEOUT(snapshot(), before, 20000);
+        // The dead program's lock row is the lock's own business; a next run then starts and completes.
+        exec(QStringLiteral("DELETE FROM tbcActionLock"));
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
+    }
+
+    // Another workstation running the payroll keeps this one out, with the lock's text.
+    void anotherWorkstationRefused()
+    {
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({QStringLiteral("JDCRUZ"), QString()});
+        db::ActionLock lock(*other, QStringLiteral("RUN"), QStringLiteral("Payroll run"));
+        const QString before = snapshot();
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        engine.load();
+        try {
+            engine.begin();
+            QFAIL("the run began under another workstation's lock");
+        } catch (const db::Refusal &r) {
+            QVERIFY2(r.text().startsWith(QStringLiteral("Payroll run is in progress by JDCRUZ since ")), qPrintable(r.text()));
+            QCOMPARE(r.title(), QStringLiteral("Quorvel"));
+        }
+        QVERIFY(!engine.running());
+        QCOMPARE(snapshot(), before);
+    }
+};
+
+// The child of killedMidRun: runs the half on the databases named by the environment and stops
+// after two employees, inside the run's transaction, until it is killed.
+int runUntilKilled()
+{
+    db::ConnectionSettings settings;
+    settings.backend = qEnvironmentVariable("RUN_CHILD_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
+    settings.dataDir = qEnvironmentVariable("RUN_CHILD_DIR");
+    settings.host = qEnvironmentVariable("RUN_CHILD_HOST");
+    settings.port = qEnvironmentVariableIntValue("RUN_CHILD_PORT");
+    settings.user = qEnvironmentVariable("RUN_CHILD_USER");
+    settings.database = qEnvironmentVariable("RUN_CHILD_DATABASE");
+    database::registerAll();
+    std::unique_ptr<db::Db> d = db::openForThisThread(settings);
+    gUserCode = QStringLiteral("CLERK");
+    d->setContext({gUserCode, QString()});
+    gPayrollSetup->PayrollSetup();
+    gCompanySetup->RefreshCompany();
+    PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+    engine.load();
+    engine.begin();
+    engine.step();
+    engine.step();
+    std::fputs("STOPPED\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(120));
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("RUN_CHILD_BACKEND")) {
+        QApplication app(argc, argv);
+        return runUntilKilled();
+    }
+    QApplication app(argc, argv);
+    PayrollRunTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "payrollrun_dbtest.moc"
