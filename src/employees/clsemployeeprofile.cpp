@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "core/formats.h"
+#include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
@@ -399,16 +400,22 @@ void clsEmployeeProfile::SaveEmployment(const Employment &p)
 
 namespace {
 
-// An amount as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text.
+// A rate as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text; a rate
+// held with more places (a stored 0.9579) keeps its four decimals.
 QString amount(const QString &text)
 {
+    const QString trimmed = text.trimmed();
+    if (core::isNumeric(trimmed)) {
+        if (const auto value = core::Decimal::parse(trimmed); value && value->rounded(2) != *value)
+            return value->toString(4);
+    }
     return core::FormatAmount(text, 1);
 }
 
-// A previous or next rate: 0 when empty, else the "0.00" form.
+// A previous or next rate: 0 when empty, else as amount().
 QString rateOrZero(const QString &text)
 {
-    return text.trimmed().isEmpty() ? QStringLiteral("0") : core::FormatAmount(text, 1);
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : amount(text);
 }
 
 } // namespace
@@ -442,6 +449,11 @@ void clsEmployeeProfile::SavePhoto(const QString &empNum, const QString &fileNam
         throw std::runtime_error(
             QStringLiteral("The picture file %1 is larger than %2 MB.").arg(fileName).arg(kMaxPhotoBytes / (1024 * 1024)).toStdString());
     const QByteArray bytes = file.readAll();
+    db::calls().exec(QStringLiteral("employee.savePhoto"), {bytes, empNum.trimmed()});
+}
+
+void clsEmployeeProfile::SavePhotoBytes(const QString &empNum, const QByteArray &bytes)
+{
     db::calls().exec(QStringLiteral("employee.savePhoto"), {bytes, empNum.trimmed()});
 }
 

@@ -244,6 +244,8 @@ public:
     // Stores the picture file's bytes unchanged as the employee's photo (the number trimmed); no
     // employee: nothing is stored. A file that cannot be read, or one over the size limit, throws.
     void SavePhoto(const QString &empNum, const QString &fileName);
+    // Stores picture bytes read before (the employee file reads the chosen file once).
+    void SavePhotoBytes(const QString &empNum, const QByteArray &bytes);
     // Puts the stored photo, decoded in memory, into `picture` and gives true; no photo: the picture
     // is left as it was and the result is false.
     bool GetPhoto(const QString &empNum, const QString &mode, QImage &picture);

@@ -1,7 +1,9 @@
 #include "main_window/forms.h"
 
 #include "main_window/placeholderforms.h"
+#include "employees/frmemployeefile.h"
 #include "employees/frmemployeelist.h"
+#include "employees/frmprovaddress.h"
 #include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/frmmenupasswordsetting.h"
@@ -34,6 +36,8 @@ void registerForms(ui::FormHost &host)
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
     frmEmployeeList::registerWith(host);
+    frmEmployeeFile::registerWith(host);
+    frmProvAddress::registerWith(host);
     frmSynchronize::registerWith(host);
     frmBuildPayroll::registerWith(host);
     frmSSSTable::registerWith(host);

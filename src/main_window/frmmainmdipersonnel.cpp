@@ -1,5 +1,9 @@
 #include "main_window/frmmainmdipersonnel.h"
 
+#include "employees/frmemployeefile.h"
+
+#include <QPointer>
+
 #include "core/dates.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
@@ -80,6 +84,10 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     m_host = new ui::FormHost(m_area, this);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
+    frmEmployeeFile::setCommandRunner([window = QPointer<QObject>(this), dispatcher = &m_dispatcher](const QString &key) {
+        if (window)
+            dispatcher->dispatch(key);
+    });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));
