@@ -401,9 +401,6 @@ void frmEmployeeFile::buildWindow()
         ++k;
     }
     m_machineCaption = m_captions.value(91);
-    m_txt.value(0)->setMaxLength(10);
-    m_txt.value(94)->setMaxLength(30);
-    m_txt.value(88)->setMaxLength(500);
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabFile"));
@@ -494,6 +491,9 @@ void frmEmployeeFile::buildWindow()
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmEmployeeFile::tabSelected);
+    m_txt.value(0)->setMaxLength(10);
+    m_txt.value(94)->setMaxLength(30);
+    m_txt.value(88)->setMaxLength(500);
     m_tabs->tabBar()->installEventFilter(this);
 
     // Left panel: add/cancel and the sub-file buttons.
