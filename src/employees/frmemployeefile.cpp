@@ -22,6 +22,7 @@
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -885,6 +886,14 @@ bool frmEmployeeFile::eventFilter(QObject *watched, QEvent *event)
         return m_disabledHeaders.contains(at);
     }
     if (event->type() == QEvent::FocusOut) {
+        // A message box or another window taking the focus is no leaving of the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // Nor is the window closing: only a move to another control of the window checks.
+        QWidget *next = QApplication::focusWidget();
+        if (!next || !isAncestorOf(next))
+            return false;
         const int index = m_indexOf.value(static_cast<QWidget *>(watched), -1);
         if (index >= 0)
             fieldLeft(index);
@@ -1579,10 +1588,6 @@ void frmEmployeeFile::cmdSaveAll_Click()
         ui::ShowMessage(numberTakenMessage(proposed, result.empNum), ui::vbInformation, kTitle);
     ui::ShowMessage(QStringLiteral("The entire Profile has been successfully saved."), ui::vbOKOnly, kTitle);
     m_remembered = result.empNum;
-    if (adding) {
-        m_count = 0;
-        m_position = 0;
-    }
     SetEditState(0);
     if (serviceRecord) {
         ui::ShowMessage(QStringLiteral("Service Record File has been updated. Please enter additional details on the "

@@ -86,6 +86,20 @@ private:
     db::Calls *m_previous = nullptr;
 };
 
+// The salary table as a picker: hands back the scripted cell and closes.
+class FakeSalaryPicker : public ui::Form {
+public:
+    static inline QStringList pick; // value, grade, step, schedule date; empty: closed without a pick
+    void formLoad() override
+    {
+        properties().set(QStringLiteral("Value"), pick.value(0));
+        properties().set(QStringLiteral("Grade"), pick.value(1));
+        properties().set(QStringLiteral("Step"), pick.value(2));
+        properties().set(QStringLiteral("SalStepDate"), pick.value(3));
+        unloadForm();
+    }
+};
+
 } // namespace
 
 class FrmEmployeeFileDbTest : public QObject {
@@ -685,6 +699,91 @@ private slots:
                     .value(0, 0)
                     .toByteArray()
                     .isEmpty());
+    }
+
+    // A pick from the salary table: the monthly rate and its conversions, grade, step and table
+    // date, the next and previous rates; closing the table without a pick changes nothing.
+    void salaryTablePick()
+    {
+        m_host->registerForm<FakeSalaryPicker>(QStringLiteral("frmSalaryTable"), ui::FormKind::Dialog);
+        const QString empnum = anEmployee(QStringLiteral("ReportGroupCode <> 'P' AND EmploymentMode <> 'P'"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET NextRate = 15000, PrevRate = 14000, MonthRate = 15000 WHERE Empnum = ?"),
+                    {empnum});
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        QCOMPARE(f->txtFileValue(72)->text(), QStringLiteral("15000.00"));
+        FakeSalaryPicker::pick = {};
+        f->cmdShowList(35)->click();
+        QCOMPARE(f->txtFileValue(35)->text(), QStringLiteral("15,000.00"));
+        QCOMPARE(f->editState(), QStringLiteral("0"));
+        FakeSalaryPicker::pick = {"16000", "12", "3", "01/01/2025"};
+        f->cmdShowList(35)->click();
+        QCOMPARE(f->txtFileValue(35)->text(), QStringLiteral("16,000.00"));
+        QCOMPARE(f->txtFileValue(34)->text(), QStringLiteral("735.63"));
+        QCOMPARE(f->txtFileValue(52)->text(), QStringLiteral("12"));
+        QCOMPARE(f->txtFileValue(51)->text(), QStringLiteral("3"));
+        QCOMPARE(f->dtpFileValue(3)->text(), QStringLiteral("01/01/2025"));
+        QCOMPARE(f->txtFileValue(72)->text(), QStringLiteral("16,000.00"));
+        QCOMPARE(f->txtFileValue(73)->text(), QStringLiteral("15000.00"));
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+        QVERIFY(f->serviceFieldChanged());
+        FakeSalaryPicker::pick = {"15000", "11", "1", "01/01/2025"};
+        f->cmdShowList(35)->click();
+        QCOMPARE(f->txtFileValue(72)->text(), QStringLiteral("15,000.00"));
+        QCOMPARE(f->txtFileValue(73)->text(), QStringLiteral("14,000.00"));
+        // The service field stays marked after a change elsewhere.
+        type(f->txtFileValue(40), QStringLiteral("MABINI ST"));
+        QVERIFY(f->serviceFieldChanged());
+    }
+
+    // Link #: while adding, the linked person's data fill the new employee under its own number;
+    // for a saved employee only the link number changes.
+    void linkNumberPick()
+    {
+        const QString linked = anEmployee(QStringLiteral("Lastname <> '' AND Firstname <> ''"));
+        const QString lastname = column(linked, "Lastname");
+        const QString firstname = column(linked, "Firstname");
+        const QString shown = scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Lastname <> ?"), {lastname});
+        frmEmployeeFile *f = open(QStringLiteral("0"), shown);
+        const QString shownLastname = f->txtFileValue(1)->text();
+        FakeLookupMember &employees = m_lookup->member(QStringLiteral("objEmployee"));
+        employees.pick(linked, lastname, firstname, column(linked, "Middlename"));
+        f->cmdShowList(83)->click();
+        QCOMPARE(f->txtFileValue(1)->text(), shownLastname);
+        QCOMPARE(f->txtFileValue(0)->text(), shown);
+        QVERIFY(!f->txtFileValue(83)->text().isEmpty());
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+        FakeMessages m;
+        m.expect(kIgnoreQuestion, ui::vbYesNo, kTitle, ui::vbYes);
+        f->cmdAddCancel_Click();
+        f->cmdAddCancel_Click();
+        const QString proposed = f->txtFileValue(0)->text();
+        employees.pick(linked, lastname, firstname, column(linked, "Middlename"));
+        f->cmdShowList(83)->click();
+        QCOMPARE(f->txtFileValue(1)->text(), lastname);
+        QCOMPARE(f->txtFileValue(2)->text(), firstname);
+        QCOMPARE(f->txtFileValue(0)->text(), proposed);
+        QCOMPARE(f->editState(), QStringLiteral("1"));
+    }
+
+    void anotherEmployeesMachineNumber()
+    {
+        gPayrollSetup->setViewMachineNumber(QStringLiteral("1"));
+        const QString other = m_walk.at(0);
+        const QString empnum = m_walk.at(1);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET MachineNum = CASE WHEN Empnum = ? THEN 'M-77' ELSE 'M-78' END "
+                                   "WHERE Empnum IN (?, ?)"),
+                    {other, other, empnum});
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        QVERIFY(!f->txtFileValue(91)->isHidden());
+        FakeMessages m;
+        f->txtFileValue(91)->setFocus();
+        f->txtFileValue(1)->setFocus(); // its own number: no message
+        type(f->txtFileValue(91), QStringLiteral("M-77"));
+        m.expect(QStringLiteral("Machine Number is already used by Employee Number: ") + other, ui::vbOKOnly,
+                 QStringLiteral("Malvery"));
+        f->txtFileValue(1)->setFocus();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), f->txtFileValue(91));
     }
 
     // ---- detail lists ----
