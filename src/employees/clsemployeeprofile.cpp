@@ -400,12 +400,12 @@ void clsEmployeeProfile::SaveEmployment(const Employment &p)
 
 namespace {
 
-// A rate as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text; a rate
-// held with more places (a stored 0.9579) keeps its four decimals.
-QString amount(const QString &text)
+// An amount as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text; with
+// `fourPlaces`, a rate held with more places (a stored 0.9579) keeps its four decimals.
+QString amount(const QString &text, bool fourPlaces = false)
 {
     const QString trimmed = text.trimmed();
-    if (core::isNumeric(trimmed)) {
+    if (fourPlaces && core::isNumeric(trimmed)) {
         if (const auto value = core::Decimal::parse(trimmed); value && value->rounded(2) != *value)
             return value->toString(4);
     }
@@ -413,23 +413,24 @@ QString amount(const QString &text)
 }
 
 // A previous or next rate: 0 when empty, else as amount().
-QString rateOrZero(const QString &text)
+QString rateOrZero(const QString &text, bool fourPlaces = false)
 {
-    return text.trimmed().isEmpty() ? QStringLiteral("0") : amount(text);
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : amount(text, fourPlaces);
 }
 
 } // namespace
 
 void clsEmployeeProfile::SaveWageTax(const WageTax &p)
 {
+    const bool k = p.keepFourPlaces;
     db::calls().exec(QStringLiteral("sp_SaveEmployeeWageTax"),
-                     {p.EmpNum,           amount(p.MinuteRate),  amount(p.HourRate),    amount(p.DayRate),
-                      amount(p.MonthRate), p.SalaryGrade,        p.SalGradeStep,        p.SalarySchemeCode,
+                     {p.EmpNum,           amount(p.MinuteRate, k), amount(p.HourRate, k), amount(p.DayRate, k),
+                      amount(p.MonthRate, k), p.SalaryGrade,      p.SalGradeStep,        p.SalarySchemeCode,
                       p.TaxStatus,        p.GSNumber,            p.TIN,                 p.PHICNumber,
                       p.PRCNumber,        p.PagNumber,           p.BankAccount,         p.Page,
-                      p.EffectivityDate,  p.Item,                rateOrZero(p.NextRate), rateOrZero(p.PrevRate),
-                      amount(p.MinuteRate2), amount(p.HourRate2), amount(p.DayRate2),   amount(p.MonthRate2),
-                      amount(p.MinuteRate3), amount(p.HourRate3), amount(p.DayRate3),   amount(p.MonthRate3),
+                      p.EffectivityDate,  p.Item,                rateOrZero(p.NextRate, k), rateOrZero(p.PrevRate, k),
+                      amount(p.MinuteRate2, k), amount(p.HourRate2, k), amount(p.DayRate2, k), amount(p.MonthRate2, k),
+                      amount(p.MinuteRate3, k), amount(p.HourRate3, k), amount(p.DayRate3, k), amount(p.MonthRate3, k),
                       p.Masteral != 0 ? 1 : 0, p.PERAANumber,   p.Mode});
 }
 

@@ -234,6 +234,9 @@ public:
         int Masteral = 0;
         QString PERAANumber;
         QString Mode = QStringLiteral("0");
+        // Rates held with more places (a stored 0.9579) keep their four decimals instead of being
+        // written in the "0.00" form.
+        bool keepFourPlaces = false;
     };
     void SaveWageTax(const WageTax &p);
     struct Contacts {

@@ -1433,10 +1433,13 @@ std::optional<EmployeeFileEntries> frmEmployeeFile::collectEntries(bool withServ
 {
     const auto T = [this](int i) { return m_txt.value(i)->text(); };
     const auto D = [this](int i) { return dateText(m_dtp.value(i)->text()); };
-    // A rate box the user did not touch saves the value stored, four decimals kept.
+    // A rate box the user did not touch saves the value stored, four decimals kept; a typed or
+    // computed rate is centavos.
     const auto R = [this](int i) {
         const QString text = m_txt.value(i)->text();
-        return m_shownRate.contains(i) && text == m_shownRate.value(i) ? m_storedRate.value(i) : text;
+        if (m_shownRate.contains(i) && text == m_shownRate.value(i))
+            return m_storedRate.value(i);
+        return text.trimmed().isEmpty() ? text : core::FormatAmount(text, 1);
     };
     EmployeeFileEntries e;
     e.adding = m_editState == u"1";
@@ -1481,6 +1484,7 @@ std::optional<EmployeeFileEntries> frmEmployeeFile::collectEntries(bool withServ
     w.MonthRate3 = R(79);
     w.Masteral = m_chk[1]->isChecked() ? 1 : 0;
     w.PERAANumber = T(92);
+    w.keepFourPlaces = true;
     e.contacts = {number, T(40), T(41), T(42), T(53), T(54), T(55), T(56), T(57), T(58), T(59), T(60), T(61),
                   QStringLiteral("0")};
     e.vacationLeave = core::leadingNumber(T(85));
