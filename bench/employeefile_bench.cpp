@@ -1,6 +1,7 @@
 // The employee file on a demo hospital of 10,000 employees: one employee's whole file read through
 // the record (master row, dependents, leaves, offenses, skills, leave usage, photo, allowance
-// amounts), the selection list loaded, and a search keystroke in it. Prints the figures for SQLite
+// amounts), the employee file editor moving to the next employee, the selection list loaded, and a
+// search keystroke in it. Prints the figures for SQLite
 // and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
 
 #include "database/procedures/registerall.h"
