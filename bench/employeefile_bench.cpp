@@ -1,13 +1,21 @@
 // The employee file on a demo hospital of 10,000 employees: one employee's whole file read through
 // the record (master row, dependents, leaves, offenses, skills, leave usage, photo, allowance
-// amounts), the selection list loaded, and a search keystroke in it. Prints the figures for SQLite
+// amounts), the employee file editor moving to the next employee, the selection list loaded, and a
+// search keystroke in it. Prints the figures for SQLite
 // and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
 #include "employees/employeelistmodel.h"
+#include "employees/frmemployeefile.h"
 #include "employees/frmemployeelist.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
 #include "platform/db/db.h"
 #include "platform/db/signature.h"
 #include "support/testdatabase.h"
@@ -16,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QTest>
 #include <QImage>
 #include <QTextStream>
@@ -137,6 +146,39 @@ void runOn(const char *backend, int employees)
              .arg(QLatin1StringView(backend))
              .arg(median(fills), 0, 'f', 1)
              .arg(typing.nsecsElapsed() / 1e6, 0, 'f', 1));
+
+    // The employee file editor moving to the next employee: the record, its descriptions from the
+    // look-up lists, the four lists, the leave usage and the photo, painted.
+    {
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->PayrollSetup();
+        const db::Rowset numbers =
+            d.query(QStringLiteral("SELECT Empnum FROM tbcMaster ORDER BY Empnum"), {}, {db::col("Empnum")});
+        QMdiArea area;
+        area.resize(1200, 900);
+        area.show();
+        ui::FormHost host(&area);
+        frmEmployeeFile::registerWith(host);
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ModeKey"), numbers.text(0, 0));
+        auto *editor = qobject_cast<frmEmployeeFile *>(host.show(QStringLiteral("frmEmployeeFile")));
+        QList<double> displays;
+        const int step = std::max(1, static_cast<int>(numbers.size()) / 40);
+        for (int i = 1; i < numbers.size() && displays.size() < 40; i += step) {
+            QElapsedTimer timer;
+            timer.start();
+            editor->DisplayProfile(numbers.text(i, 0));
+            QCoreApplication::processEvents();
+            displays << timer.nsecsElapsed() / 1e6;
+        }
+        line(QStringLiteral("%1: employee file editor, next employee displayed: median %2 ms, slowest %3 ms")
+                 .arg(QLatin1StringView(backend))
+                 .arg(median(displays), 0, 'f', 1)
+                 .arg(*std::max_element(displays.cbegin(), displays.cend()), 0, 'f', 1));
+        host.unloadAll();
+    }
+    gPayrollBuild.reset();
 
     double slowest = 0;
     for (const QString &prefix : {QStringLiteral("A"), QStringLiteral("PEÑ"), QStringLiteral("SANT"), QStringLiteral("VILLA"),

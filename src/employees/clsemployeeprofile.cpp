@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "core/formats.h"
+#include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -400,30 +401,37 @@ void clsEmployeeProfile::SaveEmployment(const Employment &p)
 
 namespace {
 
-// An amount as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text.
-QString amount(const QString &text)
+// An amount as the original wrote it: "0.00" form, 0.00 for an empty or non-numeric text; with
+// `fourPlaces`, a rate held with more places (a stored 0.9579) keeps its four decimals.
+QString amount(const QString &text, bool fourPlaces = false)
 {
+    const QString trimmed = text.trimmed();
+    if (fourPlaces && core::isNumeric(trimmed)) {
+        if (const auto value = core::Decimal::parse(trimmed); value && value->rounded(2) != *value)
+            return value->toString(4);
+    }
     return core::FormatAmount(text, 1);
 }
 
-// A previous or next rate: 0 when empty, else the "0.00" form.
-QString rateOrZero(const QString &text)
+// A previous or next rate: 0 when empty, else as amount().
+QString rateOrZero(const QString &text, bool fourPlaces = false)
 {
-    return text.trimmed().isEmpty() ? QStringLiteral("0") : core::FormatAmount(text, 1);
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : amount(text, fourPlaces);
 }
 
 } // namespace
 
 void clsEmployeeProfile::SaveWageTax(const WageTax &p)
 {
+    const bool k = p.keepFourPlaces;
     db::calls().exec(QStringLiteral("sp_SaveEmployeeWageTax"),
-                     {p.EmpNum,           amount(p.MinuteRate),  amount(p.HourRate),    amount(p.DayRate),
-                      amount(p.MonthRate), p.SalaryGrade,        p.SalGradeStep,        p.SalarySchemeCode,
+                     {p.EmpNum,           amount(p.MinuteRate, k), amount(p.HourRate, k), amount(p.DayRate, k),
+                      amount(p.MonthRate, k), p.SalaryGrade,      p.SalGradeStep,        p.SalarySchemeCode,
                       p.TaxStatus,        p.GSNumber,            p.TIN,                 p.PHICNumber,
                       p.PRCNumber,        p.PagNumber,           p.BankAccount,         p.Page,
-                      p.EffectivityDate,  p.Item,                rateOrZero(p.NextRate), rateOrZero(p.PrevRate),
-                      amount(p.MinuteRate2), amount(p.HourRate2), amount(p.DayRate2),   amount(p.MonthRate2),
-                      amount(p.MinuteRate3), amount(p.HourRate3), amount(p.DayRate3),   amount(p.MonthRate3),
+                      p.EffectivityDate,  p.Item,                rateOrZero(p.NextRate, k), rateOrZero(p.PrevRate, k),
+                      amount(p.MinuteRate2, k), amount(p.HourRate2, k), amount(p.DayRate2, k), amount(p.MonthRate2, k),
+                      amount(p.MinuteRate3, k), amount(p.HourRate3, k), amount(p.DayRate3, k), amount(p.MonthRate3, k),
                       p.Masteral != 0 ? 1 : 0, p.PERAANumber,   p.Mode});
 }
 
@@ -443,6 +451,11 @@ void clsEmployeeProfile::SavePhoto(const QString &empNum, const QString &fileNam
         throw std::runtime_error(
             QStringLiteral("The picture file %1 is larger than %2 MB.").arg(fileName).arg(kMaxPhotoBytes / (1024 * 1024)).toStdString());
     const QByteArray bytes = file.readAll();
+    db::calls().exec(QStringLiteral("employee.savePhoto"), {bytes, empNum.trimmed()});
+}
+
+void clsEmployeeProfile::SavePhotoBytes(const QString &empNum, const QByteArray &bytes)
+{
     db::calls().exec(QStringLiteral("employee.savePhoto"), {bytes, empNum.trimmed()});
 }
 

@@ -234,6 +234,9 @@ public:
         int Masteral = 0;
         QString PERAANumber;
         QString Mode = QStringLiteral("0");
+        // Rates held with more places (a stored 0.9579) keep their four decimals instead of being
+        // written in the "0.00" form.
+        bool keepFourPlaces = false;
     };
     void SaveWageTax(const WageTax &p);
     struct Contacts {
@@ -244,6 +247,8 @@ public:
     // Stores the picture file's bytes unchanged as the employee's photo (the number trimmed); no
     // employee: nothing is stored. A file that cannot be read, or one over the size limit, throws.
     void SavePhoto(const QString &empNum, const QString &fileName);
+    // Stores picture bytes read before (the employee file reads the chosen file once).
+    void SavePhotoBytes(const QString &empNum, const QByteArray &bytes);
     // Puts the stored photo, decoded in memory, into `picture` and gives true; no photo: the picture
     // is left as it was and the result is false.
     bool GetPhoto(const QString &empNum, const QString &mode, QImage &picture);

@@ -10,7 +10,9 @@
 #include "employee_records/frmservicerecordfile.h"
 #include "data_entry/frmpayrolldataentry.h"
 #include "data_entry/frmpayrolldataentrystatus.h"
+#include "employees/frmemployeefile.h"
 #include "employees/frmemployeelist.h"
+#include "employees/frmprovaddress.h"
 #include "employees/frmsynchronize.h"
 #include "main_window/frmmenupassword.h"
 #include "main_window/frmmenupasswordsetting.h"
@@ -48,6 +50,8 @@ void registerForms(ui::FormHost &host)
     frmSetCurrentHalf::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
     frmEmployeeList::registerWith(host);
+    frmEmployeeFile::registerWith(host);
+    frmProvAddress::registerWith(host);
     frmSynchronize::registerWith(host);
     frmBuildPayroll::registerWith(host);
     frmSSSTable::registerWith(host);

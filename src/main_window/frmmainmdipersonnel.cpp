@@ -1,8 +1,8 @@
 #include "main_window/frmmainmdipersonnel.h"
 
-#include "data_entry/frmpayrolldataentry.h"
-
 #include "core/dates.h"
+#include "data_entry/frmpayrolldataentry.h"
+#include "employees/frmemployeefile.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
 #include "main_window/menubar.h"
@@ -90,6 +90,10 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     frmStandingItems::setCommandRunner([self = QPointer(this)](const QString &key) {
         if (self)
             self->m_dispatcher.dispatch(key);
+    });
+    frmEmployeeFile::setCommandRunner([window = QPointer<QObject>(this), dispatcher = &m_dispatcher](const QString &key) {
+        if (window)
+            dispatcher->dispatch(key);
     });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
