@@ -13,5 +13,6 @@ void registerPayrollCodesProcedures(db::Registry &registry); // build file, tax 
 
 void registerEmployeeReadProcedures(db::Registry &registry);  // employee record, detail lists, selection, merge list
 void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
+void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 
 } // namespace database
