@@ -56,10 +56,15 @@ QString normalisedTime(const ProcedureContext &c, const QString &text)
     QString t = text.trimmed();
     if (t.isEmpty())
         return {};
-    static const QRegularExpression withDate(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}\\s+(.*)$"));
+    // A date in front is the import's day of 1900 (or, from the night-differential import, the record's
+    // own date, with no time of day: stored as none).
+    static const QRegularExpression withDate(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}(\\s+(.*))?$"));
     const QRegularExpressionMatch dated = withDate.match(t);
-    if (dated.hasMatch())
-        t = dated.captured(1).trimmed();
+    if (dated.hasMatch()) {
+        t = dated.captured(2).trimmed();
+        if (t.isEmpty())
+            return {};
+    }
     static const QRegularExpression clock(QStringLiteral("^\\s*(\\d{1,2})\\s*:\\s*(\\d{1,2})(\\s*:\\s*\\d{1,2})?\\s*$"));
     static const QRegularExpression digits(QStringLiteral("^(\\d{1,2})(\\d{2})$"));
     QRegularExpressionMatch m = clock.match(t);
