@@ -18,6 +18,7 @@
 #include "session/frmremindcomputationstatus.h"
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
+#include "timekeeping/frmattendance.h"
 #include "timekeeping/frmimportabsences.h"
 
 #include <QMdiArea>
@@ -43,6 +44,7 @@ void registerForms(ui::FormHost &host)
     frmSalaryTable::registerWith(host);
     frmTaxTableNew::registerWith(host);
     frmImportAbsences::registerWith(host);
+    frmAttendance::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -56,6 +56,7 @@ const PlaceholderTarget kTargets[] = {
     {"frmAttendanceTabular", Child, "Tabular Absences Data Entry", ""},
     {"frmOvertimeTabular", Child, "Tabular Overtime Data Entry", ""},
     {"frmNightDiffTabular", Child, "Tabular Night Differential  Data Entry", ""},
+    {"frmImportAbsences", Child, "Import External Data", "FormType"},
     {"frmSalaryList", Dialog, "Salary History List", "EmpNum MonthRate Longevity HazardPay PERA AddCom Laundry Subsistence"},
     // Adjustments after processing
     {"frmManualEntry", Child, "Manual Payroll Entry for the Current Month", "ViewMode ModeKey"},

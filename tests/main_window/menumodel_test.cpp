@@ -108,7 +108,7 @@ private slots:
     void catalogueShape()
     {
         const auto rows = menuCatalogue();
-        QCOMPARE(rows.size(), std::size_t(350));
+        QCOMPARE(rows.size(), std::size_t(353));
         QSet<QString> keys;
         QSet<QString> submenus;
         QSet<QString> parents;
@@ -134,9 +134,9 @@ private slots:
             else
                 ++commands;
         }
-        QCOMPARE(keys.size(), 281);
+        QCOMPARE(keys.size(), 284);
         QCOMPARE(submenus.size(), 67);
-        QCOMPARE(commands, 214);
+        QCOMPARE(commands, 217);
         QCOMPARE(submenus, parents);
     }
 
