@@ -33,6 +33,16 @@ QVariant dateOrNull(const QDate &date)
     return date.isValid() ? QVariant(date) : noDate();
 }
 
+// The condition on the applicable payroll date: equal to the date, or none when no date is given
+// (the value is bound only when there is one, so that no parameter is left without a type).
+QString applicableMatch(const QDate &date, Values &values)
+{
+    if (!date.isValid())
+        return QStringLiteral("ApplicablePayrollDate IS NULL");
+    values << date;
+    return QStringLiteral("ApplicablePayrollDate = ?");
+}
+
 void refuseUnknownEmployee(const ProcedureContext &c, const QString &empnum)
 {
     const Rowset found = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE Empnum = ?"), {empnum},
@@ -173,11 +183,12 @@ Rowset saveAttendance(ProcedureContext &c)
 Rowset deleteAttendance(ProcedureContext &c)
 {
     const qint64 id = c.integer(6) > 0 ? c.integer(6) : c.integer(1);
+    Values values{c.text(2), c.text(3)};
+    const QString date = applicableMatch(c.date(4), values);
     removeOne(c, QStringLiteral("tbpAttendance_Buffer"), id, c.text(0),
-              QStringLiteral("SELECT BufferId FROM %1 WHERE Empnum = ? AND MonthText = ? AND DayText = ? AND "
-                             "(ApplicablePayrollDate = ? OR (ApplicablePayrollDate IS NULL AND ? IS NULL)) "
-                             "ORDER BY BufferId"),
-              {c.text(2), c.text(3), dateOrNull(c.date(4)), dateOrNull(c.date(4))});
+              QStringLiteral("SELECT BufferId FROM %1 WHERE Empnum = ? AND MonthText = ? AND DayText = ? AND ") + date +
+                  QStringLiteral(" ORDER BY BufferId"),
+              values);
     return {};
 }
 
@@ -214,13 +225,16 @@ Rowset deleteTime(ProcedureContext &c, const QString &table)
     QString code = c.text(1);
     if (const QString payCode = core::OTDayCode2PayCode(code); !payCode.isEmpty())
         code = payCode;
+    Values values{code, c.text(3), c.text(4), normalisedTime(c, c.text(9)), normalisedTime(c, c.text(10)),
+                  otType(c, 11)};
+    const QString date = applicableMatch(c.date(12), values);
+    values << c.text(15);
     removeOne(c, table, id, c.text(0),
               QStringLiteral("SELECT BufferId, WPHours, WPMinutes, WOPHours, WOPMinutes, Rate, Amount FROM %1 "
                              "WHERE Empnum = ? AND Code = ? AND MonthText = ? AND DayText = ? AND TimeStart = ? AND "
-                             "TimeEnd = ? AND OTType = ? AND (ApplicablePayrollDate = ? OR "
-                             "(ApplicablePayrollDate IS NULL AND ? IS NULL)) AND Flag = ? ORDER BY BufferId"),
-              {code, c.text(3), c.text(4), normalisedTime(c, c.text(9)), normalisedTime(c, c.text(10)), otType(c, 11),
-               dateOrNull(c.date(12)), dateOrNull(c.date(12)), c.text(15)},
+                             "TimeEnd = ? AND OTType = ? AND ") +
+                  date + QStringLiteral(" AND Flag = ? ORDER BY BufferId"),
+              values,
               {c.amount(5), c.amount(6), c.amount(7), c.amount(8), c.amount(13), c.amount(14)});
     return {};
 }
@@ -236,10 +250,12 @@ Rowset initializeBuffer(ProcedureContext &c)
     const QString table = tables.value(c.text(2).trimmed());
     if (table.isEmpty())
         return {};
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE Source = 'I' AND (ApplicablePayrollDate = ? OR "
-                             "(ApplicablePayrollDate IS NULL AND ? IS NULL)) AND PayrollDate = ?")
-                  .arg(table),
-              {dateOrNull(c.date(0)), dateOrNull(c.date(0)), dateOrNull(c.date(1))});
+    Values values;
+    const QString date = applicableMatch(c.date(0), values);
+    values << dateOrNull(c.date(1));
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE Source = 'I' AND ").arg(table) + date +
+                  QStringLiteral(" AND PayrollDate = ?"),
+              values);
     return {};
 }
 
