@@ -163,6 +163,20 @@ void registerFormCommands(CommandDispatcher &d, ui::FormHost &host, const Comman
     department("keyEmployeesNightDiffDepartment", "frmNightDiff");
     allEmployees("keyEmployeesNightDiffA2Z", "frmNightDiff");
     plain("keyEmployeesNightDiffTabular", "frmNightDiffTabular");
+    // The worksheet import of each kind: a new kind reloads the form.
+    for (const auto &[key, kind] : {std::pair{"keyEmployeesAttendanceImport", "1"}, std::pair{"keyEmployeesOvertimeImport", "2"},
+                                    std::pair{"keyEmployeesNightDiffImport", "3"}}) {
+        const QString formType = QLatin1StringView(kind);
+        d.setHandler(QLatin1StringView(key), [h, formType] {
+            const QString form = QStringLiteral("frmImportAbsences");
+            if (h->properties(form).text(QStringLiteral("FormType")) != formType || !h->isLoaded(form)) {
+                if (!h->unload(form))
+                    return;
+                h->properties(form).set(QStringLiteral("FormType"), formType);
+            }
+            h->show(form);
+        });
+    }
 
     // The manual tax reports: viewer title, report file, schedule.
     const auto runReport = services.runManualTaxReport;

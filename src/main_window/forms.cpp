@@ -34,6 +34,8 @@
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
 #include "standing_items/frmstandingitems.h"
+#include "timekeeping/frmattendance.h"
+#include "timekeeping/frmimportabsences.h"
 
 #include <QMdiArea>
 
@@ -73,6 +75,8 @@ void registerForms(ui::FormHost &host)
     frmProcessPayroll::registerWith(host);
     frmNegativeNetPay::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);
+    frmImportAbsences::registerWith(host);
+    frmAttendance::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

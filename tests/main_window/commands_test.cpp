@@ -750,6 +750,19 @@ private slots:
         QCOMPARE(g_log.filter("mode "), QStringList{"mode " + (mode.isEmpty() ? QString("1") : mode)});
     }
 
+    // The worksheet import of each kind: shown with its kind; the same kind again keeps the loaded
+    // form, another kind loads it anew.
+    void worksheetImportOpening()
+    {
+        recordAs("frmImportAbsences", ui::FormKind::MdiChild,
+                 [](RecordingForm &f) { g_log << "kind " + f.properties().text("FormType"); });
+        for (const char *key : {"keyEmployeesOvertimeImport", "keyEmployeesOvertimeImport", "keyEmployeesNightDiffImport",
+                                "keyEmployeesAttendanceImport"})
+            dispatch(key);
+        QVERIFY(shown(host(), "frmImportAbsences"));
+        QCOMPARE(g_log.filter("kind "), (QStringList{"kind 2", "kind 3", "kind 1"}));
+    }
+
     void maintenanceLists_data()
     {
         QTest::addColumn<QString>("key");

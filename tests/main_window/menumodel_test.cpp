@@ -103,12 +103,12 @@ class MenuModelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The catalogue holds every row once: 351 rows with 282 distinct keys, and the submenu of the
+    // The catalogue holds every row once: 354 rows with 285 distinct keys, and the submenu of the
     // maintenance lists; each parent is a submenu row that comes before its items.
     void catalogueShape()
     {
         const auto rows = menuCatalogue();
-        QCOMPARE(rows.size(), std::size_t(351));
+        QCOMPARE(rows.size(), std::size_t(354));
         QSet<QString> keys;
         QSet<QString> submenus;
         QSet<QString> parents;
@@ -134,9 +134,9 @@ private slots:
             else
                 ++commands;
         }
-        QCOMPARE(keys.size(), 282);
+        QCOMPARE(keys.size(), 285);
         QCOMPARE(submenus.size(), 67);
-        QCOMPARE(commands, 215);
+        QCOMPARE(commands, 218);
         QCOMPARE(submenus, parents);
     }
 

@@ -1,7 +1,7 @@
 #include "database/payroll/employeehalf.h"
 
 #include "core/dates.h"
-#include "database/payroll/exactamount.h"
+#include "core/exactamount.h"
 
 #include <QSet>
 
@@ -11,6 +11,7 @@
 namespace payroll {
 
 using core::Decimal;
+using core::ExactAmount;
 
 Decimal round2(Decimal value)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/payroll/exactamount.h"
+#include "core/exactamount.h"
 
 #include <QDate>
 #include <QList>
@@ -9,6 +9,8 @@
 #include <optional>
 
 namespace payroll {
+
+using core::ExactAmount;
 
 // A row of tbpLongevityStep.
 struct LongevityStep {

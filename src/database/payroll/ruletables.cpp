@@ -1,10 +1,12 @@
 #include "database/payroll/ruletables.h"
 
-#include "database/payroll/exactamount.h"
+#include "core/exactamount.h"
 
 #include <algorithm>
 
 namespace payroll {
+
+using core::ExactAmount;
 
 void CodeCatalogue::addCode(const PayCode &code)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "database/payroll/earnedlines.h"
-#include "database/payroll/exactamount.h"
+#include "core/exactamount.h"
 #include "database/payroll/ruletables.h"
 
 #include <optional>
 
 namespace payroll {
+
+using core::ExactAmount;
 
 // The company's 13th-month settings.
 struct BonusSettings {

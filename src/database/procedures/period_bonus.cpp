@@ -494,7 +494,7 @@ Rowset processLongevity(ProcedureContext &c)
     const payroll::LongevityRules rules = longevityRules(c);
     const QDate longevityDate = c.date(5);
     const QDate serviceStart = longevityDate.isValid() ? longevityDate : c.date(2);
-    const payroll::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
+    const core::ExactAmount currentRate = payroll::currentMonthlyRate(e.rate);
 
     QList<payroll::LongevityStep> steps = storedSteps(c, empnum);
     const Decimal stepRate = currentRate.rounded(2);

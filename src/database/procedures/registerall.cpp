@@ -24,6 +24,7 @@ void registerAll()
     registerStandingItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
+    registerTimekeepingProcedures(registry);
 }
 
 } // namespace database

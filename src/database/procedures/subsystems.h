@@ -20,5 +20,6 @@ void registerStandingItemProcedures(db::Registry &registry);  // store entry and
 
 void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
+void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 
 } // namespace database

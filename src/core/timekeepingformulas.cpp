@@ -1,0 +1,202 @@
+#include "core/timekeepingformulas.h"
+
+#include "core/formats.h"
+#include "core/numbers.h"
+
+namespace core {
+
+namespace {
+
+ExactAmount exact(Decimal value)
+{
+    return ExactAmount::of(value);
+}
+
+// The multiplier of a pay code, read from the catalogue text.
+Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRate)
+{
+    const std::optional<QString> text = payCodeRate ? payCodeRate(payCode) : std::nullopt;
+    if (!text)
+        throw TimekeepingError(QStringLiteral("Pay code %1 is not in the payroll-code catalogue.").arg(payCode).toStdString());
+    const std::optional<Decimal> value = Decimal::parse(text->trimmed());
+    if (!value)
+        throw TimekeepingError(QStringLiteral("The multiplier of pay code %1 is not a number: '%2'.")
+                                   .arg(payCode, *text)
+                                   .toStdString());
+    return *value;
+}
+
+[[noreturn]] void refuseZeroYearDays()
+{
+    throw TimekeepingError(
+        "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
+}
+
+// Rate x multiplier / 8 / 60 x (hours x 60 + minutes), the daily rate from a monthly one unless the
+// scheme is exactly "D".
+ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
+                       const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
+                       bool companyMonthDaysZero)
+{
+    const Decimal rate = AmountTextValue(strRate);
+    const Decimal hours = leadingNumber(strHours);
+    const Decimal minutes = leadingNumber(strMinutes);
+    if ((hours.isZero() && minutes.isZero()) || companyMonthDaysZero)
+        return {};
+    ExactAmount daily = exact(rate);
+    if (strSalaryScheme != u"D") {
+        const int yearDays = WholeYearDays(strYearDays);
+        if (yearDays == 0)
+            refuseZeroYearDays();
+        daily = daily.times(12).dividedBy(yearDays);
+    }
+    const Decimal totalMinutes = hours * kHourMinutes + minutes;
+    return daily.times(multiplier).dividedBy(kDayHours * kHourMinutes).times(totalMinutes);
+}
+
+} // namespace
+
+Decimal AmountTextValue(const QString &text)
+{
+    return Decimal::parse(FormatAmount(text, 1)).value_or(Decimal());
+}
+
+int WholeYearDays(const QString &text)
+{
+    return static_cast<int>(AmountTextValue(text).rounded(0, Rounding::HalfToEven).units() / Decimal::Unit);
+}
+
+int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays)
+{
+    const int own = WholeYearDays(employeeYearDays);
+    return own > 0 ? own : WholeYearDays(companyYearDays);
+}
+
+ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
+                                  const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
+                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero)
+{
+    const QString payCode = OTDayCode2PayCode(strDayCode.left(1));
+    if (payCode.isEmpty())
+        return {};
+    const Decimal multiplier = multiplierOf(payCode, payCodeRate);
+    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero);
+}
+
+ExactAmount ComputeNightDiffAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
+                                   const QString &strMinutes, const QString &strSalaryScheme,
+                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero)
+{
+    const Decimal multiplier = multiplierOf(kNightDiffPayCode, payCodeRate);
+    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero);
+}
+
+ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalDays, Decimal subsistence,
+                                   Decimal pera, Decimal addCom, Decimal laundry)
+{
+    if (totalDays <= Decimal() || monthDays == 0)
+        return {};
+    const Decimal month = Decimal::fromInt(monthDays);
+    const bool wholeMonth = totalDays == month;
+    ExactAmount subsistencePart;
+    if (wholeMonth)
+        subsistencePart = exact(subsistence);
+    else if (totalDays > Decimal::fromInt(kSubsistenceThresholdDays))
+        subsistencePart = exact(subsistence) - exact(subsistence).dividedBy(kSubsistenceDivisorDays).times(month - totalDays);
+    else
+        subsistencePart = exact(subsistence).dividedBy(kSubsistenceDivisorDays).times(totalDays);
+    const ExactAmount peraPart = exact(pera + addCom).dividedBy(monthDays).times(woDays);
+    const ExactAmount laundryPart = wholeMonth ? exact(laundry) : ExactAmount();
+    return subsistencePart + peraPart + laundryPart;
+}
+
+ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
+                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay)
+{
+    const bool anyDays = totalDays > Decimal() && monthDays != 0;
+    if (!anyDays && woHour <= Decimal() && woMin <= Decimal())
+        return {};
+    if (yearDays == 0)
+        refuseZeroYearDays();
+    const ExactAmount daily = exact(monthRate).times(12).dividedBy(yearDays);
+    const ExactAmount dailyLongevity = exact(longevity).times(12).dividedBy(yearDays);
+    ExactAmount result = (daily + dailyLongevity).times(woDays) + daily.dividedBy(kDayHours).times(woHour) +
+                         daily.dividedBy(kDayHours * kHourMinutes).times(woMin);
+    // The whole month's hazard pay goes only with a whole month away: total days above 0 and equal to
+    // the month's days (no days at all is not a whole month).
+    if (totalDays > Decimal() && totalDays == Decimal::fromInt(monthDays))
+        result = result + exact(hazardPay);
+    return result;
+}
+
+ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
+                                 const QString &strMinutes)
+{
+    const Decimal rate = AmountTextValue(strRate);
+    const Decimal minutes = leadingNumber(strDays) * (kDayHours * kHourMinutes) + leadingNumber(strHours) * kHourMinutes +
+                            leadingNumber(strMinutes);
+    return exact(rate).dividedBy(kDayHours * kHourMinutes).times(minutes);
+}
+
+namespace {
+
+struct CodePair {
+    const char *typed;
+    const char *stored;
+    const char *caption;
+};
+
+const CodePair kDayCodes[] = {{"R", "008", "R - Regular OT"},
+                              {"O", "006", "O - Off "},
+                              {"L", "026", "L - Legal OT"},
+                              {"S", "024", "S - Special OT"}};
+const CodePair kOTTypes[] = {{"S", "S", "S - Scheduled"}, {"E", "E", "E - Emergency"}, {"H", "HA", "HA - Hospital Admin."}};
+
+} // namespace
+
+QString OTDayCode2PayCode(const QString &dayCode)
+{
+    const QString key = dayCode.toUpper();
+    for (const CodePair &p : kDayCodes)
+        if (key == QLatin1String(p.typed))
+            return QString::fromLatin1(p.stored);
+    return {};
+}
+
+QString OTPayCode2DayCode(const QString &payCode)
+{
+    const QString key = payCode.toUpper();
+    for (const CodePair &p : kDayCodes)
+        if (key == QLatin1String(p.stored))
+            return QString::fromLatin1(p.typed);
+    return {};
+}
+
+QString OTTypeCode(const QString &typed)
+{
+    const QString key = typed.toUpper();
+    for (const CodePair &p : kOTTypes)
+        if (key == QLatin1String(p.typed))
+            return QString::fromLatin1(p.stored);
+    return {};
+}
+
+QString OTDayCodeCaption(const QString &dayCode)
+{
+    const QString key = dayCode.toUpper();
+    for (const CodePair &p : kDayCodes)
+        if (key == QLatin1String(p.typed))
+            return QString::fromLatin1(p.caption);
+    return {};
+}
+
+QString OTTypeCaption(const QString &type)
+{
+    const QString key = type.trimmed().toUpper();
+    for (const CodePair &p : kOTTypes)
+        if (key == QLatin1String(p.typed) || key == QLatin1String(p.stored))
+            return QString::fromLatin1(p.caption);
+    return {};
+}
+
+} // namespace core

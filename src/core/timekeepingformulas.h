@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "core/exactamount.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace core {
+
+// The amount formulas of time-keeping, shared by the one-employee forms, the sheets and the
+// worksheet import. They read no catalogue and no profile: the caller passes what they need.
+// Every result is exact; the caller rounds it once to centavos with the rounding of its use
+// (half away from zero where the amount is shown with FormatAmount, half to even on the sheets).
+
+// A formula that cannot give an amount (a pay code missing from the catalogue, a multiplier that is
+// not a number, a divisor of 0). The text names the cause and is shown to the user as it is.
+class TimekeepingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The catalogue's multiplier text (`Rate`) of a pay code; no value when the catalogue does not hold
+// the code.
+using PayCodeRateLookup = std::function<std::optional<QString>(const QString &payCode)>;
+
+inline constexpr int kDayHours = 8;
+inline constexpr int kHourMinutes = 60;
+inline constexpr int kSubsistenceThresholdDays = 25;
+inline constexpr int kSubsistenceDivisorDays = 30;
+inline const QString kNightDiffPayCode = QStringLiteral("005");
+
+// An amount text as FormatAmount mode 1 reads it: empty or not a number counts as 0, a number is
+// taken to two decimals.
+Decimal AmountTextValue(const QString &text);
+// Whole year days: the amount-text value rounded to a whole number, a half to the even neighbour.
+int WholeYearDays(const QString &text);
+// The year days that every time-keeping amount divides by, the payroll run's rule: the employee's
+// own when above 0, else the company's.
+int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays);
+
+ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
+                                  const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
+                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero);
+
+ExactAmount ComputeNightDiffAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
+                                   const QString &strMinutes, const QString &strSalaryScheme,
+                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero);
+
+// What an absence takes away from the subsistence, PERA, additional compensation and laundry
+// allowances (the amount the run deducts).
+ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalDays, Decimal subsistence,
+                                   Decimal pera, Decimal addCom, Decimal laundry);
+
+// What an absence takes away from basic pay, longevity pay and hazard pay. Throws when the year
+// days are 0 and there is something to price.
+ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
+                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay);
+
+ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
+                                 const QString &strMinutes);
+
+// "R" -> "008", "O" -> "006", "L" -> "026", "S" -> "024" (any letter case); anything else "".
+QString OTDayCode2PayCode(const QString &dayCode);
+// The reverse: "008" -> "R", ...; anything else "".
+QString OTPayCode2DayCode(const QString &payCode);
+// "S" -> "S", "E" -> "E", "H" -> "HA" (any letter case); anything else "".
+QString OTTypeCode(const QString &typed);
+
+// The caption of a day code or an overtime type as the overtime entry shows it ("R - Regular OT",
+// "HA - Hospital Admin."); "" for an unknown one. The type accepts the stored "HA" too.
+QString OTDayCodeCaption(const QString &dayCode);
+QString OTTypeCaption(const QString &type);
+
+} // namespace core

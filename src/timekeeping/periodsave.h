@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class clsCompanySetup;
+
+namespace timekeeping {
+
+// What a time-keeping save does to the active half's entered flag: the one-employee forms mark the
+// half entered; the worksheet import leaves it as it is.
+enum class EnteredFlag { Mark, Keep };
+
+inline const QString kAccumulatedRefusal =
+    QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes.");
+inline const QString kProcessedWarning =
+    QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your data, it is "
+                   "strongly recommended to process your payroll data again.");
+inline const QString kPeriodTitle = QStringLiteral("Quorvel");
+
+// Writes time-keeping records under the period guard, in one transaction with the period flags:
+//   - an accumulated active half refuses: the refusal is shown and nothing is written (false);
+//   - a processed one is warned about, and the save clears its processed flag (no run would
+//     otherwise pick up the change before payslips and bank files go out);
+//   - the entered flag is marked or kept as `entered` says; the accumulated flag is kept.
+// `write` sends the buffer calls; whatever it throws rolls the records and the flags back and is
+// passed on to the caller. The profile is reloaded first, so the flags are tested as they stand.
+bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const std::function<void()> &write);
+
+} // namespace timekeeping

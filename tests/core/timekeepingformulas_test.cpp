@@ -1,0 +1,305 @@
+#include "core/timekeepingformulas.h"
+
+#include <QtTest>
+
+#include <map>
+
+using core::Decimal;
+using core::ExactAmount;
+using core::Rounding;
+
+namespace {
+
+Decimal dec(const QString &text)
+{
+    return *Decimal::parse(text);
+}
+
+// A catalogue with regular overtime at 125 %, rest-day overtime at 130 % and night differential at
+// 10 %; "026" holds a multiplier that is not a number, "024" is missing.
+core::PayCodeRateLookup catalogue(int *lookups = nullptr)
+{
+    return [lookups](const QString &code) -> std::optional<QString> {
+        if (lookups)
+            ++*lookups;
+        static const std::map<QString, QString> rates{{"008", "1.25"}, {"006", "1.30"}, {"005", "0.10"}, {"026", "x"}};
+        const auto it = rates.find(code);
+        if (it == rates.end())
+            return std::nullopt;
+        return it->second;
+    };
+}
+
+Decimal toCentavos(const ExactAmount &amount)
+{
+    return amount.rounded(2, Rounding::HalfAwayFromZero);
+}
+
+} // namespace
+
+class TimekeepingFormulasTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void overtime_data()
+    {
+        QTest::addColumn<QString>("yearDays");
+        QTest::addColumn<QString>("dayCode");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("monthDaysZero");
+        QTest::addColumn<QString>("expected"); // to centavos, half away from zero
+        QTest::newRow("monthly, 2 h 30 min regular") << "261" << "R" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
+        QTest::newRow("daily rate under D") << "261" << "R" << "1,200.00" << "2" << "30" << "D" << false << "468.75";
+        // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day.
+        QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.55";
+        QTest::newRow("lower-case day code") << "261" << "r" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
+        QTest::newRow("first letter of the day code") << "261" << "Regular" << "26,100.00" << "2" << "30" << "M" << false
+                                                     << "468.75";
+        QTest::newRow("rest day at 130 %") << "261" << "O" << "26,100.00" << "1" << "0" << "M" << false << "195.00";
+        QTest::newRow("minutes only") << "261" << "R" << "26,100.00" << "0" << "30" << "M" << false << "93.75";
+        QTest::newRow("no time") << "261" << "R" << "26,100.00" << "0" << "0" << "M" << false << "0.00";
+        QTest::newRow("company month days 0") << "261" << "R" << "26,100.00" << "2" << "30" << "M" << true << "0.00";
+        QTest::newRow("1,5 hours count 1") << "261" << "R" << "26,100.00" << "1,5" << "0" << "M" << false << "187.50";
+        QTest::newRow("rate not a number") << "261" << "R" << "abc" << "2" << "0" << "M" << false << "0.00";
+        // Year days read as an amount, then half to even: 260.5 -> 260.
+        QTest::newRow("year days half to even") << "260.5" << "R" << "26,000.00" << "8" << "0" << "M" << false << "1500.00";
+    }
+
+    void overtime()
+    {
+        QFETCH(QString, yearDays);
+        QFETCH(QString, dayCode);
+        QFETCH(QString, rate);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, scheme);
+        QFETCH(bool, monthDaysZero);
+        QFETCH(QString, expected);
+        const ExactAmount amount =
+            core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero);
+        QCOMPARE(toCentavos(amount).toString(2), expected);
+    }
+
+    void unknownDayCodeNeverReadsTheCatalogue()
+    {
+        for (const QString &code : {QString(), QStringLiteral("X")}) {
+            int lookups = 0;
+            QVERIFY(core::ComputeOvertimeAmount("261", code, "26100", "2", "0", "M", catalogue(&lookups), false).isZero());
+            QCOMPARE(lookups, 0);
+        }
+    }
+
+    void nightDifferential()
+    {
+        // 10 % of the hourly rate of 26,100 a month over 261 days: 1,200 / 8 x 0.10 x 2.3 h = 34.50;
+        // 2 h 18 min.
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "26,100.00", "2", "18", "M", catalogue(), false)),
+                 dec("34.5"));
+        // The night-differential code is looked up even when nothing is priced.
+        int lookups = 0;
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "0", "0", "M", catalogue(&lookups), false).isZero());
+        QCOMPARE(lookups, 1);
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "4", "0", "M", catalogue(), true).isZero());
+        // 2 hours of a monthly rate of 30,000 at 10 %: 30,000 x 12 / 261 x 0.1 / 8 / 60 x 120.
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "30,000.00", "2", "", "M", catalogue(), false)),
+                 dec("34.48"));
+    }
+
+    void errorsNameTheCause_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 overtime, 1 night differential, 2 basic
+        QTest::addColumn<QString>("yearDays");
+        QTest::addColumn<QString>("dayCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pay code missing") << 0 << "261" << "S" << "Pay code 024 is not in the payroll-code catalogue.";
+        QTest::newRow("multiplier not a number") << 0 << "261" << "L"
+                                                 << "The multiplier of pay code 026 is not a number: 'x'.";
+        QTest::newRow("overtime, year days 0") << 0 << "0" << "R"
+                                               << "The working days per year are 0 for this employee and the company; "
+                                                  "the daily rate cannot be computed.";
+        QTest::newRow("night differential, year days 0")
+            << 1 << "" << "" << "The working days per year are 0 for this employee and the company; "
+                                "the daily rate cannot be computed.";
+        QTest::newRow("basic, year days 0") << 2 << "0" << ""
+                                            << "The working days per year are 0 for this employee and the company; "
+                                               "the daily rate cannot be computed.";
+    }
+
+    void errorsNameTheCause()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, yearDays);
+        QFETCH(QString, dayCode);
+        QFETCH(QString, message);
+        try {
+            if (kind == 0)
+                core::ComputeOvertimeAmount(yearDays, dayCode, "26100", "2", "0", "M", catalogue(), false);
+            else if (kind == 1)
+                core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false);
+            else
+                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {});
+            QFAIL("no error");
+        } catch (const core::TimekeepingError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), message);
+        }
+    }
+
+    void daily_scheme_needs_no_year_days()
+    {
+        QCOMPARE(toCentavos(core::ComputeOvertimeAmount("0", "R", "1200", "2", "30", "D", catalogue(), false)),
+                 dec("468.75"));
+    }
+
+    void allowance_data()
+    {
+        // Month of 30 days; subsistence 1,500, PERA 2,000, additional compensation 400, laundry 150.
+        QTest::addColumn<int>("monthDays");
+        QTest::addColumn<QString>("woDays");
+        QTest::addColumn<QString>("totalDays");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no days") << 30 << "0" << "0" << "0.00";
+        QTest::newRow("25 days with pay: 25/30 of the subsistence") << 30 << "0" << "25" << "1250.00";
+        QTest::newRow("26 days: the whole less 4/30") << 30 << "0" << "26" << "1300.00";
+        QTest::newRow("the whole month: subsistence and laundry") << 30 << "0" << "30" << "1650.00";
+        // 2 days without pay: 2 x 1,500 / 30 of the subsistence and 2 x 2,400 / 30 of PERA and compensation.
+        QTest::newRow("PERA follows the days without pay") << 30 << "2" << "2" << "260.00";
+        QTest::newRow("month days 0") << 0 << "2" << "2" << "0.00";
+        // 31-day month, whole month away: 1,500 + 31 x 2,400 / 31 + 150.
+        QTest::newRow("31 days without pay") << 31 << "31" << "31" << "4050.00";
+    }
+
+    void allowance()
+    {
+        QFETCH(int, monthDays);
+        QFETCH(QString, woDays);
+        QFETCH(QString, totalDays);
+        QFETCH(QString, expected);
+        const ExactAmount amount = core::ComputeAllowanceAmount(monthDays, dec(woDays), dec(totalDays),
+                                                                dec("1500"), dec("2000"), dec("400"), dec("150"));
+        QCOMPARE(toCentavos(amount).toString(2), expected);
+    }
+
+    void basic_data()
+    {
+        // Monthly rate 26,100 over 261 days: 1,200 a day, 150 an hour, 2.50 a minute; longevity 522 a
+        // month (24 a day); hazard 3,000.
+        QTest::addColumn<int>("monthDays");
+        QTest::addColumn<QString>("woDays");
+        QTest::addColumn<QString>("woHour");
+        QTest::addColumn<QString>("woMin");
+        QTest::addColumn<QString>("totalDays");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("2 days without pay") << 30 << "2" << "0" << "0" << "2" << "2448.00";
+        QTest::newRow("2 hours without pay") << 30 << "0" << "2" << "0" << "0" << "300.00";
+        QTest::newRow("15 minutes") << 30 << "0" << "0" << "15" << "0" << "37.50";
+        QTest::newRow("days with pay cost nothing") << 30 << "0" << "0" << "0" << "3" << "0.00";
+        QTest::newRow("whole month adds the hazard pay") << 30 << "0" << "0" << "0" << "30" << "3000.00";
+        // An empty month and no days: no hazard pay for 2 hours away.
+        QTest::newRow("month days 0, hours only") << 0 << "0" << "2" << "0" << "0" << "300.00";
+        QTest::newRow("nothing") << 30 << "0" << "0" << "0" << "0" << "0.00";
+    }
+
+    void basic()
+    {
+        QFETCH(int, monthDays);
+        QFETCH(QString, woDays);
+        QFETCH(QString, woHour);
+        QFETCH(QString, woMin);
+        QFETCH(QString, totalDays);
+        QFETCH(QString, expected);
+        const ExactAmount amount =
+            core::ComputeBasicAmount(261, monthDays, dec(woDays), dec(woHour), dec(woMin),
+                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"));
+        QCOMPARE(toCentavos(amount).toString(2), expected);
+    }
+
+    void basicOfTwoDaysInALongMonth()
+    {
+        // 31-day month, 26,100 a month over 261 days, 2 days without pay and nothing else.
+        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {})),
+                 dec("2400"));
+    }
+
+    void workPay_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("awayFromZero");
+        QTest::addColumn<QString>("toEven");
+        QTest::newRow("one day") << "4,800.00" << "1" << "0" << "0" << "4800.00" << "4800.00";
+        QTest::newRow("one hour") << "4,800.00" << "0" << "1" << "0" << "600.00" << "600.00";
+        // 100 / 480 x 3 = 0.625: the two roundings split the tie.
+        QTest::newRow("a tie") << "100.00" << "0" << "0" << "3" << "0.63" << "0.62";
+        QTest::newRow("no time") << "100.00" << "" << "" << "" << "0.00" << "0.00";
+        QTest::newRow("rate not a number") << "1O0" << "1" << "0" << "0" << "0.00" << "0.00";
+    }
+
+    void workPay()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, days);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, awayFromZero);
+        QFETCH(QString, toEven);
+        const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes);
+        QCOMPARE(amount.rounded(2, Rounding::HalfAwayFromZero).toString(2), awayFromZero);
+        QCOMPARE(amount.rounded(2, Rounding::HalfToEven).toString(2), toEven);
+    }
+
+    void yearDays()
+    {
+        QCOMPARE(core::EffectiveYearDays("261", "313"), 261);
+        QCOMPARE(core::EffectiveYearDays("0", "313"), 313);
+        QCOMPARE(core::EffectiveYearDays("", "313"), 313);
+        QCOMPARE(core::EffectiveYearDays("", ""), 0);
+        QCOMPARE(core::WholeYearDays("261.5"), 262);
+        QCOMPARE(core::WholeYearDays("1,000"), 1000);
+    }
+
+    void codeMaps_data()
+    {
+        QTest::addColumn<int>("map"); // 0 day code -> pay code, 1 pay code -> day code, 2 overtime type
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("R") << 0 << "R" << "008";
+        QTest::newRow("o") << 0 << "o" << "006";
+        QTest::newRow("L") << 0 << "L" << "026";
+        QTest::newRow("s") << 0 << "s" << "024";
+        QTest::newRow("two letters") << 0 << "RR" << "";
+        QTest::newRow("empty") << 0 << "" << "";
+        QTest::newRow("008") << 1 << "008" << "R";
+        QTest::newRow("024") << 1 << "024" << "S";
+        QTest::newRow("night differential is no day code") << 1 << "005" << "";
+        QTest::newRow("h") << 2 << "h" << "HA";
+        QTest::newRow("E") << 2 << "E" << "E";
+        QTest::newRow("HA is no typed letter") << 2 << "HA" << "";
+    }
+
+    void codeMaps()
+    {
+        QFETCH(int, map);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        const QString got = map == 0 ? core::OTDayCode2PayCode(in)
+                                     : (map == 1 ? core::OTPayCode2DayCode(in) : core::OTTypeCode(in));
+        QCOMPARE(got, out);
+    }
+
+    void captions()
+    {
+        QCOMPARE(core::OTDayCodeCaption("r"), QStringLiteral("R - Regular OT"));
+        QCOMPARE(core::OTDayCodeCaption("O"), QStringLiteral("O - Off "));
+        QCOMPARE(core::OTTypeCaption("HA"), QStringLiteral("HA - Hospital Admin."));
+        QCOMPARE(core::OTTypeCaption("h"), QStringLiteral("HA - Hospital Admin."));
+        QCOMPARE(core::OTTypeCaption("X"), QString());
+    }
+};
+
+QTEST_APPLESS_MAIN(TimekeepingFormulasTest)
+#include "timekeepingformulas_test.moc"

@@ -1,0 +1,223 @@
+// The absence entry on a real database: what a save sends for a new entry, a shown record, after
+// New; the list that follows; the removal; the empty-entry refusal; the question on closing with
+// an unsaved entry; the half marked entered.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping/frmattendance.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QtTest>
+
+using db::col;
+using db::ColumnType;
+
+namespace {
+const QString kTitle = QStringLiteral("Employee Absences");
+const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
+} // namespace
+
+class FrmAttendanceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    db::Db &d() { return m_db->db(); }
+    QStringList rows(const QString &sql)
+    {
+        const db::Rowset r = d().query(sql, {}, {col("v")});
+        QStringList list;
+        for (int i = 0; i < r.size(); ++i)
+            list << r.text(i, 0);
+        return list;
+    }
+
+    frmAttendance *open(const QString &empNum)
+    {
+        m_host->properties("frmAttendance").set("ViewMode", "0");
+        m_host->properties("frmAttendance").set("ModeKey", empNum);
+        return qobject_cast<frmAttendance *>(m_host->show("frmAttendance"));
+    }
+
+    void type(frmAttendance *f, int index, const QString &text) { f->txtFileValue(index)->setText(text); }
+
+    void save(frmAttendance *f, FakeMessages &messages)
+    {
+        messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
+        f->cmdSave_Click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = "CLERK";
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({"CLERK", ""});
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, "
+                    "YearDays = 261, AttendanceDate = ?, DataEntryStatus = 0, DataProcessStatus = 1, "
+                    "AccumulationStatus = 0",
+                    {QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 15)});
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0001', 'CRUZ', 'ANA', "
+                    "'CRUZ, ANA', '1', 26100, 'M', 'R', 'NUR', 0)");
+        gCompanySetup->RefreshCompany();
+        m_area = new QMdiArea;
+        m_host = new ui::FormHost(m_area);
+        frmAttendance::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        m_host = nullptr;
+        m_area = nullptr;
+        m_db.reset();
+    }
+
+    // Two days without pay in March: priced, saved as a new record (the half entered and no longer
+    // processed), listed; the shown record saved again replaces itself; New starts another record.
+    void saveNewShownAndAfterNew()
+    {
+        FakeMessages messages;
+        frmAttendance *f = open("0001");
+        QVERIFY(f);
+        QCOMPARE(f->loadedEmployee(), QStringLiteral("0001"));
+        QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral("1,200.00")); // company year days: the employee has none
+        type(f, 20, "3");
+        QCOMPARE(f->txtFileValue(22)->text(), QStringLiteral("31"));
+        type(f, 21, "3-4");
+        type(f, 26, "2");
+        QCOMPARE(f->txtFileValue(17)->text(), QStringLiteral("2,400.00"));
+        QCOMPARE(f->dtpPayrollDate()->text(), QStringLiteral("03/15/2025"));
+
+        messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
+                                       "data, it is strongly recommended to process your payroll data again."),
+                        ui::vbCritical, QStringLiteral("Quorvel"));
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT DayText || ' ' || Source FROM tbpAttendance_Buffer"), QStringList{"3-4 F"});
+        QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) FROM tbcCompanySetup"),
+                 QStringList{"10"});
+        QCOMPARE(f->entries()->rowCount(), 1);
+        QCOMPARE(f->shownRecord(), 0);
+
+        // The shown record, changed and saved: the same record.
+        f->DisplayRecord(0);
+        QVERIFY(f->shownRecord() > 0);
+        type(f, 21, "5-6");
+        save(f, messages);
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList{"5-6"});
+
+        // After the save the entry is a new one again: another record.
+        QCOMPARE(f->shownRecord(), 0);
+        type(f, 20, "3");
+        type(f, 21, "10");
+        type(f, 23, "1"); // with pay: costs nothing, kept all the same
+        save(f, messages);
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"5-6", "10"}));
+
+        // Removal of the listed record by its id.
+        f->entries()->setCurrentCell(0, 0);
+        const QString listed = f->entries()->item(0, 1)->text();
+        const QString other = listed == u"10" ? QStringLiteral("5-6") : QStringLiteral("10");
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(QStringLiteral("Attendance record has been successfully deleted."), ui::vbOKOnly, kTitle);
+        f->cmdRemove_Click();
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList{other});
+        QCOMPARE(f->entries()->rowCount(), 1);
+    }
+
+    void emptyEntryAndUnsavedClose()
+    {
+        FakeMessages messages;
+        frmAttendance *f = open("0001");
+        type(f, 20, "3");
+        messages.expect(QStringLiteral("Can't save an empty entry. Please fill up the necessary fields."),
+                        ui::vbOKOnly + ui::vbInformation, kTitle);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList());
+
+        // Closing with a typed entry asks; No keeps the form.
+        messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), ui::vbYesNo + ui::vbQuestion,
+                        kTitle, ui::vbNo);
+        QVERIFY(!m_host->unload("frmAttendance"));
+        QVERIFY(m_host->isLoaded("frmAttendance"));
+    }
+
+    // A department: the navigator walks it and stops at its ends; an unsaved entry asks first. An
+    // empty department is refused and forgotten.
+    void departmentNavigator()
+    {
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0002', 'DIAZ', 'BEN', "
+                    "'DIAZ, BEN', '1', 30000, 'M', 'R', 'NUR', 0)");
+        d().execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) VALUES "
+                    "('CLERK', '*', '*', '1')");
+        FakeMessages messages;
+        m_host->properties("frmAttendance").set("ViewMode", "1");
+        m_host->properties("frmAttendance").set("ModeKey", "NUR");
+        auto *f = qobject_cast<frmAttendance *>(m_host->show("frmAttendance"));
+        QVERIFY(f);
+        const QString first = f->loadedEmployee();
+        f->cmdPosition_Click(0);
+        const QString second = f->loadedEmployee();
+        QVERIFY(first != second);
+        QCOMPARE(f->txtPointer()->text(), QStringLiteral("2 of 2"));
+        messages.expect(QStringLiteral("You are at the LAST Employee of this Department."), ui::vbInformation, kTitle);
+        f->cmdPosition_Click(0);
+        QCOMPARE(f->loadedEmployee(), second);
+        type(f, 26, "1");
+        messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), ui::vbYesNo + ui::vbQuestion,
+                        kTitle, ui::vbNo);
+        f->cmdPosition_Click(1);
+        QCOMPARE(f->loadedEmployee(), second);
+        QCOMPARE(f->txtFileValue(26)->text(), QStringLiteral("1"));
+
+        f->txtFileValue(26)->clear();
+        messages.expectAny(ui::vbYes);
+        QVERIFY(m_host->unload("frmAttendance"));
+        m_host->properties("frmAttendance").set("ModeKey", "LAB");
+        messages.expect(QStringLiteral("There are no registered employees for this department."), ui::vbOKOnly, kTitle);
+        m_host->show("frmAttendance");
+        QCOMPARE(m_host->properties("frmAttendance").text("ModeKey"), QString());
+    }
+
+    // A ticked keep box of the Payroll Date keeps it after a save.
+    void keptPayrollDateHolds()
+    {
+        d().execute("UPDATE tbcCompanySetup SET DataProcessStatus = 0");
+        FakeMessages messages;
+        frmAttendance *f = open("0001");
+        f->chkLockDate()->setChecked(true);
+        f->dtpPayrollDate()->setText("03/31/2025");
+        type(f, 20, "3");
+        type(f, 26, "1");
+        save(f, messages);
+        QCOMPARE(f->dtpPayrollDate()->text(), QStringLiteral("03/31/2025"));
+    }
+};
+
+QTEST_MAIN(FrmAttendanceTest)
+#include "frmattendance_dbtest.moc"
