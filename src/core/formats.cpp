@@ -147,4 +147,14 @@ bool PathExists(const QString &path, long attributes)
     return info.isFile() || (foldersToo && info.isDir());
 }
 
+QString formatAmountNoLeadingZero(const Decimal &value)
+{
+    QString text = value.toString(2, true);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = negative ? text.mid(1) : text;
+    if (digits.startsWith(QLatin1String("0.")))
+        text = (negative ? QStringLiteral("-") : QString()) + digits.mid(1);
+    return text;
+}
+
 } // namespace core

@@ -11,6 +11,8 @@
 #include "payroll_codes/frmgovtable.h"
 #include "payroll_codes/frmtaxtablenew.h"
 #include "platform/ui/formhost.h"
+#include "receivables/frmreceivables.h"
+#include "receivables/frmreceivableslist.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
 #include "session/frmcompanysetup.h"
@@ -41,6 +43,8 @@ void registerForms(ui::FormHost &host)
     frmTaxTableAnnual::registerWith(host);
     frmSalaryTable::registerWith(host);
     frmTaxTableNew::registerWith(host);
+    frmReceivables::registerWith(host);
+    frmReceivablesList::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

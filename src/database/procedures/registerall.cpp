@@ -18,6 +18,7 @@ void registerAll()
     registerEmployeeReadProcedures(registry);
     registerEmployeeWriteProcedures(registry);
     registerPayrollCodesProcedures(registry);
+    registerReceivablesProcedures(registry);
 }
 
 } // namespace database

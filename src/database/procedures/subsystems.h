@@ -14,4 +14,6 @@ void registerPayrollCodesProcedures(db::Registry &registry); // build file, tax 
 void registerEmployeeReadProcedures(db::Registry &registry);  // employee record, detail lists, selection, merge list
 void registerEmployeeWriteProcedures(db::Registry &registry); // employee file saves, state, delete, merge, details
 
+void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
+
 } // namespace database
