@@ -62,12 +62,17 @@ class FrmReceivablesTest : public QObject {
                                                             {"PayrollDate2", "03/31/2025"},
                                                             {"IsFirstHalf", firstHalf},
                                                             {"IsSameHalf", "False"}}));
+        // A script queued behind an earlier one answers the second read.
+        gCompanySetup->RefreshCompany();
         gCompanySetup->RefreshCompany();
     }
 
-    frmReceivables *open(const db::Rowset &rows)
+    // The window loaded with `rows`; `reloads` answer its later loads in order.
+    frmReceivables *open(const db::Rowset &rows, const QList<db::Rowset> &reloads = {})
     {
         m_calls->script("sp_LoadEmployeeReceivables_New", rows);
+        for (const db::Rowset &reload : reloads)
+            m_calls->script("sp_LoadEmployeeReceivables_New", reload);
         auto *form = qobject_cast<frmReceivables *>(m_host->show("frmReceivables"));
         m_calls->clearLog();
         m_calls->trail.clear();
@@ -211,7 +216,11 @@ private slots:
         QCOMPARE(m_calls->trail.last(), QStringLiteral("rollback"));
         QVERIFY(form->changed());
 
-        m_host->unload("frmReceivables", ui::UnloadMode::AllForms);
+        {
+            FakeMessages messages;
+            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+            QVERIFY(m_host->unload("frmReceivables"));
+        }
         frmReceivables *empty = open(deductions({}));
         QCOMPARE(empty->model()->rowCount(), 1);
         FakeMessages messages;
@@ -241,8 +250,8 @@ private slots:
         }
         QVERIFY(m_host->isLoaded("frmReceivables"));
 
-        setProfile("False"); // the second half is now active
         m_calls->script("sp_LoadEmployeeReceivables_New", deductions({}));
+        setProfile("False"); // the second half is now active
         {
             FakeMessages messages;
             messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
@@ -259,7 +268,7 @@ private slots:
     // includes the key just typed; Select replaces in one transaction and reloads the window.
     void pickerTicksAndSelect()
     {
-        frmReceivables *form = open(deductions({}));
+        frmReceivables *form = open(deductions({}), {deductions({{"E2", "REYES, BEN", dec("300.75"), dec("0")}})});
         m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", dec("300.75")},
                                                              {"E1", "SANTOS", "ANA", "LIM", dec("1500")},
                                                              {"E3", "CRUZ", "DAN", "", dec("80")}}));
@@ -288,7 +297,6 @@ private slots:
 
         m_calls->clearLog();
         m_calls->trail.clear();
-        m_calls->script("sp_LoadEmployeeReceivables_New", deductions({{"E2", "REYES, BEN", dec("300.75"), dec("0")}}));
         picker->cmdSelect_Click();
         QCOMPARE(m_calls->trail, (QStringList{"begin", "salded.deleteEmpDate@1", "salded.copyFromReceivables@1", "commit",
                                               "sp_LoadEmployeeReceivables_New@0"}));
