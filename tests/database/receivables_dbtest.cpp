@@ -152,6 +152,33 @@ private slots:
         QCOMPARE(picker.size(), 2);
     }
 
+    // The hand-off lowers a receivable kept as three item rows once, by what was collected, and a
+    // repeated hand-off gives it back first: never once per item row.
+    void handOffLowersAnAccountOfItemRowsOnce()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E2"});
+        d().call("sp_SaveReceivables", {"E2", kFirst, "250"});
+        const QString code = d().query("SELECT Code FROM tbcPayCodeRole WHERE Role = 'RECEIVABLES' ORDER BY Code").text(0, 0);
+        QVERIFY(!code.isEmpty());
+        d().execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES ('E2', ?, ?, ?, 250)",
+                    {kFirst, kFirst, code});
+        const auto balances = [&] {
+            const Rowset r = d().query("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = 'E2' ORDER BY ReceivableId",
+                                       {}, {col("Balance", ColumnType::Numeric)});
+            QList<Decimal> list;
+            for (int i = 0; i < r.size(); ++i)
+                list << r.amount(i, 0);
+            return list;
+        };
+        for (int upload = 0; upload < 2; ++upload) {
+            d().call("sp_LoadSalaryDeductionToTOVIK", {kFirst, "CLERK"});
+            QCOMPARE(balances(), (QList<Decimal>{Decimal(), Decimal(), dec("50.75")}));
+        }
+        // Handed over: the next date may deduct what is left.
+        d().call("salded.copyFromReceivables", {kSecond, "E2"});
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kSecond}).amount(0, 2), dec("50.75"));
+    }
+
     // The picker's delete and copy run in one transaction: a failure after them leaves the amounts
     // that were set before.
     void failedSelectKeepsTheDeductions()
