@@ -13,6 +13,7 @@
 #include "platform/ui/formhost.h"
 #include "receivables/frmreceivables.h"
 #include "receivables/frmreceivableslist.h"
+#include "receivables/frmspecialpayroll.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
 #include "session/frmcompanysetup.h"
@@ -45,6 +46,7 @@ void registerForms(ui::FormHost &host)
     frmTaxTableNew::registerWith(host);
     frmReceivables::registerWith(host);
     frmReceivablesList::registerWith(host);
+    frmSpecialPayroll::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
