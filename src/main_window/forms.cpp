@@ -13,6 +13,7 @@
 #include "platform/ui/formhost.h"
 #include "receivables/frmreceivables.h"
 #include "receivables/frmreceivableslist.h"
+#include "receivables/frmremittanceentry.h"
 #include "receivables/frmspecialpayroll.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
@@ -47,6 +48,7 @@ void registerForms(ui::FormHost &host)
     frmReceivables::registerWith(host);
     frmReceivablesList::registerWith(host);
     frmSpecialPayroll::registerWith(host);
+    frmRemittanceEntry::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }
