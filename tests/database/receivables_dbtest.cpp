@@ -179,6 +179,45 @@ private slots:
         QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kSecond}).amount(0, 2), dec("50.75"));
     }
 
+    // Patient-account deductions: each item at most its balance less what other dates hold; the
+    // ledger takes a class-Z receipt once, marks the rows and lowers the item balances exactly.
+    void patientAccountsAndLedger()
+    {
+        const auto post = [&](const QDate &date, const char *item, const char *amount) {
+            d().call("sp_SaveEmployeeSalaryDeductionPost", {"E2", "H9", "A1", "PATIENT", "100.25", date, amount, "ACC", "1",
+                                                            "PY", QString::fromLatin1(item)});
+        };
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables", {"REY"}).size(), 3);
+        post(kFirst, "LAB", "60");
+        QVERIFY(refusalOf([&] { post(kSecond, "LAB", "40.26"); }).contains("E2 REYES, BEN"));
+        QVERIFY(!refusalOf([&] { post(kSecond, "LAB", "0"); }).isEmpty());
+        post(kSecond, "XRAY", "10");
+        QCOMPARE(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "PY"}).size(), 1);
+        QVERIFY(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "FP"}).isEmpty());
+
+        d().execute("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-1', 'Z', 60), ('OR-2', 'A', 60)");
+        QCOMPARE(d().call("sp_SearchORNumber", {" OR-2 "}).text(0, "Class"), QStringLiteral("A"));
+        QVERIFY(!refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-2", "CLERK"}); })
+                     .isEmpty());
+        d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-1", "CLERK"});
+        const Rowset ledger = d().query("SELECT Amount FROM tbpReceivableLedger WHERE ORNum = 'OR-1'", {},
+                                        {col("Amount", ColumnType::Numeric)});
+        QCOMPARE(ledger.amount(0, 0), dec("60"));
+        QCOMPARE(d().query("SELECT Balance FROM tbpHospitalReceivable WHERE ItemId = 'LAB'", {},
+                           {col("Balance", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 dec("40.25"));
+        QVERIFY(!refusalOf([&] { post(kFirst, "LAB", "1"); }).isEmpty()); // on the ledger: not changed
+        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirst}).isEmpty());
+        QCOMPARE(d().call("sp_LoadSalaryDeduction", {kSecond}).amount(0, 5), dec("10"));
+        QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kSecond, "H9", "A1", "ACC", "OR-1", "CLERK"}); })
+                    .contains("already been used"));
+        QCOMPARE(d().query("SELECT Balance FROM tbpHospitalReceivable WHERE ItemId = 'XRAY'", {},
+                           {col("Balance", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 dec("100.25"));
+    }
+
     // The picker's delete and copy run in one transaction: a failure after them leaves the amounts
     // that were set before.
     void failedSelectKeepsTheDeductions()

@@ -184,6 +184,175 @@ Rowset copyFromReceivables(ProcedureContext &c)
     return Rowset();
 }
 
+// ---- Patient-account deductions (site variant 8) ------------------------------------------------
+
+Rowset loadEmployeeReceivables(ProcedureContext &c)
+{
+    const QString search = c.text(0);
+    const QString prefix = core::SortNameOf(search.trimmed(), QString(), QString()).section(QLatin1Char(','), 0, 0);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT r.Empnum, r.HospNum, r.IDNum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
+                       "COALESCE(m.Middlename, ''), r.PatientName, r.Balance, r.PatientType, r.AccountNum, r.AdmDate, "
+                       "r.RevenueId, r.PaymentFor, r.ItemId FROM tbpHospitalReceivable r LEFT JOIN tbcMaster m ON "
+                       "m.Empnum = r.Empnum WHERE r.Status = 1 AND r.Balance > 0 AND (r.Empnum = ? OR "
+                       "SUBSTR(COALESCE(m.SortName, ''), 1, ?) = ?) ORDER BY m.SortName, r.Empnum, r.DcrDate, "
+                       "r.ReceivableId"),
+        {core::codeKey(search), static_cast<int>(prefix.size()), prefix},
+        {col("Empnum"), col("HospNum"), col("IDNum"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("PatientName"), col("Balance", ColumnType::Numeric), col("PatientType"), col("AccountNum"),
+         col("AdmDate", ColumnType::Date), col("RevenueId"), col("PaymentFor"), col("ItemId")});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
+                          listName(rows.text(i, 3), rows.text(i, 4), rows.text(i, 5)), rows.text(i, 6),
+                          QVariant::fromValue(rows.amount(i, 7)), rows.text(i, 8), rows.text(i, 9), rows.value(i, 10),
+                          rows.text(i, 11), rows.text(i, 12), rows.text(i, 13)});
+    return result;
+}
+
+Rowset getEmployeeSalaryDeductionPost(ProcedureContext &c)
+{
+    const QString revenue = core::codeKey(c.text(1));
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT p.Empnum, p.HospNum, p.IDNum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
+                       "COALESCE(m.Middlename, ''), p.PatientName, p.Receivable, p.AccountNum, p.Amount, p.Status, "
+                       "p.ItemId, p.DoctorName, p.RevenueId FROM tbpSalaryDeductionPost p LEFT JOIN tbcMaster m ON "
+                       "m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND (? = '' OR p.RevenueId = ?) "
+                       "ORDER BY m.SortName, p.Empnum, p.PostId"),
+        {c.date(0), revenue, revenue},
+        {col("Empnum"), col("HospNum"), col("IDNum"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("PatientName"), col("Receivable", ColumnType::Numeric), col("AccountNum"), col("Amount", ColumnType::Numeric),
+         col("Status", ColumnType::Integer), col("ItemId"), col("DoctorName"), col("RevenueId")});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
+                          listName(rows.text(i, 3), rows.text(i, 4), rows.text(i, 5)), rows.text(i, 6),
+                          QVariant::fromValue(rows.amount(i, 7)), QString(), rows.text(i, 8),
+                          QVariant::fromValue(rows.amount(i, 9)), rows.text(i, 10), rows.text(i, 11), rows.text(i, 12),
+                          rows.text(i, 13)});
+    return result;
+}
+
+// A patient-account deduction: at most the item's open balance less what other payroll dates still
+// hold on it and have not posted to the ledger; a deduction already on the ledger is not changed.
+Rowset saveEmployeeSalaryDeductionPost(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QString hospNum = c.text(1), idNum = c.text(2), accountNum = c.text(7), itemId = c.text(10);
+    const QDate date = requiredDate(c, 5, QStringLiteral("Payroll Date"));
+    const Decimal amount = c.amount(6);
+    if (amount <= Decimal())
+        c.refuse(QStringLiteral("The amount to deduct of %1 must be more than zero.").arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    lockBalances(c);
+    const Values key{empnum, hospNum, idNum, accountNum, itemId};
+    const Rowset existing = c.query(QStringLiteral("SELECT PostedToLedger FROM tbpSalaryDeductionPost WHERE PayrollDate = ? "
+                                                   "AND Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                   "ItemId = ?"),
+                                    Values{date} + key, {col("PostedToLedger", ColumnType::Integer)});
+    if (!existing.isEmpty() && existing.integer(0, 0) == 1)
+        c.refuse(QStringLiteral("The deduction of %1 is already posted to the ledger and cannot be changed.")
+                     .arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    const Rowset balance = c.query(QStringLiteral("SELECT COALESCE(SUM(Balance), 0) FROM tbpHospitalReceivable WHERE "
+                                                  "Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                  "ItemId = ? AND Status = 1"),
+                                   key, {col("Balance", ColumnType::Numeric)});
+    const Rowset held = c.query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpSalaryDeductionPost WHERE "
+                                               "Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND ItemId = ? "
+                                               "AND PayrollDate <> ? AND PostedToLedger = 0"),
+                                key + Values{date}, {col("Held", ColumnType::Numeric)});
+    const Decimal cap = balance.amount(0, 0) - held.amount(0, 0);
+    if (amount > cap)
+        c.refuse(QStringLiteral("Amount is greater than the receivable of %1 (%2). Please check.")
+                     .arg(employeeLabel(c, empnum), (cap < Decimal() ? Decimal() : cap).toString(2, true)),
+                 kMessageTitle);
+    c.execute(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, PatientName, Receivable, "
+                             "PayrollDate, Amount, AccountNum, Status, RevenueId, ItemId, EncodedBy, EncodedAt) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum, "
+                             "HospNum, IDNum, AccountNum, ItemId) DO UPDATE SET PatientName = excluded.PatientName, "
+                             "Receivable = excluded.Receivable, Amount = excluded.Amount, Status = excluded.Status, "
+                             "RevenueId = excluded.RevenueId, EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
+              {empnum, hospNum, idNum, c.text(3), QVariant::fromValue(c.amount(4)), date, QVariant::fromValue(amount),
+               accountNum, c.flag(8), core::codeKey(c.text(9)), itemId, userOf(c)});
+    return Rowset();
+}
+
+Rowset loadSalaryDeduction(ProcedureContext &c)
+{
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), p.HospNum, "
+                       "p.IDNum, MAX(p.PatientName), p.AccountNum, SUM(p.Amount) FROM tbpSalaryDeductionPost p LEFT JOIN "
+                       "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.Status = 1 AND "
+                       "p.PostedToLedger = 0 GROUP BY p.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName, "
+                       "p.HospNum, p.IDNum, p.AccountNum ORDER BY m.SortName, p.Empnum, p.HospNum, p.IDNum, p.AccountNum"),
+        {c.date(0)},
+        {col("Lastname"), col("Firstname"), col("Middlename"), col("HospNum"), col("IDNum"), col("PatientName"),
+         col("AccountNum"), col("Amount", ColumnType::Numeric)});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({listName(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2)), rows.text(i, 3), rows.text(i, 4),
+                          rows.text(i, 5), rows.text(i, 6), QVariant::fromValue(rows.amount(i, 7))});
+    return result;
+}
+
+Rowset searchORNumber(ProcedureContext &c)
+{
+    return c.query(QStringLiteral("SELECT Class, Amount FROM tbpOfficialReceipt WHERE ORNum = ?"), {c.text(0).trimmed()});
+}
+
+// Posts what the payroll collected on a patient account to its ledger under an official receipt of
+// class Z not used before; the post rows are marked and the item balances lowered by their amounts.
+Rowset postToReceivableLedger(ProcedureContext &c)
+{
+    const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
+    const QString hospNum = c.text(1), idNum = c.text(2), accountNum = c.text(3);
+    const QString orNum = c.text(4).trimmed();
+    const QString user = c.text(5).isEmpty() ? userOf(c) : core::codeKey(c.text(5));
+    lockBalances(c);
+    const Rowset receipt = c.query(QStringLiteral("SELECT Class FROM tbpOfficialReceipt WHERE ORNum = ?"), {orNum},
+                                   {col("Class")});
+    if (receipt.isEmpty() || receipt.text(0, 0) != u"Z")
+        c.refuse(QStringLiteral("O.R. Number %1 is not a personnel payment (class Z).").arg(orNum), kMessageTitle);
+    if (!c.query(QStringLiteral("SELECT 1 FROM tbpReceivableLedger WHERE ORNum = ?"), {orNum}).isEmpty())
+        c.refuse(QStringLiteral("O.R. Number %1 has already been used.").arg(orNum), kMessageTitle);
+    const Rowset posts = c.query(QStringLiteral("SELECT PostId, Empnum, ItemId, Amount FROM tbpSalaryDeductionPost WHERE "
+                                                "PayrollDate = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                "Status = 1 AND PostedToLedger = 0 ORDER BY PostId"),
+                                 {date, hospNum, idNum, accountNum},
+                                 {col("PostId", ColumnType::Integer), col("Empnum"), col("ItemId"),
+                                  col("Amount", ColumnType::Numeric)});
+    if (posts.isEmpty())
+        c.refuse(QStringLiteral("There is nothing to post for account %1.").arg(accountNum), kMessageTitle);
+    Decimal total;
+    for (int i = 0; i < posts.size(); ++i) {
+        const Decimal amount = posts.amount(i, 3);
+        total += amount;
+        Decimal rest = amount;
+        const Rowset items = c.query(QStringLiteral("SELECT ReceivableId, Balance FROM tbpHospitalReceivable WHERE Empnum = ? "
+                                                    "AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND ItemId = ? "
+                                                    "ORDER BY ReceivableId"),
+                                     {posts.text(i, 1), hospNum, idNum, accountNum, posts.text(i, 2)},
+                                     {col("ReceivableId", ColumnType::Integer), col("Balance", ColumnType::Numeric)});
+        for (int k = 0; k < items.size() && rest > Decimal(); ++k) {
+            const Decimal balance = items.amount(k, 1);
+            const bool last = k == items.size() - 1;
+            const Decimal part = last || rest < balance ? rest : (balance > Decimal() ? balance : Decimal());
+            if (part == Decimal())
+                continue;
+            rest -= part;
+            c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = ?"),
+                      {QVariant::fromValue(balance - part), items.integer(k, 0)});
+        }
+        c.execute(QStringLiteral("UPDATE tbpSalaryDeductionPost SET PostedToLedger = 1 WHERE PostId = ?"),
+                  {posts.integer(i, 0)});
+    }
+    c.execute(QStringLiteral("INSERT INTO tbpReceivableLedger (PayrollDate, HospNum, IDNum, AccountNum, ORNum, Amount, "
+                             "PostedBy, PostedAt) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+              {date, hospNum, idNum, accountNum, orNum, QVariant::fromValue(total), user});
+    return Rowset();
+}
+
 // ---- Remittance receipts ---------------------------------------------------------------------------
 
 Rowset getRemittanceEntry(ProcedureContext &c)
@@ -422,6 +591,47 @@ void registerReceivables(Registry &registry)
                                          "b.Middlename"));
 }
 
+void registerPatientAccounts(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_LoadEmployeeReceivables"),
+                           {T("SearchText")},
+                           {col("Empnum"), col("Hosp. No."), col("Adm. No."), col("Employee Name"), col("Patient Name"),
+                            col("Receivables", ColumnType::Numeric), col("Patient Type"), col("Account No."),
+                            col("Adm. Date", ColumnType::Date), col("CLASS"), col("Payment For"), col("Item Id")},
+                           kOwner},
+                          loadEmployeeReceivables);
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeSalaryDeductionPost"),
+                           {D("PayrollDate"), opt(T("RevenueId"), QString())},
+                           {col("Empnum"), col("Hosp. No."), col("Adm. No."), col("Employee Name"), col("Patient Name"),
+                            col("Receivable", ColumnType::Numeric), col("Patient Type"), col("Account No."),
+                            col("Amount", ColumnType::Numeric), col("Status"), col("Item Id"), col("Doctor"),
+                            col("Revenue Id")},
+                           kOwner},
+                          getEmployeeSalaryDeductionPost);
+    registry.addProcedure({QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
+                           {K("Empnum"), T("HospNum"), T("IDNum"), T("PatientName"), N("Receivable"), D("PayrollDate"),
+                            N("Amount"), T("AccountNum"), F("Status"), T("RevenueId"), T("ItemId")},
+                           {},
+                           kOwner},
+                          saveEmployeeSalaryDeductionPost);
+    registry.addProcedure({QStringLiteral("sp_LoadSalaryDeduction"),
+                           {D("PayrollDate")},
+                           {col("Employee Name"), col("Hosp. No."), col("Adm. No."), col("Patient Name"),
+                            col("Account No."), col("Amount", ColumnType::Numeric)},
+                           kOwner},
+                          loadSalaryDeduction);
+    registry.addProcedure({QStringLiteral("sp_SearchORNumber"),
+                           {T("ORNum")},
+                           {col("Class"), col("Amount", ColumnType::Numeric)},
+                           kOwner},
+                          searchORNumber);
+    registry.addProcedure({QStringLiteral("sp_PostToReceivableLedger"),
+                           {D("PayrollDate"), T("HospNum"), T("IDNum"), T("AccountNum"), T("ORNum"), T("UserID")},
+                           {},
+                           kOwner},
+                          postToReceivableLedger);
+}
+
 void registerRemittance(Registry &registry)
 {
     registry.addProcedure({QStringLiteral("sp_GetRemittanceEntry"),
@@ -524,6 +734,7 @@ void registerSpecialProject(Registry &registry)
 void registerReceivablesProcedures(Registry &registry)
 {
     registerReceivables(registry);
+    registerPatientAccounts(registry);
     registerRemittance(registry);
     registerSpecialPayroll(registry);
     registerSpecialProject(registry);
