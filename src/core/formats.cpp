@@ -170,4 +170,9 @@ bool PathExists(const QString &path, long attributes)
     return info.isFile() || (foldersToo && info.isDir());
 }
 
+QString formatAmountNoLeadingZero(const Decimal &value)
+{
+    return FormatNumberPattern(value.toPlainText(), QStringLiteral("###,###.00"));
+}
+
 } // namespace core

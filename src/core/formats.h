@@ -6,6 +6,8 @@
 
 namespace core {
 
+class Decimal;
+
 // An amount text in one of three forms: mode 1 "0.00", mode 2 "#,##0.00", mode 3 "#,##0.0000".
 // An empty text gives "0.00" and the caller's variable becomes "0"; a text that is not numeric
 // gives "0.00" whatever the mode; any other mode gives "". Rounded half away from zero on the
@@ -18,6 +20,10 @@ QString FormatAmount(const QString &text, int mode);
 // part has at least as many digits as the picture has '0's before the point, so "###,###.00" shows
 // zero as ".00" and 1234.5 as "1,234.50". A text that is not numeric is formatted as 0.
 QString FormatNumberPattern(const QString &number, const QString &pattern);
+// An amount as the entry grids' "###,####,####.00" pattern shows it: thousands grouped by commas,
+// exactly two decimals (rounded half away from zero), and no leading zero below one: 0.5 gives
+// ".50", 1234.5 gives "1,234.50", -5 gives "-5.00", -0.5 gives "-.50", 0 gives ".00".
+QString formatAmountNoLeadingZero(const Decimal &value);
 
 // Mode 1 "LAST, FIRST M.", mode 2 "FIRST M. LAST", any other mode "". Nothing is trimmed or
 // changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").

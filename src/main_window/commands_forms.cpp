@@ -60,6 +60,23 @@ void openSpecialPayroll(ui::FormHost &host)
     host.show(form);
 }
 
+// The special payroll of a fixed code (the keys of the 13th month, RATA and the bonuses).
+void openSpecialPayrollOf(ui::FormHost &host, const QString &code)
+{
+    const QString form = QStringLiteral("frmSpecialPayroll");
+    if (!host.unload(form)) {
+        host.show(form); // kept open with its unsaved changes
+        return;
+    }
+    QString title = gPayrollBuild ? gPayrollBuild->objBuildPayroll().GetItem(code) : QString();
+    if (title.isEmpty())
+        title = QStringLiteral("UNKNOWN");
+    ui::FormProperties &p = host.properties(form);
+    p.set(QStringLiteral("FormCode"), code);
+    p.set(QStringLiteral("formTitle"), title);
+    host.show(form);
+}
+
 void setPayrollDate(ui::FormHost &host)
 {
     if (gCompanySetup->firstHalfActive()) {
@@ -148,6 +165,15 @@ void registerFormCommands(CommandDispatcher &d, ui::FormHost &host, const Comman
     employee("keyTaxReportsAnnualAdjustmentIndividual", "frmPreviousTaxEntry", CancelOutcome::Notify);
     department("keyTaxReportsAnnualAdjustmentDepartment", "frmPreviousTaxEntry");
     d.setHandler(QStringLiteral("keySpecialPayrollDataEntry"), [h] { openSpecialPayroll(*h); });
+    static const std::pair<const char *, const char *> kFixedCodes[] = {
+        {"key13thMonthPay", "505"},      {"keyRATA", "204"},          {"keyClothingAllowance", "925"},
+        {"keyMedicareSharing", "926"},   {"keyExtraCashGift", "928"}, {"keyProductivity", "929"},
+        {"keyAnniversaryBonus", "930"},  {"keyMonetization", "931"},  {"keyLoyaltyAward", "932"},
+        {"keyDifferentialPay", "933"}};
+    for (const auto &[key, code] : kFixedCodes) {
+        const QString fixed = QString::fromLatin1(code);
+        d.setHandler(QString::fromLatin1(key), [h, fixed] { openSpecialPayrollOf(*h, fixed); });
+    }
 
     // Time-keeping entry of one employee, one department or all employees, and the sheets. The
     // employee list is the user's scope in the selected company, as everywhere else.

@@ -25,6 +25,10 @@
 #include "payroll_run/frmnegativenetpayhierarchy.h"
 #include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
+#include "receivables/frmreceivables.h"
+#include "receivables/frmreceivableslist.h"
+#include "receivables/frmremittanceentry.h"
+#include "receivables/frmspecialpayroll.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
 #include "reports/frmreportoption.h"
@@ -77,6 +81,10 @@ void registerForms(ui::FormHost &host)
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);
+    frmReceivables::registerWith(host);
+    frmReceivablesList::registerWith(host);
+    frmSpecialPayroll::registerWith(host);
+    frmRemittanceEntry::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);
 }

@@ -306,16 +306,30 @@ void registerPeriodCommandCalls(Registry &registry)
             c.db.lockCompanyRow(period::resolveCompany(c, company));
 
             // Moves the balance of the receivable of an account row (Empnum, HospNum, IDNum, RefNum,
-            // AccountNum) by `change`, in decimal.
+            // AccountNum) by `change`, in decimal, once: a receivable kept as several item rows has
+            // the amount spread over them in their order, each row lowered at most to zero (what is
+            // left goes on the last row); an amount given back goes on the first row.
             const auto moveBalance = [&c](const Values &account, const core::Decimal &change) {
                 const Rowset rows = c.query(QStringLiteral("SELECT ReceivableId, Balance FROM tbpHospitalReceivable WHERE "
                                                            "Empnum = ? AND HospNum = ? AND IDNum = ? AND RefNum = ? AND "
                                                            "AccountNum = ? ORDER BY ReceivableId"),
                                             account,
                                             {col("ReceivableId", ColumnType::Integer), col("Balance", ColumnType::Numeric)});
-                for (int i = 0; i < rows.size(); ++i)
+                core::Decimal rest = change;
+                for (int i = 0; i < rows.size() && rest != core::Decimal(); ++i) {
+                    const core::Decimal balance = rows.amount(i, 1);
+                    core::Decimal part = rest;
+                    const bool last = i == rows.size() - 1;
+                    if (rest < core::Decimal() && !last) {
+                        const core::Decimal room = balance > core::Decimal() ? balance : core::Decimal();
+                        part = -rest > room ? -room : rest;
+                    }
+                    if (part == core::Decimal())
+                        continue;
+                    rest -= part;
                     c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = ?"),
-                              {QVariant::fromValue(rows.amount(i, 1) + change), rows.integer(i, 0)});
+                              {QVariant::fromValue(balance + part), rows.integer(i, 0)});
+                }
             };
 
             const QList<Column> accountColumns{col("Empnum"), col("HospNum"), col("IDNum"), col("RefNum"), col("AccountNum"),

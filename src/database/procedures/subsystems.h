@@ -22,4 +22,6 @@ void registerEmployeeStoreProcedures(db::Registry &registry); // standing items 
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
 void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 
+void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
+
 } // namespace database

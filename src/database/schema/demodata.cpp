@@ -1479,6 +1479,42 @@ void DemoBuilder::writeReceivables()
                            std::min(balance, pesos(1000))});
     }
 
+    // The first employee owes a second account; professional fees of employees not taken over yet.
+    if (count > 0) {
+        const Employee &e = *owing[0];
+        receivable.execute({e.empnum, QStringLiteral("H") + r.digits(6), QStringLiteral("A") + r.digits(7),
+                            QStringLiteral("SOA-") + r.digits(6), QStringLiteral("%1, %2").arg(e.lastname, e.firstname),
+                            QStringLiteral("OPD"), r.digits(8), m_today.addMonths(-2), m_today.addMonths(-2),
+                            pesos(1850)});
+    }
+    db::Statement fee = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, PatientName, PatientType, AccountNum, "
+        "AdmDate, DcrDate, RevenueId, PaymentFor, ItemId, DoctorName, Balance, Status) VALUES (?, ?, ?, ?, ?, 'OPD', ?, ?, "
+        "?, 'FP', 'Professional fee', ?, ?, ?, 1)"));
+    for (std::size_t i = count; i < std::min(owing.size(), count + 3); ++i) {
+        const Employee &e = *owing[i];
+        const QDate seen = r.dateBetween(m_today.addMonths(-3), m_today.addMonths(-1));
+        fee.execute({e.empnum, QStringLiteral("H") + r.digits(6), QStringLiteral("A") + r.digits(7),
+                     QStringLiteral("PF-") + r.digits(6), QStringLiteral("%1, %2").arg(e.lastname, e.firstname),
+                     r.digits(8), seen, seen, QStringLiteral("PF-") + r.digits(4), QStringLiteral("DR. ALCANTARA"),
+                     pesos(r.between(500, 3000))});
+    }
+    // Official receipts of the cashier: personnel payments (class Z) and one of another class.
+    db::Statement receipt = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount, ORDate, Payor) VALUES (?, ?, ?, ?, 'PAYROLL')"));
+    for (int i = 1; i <= 3; ++i)
+        receipt.execute({QStringLiteral("OR-%1").arg(70000 + i), QStringLiteral("Z"), pesos(5000), m_today});
+    receipt.execute({QStringLiteral("OR-80001"), QStringLiteral("A"), pesos(1200), m_today});
+
+    // A clothing allowance typed in for the open half.
+    auto staff = activeOf([](const Employee &e) { return e.kind == Kind::Regular && !e.skip; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(staff.size(), 5); ++i)
+        m_db.execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, NetAmount, "
+                                    "EncodedBy) VALUES ('925', ?, ?, 6000, 'M', 6000, 'ADMIN')"),
+                     {m_payrollDate, staff[i]->empnum});
+    m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property IN ('VIEWPOSTSALARYDEDUCTION', "
+                                "'VIEWUPLOADSALARYDEDUCTION')"));
+
     // Last month's PhilHealth remittance receipt.
     const QDate reportDate = core::monthEnd(m_today.addMonths(-1));
     m_db.execute(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate) "

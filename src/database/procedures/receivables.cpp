@@ -1,0 +1,743 @@
+#include "database/procedures/subsystems.h"
+
+#include "database/procedures/period_support.h"
+
+#include "core/decimal.h"
+#include "core/formats.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+
+namespace database {
+
+using namespace db;
+using core::Decimal;
+
+namespace {
+
+const QString kOwner = QStringLiteral("receivables");
+const QString kMessageTitle = QStringLiteral(" Message");
+
+// "LAST, FIRST M." (the middle initial only when there is a middle name).
+QString listName(const QString &last, const QString &first, const QString &middle)
+{
+    QString name = last + QStringLiteral(", ") + first;
+    const QString m = middle.trimmed();
+    if (!m.isEmpty())
+        name += QLatin1Char(' ') + m.left(1) + QLatin1Char('.');
+    return name;
+}
+
+QString userOf(const ProcedureContext &c)
+{
+    return core::codeKey(c.context.userCode);
+}
+
+// The company row is locked before a balance is read, so that two workstations deducting from one
+// receivable take turns (PostgreSQL; SQLite has one writer anyway).
+void lockBalances(ProcedureContext &c)
+{
+    c.db.lockCompanyRow(period::resolveCompany(c, core::codeKey(c.company())));
+}
+
+// One deduction row of an employee on a payroll date, with what may still be deducted from it.
+struct DeductionRow {
+    qint64 id = 0;
+    QString hospNum, idNum, refNum;
+    Decimal toDeduct;
+    Decimal cap;
+};
+
+// The open balance of a receivable (the rows of the account) less what other payroll dates still
+// hold to deduct from it and have not handed over yet (no upload row of that date).
+Decimal deductionCap(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &hospNum,
+                     const QString &idNum, const QString &refNum)
+{
+    const Values key{empnum, hospNum, idNum, refNum};
+    const Rowset balance = c.query(QStringLiteral("SELECT COALESCE(SUM(Balance), 0) FROM tbpHospitalReceivable "
+                                                  "WHERE Empnum = ? AND HospNum = ? AND IDNum = ? AND RefNum = ? "
+                                                  "AND Status = 1"),
+                                   key, {col("Balance", ColumnType::Numeric)});
+    const Rowset held = c.query(
+        QStringLiteral("SELECT COALESCE(SUM(d.AmountToDeduct), 0) FROM tbhSalaryDeduction d WHERE d.EmpNum = ? AND "
+                       "d.HospNum = ? AND d.IDNum = ? AND d.RefNum = ? AND d.PayrollDate <> ? AND NOT EXISTS "
+                       "(SELECT 1 FROM tbhSalaryDeductionUpload u WHERE u.PayrollDate = d.PayrollDate AND "
+                       "u.Empnum = d.EmpNum AND u.HospNum = d.HospNum AND u.IDNum = d.IDNum AND u.RefNum = d.RefNum)"),
+        key + Values{date}, {col("Held", ColumnType::Numeric)});
+    const Decimal cap = balance.amount(0, 0) - held.amount(0, 0);
+    return cap < Decimal() ? Decimal() : cap;
+}
+
+// The employee's deduction rows of the date, oldest discharge first, each with its cap.
+QList<DeductionRow> deductionRows(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT DeductionId, HospNum, IDNum, RefNum, AmountToDeduct FROM tbhSalaryDeduction "
+                       "WHERE EmpNum = ? AND PayrollDate = ? ORDER BY CASE WHEN DcrDate IS NULL THEN 1 ELSE 0 END, "
+                       "DcrDate, DeductionId"),
+        {empnum, date},
+        {col("DeductionId", ColumnType::Integer), col("HospNum"), col("IDNum"), col("RefNum"),
+         col("AmountToDeduct", ColumnType::Numeric)});
+    QList<DeductionRow> result;
+    for (int i = 0; i < rows.size(); ++i) {
+        DeductionRow row;
+        row.id = rows.integer(i, 0);
+        row.hospNum = rows.text(i, 1);
+        row.idNum = rows.text(i, 2);
+        row.refNum = rows.text(i, 3);
+        row.toDeduct = rows.amount(i, 4);
+        row.cap = deductionCap(c, empnum, date, row.hospNum, row.idNum, row.refNum);
+        result << row;
+    }
+    return result;
+}
+
+QDate requiredDate(ProcedureContext &c, int index, const QString &what)
+{
+    const QDate date = c.date(index);
+    if (!date.isValid())
+        c.refuse(QStringLiteral("%1 is not a valid date. Please check.").arg(what), kMessageTitle);
+    return date;
+}
+
+QString employeeLabel(ProcedureContext &c, const QString &empnum)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Lastname, Firstname, Middlename FROM tbcMaster WHERE Empnum = ?"),
+                             {empnum}, {col("Lastname"), col("Firstname"), col("Middlename")});
+    if (r.isEmpty())
+        return empnum;
+    return empnum + QLatin1Char(' ') + listName(r.text(0, 0), r.text(0, 1), r.text(0, 2));
+}
+
+// ---- Receivables deducted from salary -----------------------------------------------------------
+
+Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
+{
+    const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
+    const Rowset employees = c.query(
+        QStringLiteral("SELECT d.EmpNum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), "
+                       "COALESCE(SUM(d.AmountToDeduct), 0) FROM tbhSalaryDeduction d LEFT JOIN tbcMaster m ON "
+                       "m.Empnum = d.EmpNum WHERE d.PayrollDate = ? GROUP BY d.EmpNum, m.Lastname, m.Firstname, "
+                       "m.Middlename, m.SortName ORDER BY m.SortName, d.EmpNum"),
+        {date},
+        {col("EmpNum"), col("Lastname"), col("Firstname"), col("Middlename"), col("Amount", ColumnType::Numeric)});
+    Rowset result = c.result();
+    for (int i = 0; i < employees.size(); ++i) {
+        const QString empnum = employees.text(i, 0);
+        Decimal cap;
+        for (const DeductionRow &row : deductionRows(c, empnum, date))
+            cap += row.cap;
+        result.appendRow({empnum, listName(employees.text(i, 1), employees.text(i, 2), employees.text(i, 3)),
+                          QVariant::fromValue(cap), QVariant::fromValue(employees.amount(i, 4))});
+    }
+    return result;
+}
+
+// Spreads the employee's amount over the rows of the date, oldest discharge first, each row at
+// most its cap. Above the total cap, or below zero, nothing is stored.
+Rowset saveReceivables(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
+    const Decimal amount = c.amount(2);
+    if (amount < Decimal())
+        c.refuse(QStringLiteral("The amount to deduct of %1 must not be negative.").arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    lockBalances(c);
+    const QList<DeductionRow> rows = deductionRows(c, empnum, date);
+    Decimal total;
+    for (const DeductionRow &row : rows)
+        total += row.cap;
+    if (amount > total)
+        c.refuse(QStringLiteral("Amount is greater than the receivable of %1 (%2). Please check.")
+                     .arg(employeeLabel(c, empnum), total.toString(2, true)),
+                 kMessageTitle);
+    Decimal rest = amount;
+    for (const DeductionRow &row : rows) {
+        const Decimal part = rest < row.cap ? rest : row.cap;
+        rest -= part;
+        if (part != row.toDeduct)
+            c.execute(QStringLiteral("UPDATE tbhSalaryDeduction SET AmountToDeduct = ?, EncodedBy = ?, "
+                                     "EncodedAt = CURRENT_TIMESTAMP WHERE DeductionId = ?"),
+                      {QVariant::fromValue(part), userOf(c), row.id});
+    }
+    return Rowset();
+}
+
+// The picker's copy: the open receivables of an employee ('' = every employee) taken over for the
+// payroll date, one deduction row per receivable (item rows of one receivable summed).
+Rowset copyFromReceivables(ProcedureContext &c)
+{
+    const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
+    const QString empnum = c.text(1);
+    lockBalances(c);
+    c.execute(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, PatientName, Receivable, "
+                             "PatientType, AccountNum, PayrollDate, DcrDate, EncodedBy) SELECT EmpNum, HospNum, IDNum, "
+                             "RefNum, MAX(PatientName), SUM(Receivables), MAX(PatientType), MIN(AccountNum), ?, "
+                             "MIN(DcrDate), ? FROM vwReceivables WHERE (? = '' OR EmpNum = ?) GROUP BY EmpNum, HospNum, "
+                             "IDNum, RefNum"),
+              {date, userOf(c), empnum, empnum});
+    return Rowset();
+}
+
+// ---- Patient-account deductions (site variant 8) ------------------------------------------------
+
+Rowset loadEmployeeReceivables(ProcedureContext &c)
+{
+    const QString search = c.text(0);
+    const QString prefix = core::SortNameOf(search.trimmed(), QString(), QString()).section(QLatin1Char(','), 0, 0);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT r.Empnum, r.HospNum, r.IDNum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
+                       "COALESCE(m.Middlename, ''), r.PatientName, r.Balance, r.PatientType, r.AccountNum, r.AdmDate, "
+                       "r.RevenueId, r.PaymentFor, r.ItemId FROM tbpHospitalReceivable r LEFT JOIN tbcMaster m ON "
+                       "m.Empnum = r.Empnum WHERE r.Status = 1 AND r.Balance > 0 AND (r.Empnum = ? OR "
+                       "SUBSTR(COALESCE(m.SortName, ''), 1, ?) = ?) ORDER BY m.SortName, r.Empnum, r.DcrDate, "
+                       "r.ReceivableId"),
+        {core::codeKey(search), static_cast<int>(prefix.size()), prefix},
+        {col("Empnum"), col("HospNum"), col("IDNum"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("PatientName"), col("Balance", ColumnType::Numeric), col("PatientType"), col("AccountNum"),
+         col("AdmDate", ColumnType::Date), col("RevenueId"), col("PaymentFor"), col("ItemId")});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
+                          listName(rows.text(i, 3), rows.text(i, 4), rows.text(i, 5)), rows.text(i, 6),
+                          QVariant::fromValue(rows.amount(i, 7)), rows.text(i, 8), rows.text(i, 9), rows.value(i, 10),
+                          rows.text(i, 11), rows.text(i, 12), rows.text(i, 13)});
+    return result;
+}
+
+Rowset getEmployeeSalaryDeductionPost(ProcedureContext &c)
+{
+    const QString revenue = core::codeKey(c.text(1));
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT p.Empnum, p.HospNum, p.IDNum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
+                       "COALESCE(m.Middlename, ''), p.PatientName, p.Receivable, p.AccountNum, p.Amount, p.Status, "
+                       "p.ItemId, p.DoctorName, p.RevenueId FROM tbpSalaryDeductionPost p LEFT JOIN tbcMaster m ON "
+                       "m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND (? = '' OR p.RevenueId = ?) "
+                       "ORDER BY m.SortName, p.Empnum, p.PostId"),
+        {c.date(0), revenue, revenue},
+        {col("Empnum"), col("HospNum"), col("IDNum"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("PatientName"), col("Receivable", ColumnType::Numeric), col("AccountNum"), col("Amount", ColumnType::Numeric),
+         col("Status", ColumnType::Integer), col("ItemId"), col("DoctorName"), col("RevenueId")});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
+                          listName(rows.text(i, 3), rows.text(i, 4), rows.text(i, 5)), rows.text(i, 6),
+                          QVariant::fromValue(rows.amount(i, 7)), QString(), rows.text(i, 8),
+                          QVariant::fromValue(rows.amount(i, 9)), rows.text(i, 10), rows.text(i, 11), rows.text(i, 12),
+                          rows.text(i, 13)});
+    return result;
+}
+
+// A patient-account deduction: at most the item's open balance less what other payroll dates still
+// hold on it and have not posted to the ledger; a deduction already on the ledger is not changed.
+Rowset saveEmployeeSalaryDeductionPost(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QString hospNum = c.text(1), idNum = c.text(2), accountNum = c.text(7), itemId = c.text(10);
+    const QDate date = requiredDate(c, 5, QStringLiteral("Payroll Date"));
+    const Decimal amount = c.amount(6);
+    if (amount <= Decimal())
+        c.refuse(QStringLiteral("The amount to deduct of %1 must be more than zero.").arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    lockBalances(c);
+    const Values key{empnum, hospNum, idNum, accountNum, itemId};
+    const Rowset existing = c.query(QStringLiteral("SELECT PostedToLedger FROM tbpSalaryDeductionPost WHERE PayrollDate = ? "
+                                                   "AND Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                   "ItemId = ?"),
+                                    Values{date} + key, {col("PostedToLedger", ColumnType::Integer)});
+    if (!existing.isEmpty() && existing.integer(0, 0) == 1)
+        c.refuse(QStringLiteral("The deduction of %1 is already posted to the ledger and cannot be changed.")
+                     .arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    const Rowset balance = c.query(QStringLiteral("SELECT COALESCE(SUM(Balance), 0) FROM tbpHospitalReceivable WHERE "
+                                                  "Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                  "ItemId = ? AND Status = 1"),
+                                   key, {col("Balance", ColumnType::Numeric)});
+    const Rowset held = c.query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpSalaryDeductionPost WHERE "
+                                               "Empnum = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND ItemId = ? "
+                                               "AND PayrollDate <> ? AND PostedToLedger = 0"),
+                                key + Values{date}, {col("Held", ColumnType::Numeric)});
+    const Decimal cap = balance.amount(0, 0) - held.amount(0, 0);
+    if (amount > cap)
+        c.refuse(QStringLiteral("Amount is greater than the receivable of %1 (%2). Please check.")
+                     .arg(employeeLabel(c, empnum), (cap < Decimal() ? Decimal() : cap).toString(2, true)),
+                 kMessageTitle);
+    c.execute(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, PatientName, Receivable, "
+                             "PayrollDate, Amount, AccountNum, Status, RevenueId, ItemId, EncodedBy, EncodedAt) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, Empnum, "
+                             "HospNum, IDNum, AccountNum, ItemId) DO UPDATE SET PatientName = excluded.PatientName, "
+                             "Receivable = excluded.Receivable, Amount = excluded.Amount, Status = excluded.Status, "
+                             "RevenueId = excluded.RevenueId, EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
+              {empnum, hospNum, idNum, c.text(3), QVariant::fromValue(c.amount(4)), date, QVariant::fromValue(amount),
+               accountNum, c.flag(8), core::codeKey(c.text(9)), itemId, userOf(c)});
+    return Rowset();
+}
+
+Rowset loadSalaryDeduction(ProcedureContext &c)
+{
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), p.HospNum, "
+                       "p.IDNum, MAX(p.PatientName), p.AccountNum, SUM(p.Amount) FROM tbpSalaryDeductionPost p LEFT JOIN "
+                       "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.Status = 1 AND "
+                       "p.PostedToLedger = 0 GROUP BY p.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName, "
+                       "p.HospNum, p.IDNum, p.AccountNum ORDER BY m.SortName, p.Empnum, p.HospNum, p.IDNum, p.AccountNum"),
+        {c.date(0)},
+        {col("Lastname"), col("Firstname"), col("Middlename"), col("HospNum"), col("IDNum"), col("PatientName"),
+         col("AccountNum"), col("Amount", ColumnType::Numeric)});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({listName(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2)), rows.text(i, 3), rows.text(i, 4),
+                          rows.text(i, 5), rows.text(i, 6), QVariant::fromValue(rows.amount(i, 7))});
+    return result;
+}
+
+Rowset searchORNumber(ProcedureContext &c)
+{
+    return c.query(QStringLiteral("SELECT Class, Amount FROM tbpOfficialReceipt WHERE ORNum = ?"), {c.text(0).trimmed()});
+}
+
+// Posts what the payroll collected on a patient account to its ledger under an official receipt of
+// class Z not used before; the post rows are marked and the item balances lowered by their amounts.
+Rowset postToReceivableLedger(ProcedureContext &c)
+{
+    const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
+    const QString hospNum = c.text(1), idNum = c.text(2), accountNum = c.text(3);
+    const QString orNum = c.text(4).trimmed();
+    const QString user = c.text(5).isEmpty() ? userOf(c) : core::codeKey(c.text(5));
+    lockBalances(c);
+    const Rowset receipt = c.query(QStringLiteral("SELECT Class FROM tbpOfficialReceipt WHERE ORNum = ?"), {orNum},
+                                   {col("Class")});
+    if (receipt.isEmpty() || receipt.text(0, 0) != u"Z")
+        c.refuse(QStringLiteral("O.R. Number %1 is not a personnel payment (class Z).").arg(orNum), kMessageTitle);
+    if (!c.query(QStringLiteral("SELECT 1 FROM tbpReceivableLedger WHERE ORNum = ?"), {orNum}).isEmpty())
+        c.refuse(QStringLiteral("O.R. Number %1 has already been used.").arg(orNum), kMessageTitle);
+    const Rowset posts = c.query(QStringLiteral("SELECT PostId, Empnum, ItemId, Amount FROM tbpSalaryDeductionPost WHERE "
+                                                "PayrollDate = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
+                                                "Status = 1 AND PostedToLedger = 0 ORDER BY PostId"),
+                                 {date, hospNum, idNum, accountNum},
+                                 {col("PostId", ColumnType::Integer), col("Empnum"), col("ItemId"),
+                                  col("Amount", ColumnType::Numeric)});
+    if (posts.isEmpty())
+        c.refuse(QStringLiteral("There is nothing to post for account %1.").arg(accountNum), kMessageTitle);
+    Decimal total;
+    for (int i = 0; i < posts.size(); ++i) {
+        const Decimal amount = posts.amount(i, 3);
+        total += amount;
+        Decimal rest = amount;
+        const Rowset items = c.query(QStringLiteral("SELECT ReceivableId, Balance FROM tbpHospitalReceivable WHERE Empnum = ? "
+                                                    "AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND ItemId = ? "
+                                                    "ORDER BY ReceivableId"),
+                                     {posts.text(i, 1), hospNum, idNum, accountNum, posts.text(i, 2)},
+                                     {col("ReceivableId", ColumnType::Integer), col("Balance", ColumnType::Numeric)});
+        for (int k = 0; k < items.size() && rest > Decimal(); ++k) {
+            const Decimal balance = items.amount(k, 1);
+            const bool last = k == items.size() - 1;
+            const Decimal part = last || rest < balance ? rest : (balance > Decimal() ? balance : Decimal());
+            if (part == Decimal())
+                continue;
+            rest -= part;
+            c.execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = ?"),
+                      {QVariant::fromValue(balance - part), items.integer(k, 0)});
+        }
+        c.execute(QStringLiteral("UPDATE tbpSalaryDeductionPost SET PostedToLedger = 1 WHERE PostId = ?"),
+                  {posts.integer(i, 0)});
+    }
+    c.execute(QStringLiteral("INSERT INTO tbpReceivableLedger (PayrollDate, HospNum, IDNum, AccountNum, ORNum, Amount, "
+                             "PostedBy, PostedAt) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+              {date, hospNum, idNum, accountNum, orNum, QVariant::fromValue(total), user});
+    return Rowset();
+}
+
+// ---- Remittance receipts ---------------------------------------------------------------------------
+
+Rowset getRemittanceEntry(ProcedureContext &c)
+{
+    return c.query(QStringLiteral("SELECT r.Code, COALESCE(b.Description, ''), r.ReportDate, r.ORNum, r.RemittanceDate, "
+                                  "r.EncodedBy, r.EncodedAt FROM tbpRemittance r LEFT JOIN tbpBuildPayroll b ON "
+                                  "b.Code = r.Code WHERE r.CompanyCode = ? ORDER BY r.ReportDate DESC, r.Code"),
+                   {core::codeKey(c.company())});
+}
+
+QDate monthEnd(const QDate &date)
+{
+    return QDate(date.year(), date.month(), date.daysInMonth());
+}
+
+Rowset getRemitDate(ProcedureContext &c)
+{
+    const QString code = c.text(0);
+    QSet<QDate> dates;
+    const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT PeriodDate FROM tbpDataYear WHERE Code = ?"), {code},
+                                 {col("PeriodDate", ColumnType::Date)});
+    for (int i = 0; i < lines.size(); ++i)
+        dates.insert(monthEnd(lines.date(i, 0)));
+    const Rowset kept = c.query(QStringLiteral("SELECT DISTINCT ReportDate FROM tbpRemittance WHERE Code = ?"), {code},
+                                {col("ReportDate", ColumnType::Date)});
+    for (int i = 0; i < kept.size(); ++i)
+        dates.insert(kept.date(i, 0));
+    QList<QDate> sorted(dates.begin(), dates.end());
+    std::sort(sorted.begin(), sorted.end(), std::greater<QDate>());
+    Rowset result = c.result();
+    for (const QDate &d : sorted)
+        result.appendRow({d});
+    return result;
+}
+
+void checkRemittanceKey(ProcedureContext &c)
+{
+    if (c.text(0).isEmpty())
+        c.refuse(QStringLiteral("Please enter the Code."), QStringLiteral("Vantorin Program"));
+    if (!c.date(1).isValid())
+        c.refuse(QStringLiteral("Please select the Report Date."), QStringLiteral("Vantorin Program"));
+}
+
+Rowset saveRemittance(ProcedureContext &c)
+{
+    checkRemittanceKey(c);
+    c.execute(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate, EncodedBy, "
+                             "EncodedAt) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, Code, "
+                             "ReportDate) DO UPDATE SET ORNum = excluded.ORNum, RemittanceDate = excluded.RemittanceDate, "
+                             "EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
+              {core::codeKey(c.company()), c.text(0), c.date(1), c.text(2), c.value(3), userOf(c)});
+    return Rowset();
+}
+
+Rowset deleteRemittance(ProcedureContext &c)
+{
+    checkRemittanceKey(c);
+    c.execute(QStringLiteral("DELETE FROM tbpRemittance WHERE CompanyCode = ? AND Code = ? AND ReportDate = ?"),
+              {core::codeKey(c.company()), c.text(0), c.date(1)});
+    return Rowset();
+}
+
+// ---- Special payrolls ------------------------------------------------------------------------------
+
+Rowset getSpecialPayrollDates(ProcedureContext &c)
+{
+    return c.query(QStringLiteral("SELECT DISTINCT PayrollDate FROM tbpSpecialPayroll WHERE Code = ? "
+                                  "ORDER BY PayrollDate DESC"),
+                   {c.text(0)});
+}
+
+Rowset getSpecialPayroll(ProcedureContext &c)
+{
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT s.Code, s.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
+                       "COALESCE(m.Middlename, ''), s.Amount, s.Source, s.PostedPeriodDate FROM tbpSpecialPayroll s "
+                       "LEFT JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE s.Code = ? AND s.PayrollDate = ? "
+                       "ORDER BY m.SortName, s.Empnum"),
+        {c.text(0), c.date(1)},
+        {col("Code"), col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("Amount", ColumnType::Numeric), col("Source"), col("PostedPeriodDate", ColumnType::Date)});
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i)
+        result.appendRow({rows.text(i, 0), rows.text(i, 1), listName(rows.text(i, 2), rows.text(i, 3), rows.text(i, 4)),
+                          QVariant::fromValue(rows.amount(i, 5)), rows.text(i, 6), rows.value(i, 7)});
+    return result;
+}
+
+// One row of a special payroll. A row the accumulation posted is never rewritten. A computed row
+// saved with the amount it was computed at keeps its source and computed parts (the caller read
+// them before it cleared the date's unposted rows); any other amount is a manual one.
+Rowset saveSpecialPayroll(ProcedureContext &c)
+{
+    const QString code = c.text(0);
+    const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
+    const QString empnum = c.text(2);
+    const Decimal amount = c.amount(3);
+    if (code.isEmpty() || empnum.isEmpty())
+        c.refuse(QStringLiteral("A special payroll row needs a code and an employee."), kMessageTitle);
+    period::refuseIfYearClosed(c, core::codeKey(c.company()), date.year(), kMessageTitle);
+    const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? "
+                                                 "AND Empnum = ? AND PostedPeriodDate IS NOT NULL"),
+                                  {code, date, empnum});
+    if (!posted.isEmpty())
+        c.refuse(QStringLiteral("The amount of %1 has already been posted and cannot be changed.")
+                     .arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
+    const QString encodedBy = c.text(4).isEmpty() ? userOf(c) : c.text(4);
+    const bool computed = !c.text(5).isEmpty() && c.amount(5) == amount;
+    const Values details = computed ? Values{QStringLiteral("C"), QVariant::fromValue(c.amount(6)),
+                                             QVariant::fromValue(c.amount(7)), QVariant::fromValue(c.amount(8)),
+                                             QVariant::fromValue(c.amount(9)), c.integer(10)}
+                                    : Values{QStringLiteral("M"), QVariant::fromValue(Decimal()),
+                                             QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()),
+                                             QVariant::fromValue(amount), 0};
+    c.execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
+                             "TaxableAmount, TaxWithheld, NetAmount, Instalment, EncodedBy, EncodedAt) VALUES "
+                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Code, PayrollDate, Empnum) "
+                             "DO UPDATE SET Amount = excluded.Amount, Source = excluded.Source, BasisAmount = "
+                             "excluded.BasisAmount, TaxableAmount = excluded.TaxableAmount, TaxWithheld = "
+                             "excluded.TaxWithheld, NetAmount = excluded.NetAmount, Instalment = excluded.Instalment, "
+                             "EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
+              Values{code, date, empnum, QVariant::fromValue(amount)} + details + Values{core::codeKey(encodedBy)});
+    return Rowset();
+}
+
+// ---- Special-project sheet -------------------------------------------------------------------------
+
+constexpr int kDayColumns = 50;
+
+QString dayColumnList(const QString &prefix)
+{
+    QStringList names;
+    for (int i = 1; i <= kDayColumns; ++i)
+        names << prefix + QStringLiteral("Days%1").arg(i);
+    return names.join(QStringLiteral(", "));
+}
+
+Rowset getSpecialProject(ProcedureContext &c)
+{
+    QList<Column> columns{col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
+                          col("DailyRate", ColumnType::Numeric)};
+    for (int i = 1; i <= kDayColumns; ++i)
+        columns << col(QStringLiteral("Days%1").arg(i), ColumnType::Numeric);
+    for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions",
+                             "GrossPay", "TotalDeductions", "NetPay"})
+        columns << col(QString::fromLatin1(name), ColumnType::Numeric);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT p.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), "
+                       "p.DailyRate, %1, p.NoOfDays, p.OtherEarnings, p.HospitalAcct, p.Canteen, p.PHILAM, "
+                       "p.OtherDeductions, p.GrossPay, p.TotalDeductions, p.NetPay FROM tbpSpecialProjects p LEFT JOIN "
+                       "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.GrossPay > 0 "
+                       "ORDER BY m.SortName, p.Empnum")
+            .arg(dayColumnList(QStringLiteral("p."))),
+        {c.date(0)}, columns);
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantList row{rows.text(i, 0), listName(rows.text(i, 1), rows.text(i, 2), rows.text(i, 3))};
+        for (int k = 4; k < rows.columnCount(); ++k)
+            row << QVariant::fromValue(rows.amount(i, k));
+        result.appendRow(row);
+    }
+    return result;
+}
+
+Rowset saveSpecialProjects(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
+    if (empnum.isEmpty())
+        c.refuse(QStringLiteral("A special-project row needs an employee."), kMessageTitle);
+    const Decimal rate = c.amount(2);
+    Decimal days;
+    Values values{date, empnum, QVariant::fromValue(rate)};
+    for (int i = 0; i < kDayColumns; ++i) {
+        const Decimal d = c.amount(3 + i);
+        days += d;
+        values << QVariant::fromValue(d);
+    }
+    // 3 + 50 = 53 is the caller's number of days: the sum of the columns is stored instead.
+    const Decimal other = c.amount(54);
+    const Decimal hospital = c.amount(55);
+    const Decimal canteen = c.amount(56);
+    const Decimal philam = c.amount(57);
+    const Decimal otherDeductions = c.amount(58);
+    const Decimal gross = Decimal::mul(rate, days, 2) + other;
+    const Decimal deductions = hospital + canteen + philam + otherDeductions;
+    const Decimal net = gross - deductions;
+    for (const Decimal &v : {days, other, hospital, canteen, philam, otherDeductions, gross, deductions, net})
+        values << QVariant::fromValue(v);
+    values << userOf(c);
+    QStringList updates;
+    for (const QString &name : dayColumnList(QString()).split(QStringLiteral(", ")))
+        updates << name + QStringLiteral(" = excluded.") + name;
+    c.execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
+                             "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy, "
+                             "EncodedAt) VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
+                             "(PayrollDate, Empnum) DO UPDATE SET DailyRate = excluded.DailyRate, %3, NoOfDays = "
+                             "excluded.NoOfDays, OtherEarnings = excluded.OtherEarnings, HospitalAcct = "
+                             "excluded.HospitalAcct, Canteen = excluded.Canteen, PHILAM = excluded.PHILAM, "
+                             "OtherDeductions = excluded.OtherDeductions, GrossPay = excluded.GrossPay, TotalDeductions = "
+                             "excluded.TotalDeductions, NetPay = excluded.NetPay, EncodedBy = excluded.EncodedBy, "
+                             "EncodedAt = excluded.EncodedAt")
+                  .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
+              values);
+    return Rowset();
+}
+
+void registerReceivables(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_LoadEmployeeReceivables_New"),
+                           {D("PayrollDate")},
+                           {col("Empnum"), col("Employee Name"), col("Receivable", ColumnType::Numeric),
+                            col("Amount to Deduct", ColumnType::Numeric)},
+                           kOwner},
+                          loadEmployeeReceivablesNew);
+    registry.addProcedure({QStringLiteral("sp_SaveReceivables"), {K("Empnum"), D("PayrollDate"), N("Amount")}, {}, kOwner},
+                          saveReceivables);
+    registry.addProcedure(
+        {QStringLiteral("salded.copyFromReceivables"), {D("PayrollDate"), opt(K("Empnum"), QString())}, {}, kOwner},
+        copyFromReceivables);
+    registry.addStatement({QStringLiteral("salded.deleteEmpDate"), {K("Empnum"), D("PayrollDate")}, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbhSalaryDeduction WHERE EmpNum = ? AND PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("salded.employeesOfDate"), {D("PayrollDate")}, {col("EmpNum")}, kOwner},
+                          QStringLiteral("SELECT DISTINCT EmpNum FROM tbhSalaryDeduction WHERE PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("salded.deleteDate"), {D("PayrollDate")}, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbhSalaryDeduction WHERE PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("receivables.list"),
+                           {},
+                           {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
+                            col("Receivables", ColumnType::Numeric)},
+                           kOwner},
+                          QStringLiteral("SELECT a.EmpNum, COALESCE(b.Lastname, ''), COALESCE(b.Firstname, ''), "
+                                         "COALESCE(b.Middlename, ''), SUM(a.Receivables) FROM vwReceivables a LEFT JOIN "
+                                         "tbpMaster b ON b.Empnum = a.EmpNum GROUP BY a.EmpNum, b.Lastname, b.Firstname, "
+                                         "b.Middlename"));
+}
+
+void registerPatientAccounts(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_LoadEmployeeReceivables"),
+                           {T("SearchText")},
+                           {col("Empnum"), col("Hosp. No."), col("Adm. No."), col("Employee Name"), col("Patient Name"),
+                            col("Receivables", ColumnType::Numeric), col("Patient Type"), col("Account No."),
+                            col("Adm. Date", ColumnType::Date), col("CLASS"), col("Payment For"), col("Item Id")},
+                           kOwner},
+                          loadEmployeeReceivables);
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeSalaryDeductionPost"),
+                           {D("PayrollDate"), opt(T("RevenueId"), QString())},
+                           {col("Empnum"), col("Hosp. No."), col("Adm. No."), col("Employee Name"), col("Patient Name"),
+                            col("Receivable", ColumnType::Numeric), col("Patient Type"), col("Account No."),
+                            col("Amount", ColumnType::Numeric), col("Status"), col("Item Id"), col("Doctor"),
+                            col("Revenue Id")},
+                           kOwner},
+                          getEmployeeSalaryDeductionPost);
+    registry.addProcedure({QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
+                           {K("Empnum"), T("HospNum"), T("IDNum"), T("PatientName"), N("Receivable"), D("PayrollDate"),
+                            N("Amount"), T("AccountNum"), F("Status"), T("RevenueId"), T("ItemId")},
+                           {},
+                           kOwner},
+                          saveEmployeeSalaryDeductionPost);
+    registry.addProcedure({QStringLiteral("sp_LoadSalaryDeduction"),
+                           {D("PayrollDate")},
+                           {col("Employee Name"), col("Hosp. No."), col("Adm. No."), col("Patient Name"),
+                            col("Account No."), col("Amount", ColumnType::Numeric)},
+                           kOwner},
+                          loadSalaryDeduction);
+    registry.addProcedure({QStringLiteral("sp_SearchORNumber"),
+                           {T("ORNum")},
+                           {col("Class"), col("Amount", ColumnType::Numeric)},
+                           kOwner},
+                          searchORNumber);
+    registry.addProcedure({QStringLiteral("sp_PostToReceivableLedger"),
+                           {D("PayrollDate"), T("HospNum"), T("IDNum"), T("AccountNum"), T("ORNum"), T("UserID")},
+                           {},
+                           kOwner},
+                          postToReceivableLedger);
+}
+
+void registerRemittance(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_GetRemittanceEntry"),
+                           {opt(T("CompanyCode"), QString())},
+                           {col("Code"), col("Description"), col("Report Date", ColumnType::Date), col("O.R. Number"),
+                            col("Remittance Date", ColumnType::Date), col("Encoded By"),
+                            col("Encoded At", ColumnType::Timestamp)},
+                           kOwner},
+                          getRemittanceEntry);
+    registry.addProcedure(
+        {QStringLiteral("sp_GetRemitDate"), {K("Code")}, {col("ReportDate", ColumnType::Date)}, kOwner}, getRemitDate);
+    const QList<Arg> key{K("Code"), D("ReportDate"), T("ORNum"), D("RemittanceDate"), opt(T("CompanyCode"), QString())};
+    registry.addProcedure({QStringLiteral("sp_SaveRemittance"), key, {}, kOwner}, saveRemittance);
+    registry.addProcedure({QStringLiteral("sp_DeleteRemittance"), key, {}, kOwner}, deleteRemittance);
+    registry.addStatement({QStringLiteral("remittance.orOfMonth"),
+                           {D("ReportDate"), K("CompanyCode")},
+                           {col("ORNum"), col("RemittanceDate", ColumnType::Date)},
+                           kOwner},
+                          QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND "
+                                         "Code = '302' AND CompanyCode = ?"));
+}
+
+void registerSpecialPayroll(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("sp_GetSpecialPayroll_Dates"),
+                           {K("Code")},
+                           {col("PayrollDate", ColumnType::Date)},
+                           kOwner},
+                          getSpecialPayrollDates);
+    registry.addProcedure({QStringLiteral("sp_GetSpecialPayroll"),
+                           {K("Code"), D("PayrollDate")},
+                           {col("Code"), col("Empnum"), col("Employee Name"), col("Amount", ColumnType::Numeric),
+                            col("Source"), col("PostedPeriodDate", ColumnType::Date)},
+                           kOwner},
+                          getSpecialPayroll);
+    registry.addProcedure({QStringLiteral("sp_Save_SpecialPayroll"),
+                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"),
+                            opt(T("ComputedAmount"), QString()), opt(N("BasisAmount"), QString()),
+                            opt(N("TaxableAmount"), QString()), opt(N("TaxWithheld"), QString()),
+                            opt(N("NetAmount"), QString()), opt(I("Instalment"), QString())},
+                           {},
+                           kOwner},
+                          saveSpecialPayroll);
+    // The rows of a code and date that the accumulation has not posted (posted rows stay).
+    registry.addStatement({QStringLiteral("special.deleteCodeDate"), {K("Code"), D("PayrollDate")}, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
+                                         "PostedPeriodDate IS NULL"));
+    // What a save keeps of the computed rows it re-inserts.
+    registry.addStatement({QStringLiteral("special.computedRows"),
+                           {K("Code"), D("PayrollDate")},
+                           {col("Empnum"), col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
+                            col("TaxableAmount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
+                            col("NetAmount", ColumnType::Numeric), col("Instalment", ColumnType::Integer)},
+                           kOwner},
+                          QStringLiteral("SELECT Empnum, Amount, BasisAmount, TaxableAmount, TaxWithheld, NetAmount, "
+                                         "Instalment FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
+                                         "Source = 'C' AND PostedPeriodDate IS NULL"));
+}
+
+void registerSpecialProject(Registry &registry)
+{
+    QList<Column> sheet{col("Empnum"), col("Employee Name"), col("Daily Rate", ColumnType::Numeric)};
+    for (int i = 1; i <= kDayColumns; ++i)
+        sheet << col(QStringLiteral("Days%1").arg(i), ColumnType::Numeric);
+    for (const char *label : {"No. of Days", "Other Earnings", "Hospital Acct.", "Canteen", "PHILAM", "Other Ded.",
+                              "Grosspay", "Total Deductions", "Netpay"})
+        sheet << col(QString::fromLatin1(label), ColumnType::Numeric);
+    registry.addProcedure({QStringLiteral("sp_GetSpecialProject"), {D("PayrollDate")}, sheet, kOwner}, getSpecialProject);
+
+    QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate")};
+    for (int i = 1; i <= kDayColumns; ++i)
+        saveArgs << N(QStringLiteral("Days%1").arg(i));
+    for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
+        saveArgs << N(QString::fromLatin1(name));
+    registry.addProcedure({QStringLiteral("sp_Save_SpecialProjects"), saveArgs, {}, kOwner}, saveSpecialProjects);
+
+    registry.addStatement({QStringLiteral("specialProject.defaultDate"),
+                           {},
+                           {col("PayrollDate", ColumnType::Date)},
+                           kOwner},
+                          QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"));
+    registry.addStatement({QStringLiteral("specialProject.dates"), {}, {col("PayrollDate", ColumnType::Date)}, kOwner},
+                          QStringLiteral("SELECT DISTINCT PayrollDate FROM tbpSpecialProjects ORDER BY PayrollDate"));
+    registry.addStatement({QStringLiteral("specialProject.deleteDate"), {D("PayrollDate")}, {}, kOwner},
+                          QStringLiteral("DELETE FROM tbpSpecialProjects WHERE PayrollDate = ?"));
+    registry.addStatement({QStringLiteral("specialProject.columns"),
+                           {},
+                           {col("Code", ColumnType::Integer), col("Description"), col("Status", ColumnType::Integer)},
+                           kOwner},
+                          QStringLiteral("SELECT Code, Description, Status FROM tbpSpecialProjectMaintenance ORDER BY Code"));
+    registry.addStatement({QStringLiteral("specialProject.updateColumn"),
+                           {T("Description"), I("Status"), I("Code")},
+                           {},
+                           kOwner},
+                          QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = ?, Status = ? WHERE Code = ?"));
+}
+
+} // namespace
+
+void registerReceivablesProcedures(Registry &registry)
+{
+    registerReceivables(registry);
+    registerPatientAccounts(registry);
+    registerRemittance(registry);
+    registerSpecialPayroll(registry);
+    registerSpecialProject(registry);
+}
+
+} // namespace database

@@ -1,0 +1,221 @@
+#include "platform/ui/editgrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace ui {
+
+EditGridModel::EditGridModel(QStringList headers, QObject *parent)
+    : QAbstractTableModel(parent), m_headers(std::move(headers))
+{
+}
+
+int EditGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int EditGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
+}
+
+QVariant EditGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return column == m_checkColumn ? QVariant() : QVariant(text(row, column));
+    case Qt::CheckStateRole:
+        if (column != m_checkColumn)
+            return {};
+        return text(row, column) == u"1" ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue((m_rightAligned.contains(column) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        if (m_shadeFrom >= 0 && column >= m_shadeFrom && row % 2 == 1)
+            return m_shade;
+        return {};
+    case Qt::ForegroundRole:
+        if (m_greyed.contains(row))
+            return QColor(Qt::darkGray);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant EditGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::DisplayRole) {
+        if (orientation == Qt::Horizontal)
+            return headerText(section);
+        return QString::number(section + 1);
+    }
+    if (role == Qt::TextAlignmentRole && orientation == Qt::Horizontal && m_rightAligned.contains(section))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void EditGridModel::setRows(QList<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_greyed.clear();
+    endResetModel();
+}
+
+void EditGridModel::appendRow(const QStringList &cells)
+{
+    const int at = static_cast<int>(m_rows.size());
+    beginInsertRows(QModelIndex(), at, at);
+    m_rows.append(cells);
+    endInsertRows();
+}
+
+void EditGridModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    QSet<int> greyed;
+    for (int r : std::as_const(m_greyed)) {
+        if (r != row)
+            greyed.insert(r > row ? r - 1 : r);
+    }
+    m_greyed = greyed;
+    endRemoveRows();
+}
+
+QString EditGridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    const QStringList &cells = m_rows[row];
+    return column >= 0 && column < cells.size() ? cells[column] : QString();
+}
+
+bool EditGridModel::setText(int row, int column, const QString &text)
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_headers.size())
+        return false;
+    QStringList &cells = m_rows[row];
+    while (cells.size() <= column)
+        cells << QString();
+    if (cells[column] == text)
+        return false;
+    cells[column] = text;
+    const QModelIndex cell = index(row, column);
+    emit dataChanged(cell, cell);
+    return true;
+}
+
+void EditGridModel::setHeaders(const QStringList &headers)
+{
+    m_headers = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_headers.size()) - 1);
+}
+
+QString EditGridModel::headerText(int column) const
+{
+    return column >= 0 && column < m_headers.size() ? m_headers[column] : QString();
+}
+
+void EditGridModel::setShading(const QColor &colour, int firstColumn)
+{
+    m_shade = colour;
+    m_shadeFrom = firstColumn;
+}
+
+void EditGridModel::setRowGreyed(int row, bool greyed)
+{
+    if (greyed)
+        m_greyed.insert(row);
+    else
+        m_greyed.remove(row);
+}
+
+GridCellEditor::GridCellEditor(QTableView *view) : QLineEdit(view->viewport()), m_view(view)
+{
+    setFrame(false);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, QColor(105, 214, 250));
+    setPalette(p);
+    hide();
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::reposition);
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::reposition);
+    connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &GridCellEditor::reposition);
+}
+
+void GridCellEditor::openAt(int row, int column, const QString &cellText)
+{
+    m_row = row;
+    m_column = column;
+    m_loaded = cellText;
+    setText(cellText);
+    reposition();
+    show();
+    raise();
+    selectAll();
+    setFocus();
+}
+
+void GridCellEditor::closeEditor()
+{
+    hide();
+    clear();
+    m_loaded.clear();
+    m_row = -1;
+    m_column = -1;
+}
+
+void GridCellEditor::reposition()
+{
+    if (m_row < 0 || !m_view->model())
+        return;
+    const QRect cell = m_view->visualRect(m_view->model()->index(m_row, m_column));
+    setGeometry(cell);
+}
+
+void GridCellEditor::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit enterPressed();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        emit movePressed(event->key());
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    if (m_filter && typed.size() == 1 && typed.at(0).isPrint()) {
+        const QChar c = m_filter(typed.at(0));
+        if (c.isNull())
+            return;
+        if (c != typed.at(0)) {
+            insert(QString(c));
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+int twipsToPixels(int twips, const QWidget *widget)
+{
+    const int dpi = widget ? widget->logicalDpiX() : 96;
+    return (twips * dpi + 720) / 1440;
+}
+
+} // namespace ui

@@ -1,0 +1,325 @@
+#include "receivables/frmreceivables.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "platform/db/calls.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/formerrors.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral(" Message");
+constexpr int kEmpnum = 0;
+constexpr int kName = 1;
+constexpr int kReceivable = 2;
+constexpr int kAmount = 3;
+
+QDate currentPayrollDate()
+{
+    return core::parseDateText(gCompanySetup->GetCurrentPayrollDate()).value_or(QDate());
+}
+
+} // namespace
+
+void frmReceivables::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmReceivables>(QStringLiteral("frmReceivables"), ui::FormKind::MdiChild);
+}
+
+frmReceivables::frmReceivables(QWidget *parent)
+    : ui::Form(parent),
+      m_dateLabel(new QLabel),
+      m_search(new QLineEdit),
+      m_grid(new QTableView),
+      m_model(new ui::EditGridModel({QStringLiteral("Empnum"), QStringLiteral("Employee Name"),
+                                     QStringLiteral("Receivables"), QStringLiteral("Amount")},
+                                    this)),
+      m_editor(nullptr),
+      m_cmdNew(new QPushButton(QStringLiteral("&New"))),
+      m_cmdDelete(new QPushButton(QStringLiteral("&Delete"))),
+      m_cmdSave(new QPushButton(QStringLiteral("&Save"))),
+      m_cmdClose(new QPushButton(QStringLiteral("&Close")))
+{
+    setWindowTitle(QStringLiteral(" Post Salary Deduction"));
+    m_grid->setObjectName(QStringLiteral("mshList"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model->setRightAligned({kReceivable, kAmount});
+    m_model->setShading(QColor(224, 224, 224), 0);
+    m_grid->setColumnWidth(kEmpnum, ui::twipsToPixels(1300, this));
+    m_grid->setColumnWidth(kName, ui::twipsToPixels(4000, this));
+    m_grid->setColumnWidth(kReceivable, ui::twipsToPixels(1600, this));
+    m_grid->setColumnWidth(kAmount, ui::twipsToPixels(1600, this));
+    m_editor = new ui::GridCellEditor(m_grid);
+    m_editor->setObjectName(QStringLiteral("txtEntry"));
+    m_editor->setAlignment(Qt::AlignRight);
+    m_editor->setCharFilter([](QChar c) { return c == u'\'' ? QChar(u'`') : c.toUpper(); });
+
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Search")));
+    top->addWidget(m_search);
+    top->addStretch();
+    top->addWidget(m_dateLabel);
+    layout->addLayout(top);
+    layout->addWidget(m_grid);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_cmdNew, m_cmdDelete, m_cmdSave, m_cmdClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    resize(ui::twipsToPixels(9600, this), ui::twipsToPixels(6000, this));
+
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
+    connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmReceivables::onEnter);
+    connect(m_editor, &ui::GridCellEditor::movePressed, this, &frmReceivables::onMove);
+    connect(m_cmdNew, &QPushButton::clicked, this, &frmReceivables::cmdNew_Click);
+    connect(m_cmdDelete, &QPushButton::clicked, this, &frmReceivables::cmdDelete_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmReceivables::cmdSave_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmReceivables::cmdClose_Click);
+}
+
+void frmReceivables::formLoad()
+{
+    if (frame())
+        frame()->move(0, 0);
+    m_date = currentPayrollDate();
+    LoadList();
+    m_changed = false;
+}
+
+void frmReceivables::LoadList()
+{
+    m_editor->closeEditor();
+    m_dateLabel->setText(QStringLiteral("Payroll Date: ") + core::formatDate(m_date));
+    if (host())
+        host()->properties(formName()).set(QStringLiteral("PayrollDate"), core::formatDate(m_date));
+    QList<QStringList> rows;
+    m_loaded.clear();
+    try {
+        const db::Rowset list = db::calls().call(QStringLiteral("sp_LoadEmployeeReceivables_New"), {m_date});
+        for (int i = 0; i < list.size(); ++i) {
+            rows << QStringList{list.text(i, 0), list.text(i, 1), list.text(i, 2), list.text(i, 3)};
+            m_loaded << list.amount(i, 3);
+        }
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+    }
+    if (rows.isEmpty())
+        rows << QStringList{QString(), QString(), QString(), QString()};
+    m_grid->setUpdatesEnabled(false);
+    m_model->setRows(rows);
+    m_grid->setUpdatesEnabled(true);
+    m_selectedRow = -1;
+    m_grid->clearSelection();
+}
+
+bool frmReceivables::hasRows() const
+{
+    return !m_loaded.isEmpty();
+}
+
+QString frmReceivables::employeeOf(int row) const
+{
+    return m_model->text(row, kEmpnum) + QLatin1Char(' ') + m_model->text(row, kName);
+}
+
+void frmReceivables::clickCell(int row, int column)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    m_selectedRow = row;
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    if (column != kAmount || !hasRows()) {
+        m_editor->closeEditor();
+        return;
+    }
+    m_editor->openAt(row, kAmount, m_model->text(row, kAmount));
+}
+
+bool frmReceivables::takeEditorText()
+{
+    if (!m_editor->isOpen())
+        return true;
+    const int row = m_editor->row();
+    QString typed = m_editor->text().trimmed();
+    if (typed.isEmpty())
+        typed = QStringLiteral("0");
+    const std::optional<core::Decimal> amount = core::Decimal::parse(typed, 2);
+    if (!amount || !core::isNumeric(typed) || *amount < core::Decimal()) {
+        ui::ShowMessage(QStringLiteral("The amount for %1 is not a valid amount. Please check.").arg(employeeOf(row)),
+                        ui::vbOKOnly | ui::vbExclamation, kTitle);
+        m_editor->setFocus();
+        return false;
+    }
+    const core::Decimal receivable = core::Decimal::parse(m_model->text(row, kReceivable)).value_or(core::Decimal());
+    if (*amount > receivable) {
+        ui::ShowMessage(QStringLiteral("Amount is greater than the receivable. Please check."),
+                        ui::vbOKOnly | ui::vbExclamation, kTitle);
+        m_editor->setFocus();
+        return false;
+    }
+    const core::Decimal before = core::Decimal::parse(m_model->text(row, kAmount)).value_or(core::Decimal());
+    m_model->setText(row, kAmount, core::formatAmountNoLeadingZero(*amount));
+    if (*amount != before)
+        m_changed = true;
+    return true;
+}
+
+void frmReceivables::onEnter()
+{
+    if (!takeEditorText())
+        return;
+    onMove(Qt::Key_Right);
+}
+
+void frmReceivables::moveToRow(int row)
+{
+    clickCell(row, kAmount);
+}
+
+void frmReceivables::onMove(int key)
+{
+    const int row = m_editor->row();
+    const int last = m_model->rowCount() - 1;
+    switch (key) {
+    case Qt::Key_Right:
+        if (row < last) {
+            moveToRow(row + 1);
+        } else {
+            m_editor->closeEditor();
+            m_cmdSave->setFocus();
+        }
+        break;
+    case Qt::Key_Down:
+        moveToRow(row < last ? row + 1 : row);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        moveToRow(row > 0 ? row - 1 : row);
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmReceivables::followPayrollDate()
+{
+    const QDate now = currentPayrollDate();
+    if (!now.isValid() || now == m_date)
+        return true;
+    if (m_changed
+        && ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kTitle)
+               != ui::vbYes)
+        return true; // kept: the window goes on with the date it shows
+    m_date = now;
+    LoadList();
+    m_changed = false;
+    return false;
+}
+
+void frmReceivables::cmdNew_Click()
+{
+    if (!followPayrollDate())
+        return;
+    if (m_changed
+        && ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kTitle)
+               != ui::vbYes)
+        return;
+    if (!host())
+        return;
+    host()->properties(formName()).set(QStringLiteral("PayrollDate"), core::formatDate(m_date));
+    hideForm();
+    host()->unload(QStringLiteral("frmReceivablesList"));
+    host()->show(QStringLiteral("frmReceivablesList"));
+}
+
+void frmReceivables::cmdDelete_Click()
+{
+    if (!followPayrollDate())
+        return;
+    if (m_selectedRow < 0 || !hasRows()) {
+        ui::ShowMessage(QStringLiteral("Please select the record to delete."), ui::vbOKOnly | ui::vbExclamation, kTitle);
+        return;
+    }
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete the selected record?"),
+                        ui::vbYesNo | ui::vbQuestion, kTitle)
+        != ui::vbYes)
+        return;
+    try {
+        db::calls().exec(QStringLiteral("salded.deleteEmpDate"), {m_model->text(m_selectedRow, kEmpnum), m_date});
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return;
+    }
+    LoadList();
+    ui::ShowMessage(QStringLiteral("Data has been successfully deleted"), ui::vbOKOnly | ui::vbInformation, kTitle);
+}
+
+void frmReceivables::cmdSave_Click()
+{
+    if (!takeEditorText())
+        return;
+    if (!followPayrollDate())
+        return;
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo | ui::vbQuestion, kTitle)
+        != ui::vbYes)
+        return;
+    m_editor->closeEditor();
+    QList<core::Decimal> saved = m_loaded;
+    try {
+        db::Transaction tx(db::calls());
+        for (int row = 0; row < m_loaded.size(); ++row) {
+            const core::Decimal amount =
+                core::Decimal::parse(m_model->text(row, kAmount)).value_or(core::Decimal());
+            if (amount == m_loaded[row])
+                continue;
+            db::calls().exec(QStringLiteral("sp_SaveReceivables"), {m_model->text(row, kEmpnum), m_date, QVariant::fromValue(amount)});
+            saved[row] = amount;
+        }
+        tx.commit();
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return;
+    }
+    m_loaded = saved;
+    ui::ShowMessage(QStringLiteral("Data has been succefully saved."), ui::vbOKOnly | ui::vbInformation, kTitle);
+    m_changed = false;
+}
+
+void frmReceivables::cmdClose_Click()
+{
+    unloadForm();
+}
+
+bool frmReceivables::queryUnload(ui::UnloadMode mode)
+{
+    if (mode == ui::UnloadMode::AllForms && !m_changed)
+        return true;
+    if (m_editor->edited() && !takeEditorText())
+        return false;
+    if (!m_changed)
+        return true;
+    return ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kTitle)
+           == ui::vbYes;
+}

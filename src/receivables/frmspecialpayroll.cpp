@@ -1,0 +1,411 @@
+#include "receivables/frmspecialpayroll.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "platform/db/calls.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+#include "session/formerrors.h"
+#include "session/sessionstate.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSpecialTitle = QStringLiteral("Message");
+constexpr int kSpecialEmpnum = 1;
+constexpr int kSpecialName = 2;
+constexpr int kSpecialAmount = 3;
+
+QStringList blankSpecialRow()
+{
+    return {QString(), QString(), QString(), QString()};
+}
+
+} // namespace
+
+void frmSpecialPayroll::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmSpecialPayroll>(QStringLiteral("frmSpecialPayroll"), ui::FormKind::MdiChild);
+}
+
+frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
+    : ui::Form(parent),
+      m_header(new QLabel),
+      m_date(new ui::DateBox),
+      m_cmdShow(new QPushButton(QStringLiteral("Search"))),
+      m_grid(new QTableView),
+      m_model(new ui::EditGridModel({QStringLiteral("   "), QStringLiteral("Empnum"), QStringLiteral("Employee Name"),
+                                     QStringLiteral("Amount")},
+                                    this)),
+      m_editor(nullptr),
+      m_total(new QLineEdit),
+      m_cmdRefresh(new QPushButton(QStringLiteral("Refresh"))),
+      m_cmdSave(new QPushButton(QStringLiteral("Save"))),
+      m_cmdClose(new QPushButton(QStringLiteral("Close"))),
+      m_help(new QLabel)
+{
+    setWindowTitle(QStringLiteral("Special Payroll"));
+    QFont big = m_header->font();
+    big.setPointSizeF(14.25);
+    m_header->setFont(big);
+    m_grid->setObjectName(QStringLiteral("mshList"));
+    m_grid->setModel(m_model);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model->setRightAligned({kSpecialAmount});
+    m_grid->setColumnWidth(0, ui::twipsToPixels(300, this));
+    m_grid->setColumnWidth(kSpecialEmpnum, ui::twipsToPixels(1500, this));
+    m_grid->setColumnWidth(kSpecialName, ui::twipsToPixels(5500, this));
+    m_grid->setColumnWidth(kSpecialAmount, ui::twipsToPixels(2000, this));
+    m_editor = new ui::GridCellEditor(m_grid);
+    m_editor->setObjectName(QStringLiteral("txtEntry"));
+    m_editor->setCharFilter([this](QChar c) -> QChar {
+        if (c == u'\'')
+            return QChar();
+        if (c == u'.' && m_editor->text().contains(QLatin1Char('.')))
+            return QChar();
+        return c.toUpper();
+    });
+    m_total->setReadOnly(true);
+    m_total->setAlignment(Qt::AlignRight);
+    m_total->setObjectName(QStringLiteral("txtGrandTotal"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_header);
+    auto *dateFrame = new QGroupBox(QStringLiteral(" Payroll Date "));
+    auto *dateRow = new QHBoxLayout(dateFrame);
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_cmdShow);
+    dateRow->addStretch();
+    layout->addWidget(dateFrame);
+    auto *listFrame = new QGroupBox(QStringLiteral(" List of Employees"));
+    auto *list = new QVBoxLayout(listFrame);
+    list->addWidget(m_grid);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addStretch();
+    totalRow->addWidget(new QLabel(QStringLiteral("Grand Total :")));
+    totalRow->addWidget(m_total);
+    list->addLayout(totalRow);
+    layout->addWidget(listFrame);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_cmdRefresh, m_cmdSave, m_cmdClose}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    auto *helpFrame = new QGroupBox(QStringLiteral(" Help Tip "));
+    (new QHBoxLayout(helpFrame))->addWidget(m_help);
+    layout->addWidget(helpFrame);
+    resize(ui::twipsToPixels(10500, this), ui::twipsToPixels(7500, this));
+
+    connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialPayroll::cmdShow_Click);
+    connect(m_cmdRefresh, &QPushButton::clicked, this, &frmSpecialPayroll::cmdRefresh_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmSpecialPayroll::cmdSave_Click);
+    connect(m_cmdClose, &QPushButton::clicked, this, &frmSpecialPayroll::cmdClose_Click);
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
+    connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmSpecialPayroll::onEnter);
+    connect(m_editor, &QLineEdit::textEdited, this, [this] { m_changed = true; });
+    connect(m_date, &ui::DateBox::textChanged, this, &frmSpecialPayroll::onDateChanged);
+}
+
+void frmSpecialPayroll::formLoad()
+{
+    m_code = properties().text(QStringLiteral("FormCode"));
+    m_header->setText(QLatin1Char(' ') + properties().text(QStringLiteral("formTitle")));
+    QString date;
+    try {
+        const db::Rowset dates = db::calls().call(QStringLiteral("sp_GetSpecialPayroll_Dates"), {m_code});
+        if (!dates.isEmpty())
+            date = core::formatDate(dates.date(0, 0));
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+    }
+    if (date.isEmpty())
+        date = gCompanySetup->GetCurrentPayrollDateByPass();
+    m_settingDate = true;
+    m_date->setText(date);
+    m_settingDate = false;
+    showEmpty();
+}
+
+void frmSpecialPayroll::showEmpty()
+{
+    m_editor->closeEditor();
+    m_model->setRows({blankSpecialRow()});
+    m_posted = {false};
+    m_loadedDate = QDate();
+    m_shownDate = m_date->text();
+    m_changed = false;
+    m_cmdSave->setEnabled(false);
+    m_cmdRefresh->setEnabled(false);
+    computeGrandTotal();
+}
+
+bool frmSpecialPayroll::posted(int row) const
+{
+    return row >= 0 && row < m_posted.size() && m_posted[row];
+}
+
+void frmSpecialPayroll::onDateChanged()
+{
+    if (m_settingDate || m_date->text() == m_shownDate)
+        return;
+    if (m_changed
+        && ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kSpecialTitle)
+               != ui::vbYes) {
+        m_settingDate = true;
+        m_date->setText(m_shownDate);
+        m_settingDate = false;
+        return;
+    }
+    showEmpty();
+}
+
+void frmSpecialPayroll::cmdShow_Click()
+{
+    const QDate date = m_date->date();
+    if (!date.isValid()) {
+        ui::ShowMessage(QStringLiteral("Payroll Date is not a valid date. Please check."), ui::vbOKOnly | ui::vbExclamation,
+                        kSpecialTitle);
+        return;
+    }
+    if (m_changed && date == m_loadedDate
+        && ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kSpecialTitle)
+               != ui::vbYes)
+        return;
+    m_loadedDate = date;
+    loadList();
+}
+
+void frmSpecialPayroll::loadList()
+{
+    m_editor->closeEditor();
+    QList<QStringList> rows;
+    QList<bool> postedRows;
+    try {
+        const db::Rowset list = db::calls().call(QStringLiteral("sp_GetSpecialPayroll"), {m_code, m_loadedDate});
+        for (int i = 0; i < list.size(); ++i) {
+            rows << QStringList{list.text(i, 0), list.text(i, 1), list.text(i, 2), list.text(i, 3)};
+            postedRows << list.date(i, 5).isValid();
+        }
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        showEmpty();
+        return;
+    }
+    if (rows.isEmpty()) {
+        rows << blankSpecialRow();
+        postedRows << false;
+    }
+    m_grid->setUpdatesEnabled(false);
+    m_model->setRows(rows);
+    for (int i = 0; i < postedRows.size(); ++i)
+        m_model->setRowGreyed(i, postedRows[i]);
+    m_grid->setUpdatesEnabled(true);
+    m_posted = postedRows;
+    m_shownDate = m_date->text();
+    m_changed = false;
+    m_cmdSave->setEnabled(true);
+    m_cmdRefresh->setEnabled(true);
+    m_grid->setFocus();
+    computeGrandTotal();
+}
+
+void frmSpecialPayroll::computeGrandTotal()
+{
+    core::Decimal total;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString cell = m_model->text(row, kSpecialAmount);
+        if (core::isNumeric(cell))
+            total += core::Decimal::parse(cell).value_or(core::Decimal());
+    }
+    // Plain form: no separators, no trailing zeros.
+    QString text = total.toString(4);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    m_total->setText(text);
+}
+
+void frmSpecialPayroll::clickCell(int row, int column)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    if (column != kSpecialEmpnum && column != kSpecialAmount)
+        return;
+    if (posted(row)) {
+        m_editor->closeEditor();
+        ui::ShowMessage(QStringLiteral("This amount has already been posted to the payroll and can no longer be changed."),
+                        ui::vbOKOnly | ui::vbInformation, kSpecialTitle);
+        return;
+    }
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    QString text = m_model->text(row, column);
+    if (column == kSpecialAmount) {
+        m_editor->setAlignment(Qt::AlignRight);
+        if (!text.isEmpty() && core::isNumeric(text))
+            text = core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()));
+        m_help->setText(QStringLiteral(" Type the amount."));
+    } else {
+        m_editor->setAlignment(Qt::AlignLeft);
+        m_help->setText(QStringLiteral(" Type lastname or press ENTER to show employee list."));
+    }
+    m_editor->openAt(row, column, text);
+}
+
+bool frmSpecialPayroll::isEmployeeUnique(const QString &empnum) const
+{
+    int count = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->text(row, kSpecialEmpnum) == empnum)
+            ++count;
+    }
+    return count <= 1;
+}
+
+void frmSpecialPayroll::pickEmployee()
+{
+    const int row = m_editor->row();
+    QString search = m_editor->text();
+    while (true) {
+        if (!gPayrollBuild)
+            return;
+        lookup::LookupMember &employees = gPayrollBuild->objEmployee();
+        if (!employees.ShowList(search, true, QString(), 0, gUserCode, true, gCompanyCode))
+            return;
+        const QString empnum = employees.Code();
+        m_model->setText(row, kSpecialEmpnum, empnum);
+        m_changed = true;
+        if (isEmployeeUnique(empnum)) {
+            m_model->setText(row, kSpecialName, employees.Name());
+            clickCell(row, kSpecialAmount);
+            return;
+        }
+        ui::ShowMessage(QStringLiteral("Employee already exists."), ui::vbOKOnly | ui::vbExclamation, kSpecialTitle);
+        m_editor->clear();
+        m_model->setText(row, kSpecialEmpnum, QString());
+        search.clear();
+    }
+}
+
+void frmSpecialPayroll::onEnter()
+{
+    const int row = m_editor->row();
+    if (m_editor->column() == kSpecialEmpnum) {
+        pickEmployee();
+    } else {
+        QString text = m_editor->text().trimmed();
+        if (!core::isNumeric(text))
+            text = QStringLiteral("0.00");
+        if (m_model->setText(row, kSpecialAmount,
+                             core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
+            m_changed = true;
+        if (row == m_model->rowCount() - 1) {
+            m_model->appendRow(blankSpecialRow());
+            m_posted << false;
+        }
+        computeGrandTotal();
+        int next = row + 1;
+        while (posted(next))
+            ++next;
+        if (next >= m_model->rowCount()) {
+            m_model->appendRow(blankSpecialRow());
+            m_posted << false;
+        }
+        clickCell(next, kSpecialEmpnum);
+    }
+}
+
+void frmSpecialPayroll::cmdSave_Click()
+{
+    if (!m_loadedDate.isValid())
+        return;
+    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
+                        kSpecialTitle)
+        != ui::vbYes) {
+        m_cmdClose->setFocus();
+        return;
+    }
+    m_editor->closeEditor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        db::Transaction tx(db::calls());
+        const db::Rowset computed = db::calls().call(QStringLiteral("special.computedRows"), {m_code, m_loadedDate});
+        db::calls().exec(QStringLiteral("special.deleteCodeDate"), {m_code, m_loadedDate});
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (posted(row))
+                continue;
+            const QString empnum = m_model->text(row, kSpecialEmpnum).trimmed();
+            const QString cell = m_model->text(row, kSpecialAmount);
+            if (empnum.isEmpty() || !core::isNumeric(cell))
+                continue;
+            const core::Decimal amount = core::Decimal::parse(cell).value_or(core::Decimal());
+            if (amount == core::Decimal())
+                continue;
+            db::Values args{m_code, m_loadedDate, empnum, QVariant::fromValue(amount), gUserCode};
+            for (int i = 0; i < computed.size(); ++i) {
+                if (computed.text(i, 0) == empnum) {
+                    args << computed.text(i, 1) << computed.value(i, 2) << computed.value(i, 3) << computed.value(i, 4)
+                         << computed.value(i, 5) << computed.value(i, 6);
+                    break;
+                }
+            }
+            db::calls().exec(QStringLiteral("sp_Save_SpecialPayroll"), args);
+        }
+        tx.commit();
+    } catch (const std::exception &error) {
+        QApplication::restoreOverrideCursor();
+        ShowCallError(error);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kSpecialTitle);
+    loadList();
+    m_cmdClose->setFocus();
+}
+
+void frmSpecialPayroll::cmdRefresh_Click()
+{
+    if (ui::ShowMessage(QStringLiteral("Any changes done will be discarded without saving the data.\r\nClick SAVE first to "
+                                       "update changes. Are you sure?"),
+                        ui::vbYesNo | ui::vbQuestion, QStringLiteral("Warning!"))
+        == ui::vbYes)
+        loadList();
+}
+
+void frmSpecialPayroll::cmdClose_Click()
+{
+    unloadForm();
+}
+
+bool frmSpecialPayroll::queryUnload(ui::UnloadMode)
+{
+    if (!m_changed)
+        return true;
+    return ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                           kSpecialTitle)
+           == ui::vbYes;
+}

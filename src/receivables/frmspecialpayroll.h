@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace ui {
+class DateBox;
+class EditGridModel;
+class GridCellEditor;
+} // namespace ui
+
+// "Special Payroll": the amounts of one payroll code (FormCode) for one payroll date, one per
+// employee. The grid belongs to the code and date it was loaded for: Save is enabled only after a
+// load, a change of the date empties it (asking first when it holds unsaved amounts). Rows the
+// accumulation already posted show greyed and never change; Save replaces the other rows of the
+// code and date in one transaction.
+class frmSpecialPayroll : public ui::Form {
+    Q_OBJECT
+
+public:
+    static void registerWith(ui::FormHost &host);
+
+    explicit frmSpecialPayroll(QWidget *parent = nullptr);
+
+    void formLoad() override;
+    bool queryUnload(ui::UnloadMode mode) override;
+
+    void cmdShow_Click();
+    void cmdRefresh_Click();
+    void cmdSave_Click();
+    void cmdClose_Click();
+    void clickCell(int row, int column);
+
+    ui::DateBox *dateBox() const { return m_date; }
+    ui::EditGridModel *model() const { return m_model; }
+    ui::GridCellEditor *editor() const { return m_editor; }
+    QLineEdit *grandTotal() const { return m_total; }
+    QPushButton *saveButton() const { return m_cmdSave; }
+    bool changed() const { return m_changed; }
+
+private:
+    void loadList();
+    void showEmpty();
+    void computeGrandTotal();
+    void onEnter();
+    void pickEmployee();
+    bool isEmployeeUnique(const QString &empnum) const;
+    void onDateChanged();
+    bool posted(int row) const;
+
+    QString m_code;
+    QLabel *m_header;
+    ui::DateBox *m_date;
+    QPushButton *m_cmdShow;
+    QTableView *m_grid;
+    ui::EditGridModel *m_model;
+    ui::GridCellEditor *m_editor;
+    QLineEdit *m_total;
+    QPushButton *m_cmdRefresh;
+    QPushButton *m_cmdSave;
+    QPushButton *m_cmdClose;
+    QLabel *m_help;
+    QDate m_loadedDate;    // the date the grid belongs to; invalid before a load
+    QString m_shownDate;   // the date text the grid was loaded or emptied for
+    QList<bool> m_posted;  // per row: posted by the accumulation
+    bool m_changed = false;
+    bool m_settingDate = false;
+};

@@ -1,0 +1,377 @@
+// Receivables deducted from salary, remittance receipts, special payrolls and the special-project
+// sheet on a real database: the spread and the cap of a deduction over payroll dates, two clerks
+// deducting one balance, posted special-payroll rows surviving a save, and the sheet's totals.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <future>
+#include <thread>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Refusal;
+using db::Rowset;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+const QDate kFirst(2025, 3, 15);
+const QDate kSecond(2025, 3, 31);
+
+void addEmployee(db::Db &d, const QString &empnum, const QString &last, const QString &first)
+{
+    d.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName) VALUES (?, ?, ?, '', ?)"),
+              {empnum, last, first, last + QStringLiteral(", ") + first});
+}
+
+void addReceivable(db::Db &d, const QString &empnum, const QString &hosp, const QString &ref, const Decimal &balance,
+                   const QDate &dcr, const QString &item = QString())
+{
+    d.execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, PatientName, AccountNum, "
+                             "DcrDate, ItemId, Balance, RevenueId) VALUES (?, ?, 'A1', ?, 'PATIENT', 'ACC', ?, ?, ?, 'PY')"),
+              {empnum, hosp, ref, dcr, item, QVariant::fromValue(balance)});
+}
+
+// The amounts to deduct of an employee's rows of a date, oldest discharge first.
+QList<Decimal> spread(db::Db &d, const QString &empnum, const QDate &date)
+{
+    const Rowset r = d.query(QStringLiteral("SELECT AmountToDeduct FROM tbhSalaryDeduction WHERE EmpNum = ? AND "
+                                            "PayrollDate = ? ORDER BY DcrDate"),
+                             {empnum, date}, {col("AmountToDeduct", ColumnType::Numeric)});
+    QList<Decimal> amounts;
+    for (int i = 0; i < r.size(); ++i)
+        amounts << r.amount(i, 0);
+    return amounts;
+}
+
+QString refusalOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Refusal &r) {
+        return r.text();
+    }
+    return QString();
+}
+
+} // namespace
+
+class ReceivablesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+
+    // E1 owes two receivables (1,000.00 discharged in January, 500.00 in February); E2 one
+    // receivable kept as three item rows of one account.
+    void fixture()
+    {
+        addEmployee(d(), "E1", "SANTOS", "ANA");
+        addEmployee(d(), "E2", "REYES", "BEN");
+        addReceivable(d(), "E1", "H1", "R1", dec("1000"), QDate(2025, 1, 10));
+        addReceivable(d(), "E1", "H2", "R2", dec("500"), QDate(2025, 2, 10));
+        for (const char *item : {"LAB", "XRAY", "MED"})
+            addReceivable(d(), "E2", "H9", "R9", dec("100.25"), QDate(2025, 1, 5), QString::fromLatin1(item));
+    }
+
+private slots:
+    void initTestCase() { REQUIRE_TEST_DATABASE(); }
+
+    void init()
+    {
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        fixture();
+    }
+
+    void cleanup() { m_db.reset(); }
+
+    // The amount is spread oldest discharge first; a second payroll date may deduct only what the
+    // first one does not hold yet, until the first one is handed over.
+    void spreadAndCapOverTwoDates()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E1"});
+        d().call("sp_SaveReceivables", {"E1", kFirst, "1200"});
+        QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("1000"), dec("200")}));
+
+        d().call("salded.copyFromReceivables", {kSecond, "E1"});
+        Rowset list = d().call("sp_LoadEmployeeReceivables_New", {kSecond});
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.text(0, 1), QStringLiteral("SANTOS, ANA"));
+        QCOMPARE(list.amount(0, 2), dec("300"));
+
+        const QString refused = refusalOf([&] { d().call("sp_SaveReceivables", {"E1", kSecond, "300.01"}); });
+        QVERIFY2(refused.contains("E1 SANTOS, ANA"), qPrintable(refused));
+        QCOMPARE(spread(d(), "E1", kSecond), (QList<Decimal>{Decimal(), Decimal()}));
+
+        d().call("sp_SaveReceivables", {"E1", kSecond, "300"});
+        QCOMPARE(spread(d(), "E1", kSecond), (QList<Decimal>{Decimal(), dec("300")}));
+
+        // The first date handed over: its rows no longer hold the balance, which went down instead.
+        d().execute("INSERT INTO tbhSalaryDeductionUpload (PayrollDate, Empnum, HospNum, IDNum, RefNum, AccountNum, Amount) "
+                    "VALUES (?, 'E1', 'H1', 'A1', 'R1', 'ACC', 1000), (?, 'E1', 'H2', 'A1', 'R2', 'ACC', 200)",
+                    {kFirst, kFirst});
+        d().execute("UPDATE tbpHospitalReceivable SET Balance = Balance - 1000 WHERE HospNum = 'H1'");
+        d().execute("UPDATE tbpHospitalReceivable SET Balance = Balance - 200 WHERE HospNum = 'H2'");
+        list = d().call("sp_LoadEmployeeReceivables_New", {kSecond});
+        QCOMPARE(list.amount(0, 2), dec("300"));
+        QCOMPARE(list.amount(0, 3), dec("300"));
+
+        // Negative amounts are refused; zero clears the employee's deduction.
+        QVERIFY(!refusalOf([&] { d().call("sp_SaveReceivables", {"E1", kSecond, "-5"}); }).isEmpty());
+        d().call("sp_SaveReceivables", {"E1", kSecond, "0"});
+        QCOMPARE(spread(d(), "E1", kSecond), (QList<Decimal>{Decimal(), Decimal()}));
+    }
+
+    // One receivable kept as several item rows is taken over as one deduction row of their sum.
+    void itemRowsOfOneAccountAreOneDeduction()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, ""});
+        const Rowset rows = d().query("SELECT EmpNum, Receivable FROM tbhSalaryDeduction WHERE EmpNum = 'E2'", {},
+                                      {col("EmpNum"), col("Receivable", ColumnType::Numeric)});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.amount(0, 1), dec("300.75"));
+        const Rowset list = d().call("sp_LoadEmployeeReceivables_New", {kFirst});
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.text(0, 0), QStringLiteral("E2")); // REYES before SANTOS
+        QCOMPARE(list.amount(0, 2), dec("300.75"));
+
+        const Rowset picker = d().call("receivables.list");
+        QCOMPARE(picker.size(), 2);
+    }
+
+    // The hand-off lowers a receivable kept as three item rows once, by what was collected, and a
+    // repeated hand-off gives it back first: never once per item row.
+    void handOffLowersAnAccountOfItemRowsOnce()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E2"});
+        d().call("sp_SaveReceivables", {"E2", kFirst, "250"});
+        const QString code = d().query("SELECT Code FROM tbcPayCodeRole WHERE Role = 'RECEIVABLES' ORDER BY Code").text(0, 0);
+        QVERIFY(!code.isEmpty());
+        d().execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES ('E2', ?, ?, ?, 250)",
+                    {kFirst, kFirst, code});
+        const auto balances = [&] {
+            const Rowset r = d().query("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = 'E2' ORDER BY ReceivableId",
+                                       {}, {col("Balance", ColumnType::Numeric)});
+            QList<Decimal> list;
+            for (int i = 0; i < r.size(); ++i)
+                list << r.amount(i, 0);
+            return list;
+        };
+        for (int upload = 0; upload < 2; ++upload) {
+            d().call("sp_LoadSalaryDeductionToTOVIK", {kFirst, "CLERK"});
+            QCOMPARE(balances(), (QList<Decimal>{Decimal(), Decimal(), dec("50.75")}));
+        }
+        // Handed over: the next date may deduct what is left.
+        d().call("salded.copyFromReceivables", {kSecond, "E2"});
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kSecond}).amount(0, 2), dec("50.75"));
+    }
+
+    // Patient-account deductions: each item at most its balance less what other dates hold; the
+    // ledger takes a class-Z receipt once, marks the rows and lowers the item balances exactly.
+    void patientAccountsAndLedger()
+    {
+        const auto post = [&](const QDate &date, const char *item, const char *amount) {
+            d().call("sp_SaveEmployeeSalaryDeductionPost", {"E2", "H9", "A1", "PATIENT", "100.25", date, amount, "ACC", "1",
+                                                            "PY", QString::fromLatin1(item)});
+        };
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables", {"REY"}).size(), 3);
+        post(kFirst, "LAB", "60");
+        QVERIFY(refusalOf([&] { post(kSecond, "LAB", "40.26"); }).contains("E2 REYES, BEN"));
+        QVERIFY(!refusalOf([&] { post(kSecond, "LAB", "0"); }).isEmpty());
+        post(kSecond, "XRAY", "10");
+        QCOMPARE(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "PY"}).size(), 1);
+        QVERIFY(d().call("sp_GetEmployeeSalaryDeductionPost", {kFirst, "FP"}).isEmpty());
+
+        d().execute("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-1', 'Z', 60), ('OR-2', 'A', 60)");
+        QCOMPARE(d().call("sp_SearchORNumber", {" OR-2 "}).text(0, "Class"), QStringLiteral("A"));
+        QVERIFY(!refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-2", "CLERK"}); })
+                     .isEmpty());
+        d().call("sp_PostToReceivableLedger", {kFirst, "H9", "A1", "ACC", "OR-1", "CLERK"});
+        const Rowset ledger = d().query("SELECT Amount FROM tbpReceivableLedger WHERE ORNum = 'OR-1'", {},
+                                        {col("Amount", ColumnType::Numeric)});
+        QCOMPARE(ledger.amount(0, 0), dec("60"));
+        QCOMPARE(d().query("SELECT Balance FROM tbpHospitalReceivable WHERE ItemId = 'LAB'", {},
+                           {col("Balance", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 dec("40.25"));
+        QVERIFY(!refusalOf([&] { post(kFirst, "LAB", "1"); }).isEmpty()); // on the ledger: not changed
+        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirst}).isEmpty());
+        QCOMPARE(d().call("sp_LoadSalaryDeduction", {kSecond}).amount(0, 5), dec("10"));
+        QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kSecond, "H9", "A1", "ACC", "OR-1", "CLERK"}); })
+                    .contains("already been used"));
+        QCOMPARE(d().query("SELECT Balance FROM tbpHospitalReceivable WHERE ItemId = 'XRAY'", {},
+                           {col("Balance", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 dec("100.25"));
+    }
+
+    // The picker's delete and copy run in one transaction: a failure after them leaves the amounts
+    // that were set before.
+    void failedSelectKeepsTheDeductions()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E1"});
+        d().call("sp_SaveReceivables", {"E1", kFirst, "700"});
+        try {
+            db::Transaction tx(d());
+            d().exec("salded.deleteEmpDate", {"E1", kFirst});
+            d().call("salded.copyFromReceivables", {kFirst, "E1"});
+            d().call("sp_SaveReceivables", {"E1", kFirst, "99999"}); // refused: the injected failure
+            tx.commit();
+            QFAIL("the save above the receivable was not refused");
+        } catch (const Refusal &) {
+        }
+        QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("700"), Decimal()}));
+    }
+
+    // PostgreSQL: two clerks deduct from one balance on two dates at the same moment; the second
+    // waits for the first and sees what it holds, so together they never exceed the balance.
+    void twoClerksNeverExceedTheBalance()
+    {
+        TestDatabase shared(true);
+        if (!shared.db().isPostgres())
+            QSKIP("SQLite takes the whole database for a write");
+        shared.migrate();
+        db::Db &a = shared.db();
+        a.setContext({QStringLiteral("CLERK"), QString()});
+        addEmployee(a, "E1", "SANTOS", "ANA");
+        addReceivable(a, "E1", "H1", "R1", dec("1000"), QDate(2025, 1, 10));
+        a.call("salded.copyFromReceivables", {kFirst, "E1"});
+        a.call("salded.copyFromReceivables", {kSecond, "E1"});
+
+        const db::ConnectionSettings settings = shared.settings();
+        std::promise<void> saved;
+        std::thread other([&] {
+            db::Db second(settings);
+            second.setContext({QStringLiteral("OTHER"), QString()});
+            db::Transaction tx(second);
+            second.call("sp_SaveReceivables", {"E1", kSecond, "800"});
+            saved.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            tx.commit();
+        });
+        saved.get_future().wait();
+        const QString refused = refusalOf([&] { a.call("sp_SaveReceivables", {"E1", kFirst, "800"}); });
+        other.join();
+        QVERIFY2(refused.contains("E1"), qPrintable(refused));
+        const Rowset total = a.query("SELECT SUM(AmountToDeduct) FROM tbhSalaryDeduction", {},
+                                     {col("Total", ColumnType::Numeric)});
+        QCOMPARE(total.amount(0, 0), dec("800"));
+    }
+
+    // Save, list and delete of remittance receipts, with and without a company; the dates offered
+    // for a code are the month ends of its year lines and the dates already kept.
+    void remittanceReceipts()
+    {
+        d().execute("UPDATE tbpBuildPayroll SET Description = 'PHILHEALTH' WHERE Code = '302'");
+        d().execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES "
+                    "('E1', '2025-02-15', '2025-02-15', '302', 100), ('E1', '2025-03-15', '2025-03-15', '302', 100)");
+        const Rowset dates = d().call("sp_GetRemitDate", {"302"});
+        QCOMPARE(dates.size(), 2);
+        QCOMPARE(dates.date(0, 0), QDate(2025, 3, 31));
+        QCOMPARE(dates.date(1, 0), QDate(2025, 2, 28));
+
+        d().call("sp_SaveRemittance", {"302", dates.date(0, 0), " OR-1 ", "04/10/2025"});
+        d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-2", "04/11/2025", "02"});
+        d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-1b", "04/12/2025"}); // replaces OR-1
+
+        Rowset list = d().call("sp_GetRemittanceEntry");
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.text(0, 1), QStringLiteral("PHILHEALTH"));
+        QCOMPARE(list.text(0, 3), QStringLiteral("OR-1b"));
+        QCOMPARE(list.date(0, 4), QDate(2025, 4, 12));
+        QCOMPARE(d().call("sp_GetRemittanceEntry", {"02"}).text(0, 3), QStringLiteral("OR-2"));
+        QCOMPARE(d().call("remittance.orOfMonth", {QDate(2025, 3, 31), "02"}).text(0, 0), QStringLiteral("OR-2"));
+
+        QVERIFY(!refusalOf([&] { d().call("sp_SaveRemittance", {"", QDate(2025, 3, 31), "X", ""}); }).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_SaveRemittance", {"302", "", "X", ""}); }).isEmpty());
+
+        d().call("sp_DeleteRemittance", {"302", QDate(2025, 3, 31), "", "", "02"});
+        QVERIFY(d().call("sp_GetRemittanceEntry", {"02"}).isEmpty());
+        QCOMPARE(d().call("sp_GetRemittanceEntry").size(), 1);
+        d().call("sp_DeleteRemittance", {"302", QDate(2025, 3, 31), "", ""});
+        QVERIFY(d().call("sp_GetRemittanceEntry").isEmpty());
+    }
+
+    // A save of a special payroll: the unposted rows of the code and date are replaced; a posted
+    // row stays as it was and cannot be rewritten; a computed row saved at its amount keeps its parts.
+    void specialPayrollSaveKeepsPostedAndComputedRows()
+    {
+        const QDate date(2025, 12, 15);
+        d().execute("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, TaxableAmount, "
+                    "NetAmount, Instalment, PostedPeriodDate) VALUES ('505', ?, 'E1', 5000, 'C', 60000, 0, 5000, 1, ?), "
+                    "('505', ?, 'E2', 4000, 'C', 48000, 0, 4000, 2, NULL)",
+                    {date, date, date});
+        const Rowset list = d().call("sp_GetSpecialPayroll", {"505", date});
+        QCOMPARE(list.size(), 2);
+        QVERIFY(list.date(1, 5).isValid()); // SANTOS (E1) posted
+
+        {
+            db::Transaction tx(d());
+            const Rowset computed = d().call("special.computedRows", {"505", date});
+            QCOMPARE(computed.size(), 1);
+            d().exec("special.deleteCodeDate", {"505", date});
+            d().call("sp_Save_SpecialPayroll",
+                     {"505", date, "E2", "4000", "CLERK", computed.text(0, 1), computed.value(0, 2), computed.value(0, 3),
+                      computed.value(0, 4), computed.value(0, 5), computed.value(0, 6)});
+            tx.commit();
+        }
+        const auto row = [&](const char *empnum) {
+            return d().query("SELECT Amount, Source, BasisAmount, Instalment, PostedPeriodDate FROM tbpSpecialPayroll "
+                             "WHERE Code = '505' AND PayrollDate = ? AND Empnum = ?",
+                             {date, QString::fromLatin1(empnum)},
+                             {col("Amount", ColumnType::Numeric), col("Source"), col("BasisAmount", ColumnType::Numeric),
+                              col("Instalment", ColumnType::Integer), col("PostedPeriodDate", ColumnType::Date)});
+        };
+        QCOMPARE(row("E1").amount(0, 0), dec("5000"));
+        QVERIFY(row("E1").date(0, 4).isValid());
+        QCOMPARE(row("E2").text(0, 1), QStringLiteral("C"));
+        QCOMPARE(row("E2").amount(0, 2), dec("48000"));
+        QCOMPARE(row("E2").integer(0, 3), 2);
+
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E1", "1", "CLERK"}); }).isEmpty());
+        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK"});
+        QCOMPARE(row("E2").text(0, 1), QStringLiteral("M"));
+        QCOMPARE(row("E2").amount(0, 2), Decimal());
+        QCOMPARE(d().call("sp_GetSpecialPayroll_Dates", {"505"}).date(0, 0), date);
+    }
+
+    // The sheet's totals are computed by the save in decimal; rows without gross pay are not listed.
+    void specialProjectTotals()
+    {
+        const QDate date(2025, 3, 20);
+        db::Values row{"E1", date, "350.00", "1.00", ".50"};
+        for (int i = 3; i <= 50; ++i)
+            row << "0";
+        row << "99" << "100.00" << "700.00" << "0" << "0" << "0";
+        d().call("sp_Save_SpecialProjects", row);
+        db::Values empty{"E2", date, "350"};
+        for (int i = 1; i <= 56; ++i)
+            empty << "0";
+        d().call("sp_Save_SpecialProjects", empty);
+
+        const Rowset sheet = d().call("sp_GetSpecialProject", {date});
+        QCOMPARE(sheet.size(), 1);
+        QCOMPARE(sheet.columnCount(), 62);
+        QCOMPARE(sheet.amount(0, 53), dec("1.5"));
+        QCOMPARE(sheet.amount(0, 59), dec("625"));
+        QCOMPARE(sheet.amount(0, 60), dec("700"));
+        QCOMPARE(sheet.amount(0, 61), dec("-75"));
+        QCOMPARE(d().call("specialProject.defaultDate").date(0, 0), date);
+    }
+};
+
+QTEST_GUILESS_MAIN(ReceivablesTest)
+#include "receivables_dbtest.moc"

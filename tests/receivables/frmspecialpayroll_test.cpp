@@ -1,0 +1,216 @@
+// The special-payroll window with scripted calls, look-ups and messages: the grid belongs to the
+// date it was loaded for, posted rows never change, Save replaces the other rows in one
+// transaction, the grand total in decimal, and a repeated employee refused.
+
+#include "core/decimal.h"
+#include "platform/db/signature.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "receivables/frmspecialpayroll.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+#include "session/profilefixture.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Message");
+
+QVariant dec(const char *text)
+{
+    return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text)));
+}
+
+db::Rowset specialList(const QList<QVariantList> &rows)
+{
+    return db::Rowset({col("Code"), col("Empnum"), col("Employee Name"), col("Amount", ColumnType::Numeric),
+                       col("Source"), col("PostedPeriodDate", ColumnType::Date)},
+                      rows);
+}
+
+} // namespace
+
+class FrmSpecialPayrollTest : public QObject {
+    Q_OBJECT
+
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+    TrailCalls *m_calls = nullptr;
+    std::unique_ptr<FakeLookup> m_lookup;
+
+    // The window of code 505, opened on its latest date and loaded with `rows`.
+    frmSpecialPayroll *open(const db::Rowset &rows)
+    {
+        m_calls->script("sp_GetSpecialPayroll_Dates", db::Rowset({col("PayrollDate", ColumnType::Date)},
+                                                                 {{QDate(2025, 12, 15)}, {QDate(2024, 12, 15)}}));
+        m_calls->script("sp_GetSpecialPayroll", rows);
+        m_host->properties("frmSpecialPayroll").set("FormCode", "505");
+        m_host->properties("frmSpecialPayroll").set("formTitle", "13th Month Pay");
+        auto *form = qobject_cast<frmSpecialPayroll *>(m_host->show("frmSpecialPayroll"));
+        form->cmdShow_Click();
+        m_calls->clearLog();
+        m_calls->trail.clear();
+        return form;
+    }
+
+    static void enterAmount(frmSpecialPayroll *form, int row, const QString &text)
+    {
+        form->clickCell(row, 3);
+        form->editor()->setText(text);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        resetSessionState();
+        gCompanySetup.release();
+        gUserCode = QStringLiteral("CLERK");
+        m_calls = new TrailCalls;
+        m_calls->script("sp_GetCompanyProfile", profileRow({{"PayrollDate", "12/15/2025"}, {"PayrollDate2", "12/31/2025"},
+                                                            {"IsFirstHalf", "True"}}));
+        gCompanySetup->RefreshCompany();
+        m_lookup = std::make_unique<FakeLookup>();
+        gPayrollBuild = m_lookup->makeBuild();
+        m_area = new QMdiArea;
+        m_area->show();
+        m_host = new ui::FormHost(m_area);
+        frmSpecialPayroll::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        delete m_calls;
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        gCompanySetup.release();
+    }
+
+    // The amounts typed show in the grid's pattern and add up in decimal; Enter on the last row
+    // adds a row and goes to its Empnum cell.
+    void amountsAndGrandTotal()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("100"));
+        enterAmount(form, 0, "1234.5");
+        QCOMPARE(form->model()->text(0, 3), QStringLiteral("1,234.50"));
+        QCOMPARE(form->model()->rowCount(), 2);
+        QCOMPARE(form->editor()->row(), 1);
+        QCOMPARE(form->editor()->column(), 1);
+        enterAmount(form, 1, "0.5");
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral(".50"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("1235"));
+        enterAmount(form, 1, "abc");
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral(".00"));
+        // A second point and an apostrophe are refused; letters come out upper-cased.
+        form->clickCell(1, 3);
+        form->editor()->clear();
+        QTest::keyClicks(form->editor(), "1.5.'x");
+        QCOMPARE(form->editor()->text(), QStringLiteral("1.5X"));
+    }
+
+    // A picked employee already in another row is refused and the list opens again.
+    void repeatedEmployee()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        enterAmount(form, 0, "100");
+        FakeLookupMember &employees = m_lookup->member("objEmployee");
+        employees.pick("E1", "SANTOS, ANA");
+        employees.pick("E2", "REYES, BEN");
+        form->editor()->setText("SAN");
+        FakeMessages messages;
+        messages.expect("Employee already exists.", ui::vbOKOnly | ui::vbExclamation, kTitle);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(1, 1), QStringLiteral("E2"));
+        QCOMPARE(form->model()->text(1, 2), QStringLiteral("REYES, BEN"));
+        QCOMPARE(form->editor()->column(), 3);
+        QCOMPARE(employees.calls().at(0).args.at(0).toString(), QStringLiteral("SAN"));
+        const auto lists = employees.callTexts().filter("ShowList");
+        QCOMPARE(lists.size(), 2);
+        QVERIFY2(lists.at(1).startsWith("ShowList(\"\", True"), qPrintable(lists.at(1)));
+    }
+
+    // Save: the computed rows read, the unposted rows of the code and date cleared, the kept rows
+    // written, all in one transaction; a posted row is neither edited nor written; a zero amount
+    // is dropped; a computed row keeps its parts.
+    void saveKeepsPostedRowsAndWritesTheRestInOneTransaction()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("5000"), "C", QDate(2025, 12, 31)},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "C", QVariant()},
+                                                    {"505", "E3", "CRUZ, DAN", dec("300"), "M", QVariant()}}));
+        {
+            FakeMessages messages;
+            messages.expect("This amount has already been posted to the payroll and can no longer be changed.",
+                            ui::vbOKOnly | ui::vbInformation, kTitle);
+            form->clickCell(0, 3);
+        }
+        QVERIFY(!form->editor()->isOpen());
+        enterAmount(form, 2, "0");
+        m_calls->script("special.computedRows",
+                        db::Rowset({col("Empnum"), col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
+                                    col("TaxableAmount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
+                                    col("NetAmount", ColumnType::Numeric), col("Instalment", ColumnType::Integer)},
+                                   {{"E2", dec("4000"), dec("48000"), dec("0"), dec("0"), dec("4000"), 2}}));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        QCOMPARE(m_calls->trail, (QStringList{"begin", "special.computedRows@1", "special.deleteCodeDate@1",
+                                              "sp_Save_SpecialPayroll@1", "commit", "sp_GetSpecialPayroll@0"}));
+        const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
+        QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
+        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"4000"));
+        QCOMPARE(saved.at(4).toString(), QStringLiteral("CLERK"));
+        QCOMPARE(saved.size(), 11);
+        QCOMPARE(saved.at(6).value<Decimal>(), *Decimal::parse(u"48000"));
+    }
+
+    // The grid belongs to its date: a change of the date with unsaved amounts asks, and empties the
+    // grid on Yes (Save then does nothing until a load); an invalid date is refused.
+    void dateChangeEmptiesTheGrid()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        enterAmount(form, 0, "200");
+        {
+            FakeMessages messages;
+            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbNo);
+            form->dateBox()->setText("12/20/2025");
+        }
+        QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
+        QCOMPARE(form->model()->text(0, 3), QStringLiteral("200.00"));
+        {
+            FakeMessages messages;
+            messages.expect("Data has NOT yet saved. Disregard changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+            form->dateBox()->setText("12/20/2025");
+        }
+        QCOMPARE(form->model()->rowCount(), 1);
+        QCOMPARE(form->model()->text(0, 1), QString());
+        QVERIFY(!form->saveButton()->isEnabled());
+
+        form->dateBox()->clear();
+        FakeMessages messages;
+        messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kTitle);
+        form->cmdShow_Click();
+        QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
+    }
+};
+
+QTEST_MAIN(FrmSpecialPayrollTest)
+#include "frmspecialpayroll_test.moc"
