@@ -62,6 +62,7 @@ const PlaceholderTarget kTargets[] = {
     {"frmOvertimeTabular", Child, "Tabular Overtime Data Entry", ""},
     {"frmNightDiffTabular", Child, "Tabular Night Differential  Data Entry", ""},
     {"frmOtherDepartmentWorkloadEntry", Child, "Other Department Workload", "EmpNum"},
+    {"frmImportAbsences", Child, "Import External Data", "FormType"},
     // Adjustments after processing
     {"frmManualEntry", Child, "Manual Payroll Entry for the Current Month", "ViewMode ModeKey"},
     {"frmViewProcessedData", Dialog, "Adjustment Entry Form", "ViewMode ModeKey FormType"},
