@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <QIcon>
+#include <QPixmap>
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -310,6 +313,24 @@ private slots:
         QTimer::singleShot(0, this, [&] { m_host->form(QStringLiteral("frmPicker"))->frame()->close(); });
         m_host->showModal(QStringLiteral("frmPicker"));
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmPicker")));
+    }
+
+    // A dialog's window follows the title and icon the form gives itself after it was loaded; a form
+    // without an icon of its own leaves its window's icon alone (copying it back never ends).
+    void aDialogFollowsItsFormsTitleAndIcon()
+    {
+        QVERIFY(m_host->show(QStringLiteral("frmPicker")));
+        ui::Form *form = m_host->form(QStringLiteral("frmPicker"));
+        QWidget *frame = form->frame();
+        frame->setWindowIcon(QIcon(QPixmap(16, 16)));
+        form->setWindowTitle(QStringLiteral("Pick an employee"));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Pick an employee"));
+        QPixmap red(16, 16);
+        red.fill(Qt::red);
+        const QIcon own(red);
+        form->setWindowIcon(own);
+        QCOMPARE(frame->windowIcon().cacheKey(), own.cacheKey());
+        m_host->unload(QStringLiteral("frmPicker"));
     }
 
     void wrongUsesAreRefusedLoudly()

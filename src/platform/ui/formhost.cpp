@@ -391,8 +391,14 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
         if (auto *form = qobject_cast<Form *>(watched); form && form->host() == this) {
             Entry &e = entry(form->formName());
             if (e.kind == FormKind::Dialog && e.frame && e.form == form) {
-                e.frame->setWindowTitle(form->windowTitle());
-                e.frame->setWindowIcon(form->windowIcon());
+                // Only what the form set itself goes to its window, and only when it differs: a form
+                // without an icon of its own shows its window's, and copying that back would send the
+                // change to the form again without end.
+                if (e.frame->windowTitle() != form->windowTitle())
+                    e.frame->setWindowTitle(form->windowTitle());
+                if (form->testAttribute(Qt::WA_SetWindowIcon)
+                    && e.frame->windowIcon().cacheKey() != form->windowIcon().cacheKey())
+                    e.frame->setWindowIcon(form->windowIcon());
             }
         }
         break;
