@@ -11,6 +11,7 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/menucommand.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -42,12 +43,6 @@ const QString kFormName = QStringLiteral("frmPayrollDataEntry");
 const QString kTitle = QStringLiteral("Employee PayrollDataEntry");
 const QString kNotSaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kEmptyList = QStringLiteral("There are no items in this view.");
-
-std::function<void(const QString &)> &commandRunner()
-{
-    static std::function<void(const QString &)> runner;
-    return runner;
-}
 
 // Switch captions in the order of the save; the index of "PERAA" is 6.
 const char *const kSwitchCaptions[12] = {"Withholding Tax", "SSS",        "PHIC",      "PAG-IBIG",
@@ -140,10 +135,6 @@ void frmPayrollDataEntry::registerWith(ui::FormHost &host)
     host.registerForm<frmPayrollDataEntry>(kFormName, ui::FormKind::MdiChild);
 }
 
-void frmPayrollDataEntry::setCommandRunner(std::function<void(const QString &)> runner)
-{
-    commandRunner() = std::move(runner);
-}
 
 frmPayrollDataEntry::frmPayrollDataEntry(QWidget *parent) : ui::Form(parent)
 {
@@ -869,8 +860,7 @@ void frmPayrollDataEntry::runCommand(const QString &key, bool hideFirst)
     m_leaveConfirmed = true;
     if (hideFirst)
         hideForm();
-    if (commandRunner())
-        commandRunner()(key);
+    ui::runMenuCommand(key);
     if (self)
         self->m_leaveConfirmed = false;
 }

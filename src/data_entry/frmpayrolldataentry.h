@@ -34,8 +34,6 @@ class frmPayrollDataEntry : public ui::Form {
 public:
     // Registers the form as "frmPayrollDataEntry", an MDI child.
     static void registerWith(ui::FormHost &host);
-    // How F9, F10 and F11 reach the main window's commands (set by the main window).
-    static void setCommandRunner(std::function<void(const QString &key)> runner);
 
     explicit frmPayrollDataEntry(QWidget *parent = nullptr);
 

@@ -1,5 +1,9 @@
 #include "employee_records/recordsupport.h"
 
+#include "platform/ui/menucommand.h"
+
+#include <QCoreApplication>
+
 #include "core/dates.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/icons.h"
@@ -13,23 +17,10 @@
 
 namespace records {
 
-namespace {
-std::function<void(const QString &)> &runner()
-{
-    static std::function<void(const QString &)> r;
-    return r;
-}
-} // namespace
-
-void setMenuCommandRunner(std::function<void(const QString &key)> r)
-{
-    runner() = std::move(r);
-}
-
 void RunMenuCommand(const QString &key)
 {
-    if (runner())
-        runner()(key);
+    // Once the click that asked for it has been handled: the command may unload the window.
+    QMetaObject::invokeMethod(qApp, [key] { ui::runMenuCommand(key); }, Qt::QueuedConnection);
 }
 
 QTableView *makeListGrid(const QString &objectName)

@@ -14,9 +14,8 @@ class QWidget;
 
 namespace records {
 
-// The main window's command dispatcher, as the forms re-enter it with a menu key (another employee
-// or department). The main window sets it at start-up; without it the forms do nothing.
-void setMenuCommandRunner(std::function<void(const QString &key)> runner);
+// The main window's menu command of `key` (another employee or department), run once the click that
+// asked for it has been handled.
 void RunMenuCommand(const QString &key);
 
 // A list grid as the forms use it: whole rows selected, one at a time, read-only.

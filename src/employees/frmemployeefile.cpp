@@ -13,6 +13,7 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/menucommand.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -53,12 +54,6 @@ const QString kTitle = QStringLiteral("Employee Profile");
 const QString kProgramTitle = QStringLiteral("Vantorin Program");
 const QString kAddCaption = QStringLiteral("[F5]                     Add Employee");
 const QString kNoItems = QStringLiteral("There are no items in this view.");
-
-std::function<void(const QString &)> &commandRunner()
-{
-    static std::function<void(const QString &)> runner;
-    return runner;
-}
 
 // Layout groups of the pages that hold sub-pages or frames.
 constexpr int kDates1 = 20, kDates2 = 21, kBasic = 30, kLecture = 31, kLaboratory = 32, kNumbers = 33, kAddress = 40,
@@ -253,10 +248,6 @@ void frmEmployeeFile::registerWith(ui::FormHost &host)
     host.registerForm<frmEmployeeFile>(kFormName, ui::FormKind::MdiChild);
 }
 
-void frmEmployeeFile::setCommandRunner(std::function<void(const QString &)> runner)
-{
-    commandRunner() = std::move(runner);
-}
 
 const QList<Field> &frmEmployeeFile::fields()
 {
@@ -791,10 +782,10 @@ void frmEmployeeFile::cmdPosition_Click(int index)
 void frmEmployeeFile::cmdDepartment_Click(int index)
 {
     const QString key = index == 0 ? QStringLiteral("keyEmployeesIndividual") : QStringLiteral("keyEmployeesDepartment");
-    if (!commandRunner())
+    if (!ui::hasMenuCommandRunner())
         return;
     hideForm();
-    commandRunner()(key);
+    ui::runMenuCommand(key);
 }
 
 void frmEmployeeFile::cmdProvAddress_Click()

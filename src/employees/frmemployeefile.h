@@ -31,8 +31,6 @@ class frmEmployeeFile : public ui::Form {
 
 public:
     static void registerWith(ui::FormHost &host);
-    // How the F9 and F10 buttons reach the main window's commands (set by the main window).
-    static void setCommandRunner(std::function<void(const QString &key)> runner);
 
     explicit frmEmployeeFile(QWidget *parent = nullptr);
 

@@ -1,6 +1,6 @@
 #include "main_window/commands.h"
 
-#include "employee_records/recordsupport.h"
+#include "platform/ui/menucommand.h"
 
 #include "core/flags.h"
 #include "main_window/frmmainmdipersonnel.h"
@@ -30,11 +30,8 @@ void registerCommands(CommandDispatcher &dispatcher, ui::FormHost &host, Command
                 window->closeByProgram();
         };
     }
-    // The service-record, allowance and longevity windows re-enter with a menu key once the click
-    // that asked for it has been handled (the command may unload the window).
-    records::setMenuCommandRunner([d = &dispatcher](const QString &key) {
-        QMetaObject::invokeMethod(d, [d, key] { d->dispatch(key); }, Qt::QueuedConnection);
-    });
+    // The entry windows' employee and department buttons run their menu keys here.
+    ui::setMenuCommandRunner([d = &dispatcher](const QString &key) { d->dispatch(key); });
     registerEmployeeCommands(dispatcher, host, services);
     registerFormCommands(dispatcher, host, services);
     registerReportCommands(dispatcher, host);

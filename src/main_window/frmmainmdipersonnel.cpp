@@ -1,8 +1,6 @@
 #include "main_window/frmmainmdipersonnel.h"
 
 #include "core/dates.h"
-#include "data_entry/frmpayrolldataentry.h"
-#include "employees/frmemployeefile.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
 #include "main_window/menubar.h"
@@ -14,7 +12,6 @@
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
-#include "standing_items/frmstandingitems.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -86,15 +83,6 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     setReportViewerArea(m_area);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
-    frmPayrollDataEntry::setCommandRunner([this](const QString &key) { m_dispatcher.dispatch(key); });
-    frmStandingItems::setCommandRunner([self = QPointer(this)](const QString &key) {
-        if (self)
-            self->m_dispatcher.dispatch(key);
-    });
-    frmEmployeeFile::setCommandRunner([window = QPointer<QObject>(this), dispatcher = &m_dispatcher](const QString &key) {
-        if (window)
-            dispatcher->dispatch(key);
-    });
 
     m_toolBar = addToolBar(QStringLiteral("Commands"));
     m_toolBar->setObjectName(QStringLiteral("asxToolbar1"));

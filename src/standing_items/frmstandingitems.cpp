@@ -8,6 +8,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/menucommand.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/messages.h"
@@ -38,12 +39,6 @@
 using core::Decimal;
 
 namespace {
-
-std::function<void(const QString &)> &commandRunner()
-{
-    static std::function<void(const QString &)> runner;
-    return runner;
-}
 
 const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kInvalidDate = QStringLiteral("Invalid Date. Please check.");
@@ -106,10 +101,6 @@ QString amountText(const QString &text)
 
 } // namespace
 
-void frmStandingItems::setCommandRunner(std::function<void(const QString &)> runner)
-{
-    commandRunner() = std::move(runner);
-}
 
 void frmStandingItems::registerWith(ui::FormHost &host)
 {
@@ -696,8 +687,8 @@ void frmStandingItems::cmdDepartment_Click(int index)
     if (host())
         host()->hide(formName());
     const QString key = index == 0 ? m_member.employeeKey : m_member.departmentKey;
-    if (commandRunner())
-        commandRunner()(key);
+    if (ui::hasMenuCommandRunner())
+        ui::runMenuCommand(key);
     else if (host())
         host()->show(formName());
     if (self && m_member.clearsAfterPick) {

@@ -36,8 +36,6 @@ class frmStandingItems : public ui::Form {
 public:
     // Registers the four members under their names, as MDI children.
     static void registerWith(ui::FormHost &host);
-    // How the employee and department buttons run their menu command (the main window's dispatcher).
-    static void setCommandRunner(std::function<void(const QString &key)> runner);
 
     explicit frmStandingItems(const StandingItemsMember &member, QWidget *parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "main_window/placeholderforms.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
+#include "platform/ui/menucommand.h"
 #include "platform/db/signature.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
@@ -194,7 +195,7 @@ private slots:
         gPayrollBuild.reset();
         m_lookup.reset();
         m_calls.reset();
-        frmPayrollDataEntry::setCommandRunner({});
+        ui::setMenuCommandRunner({});
     }
 
     // Opening shows the record, the switches, the amounts and the remark, offers the default
