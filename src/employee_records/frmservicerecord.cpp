@@ -174,21 +174,12 @@ void frmServiceRecord::formLoad()
     if (mode == u"0") {
         LoadEmployee(key);
     } else if (mode == u"1") {
-        try {
-            m_count = LoadEmployeesByDepartment(key, m_employees, m_txtPointer);
-        } catch (const std::exception &e) {
-            ShowCallError(e);
+        const QString first = records::startDepartmentWalk(*this, key, m_employees, m_txtPointer, m_count, kRecordTitle);
+        if (first.isEmpty())
             return;
-        }
-        if (m_count <= 0) {
-            hideForm();
-            ui::ShowMessage(QStringLiteral("There are no registered employees for this department."), ui::vbOKOnly, kRecordTitle);
-            unloadForm();
-            return;
-        }
         ShowPointer(m_count >= 2);
         m_position = 0;
-        LoadEmployee(m_employees.at(0));
+        LoadEmployee(first);
     }
 }
 

@@ -1,10 +1,13 @@
 #include "employee_records/recordsupport.h"
 
+#include "core/dates.h"
+#include "platform/ui/form.h"
 #include "platform/ui/menucommand.h"
+#include "platform/ui/messages.h"
+#include "session/employeelists.h"
+#include "session/formerrors.h"
 
 #include <QCoreApplication>
-
-#include "core/dates.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/icons.h"
 
@@ -16,6 +19,24 @@
 #include <QTableView>
 
 namespace records {
+
+QString startDepartmentWalk(ui::Form &form, const QString &department, QStringList &employees, QLineEdit *pointer,
+                            int &count, const QString &title)
+{
+    try {
+        count = LoadEmployeesByDepartment(department, employees, pointer);
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        return {};
+    }
+    if (count <= 0) {
+        form.hideForm();
+        ui::ShowMessage(QStringLiteral("There are no registered employees for this department."), ui::vbOKOnly, title);
+        form.unloadForm();
+        return {};
+    }
+    return employees.at(0);
+}
 
 void RunMenuCommand(const QString &key)
 {

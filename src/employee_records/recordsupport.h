@@ -4,15 +4,26 @@
 // window's commands, the reading of their list grids, their popup menu and their profile header.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QLineEdit;
 class QMenu;
+class QLineEdit;
 class QTableView;
+namespace ui {
+class Form;
+}
 class QWidget;
 
 namespace records {
+
+// Opens the walk of a department: its employees into `employees` and `count` (the pointer box shows
+// "n of m"); gives the first employee's number. "" when the read failed (shown) or the department has
+// nobody, when the form goes with "There are no registered employees for this department." (`title`).
+QString startDepartmentWalk(ui::Form &form, const QString &department, QStringList &employees, QLineEdit *pointer,
+                            int &count, const QString &title);
 
 // The main window's menu command of `key` (another employee or department), run once the click that
 // asked for it has been handled.
