@@ -88,7 +88,14 @@ void registerEmployeeCommands(CommandDispatcher &d, ui::FormHost &host, const Co
         openings::plain(*h, gPayrollSetup->ClientType() == u"8" ? QStringLiteral("frmSalaryDeduction")
                                                                 : QStringLiteral("frmReceivables"));
     });
-    d.setHandler(QStringLiteral("keyUploadSalaryDeduction"), uploadSalaryDeduction);
+    d.setHandler(QStringLiteral("keyUploadSalaryDeduction"), [h] {
+        // Site variant 8 posts per patient account: its deductions go to the receivable ledgers
+        // against an official receipt; every other site hands the period's deductions over.
+        if (gPayrollSetup->ClientType() == u"8")
+            openings::plain(*h, QStringLiteral("frmUploadSalaryDeduction"));
+        else
+            uploadSalaryDeduction();
+    });
 
     tabular("keyEmployeesLoansTabular", "L", "objLoanCode");
     tabular("keyEmployeesInsurancesTabular", "I", "objInsureCode");

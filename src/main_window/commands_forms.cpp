@@ -165,6 +165,8 @@ void registerFormCommands(CommandDispatcher &d, ui::FormHost &host, const Comman
     employee("keyTaxReportsAnnualAdjustmentIndividual", "frmPreviousTaxEntry", CancelOutcome::Notify);
     department("keyTaxReportsAnnualAdjustmentDepartment", "frmPreviousTaxEntry");
     d.setHandler(QStringLiteral("keySpecialPayrollDataEntry"), [h] { openSpecialPayroll(*h); });
+    plain("keySpecialProjectDataEntry", "frmSpecialProject");
+    plain("keySpecialProjectMaintenance", "frmSpecialProjectMaintenance");
     static const std::pair<const char *, const char *> kFixedCodes[] = {
         {"key13thMonthPay", "505"},      {"keyRATA", "204"},          {"keyClothingAllowance", "925"},
         {"keyMedicareSharing", "926"},   {"keyExtraCashGift", "928"}, {"keyProductivity", "929"},

@@ -28,7 +28,11 @@
 #include "receivables/frmreceivables.h"
 #include "receivables/frmreceivableslist.h"
 #include "receivables/frmremittanceentry.h"
+#include "receivables/frmsalarydeduction.h"
 #include "receivables/frmspecialpayroll.h"
+#include "receivables/frmspecialproject.h"
+#include "receivables/frmspecialprojectmaintenance.h"
+#include "receivables/frmuploadsalarydeduction.h"
 #include "platform/ui/form.h"
 #include "platform/ui/frmdatelist.h"
 #include "reports/frmreportoption.h"
@@ -84,6 +88,10 @@ void registerForms(ui::FormHost &host)
     frmReceivables::registerWith(host);
     frmReceivablesList::registerWith(host);
     frmSpecialPayroll::registerWith(host);
+    frmSpecialProject::registerWith(host);
+    frmSpecialProjectMaintenance::registerWith(host);
+    frmSalaryDeduction::registerWith(host);
+    frmUploadSalaryDeduction::registerWith(host);
     frmRemittanceEntry::registerWith(host);
     // Last: the forms not built yet stand in as placeholders under their names.
     registerPlaceholderForms(host);

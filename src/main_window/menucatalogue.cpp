@@ -80,6 +80,7 @@ constexpr MenuCondition kShowHierarchy = one(optionIs(&P::ViewHierarchy, "1"));
 constexpr MenuCondition kShowProcessPayrollIndividual = one(optionIs(&P::ViewProcessPayrollIndividual, "1"));
 constexpr MenuCondition kShowUploadSalaryDeduction = one(optionIs(&P::ViewUploadSalaryDeduction, "1"));
 constexpr MenuCondition kShowUpdateTimekeeping = one(optionIs(&P::ViewUpdateTimekeepingSettings, "1"));
+constexpr MenuCondition kShowSpecialProject = one(optionIs(&P::ViewSpecialProject, "1"));
 constexpr MenuCondition kShowUcpb = one(optionIs(&P::ViewUCPBBankReport, "1"));
 
 // Added (and, for "Switch Company" and the first "W2 Form", visible)
@@ -605,6 +606,10 @@ constexpr MenuRow kRows[] = {
      Cmd, kOn, kShown, kSpecialPayroll},
     {"keySpecialPayroll", "keySpecialPayrollCashReport", "Cash Report", Cmd, kOn, kShown, kSpecialPayroll},
     {"keySpecialPayroll", "keySpecialPayrollPaySlip", "Payslips", Cmd, kOn, kShown, kSpecialPayroll},
+    {"keySpecialPayroll", "keySpecialProjectDataEntry", "Special Project Data Entry",
+     Cmd, kOn, kShowSpecialProject, kSpecialPayroll},
+    {"keySpecialPayroll", "keySpecialProjectMaintenance", "Special Project Maintenance",
+     Cmd, kOn, kShowSpecialProject, kSpecialPayroll},
 };
 
 // Position 29 ("keyJournal", "Payroll Journal", right ReportsJournalRegular) is left out: see the header.

@@ -70,6 +70,9 @@ const PlaceholderTarget kTargets[] = {
     // Receivables, remittance receipts, special payrolls
     {"frmReceivables", Child, " Post Salary Deduction", ""},
     {"frmSalaryDeduction", Child, "Posting of Salary Deduction", ""},
+    {"frmUploadSalaryDeduction", Child, "Upload Salary Deduction to Receivable Ledger", ""},
+    {"frmSpecialProject", Child, " Special Project", ""},
+    {"frmSpecialProjectMaintenance", Child, "Special Project Maintenance", ""},
     {"frmRemittanceEntry", Child, "Remittance Date and Official Receipt Entry", ""},
     {"frmSpecialPayroll", Child, "Special Payroll", "FormCode formTitle"},
 };

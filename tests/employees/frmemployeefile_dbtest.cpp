@@ -19,6 +19,7 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
+#include "support/failingcalls.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
@@ -45,46 +46,6 @@ const QString kServiceQuestion = QStringLiteral(
     "Update to Service Record has been detected. Do you wish to update the changes direct to the Employee's SERVICE RECORD?");
 const QString kExitQuestion = QStringLiteral("File has not been saved. Do you wish to exit?");
 const QString kIgnoreQuestion = QStringLiteral("File has not been saved. Do you wish to ignore the changes?");
-
-// Calls that pass everything to the database but fail one procedure.
-class FailingCalls : public db::Calls {
-public:
-    FailingCalls(db::Calls &inner, QString failing) : m_inner(inner), m_failing(std::move(failing))
-    {
-        m_previous = db::installCalls(this);
-    }
-    ~FailingCalls() override { db::installCalls(m_previous); }
-    db::Rowset call(const QString &name, const db::Values &args) override
-    {
-        check(name);
-        return m_inner.call(name, args);
-    }
-    int exec(const QString &name, const db::Values &args) override
-    {
-        check(name);
-        return m_inner.exec(name, args);
-    }
-    db::Rowset query(const QString &sql, const db::Values &params, const QList<db::Column> &columns) override
-    {
-        return m_inner.query(sql, params, columns);
-    }
-    void begin() override { m_inner.begin(); }
-    void commit() override { m_inner.commit(); }
-    void rollback() override { m_inner.rollback(); }
-    int transactionDepth() const override { return m_inner.transactionDepth(); }
-    db::CallContext context() const override { return m_inner.context(); }
-    void setContext(const db::CallContext &context) override { m_inner.setContext(context); }
-
-private:
-    void check(const QString &name)
-    {
-        if (name == m_failing)
-            throw db::DbError("the disk is full");
-    }
-    db::Calls &m_inner;
-    QString m_failing;
-    db::Calls *m_previous = nullptr;
-};
 
 // The salary table as a picker: hands back the scripted cell and closes.
 class FakeSalaryPicker : public ui::Form {

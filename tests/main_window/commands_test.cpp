@@ -650,6 +650,17 @@ private slots:
         QCOMPARE(m_calls->log().first().args, (db::Values{"03/31/2024", "U1"}));
     }
 
+    // The sites that post per patient account upload to the receivable ledgers in a window of
+    // their own; nothing is handed over.
+    void variant8UploadOpensTheLedgerUpload()
+    {
+        gPayrollSetup->setClientType(QStringLiteral("8"));
+        setPeriod(true, "1", "1", "1");
+        dispatch("keyUploadSalaryDeduction");
+        QVERIFY(shown(host(), "frmUploadSalaryDeduction"));
+        QVERIFY(m_calls->callsOf("sp_LoadSalaryDeductionToTOVIK").isEmpty());
+    }
+
     void failedUploadReportsTheError()
     {
         setPeriod(true, "1", "1", "1");

@@ -103,12 +103,12 @@ class MenuModelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The catalogue holds every row once: 354 rows with 285 distinct keys, and the submenu of the
+    // The catalogue holds every row once: 356 rows with 287 distinct keys, and the submenu of the
     // maintenance lists; each parent is a submenu row that comes before its items.
     void catalogueShape()
     {
         const auto rows = menuCatalogue();
-        QCOMPARE(rows.size(), std::size_t(354));
+        QCOMPARE(rows.size(), std::size_t(356));
         QSet<QString> keys;
         QSet<QString> submenus;
         QSet<QString> parents;
@@ -134,9 +134,9 @@ private slots:
             else
                 ++commands;
         }
-        QCOMPARE(keys.size(), 285);
+        QCOMPARE(keys.size(), 287);
         QCOMPARE(submenus.size(), 67);
-        QCOMPARE(commands, 218);
+        QCOMPARE(commands, 220);
         QCOMPARE(submenus, parents);
     }
 
@@ -406,8 +406,13 @@ private slots:
         add("special payroll", {"VIEWSPECIALPAYROLL=1"},
             {{"keySpecialPayroll", "shown under bar"},
              {"keySpecialPayrollMonthlyReportsA2Z", "shown under keySpecialPayrollMonthlyReportsMain"},
-             {"keySpecialPayrollPaySlip", "shown under keySpecialPayroll"}});
+             {"keySpecialPayrollPaySlip", "shown under keySpecialPayroll"},
+             {"keySpecialProjectMaintenance", "hidden under keySpecialPayroll"}});
         add("special payroll Y", {"VIEWSPECIALPAYROLL=Y"}, {{"keySpecialPayroll", "absent"}});
+        add("special project", {"VIEWSPECIALPAYROLL=1", "VIEWSPECIALPROJECT=1"},
+            {{"keySpecialProjectDataEntry", "shown under keySpecialPayroll"},
+             {"keySpecialProjectMaintenance", "shown under keySpecialPayroll"}});
+        add("special project without its menu", {"VIEWSPECIALPROJECT=1"}, {{"keySpecialProjectDataEntry", "absent"}});
         add("hierarchy with a blank", {"VIEWHIERARCHY= 1"}, {{"keyNegativeHierarchy", "hidden under keySetup"}});
         add("options of single items",
             {"VIEWUCPBBANKREPORT=1", "BIRALPHALISTFORMAT=1", "VIEWQKT00014=1", "WITHCBARETRO=1", "VIEWLONGEVITY=1",

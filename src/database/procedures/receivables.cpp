@@ -296,9 +296,12 @@ Rowset loadSalaryDeduction(ProcedureContext &c)
     return result;
 }
 
+// The receipt, and whether an upload already posted against it.
 Rowset searchORNumber(ProcedureContext &c)
 {
-    return c.query(QStringLiteral("SELECT Class, Amount FROM tbpOfficialReceipt WHERE ORNum = ?"), {c.text(0).trimmed()});
+    return c.query(QStringLiteral("SELECT r.Class, r.Amount, CASE WHEN EXISTS (SELECT 1 FROM tbpReceivableLedger l WHERE "
+                                  "l.ORNum = r.ORNum) THEN 1 ELSE 0 END FROM tbpOfficialReceipt r WHERE r.ORNum = ?"),
+                   {c.text(0).trimmed()});
 }
 
 // Posts what the payroll collected on a patient account to its ledger under an official receipt of
@@ -310,12 +313,19 @@ Rowset postToReceivableLedger(ProcedureContext &c)
     const QString orNum = c.text(4).trimmed();
     const QString user = c.text(5).isEmpty() ? userOf(c) : core::codeKey(c.text(5));
     lockBalances(c);
-    const Rowset receipt = c.query(QStringLiteral("SELECT Class FROM tbpOfficialReceipt WHERE ORNum = ?"), {orNum},
-                                   {col("Class")});
+    const Rowset receipt = c.query(QStringLiteral("SELECT Class, Amount FROM tbpOfficialReceipt WHERE ORNum = ?"), {orNum},
+                                   {col("Class"), col("Amount", ColumnType::Numeric)});
     if (receipt.isEmpty() || receipt.text(0, 0) != u"Z")
         c.refuse(QStringLiteral("O.R. Number %1 is not a personnel payment (class Z).").arg(orNum), kMessageTitle);
-    if (!c.query(QStringLiteral("SELECT 1 FROM tbpReceivableLedger WHERE ORNum = ?"), {orNum}).isEmpty())
+    // One upload posts several accounts under its receipt; a receipt of another payroll date's
+    // upload is used.
+    const Rowset used = c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Amount), 0) FROM tbpReceivableLedger WHERE "
+                                               "ORNum = ? AND PayrollDate <> ?"),
+                                {orNum, date}, {col("Rows", ColumnType::Integer), col("Amount", ColumnType::Numeric)});
+    if (used.integer(0, 0) > 0)
         c.refuse(QStringLiteral("O.R. Number %1 has already been used.").arg(orNum), kMessageTitle);
+    const Rowset posted = c.query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpReceivableLedger WHERE ORNum = ?"),
+                                  {orNum}, {col("Amount", ColumnType::Numeric)});
     const Rowset posts = c.query(QStringLiteral("SELECT PostId, Empnum, ItemId, Amount FROM tbpSalaryDeductionPost WHERE "
                                                 "PayrollDate = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
                                                 "Status = 1 AND PostedToLedger = 0 ORDER BY PostId"),
@@ -347,6 +357,9 @@ Rowset postToReceivableLedger(ProcedureContext &c)
         c.execute(QStringLiteral("UPDATE tbpSalaryDeductionPost SET PostedToLedger = 1 WHERE PostId = ?"),
                   {posts.integer(i, 0)});
     }
+    if (posted.amount(0, 0) + total > receipt.amount(0, 1))
+        c.refuse(QStringLiteral("Amount for posting is greater than amount of Official Receipt %1.").arg(orNum),
+                 kMessageTitle);
     c.execute(QStringLiteral("INSERT INTO tbpReceivableLedger (PayrollDate, HospNum, IDNum, AccountNum, ORNum, Amount, "
                              "PostedBy, PostedAt) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
               {date, hospNum, idNum, accountNum, orNum, QVariant::fromValue(total), user});
@@ -622,7 +635,7 @@ void registerPatientAccounts(Registry &registry)
                           loadSalaryDeduction);
     registry.addProcedure({QStringLiteral("sp_SearchORNumber"),
                            {T("ORNum")},
-                           {col("Class"), col("Amount", ColumnType::Numeric)},
+                           {col("Class"), col("Amount", ColumnType::Numeric), col("Used", ColumnType::Integer)},
                            kOwner},
                           searchORNumber);
     registry.addProcedure({QStringLiteral("sp_PostToReceivableLedger"),

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QBuffer>
 #include <QHash>
+#include <QLocale>
 #include <QImage>
 #include <QSet>
 
@@ -457,6 +458,7 @@ private:
     void writeStandingItems();
     void writePeriodData();
     void writeReceivables();
+    void writeSpecialProject();
     void writeEmployeeFileExtras();
 
     const PositionDef &pickPosition(const DepartmentDef &dept, int maxGrade, bool allowHead = false);
@@ -515,6 +517,7 @@ DemoReport DemoBuilder::run()
     writePeriodData();
     writeReceivables();
     writeEmployeeFileExtras();
+    writeSpecialProject();
     tx.commit();
 
     m_report.payrollDate = m_payrollDate;
@@ -1515,11 +1518,80 @@ void DemoBuilder::writeReceivables()
     m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property IN ('VIEWPOSTSALARYDEDUCTION', "
                                 "'VIEWUPLOADSALARYDEDUCTION')"));
 
+    // Deductions posted per patient account for the open half, waiting for the ledger upload (the
+    // sites that post per account), and the cashier's receipt of their sum.
+    db::Statement posted = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, PatientName, Receivable, PayrollDate, Amount, "
+        "AccountNum, Status, RevenueId, ItemId, DoctorName, EncodedBy) SELECT Empnum, HospNum, IDNum, PatientName, "
+        "Balance, ?, ?, AccountNum, 1, RevenueId, ItemId, DoctorName, 'ADMIN' FROM tbpHospitalReceivable WHERE Empnum = ? "
+        "AND RevenueId = ?"));
+    Decimal postedTotal;
+    if (count > 1) {
+        posted.execute({m_payrollDate, pesos(500), owing[1]->empnum, QStringLiteral("PY")});
+        postedTotal += pesos(500);
+    }
+    if (owing.size() > count) {
+        posted.execute({m_payrollDate, pesos(300), owing[count]->empnum, QStringLiteral("FP")});
+        postedTotal += pesos(300);
+    }
+    if (postedTotal > Decimal())
+        receipt.execute({QStringLiteral("OR-70010"), QStringLiteral("Z"), postedTotal, m_today});
+
     // Last month's PhilHealth remittance receipt.
     const QDate reportDate = core::monthEnd(m_today.addMonths(-1));
     m_db.execute(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate) "
                                 "VALUES ('', '302', ?, ?, ?)"),
                  {reportDate, QStringLiteral("PHIC-") + r.digits(9), std::min(m_today, reportDate.addDays(10))});
+}
+
+// The special-project pay sheet of the open half: the first fifteen day columns named after the days
+// of the half, and the days worked of about thirty day-paid workers.
+void DemoBuilder::writeSpecialProject()
+{
+    Random &r = m_random;
+    const QDate first(m_payrollDate.year(), m_payrollDate.month(), 1);
+    for (int day = 1; day <= 15; ++day)
+        m_db.execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = ?, Status = 1 WHERE Code = ?"),
+                     {QLocale::c().toString(first.addDays(day - 1), QStringLiteral("MMM d ddd")).toUpper(), day});
+    m_db.execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'VIEWSPECIALPROJECT'"));
+
+    QStringList days;
+    for (int day = 1; day <= 50; ++day)
+        days << QStringLiteral("Days%1").arg(day);
+    db::Statement row = m_db.prepare(
+        QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
+                       "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy) "
+                       "VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADMIN')")
+            .arg(days.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(50)));
+    auto workers = activeOf([](const Employee &e) {
+        return e.kind == Kind::Casual || e.kind == Kind::JobOrder || e.kind == Kind::Daily || e.kind == Kind::MinimumWage;
+    });
+    if (workers.size() < 30) {
+        auto others = activeOf([](const Employee &e) { return e.kind == Kind::Regular; });
+        workers.insert(workers.end(), others.begin(), others.end());
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(workers.size(), 30); ++i) {
+        const Employee &e = *workers[i];
+        const Decimal rate = e.dayRate > Decimal() ? e.dayRate : pesos(570);
+        db::Values values{m_payrollDate, e.empnum, QVariant::fromValue(rate)};
+        Decimal total;
+        for (int day = 1; day <= 50; ++day) {
+            Decimal worked;
+            if (day <= 15 && first.addDays(day - 1).dayOfWeek() != Qt::Sunday) {
+                const int roll = r.between(0, 9);
+                worked = roll == 0 ? Decimal() : (roll == 1 ? *Decimal::parse(u"0.5") : pesos(1));
+            }
+            total += worked;
+            values << QVariant::fromValue(worked);
+        }
+        const Decimal other = r.chance(20) ? pesos(250) : Decimal();
+        const Decimal canteen = r.chance(40) ? pesos(r.between(50, 400)) : Decimal();
+        const Decimal gross = Decimal::mul(rate, total, 2) + other;
+        values << QVariant::fromValue(total) << QVariant::fromValue(other) << QVariant::fromValue(Decimal())
+               << QVariant::fromValue(canteen) << QVariant::fromValue(Decimal()) << QVariant::fromValue(Decimal())
+               << QVariant::fromValue(gross) << QVariant::fromValue(canteen) << QVariant::fromValue(gross - canteen);
+        row.execute(values);
+    }
 }
 
 // What the employee file shows beyond the pay data: an apostrophe in a surname, half an allotted

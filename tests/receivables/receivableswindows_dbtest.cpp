@@ -1,0 +1,471 @@
+// The special-project sheet and its column list, the patient-account deduction window and the
+// ledger upload on a real database (the demo hospital), with scripted messages and look-up lists:
+// the sheet's moves, arithmetic and whole-date save, the column list saved in one transaction, the
+// deduction cap, and the upload of several accounts under one receipt.
+
+#include "core/decimal.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "platform/db/db.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "receivables/frmsalarydeduction.h"
+#include "receivables/frmspecialproject.h"
+#include "receivables/frmspecialprojectmaintenance.h"
+#include "receivables/frmuploadsalarydeduction.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/failingcalls.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTableView>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using F = frmSpecialProject;
+
+namespace {
+
+const QString kMessage = QStringLiteral("Message");
+const QDate kSheetDate(2025, 3, 15);
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+} // namespace
+
+class ReceivablesWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeLookup> m_lookup;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<ui::FormHost> m_host;
+    QStringList m_workers; // three active employees with their daily rates set below
+
+    db::Db &d() { return m_db->db(); }
+
+    QString scalar(const QString &sql, const db::Values &params = {})
+    {
+        return d().query(sql, params, {col("v")}).text(0, 0);
+    }
+
+    template <typename T> T *open(const QString &name)
+    {
+        return qobject_cast<T *>(m_host->show(name));
+    }
+
+    // The sheet of kSheetDate, loaded (empty the first time: the date list then shows).
+    frmSpecialProject *openSheet()
+    {
+        auto *sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
+        sheet->dateBox()->setText(QStringLiteral("03/15/2025"));
+        sheet->cmdShow_Click();
+        return sheet;
+    }
+
+    static void enter(frmSpecialProject *sheet, int row, int column, const QString &text)
+    {
+        sheet->clickCell(row, column);
+        QCOMPARE(sheet->editor()->column(), column);
+        sheet->editor()->setText(text);
+        QTest::keyClick(sheet->editor(), Qt::Key_Return);
+    }
+
+    void pickWorker(frmSpecialProject *sheet, int row, const QString &empnum)
+    {
+        m_lookup->member(QStringLiteral("objEmployee")).pick(empnum);
+        sheet->clickCell(row, F::kEmpnum);
+        QTest::keyClick(sheet->editor(), Qt::Key_Return);
+    }
+
+    Decimal stored(const QString &empnum, const QString &column)
+    {
+        return d().query(QStringLiteral("SELECT %1 FROM tbpSpecialProjects WHERE PayrollDate = ? AND Empnum = ?").arg(column),
+                         {kSheetDate, empnum}, {col("v", ColumnType::Numeric)})
+            .amount(0, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        database::createDemoHospital(d(), 20, QDate(2025, 3, 10));
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost")); // the demo's, waiting for the ledger
+        const db::Rowset active = d().query(
+            QStringLiteral("SELECT m.Empnum FROM tbcMaster m JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode "
+                           "AND s.IsActive = 1 ORDER BY m.Empnum"),
+            {}, {col("Empnum")});
+        for (int i = 0; i < 3; ++i) {
+            m_workers << active.text(i, 0);
+            d().execute(QStringLiteral("UPDATE tbcMaster SET DayRate = 350 WHERE Empnum = ?"), {m_workers.last()});
+        }
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        m_lookup = std::make_unique<FakeLookup>();
+        gPayrollBuild = m_lookup->makeBuild();
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1400, 900);
+        m_area->show();
+        m_host = std::make_unique<ui::FormHost>(m_area.get());
+        frmSpecialProject::registerWith(*m_host);
+        frmSpecialProjectMaintenance::registerWith(*m_host);
+        frmSalaryDeduction::registerWith(*m_host);
+        frmUploadSalaryDeduction::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        m_area.reset();
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        if (m_db) {
+            d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
+            d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = '', "
+                                       "Status = CASE WHEN Code <= 15 THEN 1 ELSE 0 END"));
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db.reset();
+    }
+
+    // ---- the special-project sheet ----
+
+    // A new sheet: an empty date offers the dates that have sheets; days of 1.00 and .50 are 1.5
+    // days; 350.00 x 1.5 + 100.00 = 625.00 gross, less 700.00 = -75.00 net; the save stores the
+    // rows with an employee and a gross pay, and the date then has a sheet.
+    void newSheetComputesAndSaves()
+    {
+        FakeMessages m;
+        frmSpecialProject *sheet = openSheet();
+        QVERIFY(!sheet->dateList()->isHidden());
+        QVERIFY(sheet->saveButton()->isEnabled());
+        pickWorker(sheet, 0, m_workers[0]);
+        QCOMPARE(sheet->model()->text(0, F::kRate), QStringLiteral("350.00"));
+        QVERIFY(!sheet->model()->text(0, F::kName).isEmpty());
+        QCOMPARE(sheet->editor()->column(), F::kFirstDay);
+        enter(sheet, 0, F::kFirstDay, "1");
+        QCOMPARE(sheet->model()->text(0, F::kFirstDay), QStringLiteral("1.00"));
+        QCOMPARE(sheet->editor()->column(), F::kFirstDay + 1); // Enter went on
+        enter(sheet, 0, F::kFirstDay + 1, ".5");
+        QCOMPARE(sheet->model()->text(0, F::kDays), QStringLiteral("1.5"));
+        enter(sheet, 0, F::kOtherEarnings, "100");
+        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral("625.00"));
+        enter(sheet, 0, F::kOtherDeductions, "700");
+        QCOMPARE(sheet->model()->text(0, F::kDeductions), QStringLiteral("700.00"));
+        QCOMPARE(sheet->model()->text(0, F::kNet), QStringLiteral("-75.00"));
+        // Enter after "Other Ded." of the last row: a new row, on its employee cell.
+        QCOMPARE(sheet->model()->rowCount(), 2);
+        QCOMPARE(sheet->editor()->row(), 1);
+        QCOMPARE(sheet->editor()->column(), F::kEmpnum);
+        // A worker picked but never given a value has no gross pay: not saved.
+        pickWorker(sheet, 1, m_workers[1]);
+
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSpecialProjects WHERE PayrollDate = ?"), {kSheetDate}),
+                 QStringLiteral("1"));
+        QCOMPARE(stored(m_workers[0], "NoOfDays"), dec("1.5"));
+        QCOMPARE(stored(m_workers[0], "GrossPay"), dec("625"));
+        QCOMPARE(stored(m_workers[0], "NetPay"), dec("-75"));
+        // Reloaded from the database, unchanged.
+        QCOMPARE(sheet->model()->rowCount(), 1);
+        QCOMPARE(sheet->model()->text(0, F::kNet), QStringLiteral("-75.00"));
+        QVERIFY(!sheet->changed());
+        QVERIFY(sheet->dateList()->isHidden());
+    }
+
+    // A repeated employee is refused and the list offered again; cancelling it leaves the cell empty.
+    void repeatedEmployeeIsRefused()
+    {
+        FakeMessages m;
+        frmSpecialProject *sheet = openSheet();
+        pickWorker(sheet, 0, m_workers[0]);
+        enter(sheet, 0, F::kFirstDay, "2");
+        sheet->model()->appendRow(QStringList(F::kColumns, QString()));
+        FakeLookupMember &employees = m_lookup->member(QStringLiteral("objEmployee"));
+        employees.pick(m_workers[0]);
+        employees.cancel();
+        m.expect(QStringLiteral("Employee already exists."), ui::vbOKOnly | ui::vbExclamation, kMessage);
+        sheet->clickCell(1, F::kEmpnum);
+        QTest::keyClick(sheet->editor(), Qt::Key_Return);
+        QCOMPARE(sheet->model()->text(1, F::kEmpnum), QString());
+        QCOMPARE(employees.callTexts().last().left(13), QStringLiteral("ShowList(\"\", "));
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+    }
+
+    // The column list names and hides day columns; the sheet's moves pass over a hidden column,
+    // Left from column 0 ends on the previous row's column 60, and a hidden column's value is still
+    // saved.
+    void columnListAndMoves()
+    {
+        FakeMessages m;
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Status = 0 WHERE Code = 2"));
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = 'MARCH 1 WED.' WHERE Code = 1"));
+        frmSpecialProject *sheet = openSheet();
+        QCOMPARE(sheet->model()->headerText(F::kFirstDay), QStringLiteral("MARCH 1 WED."));
+        QCOMPARE(sheet->grid()->columnWidth(F::kFirstDay), 120);
+        QCOMPARE(sheet->model()->headerText(F::kFirstDay + 2), QStringLiteral("Days3"));
+        QVERIFY(!sheet->columnShown(F::kFirstDay + 1));
+        QVERIFY(!sheet->columnShown(F::kFirstDay + 16)); // day 17: not shown by the seed
+
+        pickWorker(sheet, 0, m_workers[0]);
+        sheet->model()->setText(0, F::kFirstDay + 1, QStringLiteral("3.00")); // a value in the hidden column
+        enter(sheet, 0, F::kFirstDay, "1");
+        QCOMPARE(sheet->editor()->column(), F::kFirstDay + 2); // day 2 hidden: passed over
+        QCOMPARE(sheet->model()->text(0, F::kDays), QStringLiteral("4"));
+        // Right from day 15 runs over the hidden days 16-50 to "Other Earnings".
+        sheet->clickCell(0, F::kFirstDay + 14);
+        QTest::keyClick(sheet->editor(), Qt::Key_Right);
+        QCOMPARE(sheet->editor()->column(), F::kOtherEarnings);
+        QTest::keyClick(sheet->editor(), Qt::Key_Left); // onto "No. of Days", which sends it on
+        QCOMPARE(sheet->editor()->column(), F::kOtherEarnings);
+        // Down on the last row adds nothing; Left on the first row's employee cell does nothing.
+        QTest::keyClick(sheet->editor(), Qt::Key_Down);
+        QCOMPARE(sheet->model()->rowCount(), 1);
+        sheet->clickCell(0, F::kEmpnum);
+        QTest::keyClick(sheet->editor(), Qt::Key_Left);
+        QCOMPARE(sheet->editor()->column(), F::kEmpnum);
+        sheet->model()->appendRow(QStringList(F::kColumns, QString()));
+        sheet->clickCell(1, F::kEmpnum);
+        QTest::keyClick(sheet->editor(), Qt::Key_Left);
+        QCOMPARE(sheet->grid()->currentIndex().row(), 0);
+        QCOMPARE(sheet->grid()->currentIndex().column(), F::kDeductions);
+        QVERIFY(!sheet->editor()->isOpen());
+
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(stored(m_workers[0], "Days2"), dec("3"));
+        QCOMPARE(stored(m_workers[0], "GrossPay"), dec("1400"));
+    }
+
+    // A save that fails half-way leaves the stored sheet of the date as it was; the grid keeps the
+    // clerk's figures.
+    void failedSaveLeavesTheSheet()
+    {
+        FakeMessages m;
+        frmSpecialProject *sheet = openSheet();
+        pickWorker(sheet, 0, m_workers[0]);
+        enter(sheet, 0, F::kFirstDay, "2");
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+
+        enter(sheet, 0, F::kFirstDay, "5");
+        sheet->model()->appendRow(QStringList(F::kColumns, QString()));
+        pickWorker(sheet, 1, m_workers[1]);
+        enter(sheet, 1, F::kFirstDay, "1");
+        {
+            FailingCalls failing(d(), QStringLiteral("sp_Save_SpecialProjects"), 2);
+            m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                     ui::vbYes);
+            m.expectAny();
+            sheet->cmdSave_Click();
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSpecialProjects WHERE PayrollDate = ?"), {kSheetDate}),
+                 QStringLiteral("1"));
+        QCOMPARE(stored(m_workers[0], "NoOfDays"), dec("2"));
+        QCOMPARE(sheet->model()->text(0, F::kDays), QStringLiteral("5"));
+        QVERIFY(sheet->changed());
+        // Another date asks first; No keeps the grid and its date.
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbNo);
+        sheet->dateBox()->setText(QStringLiteral("03/31/2025"));
+        QCOMPARE(sheet->dateBox()->text(), QStringLiteral("03/15/2025"));
+        QCOMPARE(sheet->model()->rowCount(), 2);
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+    }
+
+    // The column list: descriptions in upper case one after the other with Enter, the visible box
+    // toggled, every row saved in one transaction (a failure keeps the stored list).
+    void columnListSavesEveryRowOrNone()
+    {
+        FakeMessages m;
+        auto *columns = open<frmSpecialProjectMaintenance>(QStringLiteral("frmSpecialProjectMaintenance"));
+        QCOMPARE(columns->model()->rowCount(), 50);
+        QCOMPARE(columns->model()->text(0, 0), QStringLiteral("Days1"));
+        columns->clickCell(0, 1);
+        QTest::keyClicks(columns->editor(), "mar. 1");
+        QCOMPARE(columns->editor()->text(), QStringLiteral("MAR. 1"));
+        QTest::keyClicks(columns->editor(), ".'");
+        QCOMPARE(columns->editor()->text(), QStringLiteral("MAR. 1")); // a second point, an apostrophe
+        QTest::keyClick(columns->editor(), Qt::Key_Return);
+        QCOMPARE(columns->editor()->row(), 1);
+        columns->clickCell(1, 3);
+        columns->clickCell(1, 3); // twice: as it was
+        columns->clickCell(20, 3); // day 21 shown
+        QVERIFY(columns->changed());
+        {
+            FailingCalls failing(d(), QStringLiteral("specialProject.updateColumn"), 30);
+            m.expect(QStringLiteral("Do you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+            m.expectAny();
+            columns->cmdSave_Click();
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT Description FROM tbpSpecialProjectMaintenance WHERE Code = 1")), QString());
+        m.expect(QStringLiteral("Do you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        columns->cmdSave_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT Description FROM tbpSpecialProjectMaintenance WHERE Code = 1")),
+                 QStringLiteral("MAR. 1"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Status FROM tbpSpecialProjectMaintenance WHERE Code = 2")), QStringLiteral("1"));
+        QCOMPARE(scalar(QStringLiteral("SELECT Status FROM tbpSpecialProjectMaintenance WHERE Code = 21")), QStringLiteral("1"));
+        QVERIFY(!columns->changed());
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProjectMaintenance"))); // nothing to ask
+    }
+
+    // ---- patient accounts and the ledger upload ----
+
+    // An employee's accounts by number; an amount above what the account owes is refused by the
+    // save naming the employee; a valid one lands on its own kind's tab; closing right after asks
+    // nothing.
+    void patientAccountDeduction()
+    {
+        FakeMessages m;
+        const QString empnum = scalar(QStringLiteral("SELECT MIN(Empnum) FROM tbpHospitalReceivable WHERE RevenueId = 'PY'"));
+        auto *form = open<frmSalaryDeduction>(QStringLiteral("frmSalaryDeduction"));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->box(frmSalaryDeduction::Employee)->setText(empnum);
+        form->Load_PatientList();
+        QVERIFY(!form->patientList()->isHidden());
+        int row = 0;
+        while (form->patientModel()->text(row, 9) != u"PY")
+            ++row;
+        form->takeAccount(row);
+        QVERIFY(form->box(frmSalaryDeduction::Employee)->isReadOnly());
+        const Decimal owed = receivablesOf(form);
+        form->box(frmSalaryDeduction::Amount)->setText((owed + dec("0.01")).toPlainText());
+        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage, ui::vbYes);
+        m.expectAny(); // the refusal, naming the employee
+        form->cmdSave_Click();
+        QVERIFY(m.shown().last().prompt.contains(empnum));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));
+
+        form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("abc"));
+        m.expect(QStringLiteral("Cannot save Zero(0) amount for deduction."), ui::vbOKOnly | ui::vbCritical, kMessage);
+        form->cmdSave_Click();
+
+        form->box(frmSalaryDeduction::Amount)->setText(owed.toPlainText());
+        m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data was successfully saved."), ui::vbOKOnly, kMessage);
+        form->cmdSave_Click();
+        QCOMPARE(form->billModel()->rowCount(), 1);
+        QCOMPARE(form->feeModel()->rowCount(), 0);
+        QCOMPARE(form->billModel()->text(0, 0), empnum);
+        QVERIFY(!form->box(frmSalaryDeduction::Employee)->isReadOnly());
+        QVERIFY(m_host->unload(QStringLiteral("frmSalaryDeduction")));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
+    }
+
+    // Two accounts of a date posted under one receipt whose amount is their sum: accepted without a
+    // question, both posted in one upload, the balances lowered; the receipt is then used.
+    void uploadPostsTaggedAccountsUnderOneReceipt()
+    {
+        const db::Rowset accounts = d().query(
+            QStringLiteral("SELECT Empnum, HospNum, IDNum, PatientName, AccountNum, ItemId, Balance FROM "
+                           "tbpHospitalReceivable WHERE RevenueId = 'PY' ORDER BY Empnum, ReceivableId"),
+            {},
+            {col("Empnum"), col("HospNum"), col("IDNum"), col("PatientName"), col("AccountNum"), col("ItemId"),
+             col("Balance", ColumnType::Numeric)});
+        QVERIFY(accounts.size() >= 2);
+        for (int i = 0; i < 2; ++i)
+            d().call("sp_SaveEmployeeSalaryDeductionPost",
+                     {accounts.text(i, 0), accounts.text(i, 1), accounts.text(i, 2), accounts.text(i, 3),
+                      QVariant::fromValue(accounts.amount(i, 6)), kSheetDate, i == 0 ? "1000" : "1500",
+                      accounts.text(i, 4), "1", "PY", accounts.text(i, 5)});
+        d().execute(QStringLiteral("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-9', 'Z', 2500)"));
+
+        FakeMessages m;
+        auto *form = open<frmUploadSalaryDeduction>(QStringLiteral("frmUploadSalaryDeduction"));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->cmdSearch_Click();
+        QCOMPARE(form->model()->rowCount(), 2);
+        QVERIFY(!form->searchButton()->isEnabled());
+        m.expect(QStringLiteral("Please select record to post first."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        form->cmdUpload_Click();
+        form->toggleRow(0);
+        form->toggleRow(0);
+        QCOMPARE(form->taggedTotal()->text(), QStringLiteral("0.00"));
+        form->selectAll(true);
+        QCOMPARE(form->taggedTotal()->text(), QStringLiteral("2,500.00"));
+        form->receipt()->setText(QStringLiteral("OR-9"));
+        QVERIFY(form->checkReceipt()); // equal to the date's total: no question
+        QCOMPARE(form->receiptAmount()->text(), QStringLiteral("2,500.00"));
+        {
+            FailingCalls failing(d(), QStringLiteral("sp_PostToReceivableLedger"), 2);
+            m.expect(QStringLiteral("You cannot undo this command. Are you sure?"), ui::vbYesNo, QStringLiteral("Warning!"),
+                     ui::vbYes);
+            m.expectAny();
+            form->cmdUpload_Click();
+        }
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpReceivableLedger WHERE ORNum = 'OR-9'")),
+                 QStringLiteral("0"));
+        m.expect(QStringLiteral("You cannot undo this command. Are you sure?"), ui::vbYesNo, QStringLiteral("Warning!"),
+                 ui::vbYes);
+        m.expect(QStringLiteral("There are 2 records successfully posted."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        form->cmdUpload_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpReceivableLedger WHERE ORNum = 'OR-9'")),
+                 QStringLiteral("2"));
+        QCOMPARE(d().query(QStringLiteral("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = ? AND HospNum = ?"),
+                           {accounts.text(1, 0), accounts.text(1, 1)}, {col("Balance", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 accounts.amount(1, 6) - dec("1500"));
+        QCOMPARE(form->model()->rowCount(), 0);
+        QVERIFY(form->searchButton()->isEnabled());
+
+        // The receipt is used now.
+        QCOMPARE(d().call("sp_SearchORNumber", {"OR-9"}).integer(0, "Used"), 1);
+        d().execute(QStringLiteral("DELETE FROM tbpReceivableLedger"));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
+        d().execute(QStringLiteral("DELETE FROM tbpOfficialReceipt WHERE ORNum = 'OR-9'"));
+        for (int i = 0; i < 2; ++i)
+            d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE Empnum = ? AND HospNum = ?"),
+                        {QVariant::fromValue(accounts.amount(i, 6)), accounts.text(i, 0), accounts.text(i, 1)});
+    }
+
+private:
+    static Decimal receivablesOf(frmSalaryDeduction *form)
+    {
+        return *Decimal::parse(form->box(frmSalaryDeduction::Receivables)->text());
+    }
+};
+
+QTEST_MAIN(ReceivablesWindowsTest)
+#include "receivableswindows_dbtest.moc"
