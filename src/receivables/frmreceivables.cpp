@@ -85,7 +85,7 @@ frmReceivables::frmReceivables(QWidget *parent)
     }
     buttons->addStretch();
     layout->addLayout(buttons);
-    resize(ui::twipsToPixels(9600, this), ui::twipsToPixels(6000, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(9000, this), ui::twipsToPixels(4500, this));
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmReceivables::onEnter);

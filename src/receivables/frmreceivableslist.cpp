@@ -76,7 +76,7 @@ frmReceivablesList::frmReceivablesList(QWidget *parent)
         bottom->addWidget(b);
     }
     layout->addLayout(bottom);
-    resize(ui::twipsToPixels(8600, this), ui::twipsToPixels(6000, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(8000, this), ui::twipsToPixels(4500, this));
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickRow(i.row()); });
     connect(m_chkSelectAll, &QCheckBox::clicked, this, &frmReceivablesList::chkSelectAll_Click);

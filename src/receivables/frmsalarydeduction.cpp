@@ -12,11 +12,13 @@
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +95,8 @@ QTableView *listView(ui::EditGridModel *model, const QString &name)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     return view;
 }
 
@@ -139,8 +143,8 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     hideColumns(m_patients, {0, 1, 6, 7, 9, 11});
     m_patientModel->setRightAligned({kAccountBalance});
     m_patients->installEventFilter(this);
+    m_patients->setParent(details);
     m_patients->hide();
-    grid->addWidget(m_patients, line++, 1);
     for (int i = HospNum; i < BoxCount; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(labels[i])), line, 0);
         grid->addWidget(m_boxes[i], line++, 1);
@@ -179,7 +183,7 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     m_hint->setFrameShape(QFrame::Panel);
     m_hint->setFrameShadow(QFrame::Sunken);
     layout->addWidget(m_hint);
-    resize(ui::twipsToPixels(11000, this), ui::twipsToPixels(9000, this));
+    m_tabs->setMinimumSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(3500, this));
 
     connect(m_boxes[Employee], &QLineEdit::textEdited, this, [this](const QString &text) {
         // Upper case, an apostrophe as a back-quote.
@@ -318,7 +322,11 @@ void frmSalaryDeduction::Load_PatientList()
         return;
     }
     m_patientModel->setRows(gridRows(rows));
+    // Over the boxes below the employee number, as long as the accounts of this search are wanted.
+    const QRect under = m_boxes[Employee]->geometry();
+    m_patients->setGeometry(under.left(), under.bottom() + 2, under.width(), ui::twipsToPixels(2400, this));
     m_patients->show();
+    m_patients->raise();
 }
 
 void frmSalaryDeduction::setLocked(bool locked)
@@ -364,11 +372,16 @@ void frmSalaryDeduction::takePosted(bool professionalFee, int row)
 }
 
 // Leaving the amount: more than the account's receivable is warned about and the box keeps the focus.
+bool frmSalaryDeduction::amountAboveReceivable() const
+{
+    return !m_boxes[Receivables]->text().isEmpty()
+           && receivables::amountOf(m_boxes[Amount]->text()) > receivables::amountOf(m_boxes[Receivables]->text());
+}
+
 void frmSalaryDeduction::amountLeft()
 {
-    if (m_warning || m_boxes[Receivables]->text().isEmpty())
-        return;
-    if (receivables::amountOf(m_boxes[Amount]->text()) <= receivables::amountOf(m_boxes[Receivables]->text()))
+    // Save makes the same check itself.
+    if (m_warning || !amountAboveReceivable() || QApplication::focusWidget() == m_cmdSave)
         return;
     m_warning = true;
     ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
@@ -385,6 +398,12 @@ void frmSalaryDeduction::cmdSave_Click()
     const Decimal amount = Decimal::parse(amountText).value_or(Decimal());
     if (amount == Decimal()) {
         ui::ShowMessage(QStringLiteral("Cannot save Zero(0) amount for deduction."), ui::vbOKOnly | ui::vbCritical, kMessage);
+        m_boxes[Amount]->setFocus();
+        return;
+    }
+    if (amountAboveReceivable()) {
+        ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
+                        QStringLiteral("Warning"));
         m_boxes[Amount]->setFocus();
         return;
     }

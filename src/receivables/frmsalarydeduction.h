@@ -63,6 +63,7 @@ protected:
 
 private:
     bool checkDate(bool quiet);
+    bool amountAboveReceivable() const;
     void hidePatients();
     void setLocked(bool locked);
 

@@ -114,7 +114,7 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     auto *helpFrame = new QGroupBox(QStringLiteral(" Help Tip "));
     (new QHBoxLayout(helpFrame))->addWidget(m_help);
     layout->addWidget(helpFrame);
-    resize(ui::twipsToPixels(10500, this), ui::twipsToPixels(7500, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(9500, this), ui::twipsToPixels(4500, this));
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialPayroll::cmdShow_Click);
     connect(m_cmdRefresh, &QPushButton::clicked, this, &frmSpecialPayroll::cmdRefresh_Click);

@@ -140,6 +140,8 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     QSet<int> right;
     for (int column = kRate; column < kColumns; ++column)
         right << column;
@@ -188,7 +190,7 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    resize(ui::twipsToPixels(15000, this), ui::twipsToPixels(8000, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(14000, this), ui::twipsToPixels(6000, this));
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialProject::cmdShow_Click);
     connect(hide, &QPushButton::clicked, m_datePanel, &QWidget::hide);
@@ -343,6 +345,14 @@ void frmSpecialProject::loadSheet()
     m_model->setRows(rows);
     m_grid->setUpdatesEnabled(true);
     InitSpecialProjectGrid();
+    // The number, name and rate of a worker are read whole.
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int column : {kEmpnum, kName, kRate}) {
+        int width = m_grid->columnWidth(column);
+        for (const QStringList &row : std::as_const(rows))
+            width = qMax(width, metrics.horizontalAdvance(row.value(column)) + 12);
+        m_grid->setColumnWidth(column, width);
+    }
     m_shownDate = m_date->text();
     m_changed = false;
     m_cmdSave->setEnabled(true);

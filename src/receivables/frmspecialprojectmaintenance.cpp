@@ -45,6 +45,8 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model->setCheckColumn(kVisible);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setColumnWidth(kColumnName, ui::twipsToPixels(1500, this));
     m_grid->setColumnWidth(kDescription, ui::twipsToPixels(4000, this));
     m_grid->setColumnHidden(kStatus, true);
@@ -66,7 +68,7 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    resize(ui::twipsToPixels(7600, this), ui::twipsToPixels(6000, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(7000, this), ui::twipsToPixels(5500, this));
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmSpecialProjectMaintenance::onEnter);

@@ -96,6 +96,8 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->installEventFilter(this);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_model->setRightAligned({kUploadAmount});
 
     auto *layout = new QVBoxLayout(this);
@@ -128,7 +130,7 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     listRow->addWidget(m_tagged);
     layout->addLayout(listRow);
     layout->addWidget(m_grid, 1);
-    resize(ui::twipsToPixels(11500, this), ui::twipsToPixels(7500, this));
+    m_grid->setMinimumSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this));
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdSearch_Click);
     connect(m_cmdUpload, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdUpload_Click);

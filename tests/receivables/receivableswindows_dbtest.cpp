@@ -372,10 +372,21 @@ private slots:
         QVERIFY(form->box(frmSalaryDeduction::Employee)->isReadOnly());
         const Decimal owed = receivablesOf(form);
         form->box(frmSalaryDeduction::Amount)->setText((owed + dec("0.01")).toPlainText());
+        m.expect(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
+                 QStringLiteral("Warning"));
+        form->cmdSave_Click();
+        // What another payroll date still holds of the account lowers what may be deducted: the
+        // save refuses it naming the employee.
+        d().execute(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, AccountNum, ItemId, "
+                                   "PayrollDate, Amount) VALUES (?, ?, ?, ?, ?, '2025-02-28', 1)"),
+                    {empnum, form->box(frmSalaryDeduction::HospNum)->text(), form->box(frmSalaryDeduction::AdmNum)->text(),
+                     form->box(frmSalaryDeduction::Account)->text(), form->itemId()});
+        form->box(frmSalaryDeduction::Amount)->setText(owed.toPlainText());
         m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage, ui::vbYes);
         m.expectAny(); // the refusal, naming the employee
         form->cmdSave_Click();
         QVERIFY(m.shown().last().prompt.contains(empnum));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));
 
         form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("abc"));
