@@ -1,5 +1,7 @@
 #include "employee_records/recordsupport.h"
 
+#include "platform/ui/entrystyle.h"
+
 #include "core/dates.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menucommand.h"
@@ -146,8 +148,7 @@ void EntryBox::focusInEvent(QFocusEvent *event)
 
 QString entryStyle()
 {
-    return QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: black; } "
-                          "QLineEdit:focus { background: rgb(174, 220, 242); color: rgb(0, 0, 128); }");
+    return ui::entryFieldStyle();
 }
 
 } // namespace records

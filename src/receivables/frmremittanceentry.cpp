@@ -6,10 +6,13 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entrykeys.h"
+#include "platform/ui/entrystyle.h"
+#include "platform/ui/formproperties.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
@@ -19,6 +22,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -44,6 +50,7 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
       m_reportDate(new QComboBox),
       m_orNumber(new QLineEdit),
       m_remittanceDate(new ui::DateBox),
+      m_cmdCalendar(new QPushButton),
       m_list(new QTableView),
       m_cmdNew(new QPushButton(QStringLiteral("New"))),
       m_cmdDelete(new QPushButton(QStringLiteral("Delete"))),
@@ -52,6 +59,13 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
 {
     setWindowTitle(kEntryTitle);
     m_description->setReadOnly(true);
+    setStyleSheet(ui::entryFieldStyle());
+    m_cmdCalendar->setObjectName(QStringLiteral("cmdShowList2"));
+    m_cmdCalendar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_cmdCalendar->setAutoDefault(false);
+    for (QLineEdit *box : {m_code, m_description, m_orNumber, m_remittanceDate->lineEdit()}) {
+        box->installEventFilter(this);
+    }
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -65,7 +79,11 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     form->addRow(QStringLiteral(" Description"), m_description);
     form->addRow(QStringLiteral(" Report Date"), m_reportDate);
     form->addRow(QStringLiteral(" Official Receipt"), m_orNumber);
-    form->addRow(QStringLiteral(" Remittance Date"), m_remittanceDate);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->addWidget(m_remittanceDate);
+    dateRow->addWidget(m_cmdCalendar);
+    dateRow->addStretch();
+    form->addRow(QStringLiteral(" Remittance Date"), dateRow);
     layout->addWidget(details);
     auto *transactions = new QGroupBox(QStringLiteral("Transactions"));
     (new QVBoxLayout(transactions))->addWidget(m_list);
@@ -91,6 +109,7 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     });
     connect(m_code, &QLineEdit::editingFinished, this, &frmRemittanceEntry::codeLeft);
     connect(m_cmdCodeList, &QPushButton::clicked, this, &frmRemittanceEntry::cmdShowList_Click);
+    connect(m_cmdCalendar, &QPushButton::clicked, this, &frmRemittanceEntry::pickRemittanceDate);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) { clickRow(i.row()); });
     connect(m_cmdNew, &QPushButton::clicked, this, &frmRemittanceEntry::cmdNew_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmRemittanceEntry::cmdDelete_Click);
@@ -303,4 +322,33 @@ bool frmRemittanceEntry::queryUnload(ui::UnloadMode)
     return ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo | ui::vbQuestion,
                            kProgram)
            == ui::vbYes;
+}
+
+// The remittance date from the payroll-date calendar, preset to the open half's date; closing the
+// calendar without a pick puts the preset in.
+void frmRemittanceEntry::pickRemittanceDate()
+{
+    if (!host() || !host()->isRegistered(QStringLiteral("frmDateList")))
+        return;
+    ui::FormProperties &calendar = host()->properties(QStringLiteral("frmDateList"));
+    calendar.set(QStringLiteral("PayrollDate"), gCompanySetup->IsFirstHalf == u"True"
+                                                    ? gCompanySetup->GetCurrentPayrollDate()
+                                                    : gCompanySetup->PayrollDate2);
+    host()->showModal(QStringLiteral("frmDateList"));
+    m_remittanceDate->setText(calendar.text(QStringLiteral("PayrollDate")));
+    m_remittanceDate->setFocus();
+}
+
+bool frmRemittanceEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box && event->type() == QEvent::KeyPress && box != m_remittanceDate->lineEdit()) {
+        // The text boxes take no apostrophe and one decimal point.
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        if (typed == u"'" || (typed == u"." && box->text().contains(QLatin1Char('.'))))
+            return true;
+    } else if (box && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    return ui::Form::eventFilter(watched, event);
 }

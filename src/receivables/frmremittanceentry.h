@@ -35,6 +35,7 @@ public:
     void cmdNew_Click();
     void cmdDelete_Click();
     void cmdSave_Click();
+    void pickRemittanceDate();
 
     QLineEdit *code() const { return m_code; }
     QLineEdit *description() const { return m_description; }
@@ -43,6 +44,9 @@ public:
     ui::DateBox *remittanceDate() const { return m_remittanceDate; }
     QPushButton *saveButton() const { return m_cmdSave; }
     QPushButton *deleteButton() const { return m_cmdDelete; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillList();
@@ -56,6 +60,7 @@ private:
     QComboBox *m_reportDate;
     QLineEdit *m_orNumber;
     ui::DateBox *m_remittanceDate;
+    QPushButton *m_cmdCalendar;
     QTableView *m_list;
     QPushButton *m_cmdNew;
     QPushButton *m_cmdDelete;

@@ -6,6 +6,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "receivables/frmremittanceentry.h"
+#include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
@@ -41,6 +42,12 @@ db::Rowset remitDates(const QList<QDate> &dates)
         rows << QVariantList{d};
     return db::Rowset({col("ReportDate", ColumnType::Date)}, rows);
 }
+
+// The payroll-date calendar closed at once without a pick.
+class ClosedCalendar : public ui::Form {
+public:
+    void formLoad() override { unloadForm(); }
+};
 
 } // namespace
 
@@ -107,6 +114,22 @@ private slots:
         QCOMPARE(saved.at(3).toDate(), QDate(2025, 4, 10));
         QVERIFY(form->code()->text().isEmpty());
         QVERIFY(!form->deleteButton()->isEnabled());
+    }
+
+    // The text boxes ignore the apostrophe and a second point; the calendar closed without a pick
+    // puts the open half's date into the remittance date.
+    void typingRulesAndCalendar()
+    {
+        frmRemittanceEntry *form = open(receipts({}));
+        form->orNumber()->setFocus();
+        QTest::keyClicks(form->orNumber(), "OR'1.2.3");
+        QCOMPARE(form->orNumber()->text(), QStringLiteral("OR1.23"));
+        m_host->registerForm<ClosedCalendar>(QStringLiteral("frmDateList"), ui::FormKind::Dialog);
+        gCompanySetup->IsFirstHalf = QStringLiteral("False");
+        gCompanySetup->PayrollDate2 = QStringLiteral("03/31/2025");
+        form->pickRemittanceDate();
+        QCOMPARE(form->remittanceDate()->text(), QStringLiteral("03/31/2025"));
+        gCompanySetup.release();
     }
 
     void refusals_data()

@@ -11,6 +11,7 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "receivables/frmsalarydeduction.h"
+#include "receivables/frmspecialpayroll.h"
 #include "receivables/frmspecialproject.h"
 #include "receivables/frmspecialprojectmaintenance.h"
 #include "receivables/frmuploadsalarydeduction.h"
@@ -138,6 +139,7 @@ private slots:
         frmSpecialProject::registerWith(*m_host);
         frmSpecialProjectMaintenance::registerWith(*m_host);
         frmSalaryDeduction::registerWith(*m_host);
+        frmSpecialPayroll::registerWith(*m_host);
         frmUploadSalaryDeduction::registerWith(*m_host);
     }
 
@@ -349,6 +351,39 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT Status FROM tbpSpecialProjectMaintenance WHERE Code = 21")), QStringLiteral("1"));
         QVERIFY(!columns->changed());
         QVERIFY(m_host->unload(QStringLiteral("frmSpecialProjectMaintenance"))); // nothing to ask
+    }
+
+    // A special-payroll save that fails half-way leaves the code's amounts of the date as they were.
+    void failedSpecialPayrollSaveLeavesTheAmounts()
+    {
+        const auto stored = [&] {
+            return scalar(QStringLiteral("SELECT COUNT(*) || ':' || SUM(Amount) FROM tbpSpecialPayroll WHERE Code = '925' "
+                                         "AND PayrollDate = ?"),
+                          {kSheetDate});
+        };
+        const QString before = stored();
+        FakeMessages m;
+        m_host->properties(QStringLiteral("frmSpecialPayroll")).set(QStringLiteral("FormCode"), QStringLiteral("925"));
+        m_host->properties(QStringLiteral("frmSpecialPayroll")).set(QStringLiteral("formTitle"), QStringLiteral("Clothing"));
+        auto *form = open<frmSpecialPayroll>(QStringLiteral("frmSpecialPayroll"));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->cmdShow_Click();
+        QVERIFY(form->model()->rowCount() >= 2);
+        form->clickCell(0, 3);
+        form->editor()->setText(QStringLiteral("7000"));
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        {
+            FailingCalls failing(d(), QStringLiteral("sp_Save_SpecialPayroll"), 2);
+            m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                     ui::vbYes);
+            m.expectAny();
+            form->cmdSave_Click();
+        }
+        QCOMPARE(stored(), before);
+        QVERIFY(form->changed());
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialPayroll")));
     }
 
     // ---- patient accounts and the ledger upload ----
