@@ -26,12 +26,20 @@ def month_name_case(expr):
     return "CASE " + expr + " " + " ".join("WHEN %d THEN '%s'" % (i + 1, n) for i, n in enumerate(MONTH_NAMES)) + " ELSE '' END"
 
 
-def employer_line():
-    return [text_item("Employer SSS No.:", 0, 0, 70), {"param": 7, "x": 70, "y": 0, "w": 90, "h": 10},
-            text_item("TIN:", 170, 0, 25), {"param": 9, "x": 195, "y": 0, "w": 90, "h": 10},
-            text_item("Pag-IBIG No.:", 295, 0, 55), {"param": 8, "x": 350, "y": 0, "w": 90, "h": 10},
-            text_item("PhilHealth No.:", 450, 0, 60), {"param": 10, "x": 510, "y": 0, "w": 90, "h": 10},
-            text_item("Tel.:", 610, 0, 25), {"param": 6, "x": 635, "y": 0, "w": 90, "h": 10}]
+def employer_line(monthly=False):
+    """The employer's numbers: P19 SSS, P18 TIN and P20 Pag-IBIG on the monthly reports; P7 SSS, P9 TIN,
+    P8 Pag-IBIG, P10 PhilHealth and P6 the telephone where the preparation writes them (quarterly and
+    annual forms). A number that is not set prints nothing, its caption neither."""
+    numbers = [("Employer SSS No.:", 19 if monthly else 7, 70), ("TIN:", 18 if monthly else 9, 25),
+               ("Pag-IBIG No.:", 20 if monthly else 8, 55)]
+    if not monthly:
+        numbers += [("PhilHealth No.:", 10, 60), ("Tel.:", 6, 25)]
+    items, x = [], 0
+    for caption, param, w in numbers:
+        items += [text_item(caption, x, 0, w, visibleWhen={"param": param}),
+                  {"param": param, "x": x + w, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": param}}]
+        x += w + 100
+    return items
 
 
 def monthly_by_file(add):
@@ -347,7 +355,7 @@ def government(add):
         return on_employee(inner, fields, where)
 
     emp_cols = [Col("EMPLOYEE NAME", "EmployeeName", 170)]
-    employer = [employer_line()]
+    employer = [employer_line(True)]
     # SSS.
     sss = [Col("SSS NO.", "GSNumber", 75)] + emp_cols + [
         Col("SALARY CREDIT", "SSSBase", 70, "amount", total=False), Col("EE SHARE", "SssEe", 65, "amount"),
@@ -437,9 +445,9 @@ def government(add):
 
     def tax_template(order, group):
         a = listing(company_cols, tsel, tcolumns, order, page="letter-wide", group=group, signed=True,
-                    header_lines=[employer_line(), copy_line])
+                    header_lines=[employer_line(True), copy_line])
         b = listing(bir_cols, tsel, tcolumns, order, page="letter-wide", group=group, signed=True,
-                    header_lines=[employer_line(), copy_line])
+                    header_lines=[employer_line(True), copy_line])
         # Only the first three columns differ; the amounts stand at the same places.
         def tag(items, flag, keep):
             out = []
@@ -449,7 +457,7 @@ def government(add):
                     it["visibleWhen"] = {"field": flag}
                     out.append(it)
             return out
-        first = lambda it: ("text" in it or "field" in it) and it.get("x", 0) < 320 and it.get("y", 0) >= 60
+        first = lambda it: ("text" in it or "field" in it) and it.get("x", 0) < 320 and it.get("y", 0) >= 70
         ha = a["bands"]["pageHeader"]["items"]
         hb = b["bands"]["pageHeader"]["items"]
         a["bands"]["pageHeader"]["items"] = [it for it in ha if not first(it)] + tag(ha, "CompanyCopy", first) + \
@@ -463,7 +471,7 @@ def government(add):
     add("TAXMONTHLYREPORTDEPARTMENTAL.RPT", tax_template(DEPT, "dept"))
     add("TaxMonthlyReport_Summary.rpt", listing([Col("", None, 320)] + amounts, tsel, tcolumns, A2Z,
                                                 page="letter-wide", summary=True, signed=True,
-                                                header_lines=[employer_line(), copy_line]))
+                                                header_lines=[employer_line(True), copy_line]))
 
     # PERAA: the contribution (employee and employer share) and the loan, from the year data of the month.
     def peraa(condition):
