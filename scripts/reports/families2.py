@@ -510,9 +510,16 @@ def annual_select(year, extra_where=""):
         k(3, "TaxJanNov") + " AS PrevWithheld"]) +
         " FROM tbpAnnualTax t WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
     resigned = "CAST(e.DateResigned AS TEXT)"
+    hired = "CAST(e.DateEmployed AS TEXT)"
+    year_text = "CAST(" + year + " AS TEXT)"
+    # The part of the year the employee worked here, "MM/dd".
+    period = ("CASE WHEN SUBSTR(" + hired + ", 1, 4) = " + year_text + " THEN SUBSTR(" + hired + ", 6, 2) || '/' || SUBSTR("
+              + hired + ", 9, 2) ELSE '01/01' END AS PeriodFrom, CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text +
+              " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR(" + resigned + ", 9, 2) ELSE '12/31' END AS PeriodTo,"
+              " CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")
     fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, e.BirthDate,"
               " e.MobileNum, e.DateEmployed, e.DateResigned, e.MonthRate, e.DayRate, e.TaxStatus, e.PositionName,"
-              " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
+              " " + period + " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
               " CASE WHEN e.TaxStatus = 'MWE' THEN 'SCHEDULE 2 - MINIMUM WAGE EARNERS'"
               " ELSE 'SCHEDULE 1 - EMPLOYEES OTHER THAN MINIMUM WAGE EARNERS' END AS ScheduleName,"
               " CASE WHEN e.DateResigned IS NOT NULL AND CAST(SUBSTR(" + resigned + ", 1, 4) AS INTEGER) = " + year +
@@ -530,7 +537,7 @@ def annual_select(year, extra_where=""):
         sel = "SELECT y.* FROM (" + sel + ") y WHERE " + extra_where
     columns = EMP_COLUMNS + ["TIN", "Lastname", "Firstname", "Middlename", "Street", "Barangay", "ZIPCode",
                              "BirthDate:d", "MobileNum", "DateEmployed:d", "DateResigned:d", "MonthRate:a", "DayRate:a",
-                             "TaxStatus", "PositionName", "Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
+                             "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "IsMwe", "Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
                              "NonTax13th:a", "NonTaxOther:a", "Contributions:a", "NonTaxTotal:a", "TaxableBasic:a",
                              "Taxable13th:a", "TaxableTotal:a", "GrossComp:a", "PrevNonTax:a", "PrevTaxable:a",
                              "GrossTaxable:a", "TaxDue:a", "WithheldJanNov:a", "WithheldDec:a", "Refund:a",
@@ -549,8 +556,8 @@ def form_2316(year_item, employer_tin_item):
                   font={"size": 10, "bold": True}),
         text_item("For Compensation Payment With or Without Tax Withheld", 120, 12, 300, align="center"),
         text_item("1 For the Year", 430, 0, 60), dict(year_item, x=490, y=0, w=50),
-        text_item("2 For the Period From", 0, 26, 90), field_item("DateEmployed", 90, 26, 60, format="MM/dd/yyyy"),
-        text_item("To", 155, 26, 15), field_item("DateResigned", 170, 26, 60, format="MM/dd/yyyy"),
+        text_item("2 For the Period From (MM/DD)", 0, 26, 120), field_item("PeriodFrom", 120, 26, 40),
+        text_item("To (MM/DD)", 165, 26, 45), field_item("PeriodTo", 210, 26, 40),
         line_item(0, 38, 540),
         text_item("Part I - Employee Information", 0, 41, 250, font={"bold": True}),
         text_item("3 TIN", 0, 53, 40), field_item("TIN", 40, 53, 120),
@@ -563,7 +570,7 @@ def form_2316(year_item, employer_tin_item):
         field_item("DayRate", 160, 113, 80, align="right", format="#,##0.00"),
         text_item("10 Statutory Minimum Wage rate per month", 0, 125, 150),
         field_item("MonthRate", 160, 125, 80, align="right", format="#,##0.00"),
-        text_item("11 Minimum Wage Earner (MWE):", 0, 137, 130), field_item("TaxStatus", 140, 137, 60),
+        text_item("11 Minimum Wage Earner (MWE):", 0, 137, 130), field_item("IsMwe", 140, 137, 60),
         text_item("Part II - Employer Information (Present)", 280, 41, 260, font={"bold": True}),
         text_item("12 TIN", 280, 53, 40), dict(employer_tin_item, x=320, y=53, w=150),
         text_item("13 Employer's Name", 280, 65, 80), {"document": "CompanyName", "x": 360, "y": 65, "w": 180, "h": 10},
@@ -737,8 +744,9 @@ def standalone(add):
              " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)")
     paid_before = ("COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum"
                    " AND x.Status = 'A' AND x.PayrollDate <= p.PayrollDate), 0)")
-    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, s.DateGranted AS PayrollDate,"
-           " 'PAID BEFORE THE FIRST POSTING' AS Description, '' AS Posted, s.OpeningPaid AS Amount, '' AS Remarks,"
+    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, NULL AS PayrollDate,"
+           " COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,"
+           " 'A' AS Posted, s.OpeningPaid AS Amount, 'PAID BEFORE THE FIRST POSTING' AS Remarks,"
            " s.AmountGranted - s.OpeningPaid AS Balance " + entry + " AND s.OpeningPaid > 0"
            " UNION ALL SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 1 AS RowKind, p.PayrollDate,"
            " COALESCE(b.Description, '') AS Description, p.Status AS Posted, p.Amount, '' AS Remarks,"

@@ -354,6 +354,7 @@ private slots:
         QTest::newRow("18") << "registersummary" << 18 << half << half << QString();
         QTest::newRow("32") << "bankremittance" << 32 << half << half << QString();
         QTest::newRow("58") << "bankremittancedepartmental" << 58 << half << half << QString();
+        QTest::newRow("123") << "bankremittanceucpb" << 123 << half << half << QString();
         QTest::newRow("33") << "cashreport" << 33 << half << half << QString();
         QTest::newRow("136") << "cashdenomination" << 136 << half << half << QString();
         QTest::newRow("84") << "thirteenthmonthjournal" << 84 << "12/15/2025" << "12/15/2025" << QString();
@@ -495,6 +496,42 @@ private slots:
         QVERIFY(part2);
         QCOMPARE(part2->rows().size(), 1);
         QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // The loan ledger: the procedure's rows (opening, posted by date, the open period last) and the
+    // template's running balance over the same rows.
+    void loanLedger()
+    {
+        loadFixture();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, RefNum,"
+                            " Status, OpeningPaid) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000)"));
+        const QString seq = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore WHERE Empnum = 'E2'"),
+                                      {}, {db::col("n", db::ColumnType::Integer)})
+                                .text(0, 0);
+        for (const auto &[date, status] : {std::pair{QDate(2025, 2, 28), "A"}, {QDate(2025, 3, 15), "P"},
+                                           {QDate(2025, 1, 31), "A"}})
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status) VALUES (?, ?, 'E2', '601', ?, 1000.20, ?)"),
+                 {seq.toLongLong(), date, date, QString::fromLatin1(status)});
+        const db::Rowset rows = d().call(QStringLiteral("sp_GetEmployeeLoanLedger"), {QStringLiteral("e2"), QStringLiteral("601"), seq});
+        QStringList got;
+        for (int r = 0; r < rows.size(); ++r)
+            got << QStringList{rows.text(r, QStringLiteral("Payroll Date")), rows.text(r, QStringLiteral("Posted")),
+                               rows.amount(r, QStringLiteral("Amortization")).toString(2),
+                               rows.text(r, QStringLiteral("Amount Granted")), rows.text(r, QStringLiteral("Remarks"))}
+                       .join(QLatin1Char('|'));
+        QCOMPARE(got, (QStringList{"|A|2000.00|12000|PAID BEFORE THE FIRST POSTING", "01/31/2025|A|1000.20||",
+                                   "02/28/2025|A|1000.20||", "03/15/2025|P|1000.20||UNPOSTED"}));
+        const auto doc = ReportDocument::open(d(), source(QStringLiteral("LoanLedger.RPT")),
+                                              {QStringLiteral("E2"), QStringLiteral("601"), QStringLiteral("Santos, Ana"), seq},
+                                              context(QString()));
+        QCOMPARE(doc->rows().size(), rows.size());
+        QStringList balances;
+        for (int r = 0; r < doc->rows().size(); ++r) {
+            QCOMPARE(doc->rows().amount(r, QStringLiteral("Amount")), rows.amount(r, QStringLiteral("Amortization")));
+            balances << doc->rows().amount(r, QStringLiteral("Balance")).toString(2);
+        }
+        QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
     }
 };
 
