@@ -204,9 +204,7 @@ def monthly_by_file(add):
              " FROM tbpEmployeeStore s WHERE s.ClassType = 'L'")
     sel = on_employee(inner, "a.Code, a.Code AS JournalGroup, COALESCE(b.Description, '') AS Description, a.RefNum,"
                              " a.DateGranted, a.AmountGranted, a.Amortization, a.Collected, a.AmountPaid, a.Balance",
-                      "(a.Collected <> 0 OR a.Balance <> 0)").replace(
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum",
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum LEFT JOIN tbpBuildPayroll b ON b.Code = a.Code")
+                      "(a.Collected <> 0 OR a.Balance <> 0)", with_code=True)
     cols = [Col("EMP. NO.", "Empnum", 45), Col("EMPLOYEE NAME", "EmployeeName", 140), Col("LOAN", "Description", 110),
             Col("REF. NO.", "RefNum", 60), Col("GRANTED ON", "DateGranted", 55, "date"),
             Col("AMOUNT GRANTED", "AmountGranted", 70, "amount"), Col("AMORTIZATION", "Amortization", 65, "amount"),
@@ -360,13 +358,20 @@ def government(add):
     sss = [Col("SSS NO.", "GSNumber", 75)] + emp_cols + [
         Col("SALARY CREDIT", "SSSBase", 70, "amount", total=False), Col("EE SHARE", "SssEe", 65, "amount"),
         Col("ER SHARE", "SssEr", 65, "amount"), Col("EC", "Ecc", 45, "amount"), Col("TOTAL", "SssTotal", 70, "amount")]
-    w = "(a.SssEe <> 0 OR a.SssEr <> 0 OR a.Ecc <> 0)"
-    add("SSSMONTHLYREPORT.RPT", listing(sss, sel(w), columns, A2Z, page="letter-wide", signed=True,
-                                        header_lines=employer))
-    add("SSSMONTHLYREPORTDEPARTMENTAL.RPT", listing(sss, sel(w), columns, DEPT, page="letter-wide", group="dept",
-                                                    signed=True, header_lines=employer))
-    add("SSSMONTHLYSUMMARYREPORT.RPT", listing([Col("", None, 315)] + sss[3:], sel(w), columns, A2Z, page="letter-wide",
-                                               summary=True, signed=True, header_lines=employer))
+    def trio(cols, where, names, first_amount):
+        """A contribution's report by name, by department, and its totals alone."""
+        alphabetical, departmental, summary = names
+        add(alphabetical, listing(cols, sel(where), columns, A2Z, page="letter-wide", signed=True,
+                                  header_lines=employer))
+        add(departmental, listing(cols, sel(where), columns, DEPT, page="letter-wide", group="dept", signed=True,
+                                  header_lines=employer))
+        if summary:
+            label = Col("", None, sum(c.width for c in cols[:first_amount]))
+            add(summary, listing([label] + cols[first_amount:], sel(where), columns, A2Z, page="letter-wide",
+                                 summary=True, signed=True, header_lines=employer))
+
+    trio(sss, "(a.SssEe <> 0 OR a.SssEr <> 0 OR a.Ecc <> 0)",
+         ("SSSMONTHLYREPORT.RPT", "SSSMONTHLYREPORTDEPARTMENTAL.RPT", "SSSMONTHLYSUMMARYREPORT.RPT"), 3)
     loan = [Col("SSS NO.", "GSNumber", 80)] + emp_cols + [Col("LOAN AMORTIZATION", "SssLoan", 100, "amount")]
     add("SSSMonthlyLoanReport.rpt", listing(loan, sel("a.SssLoan <> 0"), columns, A2Z, signed=True,
                                             header_lines=employer))
@@ -398,14 +403,8 @@ def government(add):
     med = [Col("PHILHEALTH NO.", "PHICNumber", 85)] + emp_cols + [
         Col("BASIC SALARY", "PhicBase", 75, "amount", total=False), Col("EE SHARE", "MedEe", 70, "amount"),
         Col("ER SHARE", "MedEr", 70, "amount"), Col("TOTAL", "MedTotal", 75, "amount")]
-    w = "(a.MedEe <> 0 OR a.MedEr <> 0)"
-    add("MEDICAREMONTHLYREPORT.RPT", listing(med, sel(w), columns, A2Z, page="letter-wide", signed=True,
-                                             header_lines=employer))
-    add("MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", listing(med, sel(w), columns, DEPT, page="letter-wide", group="dept",
-                                                         signed=True, header_lines=employer))
-    add("MedicareMonthlyReport_Summary.rpt", listing([Col("", None, 330)] + med[3:], sel(w), columns, A2Z,
-                                                     page="letter-wide", summary=True, signed=True,
-                                                     header_lines=employer))
+    trio(med, "(a.MedEe <> 0 OR a.MedEr <> 0)",
+         ("MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", "MedicareMonthlyReport_Summary.rpt"), 3)
     # Pag-IBIG.
     pag = [Col("PAG-IBIG NO.", "PagNumber", 80)] + emp_cols + [Col("TIN", "TIN", 70),
                                                                Col("FUND SALARY", "PagBase", 70, "amount", total=False),
@@ -413,13 +412,8 @@ def government(add):
                                                                Col("ER SHARE", "PagEr", 60, "amount"),
                                                                Col("TOTAL", "PagTotal", 65, "amount")]
     w = "(a.PagEe <> 0 OR a.PagEr <> 0)"
-    add("PAGIBIGMONTHLYREPORT.RPT", listing(pag, sel(w), columns, A2Z, page="letter-wide", signed=True,
-                                            header_lines=employer))
-    add("PAGIBIGMONTHLYREPORTDEPARTMENTAL.RPT", listing(pag, sel(w), columns, DEPT, page="letter-wide", group="dept",
-                                                        signed=True, header_lines=employer))
-    add("PagibigMonthlyReport_Summary.rpt", listing([Col("", None, 390)] + pag[4:], sel(w), columns, A2Z,
-                                                    page="letter-wide", summary=True, signed=True,
-                                                    header_lines=employer))
+    trio(pag, w, ("PAGIBIGMONTHLYREPORT.RPT", "PAGIBIGMONTHLYREPORTDEPARTMENTAL.RPT", "PagibigMonthlyReport_Summary.rpt"),
+         4)
     new = [Col("MID NO.", "PagNumber", 75), Col("LAST NAME", "Lastname", 90), Col("FIRST NAME", "Firstname", 90),
            Col("MIDDLE NAME", "Middlename", 80), Col("BIRTH DATE", "BirthDate", 55, "date"),
            Col("EE SHARE", "PagEe", 60, "amount"), Col("ER SHARE", "PagEr", 60, "amount"),

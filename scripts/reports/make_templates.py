@@ -12,8 +12,15 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from templatekit import (A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, SCOPE, Col, field_item, form, line_item, listing,
+import templatekit
+from templatekit import (A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, PERIOD_SCOPE, SCOPE, Col, field_item, form, line_item,
                          on_employee, page_setup, signatories, text_item, title_items, write, ym, year_of)
+
+
+def listing(*args, **kwargs):
+    """The shared listing; the reports of this file are reports of a period."""
+    kwargs.setdefault("scope", PERIOD_SCOPE)
+    return templatekit.listing(*args, **kwargs)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "reports")
@@ -52,6 +59,12 @@ ROLES = ("(SELECT Code,"
          " MAX(CASE WHEN Role IN ('SL', 'VL', 'SL_TAXABLE', 'VL_TAXABLE') THEN 1 ELSE 0 END) AS IsLeave"
          " FROM tbcPayCodeRole GROUP BY Code)")
 
+# The employee columns of a select over vwPayrollLines l grouped by employee (tbcMaster as mm).
+PL_EMP = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
+          " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
+          " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
+          " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode, MAX(mm.IsCash) AS IsCash,")
+
 NET = "CASE WHEN l.PayType = 'E' THEN l.Amount WHEN l.PayType = 'D' THEN -l.Amount ELSE 0 END"
 
 # Net pay of the half per employee: what is paid (bank or cash) and what is held (tbcHoldSalary).
@@ -81,6 +94,11 @@ def register_family():
             it["field"] = "DepartmentName"
             it["w"] = 110
             it["font"] = {}
+    for it in t["bands"]["pageHeader"]["items"]:
+        if it.get("text") == "EMP. NO.":
+            it["text"] = "DEPARTMENT"
+        elif it.get("text") == "EMPLOYEE NAME":
+            it.update({"text": "EMPLOYEES", "x": 110, "w": 50, "align": "right"})
     add("PAYROLLJOURNALSUMMARY.RPT", t)
 
     # 65: the register of casuals and job orders (report group C).
@@ -101,9 +119,6 @@ def register_family():
     ph = t["bands"]["pageHeader"]
     ph["items"].append({"text": "SECOND COPY", "x": 738, "y": 6, "w": 150, "h": 10, "align": "right",
                         "font": {"bold": True}})
-    for it in ph["items"]:
-        if it.get("text") == "NET PAY":
-            pass
     rh = t["bands"]["reportHeader"]
     rh["items"].append({"text": "SECOND COPY", "x": 738, "y": 0, "w": 150, "h": 12, "align": "right",
                         "font": {"size": 9, "bold": True}})
@@ -113,15 +128,12 @@ def register_family():
 def period_journals():
     # 144: the register with only the pay codes that hold amounts: each employee's codes, earnings then
     # deductions, and the employee's net pay.
-    sel = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
-           " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
-           " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
-           " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode,"
-           " l.PayType, l.Code, MAX(l.Description) AS Description,"
+    sel = (PL_EMP
+           + " l.PayType, l.Code, MAX(l.Description) AS Description,"
            " SUM(CASE WHEN l.PayType = 'E' THEN l.Amount ELSE 0 END) AS Earnings,"
            " SUM(CASE WHEN l.PayType = 'D' THEN l.Amount ELSE 0 END) AS Deductions,"
            " SUM(" + NET + ") AS NetPay"
-           " FROM vwPayrollLines l WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo AND l.PayType IN ('E', 'D')"
+           " FROM vwPayrollLines l LEFT JOIN tbcMaster mm ON mm.Empnum = l.Empnum WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo AND l.PayType IN ('E', 'D')"
            " GROUP BY l.Empnum, l.PayType, l.Code HAVING SUM(l.Amount) <> 0")
     cols = [Col("CODE", "Code", 40), Col("DESCRIPTION", "Description", 200),
             Col("EARNINGS", "Earnings", 90, "amount", suppress=True),
@@ -144,13 +156,10 @@ def period_journals():
     add("PayrollJournal_SelectedOnly.rpt", t)
 
     # 104: loans, insurances and other deductions per employee and code.
-    sel = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
-           " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
-           " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
-           " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode,"
-           " l.Code, MAX(l.Description) AS Description,"
+    sel = (PL_EMP
+           + " l.Code, MAX(l.Description) AS Description,"
            " MAX(CASE l.ClassType WHEN 'L' THEN 'LOAN' WHEN 'I' THEN 'INSURANCE' ELSE 'OTHER DEDUCTION' END) AS Kind,"
-           " SUM(l.Amount) AS Amount FROM vwPayrollLines l"
+           " SUM(l.Amount) AS Amount FROM vwPayrollLines l LEFT JOIN tbcMaster mm ON mm.Empnum = l.Empnum"
            " WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo AND l.PayType = 'D' AND l.ClassType IN ('L', 'I', 'D')"
            " GROUP BY l.Empnum, l.Code HAVING SUM(l.Amount) <> 0")
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 160), Col("CODE", "Code", 35),
@@ -160,11 +169,8 @@ def period_journals():
         signed=True, count=None))
 
     # 105, 106: the contributions and the tax withheld, with the employer shares.
-    sel = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
-           " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
-           " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
-           " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode,"
-           " SUM(CASE WHEN r.IsSssEe = 1 THEN l.Amount ELSE 0 END) AS SssEe,"
+    sel = (PL_EMP
+           + " SUM(CASE WHEN r.IsSssEe = 1 THEN l.Amount ELSE 0 END) AS SssEe,"
            " SUM(CASE WHEN r.IsSssEr = 1 THEN l.Amount ELSE 0 END) AS SssEr,"
            " SUM(CASE WHEN r.IsSssEc = 1 THEN l.Amount ELSE 0 END) AS SssEc,"
            " SUM(CASE WHEN r.IsPhicEe = 1 THEN l.Amount ELSE 0 END) AS PhicEe,"
@@ -174,7 +180,7 @@ def period_journals():
            " SUM(CASE WHEN r.IsWtax = 1 THEN l.Amount ELSE 0 END) AS Tax,"
            " SUM(CASE WHEN r.IsSssEe + r.IsPhicEe + r.IsHdmfEe + r.IsWtax = 1 THEN l.Amount ELSE 0 END) AS TotalEe,"
            " SUM(CASE WHEN r.IsSssEr + r.IsSssEc + r.IsPhicEr + r.IsHdmfEr = 1 THEN l.Amount ELSE 0 END) AS TotalEr"
-           " FROM vwPayrollLines l JOIN " + ROLES + " r ON r.Code = l.Code"
+           " FROM vwPayrollLines l LEFT JOIN tbcMaster mm ON mm.Empnum = l.Empnum JOIN " + ROLES + " r ON r.Code = l.Code"
            " WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo GROUP BY l.Empnum")
     columns = EMP_COLUMNS + ["SssEe:a", "SssEr:a", "SssEc:a", "PhicEe:a", "PhicEr:a", "HdmfEe:a", "HdmfEr:a", "Tax:a",
                              "TotalEe:a", "TotalEr:a"]
@@ -189,18 +195,15 @@ def period_journals():
                                               page="folio-wide", group="dept", summary=True, signed=True))
 
     # 148: basic pay, absences, tardiness and undertime.
-    sel = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
-           " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
-           " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
-           " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode,"
-           " SUM(CASE WHEN r.IsBasic = 1 THEN l.Days ELSE 0 END) AS Days,"
+    sel = (PL_EMP
+           + " SUM(CASE WHEN r.IsBasic = 1 THEN l.Days ELSE 0 END) AS Days,"
            " SUM(CASE WHEN r.IsBasic = 1 THEN l.Amount ELSE 0 END) AS Basic,"
            " SUM(CASE WHEN r.IsAbsence = 1 THEN l.Amount ELSE 0 END) AS Absences,"
            " SUM(CASE WHEN r.IsTardiness = 1 THEN l.Amount ELSE 0 END) AS Tardiness,"
            " SUM(CASE WHEN r.IsUndertime = 1 THEN l.Amount ELSE 0 END) AS Undertime,"
            " SUM(CASE WHEN r.IsBasic = 1 THEN l.Amount WHEN r.IsAbsence + r.IsTardiness + r.IsUndertime = 1"
            " THEN -l.Amount ELSE 0 END) AS BasicEarned"
-           " FROM vwPayrollLines l JOIN " + ROLES + " r ON r.Code = l.Code"
+           " FROM vwPayrollLines l LEFT JOIN tbcMaster mm ON mm.Empnum = l.Empnum JOIN " + ROLES + " r ON r.Code = l.Code"
            " WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo GROUP BY l.Empnum")
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 170),
             Col("DAYS", "Days", 40, "amount", total=False), Col("BASIC PAY", "Basic", 75, "amount"),
@@ -223,9 +226,7 @@ def period_journals():
              " UNION ALL SELECT c.Empnum, c.PayrollDate, c.Code, c.Amount, c.Days, c.Hours, 'CASH' AS Book"
              " FROM tbpDataMonth_Cash c WHERE c.Active = 1 AND c.PayrollDate BETWEEN :DateFrom AND :DateTo")
     sel = on_employee(inner, "a.PayrollDate, a.Code, COALESCE(b.Description, '') AS Description, a.Days, a.Hours,"
-                             " a.Amount, a.Book") .replace(
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum",
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum LEFT JOIN tbpBuildPayroll b ON b.Code = a.Code")
+                             " a.Amount, a.Book", with_code=True)
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 150),
             Col("PAYROLL DATE", "PayrollDate", 60, "date"), Col("CODE", "Code", 35),
             Col("DESCRIPTION", "Description", 130), Col("ENTRY", "Book", 50),
@@ -239,9 +240,7 @@ def period_journals():
     inner = ("SELECT j.Empnum, j.PayrollDate, j.Code, j.Adjustment, j.EncodedBy FROM tbpPayrollAdjustment j"
              " WHERE j.Active = 1 AND j.PayrollDate BETWEEN :DateFrom AND :DateTo")
     sel = on_employee(inner, "a.PayrollDate, a.Code, COALESCE(b.Description, '') AS Description, a.Adjustment,"
-                             " a.EncodedBy").replace(
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum",
-        "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum LEFT JOIN tbpBuildPayroll b ON b.Code = a.Code")
+                             " a.EncodedBy", with_code=True)
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 160),
             Col("PAYROLL DATE", "PayrollDate", 60, "date"), Col("CODE", "Code", 35),
             Col("DESCRIPTION", "Description", 140), Col("ADJUSTMENT", "Adjustment", 80, "amount"),
@@ -288,7 +287,7 @@ def payroll_data():
            " COALESCE(e.DepartmentCode, '') AS DepartmentCode, COALESCE(e.DepartmentName, '') AS DepartmentName,"
            " COALESCE(e.SectionCode, '') AS SectionCode, COALESCE(e.EmployeeStatusCode, '') AS EmployeeStatusCode,"
            " COALESCE(e.ReportGroupCode, '') AS ReportGroupCode, COALESCE(e.CompanyCode, '') AS CompanyCode,"
-           " w.RowNo, w.SortKey, w.Part, CASE w.Part WHEN 'E' THEN 'EARNINGS' WHEN 'D' THEN 'DEDUCTIONS'"
+           " COALESCE(e.IsCash, 0) AS IsCash, w.RowNo, w.SortKey, w.Part, CASE w.Part WHEN 'E' THEN 'EARNINGS' WHEN 'D' THEN 'DEDUCTIONS'"
            " WHEN 'S' THEN 'EMPLOYER SHARE' WHEN 'R' THEN 'REPORT ITEMS' ELSE 'TOTALS' END AS PartName,"
            " w.Code, w.Description, w.Days, w.Hours, w.Minutes, w.Amount, w.YearToDate"
            " FROM tbpReportWork w LEFT JOIN vwEmployeeInfo e ON e.Empnum = w.Empnum WHERE w.WorkKey = :WorkKey")
@@ -325,12 +324,9 @@ def payroll_data():
 
 def retro_and_special():
     # 107: the retro lines of the period.
-    sel = ("SELECT l.Empnum, MAX(l.EmployeeName) AS EmployeeName, MAX(l.SortName) AS SortName,"
-           " MAX(l.EmployeeDepartmentCode) AS DepartmentCode, MAX(l.EmployeeDepartmentName) AS DepartmentName,"
-           " MAX(l.SectionCode) AS SectionCode, MAX(l.EmployeeStatusCode) AS EmployeeStatusCode,"
-           " MAX(l.ReportGroupCode) AS ReportGroupCode, MAX(l.CompanyCode) AS CompanyCode,"
-           " l.Code, MAX(l.Description) AS Description, SUM(l.Amount) AS Amount"
-           " FROM vwPayrollLines l JOIN " + ROLES + " r ON r.Code = l.Code"
+    sel = (PL_EMP
+           + " l.Code, MAX(l.Description) AS Description, SUM(l.Amount) AS Amount"
+           " FROM vwPayrollLines l LEFT JOIN tbcMaster mm ON mm.Empnum = l.Empnum JOIN " + ROLES + " r ON r.Code = l.Code"
            " WHERE l.PayrollDate BETWEEN :DateFrom AND :DateTo AND r.IsRetro = 1 GROUP BY l.Empnum, l.Code")
     cols = [Col("EMP. NO.", "Empnum", 60), Col("EMPLOYEE NAME", "EmployeeName", 200), Col("CODE", "Code", 40),
             Col("DESCRIPTION", "Description", 140), Col("RETRO PAY", "Amount", 90, "amount")]
@@ -442,14 +438,15 @@ def slip_body(title, earnings, deductions, net_field, info=()):
     return items
 
 
-def slips(select, columns, body, order=None):
+def slips(select, columns, body, order=None, scope=None):
     setup, width = page_setup("letter", 7.5)
     return {"format": 1, "page": setup, "parameters": load("PAYSLIP.RPT")["parameters"],
-            "source": {"select": select, "columns": __import__("templatekit").columns_of(columns), "scope": SCOPE,
+            "source": {"select": select, "columns": templatekit.columns_of(columns),
+                       "scope": scope or PERIOD_SCOPE,
                        "orderBy": order or DEPT},
             "groups": [{"by": "Empnum", "label": "EmployeeName", "tree": True, "keepTogether": True}],
             "bands": {"detail": {"height": 166, "items": body},
-                      "pageFooter": __import__("templatekit").page_footer(width)}}
+                      "pageFooter": templatekit.page_footer(width)}}
 
 
 def special_payrolls():
@@ -458,14 +455,13 @@ def special_payrolls():
         inner = ("SELECT s.Empnum, s.Code, s.PayrollDate, s.BasisAmount, s.Amount, s.TaxableAmount, s.TaxWithheld,"
                  " s.NetAmount FROM tbpSpecialPayroll s WHERE s.PayrollDate BETWEEN :DateFrom AND :DateTo" + where)
         return on_employee(inner, "a.Code, COALESCE(b.Description, '') AS Description, a.PayrollDate, a.BasisAmount,"
-                                  " a.Amount, a.TaxableAmount, a.TaxWithheld, a.NetAmount, e.BankAccount, e.IsCash").replace(
-            "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum",
-            "JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum LEFT JOIN tbpBuildPayroll b ON b.Code = a.Code")
+                                  " a.Amount, a.TaxableAmount, a.TaxWithheld, a.NetAmount, e.BankAccount,"
+                                  " COALESCE(NULLIF(b.JournalGroup, ''), a.Code) AS JournalGroup", with_code=True)
     sp_columns = EMP_COLUMNS + ["Code", "Description", "PayrollDate:d", "BasisAmount:a", "Amount:a", "TaxableAmount:a",
-                                "TaxWithheld:a", "NetAmount:a", "BankAccount", "IsCash:n"]
-    by_file = " AND s.Code = :P17"
+                                "TaxWithheld:a", "NetAmount:a", "BankAccount", "JournalGroup"]
+    by_file = ""
     thirteenth = " AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')"
-    file_scope = dict(SCOPE)
+    file_scope = dict(PERIOD_SCOPE, payrollFile=["Code", "JournalGroup"])
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 170),
             Col("PAYROLL DATE", "PayrollDate", 60, "date"), Col("BASIS", "BasisAmount", 75, "amount"),
             Col("AMOUNT", "Amount", 75, "amount"), Col("TAXABLE", "TaxableAmount", 75, "amount"),
@@ -487,7 +483,7 @@ def special_payrolls():
     body = slip_body("PAY SLIP", [("Basis", "BasisAmount"), ("Amount", "Amount"), ("Taxable", "TaxableAmount")],
                      [("Withholding tax", "TaxWithheld")], "NetAmount")
     body.insert(5, field_item("Description", 300, 32, 232, align="right", font={"bold": True}))
-    add("SPECIALPAYROLLPAYSLIP.RPT", slips(special(by_file), sp_columns, body))
+    add("SPECIALPAYROLLPAYSLIP.RPT", slips(special(by_file), sp_columns, body, scope=file_scope))
 
     # Bank and cash lists of the special payrolls.
     bank_cols = [Col("EMP. NO.", "Empnum", 60), Col("EMPLOYEE NAME", "EmployeeName", 220),
@@ -495,9 +491,9 @@ def special_payrolls():
     cash_cols = [Col("EMP. NO.", "Empnum", 60), Col("EMPLOYEE NAME", "EmployeeName", 220),
                  Col("NET PAY", "NetAmount", 100, "amount"), Col("SIGNATURE", None, 140, "blank")]
     add("SPECIALPAYROLLBANKREMITTANCE.RPT", listing(bank_cols, wrap_where(special(by_file), "IsCash = 0"), sp_columns,
-                                                    A2Z, signed=True))
+                                                    A2Z, signed=True, scope=file_scope))
     add("SPECIALPAYROLLCASHREPORT.RPT", listing(cash_cols, wrap_where(special(by_file), "IsCash = 1"), sp_columns,
-                                                A2Z, signed=True, detail_height=18))
+                                                A2Z, signed=True, detail_height=18, scope=file_scope))
     add("13thMonthBankRemittance.RPT", listing(bank_cols, wrap_where(special(thirteenth), "IsCash = 0"), sp_columns,
                                                DEPT, group="dept", signed=True))
     add("13thMonthBankRemittanceA2Z.RPT", listing(bank_cols, wrap_where(special(thirteenth), "IsCash = 0"),

@@ -29,13 +29,15 @@ MARGIN = 24
 
 # The employee columns every listing returns (scope, groups and order read them).
 EMP = ("e.Empnum, e.EmployeeName, e.SortName, e.DepartmentCode, e.DepartmentName, e.SectionCode, "
-       "e.EmployeeStatusCode, e.ReportGroupCode, e.CompanyCode")
+       "e.EmployeeStatusCode, e.ReportGroupCode, e.CompanyCode, e.IsCash")
 EMP_COLUMNS = ["Empnum", "EmployeeName", "SortName", "DepartmentCode", "DepartmentName", "SectionCode",
-               "EmployeeStatusCode", "ReportGroupCode", "CompanyCode"]
+               "EmployeeStatusCode", "ReportGroupCode", "CompanyCode", "IsCash:n"]
 # The selected company on a multi-company site; every row on a single-company site.
 COMPANY = "(CAST(:CompanyCode AS TEXT) = '' OR e.CompanyCode = :CompanyCode)"
 SCOPE = {"section": "SectionCode", "employee": "Empnum", "status": "EmployeeStatusCode",
          "department": "DepartmentCode", "group": "ReportGroupCode"}
+# The reports of a period also follow the salary remittance mode (P28: the employee's cash flag).
+PERIOD_SCOPE = dict(SCOPE, remittance="IsCash")
 A2Z = ["SortName", "Empnum"]
 DEPT = ["DepartmentName", "DepartmentCode", "SortName", "Empnum"]
 
@@ -50,10 +52,12 @@ def year_of(date_name):
     return "CAST(SUBSTR(CAST(:%s AS TEXT), 1, 4) AS INTEGER)" % date_name
 
 
-def on_employee(inner, fields, where=""):
-    """Rows of `inner` (keyed by Empnum, alias a) with the employee columns of vwEmployeeInfo."""
-    sql = "SELECT %s, %s FROM (%s) a JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum WHERE %s" % (
-        EMP, fields, inner, COMPANY)
+def on_employee(inner, fields, where="", with_code=False):
+    """Rows of `inner` (keyed by Empnum, alias a) with the employee columns of vwEmployeeInfo; with_code:
+    the pay code a.Code's build-file row as b."""
+    code = " LEFT JOIN tbpBuildPayroll b ON b.Code = a.Code" if with_code else ""
+    sql = "SELECT %s, %s FROM (%s) a JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum%s WHERE %s" % (
+        EMP, fields, inner, code, COMPANY)
     if where:
         sql += " AND " + where
     return sql

@@ -15,6 +15,7 @@
 #include "platform/reporting/reporttemplate.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -34,24 +35,6 @@ QString fixture(const QString &name)
     return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
 }
 
-void compareGolden(const QString &actual, const QString &expectedPath)
-{
-    if (qEnvironmentVariableIsSet("PAYROLL_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(expectedPath).path());
-        QFile f(expectedPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-        return;
-    }
-    QFile f(expectedPath);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(expectedPath));
-    const QStringList e = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList a = actual.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(a.size(), e.size()); ++i)
-        if (a.value(i) != e.value(i))
-            QFAIL(qPrintable(QStringLiteral("%1 line %2: got \"%3\", expected \"%4\"")
-                                 .arg(expectedPath).arg(i + 1).arg(a.value(i), e.value(i))));
-}
 
 Decimal columnSum(const db::Rowset &rows, const QString &column)
 {
@@ -532,6 +515,31 @@ private slots:
             balances << doc->rows().amount(r, QStringLiteral("Balance")).toString(2);
         }
         QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
+    }
+
+    // The reports of a period follow the salary remittance mode; the special payroll reports follow the
+    // payroll file (its code or its journal group).
+    void periodScopes()
+    {
+        loadFixture();
+        const QString half = QStringLiteral("03/15/2025");
+        auto employees = [](const std::shared_ptr<ReportDocument> &doc) {
+            QStringList out;
+            for (int r = 0; doc && r < doc->rows().size(); ++r)
+                out << doc->rows().text(r, QStringLiteral("Empnum"));
+            return out;
+        };
+        DialogChoices cash = choices(half, half);
+        cash.remittance = QStringLiteral("1");
+        cash.remittanceItem = QStringLiteral("1 - Cash Remittance");
+        QCOMPARE(employees(openCode(105, cash, false)), (QStringList{"E4", "E2"}));
+        QCOMPARE(employees(openCode(114, cash, false)), (QStringList{"E4", "E2"}));
+        cash.remittance = QStringLiteral("0");
+        QCOMPARE(employees(openCode(105, cash, false)), (QStringList{"E3", "E1"}));
+        const QString december = QStringLiteral("12/15/2025");
+        QCOMPARE(employees(openCode(143, choices(december, december, QStringLiteral("505")), false)),
+                 (QStringList{"E3", "E1", "E2"}));
+        QCOMPARE(employees(openCode(143, choices(december, december, QStringLiteral("934")), false)), QStringList());
     }
 };
 
