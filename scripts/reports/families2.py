@@ -395,10 +395,14 @@ def government(add):
         Col("TOTAL", "Total", 65, "amount"), Col("DATE HIRED", "DateEmployed", 55, "date")]
     quarter_line = [text_item("Quarter:", 0, 0, 40), {"param": 4, "x": 40, "y": 0, "w": 20, "h": 10},
                     text_item("Year:", 70, 0, 25), field_item("QuarterYear", 95, 0, 40, format="0")]
-    add("SSSQUARTERLYREPORT.RPT", listing(qcols, qsel, EMP_COLUMNS + ["GSNumber", "DateEmployed:d", "Ss1:a", "Ss2:a",
+    t = listing(qcols, qsel, EMP_COLUMNS + ["GSNumber", "DateEmployed:d", "Ss1:a", "Ss2:a",
                                                                       "Ss3:a", "Ec1:a", "Ec2:a", "Ec3:a", "Total:a",
                                                                       "QuarterYear:n"],
-                                          A2Z, page="letter-wide", signed=True, header_lines=[employer_line(), quarter_line]))
+                                          A2Z, page="letter-wide", signed=True, header_lines=[employer_line(), quarter_line])
+    # The period text is the quarter's number alone: the quarter line says it.
+    t["bands"]["pageHeader"]["items"] = [it for it in t["bands"]["pageHeader"]["items"] if it.get("param") != 4
+                                         or it.get("y") != 37]
+    add("SSSQUARTERLYREPORT.RPT", t)
     # PhilHealth.
     med = [Col("PHILHEALTH NO.", "PHICNumber", 85)] + emp_cols + [
         Col("BASIC SALARY", "PhicBase", 75, "amount", total=False), Col("EE SHARE", "MedEe", 70, "amount"),

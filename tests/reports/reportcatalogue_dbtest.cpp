@@ -35,7 +35,6 @@ QString fixture(const QString &name)
     return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
 }
 
-
 Decimal columnSum(const db::Rowset &rows, const QString &column)
 {
     Decimal sum;
@@ -351,6 +350,8 @@ private slots:
         QTest::newRow("51") << "alphalistcompany" << 51 << "01/01/2025" << "12/31/2025" << QString();
         QTest::newRow("145") << "alphalistpart1" << 145 << "01/01/2025" << "12/31/2025" << QString();
         QTest::newRow("53") << "w2form" << 53 << "01/01/2025" << "12/31/2025" << QString();
+        QTest::newRow("21") << "sssquarterly" << 21 << "01/01/2025" << "03/31/2025" << QString();
+        QTest::newRow("74") << "certificate" << 74 << "01/01/2025" << "02/28/2025" << QStringLiteral("602");
     }
 
     void golden()
