@@ -573,6 +573,10 @@ void frmReportOption::cmdOK_Click()
         ui::ShowMessage(QStringLiteral("There is no report for report code %1.").arg(code), ui::vbExclamation, kOptionsTitle);
         return;
     }
+    if (reportUnavailable(code)) {
+        ui::ShowMessage(QStringLiteral("This report is not available."), ui::vbInformation, m_reportTitle);
+        return;
+    }
     if (row->diskCode && code != 99 && code != 167) {
         ui::ShowMessage(QStringLiteral("This report is not available yet."), ui::vbInformation, m_reportTitle);
         return;

@@ -171,3 +171,8 @@ Guard guardOf(int code)
     const ReportCatalogueRow *row = catalogueRow(code);
     return row ? row->guard : Guard::EP;
 }
+
+bool reportUnavailable(int code)
+{
+    return code == 139;
+}

@@ -6,6 +6,7 @@
 #include "core/decimal.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
+#include "support/golden.h"
 
 #include <QtTest>
 
@@ -87,25 +88,6 @@ std::shared_ptr<ReportDocument> openFixture(const QString &folder, const QString
     db::Rowset rows = rowsOf(t, readFile(fixture(folder + QStringLiteral("/rows.json"))));
     const QStringList v = values ? *values : stringsOf(readFile(fixture(folder + QStringLiteral("/values.json"))));
     return ReportDocument::fromRows(std::move(t), std::move(rows), v, context());
-}
-
-// Compares with the expected file; PAYROLL_UPDATE_GOLDEN=1 writes it instead.
-void compareGolden(const QString &actual, const QString &expectedPath)
-{
-    if (qEnvironmentVariableIsSet("PAYROLL_UPDATE_GOLDEN")) {
-        QFile f(expectedPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-        return;
-    }
-    const QString expected = QString::fromUtf8(readFile(expectedPath));
-    if (actual != expected) {
-        const QStringList a = actual.split(QLatin1Char('\n'));
-        const QStringList e = expected.split(QLatin1Char('\n'));
-        for (int i = 0; i < std::max(a.size(), e.size()); ++i)
-            if (a.value(i) != e.value(i))
-                QFAIL(qPrintable(QStringLiteral("line %1: got \"%2\", expected \"%3\"").arg(i + 1).arg(a.value(i), e.value(i))));
-    }
 }
 
 // JSON written with ' for " (easier to read in a C++ string).

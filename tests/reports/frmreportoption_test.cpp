@@ -315,6 +315,10 @@ private slots:
         open(45);
         messages.expect("This report is not available yet.", ui::vbInformation, "R3 DISKETTE REMITTANCE");
         form()->cmdOK_Click();
+        // A report whose title is only a code is not built.
+        open(139);
+        messages.expect("This report is not available.", ui::vbInformation, "QKT00014");
+        form()->cmdOK_Click();
         open(17);
         date(0)->clear();
         date(1)->clear();

@@ -11,6 +11,7 @@
 #include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "support/fakemessages.h"
+#include "support/golden.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -35,22 +36,6 @@ QString fixture(const QString &name)
     return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
 }
 
-void compareGolden(const QString &actual, const QString &expectedPath)
-{
-    if (qEnvironmentVariableIsSet("PAYROLL_UPDATE_GOLDEN")) {
-        QFile f(expectedPath);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(actual.toUtf8());
-        return;
-    }
-    QFile f(expectedPath);
-    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(expectedPath));
-    const QStringList e = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    const QStringList a = actual.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::max(a.size(), e.size()); ++i)
-        if (a.value(i) != e.value(i))
-            QFAIL(qPrintable(QStringLiteral("line %1: got \"%2\", expected \"%3\"").arg(i + 1).arg(a.value(i), e.value(i))));
-}
 
 // The 30 report values of the register or the payslip, as the report dialog gives them.
 QStringList reportValues(const QString &title)

@@ -210,6 +210,56 @@ Rowset generatePayrollData(ProcedureContext &c)
     return Rowset();
 }
 
+// The ledger of one employee's standing items of a code (one entry when the reference, the entry's
+// SequenceNum, is given): per entry an opening row when collections were made before its first posting,
+// then its posted collections by payroll date, then the open period's collection marked "UNPOSTED".
+// The amount granted is on the entry's first row; the balance is left to the caller, which runs it down.
+Rowset employeeLoanLedger(ProcedureContext &c)
+{
+    const QString emp = c.text(0).trimmed().toUpper();
+    const QString code = c.text(1).trimmed().toUpper();
+    const QString ref = c.text(2).trimmed();
+    Values values{emp, code};
+    QString refClause;
+    if (!ref.isEmpty()) {
+        refClause = QStringLiteral(" AND CAST(s.SequenceNum AS TEXT) = ?");
+        values << ref;
+    }
+    const Rowset entries = c.query(
+        QStringLiteral("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, s.OpeningPaid, COALESCE(b.Description, '')"
+                       " FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code"
+                       " WHERE s.Empnum = ? AND s.Code = ?")
+            + refClause + QStringLiteral(" ORDER BY s.SequenceNum"),
+        values,
+        {col("SequenceNum", ColumnType::Integer), col("RefNum"), col("AmountGranted", ColumnType::Numeric),
+         col("OpeningPaid", ColumnType::Numeric), col("Description")});
+    Rowset out({col("Emp. No."), col("Code"), col("SequenceNum"), col("Ref. No."), col("Payroll Date", ColumnType::Date),
+                col("Description"), col("Posted"), col("Amortization", ColumnType::Numeric), col("Amount Granted"),
+                col("Remarks"), col("Balance")});
+    for (int e = 0; e < entries.size(); ++e) {
+        const qint64 seq = entries.integer(e, 0);
+        bool first = true;
+        auto add = [&](const QDate &date, const QString &posted, const Decimal &amount, const QString &remarks) {
+            out.appendRow({emp, code, QString::number(seq), entries.text(e, 1), date, entries.text(e, 4), posted,
+                           QVariant::fromValue(amount), first ? QVariant::fromValue(entries.amount(e, 2)) : QVariant(QString()),
+                           remarks, QString()});
+            first = false;
+        };
+        if (entries.amount(e, 3) > Decimal())
+            add(QDate(), QStringLiteral("A"), entries.amount(e, 3), QStringLiteral("PAID BEFORE THE FIRST POSTING"));
+        const Rowset payments = c.query(
+            QStringLiteral("SELECT PayrollDate, Status, Amount FROM tbhStorePayment WHERE SequenceNum = ?"
+                           " AND Status IN ('A', 'P') ORDER BY CASE WHEN Status = 'A' THEN 0 ELSE 1 END, PayrollDate"),
+            {seq}, {col("PayrollDate", ColumnType::Date), col("Status"), col("Amount", ColumnType::Numeric)});
+        for (int i = 0; i < payments.size(); ++i) {
+            const bool open = payments.text(i, 1) == QLatin1String("P");
+            add(payments.date(i, 0), payments.text(i, 1), payments.amount(i, 2),
+                open ? QStringLiteral("UNPOSTED") : QString());
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void registerReportProcedures(Registry &registry)
@@ -221,6 +271,14 @@ void registerReportProcedures(Registry &registry)
         args << T(QStringLiteral("P%1").arg(i));
     args << opt(T(QStringLiteral("Source")), QStringLiteral("M"));
     registry.addProcedure({QStringLiteral("sp_Generate_PayrollData"), args, {}, "reports"}, generatePayrollData);
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeLoanLedger"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), T(QStringLiteral("RefNum"))},
+                           {col("Emp. No."), col("Code"), col("SequenceNum"), col("Ref. No."),
+                            col("Payroll Date", ColumnType::Date), col("Description"), col("Posted"),
+                            col("Amortization", ColumnType::Numeric), col("Amount Granted"), col("Remarks"),
+                            col("Balance")},
+                           "reports"},
+                          employeeLoanLedger);
 }
 
 } // namespace database

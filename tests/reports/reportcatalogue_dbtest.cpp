@@ -1,0 +1,548 @@
+// Every report of the catalogue opened the way the report dialog opens it (defaults, the code's
+// preparation, the prepared payroll data where the code asks for it, the template with the 30 values)
+// on an empty database, for a single-company and a multi-company site and with and without a date
+// range; and the templates that other windows open, with their short parameter lists.
+// Then one small hospital (two departments, bank and cash, a held salary, a processed half, two
+// accumulated months, a 13th month, a longevity pay, annual tax figures, a name with Ñ): the reports'
+// laid-out pages against golden dumps, their PDFs' page counts, and the sums that reports must agree on.
+
+#include "core/decimal.h"
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/reporting/reportdocument.h"
+#include "platform/reporting/reportoutput.h"
+#include "platform/reporting/reporttemplate.h"
+#include "reports/reportcatalogue.h"
+#include "reports/reportparameters.h"
+#include "support/golden.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using core::Decimal;
+using namespace reporting;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(PAYROLL_FIXTURES_DIR "/reports/") + name;
+}
+
+Decimal columnSum(const db::Rowset &rows, const QString &column)
+{
+    Decimal sum;
+    for (int r = 0; r < rows.size(); ++r)
+        sum += rows.amount(r, column);
+    return sum;
+}
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+QString source(const QString &name)
+{
+    return QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + name;
+}
+
+// The templates that the remittance-file writers own (their reports go with the files).
+bool builtWithTheFiles(const ReportCatalogueRow &row)
+{
+    static const QStringList files{"DISKSTRINGREPORT.RPT", "MEDICAREQUARTERLYREPORT.RPT", "MEDICAREMONTHLYREPORT_NEW.RPT",
+                                   "SSSTRANSMITTALREPORT.RPT", "PagibigMonthlyLoanReport.rpt",
+                                   "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "SSSLoanTransmittal.rpt", "BANKTRANSMITTAL.RPT",
+                                   "BankRemittanceControlReport.Rpt", "13THMONTHBANKTRANSMITTAL.RPT",
+                                   "LongevityBankTransmittal.rpt"};
+    return row.templateFile.isEmpty() || files.contains(row.templateFile.toString(), Qt::CaseInsensitive);
+}
+
+ReportProfile profile(bool multiCompany)
+{
+    ReportProfile p;
+    p.companyName = QStringLiteral("ST. JUDE'S MEDICAL CENTER");
+    p.companyAddress = QStringLiteral("12 Rizal St.");
+    p.tin = QStringLiteral("123-456-789-000");
+    p.gsis = QStringLiteral("03-1234567-8");
+    p.payrollDate = QStringLiteral("03/15/2025");
+    p.isFirstHalf = QStringLiteral("True");
+    p.processBonus = QStringLiteral("0");
+    p.bonusSecondDate = QStringLiteral("12/15/2025");
+    p.annualYear = QStringLiteral("12/31/2025");
+    p.companyCode = multiCompany ? QStringLiteral("01") : QString();
+    p.isMultipleCompany = multiCompany ? QStringLiteral("1") : QStringLiteral("0");
+    p.clientType = QStringLiteral("1");
+    p.viewUcpbBankReport = QStringLiteral("1");
+    p.signatories[0] = QStringLiteral("MARIA O'HARA");
+    return p;
+}
+
+ReportContext context(const QString &companyCode)
+{
+    ReportContext c;
+    c.companyName = QStringLiteral("ST. JUDE'S MEDICAL CENTER");
+    c.companyAddress = QStringLiteral("12 Rizal St.");
+    c.currentPayrollDate = QDate(2025, 3, 15);
+    c.printDate = QDate(2025, 3, 16);
+    c.workKey = db::workKey();
+    c.companyCode = companyCode;
+    return c;
+}
+
+} // namespace
+
+class ReportCatalogueDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+
+    // The code through the dialog's stages; the report that opened (null when the dialog stopped).
+    std::shared_ptr<ReportDocument> openCode(int code, const DialogChoices &choices, bool multiCompany)
+    {
+        std::shared_ptr<ReportDocument> doc;
+        openCode(code, choices, multiCompany, doc);
+        return doc;
+    }
+
+    void openCode(int code, const DialogChoices &choices, bool multiCompany, std::shared_ptr<ReportDocument> &doc)
+    {
+        const ReportCatalogueRow *row = catalogueRow(code);
+        QVERIFY(row);
+        ReportParameters p;
+        const ReportProfile prof = profile(multiCompany);
+        fillDefaults(p, row->title.toString(), choices, prof);
+        const Preparation prep = prepareReport(code, p, row->title.toString(), choices, prof);
+        if (choices.dateFrom.isEmpty() && !prep.refusal.isEmpty()) {
+            // The codes that need a date range stop in the dialog.
+            QCOMPARE(prep.refusal, QStringLiteral("Please enter the date range."));
+            return;
+        }
+        QVERIFY2(prep.refusal.isEmpty(), qPrintable(prep.refusal));
+        if (prep.generatePayrollData) {
+            QStringList args = p.values;
+            if (code == 85)
+                args << QStringLiteral("S");
+            d().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(args.begin(), args.end()));
+        }
+        const QString file = prep.reportFile.isEmpty() ? row->templateFile.toString() : prep.reportFile;
+        try {
+            doc = ReportDocument::open(d(), source(file), p.values, context(prof.companyCode));
+            QVERIFY2(doc->pageCount() >= 1, qPrintable(file));
+            QVERIFY2(doc->textDump().contains(QStringLiteral("Page 1 of")), qPrintable(file));
+        } catch (const ReportError &e) {
+            QFAIL(qPrintable(QStringLiteral("code %1: %2").arg(code).arg(e.text())));
+        }
+    }
+
+
+    // The small hospital of the golden reports, loaded once after the empty-database cases.
+    bool m_loaded = false;
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    void employee(const char *empnum, const QString &last, const QString &first, const char *dept, int cash,
+                  const char *account, const char *tax)
+    {
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate,"
+                            " DayRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, IsCash, BankAccount, GSNumber,"
+                            " PHICNumber, PagNumber, TIN, TaxStatus, DateEmployed, BirthDate, MobileNum)"
+                            " VALUES (?, ?, ?, ?, '1', 20000, 766.28, 'M', 'R', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '0917-555-0101')"),
+             {QString::fromLatin1(empnum), last, first, last.toUpper() + QStringLiteral(", ") + first.toUpper(),
+              QString::fromLatin1(dept), cash, QString::fromLatin1(account),
+              QStringLiteral("34-") + QString::fromLatin1(empnum) + QStringLiteral("-001"),
+              QStringLiteral("12-") + QString::fromLatin1(empnum) + QStringLiteral("-77"),
+              QStringLiteral("1210-") + QString::fromLatin1(empnum), QStringLiteral("901-") + QString::fromLatin1(empnum) + QStringLiteral("-000"),
+              QString::fromLatin1(tax), QDate(2015, 6, 1), QDate(1988, 2, 14)});
+    }
+
+    void line(const char *table, const char *empnum, const QDate &date, const char *code, const char *amount,
+              const char *rate = "0", const char *days = "0")
+    {
+        exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Days, Rate,"
+                            " Half, Source, ReportGroupCode, CompanyCode) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, 'R', 'R', '')")
+                 .arg(QString::fromLatin1(table)),
+             {QString::fromLatin1(empnum), date, date, QString::fromLatin1(code), dec(amount), dec(days), dec(rate),
+              date.day() <= 15 ? QStringLiteral("F") : QStringLiteral("S")});
+    }
+
+    void loadFixture()
+    {
+        if (m_loaded)
+            return;
+        m_loaded = true;
+        exec(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES ('NUR', 'NURSING SERVICE'),"
+                            " ('ADM', 'ADMINISTRATION')"));
+        employee("E1", QStringLiteral("Peña"), QStringLiteral("Rosario"), "NUR", 0, "0012-3456-01", "S");
+        employee("E2", QStringLiteral("Santos"), QStringLiteral("Ana"), "NUR", 1, "", "S");
+        employee("E3", QStringLiteral("Cruz"), QStringLiteral("Pedro"), "ADM", 0, "0012-3456-03", "S");
+        employee("E4", QStringLiteral("Ñiguez"), QStringLiteral("Jose"), "ADM", 1, "", "MWE");
+        // The processed first half of March: E3's salary is held.
+        const QDate half(2025, 3, 15);
+        for (const auto &[emp, basic, tax] : {std::tuple{"E1", "10000.00", "850.58"}, {"E2", "9000.10", "612.35"},
+                                              {"E3", "8500.00", "500.00"}, {"E4", "6000.00", "0"}}) {
+            line("tbpDataMonth", emp, half, "001", basic, "0", "11");
+            line("tbpDataMonth", emp, half, "301", "500.00");
+            line("tbpDataMonth", emp, half, "302", "250.00");
+            line("tbpDataMonth", emp, half, "303", "100.00");
+            line("tbpDataMonth", emp, half, "304", tax);
+        }
+        line("tbpDataMonth", "E1", half, "008", "812.63");
+        line("tbpDataMonth", "E2", half, "601", "1000.20");
+        line("tbpDataMonth", "E4", half, "002", "272.73", "0", "1");
+        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('E3', ?, 'H')"), {half});
+        // January and February accumulated: both halves, the contributions in the second.
+        for (int month : {1, 2}) {
+            const QDate first(2025, month, 15);
+            const QDate second(2025, month, QDate(2025, month, 1).daysInMonth());
+            for (const auto &[emp, table, msc, sss, tax] :
+                 {std::tuple{"E1", "tbpDataYear", "20000", "1000.00", "1701.16"},
+                  {"E2", "tbpDataYear_Cash", "18000", "900.00", "1224.70"},
+                  {"E3", "tbpDataYear", "17000", "850.00", "1000.00"}, {"E4", "tbpDataYear_Cash", "12000", "600.00", "0"}}) {
+                line(table, emp, first, "001", "10000.00");
+                line(table, emp, second, "001", "10000.00");
+                line(table, emp, second, "301", sss, msc);
+                line(table, emp, second, "351", month == 1 ? "1900.00" : "1900.05", msc);
+                line(table, emp, second, "354", "30.00");
+                line(table, emp, second, "302", "500.00", "20000");
+                line(table, emp, second, "352", "500.00", "20000");
+                line(table, emp, second, "303", "200.00", "10000");
+                line(table, emp, second, "353", "200.00", "10000");
+                if (QByteArray(tax) != "0")
+                    line(table, emp, second, "304", tax);
+            }
+            line("tbpDataYear", "E1", second, "602", "1250.50");
+            line("tbpDataYear", "E1", second, "305", "150.00", "20000");
+            line("tbpDataYear", "E1", second, "355", "300.00", "20000");
+        }
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, RefNum,"
+                            " Status) VALUES ('E1', '602', 'L', 150000, 1250.50, 'NH-7788', 1)"));
+        // The 13th month of December and a longevity pay.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, BasisAmount, Amount, TaxableAmount,"
+                            " TaxWithheld, NetAmount) VALUES ('505', ?, 'E1', 120000, 10000, 0, 0, 10000),"
+                            " ('505', ?, 'E2', 108000.60, 9000.05, 0, 0, 9000.05), ('505', ?, 'E3', 102000, 8500, 0, 0, 8500)"),
+             {QDate(2025, 12, 15), QDate(2025, 12, 15), QDate(2025, 12, 15)});
+        exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
+                            " IsCash) VALUES (?, 'E1', 2, 10, 20000, 2000, 0)"), {half});
+        // The annual tax figures of 2025: E1 with a previous employer, E4 a minimum wage earner.
+        exec(QStringLiteral(
+            "INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome,"
+            " NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund, WithHeldAdjust) VALUES"
+            " ('E1', 2025, 1, 20000, 0, 27600, 212400, 6000, 0, 18712.76, 1701.16, 0, 20413.92),"
+            " ('E1', 2025, 2, 20000, 0, 27600, 212400, 6000, 21735.30, 18712.76, 3022.54, 0, 21735.30),"
+            " ('E1', 2025, 3, 5000, 0, 1200, 60000, 0, 0, 1321.38, 0, 0, 0),"
+            " ('E4', 2025, 1, 12000, 0, 14400, 0, 150000, 0, 0, 0, 0, 0),"
+            " ('E4', 2025, 2, 12000, 0, 14400, 0, 150000, 0, 0, 0, 0, 0)"));
+    }
+
+    static DialogChoices choices(const QString &from, const QString &to, const QString &payrollFile = {})
+    {
+        DialogChoices c;
+        c.dateFrom = from;
+        c.dateTo = to;
+        c.payrollFile = payrollFile;
+        c.payrollFileDescription = payrollFile.isEmpty() ? QString() : QStringLiteral("NHMFC Housing Loan");
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+    }
+
+    void everyCode_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("multiCompany");
+        QTest::addColumn<QString>("dateFrom");
+        QTest::addColumn<QString>("payrollFile");
+        for (const ReportCatalogueRow &row : reportCatalogue()) {
+            if (builtWithTheFiles(row) || reportUnavailable(row.code))
+                continue;
+            const QByteArray name = QByteArray::number(row.code);
+            QTest::newRow((name + " single").constData()) << row.code << false << QStringLiteral("03/01/2025") << QString();
+            QTest::newRow((name + " multi").constData()) << row.code << true << QStringLiteral("03/01/2025") << QStringLiteral("303");
+            QTest::newRow((name + " no dates").constData()) << row.code << false << QString() << QString();
+        }
+        // The housing-loan statement that payroll file 602 opens.
+        QTest::newRow("39 NHMFC") << 39 << false << QStringLiteral("01/01/2025") << QStringLiteral("602");
+        QTest::newRow("48 NHMFC") << 48 << false << QStringLiteral("01/01/2025") << QStringLiteral("602");
+    }
+
+    void everyCode()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, multiCompany);
+        QFETCH(QString, dateFrom);
+        QFETCH(QString, payrollFile);
+        DialogChoices choices;
+        choices.dateFrom = dateFrom;
+        choices.dateTo = dateFrom.isEmpty() ? QString() : QStringLiteral("03/31/2025");
+        choices.payrollFile = payrollFile;
+        choices.payrollFileDescription = payrollFile.isEmpty() ? QString() : QStringLiteral("NHMFC Housing Loan");
+        choices.remittanceItem = QStringLiteral("0 - Bank Remittance");
+        choices.remittance = QStringLiteral("0");
+        openCode(code, choices, multiCompany);
+    }
+
+    // The templates other windows open, with their own short parameter lists.
+    void otherWindows_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("manual 2316") << "W2Form_Manual.rpt" << QStringList{"123456789", "2025", ""};
+        for (const char *schedule : {"7.1", "7.3", "7.5"})
+            QTest::newRow(schedule) << "AlphaList_Report.rpt" << QStringList{"123456789", "2025", schedule};
+        QTest::newRow("loan ledger") << "LoanLedger.RPT" << QStringList{"E1", "601", "Peña, Rosario", "12"};
+        QTest::newRow("loan ledger, every entry") << "LoanLedger.RPT" << QStringList{"E1", "601", "Peña, Rosario", ""};
+        QTest::newRow("salary deductions") << "SalaryDeduction.rpt" << QStringList{"03/15/2025"};
+    }
+
+    void otherWindows()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, values);
+        try {
+            const auto doc = ReportDocument::open(d(), source(file), values, context(QString()));
+            QVERIFY(doc->pageCount() >= 1);
+        } catch (const ReportError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+    }
+
+    // The reports of the fixture against their golden dumps (and their PDFs' page counts).
+    void golden_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("payrollFile");
+        const QString half = QStringLiteral("03/15/2025");
+        QTest::newRow("18") << "registersummary" << 18 << half << half << QString();
+        QTest::newRow("32") << "bankremittance" << 32 << half << half << QString();
+        QTest::newRow("58") << "bankremittancedepartmental" << 58 << half << half << QString();
+        QTest::newRow("123") << "bankremittanceucpb" << 123 << half << half << QString();
+        QTest::newRow("33") << "cashreport" << 33 << half << half << QString();
+        QTest::newRow("136") << "cashdenomination" << 136 << half << half << QString();
+        QTest::newRow("84") << "thirteenthmonthjournal" << 84 << "12/15/2025" << "12/15/2025" << QString();
+        QTest::newRow("20") << "sssmonthly" << 20 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("25") << "philhealthmonthly" << 25 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("30") << "pagibigm11" << 30 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("31") << "taxmonthlycompany" << 31 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("109") << "taxmonthlybir" << 109 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("39 602") << "monthlynhmfc" << 39 << "01/01/2025" << "02/28/2025" << QStringLiteral("602");
+        QTest::newRow("15") << "personneldirectory" << 15 << half << half << QString();
+        QTest::newRow("51") << "alphalistcompany" << 51 << "01/01/2025" << "12/31/2025" << QString();
+        QTest::newRow("145") << "alphalistpart1" << 145 << "01/01/2025" << "12/31/2025" << QString();
+        QTest::newRow("53") << "w2form" << 53 << "01/01/2025" << "12/31/2025" << QString();
+        QTest::newRow("21") << "sssquarterly" << 21 << "01/01/2025" << "03/31/2025" << QString();
+        QTest::newRow("74") << "certificate" << 74 << "01/01/2025" << "02/28/2025" << QStringLiteral("602");
+    }
+
+    void golden()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, code);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, payrollFile);
+        loadFixture();
+        const auto doc = openCode(code, choices(from, to, payrollFile), false);
+        QVERIFY(doc);
+        compareGolden(doc->textDump(), fixture(name + QStringLiteral("/expected.txt")));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        writePdf(doc->layout(), pdf);
+        QCOMPARE(pdfPages(pdf), doc->pageCount());
+    }
+
+    // The register's net pay is what the bank and cash reports pay plus the held salaries; a held
+    // salary is in no bank or cash report; the denominations make up each cash pay.
+    void halfReportsAgree()
+    {
+        loadFixture();
+        const QString half = QStringLiteral("03/15/2025");
+        const auto reg = openCode(17, choices(half, half), false);
+        const auto bank = openCode(32, choices(half, half), false);
+        const auto bankDept = openCode(58, choices(half, half), false);
+        const auto cash = openCode(33, choices(half, half), false);
+        const auto denominations = openCode(136, choices(half, half), false);
+        QVERIFY(reg && bank && bankDept && cash && denominations);
+        const Decimal held = d().query(QStringLiteral("SELECT SUM(n.NetPay) FROM vwNetPay n JOIN tbcHoldSalary h ON"
+                                                      " h.Empnum = n.Empnum AND h.PayrollDate = n.PayrollDate AND h.Status = 'H'"),
+                                       {}, {db::col("NetPay", db::ColumnType::Numeric)})
+                                 .amount(0, 0);
+        QCOMPARE(held, dec("7150.00"));
+        QCOMPARE(columnSum(reg->rows(), QStringLiteral("NetPay")),
+                 columnSum(bank->rows(), QStringLiteral("NetPay")) + columnSum(cash->rows(), QStringLiteral("NetPay")) + held);
+        QCOMPARE(columnSum(bankDept->rows(), QStringLiteral("NetPay")), columnSum(bank->rows(), QStringLiteral("NetPay")));
+        QCOMPARE(columnSum(denominations->rows(), QStringLiteral("NetPay")), columnSum(cash->rows(), QStringLiteral("NetPay")));
+        for (const auto &doc : {bank, cash, denominations})
+            for (int r = 0; r < doc->rows().size(); ++r)
+                QVERIFY(doc->rows().text(r, QStringLiteral("Empnum")) != QLatin1String("E3"));
+        const QList<Decimal> pieces{dec("1000"), dec("500"), dec("200"), dec("100"), dec("50"), dec("20"),
+                                    dec("10"), dec("5"), dec("1"), dec("0.25"), dec("0.05"), dec("0.01")};
+        const db::Rowset &rows = denominations->rows();
+        QCOMPARE(rows.size(), 2);
+        for (int r = 0; r < rows.size(); ++r) {
+            Decimal total;
+            for (int i = 0; i < pieces.size(); ++i)
+                total += pieces.at(i) * rows.text(r, QStringLiteral("N%1").arg(i)).toLongLong();
+            QCOMPARE(total, rows.amount(r, QStringLiteral("NetPay")));
+        }
+    }
+
+    // The government reports of a month equal the contribution view of that month, whatever book
+    // (payroll or cash) the lines were accumulated in.
+    void monthReportsEqualTheContributionView()
+    {
+        loadFixture();
+        const db::Rowset view = d().query(
+            QStringLiteral("SELECT SUM(SSSPersonal + SSSPersonalMPF), SUM(SSSEmployer + SSSEmployerMPF), SUM(ECC),"
+                           " SUM(MedPersonal), SUM(MedEmployer), SUM(PagPersonal), SUM(PagEmployer), SUM(TaxWithheld),"
+                           " SUM(GrossComp) FROM vwContributionMonth WHERE PayYear = 2025 AND PayMonth = 2"),
+            {}, {db::col("a", db::ColumnType::Numeric), db::col("b", db::ColumnType::Numeric), db::col("c", db::ColumnType::Numeric),
+                 db::col("d", db::ColumnType::Numeric), db::col("e", db::ColumnType::Numeric), db::col("f", db::ColumnType::Numeric),
+                 db::col("g", db::ColumnType::Numeric), db::col("h", db::ColumnType::Numeric), db::col("i", db::ColumnType::Numeric)});
+        const QString from = QStringLiteral("02/01/2025");
+        const QString to = QStringLiteral("02/28/2025");
+        const auto sss = openCode(20, choices(from, to), false);
+        const auto sssDept = openCode(128, choices(from, to), false);
+        const auto med = openCode(25, choices(from, to), false);
+        const auto pag = openCode(30, choices(from, to), false);
+        const auto pagNew = openCode(36, choices(from, to), false);
+        const auto tax = openCode(31, choices(from, to), false);
+        const auto taxDept = openCode(131, choices(from, to), false);
+        QVERIFY(sss && sssDept && med && pag && pagNew && tax && taxDept);
+        QCOMPARE(columnSum(sss->rows(), QStringLiteral("SssEe")), view.amount(0, 0));
+        QCOMPARE(columnSum(sss->rows(), QStringLiteral("SssEr")), view.amount(0, 1));
+        QCOMPARE(columnSum(sss->rows(), QStringLiteral("Ecc")), view.amount(0, 2));
+        QCOMPARE(columnSum(sssDept->rows(), QStringLiteral("SssTotal")), view.amount(0, 0) + view.amount(0, 1) + view.amount(0, 2));
+        QCOMPARE(columnSum(med->rows(), QStringLiteral("MedEe")), view.amount(0, 3));
+        QCOMPARE(columnSum(med->rows(), QStringLiteral("MedEr")), view.amount(0, 4));
+        QCOMPARE(columnSum(pag->rows(), QStringLiteral("PagEe")), view.amount(0, 5));
+        QCOMPARE(columnSum(pagNew->rows(), QStringLiteral("PagEr")), view.amount(0, 6));
+        QCOMPARE(columnSum(tax->rows(), QStringLiteral("TaxWithheld")), view.amount(0, 7));
+        QCOMPARE(columnSum(taxDept->rows(), QStringLiteral("GrossComp")), view.amount(0, 8));
+        // The cash book's members are there: four members in February.
+        QCOMPARE(sss->rows().size(), 4);
+    }
+
+    // The 2316 of an employee carries the figures of the employee's alphalist row.
+    void form2316EqualsTheAlphalistRow()
+    {
+        loadFixture();
+        const QString from = QStringLiteral("01/01/2025");
+        const QString to = QStringLiteral("12/31/2025");
+        const auto w2 = openCode(53, choices(from, to), false);
+        const auto alpha = openCode(51, choices(from, to), false);
+        const auto bir = openCode(101, choices(from, to), false);
+        QVERIFY(w2 && alpha && bir);
+        QCOMPARE(w2->rows().size(), alpha->rows().size());
+        const QStringList figures{"GrossComp", "NonTaxTotal", "TaxableTotal", "PrevTaxable", "TaxDue", "WithheldPresent",
+                                  "PrevWithheld", "WithheldTotal"};
+        for (int r = 0; r < w2->rows().size(); ++r) {
+            const QString emp = w2->rows().text(r, QStringLiteral("Empnum"));
+            for (const auto &list : {alpha, bir}) {
+                int match = -1;
+                for (int a = 0; a < list->rows().size(); ++a)
+                    if (list->rows().text(a, QStringLiteral("Empnum")) == emp)
+                        match = a;
+                QVERIFY(match >= 0);
+                for (const QString &f : figures)
+                    QCOMPARE(w2->rows().amount(r, f), list->rows().amount(match, f));
+            }
+        }
+        // E1: this employer's 258,400.00 and the previous employer's 60,000.00 taxable.
+        int e1 = 0;
+        while (w2->rows().text(e1, QStringLiteral("Empnum")) != QLatin1String("E1"))
+            ++e1;
+        QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossComp")), dec("266000.00"));
+        QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
+        QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
+        // The minimum wage earner is on schedule 2 only.
+        const auto part2 = openCode(146, choices(from, to), false);
+        QVERIFY(part2);
+        QCOMPARE(part2->rows().size(), 1);
+        QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // The loan ledger: the procedure's rows (opening, posted by date, the open period last) and the
+    // template's running balance over the same rows.
+    void loanLedger()
+    {
+        loadFixture();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, RefNum,"
+                            " Status, OpeningPaid) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000)"));
+        const QString seq = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore WHERE Empnum = 'E2'"),
+                                      {}, {db::col("n", db::ColumnType::Integer)})
+                                .text(0, 0);
+        for (const auto &[date, status] : {std::pair{QDate(2025, 2, 28), "A"}, {QDate(2025, 3, 15), "P"},
+                                           {QDate(2025, 1, 31), "A"}})
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status) VALUES (?, ?, 'E2', '601', ?, 1000.20, ?)"),
+                 {seq.toLongLong(), date, date, QString::fromLatin1(status)});
+        const db::Rowset rows = d().call(QStringLiteral("sp_GetEmployeeLoanLedger"), {QStringLiteral("e2"), QStringLiteral("601"), seq});
+        QStringList got;
+        for (int r = 0; r < rows.size(); ++r)
+            got << QStringList{rows.text(r, QStringLiteral("Payroll Date")), rows.text(r, QStringLiteral("Posted")),
+                               rows.amount(r, QStringLiteral("Amortization")).toString(2),
+                               rows.text(r, QStringLiteral("Amount Granted")), rows.text(r, QStringLiteral("Remarks"))}
+                       .join(QLatin1Char('|'));
+        QCOMPARE(got, (QStringList{"|A|2000.00|12000|PAID BEFORE THE FIRST POSTING", "01/31/2025|A|1000.20||",
+                                   "02/28/2025|A|1000.20||", "03/15/2025|P|1000.20||UNPOSTED"}));
+        const auto doc = ReportDocument::open(d(), source(QStringLiteral("LoanLedger.RPT")),
+                                              {QStringLiteral("E2"), QStringLiteral("601"), QStringLiteral("Santos, Ana"), seq},
+                                              context(QString()));
+        QCOMPARE(doc->rows().size(), rows.size());
+        QStringList balances;
+        for (int r = 0; r < doc->rows().size(); ++r) {
+            QCOMPARE(doc->rows().amount(r, QStringLiteral("Amount")), rows.amount(r, QStringLiteral("Amortization")));
+            balances << doc->rows().amount(r, QStringLiteral("Balance")).toString(2);
+        }
+        QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
+    }
+
+    // The reports of a period follow the salary remittance mode; the special payroll reports follow the
+    // payroll file (its code or its journal group).
+    void periodScopes()
+    {
+        loadFixture();
+        const QString half = QStringLiteral("03/15/2025");
+        auto employees = [](const std::shared_ptr<ReportDocument> &doc) {
+            QStringList out;
+            for (int r = 0; doc && r < doc->rows().size(); ++r)
+                out << doc->rows().text(r, QStringLiteral("Empnum"));
+            return out;
+        };
+        DialogChoices cash = choices(half, half);
+        cash.remittance = QStringLiteral("1");
+        cash.remittanceItem = QStringLiteral("1 - Cash Remittance");
+        QCOMPARE(employees(openCode(105, cash, false)), (QStringList{"E4", "E2"}));
+        QCOMPARE(employees(openCode(114, cash, false)), (QStringList{"E4", "E2"}));
+        cash.remittance = QStringLiteral("0");
+        QCOMPARE(employees(openCode(105, cash, false)), (QStringList{"E3", "E1"}));
+        const QString december = QStringLiteral("12/15/2025");
+        QCOMPARE(employees(openCode(143, choices(december, december, QStringLiteral("505")), false)),
+                 (QStringList{"E3", "E1", "E2"}));
+        QCOMPARE(employees(openCode(143, choices(december, december, QStringLiteral("934")), false)), QStringList());
+    }
+};
+
+QTEST_MAIN(ReportCatalogueDbTest)
+#include "reportcatalogue_dbtest.moc"
