@@ -279,8 +279,11 @@ ui::DateBox *EntryFrame::addDateField(int index)
 
 QLineEdit *EntryFrame::addTimeField(int index)
 {
-    QLineEdit *box = addField(index);
+    QLineEdit *box = addField(index, {BoxKeys::Chars, QStringLiteral("0123456789:"), 0});
+    const bool filling = m_filling;
+    m_filling = true;
     box->setInputMask(QStringLiteral("99:99;-"));
+    m_filling = filling;
     box->setMaximumWidth(70);
     return box;
 }
@@ -338,7 +341,9 @@ void EntryFrame::fieldChanged(int index)
     m_cmdSave->setEnabled(true);
     if (index == MonthlyRate)
         monthlyRateEdited();
-    UpdateComputation();
+    // A Total Amount typed over stands until the next change of another box.
+    if (index != TotalAmount)
+        UpdateComputation();
 }
 
 int EntryFrame::yearDays() const
@@ -468,6 +473,9 @@ void EntryFrame::RefreshList(const QString &payrollDate)
     if (m_rows.isEmpty()) {
         m_cmdSave->setEnabled(false);
         ClearDataEntry();
+        // The rates of the employee come back, so that the next entry is priced.
+        AllowanceData(m_empNum);
+        m_cmdSave->setEnabled(false);
     }
 }
 
@@ -775,7 +783,7 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
         if (widget == m_list || isEntryBox || widget == m_cmdSave) {
-            keyReleaseEvent(key);
+            releasedKey(key, widget);
             return true;
         }
         return false;
@@ -850,49 +858,54 @@ bool EntryFrame::event(QEvent *event)
 
 void EntryFrame::keyReleaseEvent(QKeyEvent *event)
 {
+    if (!releasedKey(event, focusWidget()))
+        ui::Form::keyReleaseEvent(event);
+}
+
+bool EntryFrame::releasedKey(QKeyEvent *event, QWidget *source)
+{
     if (event->isAutoRepeat())
-        return;
+        return isFormKey(event->key()) || event->key() == Qt::Key_N;
     switch (event->key()) {
     case Qt::Key_F2:
         cmdSave_Click();
-        return;
+        return true;
     case Qt::Key_F3:
         if (m_pickFrame->isVisibleTo(this))
             cmdPosition_Click(1);
-        return;
+        return true;
     case Qt::Key_F4:
         if (m_pickFrame->isVisibleTo(this))
             cmdPosition_Click(0);
-        return;
+        return true;
     case Qt::Key_F6:
         m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % m_tabs->count());
-        return;
+        return true;
     case Qt::Key_F9:
         cmdDepartment_Click(0);
-        return;
+        return true;
     case Qt::Key_F10:
         cmdDepartment_Click(1);
-        return;
+        return true;
     case Qt::Key_F11:
         cmdDepartment_Click(2);
-        return;
+        return true;
     case Qt::Key_F12:
         cmdDepartment_Click(3);
-        return;
+        return true;
     case Qt::Key_N: {
         // Typed in a box that takes letters; anywhere else a new entry.
-        QWidget *focus = focusWidget();
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-            if (it.value() == focus && takesLetters(it.key()) && !it.value()->isReadOnly())
-                return;
+            if (it.value() == source && takesLetters(it.key()) && !it.value()->isReadOnly())
+                return true;
         cmdAdd_Click();
-        return;
+        return true;
     }
     case Qt::Key_Escape:
         unloadForm();
-        return;
+        return true;
     default:
-        ui::Form::keyReleaseEvent(event);
+        return false;
     }
 }
 

@@ -173,6 +173,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    // The form-wide keys, acted on when released; `source` is the widget that had the key.
+    bool releasedKey(QKeyEvent *event, QWidget *source);
 
 private:
     void formatAll(QLineEdit *box);
