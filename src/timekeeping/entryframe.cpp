@@ -10,6 +10,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
+#include "platform/ui/hoverbutton.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -49,9 +50,11 @@ QString frameAmountText(const core::Decimal &value)
     return core::FormatAmount(value.toPlainText(), 2);
 }
 
+// The frame's buttons: tan faces that light up under the pointer.
 QPushButton *button(const QString &caption, const QString &name)
 {
-    auto *b = new QPushButton(caption);
+    auto *b = new ui::HoverButton(caption);
+    b->setColours(QColor(198, 167, 136), QColor(0, 0, 0), QColor(226, 208, 160), QColor(192, 0, 0));
     b->setObjectName(name);
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::ClickFocus);
