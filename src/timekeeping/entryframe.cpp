@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -182,6 +183,7 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
 
     m_tabs->setObjectName(QStringLiteral("sstFileValue"));
     m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     m_tabs->addTab(listPage, m_spec.listCaption);
     m_tabs->addTab(new QWidget, QStringLiteral("Details"));
     m_tabs->addTab(rates, QStringLiteral("Computation Data"));

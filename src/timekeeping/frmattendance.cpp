@@ -98,7 +98,6 @@ frmAttendance::frmAttendance(QWidget *parent)
     detailsLayout->addWidget(timeFrame(QStringLiteral(" With Pay "), WPDays), 0, 1);
     detailsLayout->addWidget(timeFrame(QStringLiteral(" Without Pay "), WOPDays), 0, 2);
     detailsLayout->addWidget(computed, 1, 0, 1, 2);
-    detailsLayout->addWidget(errorLabel(), 1, 2);
     // The leave days of a shown record travel to its save; they are not on screen.
     for (int index : {SLWOP, SLWP, VLWP, VLWOP}) {
         addField(index, timeKeys)->hide();

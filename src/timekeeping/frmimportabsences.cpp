@@ -80,6 +80,7 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
     big.setPointSize(24);
     big.setBold(true);
     m_lblStatus->setFont(big);
+    m_lblStatus->setWordWrap(true);
     m_lblStatus->hide();
     m_prbImport->setObjectName(QStringLiteral("prbImport"));
     m_prbImport->hide();
@@ -216,6 +217,7 @@ void frmImportAbsences::cmdImport_Click()
         showSheet(sheet);
         m_sheet = sheet;
         m_cmdUpdate->setEnabled(true);
+        showProgress(QString(), 0);
         ui::ShowMessage(QStringLiteral("%1 records has been imported.").arg(sheet.records.size()), ui::vbOKOnly,
                         kVantorinProgram);
     } catch (const std::exception &e) {
@@ -258,6 +260,7 @@ void frmImportAbsences::cmdUpdate_Click()
                                                               });
         if (sent < 0)
             return;
+        showProgress(QString(), 0);
         ui::ShowMessage(QStringLiteral("%1 records has been successfully uploaded.").arg(sent), ui::vbOKOnly,
                         QStringLiteral("Message"));
     } catch (const std::exception &e) {

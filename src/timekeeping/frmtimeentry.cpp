@@ -134,7 +134,6 @@ TimeEntryForm::TimeEntryForm(Kind kind, QWidget *parent)
     row(computedGrid, 0, QStringLiteral(" Total Amount"), addField(TotalAmount), nullptr);
     QGridLayout *dateHolder = overtime ? informationGrid : computedGrid;
     row(dateHolder, 2, QStringLiteral(" Payroll Date"), addDateField(1), addDateLock(1));
-    computedGrid->addWidget(errorLabel(), 3, 0, 1, 3);
 
     layout->addWidget(date, 0, 0);
     layout->addWidget(actual, 1, 0);
