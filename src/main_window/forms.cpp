@@ -43,6 +43,7 @@
 #include "session/frmsetpayrolldate.h"
 #include "standing_items/frmstandingitems.h"
 #include "timekeeping/frmattendance.h"
+#include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
 
 #include <QMdiArea>
@@ -85,6 +86,8 @@ void registerForms(ui::FormHost &host)
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);
+    frmOvertime::registerWith(host);
+    frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);
     frmReceivablesList::registerWith(host);
     frmSpecialPayroll::registerWith(host);

@@ -13,7 +13,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,7 +54,8 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
       m_cmdUpdate(new QPushButton(QStringLiteral("Upload to Payroll File"))),
       m_cmdExit(new QPushButton(QStringLiteral("Exit"))),
       m_mshPreview(new QTableWidget),
-      m_lblStatus(new QLabel(QStringLiteral("Status")))
+      m_lblStatus(new QLabel(QStringLiteral("Status"))),
+      m_prbImport(new QProgressBar)
 {
     setWindowTitle(QStringLiteral("Import External Data"));
     m_xxxListHeader->setObjectName(QStringLiteral("xxxListHeader"));
@@ -76,7 +80,10 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
     big.setPointSize(24);
     big.setBold(true);
     m_lblStatus->setFont(big);
+    m_lblStatus->setWordWrap(true);
     m_lblStatus->hide();
+    m_prbImport->setObjectName(QStringLiteral("prbImport"));
+    m_prbImport->hide();
 
     auto *note = new QLabel(kNote);
     note->setWordWrap(true);
@@ -106,6 +113,7 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
     layout->addWidget(preview);
     layout->addWidget(m_mshPreview, 1);
     layout->addWidget(m_lblStatus);
+    layout->addWidget(m_prbImport);
     resize(720, 560);
 
     for (QPushButton *b : {m_cmdBrowse, m_cmdImport, m_cmdUpdate, m_cmdExit})
@@ -161,6 +169,18 @@ void frmImportAbsences::cmdBrowse_Click()
     m_cmdImport->setEnabled(true);
 }
 
+void frmImportAbsences::showProgress(const QString &status, int maximum)
+{
+    const bool busy = !status.isEmpty();
+    m_lblStatus->setText(status);
+    m_lblStatus->setVisible(busy);
+    m_mshPreview->setVisible(!busy);
+    m_prbImport->setRange(0, std::max(maximum, 1));
+    m_prbImport->setValue(0);
+    m_prbImport->setVisible(busy);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void frmImportAbsences::showSheet(const files::Worksheet &sheet)
 {
     const int columns = static_cast<int>(sheet.headings.size());
@@ -174,6 +194,7 @@ void frmImportAbsences::showSheet(const files::Worksheet &sheet)
         m_mshPreview->setItem(0, c + 1, new QTableWidgetItem(sheet.headings.at(c)));
     for (int r = 0; r < records; ++r) {
         m_mshPreview->setItem(r + 1, 0, new QTableWidgetItem(QString::number(r + 1) + u' '));
+        m_prbImport->setValue(r + 1);
         const QStringList &record = sheet.records.at(r);
         for (int c = 0; c < columns && c < record.size(); ++c)
             m_mshPreview->setItem(r + 1, c + 1, new QTableWidgetItem(record.at(c)));
@@ -187,12 +208,16 @@ void frmImportAbsences::cmdImport_Click()
     m_cmdImport->setEnabled(false);
     m_cmdUpdate->setEnabled(false);
     try {
+        showProgress(QStringLiteral("Loading... please wait."), 0);
+        const auto done = qScopeGuard([this] { showProgress(QString(), 0); });
         const files::Worksheet sheet = files::WorksheetReader::read(m_txtFilename->text().trimmed());
         if (sheet.records.isEmpty())
             return;
+        m_prbImport->setRange(0, static_cast<int>(sheet.records.size()));
         showSheet(sheet);
         m_sheet = sheet;
         m_cmdUpdate->setEnabled(true);
+        showProgress(QString(), 0);
         ui::ShowMessage(QStringLiteral("%1 records has been imported.").arg(sheet.records.size()), ui::vbOKOnly,
                         kVantorinProgram);
     } catch (const std::exception &e) {
@@ -225,9 +250,17 @@ void frmImportAbsences::cmdUpdate_Click()
             m_cmdUpdate->setEnabled(true);
             return;
         }
-        const int sent = timekeeping::WorksheetUpload::upload(plan, formType(), applicable, input, *gCompanySetup);
+        showProgress(QStringLiteral("Uploading imported data... please wait."), static_cast<int>(plan.calls.size()));
+        const auto done = qScopeGuard([this] { showProgress(QString(), 0); });
+        const int sent = timekeeping::WorksheetUpload::upload(plan, formType(), applicable, input, *gCompanySetup,
+                                                              [this](int n) {
+                                                                  m_prbImport->setValue(n);
+                                                                  QCoreApplication::processEvents(
+                                                                      QEventLoop::ExcludeUserInputEvents);
+                                                              });
         if (sent < 0)
             return;
+        showProgress(QString(), 0);
         ui::ShowMessage(QStringLiteral("%1 records has been successfully uploaded.").arg(sent), ui::vbOKOnly,
                         QStringLiteral("Message"));
     } catch (const std::exception &e) {

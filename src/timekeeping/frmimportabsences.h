@@ -6,8 +6,8 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -40,6 +40,7 @@ public:
     ui::DateBox *dtpPayrolldate() const { return m_dtpPayrolldate; }
     ui::DateBox *dtpInputDate() const { return m_dtpInputDate; }
     QTableWidget *mshPreview() const { return m_mshPreview; }
+    QProgressBar *prbImport() const { return m_prbImport; }
     QPushButton *cmdImport() const { return m_cmdImport; }
     QPushButton *cmdUpdate() const { return m_cmdUpdate; }
     QString header() const;
@@ -48,6 +49,8 @@ private:
     QString formType() const;
     void showEmptyPreview();
     void showSheet(const files::Worksheet &sheet);
+    // The status text and the progress bar of a long step (an empty text ends it).
+    void showProgress(const QString &status, int maximum);
 
     QLabel *m_xxxListHeader;
     ui::DateBox *m_dtpPayrolldate;
@@ -59,5 +62,6 @@ private:
     QPushButton *m_cmdExit;
     QTableWidget *m_mshPreview;
     QLabel *m_lblStatus;
+    QProgressBar *m_prbImport;
     std::optional<files::Worksheet> m_sheet;
 };

@@ -293,7 +293,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
 }
 
 int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, const QDate &applicable, const QDate &input,
-                            clsCompanySetup &profile)
+                            clsCompanySetup &profile, const std::function<void(int sent)> &progress)
 {
     int sent = 0;
     const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, [&] {
@@ -303,6 +303,8 @@ int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, con
         for (const BufferCall &call : plan.calls) {
             calls.call(call.procedure, call.args);
             ++sent;
+            if (progress)
+                progress(sent);
         }
     });
     return saved ? sent : -1;

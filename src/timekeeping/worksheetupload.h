@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/db/calls.h"
 #include "platform/files/worksheetreader.h"
 
@@ -52,8 +54,9 @@ public:
     // Sends a checked plan under the period guard: the kind's earlier import rows of the two dates
     // are cleared and every row stored, in one transaction. Returns the number of rows sent, or -1
     // when the guard refused (its message shown). A failure rolls everything back and is thrown on.
+    // `progress`, when given, hears the number of rows sent so far after each row.
     static int upload(const UploadPlan &plan, const QString &formType, const QDate &applicable, const QDate &input,
-                      clsCompanySetup &profile);
+                      clsCompanySetup &profile, const std::function<void(int sent)> &progress = {});
 };
 
 } // namespace timekeeping

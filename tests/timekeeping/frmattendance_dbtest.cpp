@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest>
 
 using db::col;
@@ -110,7 +110,7 @@ private slots:
         type(f, 21, "3-4");
         type(f, 26, "2");
         QCOMPARE(f->txtFileValue(17)->text(), QStringLiteral("2,400.00"));
-        QCOMPARE(f->dtpPayrollDate()->text(), QStringLiteral("03/15/2025"));
+        QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("03/15/2025"));
 
         messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(rows("SELECT DayText || ' ' || Source FROM tbpAttendance_Buffer"), QStringList{"3-4 F"});
         QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) FROM tbcCompanySetup"),
                  QStringList{"10"});
-        QCOMPARE(f->entries()->rowCount(), 1);
+        QCOMPARE(f->entries()->model()->rowCount(), 1);
         QCOMPARE(f->shownRecord(), 0);
 
         // The shown record, changed and saved: the same record.
@@ -139,14 +139,14 @@ private slots:
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"5-6", "10"}));
 
         // Removal of the listed record by its id.
-        f->entries()->setCurrentCell(0, 0);
-        const QString listed = f->entries()->item(0, 1)->text();
+        f->entries()->setCurrentIndex(f->entries()->model()->index(0, 0));
+        const QString listed = f->listText(0, 1);
         const QString other = listed == u"10" ? QStringLiteral("5-6") : QStringLiteral("10");
         messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(QStringLiteral("Attendance record has been successfully deleted."), ui::vbOKOnly, kTitle);
         f->cmdRemove_Click();
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList{other});
-        QCOMPARE(f->entries()->rowCount(), 1);
+        QCOMPARE(f->entries()->model()->rowCount(), 1);
     }
 
     void emptyEntryAndUnsavedClose()
@@ -210,12 +210,12 @@ private slots:
         d().execute("UPDATE tbcCompanySetup SET DataProcessStatus = 0");
         FakeMessages messages;
         frmAttendance *f = open("0001");
-        f->chkLockDate()->setChecked(true);
-        f->dtpPayrollDate()->setText("03/31/2025");
+        f->chkLockDate(1)->setChecked(true);
+        f->dtpFileValue(1)->setText("03/31/2025");
         type(f, 20, "3");
         type(f, 26, "1");
         save(f, messages);
-        QCOMPARE(f->dtpPayrollDate()->text(), QStringLiteral("03/31/2025"));
+        QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("03/31/2025"));
     }
 };
 

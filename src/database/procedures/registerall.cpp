@@ -25,6 +25,7 @@ void registerAll()
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
     registerTimekeepingProcedures(registry);
+    registerTimekeepingSheetProcedures(registry);
     registerReceivablesProcedures(registry);
 }
 

@@ -21,6 +21,7 @@ void registerStandingItemProcedures(db::Registry &registry);  // store entry and
 void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
 void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
+void registerTimekeepingSheetProcedures(db::Registry &registry); // the sheets' loads and work-pay rows, workload
 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
 

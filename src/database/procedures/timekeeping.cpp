@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -129,7 +130,7 @@ qint64 writeRecord(const ProcedureContext &c, const QString &table, qint64 id, c
 // (its first column the BufferId) and whose numbers, from the second column on, equal `numbers` at
 // two decimals. Refused when nothing was removed.
 void removeOne(const ProcedureContext &c, const QString &table, qint64 id, const QString &empnum,
-               const QString &match, const Values &matchValues, const QList<core::Decimal> &numbers = {})
+               const QString &match, const Values &matchValues, const QList<core::Decimal> &numbers)
 {
     int removed = 0;
     if (id > 0) {

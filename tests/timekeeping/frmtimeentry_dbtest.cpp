@@ -1,0 +1,314 @@
+// The overtime and night-differential entries on a real database: what a save stores (new, shown,
+// after New), the span past midnight, the key filters, N, the day code, the removal by the listed
+// record, the unsaved question and the Employee # typed over without Enter.
+
+#include "database/procedures/registerall.h"
+#include "payroll_codes/clsbuildpayrollcollection.h"
+#include "platform/db/db.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/menucommand.h"
+#include "session/clscompanysetup.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping/frmtimeentry.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+using db::col;
+using timekeeping::TimeEntryForm;
+
+namespace {
+const QString kOvertime = QStringLiteral("Employee Overtime");
+const QString kNightDiff = QStringLiteral("Employee Night Differential");
+const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
+const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
+} // namespace
+
+class FrmTimeEntryTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    db::Db &d() { return m_db->db(); }
+    QStringList rows(const QString &sql)
+    {
+        const db::Rowset r = d().query(sql, {}, {col("v")});
+        QStringList list;
+        for (int i = 0; i < r.size(); ++i)
+            list << r.text(i, 0);
+        return list;
+    }
+
+    TimeEntryForm *open(const QString &form, const QString &empNum)
+    {
+        m_host->properties(form).set("ViewMode", "0");
+        m_host->properties(form).set("ModeKey", empNum);
+        return qobject_cast<TimeEntryForm *>(m_host->show(form));
+    }
+
+    static void type(TimeEntryForm *f, int index, const QString &text) { f->txtFileValue(index)->setText(text); }
+    // Keys as the user types them: press and release.
+    static void keys(QWidget *box, const QString &text) { QTest::keyClicks(box, text); }
+
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = "CLERK";
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({"CLERK", ""});
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, "
+                    "YearDays = 261, AttendanceDate = ?, DataEntryStatus = 0, DataProcessStatus = 0, "
+                    "AccumulationStatus = 0",
+                    {QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 15)});
+        for (const char *values : {"('0001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', 26100, 'M', 'R', 'NUR', 0)",
+                                   "('0002', 'DIAZ', 'BEN', 'DIAZ, BEN', '1', 30000, 'M', 'R', 'NUR', 0)"})
+            d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, "
+                                       "MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ") +
+                        QString::fromLatin1(values));
+        gCompanySetup->RefreshCompany();
+        gBuildPayrollCollection->Clear();
+        m_area = new QMdiArea;
+        m_host = new ui::FormHost(m_area);
+        frmOvertime::registerWith(*m_host);
+        frmNightDiff::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        ui::setMenuCommandRunner({});
+        delete m_host;
+        delete m_area;
+        m_host = nullptr;
+        m_area = nullptr;
+        m_db.reset();
+    }
+
+    // 17:00 to 19:30 on a regular day: 2 h 30 min at 150.00 an hour x 1.25 = 468.75, saved as a new
+    // record; a shown record changed and saved stands beside the old one; the removal takes the
+    // listed record only.
+    void overtimeSaveShowAndRemove()
+    {
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        QVERIFY(f);
+        QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral("1,200.00"));
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, TimeEntryForm::From, "17:00");
+        type(f, TimeEntryForm::To, "19:30");
+        QCOMPARE(f->txtFileValue(TimeEntryForm::WPHours)->text(), QStringLiteral("2"));
+        QCOMPARE(f->txtFileValue(TimeEntryForm::WPMinutes)->text(), QStringLiteral("30"));
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "r");
+        QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QStringLiteral("R (008)"));
+        keys(f->txtFileValue(TimeEntryForm::OTType), "h");
+        QCOMPARE(f->txtFileValue(TimeEntryForm::OTType)->text(), QStringLiteral("HA"));
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
+
+        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT Code || ' ' || MonthText || '/' || DayText || ' ' || TimeStart || '-' || TimeEnd || ' ' || "
+                      "OTType || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) || ' ' || Source FROM tbpOvertime_Buffer"),
+                 QStringList{"008 3/14 17:00-19:30 HA 46875 F"});
+        QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) FROM tbcCompanySetup"), QStringList{"1"});
+        QCOMPARE(f->entries()->model()->rowCount(), 1);
+        QCOMPARE(f->txtFileValue(20)->text(), QString());
+
+        // The shown record keeps "HA"; changed and saved, it is another record.
+        f->DisplayRecord(0);
+        QCOMPARE(f->txtFileValue(TimeEntryForm::OTType)->text(), QStringLiteral("HA"));
+        QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QStringLiteral("R (008)"));
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
+        type(f, 21, "15");
+        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT DayText || ' ' || OTType FROM tbpOvertime_Buffer ORDER BY BufferId"),
+                 (QStringList{"14 HA", "15 HA"}));
+
+        f->entries()->setCurrentIndex(f->entries()->model()->index(1, 0));
+        const QString removed = f->listText(1, 5);
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kOvertime, ui::vbYes);
+        messages.expect(QStringLiteral("Overtime record has been successfully deleted."), ui::vbOKOnly, kOvertime);
+        f->cmdRemove_Click();
+        QCOMPARE(rows("SELECT DayText FROM tbpOvertime_Buffer"), QStringList{removed == u"14" ? "15" : "14"});
+    }
+
+    // From and To: the span, past midnight too; an incomplete time leaves the hours as they are.
+    void overtimeSpans_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::newRow("evening") << "17:00" << "19:30" << "2" << "30";
+        QTest::newRow("past midnight") << "22:30" << "06:00" << "7" << "30";
+        QTest::newRow("incomplete") << "17:00" << "19:3" << "" << "";
+        QTest::newRow("not a time") << "25:70" << "06:00" << "" << "";
+    }
+
+    void overtimeSpans()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        type(f, TimeEntryForm::From, from);
+        type(f, TimeEntryForm::To, to);
+        QCOMPARE(f->txtFileValue(TimeEntryForm::WPHours)->text(), hours);
+        QCOMPARE(f->txtFileValue(TimeEntryForm::WPMinutes)->text(), minutes);
+    }
+
+    // Keys: the bounds test the text a key would make (13 never gets into Month, Backspace always
+    // passes); letters become capitals; an unknown day code empties the box; N starts a new entry
+    // except where letters are typed.
+    void keysOfTheBoxes()
+    {
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        QLineEdit *month = f->txtFileValue(20);
+        keys(month, "13");
+        QCOMPARE(month->text(), QStringLiteral("1"));
+        QTest::keyClick(month, Qt::Key_Backspace);
+        QCOMPARE(month->text(), QString());
+        keys(month, "12");
+        QCOMPARE(month->text(), QStringLiteral("12"));
+        QLineEdit *hours = f->txtFileValue(TimeEntryForm::WPHours);
+        keys(hours, "3a.5");
+        QCOMPARE(hours->text(), QStringLiteral("3.5"));
+
+        messages.expect(QStringLiteral("Invalid Day Code."), ui::vbOKOnly + ui::vbInformation,
+                        QStringLiteral("Vantorin Program"));
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "x");
+        QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QString());
+
+        // N typed into the Employee # box is a letter of the box.
+        QLineEdit *employee = f->txtFileValue(0);
+        keys(employee, "n");
+        QCOMPARE(employee->text(), QStringLiteral("0001N"));
+        QCOMPARE(month->text(), QStringLiteral("12"));
+        // Left without Enter, the box shows the loaded employee again.
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(employee, &out);
+        QCOMPARE(employee->text(), QStringLiteral("0001"));
+
+        // N in Month: the entry is typed in, so New asks first; Yes empties it.
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbYes);
+        keys(month, "n");
+        QCOMPARE(month->text(), QString());
+        QCOMPARE(f->tabs()->currentIndex(), 1);
+        QVERIFY(!f->entryChanged());
+    }
+
+    // A Day Code is needed (pay code '' is never paid); a Total Amount typed as text is refused.
+    void overtimeRefusals()
+    {
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, 19, "100.00");
+        messages.expect(QStringLiteral("Invalid Day Code."), ui::vbOKOnly + ui::vbInformation,
+                        QStringLiteral("Vantorin Program"));
+        f->cmdSave_Click();
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "o");
+        type(f, 19, "12x");
+        messages.expect(QStringLiteral("The Total Amount is not a number."), ui::vbOKOnly + ui::vbExclamation,
+                        kOvertime);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT Code FROM tbpOvertime_Buffer"), QStringList());
+    }
+
+    // The unsaved question on Esc and on F9; No keeps the form and its entry, Yes hands F9's key
+    // to the main window.
+    void unsavedQuestionOnEscAndF9()
+    {
+        FakeMessages messages;
+        QStringList commands;
+        ui::setMenuCommandRunner([&commands](const QString &key) { commands << key; });
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        type(f, 20, "3");
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbNo);
+        QTest::keyClick(f->txtFileValue(20), Qt::Key_Escape);
+        QVERIFY(m_host->isLoaded("frmOvertime"));
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbNo);
+        QTest::keyClick(f->txtFileValue(20), Qt::Key_F9);
+        QCOMPARE(commands, QStringList());
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbYes);
+        QTest::keyClick(f->txtFileValue(20), Qt::Key_F9);
+        QCOMPARE(commands, QStringList{"keyEmployeesOvertimeIndividual"});
+        QCOMPARE(f->txtFileValue(20)->text(), QStringLiteral("3"));
+    }
+
+    // Night differential: a new record carries "005" and the hours priced at 150.00 x 0.10; a shown
+    // record saved again replaces itself with its code; another employee starts a new record.
+    void nightDifferential()
+    {
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmNightDiff", "0001");
+        QVERIFY(f);
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, TimeEntryForm::WPHours, "2");
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("30.00"));
+        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT Code || ' ' || DayText || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpNightDiff_Buffer"),
+                 QStringList{"005 14 3000"});
+
+        f->DisplayRecord(0);
+        QVERIFY(f->shownRecord() > 0);
+        QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QStringLiteral(" (005)"));
+        type(f, TimeEntryForm::WPHours, "4");
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("60.00"));
+        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT Code || ' ' || DayText || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpNightDiff_Buffer"),
+                 QStringList{"005 14 6000"});
+
+        // Another employee: the shown record and what it carried are forgotten.
+        f->DisplayRecord(0);
+        type(f, 21, "20");
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kNightDiff, ui::vbYes);
+        QLineEdit *employee = f->txtFileValue(0);
+        employee->setText("0002");
+        QTest::keyClick(employee, Qt::Key_Return);
+        QCOMPARE(f->loadedEmployee(), QStringLiteral("0002"));
+        QCOMPARE(f->shownRecord(), 0);
+        QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QString());
+
+        employee->setText("0001");
+        QTest::keyClick(employee, Qt::Key_Return);
+        QCOMPARE(f->loadedEmployee(), QStringLiteral("0001"));
+        f->entries()->setCurrentIndex(f->entries()->model()->index(0, 0));
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kNightDiff,
+                        ui::vbYes);
+        messages.expect(QStringLiteral("Nigth Differential record has been successfully deleted."), ui::vbOKOnly,
+                        kNightDiff);
+        f->cmdRemove_Click();
+        QCOMPARE(rows("SELECT Code FROM tbpNightDiff_Buffer"), QStringList());
+    }
+};
+
+QTEST_MAIN(FrmTimeEntryTest)
+#include "frmtimeentry_dbtest.moc"
