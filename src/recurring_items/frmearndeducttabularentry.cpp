@@ -92,24 +92,6 @@ QString tipOf(int column)
     }
 }
 
-// One "." at most and no apostrophe, in typed and pasted text alike.
-QString filteredEntry(const QString &text)
-{
-    QString result;
-    bool point = false;
-    for (QChar c : text) {
-        if (c == u'\'')
-            continue;
-        if (c == u'.') {
-            if (point)
-                continue;
-            point = true;
-        }
-        result += c;
-    }
-    return result;
-}
-
 } // namespace
 
 void frmEarnDeductTabularEntry::registerWith(ui::FormHost &host)
@@ -166,13 +148,7 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
     for (QLineEdit *editor : {static_cast<QLineEdit *>(m_txtEntry), static_cast<QLineEdit *>(m_dtpFileValue)})
         editor->installEventFilter(this);
 
-    const int widths[ColumnCount] = {1000, 3000, 1000, 1000, 1200, 1000, 1000, 1000, 3000, 700, 1000, 0, 0, 0, 0};
-    for (int c = 0; c < ColumnCount; ++c) {
-        if (widths[c] == 0)
-            m_grid->setColumnHidden(c, true);
-        else
-            m_grid->setColumnWidth(c, ui::twipsToPixels(widths[c], this));
-    }
+    Initialize_Grid();
 
     m_applicable->setObjectName(QStringLiteral("dtpPayrollDate_1"));
     m_input->setObjectName(QStringLiteral("dtpPayrollDate_2"));
@@ -248,7 +224,7 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
     connect(m_dtpFileValue, &ui::GridCellEditor::movePressed, this, [this](int key) { arrowPressed(key, true); });
     // Only the user's typing counts as a change; what the sheet shows on opening an editor does not.
     connect(m_txtEntry, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString filtered = filteredEntry(text);
+        const QString filtered = keptOfTyped(text);
         if (filtered != text) {
             // Pasted text passes the same filter as typed keys.
             const int cursor = m_txtEntry->cursorPosition() - static_cast<int>(text.size() - filtered.size());
@@ -359,11 +335,18 @@ void frmEarnDeductTabularEntry::formUnload()
 
 // ---- the grid ----
 
+// The headers, the widths (the last four columns hidden) and at least one row.
 void frmEarnDeductTabularEntry::Initialize_Grid()
 {
     m_model->setHeaders(headers());
     if (m_model->rowCount() == 0)
         m_model->setRows({emptySheetRow()});
+    const int widths[ColumnCount] = {1000, 3000, 1000, 1000, 1200, 1000, 1000, 1000, 3000, 700, 1000, 0, 0, 0, 0};
+    for (int c = 0; c < ColumnCount; ++c) {
+        m_grid->setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            m_grid->setColumnWidth(c, ui::twipsToPixels(widths[c], this));
+    }
 }
 
 void frmEarnDeductTabularEntry::setRows(QList<QStringList> rows)
@@ -398,6 +381,7 @@ void frmEarnDeductTabularEntry::LoadData()
     }
     // An empty result empties the sheet: rows of another date are never left to be saved.
     setRows(std::move(rows));
+    Initialize_Grid();
     ComputeTotals();
 }
 

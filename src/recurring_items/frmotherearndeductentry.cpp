@@ -5,6 +5,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "recurring_items/tabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
@@ -53,15 +54,7 @@ bool unknown(const QString &description)
 // Capitals, one "." at most, no apostrophe: what a code box keeps of typed and pasted text.
 QString codeText(const QString &text)
 {
-    QString result;
-    bool point = false;
-    for (QChar c : text) {
-        if (c == u'\'' || (c == u'.' && point))
-            continue;
-        point = point || c == u'.';
-        result += c.toUpper();
-    }
-    return result;
+    return tabular::keptOfTyped(text).toUpper();
 }
 
 // Digits and one "." at most: what the amount box keeps.

@@ -34,6 +34,19 @@ QString amountText(const QString &text)
     return core::FormatNumberPattern(text.trimmed(), QStringLiteral("###,###.00"));
 }
 
+QString keptOfTyped(const QString &text)
+{
+    QString result;
+    bool point = false;
+    for (QChar c : text) {
+        if (c == u'\'' || (c == u'.' && point))
+            continue;
+        point = point || c == u'.';
+        result += c;
+    }
+    return result;
+}
+
 namespace {
 
 bool noDate(const QString &cell)

@@ -45,6 +45,9 @@ QString amountText(const core::Decimal &value);
 // The text of an amount cell rewritten in that form (a text that is no number counts as 0).
 QString amountText(const QString &text);
 
+// What an entry box keeps of typed or pasted text: one "." at most and no apostrophe.
+QString keptOfTyped(const QString &text);
+
 // Whether a row is complete enough to save; `missing` gets the header of the first field missing
 // (Emp. No., Amount, Payment, Amortization, Date Start, Date End or Status).
 bool rowComplete(const QStringList &row, QString *missing = nullptr);

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 using db::col;
@@ -565,6 +566,33 @@ private slots:
         f->cmdFileValue_Click(0);
         QVERIFY(!m_host->isLoaded(kSheet));
         QCOMPARE(m_host->properties(kSheet).text("Code"), QString());
+    }
+
+    // Back to a loans sheet from another window: its rows are read again, unless edits are unsaved
+    // (they are never dropped by a window switch).
+    void loansSheetReloadsOnActivation()
+    {
+        frmEarnDeductTabularEntry *f = open(store({entry("E1", "SANTOS, ANA", "100", "1", "100")}), "L");
+        auto *other = m_area->addSubWindow(new QLabel("other"));
+        other->show();
+        auto back = [&] {
+            m_area->setActiveSubWindow(other);
+            m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(f->frame()));
+            QCoreApplication::processEvents();
+        };
+        m_calls->clearLog();
+        back();
+        QCOMPARE(m_calls->callsOf("sp_GetDeductionStore").size(), 1);
+        QVERIFY(f->unchanged());
+
+        f->clickCell(0, 8);
+        QTest::keyClick(f->txtEntry(), Qt::Key_End);
+        QTest::keyClicks(f->txtEntry(), "x");
+        QTest::keyClick(f->txtEntry(), Qt::Key_Return);
+        m_calls->clearLog();
+        back();
+        QVERIFY(m_calls->callsOf("sp_GetDeductionStore").isEmpty());
+        QCOMPARE(f->model()->text(0, 8), QStringLiteral("canteenx"));
     }
 
     // With the payslip-file option: no rights rows or a row naming the code allow (two files
