@@ -127,6 +127,8 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->setMinimumSize(ui::twipsToPixels(11400, this), ui::twipsToPixels(4200, this));
     m_model->setRightAligned({Amount, Payment, Amortization});
     m_txtEntry = new ui::GridCellEditor(m_grid);
     m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
@@ -341,11 +343,18 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
     m_model->setHeaders(headers());
     if (m_model->rowCount() == 0)
         m_model->setRows({emptySheetRow()});
+    // The sheet's widths, widened where this font needs more room for a date or a header.
     const int widths[ColumnCount] = {1000, 3000, 1000, 1000, 1200, 1000, 1000, 1000, 3000, 700, 1000, 0, 0, 0, 0};
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    const int dateWidth = metrics.horizontalAdvance(QStringLiteral("00/00/00000"));
     for (int c = 0; c < ColumnCount; ++c) {
         m_grid->setColumnHidden(c, widths[c] == 0);
-        if (widths[c] > 0)
-            m_grid->setColumnWidth(c, ui::twipsToPixels(widths[c], this));
+        if (widths[c] == 0)
+            continue;
+        int width = std::max(ui::twipsToPixels(widths[c], this), metrics.horizontalAdvance(headers().at(c)) + 12);
+        if (c >= DateGranted && c <= DateEnd)
+            width = std::max(width, dateWidth);
+        m_grid->setColumnWidth(c, width);
     }
 }
 
