@@ -26,6 +26,8 @@
 #include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
 #include "receivables/frmreceivables.h"
+#include "recurring_items/frmearndeducttabularentry.h"
+#include "recurring_items/frmotherearndeductentry.h"
 #include "receivables/frmreceivableslist.h"
 #include "receivables/frmremittanceentry.h"
 #include "receivables/frmsalarydeduction.h"
@@ -81,6 +83,8 @@ void registerForms(ui::FormHost &host)
     frmPayrollDataEntry::registerWith(host);
     frmPayrollDataEntryStatus::registerWith(host);
     frmStandingItems::registerWith(host);
+    frmEarnDeductTabularEntry::registerWith(host);
+    frmOtherEarnDeductEntry::registerWith(host);
     frmProcessPayroll::registerWith(host);
     frmNegativeNetPay::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);

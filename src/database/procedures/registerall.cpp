@@ -22,6 +22,7 @@ void registerAll()
     registerReportProcedures(registry);
     registerDataEntryProcedures(registry);
     registerStandingItemProcedures(registry);
+    registerBatchEntryProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
     registerTimekeepingProcedures(registry);
