@@ -37,6 +37,9 @@
 #include "session/frmremindcomputationstatus.h"
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
+#include "recurring_items/frmbuildcentral.h"
+#include "recurring_items/frmledger.h"
+#include "recurring_items/frmpayrolldata.h"
 #include "standing_items/frmstandingitems.h"
 #include "timekeeping/frmattendance.h"
 #include "timekeeping/frmimportabsences.h"
@@ -76,6 +79,9 @@ void registerForms(ui::FormHost &host)
     frmPayrollDataEntry::registerWith(host);
     frmPayrollDataEntryStatus::registerWith(host);
     frmStandingItems::registerWith(host);
+    frmPayrollData::registerWith(host);
+    frmLedger::registerWith(host);
+    frmBuildCentral::registerWith(host);
     frmProcessPayroll::registerWith(host);
     frmNegativeNetPay::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);

@@ -22,6 +22,7 @@ void registerAll()
     registerReportProcedures(registry);
     registerDataEntryProcedures(registry);
     registerStandingItemProcedures(registry);
+    registerRecurringItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
     registerTimekeepingProcedures(registry);

@@ -17,6 +17,7 @@ void registerReportProcedures(db::Registry &registry);       // report data prep
 void registerEmployeeRecordProcedures(db::Registry &registry); // service-record delete, allowance grants, longevity steps
 void registerDataEntryProcedures(db::Registry &registry);      // entered amounts, switches, save check, payslip-file locks
 void registerStandingItemProcedures(db::Registry &registry);  // store entry and delay saves and deletes
+void registerRecurringItemProcedures(db::Registry &registry); // the ledger of a standing item
 
 void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
