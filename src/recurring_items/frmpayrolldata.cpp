@@ -425,8 +425,7 @@ bool frmPayrollData::confirmDiscard()
         return false;
     m_allowanceEdited = false;
     for (frmStandingItems *tab : std::as_const(m_storeTabs))
-        if (tab->hasUnsavedEdits())
-            tab->confirmDiscard(); // no longer edited: it does not ask again
+        tab->dropUnsavedEdits();
     return true;
 }
 

@@ -71,6 +71,8 @@ public:
     // As a tab of the recurring-items editor: the employee the editor shows (its lists read for him),
     // and the editor's activation (a loan shown keeps its amortization).
     void showEmployeeOfEditor(const QString &empNum, const QString &name);
+    // The editor asked about the unsaved edits and the user let them go.
+    void dropUnsavedEdits() { settleDisplay(); }
     void setItemShown();
 
     // Whether the user changed the entry or delay fields since they were last shown or saved.

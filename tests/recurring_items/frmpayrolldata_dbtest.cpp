@@ -4,6 +4,7 @@
 // question, the department walk, the View All flag, the disabled allowance tab's shortcuts; the
 // ledger's rows, balances and hand-back; and the standing-items viewer's tree and modes.
 
+#include "controls/pawayusabox.h"
 #include "database/procedures/registerall.h"
 #include "employees/clsemployeeprofile.h"
 #include "main_window/placeholderforms.h"
@@ -356,7 +357,13 @@ private slots:
             f->cmdAFileValue_Click(3);
         }
 
-        clickRow(f->mshList(), 1);
+        {
+            // The refused edits are asked about before another grant is shown.
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), 4 + 32, kTitle,
+                            ui::vbYes);
+            clickRow(f->mshList(), 1);
+        }
         QVERIFY(f->cmdAFileValue(1)->isEnabled());
         {
             FakeMessages messages;
@@ -589,8 +596,9 @@ private slots:
         QVERIFY(ledger);
         QCOMPARE(ledger->windowTitle(), QStringLiteral("Loan Ledger"));
         QCOMPARE(ledger->txtFileValue(0)->text(), QStringLiteral("6,000.00"));
-        QCOMPARE(ledger->mshList()->item(3, 10)->text(), QStringLiteral("4,000.00"));
-        QCOMPARE(ledger->txtFileValue(1)->text(), QStringLiteral("4,000.00"));
+        QCOMPARE(ledger->mshList()->item(1, 10)->text(), QStringLiteral("4,500.00"));
+        QCOMPARE(ledger->mshList()->item(3, 10)->text(), QStringLiteral("3,500.00"));
+        QCOMPARE(ledger->txtFileValue(1)->text(), QStringLiteral("3,500.00"));
         QCOMPARE(ledger->lblName()->text(), QStringLiteral("DELA CRUZ, JUAN S."));
         // Re-read on activation: a collection deleted meanwhile is gone.
         d().query(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ?"), {key.toLongLong()});
