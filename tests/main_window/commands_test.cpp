@@ -287,6 +287,7 @@ private slots:
         row("keyEmployeesAllowanceDepartment", "frmAllowance", "leave");
         row("keyEmployeesServiceRecordDepartment", "frmServiceRecord", "leave");
         row("keyPayrollDataDepartment", "frmPayrollData", "notify");
+        row("keyEmployeesDataDepartment", "frmBuildCentral", "notify");
         row("keyEmployeesLoansDepartment", "frmLoans", "leave");
         row("keyEmployeesInsurancesDepartment", "frmInsurances", "leave");
         row("keyEmployeesOtherEarningsDepartment", "frmOtherEarnings", "leave");
@@ -360,6 +361,7 @@ private slots:
         QTest::newRow("overtime") << "keyEmployeesOvertimeA2Z" << "frmOvertime";
         QTest::newRow("night differential") << "keyEmployeesNightDiffA2Z" << "frmNightDiff";
         QTest::newRow("manual entry") << "keyManualEntryAdjustmentA2Z" << "frmManualEntry";
+        QTest::newRow("standing-items viewer") << "keyEmployeesDataA2Z" << "frmBuildCentral";
     }
 
     void allEmployeesOpening()
