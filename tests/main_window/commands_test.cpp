@@ -89,6 +89,7 @@ const QStringList kPeriodKeys = {
     "keySwitchCompany",         "keyRemindComputationStatus", "keyUpdateTimekeepingStatus",
     "keyUserSettings",          "keyMenuPasswordSettings",  "keyMenuPassword",
     "keyProcessPayrollIndividual", "keyProjected13thMonth_Compute", "keyProcessLongevity",
+    "keyEmployeesDataIndividual",
 };
 
 } // namespace
