@@ -31,7 +31,7 @@ const QStringList kHeaders{QStringLiteral(" REC. NO. "),     QStringLiteral(" EM
                            QStringLiteral(" AMOUNT GRANTED "), QStringLiteral(" AMOUNT PAID "),
                            QStringLiteral(" BALANCE ")};
 
-// The widths in twips (0 hides the column), as pixels at 15 twips each.
+// The widths in twips (0 hides the column), as pixels at 12 twips each (the program's font is wider).
 const int kWidths[] = {0, 1000, 0, 0, 1300, 0, 0, 1300, 0, 0, 1000};
 
 // The windows the ledger hands back to when it closes, by the name the opener gave (any letter case).
@@ -89,7 +89,7 @@ frmLedger::frmLedger(QWidget *parent) : ui::Form(parent)
     root->addLayout(buttons);
     connect(m_print, &QPushButton::clicked, this, [this] { cmdFileValue_Click(); });
     connect(close, &QPushButton::clicked, this, [this] { unloadForm(); });
-    resize(7305 / 15, 4950 / 15);
+    resize(7305 / 12, 4950 / 12);
     ui::installEntryKeys(this);
     Initialize_Grid();
     m_grid->setRowCount(1);
@@ -122,7 +122,7 @@ void frmLedger::Initialize_Grid()
     for (int c = 0; c < kHeaders.size(); ++c) {
         m_grid->setColumnHidden(c, kWidths[c] == 0);
         if (kWidths[c] > 0)
-            m_grid->setColumnWidth(c, kWidths[c] / 15);
+            m_grid->setColumnWidth(c, kWidths[c] / 12);
     }
 }
 
@@ -140,13 +140,26 @@ void frmLedger::LoadLedger()
     // An empty ledger shows the header and one empty line (never an earlier ledger's lines).
     m_grid->clearContents();
     m_grid->setRowCount(std::max(1, rows.size()));
+    // Each column of the result lands under the header of its name (the entry key under REC. NO.).
+    QList<int> target(rows.columnCount(), -1);
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        const QString label = rows.columns().at(c).label.trimmed();
+        for (int g = 0; g < kHeaders.size(); ++g)
+            if (label.compare(kHeaders.at(g).trimmed(), Qt::CaseInsensitive) == 0)
+                target[c] = g;
+        if (label.compare(QStringLiteral("SequenceNum"), Qt::CaseInsensitive) == 0)
+            target[c] = 0;
+    }
     for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < std::min(rows.columnCount(), static_cast<int>(kHeaders.size())); ++c) {
-            QString text = rows.text(r, c);
+        for (int source = 0; source < rows.columnCount(); ++source) {
+            const int c = target.at(source);
+            if (c < 0)
+                continue;
+            QString text = rows.text(r, source);
             if (c == 4)
-                text = core::formatDate(rows.date(r, c));
+                text = core::formatDate(rows.date(r, source));
             else if ((c == 7 || c == 8) && !text.isEmpty())
-                text = rows.amount(r, c).toString(2);
+                text = rows.amount(r, source).toString(2);
             auto *item = new QTableWidgetItem(text);
             if (c == 7 || c == 10)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

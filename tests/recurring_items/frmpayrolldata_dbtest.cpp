@@ -596,6 +596,8 @@ private slots:
         QVERIFY(ledger);
         QCOMPARE(ledger->windowTitle(), QStringLiteral("Loan Ledger"));
         QCOMPARE(ledger->txtFileValue(0)->text(), QStringLiteral("6,000.00"));
+        QCOMPARE(ledger->mshList()->item(1, 1)->text(), empnum);
+        QCOMPARE(ledger->mshList()->item(1, 4)->text(), QStringLiteral("01/15/2024"));
         QCOMPARE(ledger->mshList()->item(1, 10)->text(), QStringLiteral("4,500.00"));
         QCOMPARE(ledger->mshList()->item(3, 10)->text(), QStringLiteral("3,500.00"));
         QCOMPARE(ledger->txtFileValue(1)->text(), QStringLiteral("3,500.00"));
