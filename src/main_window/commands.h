@@ -55,6 +55,11 @@ std::optional<QString> siteOption(db::Calls &calls, const QString &property);
 // trimmed and read as a number, is 1, off for any other value; nullopt when its row is missing.
 std::optional<bool> siteSwitch(db::Calls &calls, const QString &property);
 
+// Before the data entry of one employee: an accumulated period is refused (false, with its warning);
+// a processed half is opened again (entered, not processed), with a warning, so that it is processed
+// again. True when the entry may go on.
+bool reopenPeriodForIndividualEntry();
+
 // Whether the period is accumulated: a monthly period when either half is, else the active half.
 bool periodAccumulated(const clsCompanySetup &profile);
 

@@ -113,6 +113,19 @@ void registerEmployeeCommands(CommandDispatcher &d, ui::FormHost &host, const Co
     department("keyEmployeesServiceRecordDepartment", "frmServiceRecord", CancelOutcome::Leave);
     employee("keyPayrollData", "frmPayrollData", CancelOutcome::Notify, kHiddenFirst);
     department("keyPayrollDataDepartment", "frmPayrollData", CancelOutcome::Notify);
+    // The standing-items viewer, which no menu item carries.
+    d.setHandler(QStringLiteral("keyEmployeesDataIndividual"), [h] {
+        if (!reopenPeriodForIndividualEntry())
+            return;
+        openings::EmployeeOpening o;
+        o.form = QStringLiteral("frmBuildCentral");
+        o.cancel = CancelOutcome::Notify;
+        o.hiddenFirst = true;
+        openings::employeePick(*h, o);
+    });
+    department("keyEmployeesDataDepartment", "frmBuildCentral", CancelOutcome::Notify);
+    d.setHandler(QStringLiteral("keyEmployeesDataA2Z"),
+                 [h] { openings::allEmployees(*h, QStringLiteral("frmBuildCentral")); });
     employee("keyEmployeesLoansIndividual", "frmLoans", CancelOutcome::CloseAndNotify, kShown);
     department("keyEmployeesLoansDepartment", "frmLoans", CancelOutcome::Leave);
     employee("keyEmployeesInsurancesIndividual", "frmInsurances", CancelOutcome::CloseAndNotify, kShown);

@@ -168,33 +168,10 @@ void thirteenthMonth()
 
 // ---- payroll data entry and processed data ----
 
-// Before the data entry of one employee: an accumulated period is closed to changes; a processed
-// half is opened again (entered, not processed), with a warning, so that it is processed again.
 void dataEntryIndividual(ui::FormHost &host)
 {
-    clsCompanySetup &profile = *gCompanySetup;
-    profile.RefreshCompany();
-    const bool monthly = profile.monthlyPeriod();
-    if (periodAccumulated(profile)) {
-        ui::ShowMessage(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
-                        ui::vbCritical, kEntryTitle);
+    if (!reopenPeriodForIndividualEntry())
         return;
-    }
-    bool reopen = false;
-    if (monthly) {
-        // Both halves entered and not processed, without a word.
-        reopen = !core::flagIsOne(profile.DataEntryStatus) || !core::flagIsOne(profile.DataEntryStatus2)
-                 || core::flagIsOne(profile.DataProcessStatus) || core::flagIsOne(profile.DataProcessStatus2);
-    } else if (profile.Processed()) {
-        ui::ShowMessage(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
-                                       "data, it is strongly recommended to process your payroll data again."),
-                        ui::vbCritical, kEntryTitle);
-        reopen = true;
-    }
-    // The flags alone are written (the status bar follows); nothing is written when they stand.
-    if (reopen)
-        profile.SetPayrollStatus(true, false, false);
-
     openings::EmployeeOpening o;
     o.form = kDataEntry;
     o.cancel = CancelOutcome::CloseAndNotify;
@@ -237,6 +214,35 @@ void viewProcessedIndividual(ui::FormHost &host)
 }
 
 } // namespace
+
+// Before the data entry of one employee: an accumulated period is closed to changes; a processed
+// half is opened again (entered, not processed), with a warning, so that it is processed again.
+bool reopenPeriodForIndividualEntry()
+{
+    clsCompanySetup &profile = *gCompanySetup;
+    profile.RefreshCompany();
+    const bool monthly = profile.monthlyPeriod();
+    if (periodAccumulated(profile)) {
+        ui::ShowMessage(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
+                        ui::vbCritical, kEntryTitle);
+        return false;
+    }
+    bool reopen = false;
+    if (monthly) {
+        // Both halves entered and not processed, without a word.
+        reopen = !core::flagIsOne(profile.DataEntryStatus) || !core::flagIsOne(profile.DataEntryStatus2)
+                 || core::flagIsOne(profile.DataProcessStatus) || core::flagIsOne(profile.DataProcessStatus2);
+    } else if (profile.Processed()) {
+        ui::ShowMessage(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
+                                       "data, it is strongly recommended to process your payroll data again."),
+                        ui::vbCritical, kEntryTitle);
+        reopen = true;
+    }
+    // The flags alone are written (the status bar follows); nothing is written when they stand.
+    if (reopen)
+        profile.SetPayrollStatus(true, false, false);
+    return true;
+}
 
 void registerProcessingCommands(CommandDispatcher &d, ui::FormHost &host)
 {

@@ -43,6 +43,9 @@
 #include "session/frmremindcomputationstatus.h"
 #include "session/frmsetcurrenthalf.h"
 #include "session/frmsetpayrolldate.h"
+#include "recurring_items/frmbuildcentral.h"
+#include "recurring_items/frmledger.h"
+#include "recurring_items/frmpayrolldata.h"
 #include "standing_items/frmstandingitems.h"
 #include "timekeeping/frmattendance.h"
 #include "timekeeping/frmtimeentry.h"
@@ -85,6 +88,9 @@ void registerForms(ui::FormHost &host)
     frmStandingItems::registerWith(host);
     frmEarnDeductTabularEntry::registerWith(host);
     frmOtherEarnDeductEntry::registerWith(host);
+    frmPayrollData::registerWith(host);
+    frmLedger::registerWith(host);
+    frmBuildCentral::registerWith(host);
     frmProcessPayroll::registerWith(host);
     frmNegativeNetPay::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);

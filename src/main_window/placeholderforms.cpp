@@ -52,6 +52,7 @@ const PlaceholderTarget kTargets[] = {
     {"frmLedger", Child, " Employee Ledger", "EmpNum EmpName Code RefNum formName", true},
     // Recurring items
     {"frmPayrollData", Child, "Payroll Data Entry", "ViewMode ModeKey"},
+    {"frmBuildCentral", Child, "Payroll Build Central", "ViewMode ModeKey"},
     {"frmEarnDeductTabularEntry", Child, "Tabular Entry", "FormType Code Description"},
     {"frmOtherEarnDeductEntry", Dialog, "Other Earnings / Deduction Batch Entry", ""},
     // Time-keeping

@@ -138,17 +138,46 @@ frmStandingItems::frmStandingItems(const StandingItemsMember &member, QWidget *p
          }},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F9), [this] { cmdDepartment_Click(0); }},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F10), [this] { cmdDepartment_Click(1); }},
-        {QKeyCombination(Qt::NoModifier, Qt::Key_F3),
-         [this] {
-             QWidget *focus = focusWidget();
-             if (focus == m_txt.value(11))
-                 cmdShowList_Click(11);
-             for (int i : {0, 1, 3, 4})
-                 if (focus == m_dtp.value(i)->lineEdit())
-                     cmdShowList_Click(i);
-         }},
+        {QKeyCombination(Qt::NoModifier, Qt::Key_F3), [this] { ShowListForFocus(); }},
     };
-    ui::installEntryKeys(this, keys);
+    if (!member.tabOfEditor)
+        ui::installEntryKeys(this, keys);
+}
+
+void frmStandingItems::ShowListForFocus()
+{
+    QWidget *focus = focusWidget();
+    if (focus == m_txt.value(11))
+        cmdShowList_Click(11);
+    for (int i : {0, 1, 3, 4})
+        if (focus == m_dtp.value(i)->lineEdit())
+            cmdShowList_Click(i);
+}
+
+ui::Form *frmStandingItems::hostForm() const
+{
+    for (QWidget *w = parentWidget(); m_member.tabOfEditor && w; w = w->parentWidget())
+        if (auto *form = qobject_cast<ui::Form *>(w))
+            return form;
+    return const_cast<frmStandingItems *>(this);
+}
+
+void frmStandingItems::showEmployeeOfEditor(const QString &empNum, const QString &name)
+{
+    m_filling = true;
+    m_txt.value(0)->setText(empNum);
+    m_txt.value(3)->setText(name);
+    m_filling = false;
+    RefreshList(0);
+    RefreshList(1);
+    m_cmd.value(3)->setEnabled(false);
+    settleDisplay();
+}
+
+void frmStandingItems::setItemShown()
+{
+    if (m_member.keepsAmortization)
+        m_keepAmortization = true;
 }
 
 QPushButton *frmStandingItems::cmdFileValue(int index) const
@@ -467,6 +496,13 @@ void frmStandingItems::buildLayout()
     for (const QString &hint : hints)
         status->addWidget(new QLabel(hint, status), 1);
     root->addWidget(status);
+    if (m_member.tabOfEditor) {
+        for (QWidget *w : {static_cast<QWidget *>(profile), static_cast<QWidget *>(pickEmployee),
+                           static_cast<QWidget *>(pickDepartment), static_cast<QWidget *>(m_pointer),
+                           static_cast<QWidget *>(close), static_cast<QWidget *>(status)})
+            w->setVisible(false);
+        root->setContentsMargins(0, 0, 0, 0);
+    }
 
     for (int i = 0; i < 5; ++i) {
         connect(m_cmd.value(i), &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
@@ -727,6 +763,17 @@ void frmStandingItems::RefreshList(int index)
         }
         grid->selectRow(0);
         DisplayRecord(index);
+        if (!m_member.showsFirstRow) {
+            // The first row stays selected; nothing is shown until a row is clicked, so there is
+            // nothing to delete or to open a ledger of.
+            ClearDataEntry(index);
+            if (index == 0) {
+                m_cmd.value(1)->setEnabled(false);
+                m_cmd.value(4)->setEnabled(false);
+            } else {
+                m_delayButtons.value(1)->setEnabled(false);
+            }
+        }
     } else {
         if (index == 0) {
             m_fme.value(0)->setTitle(m_member.countCaption + QStringLiteral("0) "));
@@ -960,9 +1007,11 @@ QString frmStandingItems::codeDescription(const QString &code)
 
 bool frmStandingItems::ValidateEntry()
 {
-    for (int i : {0, 1, 2}) {
+    // The editor checks the dates in its own order, Date Granted first.
+    const QList<int> dates = m_member.datesRequired ? QList<int>{2, 0, 1} : QList<int>{0, 1, 2};
+    for (int i : dates) {
         ui::DateBox *box = m_dtp.value(i);
-        if (!box->isEmpty() && !box->date().isValid()) {
+        if ((m_member.datesRequired || !box->isEmpty()) && !box->date().isValid()) {
             ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
             box->setFocus();
             return false;
@@ -1166,16 +1215,16 @@ void frmStandingItems::cmdFileValue_Click(int index)
 
 void frmStandingItems::openLedger()
 {
-    if (!host() || !host()->isRegistered(QStringLiteral("frmLedger")))
+    ui::FormHost *h = hostForm()->host();
+    if (!h || !h->isRegistered(QStringLiteral("frmLedger")))
         return;
-    ui::FormProperties &ledger = host()->properties(QStringLiteral("frmLedger"));
+    ui::FormProperties &ledger = h->properties(QStringLiteral("frmLedger"));
     ledger.set(QStringLiteral("Code"), m_txt.value(11)->text());
     ledger.set(QStringLiteral("EmpNum"), m_txt.value(0)->text());
     ledger.set(QStringLiteral("EmpName"), m_txt.value(3)->text());
-    ledger.set(QStringLiteral("formName"), m_member.formName);
+    const QString name = hostForm()->formName();
+    ledger.set(QStringLiteral("formName"), name);
     ledger.set(QStringLiteral("RefNum"), m_txt.value(12)->property("tag").toString());
-    ui::FormHost *h = host();
-    const QString name = formName();
     if (m_member.ledgerHidesFirst) {
         h->hide(name);
         h->show(QStringLiteral("frmLedger"));
@@ -1294,14 +1343,15 @@ void frmStandingItems::cmdShowList_Click(int index)
 
 void frmStandingItems::pickPayrollDate(int index)
 {
-    if (!host() || !host()->isRegistered(QStringLiteral("frmDateList")))
+    ui::FormHost *h = hostForm()->host();
+    if (!h || !h->isRegistered(QStringLiteral("frmDateList")))
         return;
-    ui::FormProperties &picker = host()->properties(QStringLiteral("frmDateList"));
+    ui::FormProperties &picker = h->properties(QStringLiteral("frmDateList"));
     const QString preset = gCompanySetup->IsFirstHalf == u"True" ? gCompanySetup->GetCurrentPayrollDate()
                                                                  : gCompanySetup->PayrollDate2;
     picker.set(QStringLiteral("PayrollDate"), preset);
     picker.set(QStringLiteral("Picked"), false);
-    host()->showModal(QStringLiteral("frmDateList"));
+    h->showModal(QStringLiteral("frmDateList"));
     // A picker closed without a pick leaves the box as it was.
     if (picker.value(QStringLiteral("Picked")).toBool()) {
         m_dtp.value(index)->setText(dateText(picker.text(QStringLiteral("PayrollDate"))));

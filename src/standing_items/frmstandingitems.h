@@ -63,6 +63,17 @@ public:
 
     // Closes the window, asking first when there are unsaved edits.
     void CloseForm();
+    // Asks "Record is not yet saved..." when there are unsaved edits; false when the user says No.
+    bool confirmDiscard();
+    // F3: the picker of the focused box (the code, the four dates with a picker), if any.
+    void ShowListForFocus();
+
+    // As a tab of the recurring-items editor: the employee the editor shows (its lists read for him),
+    // and the editor's activation (a loan shown keeps its amortization).
+    void showEmployeeOfEditor(const QString &empNum, const QString &name);
+    // The editor asked about the unsaved edits and the user let them go.
+    void dropUnsavedEdits() { settleDisplay(); }
+    void setItemShown();
 
     // Whether the user changed the entry or delay fields since they were last shown or saved.
     bool hasUnsavedEdits() const { return m_userEdited; }
@@ -95,7 +106,8 @@ private:
     void fillProfile();
     void DisplayRecord(int index);
     bool ValidateEntry();
-    bool confirmDiscard();
+    // The window in the form host: this window, or the editor that holds it as a tab.
+    ui::Form *hostForm() const;
     void markEdited();
     void settleDisplay(); // the program's fills are done: no unsaved edits
 

@@ -32,6 +32,11 @@ struct StandingItemsMember {
     bool focusDateGrantedAfterPick = false;
     bool clearsAfterPick = false;     // entry fields emptied after the employee or department buttons
     bool ledgerHidesFirst = false;    // hides itself before showing the ledger
+    // A tab of the recurring-items editor: no profile, employee buttons, navigator, Close or status bar
+    // of its own (the editor has them); the editor's window opens the pickers and the ledger.
+    bool tabOfEditor = false;
+    bool datesRequired = false;       // Date Granted, Fr and To must all hold dates to save
+    bool showsFirstRow = true;        // a reloaded list shows its first row (else the details stay empty)
 
     static const StandingItemsMember &loans();
     static const StandingItemsMember &insurances();

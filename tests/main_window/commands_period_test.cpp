@@ -508,6 +508,32 @@ private slots:
             QCOMPARE(g_log.last(), QString("load frmPayrollDataEntry ViewMode=0 ModeKey=0001"));
     }
 
+    // The standing-items viewer's employee command passes the same guard before its list opens.
+    void viewerGuardedAsDataEntry()
+    {
+        recordAs("frmBuildCentral", ui::FormKind::MdiChild);
+        useProfile(march(false, "1 1 1", "1 1 1"));
+        {
+            FakeMessages messages;
+            messages.expect("WARNING! Data is already accumulated. You are no longer allowed to make changes.",
+                            ui::vbCritical, "Quorvel");
+            dispatch("keyEmployeesDataIndividual");
+        }
+        QVERIFY(member("objEmployee").calls().isEmpty());
+        QVERIFY(!shown("frmBuildCentral"));
+
+        useProfile(march(false, "1 1 1", "1 1 0"));
+        FakeMessages messages;
+        messages.expect("WARNING! Your data has already been processed. If you make any changes to your data, it is "
+                        "strongly recommended to process your payroll data again.",
+                        ui::vbCritical, "Quorvel");
+        member("objEmployee").pick("0001");
+        dispatch("keyEmployeesDataIndividual");
+        QCOMPARE(m_calls->callsOf("sp_SavePeriodFlags").size(), 1);
+        QVERIFY(shown("frmBuildCentral"));
+        QCOMPARE(g_log.last(), QString("load frmBuildCentral ViewMode=0 ModeKey=0001"));
+    }
+
     void dataEntryCancelledKeepsTheFlags()
     {
         useProfile(march(false, "1 1 1", "1 1 0"));

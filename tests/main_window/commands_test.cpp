@@ -89,6 +89,7 @@ const QStringList kPeriodKeys = {
     "keySwitchCompany",         "keyRemindComputationStatus", "keyUpdateTimekeepingStatus",
     "keyUserSettings",          "keyMenuPasswordSettings",  "keyMenuPassword",
     "keyProcessPayrollIndividual", "keyProjected13thMonth_Compute", "keyProcessLongevity",
+    "keyEmployeesDataIndividual",
 };
 
 } // namespace
@@ -287,6 +288,7 @@ private slots:
         row("keyEmployeesAllowanceDepartment", "frmAllowance", "leave");
         row("keyEmployeesServiceRecordDepartment", "frmServiceRecord", "leave");
         row("keyPayrollDataDepartment", "frmPayrollData", "notify");
+        row("keyEmployeesDataDepartment", "frmBuildCentral", "notify");
         row("keyEmployeesLoansDepartment", "frmLoans", "leave");
         row("keyEmployeesInsurancesDepartment", "frmInsurances", "leave");
         row("keyEmployeesOtherEarningsDepartment", "frmOtherEarnings", "leave");
@@ -360,6 +362,7 @@ private slots:
         QTest::newRow("overtime") << "keyEmployeesOvertimeA2Z" << "frmOvertime";
         QTest::newRow("night differential") << "keyEmployeesNightDiffA2Z" << "frmNightDiff";
         QTest::newRow("manual entry") << "keyManualEntryAdjustmentA2Z" << "frmManualEntry";
+        QTest::newRow("standing-items viewer") << "keyEmployeesDataA2Z" << "frmBuildCentral";
     }
 
     void allEmployeesOpening()

@@ -23,6 +23,7 @@ void registerAll()
     registerDataEntryProcedures(registry);
     registerStandingItemProcedures(registry);
     registerBatchEntryProcedures(registry);
+    registerRecurringItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
     registerTimekeepingProcedures(registry);

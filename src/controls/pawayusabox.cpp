@@ -1,0 +1,191 @@
+#include "controls/pawayusabox.h"
+
+#include "controls/pawayusakeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPalette>
+
+PawaYusaBox::PawaYusaBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_edit);
+    setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
+    m_backColor = m_edit->palette().color(QPalette::Base);
+    m_foreColor = m_edit->palette().color(QPalette::Text);
+    m_edit->installEventFilter(this);
+    m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { textChanged(); });
+}
+
+void PawaYusaBox::setBackColor(const QColor &color)
+{
+    m_backColor = color;
+    if (!m_edit->hasFocus())
+        applyColours(m_backColor, m_foreColor);
+}
+
+void PawaYusaBox::setForeColor(const QColor &color)
+{
+    m_foreColor = color;
+    if (!m_edit->hasFocus())
+        applyColours(m_backColor, m_foreColor);
+}
+
+void PawaYusaBox::applyColours(const QColor &back, const QColor &fore)
+{
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Text, fore);
+    m_edit->setPalette(p);
+}
+
+int PawaYusaBox::Alignment() const
+{
+    const Qt::Alignment a = m_edit->alignment();
+    return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0;
+}
+
+void PawaYusaBox::setAlignment(int alignment)
+{
+    m_edit->setAlignment((alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
+                         | Qt::AlignVCenter);
+}
+
+void PawaYusaBox::setMaxLength(int length)
+{
+    m_maxLength = length;
+    m_edit->setMaxLength(length > 0 ? length : 32767);
+}
+
+void PawaYusaBox::setPasswordChar(const QString &character)
+{
+    m_passwordChar = character;
+    m_edit->setEchoMode(character.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void PawaYusaBox::setText(const QString &text)
+{
+    m_edit->setText(text);
+    if (m_dataType == 1 && m_formatRequired)
+        m_edit->setText(controls::formattedBoxText(m_edit->text(), m_dataFormat));
+}
+
+void PawaYusaBox::textChanged()
+{
+    setLimitFailed(controls::limitFailed(m_edit->text(), m_minValue.toString(), m_maxValue.toString(),
+                                         m_limitRequired));
+    emit Change();
+}
+
+bool PawaYusaBox::typeKey(QChar typed)
+{
+    int ascii = typed.unicode();
+    emit KeyPress(&ascii);
+    if (ascii == 0)
+        return true;
+    controls::BoxKeyState state;
+    state.dataType = m_dataType;
+    state.letterCase = m_letterCase;
+    state.decimalPrecision = m_decimalPrecision;
+    state.negativeRequired = m_negativeRequired;
+    state.limitRequired = m_limitRequired;
+    state.maxValueText = m_maxValue.toString();
+    state.text = m_edit->text();
+    state.caret = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+    state.selectionLength = static_cast<int>(m_edit->selectedText().size());
+    const controls::BoxKeyOutcome out = controls::filterBoxKey(state, QChar(ascii));
+    if (!out.accepted())
+        return true;
+    if (out.minusToFront) {
+        m_edit->deselect();
+        m_edit->setCursorPosition(0);
+        m_edit->insert(QString(out.key));
+        m_edit->end(false);
+    } else {
+        m_edit->insert(QString(out.key));
+    }
+    return true;
+}
+
+void PawaYusaBox::typeText(const QString &text)
+{
+    for (QChar c : text)
+        if (!c.isNull() && c != u'\n' && c != u'\r')
+            typeKey(c);
+}
+
+bool PawaYusaBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_edit)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int shift = (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down
+            || key->key() == Qt::Key_Up) {
+            focusNextPrevChild(key->key() != Qt::Key_Up);
+            emit KeyDown(key->key(), shift);
+            return true;
+        }
+        emit KeyDown(key->key(), shift);
+        if (key->matches(QKeySequence::Paste)) {
+            typeText(QApplication::clipboard()->text());
+            return true;
+        }
+        // Backspace, Delete and the moving keys always pass; typed characters go through the filter.
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+            return typeKey(text.at(0));
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        emit KeyUp(key->key(), (key->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+        return false;
+    }
+    case QEvent::ContextMenu: {
+        // The box's menu, with Paste typed through the filter.
+        QMenu *menu = m_edit->createStandardContextMenu();
+        if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this, [this] { typeText(QApplication::clipboard()->text()); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+        return true;
+    }
+    case QEvent::FocusIn:
+        m_rememberedBack = m_backColor;
+        m_rememberedFore = m_foreColor;
+        applyColours(m_selBackColor, m_selForeColor);
+        QMetaObject::invokeMethod(m_edit, [edit = m_edit] { edit->selectAll(); }, Qt::QueuedConnection);
+        m_edit->selectAll();
+        return false;
+    case QEvent::FocusOut:
+        applyColours(m_rememberedBack.isValid() ? m_rememberedBack : m_backColor,
+                     m_rememberedFore.isValid() ? m_rememberedFore : m_foreColor);
+        if (m_dataType == 1 && m_formatRequired)
+            m_edit->setText(controls::formattedBoxText(m_edit->text(), m_dataFormat));
+        return false;
+    case QEvent::MouseButtonPress:
+        return false;
+    case QEvent::MouseButtonRelease:
+        emit Click();
+        return false;
+    case QEvent::MouseButtonDblClick:
+        emit DblClick();
+        return false;
+    default:
+        return false;
+    }
+}

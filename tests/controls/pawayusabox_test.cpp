@@ -1,0 +1,223 @@
+// The validated text box: its key filter by table (numeric with decimals and sign, the integer-digit
+// limit, letters in one case, digits to a length), the range check, the formatting, and the box
+// itself: pasted text through the filter, the clipboard left alone, colours and Enter.
+
+#include "controls/pawayusabox.h"
+#include "controls/pawayusakeys.h"
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using controls::BoxKeyState;
+
+class PawaYusaBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keyFilter_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<int>("letterCase");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<QString>("maxValue");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selection");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected"); // "" refused
+        QTest::addColumn<bool>("minusToFront");
+
+        // Numeric: decimals after the point.
+        QTest::newRow("third decimal refused") << 1 << 1 << 2 << false << false << "0" << "12.34" << 5 << 0 << "5" << "" << false;
+        QTest::newRow("over a selection accepted") << 1 << 1 << 2 << false << false << "0" << "12.34" << 3 << 2 << "5" << "5" << false;
+        QTest::newRow("second decimal accepted") << 1 << 1 << 2 << false << false << "0" << "12.3" << 4 << 0 << "4" << "4" << false;
+        QTest::newRow("digit before the point") << 1 << 1 << 2 << false << false << "0" << "12.34" << 0 << 0 << "9" << "9" << false;
+        // Numeric: the point.
+        QTest::newRow("point two from the end") << 1 << 1 << 2 << false << false << "0" << "1234" << 2 << 0 << "." << "." << false;
+        QTest::newRow("point at the end") << 1 << 1 << 2 << false << false << "0" << "1234" << 4 << 0 << "." << "." << false;
+        QTest::newRow("point three from the end") << 1 << 1 << 2 << false << false << "0" << "1234" << 1 << 0 << "." << "" << false;
+        QTest::newRow("second point") << 1 << 1 << 2 << false << false << "0" << "1.5" << 3 << 0 << "." << "" << false;
+        QTest::newRow("no decimals: point at the end") << 1 << 1 << 0 << false << false << "0" << "12" << 2 << 0 << "." << "." << false;
+        QTest::newRow("no decimals: point inside") << 1 << 1 << 0 << false << false << "0" << "12" << 1 << 0 << "." << "" << false;
+        QTest::newRow("no decimals: any decimals") << 1 << 1 << 0 << false << false << "0" << "12.3456" << 7 << 0 << "7" << "7" << false;
+        // Numeric: the minus.
+        QTest::newRow("minus goes to the front") << 1 << 1 << 2 << true << false << "0" << "250" << 3 << 0 << "-" << "-" << true;
+        QTest::newRow("minus not allowed") << 1 << 1 << 2 << false << false << "0" << "250" << 3 << 0 << "-" << "" << false;
+        QTest::newRow("second minus") << 1 << 1 << 2 << true << false << "0" << "-250" << 4 << 0 << "-" << "" << false;
+        // Numeric: other keys.
+        QTest::newRow("letter") << 1 << 1 << 2 << false << false << "0" << "" << 0 << 0 << "a" << "" << false;
+        QTest::newRow("blank") << 1 << 1 << 2 << false << false << "0" << "1" << 1 << 0 << " " << "" << false;
+        QTest::newRow("comma") << 1 << 1 << 2 << false << false << "0" << "1" << 1 << 0 << "," << "" << false;
+        QTest::newRow("backspace") << 1 << 1 << 2 << false << true << "9" << "12.34" << 5 << 0 << "\b" << "\b" << false;
+        // Numeric: the integer-digit limit from MaxValue's length.
+        QTest::newRow("fourth digit over 999") << 1 << 1 << 2 << false << true << "999" << "123" << 3 << 0 << "4" << "" << false;
+        QTest::newRow("fourth digit over a selection") << 1 << 1 << 2 << false << true << "999" << "123" << 0 << 1 << "4" << "4" << false;
+        QTest::newRow("third digit under 999") << 1 << 1 << 2 << false << true << "999" << "12" << 2 << 0 << "3" << "3" << false;
+        QTest::newRow("point at position 3") << 1 << 1 << 2 << false << true << "999" << "123" << 3 << 0 << "." << "." << false;
+        QTest::newRow("digit after the point") << 1 << 1 << 2 << false << true << "999" << "123.4" << 5 << 0 << "5" << "5" << false;
+        QTest::newRow("digit before a full point") << 1 << 1 << 2 << false << true << "999" << "123.4" << 0 << 0 << "5" << "" << false;
+        // Letters only.
+        QTest::newRow("small letter as capital") << 3 << 1 << 0 << false << false << "0" << "" << 0 << 0 << "a" << "A" << false;
+        QTest::newRow("capital as small letter") << 3 << 2 << 0 << false << false << "0" << "" << 0 << 0 << "Q" << "q" << false;
+        QTest::newRow("digit in letters") << 3 << 1 << 0 << false << false << "0" << "" << 0 << 0 << "7" << "" << false;
+        QTest::newRow("blank in letters") << 3 << 1 << 0 << false << false << "0" << "AB" << 2 << 0 << " " << "" << false;
+        QTest::newRow("letters, any case: as typed") << 3 << 0 << 0 << false << false << "0" << "" << 0 << 0 << "7" << "7" << false;
+        // Digits to a length.
+        QTest::newRow("one digit by default") << 4 << 1 << 0 << false << false << "0" << "" << 0 << 0 << "5" << "5" << false;
+        QTest::newRow("second digit over the length") << 4 << 1 << 0 << false << false << "0" << "5" << 1 << 0 << "6" << "" << false;
+        QTest::newRow("backspace at the length") << 4 << 1 << 0 << false << false << "0" << "5" << 1 << 0 << "\b" << "\b" << false;
+        QTest::newRow("letter in digits") << 4 << 1 << 0 << false << false << "99" << "" << 0 << 0 << "x" << "" << false;
+        // Any other type: only the case.
+        QTest::newRow("remarks in capitals") << 2 << 1 << 0 << false << false << "0" << "" << 0 << 0 << "b" << "B" << false;
+        QTest::newRow("remarks keep a comma") << 2 << 1 << 0 << false << false << "0" << "" << 0 << 0 << "," << "," << false;
+    }
+
+    void keyFilter()
+    {
+        QFETCH(int, dataType);
+        QFETCH(int, letterCase);
+        QFETCH(int, decimals);
+        QFETCH(bool, negative);
+        QFETCH(bool, limit);
+        QFETCH(QString, maxValue);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(int, selection);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        QFETCH(bool, minusToFront);
+        BoxKeyState s;
+        s.dataType = dataType;
+        s.letterCase = letterCase;
+        s.decimalPrecision = decimals;
+        s.negativeRequired = negative;
+        s.limitRequired = limit;
+        s.maxValueText = maxValue;
+        s.text = text;
+        s.caret = caret;
+        s.selectionLength = selection;
+        const controls::BoxKeyOutcome out = controls::filterBoxKey(s, key.at(0));
+        QCOMPARE(out.accepted() ? QString(out.key) : QString(), expected);
+        QCOMPARE(out.minusToFront, minusToFront);
+    }
+
+    void limitFailed_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("limit");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("below") << "5" << true << true;
+        QTest::newRow("above") << "101" << true << true;
+        QTest::newRow("inside") << "50" << true << false;
+        QTest::newRow("formatted reads 1000") << "1,000.00" << true << true;
+        QTest::newRow("formatted inside") << "1,00.00" << true << false;
+        QTest::newRow("empty reads 0") << "" << true << true;
+        QTest::newRow("not required") << "5" << false << false;
+    }
+
+    void limitFailed()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, limit);
+        QFETCH(bool, failed);
+        QCOMPARE(controls::limitFailed(text, QStringLiteral("10"), QStringLiteral("100"), limit), failed);
+    }
+
+    // A box within its range when formatted: 1,000.00 against 10..5000 is not a failure.
+    void formattedBoxStaysInItsRange()
+    {
+        PawaYusaBox box;
+        box.setLimitRequired(true);
+        box.setMinValue(10);
+        box.setMaxValue(5000);
+        box.setFormatRequired(true);
+        box.setDataFormat(QStringLiteral("#,##0.00"));
+        box.setText(QStringLiteral("1000"));
+        QCOMPARE(box.Text(), QStringLiteral("1,000.00"));
+        QVERIFY(!box.LimitFailed());
+        box.setText(QStringLiteral("abc"));
+        QCOMPARE(box.Text(), QStringLiteral("abc"));
+        QVERIFY(box.LimitFailed());
+    }
+
+    void startValues()
+    {
+        PawaYusaBox box;
+        QCOMPARE(box.property("DataType").toInt(), 1);
+        QCOMPARE(box.property("LetterCase").toInt(), 1);
+        QCOMPARE(box.property("DecimalPrecision").toInt(), 0);
+        QCOMPARE(box.property("MinValue").toInt(), 0);
+        QCOMPARE(box.property("MaxValue").toInt(), 0);
+        QCOMPARE(box.property("LimitRequired").toBool(), false);
+        QCOMPARE(box.property("Required").toBool(), false);
+        QCOMPARE(box.property("SelBackColor").value<QColor>(), QColor(0x99, 0x99, 0x99));
+        QCOMPARE(box.property("SelForeColor").value<QColor>(), QColor(Qt::black));
+        QCOMPARE(box.property("MultiLine").toBool(), false);
+    }
+
+    // Pasted text is typed through the filter; the clipboard keeps its text (even after a right
+    // click); typing and Enter move as the boxes of the entry forms do.
+    void typingPastingAndFocus()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new PawaYusaBox(&window);
+        auto *next = new QLineEdit(&window);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        box->setDecimalPrecision(2);
+        box->setNegativeRequired(true);
+        box->setSelBackColor(QColor(0xD5, 0x9F, 0x9F));
+        box->setBackColor(QColor(0xFF, 0xF0, 0xF2));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->ApplyFocus();
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+        QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), QColor(0xD5, 0x9F, 0x9F));
+
+        QApplication::clipboard()->setText(QStringLiteral("1a2.345-"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->Text(), QStringLiteral("-12.34"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1a2.345-"));
+        QTest::mouseClick(box->lineEdit(), Qt::RightButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1a2.345-"));
+
+        QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(box->Text(), QStringLiteral("-12.3"));
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("x9"));
+        QCOMPARE(box->Text(), QStringLiteral("-12.39"));
+
+        int keyDown = 0;
+        connect(box, &PawaYusaBox::KeyDown, this, [&](int code, int) {
+            if (code == Qt::Key_Return) {
+                QVERIFY(next->hasFocus()); // the move comes first
+                ++keyDown;
+            }
+        });
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(next->hasFocus());
+        QCOMPARE(keyDown, 1);
+        QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xF2));
+    }
+
+    // The host may cancel a key before the filter.
+    void hostCancelsAKey()
+    {
+        PawaYusaBox box;
+        connect(&box, &PawaYusaBox::KeyPress, this, [](int *key) {
+            if (*key == '7')
+                *key = 0;
+        });
+        box.typeText(QStringLiteral("1789"));
+        QCOMPARE(box.Text(), QStringLiteral("189"));
+    }
+};
+
+QTEST_MAIN(PawaYusaBoxTest)
+#include "pawayusabox_test.moc"
