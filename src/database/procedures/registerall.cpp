@@ -24,6 +24,9 @@ void registerAll()
     registerStandingItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
+    registerPayrollRetroProcedures(registry);
+    registerProjectedTaxProcedures(registry);
+    registerIndividualRunProcedures(registry);
     registerTimekeepingProcedures(registry);
     registerReceivablesProcedures(registry);
 }
