@@ -115,11 +115,8 @@ db::Values IndividualRunEngine::processArgumentsOf(const db::Rowset &list, int r
 
 void IndividualRunEngine::begin()
 {
-    m_lock = TakeActionLock(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
+    beginTransaction(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
-        m_tx = std::make_unique<db::Transaction>(db::calls());
-        if (db::Db *database = RunDatabase(); database && database->isPostgres())
-            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
         for (int i = 0; i < count(); ++i)
             db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"),
                              {m_settings.halfDate, m_employees.Item(i).EmpNum()});
@@ -157,17 +154,14 @@ void IndividualRunEngine::finish()
 {
     try {
         absorbAndMarkProcessed(m_settings, employeeNumbers());
-        m_tx->commit();
+        commitTransaction();
     } catch (...) {
         abort();
         throw;
     }
-    m_tx.reset();
-    m_lock.reset();
 }
 
 void IndividualRunEngine::abort()
 {
-    m_tx.reset(); // rolls back
-    m_lock.reset();
+    endTransaction();
 }

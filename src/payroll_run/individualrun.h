@@ -8,13 +8,6 @@
 #include <QString>
 #include <QVector>
 
-#include <memory>
-
-namespace db {
-class ActionLock;
-class Transaction;
-} // namespace db
-
 // The employee list of the individual run (sp_GetProcessEmployees_Individual) with its ticks and
 // hidden rows, and the selection rules of its boxes. Column 1 holds the tick ("1" ticked), column 2
 // the name, column 3 the negative mark, column 26 the report group.
@@ -70,7 +63,6 @@ public:
     bool step() override;
     void finish() override;
     void abort() override;
-    bool running() const override { return static_cast<bool>(m_tx); }
 
     // The regular run's arguments of a row of the list.
     static db::Values processArgumentsOf(const db::Rowset &list, int row, const RunSettings &settings);
@@ -79,6 +71,4 @@ private:
     RunSettings m_settings;
     bool m_recompute = false;
     QList<QString> m_taxStatus;
-    std::unique_ptr<db::ActionLock> m_lock;
-    std::unique_ptr<db::Transaction> m_tx;
 };

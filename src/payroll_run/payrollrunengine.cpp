@@ -105,12 +105,8 @@ int PayrollRunEngine::load()
 
 void PayrollRunEngine::begin()
 {
-    m_lock = TakeActionLock(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
+    beginTransaction(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
-        m_tx = std::make_unique<db::Transaction>(db::calls());
-        // A run may take long: no statement time-out on the server for its transaction.
-        if (db::Db *database = RunDatabase(); database && database->isPostgres())
-            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
         db::Values init{m_settings.halfDate};
         if (m_settings.groupRun)
             init << m_settings.group;
@@ -151,17 +147,14 @@ void PayrollRunEngine::finish()
             tail << QString() << m_settings.company;
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), tail);
         absorbAndMarkProcessed(m_settings, employeeNumbers());
-        m_tx->commit();
+        commitTransaction();
     } catch (...) {
         abort();
         throw;
     }
-    m_tx.reset();
-    m_lock.reset();
 }
 
 void PayrollRunEngine::abort()
 {
-    m_tx.reset(); // rolls back
-    m_lock.reset();
+    endTransaction();
 }

@@ -60,12 +60,9 @@ public:
     // Finalises, absorbs negative net pays, sets the period flags and commits.
     void finish() override;
     void abort() override;
-    bool running() const override { return static_cast<bool>(m_tx); }
 
     const RunSettings &settings() const { return m_settings; }
 
 private:
     RunSettings m_settings;
-    std::unique_ptr<db::ActionLock> m_lock;
-    std::unique_ptr<db::Transaction> m_tx;
 };

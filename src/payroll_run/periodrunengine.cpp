@@ -24,11 +24,8 @@ int PeriodRunEngine::loadList(const QString &group, const QString &company)
 
 void PeriodRunEngine::begin()
 {
-    m_lock = TakeActionLock(lockName(), lockCaption());
+    beginTransaction(lockName(), lockCaption());
     try {
-        m_tx = std::make_unique<db::Transaction>(db::calls());
-        if (db::Db *database = RunDatabase(); database && database->isPostgres())
-            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
         initialize();
     } catch (...) {
         abort();
@@ -55,19 +52,16 @@ void PeriodRunEngine::finish()
 {
     try {
         finalize();
-        m_tx->commit();
+        commitTransaction();
     } catch (...) {
         abort();
         throw;
     }
-    m_tx.reset();
-    m_lock.reset();
 }
 
 void PeriodRunEngine::abort()
 {
-    m_tx.reset(); // rolls back
-    m_lock.reset();
+    endTransaction();
 }
 
 // ---- Retro ----

@@ -5,13 +5,6 @@
 
 #include <QString>
 
-#include <memory>
-
-namespace db {
-class ActionLock;
-class Transaction;
-} // namespace db
-
 // The retro and projected-tax runs: the employees of a list, an initialising call, one call per
 // employee and a finalising call, the whole run one transaction under the run's own lock. Neither
 // changes a period flag.
@@ -23,7 +16,6 @@ public:
     bool step() override;
     void finish() override;
     void abort() override;
-    bool running() const override { return static_cast<bool>(m_tx); }
 
     // The status line while the employees are processed and while the run is finalised.
     virtual QString processingText() const = 0;
@@ -39,8 +31,6 @@ protected:
     virtual void finalize() = 0;
 
 private:
-    std::unique_ptr<db::ActionLock> m_lock;
-    std::unique_ptr<db::Transaction> m_tx;
 };
 
 // The retro run: the employees of every group (ProcessOnce 1) or of group "R", of the selected

@@ -1,6 +1,39 @@
 #include "payroll_run/runengine.h"
 
+#include "platform/db/calls.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "session/periodlock.h"
+
 #include <cmath>
+
+RunEngine::~RunEngine() = default;
+
+void RunEngine::beginTransaction(const QString &lockName, const QString &caption)
+{
+    m_lock = TakeActionLock(lockName, caption);
+    try {
+        m_tx = std::make_unique<db::Transaction>(db::calls());
+        if (db::Db *database = RunDatabase(); database && database->isPostgres())
+            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+    } catch (...) {
+        endTransaction();
+        throw;
+    }
+}
+
+void RunEngine::commitTransaction()
+{
+    m_tx->commit();
+    m_tx.reset();
+    m_lock.reset();
+}
+
+void RunEngine::endTransaction()
+{
+    m_tx.reset(); // rolls back
+    m_lock.reset();
+}
 
 QString RunEngine::percentText() const
 {

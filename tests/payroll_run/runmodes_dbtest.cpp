@@ -5,6 +5,7 @@
 // fails, is killed or meets another workstation's lock leaving the database as it was.
 
 #include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
 #include "payroll_run/individualrun.h"
 #include "payroll_run/payrollrunengine.h"
 #include "payroll_run/periodrunengine.h"
@@ -592,6 +593,65 @@ private slots:
         const QString after = linesOf(QStringLiteral("N001"), date(2025, 3, 15));
         QVERIFY2(after.startsWith(QStringLiteral("001:30000.00:R 301:500.00:X 302:437.50:R 303:100.00:R 304:")), qPrintable(after));
         QVERIFY2(after.contains(QStringLiteral(":X 351:1000.00:X")), qPrintable(after));
+    }
+
+    // The demo hospital: the employee whose remark announces a step increment differential gets
+    // his retro for the previous month as one RETRO line; once the half is processed the retro
+    // warns; two employees ticked in the individual run are processed and the half marked.
+    void demoHospital()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        database::createDemoHospital(d(), 60, date(2026, 3, 10));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroApply = ?"),
+             {date(2026, 2, 1), date(2026, 2, 28), date(2026, 3, 15)});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        const Rowset remarked = d().query(QStringLiteral("SELECT Empnum FROM tbpPayrollRemarks WHERE Remarks LIKE 'Step "
+                                                         "increment%'"),
+                                          {}, {db::col("Empnum")});
+        QCOMPARE(remarked.size(), 1);
+        const QString empnum = remarked.text(0, 0);
+        RetroRunEngine retro;
+        QVERIFY(retro.load() > 40);
+        retro.begin();
+        while (retro.step()) {
+        }
+        retro.finish();
+        QCOMPARE(retro.warning(), QString());
+        const Rowset lines = d().query(QStringLiteral("SELECT Empnum, Amount FROM tbpDataMonth WHERE Source = 'T'"), {},
+                                       {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.text(0, 0), empnum);
+        const Rowset detail = d().query(QStringLiteral("SELECT SUM(Difference), COUNT(*) FROM tbpRetroDetail WHERE Empnum = ?"),
+                                        {empnum},
+                                        {db::col("d", db::ColumnType::Numeric), db::col("n", db::ColumnType::Integer)});
+        QCOMPARE(detail.integer(0, 1), qint64(2));
+        QVERIFY(lines.amount(0, 1) > Decimal());
+        QCOMPARE(lines.amount(0, 1), detail.amount(0, 0));
+
+        // Two employees through the individual run: the half is processed.
+        const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {QStringLiteral("CLERK")});
+        QVERIFY(list.size() > 40);
+        std::unique_ptr<IndividualRunEngine> engine = individualRun({0, 1});
+        engine->begin();
+        while (engine->step()) {
+        }
+        engine->finish();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE Source = 'R'"), {},
+                                      {db::col("Empnum")});
+        QCOMPARE(paid.size(), 2);
+        RetroRunEngine again;
+        again.load();
+        again.begin();
+        while (again.step()) {
+        }
+        again.finish();
+        QCOMPARE(again.warning(), QStringLiteral("The payroll of 03/15/2026 was processed before the retro; process it "
+                                                 "again to withhold tax on the retro pay."));
     }
 
     // A cancel after two employees, or an error at the third, leaves the database as it was.

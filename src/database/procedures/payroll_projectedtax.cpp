@@ -8,6 +8,7 @@
 #include "database/payroll/projectedtax.h"
 #include "database/payroll/thirteenthmonth.h"
 #include "database/procedures/payroll_run.h"
+#include "database/procedures/connectioncache.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/db.h"
@@ -15,9 +16,6 @@
 #include "platform/db/registry.h"
 #include "platform/db/signature.h"
 
-#include <QMutex>
-
-#include <map>
 #include <memory>
 
 namespace database::projectedtax {
@@ -51,32 +49,20 @@ struct TaxCache {
     QHash<QString, Decimal> projected13th;
 };
 
-QMutex &cacheMutex()
+ConnectionCache<TaxCache> &caches()
 {
-    static QMutex m;
-    return m;
-}
-
-std::map<const db::Db *, std::shared_ptr<TaxCache>> &caches()
-{
-    static std::map<const db::Db *, std::shared_ptr<TaxCache>> c;
+    static ConnectionCache<TaxCache> c;
     return c;
 }
 
 std::shared_ptr<TaxCache> cacheOf(const db::Db &db)
 {
-    QMutexLocker lock(&cacheMutex());
-    const auto it = caches().find(&db);
-    return it == caches().end() ? nullptr : it->second;
+    return caches().of(db);
 }
 
 void setCache(const db::Db &db, std::shared_ptr<TaxCache> cache)
 {
-    QMutexLocker lock(&cacheMutex());
-    if (cache)
-        caches()[&db] = std::move(cache);
-    else
-        caches().erase(&db);
+    caches().set(db, std::move(cache));
 }
 
 const QList<db::Column> &settingsColumns()

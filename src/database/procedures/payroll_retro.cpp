@@ -6,15 +6,13 @@
 #include "core/flags.h"
 #include "core/numbers.h"
 #include "database/payroll/retro.h"
+#include "database/procedures/connectioncache.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/signature.h"
 
-#include <QMutex>
-
-#include <map>
 #include <memory>
 
 namespace database::payrollretro {
@@ -56,32 +54,20 @@ struct RetroCache {
     QHash<QString, QList<payroll::RetroLine>> lines;
 };
 
-QMutex &cacheMutex()
+ConnectionCache<RetroCache> &caches()
 {
-    static QMutex m;
-    return m;
-}
-
-std::map<const db::Db *, std::shared_ptr<RetroCache>> &caches()
-{
-    static std::map<const db::Db *, std::shared_ptr<RetroCache>> c;
+    static ConnectionCache<RetroCache> c;
     return c;
 }
 
 std::shared_ptr<RetroCache> cacheOf(const db::Db &db)
 {
-    QMutexLocker lock(&cacheMutex());
-    const auto it = caches().find(&db);
-    return it == caches().end() ? nullptr : it->second;
+    return caches().of(db);
 }
 
 void setCache(const db::Db &db, std::shared_ptr<RetroCache> cache)
 {
-    QMutexLocker lock(&cacheMutex());
-    if (cache)
-        caches()[&db] = std::move(cache);
-    else
-        caches().erase(&db);
+    caches().set(db, std::move(cache));
 }
 
 // The company profile's retro settings; nullopt when they cannot be used for `apply`.
