@@ -24,6 +24,8 @@
 #include "payroll_run/frmnegativenetpay.h"
 #include "payroll_run/frmnegativenetpayhierarchy.h"
 #include "payroll_run/frmprocesspayroll.h"
+#include "payroll_run/frmprocesspayrollindividual.h"
+#include "payroll_run/frmprojectedtaxsettings.h"
 #include "platform/ui/formhost.h"
 #include "receivables/frmreceivables.h"
 #include "recurring_items/frmearndeducttabularentry.h"
@@ -92,6 +94,8 @@ void registerForms(ui::FormHost &host)
     frmLedger::registerWith(host);
     frmBuildCentral::registerWith(host);
     frmProcessPayroll::registerWith(host);
+    frmProjectedTaxSettings::registerWith(host);
+    frmProcessPayrollIndividual::registerWith(host);
     frmNegativeNetPay::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);

@@ -1,6 +1,8 @@
 #include "payroll_run/frmprocesspayroll.h"
 
 #include "core/flags.h"
+#include "payroll_run/payrollrunengine.h"
+#include "payroll_run/periodrunengine.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/formhost.h"
@@ -248,35 +250,38 @@ void frmProcessPayroll::cmdDone_Click()
         const bool groupRun = core::flagNumberEquals(gPayrollSetup->ProcessOnce(), 0);
         const QString group = m_txtGroup->text();
         const QString description = m_lblDescription->text();
-        if (groupRun && group.isEmpty() && (description.isEmpty() || description == u"UNKNOWN")) {
+        const int runMode = mode();
+        // The retro and projected-tax runs choose their own groups; the box is the regular run's.
+        if (runMode == 0 && groupRun && group.isEmpty() && (description.isEmpty() || description == u"UNKNOWN")) {
             ui::ShowMessage(QStringLiteral("Report Group do not exist."), ui::vbExclamation, kMessageTitle);
             m_txtGroup->setFocus();
             return;
         }
+        QString rightsGroup;
+        std::unique_ptr<RunEngine> engine = makeEngine(group, rightsGroup);
         // The rights are checked against what the run processes: a run of everyone needs the
         // scope of every group.
-        if (core::flagIsOne(gPayrollSetup->FilterReportByUserSettings())
-            && !gUserSettings->blnCanProcess(groupRun ? group : QStringLiteral("*"))) {
+        if (core::flagIsOne(gPayrollSetup->FilterReportByUserSettings()) && !gUserSettings->blnCanProcess(rightsGroup)) {
             ui::ShowMessage(QStringLiteral("You do not have rights to process the selected report group."),
                             ui::vbExclamation, kMessageTitle);
             if (m_txtGroup->isVisible())
                 m_txtGroup->setFocus();
             return;
         }
-        if (mode() != 0) {
-            ui::ShowMessage(QStringLiteral("This run is not available yet."), ui::vbInformation, kMessageTitle);
-            return;
-        }
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
         m_cancel = false;
-        if (windowTitle() != runCaption())
-            setWindowTitle(runCaption());
+        const QString date = gCompanySetup->GetCurrentPayrollDateByPass();
+        const QString title = runMode == 2   ? QStringLiteral("Projected Tax processing for %1...").arg(date)
+                              : runMode == 3 ? QStringLiteral("Retro processing for %1...").arg(date)
+                                             : runCaption();
+        if (windowTitle() != title)
+            setWindowTitle(title);
         m_lblPercent->show();
         m_lblStatusText->setText(QStringLiteral("Initializing process procedures..."));
 
-        m_engine = std::make_unique<PayrollRunEngine>(RunSettings::fromSession(group, m_chkReapply->isChecked()));
-        if (m_engine->load() == 0) {
+        m_engine = std::move(engine);
+        if (m_engine->load() == 0 && runMode == 0) {
             m_engine.reset();
             m_cancel = true;
             ui::ShowMessage(QStringLiteral("There are no employee to process."), ui::vbInformation, kMessageTitle);
@@ -287,11 +292,31 @@ void frmProcessPayroll::cmdDone_Click()
         m_prbProcess->setValue(0);
         m_engine->begin();
         m_state = State::Running;
-        m_lblStatusText->setText(QStringLiteral("Processing..."));
+        const auto *period = dynamic_cast<const PeriodRunEngine *>(m_engine.get());
+        m_lblStatusText->setText(period ? period->processingText() : QStringLiteral("Processing..."));
         m_lastPaint.invalidate();
         m_timer->start();
     } catch (const std::exception &error) {
         fail(error);
+    }
+}
+
+std::unique_ptr<RunEngine> frmProcessPayroll::makeEngine(const QString &group, QString &rightsGroup) const
+{
+    switch (mode()) {
+    case 2:
+        rightsGroup = QStringLiteral("R");
+        return std::make_unique<ProjectedTaxRunEngine>(RunSettings::fromSession(QString(), m_chkReapply->isChecked()));
+    case 3: {
+        auto retro = std::make_unique<RetroRunEngine>();
+        rightsGroup = retro->group();
+        return retro;
+    }
+    default: {
+        auto run = std::make_unique<PayrollRunEngine>(RunSettings::fromSession(group, m_chkReapply->isChecked()));
+        rightsGroup = run->settings().groupRun ? group : QStringLiteral("*");
+        return run;
+    }
     }
 }
 
@@ -330,7 +355,7 @@ void frmProcessPayroll::paintProgress(bool force)
     if (!force && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintMilliseconds)
         return;
     m_lastPaint.restart();
-    const PayrollRunEngine &e = *m_engine;
+    const RunEngine &e = *m_engine;
     const double max = e.maximum();
     m_prbProcess->setValue(max > 0 ? static_cast<int>(e.processed() / max * 1000.0) : 0);
     m_lblPercent->setText(e.percentText());
@@ -344,8 +369,12 @@ void frmProcessPayroll::paintProgress(bool force)
 void frmProcessPayroll::completeRun()
 {
     paintProgress(true);
-    m_lblStatusText->setText(QStringLiteral("Finalizing process procedures..."));
+    const auto *period = dynamic_cast<const PeriodRunEngine *>(m_engine.get());
+    m_lblStatusText->setText(period ? period->finalizingText() : QStringLiteral("Finalizing process procedures..."));
     m_engine->finish();
+    QString warning;
+    if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
+        warning = retro->warning();
     m_engine.reset();
     m_prbProcess->setValue(m_prbProcess->maximum());
     m_lblPercent->setText(QStringLiteral("100%"));
@@ -358,6 +387,8 @@ void frmProcessPayroll::completeRun()
     m_frameDetails->hide();
     m_lblPercent->hide();
     adjustSize();
+    if (!warning.isEmpty())
+        ui::ShowMessage(warning, ui::vbExclamation, QStringLiteral("Malvery"));
     ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll_run/payrollrunengine.h"
+#include "payroll_run/runengine.h"
 #include "platform/ui/form.h"
 
 #include <QElapsedTimer>
@@ -62,6 +62,8 @@ private:
     void stopTimer();
     int mode() const;
     static QString runCaption();
+    // The run of the dialog's mode and the group whose rights it needs.
+    std::unique_ptr<RunEngine> makeEngine(const QString &group, QString &rightsGroup) const;
 
     QLineEdit *m_txtGroup;
     QLineEdit *m_lblDescription;
@@ -82,6 +84,6 @@ private:
     State m_state = State::Ready;
     bool m_cancel = true;
     bool m_unloading = false;
-    std::unique_ptr<PayrollRunEngine> m_engine;
+    std::unique_ptr<RunEngine> m_engine;
     QElapsedTimer m_lastPaint;
 };

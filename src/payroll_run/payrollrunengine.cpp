@@ -9,8 +9,6 @@
 #include "session/periodlock.h"
 #include "session/sessionstate.h"
 
-#include <cmath>
-
 RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
 {
     const clsCompanySetup &p = *gCompanySetup;
@@ -70,6 +68,24 @@ db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
     return a;
 }
 
+void absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
+{
+    if (s.viewHierarchy) {
+        for (const QString &empnum : employees) {
+            const db::Rowset negative =
+                db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {s.halfDate, empnum});
+            for (int r = 0; r < negative.size(); ++r)
+                db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"), {negative.text(r, 0), s.halfDate});
+        }
+    }
+    // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
+    // accumulated flags.
+    const QString half = s.monthlyPeriod ? QStringLiteral("B") : (s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
+    db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                     {s.multipleCompany ? s.company : QString(), half, QString(), QStringLiteral("1"),
+                      s.monthlyPeriod ? QString() : QStringLiteral("0")});
+}
+
 PayrollRunEngine::PayrollRunEngine(RunSettings settings) : m_settings(std::move(settings)) {}
 
 PayrollRunEngine::~PayrollRunEngine()
@@ -89,12 +105,8 @@ int PayrollRunEngine::load()
 
 void PayrollRunEngine::begin()
 {
-    m_lock = TakeActionLock(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
+    beginTransaction(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
-        m_tx = std::make_unique<db::Transaction>(db::calls());
-        // A run may take long: no statement time-out on the server for its transaction.
-        if (db::Db *database = RunDatabase(); database && database->isPostgres())
-            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
         db::Values init{m_settings.halfDate};
         if (m_settings.groupRun)
             init << m_settings.group;
@@ -134,46 +146,15 @@ void PayrollRunEngine::finish()
         else if (m_settings.multipleCompany)
             tail << QString() << m_settings.company;
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), tail);
-        if (m_settings.viewHierarchy) {
-            for (int i = 0; i < count(); ++i) {
-                const db::Rowset negative =
-                    db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
-                                     {m_settings.halfDate, m_employees.Item(i).EmpNum()});
-                for (int r = 0; r < negative.size(); ++r)
-                    db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"),
-                                     {negative.text(r, 0), m_settings.halfDate});
-            }
-        }
-        // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
-        // accumulated flags.
-        const QString half = m_settings.monthlyPeriod ? QStringLiteral("B")
-                                                      : (m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
-        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                         {m_settings.multipleCompany ? m_settings.company : QString(), half, QString(),
-                          QStringLiteral("1"), m_settings.monthlyPeriod ? QString() : QStringLiteral("0")});
-        m_tx->commit();
+        absorbAndMarkProcessed(m_settings, employeeNumbers());
+        commitTransaction();
     } catch (...) {
         abort();
         throw;
     }
-    m_tx.reset();
-    m_lock.reset();
 }
 
 void PayrollRunEngine::abort()
 {
-    m_tx.reset(); // rolls back
-    m_lock.reset();
-}
-
-QString PayrollRunEngine::percentText() const
-{
-    const double max = maximum();
-    const double value = max > 0 ? m_next / max * 100.0 : 0.0;
-    return QString::number(static_cast<long long>(std::nearbyint(value))) + u'%';
-}
-
-QString PayrollRunEngine::countText() const
-{
-    return QStringLiteral("%1/%2").arg(m_next).arg(count());
+    endTransaction();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "payroll_run/clsprocessemployee.h"
+#include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 
 #include <QString>
@@ -41,41 +41,28 @@ struct RunSettings {
 // the employee list gave them.
 db::Values processArguments(const clsProcessEmployee &employee, const RunSettings &settings);
 
+// After the employees of a run: the absorption of their negative net pays (site option
+// ViewHierarchy) and the period flags of the half (processed, no longer accumulated).
+void absorbAndMarkProcessed(const RunSettings &settings, const QStringList &employees);
+
 // The regular run without a window: one employee per step, driven by the run dialog between window
 // events, by the tests and by the benchmark. The whole run is one transaction under the "RUN" lock:
 // initialise, every employee, finalise, the absorption of negative net pays and the period flags
 // commit together; a cancel or an error leaves the database as it was before the run began.
-class PayrollRunEngine {
+class PayrollRunEngine : public RunEngine {
 public:
     explicit PayrollRunEngine(RunSettings settings);
-    ~PayrollRunEngine();
+    ~PayrollRunEngine() override;
 
-    // Reads the employees of the run; the number found.
-    int load();
-    // Takes the lock, begins the transaction and initialises. Throws (the lock's refusal included).
-    void begin();
-    // Processes the next employee; false when every employee has been processed.
-    bool step();
+    int load() override;
+    void begin() override;
+    bool step() override;
     // Finalises, absorbs negative net pays, sets the period flags and commits.
-    void finish();
-    // Rolls back and lets the lock go (a cancel, an error).
-    void abort();
+    void finish() override;
+    void abort() override;
 
-    int count() const { return m_employees.Count(); }
-    int processed() const { return m_next; }
-    bool running() const { return static_cast<bool>(m_tx); }
-    const clsProcessEmployee *current() const { return m_next > 0 ? &m_employees.Item(m_next - 1) : nullptr; }
-    // The progress bar: from 0 to n + 3 % of n.
-    double maximum() const { return count() + count() * 0.03; }
-    // "97%" (halves to even) and "3/40".
-    QString percentText() const;
-    QString countText() const;
     const RunSettings &settings() const { return m_settings; }
 
 private:
     RunSettings m_settings;
-    clsProcessCollection m_employees;
-    int m_next = 0;
-    std::unique_ptr<db::ActionLock> m_lock;
-    std::unique_ptr<db::Transaction> m_tx;
 };

@@ -3,7 +3,10 @@
 // only after a completed run, and a cancel or an error rolling back.
 
 #include "payroll_run/frmprocesspayroll.h"
+#include "payroll_run/frmprojectedtaxsettings.h"
 #include "payroll_run/payrollrunengine.h"
+#include "payroll_run/periodrunengine.h"
+#include "platform/ui/datebox.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/profilefixture.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -109,6 +113,17 @@ class FrmProcessPayrollTest : public QObject {
                 {"DataEntryStatus", "1"},      {"BonusFirstDate", "01/01/2025"}, {"LatePayrollAdjBasis", ""}};
     }
 
+    static db::Rowset settingsRow(const char *months, const char *periods, const QString &half)
+    {
+        return db::Rowset({{QStringLiteral("PeriodsLeft_Monthly"), db::ColumnType::Numeric},
+                           {QStringLiteral("PeriodsLeft_Semi"), db::ColumnType::Numeric},
+                           {QStringLiteral("Payrolldate"), db::ColumnType::Date},
+                           {QStringLiteral("ReportGroup")},
+                           {QStringLiteral("CurrentHalf")}},
+                          {{QString::fromLatin1(months), QString::fromLatin1(periods), QDate(2025, 7, 15),
+                            QStringLiteral("R"), half}});
+    }
+
     QStringList callNames() const
     {
         QStringList names;
@@ -134,6 +149,7 @@ private slots:
         m_area->show();
         m_host = new ui::FormHost(m_area);
         frmProcessPayroll::registerWith(*m_host);
+        frmProjectedTaxSettings::registerWith(*m_host);
     }
 
     void cleanup()
@@ -194,6 +210,270 @@ private slots:
         QCOMPARE(a.at(56).toString(), QStringLiteral("01/01/2025"));
         if (multiCompany)
             QCOMPARE(a.at(62).toString(), QStringLiteral("02"));
+    }
+
+    // The retro mode: the groups by ProcessOnce, the company of a multi-company site, a pair of
+    // arguments per employee with the retro date as the profile holds it, the finalise with the
+    // active half's date and its warning; one transaction, no period flag.
+    void retroRun_data()
+    {
+        QTest::addColumn<QString>("processOnce");
+        QTest::addColumn<bool>("multiCompany");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("rights");
+        QTest::newRow("everyone at once") << "1" << false << "" << "" << "*";
+        QTest::newRow("by group: the regular employees") << "0" << false << "R" << "" << "R";
+        QTest::newRow("multi-company") << "1" << true << "" << "02" << "*";
+    }
+    void retroRun()
+    {
+        QFETCH(QString, processOnce);
+        QFETCH(bool, multiCompany);
+        QFETCH(QString, group);
+        QFETCH(QString, company);
+        QFETCH(QString, rights);
+        auto profile = firstHalf();
+        profile["IsFirstHalf"] = "False";
+        profile["RetroApply"] = "3/31/2025";
+        const QHash<QString, QString> site{{"PROCESSONCE", processOnce},
+                                           {"ISMULTIPLECOMPANY", multiCompany ? "1" : "0"},
+                                           {"FILTERREPORTBYUSERSETTINGS", "1"}};
+        setUp(profile, site);
+        m_calls->script(QStringLiteral("options.loadAll"), options(site));
+        m_calls->script(QStringLiteral("rights.canProcess"), db::Rowset({{QStringLiteral("x")}}, {{1}}));
+        gCompanyCode = QStringLiteral("02");
+        m_host->properties(kForm).set(QStringLiteral("Mode"), 3);
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2));
+        const QString warning = QStringLiteral("The payroll of 03/31/2025 was processed before the retro; process it again "
+                                               "to withhold tax on the retro pay.");
+        m_calls->script(QStringLiteral("sp_ProcessRetro_Finalize"),
+                        db::Rowset({{QStringLiteral("Employees")}, {QStringLiteral("TotalRate")},
+                                    {QStringLiteral("TotalCBA")}, {QStringLiteral("Warning")}},
+                                   {{2, 0, 0, warning}}));
+        FakeMessages messages;
+        messages.expect(warning, ui::vbExclamation, QStringLiteral("Malvery"));
+        messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            button("cmdDone")->click();
+            QCOMPARE(f->windowTitle(), QStringLiteral("Retro processing for 03/31/2025..."));
+            QTRY_VERIFY(qobject_cast<frmProcessPayroll *>(f)->state() == frmProcessPayroll::State::Completed);
+            button("cmdDone")->click();
+        });
+        QCOMPARE(m_calls->callsOf(QStringLiteral("rights.canProcess")).first().args,
+                 db::Values({QStringLiteral("CLERK"), rights}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetProcessEmployees")).first().args, db::Values({group, company}));
+        QStringList names = callNames();
+        names.removeAll(QStringLiteral("rights.canProcess"));
+        QCOMPARE(names, QStringList({"sp_GetProcessEmployees", "sp_ProcessRetro_Initialize", "sp_ProcessRetro",
+                                     "sp_ProcessRetro", "sp_ProcessRetro_Finalize"}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro_Initialize")).first().args,
+                 db::Values({QStringLiteral("3/31/2025")}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro")).at(1).args,
+                 db::Values({QStringLiteral("E002"), QStringLiteral("3/31/2025")}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro_Finalize")).first().args,
+                 db::Values({QStringLiteral("03/31/2025")}));
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
+        QCOMPARE(messages.pending(), 0);
+    }
+
+    // An empty list still initialises and finalises, and ends as a completed run; a cancel of a
+    // retro rolls back without the finalise.
+    void retroEmptyAndCancelled()
+    {
+        auto profile = firstHalf();
+        profile["RetroApply"] = "03/15/2025";
+        setUp(profile, {{"PROCESSONCE", "1"}});
+        m_host->properties(kForm).set(QStringLiteral("Mode"), 3);
+        // Nobody the first time, four the second.
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(0));
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(4));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+            modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+                button("cmdDone")->click();
+                QTRY_VERIFY(qobject_cast<frmProcessPayroll *>(f)->state() == frmProcessPayroll::State::Completed);
+                button("cmdDone")->click();
+            });
+        }
+        QCOMPARE(callNames(), QStringList({"sp_GetProcessEmployees", "sp_ProcessRetro_Initialize",
+                                           "sp_ProcessRetro_Finalize"}));
+
+        m_calls->clearLog();
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to cancel?"), ui::vbYesNo,
+                        QStringLiteral("Processing Payroll data..."), ui::vbYes);
+        messages.expect(QStringLiteral("Processing has been cancelled."), ui::vbInformation, QStringLiteral("Processing..."));
+        m_calls->onExec = [&](const QString &name) {
+            if (name == u"sp_ProcessRetro")
+                button("cmdDone")->click();
+        };
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *) {
+            button("cmdDone")->click();
+            QTRY_VERIFY(!m_host->isLoaded(kForm));
+        });
+        m_calls->onExec = {};
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro")).size(), 1);
+        QVERIFY(!callNames().contains(QStringLiteral("sp_ProcessRetro_Finalize")));
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit", "begin", "rollback"}));
+    }
+
+    // The projected-tax mode: group "R", the first 54 arguments with the period date at 46 for
+    // every employee whatever the site variant, no company argument; the finalise with the half
+    // letter and the half date; no absorption and no flag.
+    void projectedTaxRun_data()
+    {
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<bool>("multiCompany");
+        QTest::addColumn<QString>("date46");
+        QTest::newRow("second half") << false << false << "03/31/2025";
+        QTest::newRow("monthly, second half: the period date") << true << false << "03/15/2025";
+        QTest::newRow("multi-company, variant 7") << false << true << "03/31/2025";
+    }
+    void projectedTaxRun()
+    {
+        QFETCH(bool, monthly);
+        QFETCH(bool, multiCompany);
+        QFETCH(QString, date46);
+        auto profile = firstHalf();
+        profile["IsFirstHalf"] = "False";
+        profile["IsSameHalf"] = monthly ? "True" : "False";
+        setUp(profile, {{"PROCESSONCE", "1"},
+                        {"ISMULTIPLECOMPANY", multiCompany ? "1" : "0"},
+                        {"CLIENTTYPE", "7"},
+                        {"VIEWHIERARCHY", "1"}});
+        gCompanyCode = QStringLiteral("02");
+        m_host->properties(kForm).set(QStringLiteral("Mode"), 2);
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2, QStringLiteral("P")));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            button("cmdDone")->click();
+            QCOMPARE(f->windowTitle(), QStringLiteral("Projected Tax processing for 03/31/2025..."));
+            QTRY_VERIFY(qobject_cast<frmProcessPayroll *>(f)->state() == frmProcessPayroll::State::Completed);
+            button("cmdDone")->click();
+        });
+        QCOMPARE(callNames(), QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Tax_Initialize",
+                                           "sp_ProcessPayrollData_Tax", "sp_ProcessPayrollData_Tax",
+                                           "sp_ProcessPayrollData_Tax_Finalize"}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetProcessEmployees")).first().args,
+                 db::Values({QStringLiteral("R"), multiCompany ? QStringLiteral("02") : QString()}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Tax_Initialize")).first().args,
+                 db::Values({QStringLiteral("03/31/2025")}));
+        for (const RecordingCalls::Call &c : m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Tax"))) {
+            QCOMPARE(c.args.size(), 54);
+            QCOMPARE(c.args.at(45).toString(), date46);
+            QCOMPARE(c.args.at(46).toString(), QStringLiteral("S"));
+            QCOMPARE(c.args.at(52).toString(), QStringLiteral("0"));
+            QCOMPARE(c.args.at(53).toString(), QStringLiteral("0"));
+        }
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Tax_Finalize")).first().args,
+                 db::Values({QStringLiteral("S"), QStringLiteral("03/31/2025")}));
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
+    }
+
+    // The settings form: the row as loaded, the half chosen by "1" only.
+    void projectedTaxSettingsLoad_data()
+    {
+        QTest::addColumn<QString>("half");
+        QTest::addColumn<bool>("first");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("2") << "2" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void projectedTaxSettingsLoad()
+    {
+        QFETCH(QString, half);
+        QFETCH(bool, first);
+        setUp(firstHalf(), {});
+        m_calls->script(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), settingsRow("6", "12", half));
+        modal::showModalWith(*m_host, QStringLiteral("frmProjectedTaxSettings"), [&](ui::Form *f) {
+            QCOMPARE(f->windowTitle(), QStringLiteral("Projected Tax"));
+            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtRegular"))->text(), QStringLiteral("6"));
+            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtJobOrder"))->text(), QStringLiteral("12"));
+            QCOMPARE(f->findChild<ui::DateBox *>(QStringLiteral("dtpPayrolldate"))->date(), QDate(2025, 7, 15));
+            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtReportGroup"))->text(), QStringLiteral("R"));
+            QCOMPARE(f->findChild<QRadioButton *>(QStringLiteral("optHalf_1"))->isChecked(), first);
+            QCOMPARE(f->findChild<QRadioButton *>(QStringLiteral("optHalf_2"))->isChecked(), !first);
+            // Nothing typed: Exit asks nothing.
+            f->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+            QVERIFY(!m_host->isLoaded(QStringLiteral("frmProjectedTaxSettings")));
+        });
+    }
+
+    // Proceed: out-of-range or non-numeric counts and an empty date are refused before anything
+    // is written; valid settings are saved and the run dialog opens in mode 2 over the form.
+    void projectedTaxSettingsProceed_data()
+    {
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QString>("periods");
+        QTest::addColumn<bool>("withDate");
+        QTest::addColumn<QString>("message");
+        const QString invalid = QStringLiteral("Invalid remaining months or periods.");
+        QTest::newRow("letters") << "abc" << "10" << true << invalid;
+        QTest::newRow("13 months") << "13" << "10" << true << invalid;
+        QTest::newRow("25 periods") << "5" << "25" << true << invalid;
+        QTest::newRow("negative") << "-1" << "10" << true << invalid;
+        QTest::newRow("empty") << "" << "10" << true << invalid;
+        QTest::newRow("grouped thousands") << "5" << "1,000.00" << true << invalid;
+        QTest::newRow("no date") << "5" << "10" << false << "Payroll Date is not a valid date.";
+        QTest::newRow("valid") << "5" << "10" << true << "";
+    }
+    void projectedTaxSettingsProceed()
+    {
+        QFETCH(QString, months);
+        QFETCH(QString, periods);
+        QFETCH(bool, withDate);
+        QFETCH(QString, message);
+        setUp(firstHalf(), {});
+        m_calls->script(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), settingsRow("6", "12", "2"));
+        FakeMessages messages;
+        if (!message.isEmpty()) {
+            messages.expect(message, ui::vbExclamation, QStringLiteral("Projected Tax"));
+            // Leaving with what was typed asks first.
+            messages.expect(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion,
+                            QStringLiteral("Projected Tax"), ui::vbYes);
+        }
+        int runMode = -1;
+        modal::showModalWith(*m_host, QStringLiteral("frmProjectedTaxSettings"), [&](ui::Form *f) {
+            auto type = [&](const char *name, const QString &text) {
+                QLineEdit *box = f->findChild<QLineEdit *>(QLatin1String(name));
+                box->setText(text);
+                Q_EMIT box->textEdited(text);
+            };
+            type("txtRegular", months);
+            type("txtJobOrder", periods);
+            if (!withDate)
+                f->findChild<ui::DateBox *>(QStringLiteral("dtpPayrolldate"))->clear();
+            if (message.isEmpty()) {
+                // The run dialog comes up over the form; it is closed at once.
+                modal::inNextModalForm(*m_host, [&] {
+                    runMode = m_host->properties(kForm).text(QStringLiteral("Mode")).toInt();
+                    QVERIFY(m_host->isLoaded(QStringLiteral("frmProjectedTaxSettings")));
+                    messages.expect(QStringLiteral("Processing has been cancelled."), ui::vbInformation,
+                                    QStringLiteral("Processing..."));
+                    modal::unloadModalForm(*m_host);
+                });
+            }
+            f->findChild<QPushButton *>(QStringLiteral("cmdProceed"))->click();
+            if (!message.isEmpty())
+                f->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+        });
+        const QList<RecordingCalls::Call> saves = m_calls->callsOf(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"));
+        if (!message.isEmpty()) {
+            QVERIFY(saves.isEmpty());
+            return;
+        }
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.first().args.size(), 6);
+        QCOMPARE(saves.first().args.at(1).value<core::Decimal>(), core::Decimal::fromInt(5));
+        QCOMPARE(saves.first().args.at(2).value<core::Decimal>(), core::Decimal::fromInt(10));
+        QCOMPARE(saves.first().args.at(3).toString(), QStringLiteral("07/15/2025"));
+        QCOMPARE(saves.first().args.at(4).toString(), QStringLiteral("R"));
+        QCOMPARE(saves.first().args.at(5).toString(), QStringLiteral("2"));
+        QCOMPARE(runMode, 2);
     }
 
     void aRepeatedEmployeeIsAnError()

@@ -26,6 +26,9 @@ void registerAll()
     registerRecurringItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
+    registerPayrollRetroProcedures(registry);
+    registerProjectedTaxProcedures(registry);
+    registerIndividualRunProcedures(registry);
     registerTimekeepingProcedures(registry);
     registerTimekeepingSheetProcedures(registry);
     registerReceivablesProcedures(registry);

@@ -22,6 +22,9 @@ void registerRecurringItemProcedures(db::Registry &registry); // the ledger of a
 
 void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
+void registerPayrollRetroProcedures(db::Registry &registry);  // the retro run
+void registerProjectedTaxProcedures(db::Registry &registry);  // the projected-tax settings and run
+void registerIndividualRunProcedures(db::Registry &registry); // the individual run and the recompute of SSS and tax
 void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 void registerTimekeepingSheetProcedures(db::Registry &registry); // the sheets' loads and work-pay rows, workload
 

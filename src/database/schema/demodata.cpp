@@ -1447,6 +1447,23 @@ void DemoBuilder::writePeriodData()
     Employee *remarked = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) VALUES (?, ?, ?)"),
                  {remarked->empnum, p, QStringLiteral("Step increment differential to follow")});
+    // That step increment took effect at the start of the previous month, whose two halves were
+    // still paid at the old rate (their lines are in the year's history): a retro pays the
+    // difference.
+    {
+        const QDate monthBefore = QDate(p.year(), p.month(), 1).addMonths(-1);
+        const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
+        m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
+                     {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
+        for (const QDate &half : {QDate(monthBefore.year(), monthBefore.month(), 15),
+                                  QDate(monthBefore.year(), monthBefore.month(), monthBefore.daysInMonth())})
+            m_db.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                        "Amount, Rate, Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', ?, ?, ?, ?, "
+                                        "'R', ?)"),
+                         {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
+                          Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
+                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
+    }
     Employee *held = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
                  {held->empnum, p});

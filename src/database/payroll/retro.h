@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/decimal.h"
+#include "database/payroll/periodcalendar.h"
+#include "database/payroll/ruletables.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace payroll {
+
+// The company's retro settings.
+struct RetroSettings {
+    QDate start;        // RetroStart
+    QDate end;          // RetroEnd
+    QDate apply;        // RetroApply: the payroll date that pays the retro
+    int count = 0;      // RetroCount: at most this many half-periods (0: every one)
+    bool asWhole = false;
+    core::Decimal monthlyCba; // RetroMonthly: across-the-board monthly amount of a collective agreement
+    core::Decimal dailyCba;   // RetroDaily: the same per day
+    int yearDays = 261;       // the company's factor
+};
+
+// The employee's rate change.
+struct RetroEmployee {
+    core::Decimal prevRate;
+    core::Decimal nextRate;
+    QDate effectivity;      // invalid: from RetroStart
+    bool dailyPaid = false; // scheme "D" (rates are daily)
+    int yearDays = 0;       // the employee's own factor (0: the company's)
+};
+
+// An earned line of a past half-period, summed per code; `days` are the units of the line.
+struct RetroLine {
+    QDate periodDate;
+    QString code;
+    core::Decimal amount;
+    core::Decimal days;
+};
+
+struct RetroDetail {
+    QChar kind; // 'R' rate retro, 'C' CBA retro
+    QDate periodDate;
+    QString code;
+    core::Decimal oldRate;
+    core::Decimal newRate;
+    core::Decimal oldAmount;
+    core::Decimal newAmount;
+    core::Decimal difference;
+    bool operator==(const RetroDetail &) const = default;
+};
+
+struct RetroResult {
+    QList<RetroDetail> details;
+    core::Decimal rateTotal; // paid as one RETRO line on the retro date (negative for a decrease)
+    core::Decimal cbaTotal;  // paid as one special payroll row
+};
+
+// The part of the half window (the day after the half date before P, through P) that falls in
+// [from, to]: days inside and days of the window.
+struct HalfFraction {
+    int inside = 0;
+    int days = 0;
+    bool whole() const { return inside == days; }
+};
+HalfFraction halfFraction(const QDate &halfDate, const QDate &from, const QDate &to);
+
+// The retro of one employee over the past periods before the retro date in which he was paid a
+// BASIC line: line by line at NextRate over PrevRate for the codes in `retroCodes`, or as a whole
+// on the rate difference; and the CBA retro. Pure: the lines and settings are given.
+RetroResult computeRetro(const RetroEmployee &employee, const RetroSettings &settings, const QList<RetroLine> &lines,
+                         const CodeCatalogue &codes, const QSet<QString> &retroCodes);
+
+} // namespace payroll

@@ -1,0 +1,56 @@
+#include "payroll_run/runengine.h"
+
+#include "platform/db/calls.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "session/periodlock.h"
+
+#include <cmath>
+
+RunEngine::~RunEngine() = default;
+
+void RunEngine::beginTransaction(const QString &lockName, const QString &caption)
+{
+    m_lock = TakeActionLock(lockName, caption);
+    try {
+        m_tx = std::make_unique<db::Transaction>(db::calls());
+        if (db::Db *database = RunDatabase(); database && database->isPostgres())
+            database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+    } catch (...) {
+        endTransaction();
+        throw;
+    }
+}
+
+void RunEngine::commitTransaction()
+{
+    m_tx->commit();
+    m_tx.reset();
+    m_lock.reset();
+}
+
+void RunEngine::endTransaction()
+{
+    m_tx.reset(); // rolls back
+    m_lock.reset();
+}
+
+QString RunEngine::percentText() const
+{
+    const double max = maximum();
+    const double value = max > 0 ? m_next / max * 100.0 : 0.0;
+    return QString::number(static_cast<long long>(std::nearbyint(value))) + u'%';
+}
+
+QString RunEngine::countText() const
+{
+    return QStringLiteral("%1/%2").arg(m_next).arg(count());
+}
+
+QStringList RunEngine::employeeNumbers() const
+{
+    QStringList numbers;
+    for (int i = 0; i < count(); ++i)
+        numbers << m_employees.Item(i).EmpNum();
+    return numbers;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "payroll_run/clsprocessemployee.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+class ActionLock;
+class Transaction;
+} // namespace db
+
+// A run over the employees of a list, one employee per step, driven by the run dialog between
+// window events (and by the tests): load the list, begin (the lock and the transaction), step per
+// employee, finish (commit) or abort (roll back).
+class RunEngine {
+public:
+    virtual ~RunEngine();
+
+    // Reads the employees of the run; the number found.
+    virtual int load() = 0;
+    // Takes the lock, begins the transaction and initialises. Throws (the lock's refusal included).
+    virtual void begin() = 0;
+    // Processes the next employee; false when every employee has been processed.
+    virtual bool step() = 0;
+    // Finalises and commits.
+    virtual void finish() = 0;
+    // Rolls back and lets the lock go (a cancel, an error).
+    virtual void abort() = 0;
+    bool running() const { return static_cast<bool>(m_tx); }
+
+    int count() const { return m_employees.Count(); }
+    int processed() const { return m_next; }
+    const clsProcessEmployee *current() const { return m_next > 0 ? &m_employees.Item(m_next - 1) : nullptr; }
+    // The progress bar: from 0 to n + 3 % of n.
+    double maximum() const { return count() + count() * 0.03; }
+    // "97%" (halves to even) and "3/40".
+    QString percentText() const;
+    QString countText() const;
+    // The employee numbers of the run, in its order.
+    QStringList employeeNumbers() const;
+
+protected:
+    // Takes the run's lock, then begins its transaction, with no statement time-out on the server
+    // (a run may take long). Throws the lock's refusal.
+    void beginTransaction(const QString &lockName, const QString &caption);
+    // Commits, or rolls back (when still open); either lets the lock go.
+    void commitTransaction();
+    void endTransaction();
+
+    clsProcessCollection m_employees;
+    int m_next = 0;
+
+private:
+    std::unique_ptr<db::ActionLock> m_lock;
+    std::unique_ptr<db::Transaction> m_tx;
+};
