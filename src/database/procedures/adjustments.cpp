@@ -48,7 +48,7 @@ QString amountText(const Decimal &value)
 // The company row is locked, so that no accumulation or date change slips in before the commit.
 period::Profile guardMonthWrite(ProcedureContext &c, const QString &title)
 {
-    const QString company = period::resolveCompany(c, period::companyOf(c));
+    const QString company = period::companyOf(c);
     const period::Profile p = period::loadLockedProfile(c, company);
     const bool accumulated = (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1)
                              || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1));
@@ -268,7 +268,7 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
     l.encodedBy = c.text(7);
     l.cash = cash ? 1 : (c.signature.args.size() > 8 ? c.flag(8) : 0);
     if (year) {
-        const QString company = period::resolveCompany(c, period::companyOf(c));
+        const QString company = period::companyOf(c);
         l.periodDate = halfWindowDate(l.payrollDate);
         period::refuseIfYearClosed(c, company, l.periodDate.year(), kManualTitle);
         l.half = l.periodDate.day() == 15 ? QStringLiteral("F") : QStringLiteral("S");
@@ -335,7 +335,7 @@ Rowset deleteManualLine(ProcedureContext &c)
     const QString code = c.text(3);
     const bool year = which >= 2;
     if (year)
-        period::refuseIfYearClosed(c, period::resolveCompany(c, period::companyOf(c)), halfWindowDate(date).year(),
+        period::refuseIfYearClosed(c, period::companyOf(c), halfWindowDate(date).year(),
                                    kManualTitle);
     else
         guardMonthWrite(c, kManualTitle);
@@ -458,7 +458,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
             return Rowset(annualRow({}).columns());
         return annualRow(*stored);
     }
-    const QString company = period::resolveCompany(c, period::companyOf(c));
+    const QString company = period::companyOf(c);
     const bool closed = period::yearClosed(c, company, year);
     if (closed) {
         // A closed year's figures are those the year end froze; kind 2 follows them with the
@@ -504,7 +504,7 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
         items[kOrder[i]] = c.amount(2 + i);
     storeAnnualTax(c, empnum, year, 3, items);
 
-    const QString company = period::resolveCompany(c, period::companyOf(c));
+    const QString company = period::companyOf(c);
     I computed;
     if (period::yearClosed(c, company, year)) {
         std::optional<I> actual = storedAnnualTax(c, empnum, year, 1);
