@@ -1,5 +1,7 @@
 #include "adjustments/adjustmentframe.h"
 
+#include "core/formats.h"
+#include "employees/clsemployeeprofile.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "session/components.h"
 #include "platform/ui/entrykeys.h"
@@ -63,6 +65,37 @@ void EntryBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
     QTimer::singleShot(0, this, &QLineEdit::selectAll);
+}
+
+bool readEmployee(const QString &empNum)
+{
+    try {
+        gEmployeeProfile->GetEmployeeProfile(empNum);
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return false;
+    }
+    return true;
+}
+
+QString describeCode(lookup::LookupMember &(clsPayrollBuild::*member)(), const QString &code)
+{
+    return gPayrollBuild ? ((*gPayrollBuild).*member)().GetItem(code) : code;
+}
+
+void showEmployeeInfo(const QMap<int, QLineEdit *> &boxes)
+{
+    const clsEmployeeProfile &e = *gEmployeeProfile;
+    boxes.value(0)->setText(e.EmpNum());
+    boxes.value(3)->setText(e.EmpNum().isEmpty() ? QString()
+                                                 : core::FormatPersonName(1, e.Firstname(), e.Middlename(), e.Lastname()));
+    boxes.value(1)->setText(e.TaxStatus());
+    boxes.value(4)->setText(describeCode(&clsPayrollBuild::objdepartment, e.DepartmentCode()));
+    boxes.value(5)->setText(e.TIN());
+    boxes.value(2)->setText(describeCode(&clsPayrollBuild::objPayCycle, e.SalarySchemeCode()));
+    boxes.value(6)->setText(describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
+    boxes.value(7)->setText(describeCode(&clsPayrollBuild::objRepGroup, e.ReportGroupCode()));
+    boxes.value(36)->setText(e.Children());
 }
 
 void paintFrameButton(ui::HoverButton *button)

@@ -3,6 +3,7 @@
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
+#include <QMap>
 #include <QStringList>
 
 #include <array>
@@ -10,6 +11,11 @@
 class QGroupBox;
 class QPushButton;
 class QWidget;
+class clsPayrollBuild;
+
+namespace lookup {
+class LookupMember;
+}
 
 namespace ui {
 class HoverButton;
@@ -118,5 +124,15 @@ private:
 // The frame's colours: RGB(198, 167, 136) and black text, RGB(226, 208, 160) and dark red text
 // under the mouse.
 void paintFrameButton(ui::HoverButton *button);
+
+// Reads an employee into the shared employee record; false, with the error shown, when the read
+// failed.
+bool readEmployee(const QString &empNum);
+// A code's description by a member of the look-up component ("UNKNOWN" for a code it lacks).
+QString describeCode(lookup::LookupMember &(clsPayrollBuild::*member)(), const QString &code);
+// The " Employee Info " boxes of the annual tax and manual entry windows from the shared record:
+// 0 number, 3 name, 1 tax status, 4 department, 5 T.I.N., 2 pay cycle, 6 gender, 7 report group,
+// 36 children.
+void showEmployeeInfo(const QMap<int, QLineEdit *> &boxes);
 
 } // namespace adjustments

@@ -63,11 +63,6 @@ bool cashEntryOption()
     return gPayrollSetup->WithCashEntryAndORNumInManualEntry().trimmed() == u"1";
 }
 
-QString describeCode(lookup::LookupMember &(clsPayrollBuild::*member)(), const QString &code)
-{
-    return gPayrollBuild ? ((*gPayrollBuild).*member)().GetItem(code) : code;
-}
-
 } // namespace
 
 void frmManualEntry::registerWith(ui::FormHost &host)
@@ -229,25 +224,11 @@ QDate frmManualEntry::typedDate() const
 void frmManualEntry::LoadEmployee(const QString &empNum)
 {
     ClearDataEntry();
-    clsEmployeeProfile &e = *gEmployeeProfile;
-    try {
-        e.GetEmployeeProfile(empNum);
-    } catch (const std::exception &error) {
-        ShowCallError(error);
+    if (!adjustments::readEmployee(empNum))
         return;
-    }
-    m_boxes[0]->setText(e.EmpNum());
-    m_boxes[3]->setText(e.EmpNum().isEmpty() ? QString()
-                                             : core::FormatPersonName(1, e.Firstname(), e.Middlename(), e.Lastname()));
-    m_sectionCode = e.SectionCode();
-    m_departmentCode = e.DepartmentCode();
-    m_boxes[4]->setText(describeCode(&clsPayrollBuild::objdepartment, e.DepartmentCode()));
-    m_boxes[1]->setText(e.TaxStatus());
-    m_boxes[5]->setText(e.TIN());
-    m_boxes[2]->setText(describeCode(&clsPayrollBuild::objPayCycle, e.SalarySchemeCode()));
-    m_boxes[6]->setText(describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
-    m_boxes[7]->setText(describeCode(&clsPayrollBuild::objRepGroup, e.ReportGroupCode()));
-    m_boxes[36]->setText(e.Children());
+    adjustments::showEmployeeInfo(m_boxes);
+    m_sectionCode = gEmployeeProfile->SectionCode();
+    m_departmentCode = gEmployeeProfile->DepartmentCode();
     RefreshList(0);
     ClearDataEntry();
     setChanged(false);
@@ -356,7 +337,7 @@ void frmManualEntry::dateLeft()
 
 bool frmManualEntry::ValidateManualEntry()
 {
-    const QString description = describeCode(&clsPayrollBuild::objBuildPayroll, m_boxes[kCodeBox]->text());
+    const QString description = adjustments::describeCode(&clsPayrollBuild::objBuildPayroll, m_boxes[kCodeBox]->text());
     if (description == u"UNKNOWN" || m_boxes[kCodeBox]->text().trimmed().isEmpty()) {
         ui::ShowMessage(QStringLiteral("Invalid Code."), ui::vbOKOnly, kProgramTitle);
         m_boxes[kCodeBox]->setFocus();

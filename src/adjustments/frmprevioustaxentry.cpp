@@ -62,11 +62,6 @@ adjustments::AdjustmentFrame::Setup taxSetup()
     return s;
 }
 
-QString describe(lookup::LookupMember &(clsPayrollBuild::*member)(), const QString &code)
-{
-    return gPayrollBuild ? ((*gPayrollBuild).*member)().GetItem(code) : code;
-}
-
 } // namespace
 
 void frmPreviousTaxEntry::registerWith(ui::FormHost &host)
@@ -178,23 +173,9 @@ void frmPreviousTaxEntry::ClearDataEntry()
 void frmPreviousTaxEntry::LoadEmployee(const QString &empNum)
 {
     ClearDataEntry();
-    clsEmployeeProfile &e = *gEmployeeProfile;
-    try {
-        e.GetEmployeeProfile(empNum);
-    } catch (const std::exception &error) {
-        ShowCallError(error);
+    if (!adjustments::readEmployee(empNum))
         return;
-    }
-    m_employee[0]->setText(e.EmpNum());
-    m_employee[3]->setText(e.EmpNum().isEmpty() ? QString()
-                                               : core::FormatPersonName(1, e.Firstname(), e.Middlename(), e.Lastname()));
-    m_employee[1]->setText(e.TaxStatus());
-    m_employee[4]->setText(describe(&clsPayrollBuild::objdepartment, e.DepartmentCode()));
-    m_employee[5]->setText(e.TIN());
-    m_employee[2]->setText(describe(&clsPayrollBuild::objPayCycle, e.SalarySchemeCode()));
-    m_employee[6]->setText(describe(&clsPayrollBuild::objGender, e.GenderCode()));
-    m_employee[7]->setText(describe(&clsPayrollBuild::objRepGroup, e.ReportGroupCode()));
-    m_employee[36]->setText(e.Children());
+    adjustments::showEmployeeInfo(m_employee);
     LoadAnnualTaxData(m_employee[0]->text());
 }
 

@@ -46,13 +46,6 @@ adjustments::AdjustmentFrame::Setup processedSetup()
     return s;
 }
 
-QString lookUp(lookup::LookupMember &(clsPayrollBuild::*member)(), const QString &code)
-{
-    if (!gPayrollBuild)
-        return code;
-    return ((*gPayrollBuild).*member)().GetItem(code);
-}
-
 } // namespace
 
 void frmViewProcessedData::registerWith(ui::FormHost &host)
@@ -206,23 +199,19 @@ void frmViewProcessedData::dataLoad()
 
 void frmViewProcessedData::LoadEmployee(const QString &empNum)
 {
-    clsEmployeeProfile &e = *gEmployeeProfile;
-    try {
-        e.GetEmployeeProfile(empNum);
-    } catch (const std::exception &error) {
-        ShowCallError(error);
+    if (!adjustments::readEmployee(empNum))
         return;
-    }
+    const clsEmployeeProfile &e = *gEmployeeProfile;
     m_boxes[EmpNum]->setText(e.EmpNum());
     m_boxes[Name]->setText(e.EmpNum().isEmpty() ? QString()
                                                 : core::FormatPersonName(1, e.Firstname(), e.Middlename(), e.Lastname()));
     m_sectionCode = e.SectionCode();
-    m_boxes[CivilStatus]->setText(lookUp(&clsPayrollBuild::objCivilStatus, e.CivilStatusCode()));
+    m_boxes[CivilStatus]->setText(adjustments::describeCode(&clsPayrollBuild::objCivilStatus, e.CivilStatusCode()));
     m_departmentCode = e.DepartmentCode();
-    m_boxes[Department]->setText(lookUp(&clsPayrollBuild::objdepartment, e.DepartmentCode()));
-    m_boxes[Position]->setText(lookUp(&clsPayrollBuild::objPosition, e.PositionCode()));
+    m_boxes[Department]->setText(adjustments::describeCode(&clsPayrollBuild::objdepartment, e.DepartmentCode()));
+    m_boxes[Position]->setText(adjustments::describeCode(&clsPayrollBuild::objPosition, e.PositionCode()));
     m_boxes[DateHired]->setText(e.DateEmployed());
-    m_boxes[Gender]->setText(lookUp(&clsPayrollBuild::objGender, e.GenderCode()));
+    m_boxes[Gender]->setText(adjustments::describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
     // The run stores a job-order employee's lines under the casual date, everyone else's under the
     // period's date (the first half's in a monthly period).
     m_payrollDate = e.EmpNum().startsWith(u'C') ? gCompanySetup->GetCasualPayrollDateByPass()
