@@ -124,6 +124,8 @@ frmViewProcessedData::frmViewProcessedData(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setVisible(false);
+    // Wide enough for the description and both amounts of a line.
+    m_grid->setMinimumWidth(540);
     auto *payslip = new QVBoxLayout(m_fraPayslip);
     payslip->addWidget(m_grid);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { showLine(i.row()); });
