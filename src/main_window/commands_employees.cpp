@@ -151,6 +151,6 @@ void registerEmployeeCommands(CommandDispatcher &d, ui::FormHost &host, const Co
     });
     department("keyManualEntryDepartment", "frmManualEntry", CancelOutcome::Leave);
     // The manual entry form's A-to-Z button: the all-employees opening, which the form's load knows.
-    d.setHandler(QStringLiteral("keyManualEntryAdjustmentA2Z"),
-                 [h] { openings::allEmployees(*h, QStringLiteral("frmManualEntry")); });
+    for (const char *key : {"keyManualEntryA2Z", "keyManualEntryAdjustmentA2Z"})
+        d.setHandler(QLatin1StringView(key), [h] { openings::allEmployees(*h, QStringLiteral("frmManualEntry")); });
 }

@@ -8,6 +8,9 @@
 #include "employee_records/frmsalarylist.h"
 #include "employee_records/frmservicerecord.h"
 #include "employee_records/frmservicerecordfile.h"
+#include "adjustments/frmmanualentry.h"
+#include "adjustments/frmprevioustaxentry.h"
+#include "adjustments/frmviewprocesseddata.h"
 #include "data_entry/frmpayrolldataentry.h"
 #include "data_entry/frmpayrolldataentrystatus.h"
 #include "employees/frmemployeefile.h"
@@ -97,6 +100,9 @@ void registerForms(ui::FormHost &host)
     frmProjectedTaxSettings::registerWith(host);
     frmProcessPayrollIndividual::registerWith(host);
     frmNegativeNetPay::registerWith(host);
+    frmViewProcessedData::registerWith(host);
+    frmPreviousTaxEntry::registerWith(host);
+    frmManualEntry::registerWith(host);
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);

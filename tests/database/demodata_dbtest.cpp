@@ -484,6 +484,41 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Source = 'F'")), 1);
     }
 
+    // The year's earlier halves are accumulated: each monthly-paid employee has half the monthly rate
+    // as basic pay for each of them, the contributions and tax beside it, and the stored annual tax
+    // agrees with the year lines; the tax lists offer those employees.
+    void yearDataOfTheEarlierHalves()
+    {
+        QVERIFY(m_report.yearLines > 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE AccumulatedAt IS NOT NULL")), 4);
+        const db::Rowset rows = db().query(
+            QStringLiteral("SELECT m.Empnum, m.MonthRate, "
+                           "(SELECT COUNT(*) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001'), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001'), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '304'), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
+                           "('301', '302', '303')), "
+                           "(SELECT a.TaxJanNov FROM tbpAnnualTax a WHERE a.Empnum = m.Empnum AND a.Kind = 1), "
+                           "(SELECT a.BasicDeds FROM tbpAnnualTax a WHERE a.Empnum = m.Empnum AND a.Kind = 1) "
+                           "FROM tbcMaster m WHERE m.SalarySchemeCode <> 'D' AND m.EmployeeStatusCode = '1' AND "
+                           "m.Empnum NOT LIKE 'C%' AND m.DateEmployed < ?"),
+            {QDate(2026, 1, 1)},
+            {{"Empnum", ColumnType::Text}, {"Rate", ColumnType::Numeric}, {"Halves", ColumnType::Integer},
+             {"Basic", ColumnType::Numeric}, {"Tax", ColumnType::Numeric}, {"Contributions", ColumnType::Numeric},
+             {"StoredTax", ColumnType::Numeric}, {"StoredDeds", ColumnType::Numeric}});
+        QVERIFY(rows.size() > 10);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString who = rows.text(i, "Empnum");
+            QCOMPARE(rows.integer(i, "Halves"), 4);
+            QVERIFY2(rows.amount(i, "Basic") == Decimal::mul(rows.amount(i, "Rate"), Decimal::fromInt(2), 2), qPrintable(who));
+            QVERIFY2(rows.amount(i, "Contributions") > Decimal(), qPrintable(who));
+            QCOMPARE(rows.amount(i, "StoredTax"), rows.amount(i, "Tax"));
+            QCOMPARE(rows.amount(i, "StoredDeds"), rows.amount(i, "Contributions"));
+        }
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate < ?"), {QDate(2026, 3, 15)})
+                > 0);
+    }
+
     // A database with employees, or a size outside the limits, is refused and left as it was.
     void refusals_data()
     {

@@ -974,7 +974,7 @@ private slots:
              {"keyEmployeesLongevityStepsIndividual", "keyEmployeesLongevityStepsDepartment",
               "keyTaxReportsAnnualAdjustmentA2Z", "keyTaxReportsAnnualAdjustmentDepartment",
               "keyEmployeesAttendanceA2Z", "keyEmployeesOvertimeA2Z", "keyEmployeesNightDiffA2Z",
-              "keyManualEntryAdjustmentA2Z", "keyDataEntryA2Z"})
+              "keyManualEntryAdjustmentA2Z", "keyManualEntryA2Z", "keyDataEntryA2Z"})
             check(QString::fromLatin1(key));
         QCOMPARE(missing, QStringList());
     }

@@ -113,12 +113,22 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     k1[AnnualTaxItems::Refund] = refunds;
     k1[AnnualTaxItems::WithHeldAdjust] = withheldJanNov + withheldDec - refunds;
 
-    AnnualTaxItems &k2 = result.computed;
+    result.computed = computeAnnualTaxDue(k1, input.adjustment, rules);
+
+    result.grossCompensation = gross;
+    result.taxWithheld = withheldJanNov + withheldDec;
+    return result;
+}
+
+AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const std::optional<AnnualTaxItems> &adjustment,
+                                   const RuleTables &rules)
+{
+    AnnualTaxItems k2;
     AnnualTaxItems with = k1;
-    if (input.adjustment) {
+    if (adjustment) {
         for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
-            with[i] = k1[i] + (*input.adjustment)[i];
-        with[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov] + (*input.adjustment)[AnnualTaxItems::TaxJanNov];
+            with[i] = k1[i] + (*adjustment)[i];
+        with[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov] + (*adjustment)[AnnualTaxItems::TaxJanNov];
     }
     for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
         k2[i] = k1[i];
@@ -131,10 +141,7 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     k2[AnnualTaxItems::PaidForDec] = maxZero(due - withheld);
     k2[AnnualTaxItems::Refund] = maxZero(withheld - due);
     k2[AnnualTaxItems::WithHeldAdjust] = withheld + k2[AnnualTaxItems::PaidForDec] - k2[AnnualTaxItems::Refund];
-
-    result.grossCompensation = gross;
-    result.taxWithheld = withheldJanNov + withheldDec;
-    return result;
+    return k2;
 }
 
 } // namespace payroll

@@ -58,4 +58,9 @@ struct AnnualTax {
 // year with the kind-3 adjustments added, what December must still withhold and the refund due.
 AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules);
 
+// Kind 2 from the actual figures (kind 1) and the clerk's adjustments: items 1-7 and 9 as kind 1,
+// the tax due on the adjusted taxable income, what December must withhold and the refund due.
+AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &actual, const std::optional<AnnualTaxItems> &adjustment,
+                                   const RuleTables &rules);
+
 } // namespace payroll

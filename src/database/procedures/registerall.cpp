@@ -32,6 +32,7 @@ void registerAll()
     registerTimekeepingProcedures(registry);
     registerTimekeepingSheetProcedures(registry);
     registerReceivablesProcedures(registry);
+    registerAdjustmentProcedures(registry);
 }
 
 } // namespace database

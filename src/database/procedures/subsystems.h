@@ -29,5 +29,6 @@ void registerTimekeepingProcedures(db::Registry &registry);   // absence, overti
 void registerTimekeepingSheetProcedures(db::Registry &registry); // the sheets' loads and work-pay rows, workload
 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
+void registerAdjustmentProcedures(db::Registry &registry);  // payslip lines, adjustments, manual lines, annual tax
 
 } // namespace database

@@ -1,5 +1,7 @@
 #include "database/schema/demodata.h"
 
+#include "database/procedures/registerall.h"
+
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
@@ -457,6 +459,7 @@ private:
     void writeAllowances();
     void writeStandingItems();
     void writePeriodData();
+    void writeYearData();
     void writeReceivables();
     void writeSpecialProject();
     void writeEmployeeFileExtras();
@@ -515,6 +518,7 @@ DemoReport DemoBuilder::run()
     writeAllowances();
     writeStandingItems();
     writePeriodData();
+    writeYearData();
     writeReceivables();
     writeEmployeeFileExtras();
     writeSpecialProject();
@@ -1467,6 +1471,81 @@ void DemoBuilder::writePeriodData()
     Employee *held = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
                  {held->empnum, p});
+}
+
+// The halves of the year before the open one, accumulated: basic pay and the employee's shares of
+// the contributions and withholding of the monthly-paid plantilla, in the month and the year tables
+// as an accumulation leaves them, and the annual tax figures stored from them.
+void DemoBuilder::writeYearData()
+{
+    std::vector<QDate> halves;
+    for (QDate d(m_payrollDate.year(), 1, 15); d < m_payrollDate;) {
+        halves.push_back(d);
+        d = d.day() == 15 ? core::monthEnd(d) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15);
+    }
+    if (halves.empty())
+        return;
+    const QString columns = QStringLiteral(
+        " (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Rate, Half, Source, "
+        "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')");
+    db::Statement month = m_db.prepare(QStringLiteral("INSERT INTO tbpDataMonth") + columns);
+    db::Statement year = m_db.prepare(QStringLiteral("INSERT INTO tbpDataYear") + columns);
+    db::Statement period = m_db.prepare(
+        QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt, AccumulatedAt, AccumulatedBy, "
+                       "AccumCount) VALUES ('', ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'SYSTEM', 1)"));
+    const Decimal two = Decimal::fromInt(2);
+    const auto half = [&two](const Decimal &monthly) { return Decimal::div(monthly, two, 2); };
+    // `hundredths` of a per cent of the base: 250 is 2.5 %.
+    const auto percent = [](const Decimal &base, int hundredths) {
+        return Decimal::mulDiv(base, Decimal::fromInt(hundredths), Decimal::fromInt(10000), 2);
+    };
+    // The semi-monthly withholding table in force from 2023.
+    const auto withholding = [](const Decimal &taxable) {
+        struct Bracket {
+            const char *over, *base;
+            int rate;
+        };
+        static const Bracket brackets[] = {{"333333", "91770.70", 35}, {"83333", "16770.70", 30}, {"33333", "4270.70", 25},
+                                           {"16667", "937.50", 20},    {"10417", "0", 15}};
+        for (const Bracket &b : brackets) {
+            const Decimal over = amount(b.over);
+            if (taxable >= over)
+                return amount(b.base) + Decimal::mulDiv(taxable - over, Decimal::fromInt(b.rate), Decimal::fromInt(100), 2);
+        }
+        return Decimal();
+    };
+    for (const QDate &p : halves) {
+        period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+        for (const Employee &e : m_employees) {
+            if (!e.active() || e.dailyPaid() || e.kind == Kind::Casual || e.kind == Kind::JobOrder || e.dateEmployed > p)
+                continue;
+            const Decimal monthly = e.monthRate;
+            // SSS: 5 % of the salary credit (to the nearest 500, 5,000 to 35,000); PhilHealth: 2.5 % of the
+            // salary between 10,000 and 100,000; Pag-IBIG: 2 % of at most 10,000.
+            Decimal credit = Decimal::mul(Decimal::div(monthly, amount("500"), 0), amount("500"), 2);
+            credit = std::clamp(credit, amount("5000"), amount("35000"));
+            const Decimal sss = half(percent(credit, 500));
+            const Decimal phic = half(percent(std::clamp(monthly, amount("10000"), amount("100000")), 250));
+            const Decimal hdmf = half(percent(std::min(monthly, amount("10000")), 200));
+            const Decimal basic = half(monthly);
+            const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(basic - sss - phic - hdmf);
+            const std::pair<const char *, Decimal> lines[] = {
+                {"001", basic}, {"301", sss}, {"302", phic}, {"303", hdmf}, {"304", tax}};
+            for (const auto &[code, value] : lines) {
+                if (value == Decimal() && QLatin1String(code) != QLatin1String("001"))
+                    continue;
+                const db::Values row{e.empnum, p, p, QLatin1String(code), QLatin1String(e.department->code), e.section,
+                                     value, QLatin1String(code) == QLatin1String("001") ? monthly : Decimal(),
+                                     p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.group};
+                month.execute(row);
+                year.execute(row);
+                m_report.yearLines += 1;
+            }
+        }
+    }
+    // The annual tax figures of the year, as an accumulation stores them.
+    registerAll();
+    m_db.call(QStringLiteral("sp_RestoreCurrentTaxData"));
 }
 
 void DemoBuilder::writeReceivables()

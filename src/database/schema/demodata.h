@@ -15,6 +15,7 @@ struct DemoReport {
     int standingItems = 0;   // loans, insurances, other deductions and other earnings
     int allowanceGrants = 0;
     int periodRows = 0;      // rows of the data-entry and time-keeping buffers of the open half
+    int yearLines = 0;       // pay lines of the year's earlier halves, accumulated
     QDate payrollDate;       // the open first half (the 15th of the month of `today`)
 };
 

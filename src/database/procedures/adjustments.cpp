@@ -1,0 +1,606 @@
+// Adjustments after processing: the payslip lines of an employee and date, the adjustment of a
+// processed line (its new amount and the signed change recorded for a re-run), the manual lines of
+// the month and year data with their cash twins, the deletion of a line, the net pay, and the annual
+// tax figures of an employee with the clerk's adjustments.
+//
+// Every writer of month lines refuses a line of another period than the current one, a period that
+// is accumulated, and a closed year; a writer of year lines refuses a closed year. Each write leaves
+// an audit row, and a held salary's report line follows the new net pay.
+
+#include "database/procedures/subsystems.h"
+
+#include "core/dates.h"
+#include "core/flags.h"
+#include "core/formats.h"
+#include "database/payroll/annualtax.h"
+#include "database/procedures/period_support.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+
+#include <optional>
+
+namespace database {
+
+namespace {
+namespace adjust {
+
+using namespace db;
+using core::Decimal;
+
+const QString kOwner = QStringLiteral("adjustments");
+const QString kAdjustmentTitle = QStringLiteral("Payroll Adjustments");
+const QString kManualTitle = QStringLiteral("Manual Employee Payroll Entry");
+const QString kTaxTitle = QStringLiteral("Employee PayrollDataEntry");
+const QString kAccumulated =
+    QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes.");
+
+QString keyText(const QString &empnum, const QString &code, const QDate &date)
+{
+    return QStringLiteral("Empnum=%1;Code=%2;PayrollDate=%3").arg(empnum, code, date.toString(Qt::ISODate));
+}
+
+QString amountText(const Decimal &value)
+{
+    return value.toString(2, false);
+}
+
+// The period a month line may be written in: the current one, not accumulated, of an open year.
+// The company row is locked, so that no accumulation or date change slips in before the commit.
+period::Profile guardMonthWrite(ProcedureContext &c, const QString &title)
+{
+    const QString company = period::companyOf(c);
+    const period::Profile p = period::loadLockedProfile(c, company);
+    const bool accumulated = (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1)
+                             || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1));
+    if (accumulated)
+        c.refuse(kAccumulated, title);
+    period::refuseIfYearClosed(c, company, p.currentPeriod().year(), title);
+    return p;
+}
+
+QDate requiredDate(ProcedureContext &c, int index, const QString &title)
+{
+    const QDate d = c.date(index);
+    if (!d.isValid())
+        period::refuseInvalidDate(c, index, title);
+    return d;
+}
+
+struct LineRef {
+    qint64 lineId = 0;
+    QDate periodDate;
+    Decimal amount;
+    Decimal adjustment;
+};
+
+// The processed line of a code: the one of `department` when the employee has several (workload
+// lines of other departments), else the first. Refused when there is none, or when it belongs to
+// another period than the current one.
+LineRef processedLine(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
+                      const QString &department, const period::Profile &p, const QString &title)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT LineId, PeriodDate, Amount, Adjustment, DepartmentCode FROM tbpDataMonth "
+                                            "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? ORDER BY LineId"),
+                             {empnum, date, code},
+                             {col("LineId", ColumnType::Integer), col("PeriodDate", ColumnType::Date),
+                              col("Amount", ColumnType::Numeric), col("Adjustment", ColumnType::Numeric),
+                              col("DepartmentCode")});
+    if (r.isEmpty())
+        c.refuse(QStringLiteral("There is no processed line of code %1 for employee %2 on %3.")
+                     .arg(code, empnum, core::formatDate(date)),
+                 title);
+    int row = 0;
+    for (int i = 0; i < r.size(); ++i) {
+        if (r.text(i, 4) == department) {
+            row = i;
+            break;
+        }
+    }
+    LineRef line{r.integer(row, 0), r.date(row, 1), r.amount(row, 2), r.amount(row, 3)};
+    if (line.periodDate != p.currentPeriod())
+        c.refuse(QStringLiteral("The line of %1 belongs to the payroll period of %2, not to the current one (%3).")
+                     .arg(code, core::formatDate(line.periodDate), core::formatDate(p.currentPeriod())),
+                 title);
+    return line;
+}
+
+// A held salary's report line carries the net pay (never below zero): it follows every change of
+// the lines.
+void refreshHoldLine(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    const Rowset held = c.query(QStringLiteral("SELECT 1 FROM tbcHoldSalary WHERE Empnum = ? AND PayrollDate = ? AND "
+                                               "Status = 'H'"),
+                                {empnum, date}, {col("x", ColumnType::Integer)});
+    if (held.isEmpty())
+        return;
+    const Rowset net = c.query(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = ? AND PayrollDate = ?"),
+                               {empnum, date}, {col("NetPay", ColumnType::Numeric)});
+    const Decimal netPay = net.isEmpty() ? Decimal() : net.amount(0, 0);
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE Empnum = ? AND PayrollDate = ? AND Code IN "
+                             "(SELECT Code FROM tbcPayCodeRole WHERE Role = 'SALARY_HOLD')"),
+              {std::max(netPay, Decimal()), empnum, date});
+}
+
+// ---- the payslip list ----
+
+Rowset getPaySlipList(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QDate date = c.date(1);
+    const QString yearFlag = c.text(2).trimmed();
+    if (yearFlag.isEmpty()) {
+        return c.query(QStringLiteral("SELECT m.Code, COALESCE(b.Description, ''), m.Amount, m.Adjustment, m.Active, "
+                                      "COALESCE(d.Description, m.DepartmentCode) "
+                                      "FROM tbpDataMonth m LEFT JOIN tbpBuildPayroll b ON b.Code = m.Code "
+                                      "LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode "
+                                      "WHERE m.Empnum = ? AND m.PayrollDate = ? ORDER BY m.Code, m.DepartmentCode"),
+                       {empnum, date},
+                       {col("Code"), col("Description"), col("Amount", ColumnType::Numeric),
+                        col("Adjustment", ColumnType::Numeric), col("Active", ColumnType::Integer), col("Department")});
+    }
+    const bool year = yearFlag == u"1";
+    const QString plain = year ? QStringLiteral("tbpDataYear") : QStringLiteral("tbpDataMonth");
+    const QString select = QStringLiteral("SELECT m.Code, COALESCE(b.Description, '') AS Description, m.Amount, "
+                                          "m.Adjustment, '' AS Blank, m.EncodedBy, m.DepartmentCode, "
+                                          "COALESCE(d.Description, '') AS Department, %2 AS Cash, "
+                                          "CASE WHEN %2 = 1 THEN m.ORNum ELSE 'AUTO' END AS ORNum "
+                                          "FROM %1 m LEFT JOIN tbpBuildPayroll b ON b.Code = m.Code "
+                                          "LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode "
+                                          "WHERE m.Empnum = ? AND m.PayrollDate = ?");
+    const Rowset r = c.query(select.arg(plain, QStringLiteral("m.IsCash")) + QStringLiteral(" UNION ALL ")
+                                 + select.arg(plain + QStringLiteral("_Cash"), QStringLiteral("1"))
+                                 + QStringLiteral(" ORDER BY 1, 7"),
+                             {empnum, date, empnum, date},
+                             {col("Code"), col("Description"), col("Amount", ColumnType::Numeric),
+                              col("Adjustment", ColumnType::Numeric), col("Blank"), col("Encoded By"),
+                              col("DepartmentCode"), col("Department"), col("Cash", ColumnType::Integer),
+                              col("O.R. No.")});
+    // The cash flag travels as "1" or "0".
+    QList<QVariantList> rows = r.rows();
+    for (QVariantList &row : rows)
+        row[8] = row.at(8).toLongLong() == 1 ? QStringLiteral("1") : QStringLiteral("0");
+    QList<Column> columns = r.columns();
+    columns[8].type = ColumnType::Text;
+    return Rowset(columns, rows);
+}
+
+// ---- the adjustment of a processed line ----
+
+QString employeeDepartment(ProcedureContext &c, const QString &empnum)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT DepartmentCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                             {col("DepartmentCode")});
+    return r.isEmpty() ? QString() : r.text(0, 0);
+}
+
+Rowset saveAdjustment(ProcedureContext &c)
+{
+    const period::Profile p = guardMonthWrite(c, kAdjustmentTitle);
+    const QString empnum = c.text(0);
+    const QString code = c.text(1);
+    const Decimal change = c.amount(2);
+    const QDate date = requiredDate(c, 3, kAdjustmentTitle);
+    const LineRef line = processedLine(c, empnum, code, date, employeeDepartment(c, empnum), p, kAdjustmentTitle);
+    c.execute(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
+              {empnum, date, code, change, c.flag(4), period::userOf(c)});
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = Adjustment + ? WHERE LineId = ?"),
+              {change, line.lineId});
+    period::audit(c, c.signature.name, keyText(empnum, code, date),
+                  QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));
+    return {};
+}
+
+// The year tables' period of a date: the half window that holds it (the 15th or the month's end).
+QDate halfWindowDate(const QDate &d)
+{
+    return d.day() <= 15 ? QDate(d.year(), d.month(), 15) : QDate(d.year(), d.month(), d.daysInMonth());
+}
+
+struct ManualLine {
+    QString table;
+    QString empnum, code, department, section, orNumber, encodedBy;
+    Decimal amount;
+    QDate payrollDate, periodDate;
+    QString half;
+    int cash = 0;
+};
+
+// Sets the amount of the manual line of (employee, date, code, department), adding it when there is
+// none: a manual entry of a code the run produced replaces the run's amount.
+void upsertManualLine(ProcedureContext &c, const ManualLine &l)
+{
+    const Rowset old = c.query(QStringLiteral("SELECT LineId, Amount FROM %1 WHERE Empnum = ? AND PayrollDate = ? AND "
+                                              "Code = ? AND DepartmentCode = ?")
+                                   .arg(l.table),
+                               {l.empnum, l.payrollDate, l.code, l.department},
+                               {col("LineId", ColumnType::Integer), col("Amount", ColumnType::Numeric)});
+    const QString user = l.encodedBy.isEmpty() ? period::userOf(c) : core::codeKey(l.encodedBy);
+    if (!old.isEmpty()) {
+        c.execute(QStringLiteral("UPDATE %1 SET Amount = ?, SectionCode = ?, ORNum = ?, IsCash = ?, Source = 'M', "
+                                 "Active = 1, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?")
+                      .arg(l.table),
+                  {l.amount, l.section, l.orNumber, l.cash, user, old.integer(0, 0)});
+    } else {
+        const Rowset master = c.query(QStringLiteral("SELECT ReportGroupCode, CompanyCode FROM tbcMaster WHERE Empnum = ?"),
+                                      {l.empnum}, {col("ReportGroupCode"), col("CompanyCode")});
+        c.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, "
+                                 "Amount, Half, Source, ORNum, IsCash, ReportGroupCode, CompanyCode, EncodedBy) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'M', ?, ?, ?, ?, ?)")
+                      .arg(l.table),
+                  {l.empnum, l.payrollDate, l.periodDate, l.code, l.department, l.section, l.amount, l.half,
+                   l.orNumber, l.cash, master.isEmpty() ? QString() : master.text(0, 0),
+                   master.isEmpty() ? QString() : master.text(0, 1), user});
+    }
+    period::audit(c, QStringLiteral("manual.%1").arg(l.table), keyText(l.empnum, l.code, l.payrollDate),
+                  QStringLiteral("Amount %1 -> %2")
+                      .arg(old.isEmpty() ? QStringLiteral("(none)") : amountText(old.amount(0, 1)), amountText(l.amount)));
+}
+
+void requireEmployeeAndCode(ProcedureContext &c, const QString &title)
+{
+    if (c.text(0).isEmpty())
+        c.refuse(QStringLiteral("No employee is chosen: nothing was saved."), title);
+    if (c.text(1).isEmpty())
+        c.refuse(QStringLiteral("No payroll code is given: nothing was saved."), title);
+    const Rowset r = c.query(QStringLiteral("SELECT 1 FROM tbcMaster WHERE Empnum = ?"), {c.text(0)},
+                             {col("x", ColumnType::Integer)});
+    if (r.isEmpty())
+        c.refuse(QStringLiteral("Employee %1 does not exist.").arg(c.text(0)), title);
+}
+
+// A manual line of the month or year data (plain or cash table): arguments as sp_SavePayrollData's
+// long form; the cash procedures send the O.R. number and are always cash.
+Rowset saveManual(ProcedureContext &c, bool year, bool cash)
+{
+    requireEmployeeAndCode(c, kManualTitle);
+    ManualLine l;
+    l.table = QStringLiteral("%1%2").arg(year ? u"tbpDataYear" : u"tbpDataMonth", cash ? u"_Cash" : u"");
+    l.empnum = c.text(0);
+    l.code = c.text(1);
+    l.amount = c.amount(2);
+    l.payrollDate = requiredDate(c, 3, kManualTitle);
+    l.department = c.text(4);
+    if (l.department.isEmpty())
+        l.department = employeeDepartment(c, l.empnum);
+    l.section = c.text(5);
+    l.orNumber = c.text(6);
+    l.encodedBy = c.text(7);
+    l.cash = cash ? 1 : (c.signature.args.size() > 8 ? c.flag(8) : 0);
+    if (year) {
+        const QString company = period::companyOf(c);
+        l.periodDate = halfWindowDate(l.payrollDate);
+        period::refuseIfYearClosed(c, company, l.periodDate.year(), kManualTitle);
+        l.half = l.periodDate.day() == 15 ? QStringLiteral("F") : QStringLiteral("S");
+    } else {
+        const period::Profile p = guardMonthWrite(c, kManualTitle);
+        l.periodDate = p.currentPeriod();
+        l.half = p.sameHalf ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
+    }
+    upsertManualLine(c, l);
+    if (!year && !cash)
+        refreshHoldLine(c, l.empnum, l.payrollDate);
+    return {};
+}
+
+// The month line's amount: the short form (six arguments, no O.R. number) rewrites the processed
+// line of the adjustment window; the long form (with "AUTO" or an O.R. number) is a manual entry.
+Rowset savePayrollData(ProcedureContext &c)
+{
+    if (!c.text(6).isEmpty())
+        return saveManual(c, false, false);
+    const period::Profile p = guardMonthWrite(c, kAdjustmentTitle);
+    const QString empnum = c.text(0);
+    const QString code = c.text(1);
+    const Decimal amount = c.amount(2);
+    const QDate date = requiredDate(c, 3, kAdjustmentTitle);
+    const LineRef line = processedLine(c, empnum, code, date, c.text(4), p, kAdjustmentTitle);
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Source = 'A', EncodedBy = ?, EncodedAt = "
+                             "CURRENT_TIMESTAMP WHERE LineId = ?"),
+              {amount, period::userOf(c), line.lineId});
+    period::audit(c, c.signature.name, keyText(empnum, code, date),
+                  QStringLiteral("Amount %1 -> %2").arg(amountText(line.amount), amountText(amount)));
+    refreshHoldLine(c, empnum, date);
+    return {};
+}
+
+Rowset deletePayrollData(ProcedureContext &c)
+{
+    const period::Profile p = guardMonthWrite(c, kAdjustmentTitle);
+    const QString empnum = c.text(0);
+    const QString code = c.text(1);
+    const QDate date = requiredDate(c, 3, kAdjustmentTitle);
+    const LineRef line = processedLine(c, empnum, code, date, QString(), p, kAdjustmentTitle);
+    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = ?"),
+              {empnum, date, code});
+    period::audit(c, c.signature.name, keyText(empnum, code, date),
+                  QStringLiteral("Deleted, amount %1 (shown %2)").arg(amountText(line.amount), amountText(c.amount(2))));
+    refreshHoldLine(c, empnum, date);
+    return {};
+}
+
+// The deletion of one entry of manual entry from one of the four line tables, named from a fixed
+// list (never a table name taken from the form).
+Rowset deleteManualLine(ProcedureContext &c)
+{
+    static const QStringList tables{QStringLiteral("TBPDATAMONTH"), QStringLiteral("TBPDATAMONTH_CASH"),
+                                    QStringLiteral("TBPDATAYEAR"), QStringLiteral("TBPDATAYEAR_CASH")};
+    static const QStringList names{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash"),
+                                   QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash")};
+    const int which = static_cast<int>(tables.indexOf(c.text(0)));
+    if (which < 0)
+        c.refuse(QStringLiteral("%1 is not a table of payroll lines.").arg(c.text(0)), kManualTitle);
+    const QString empnum = c.text(1);
+    const QDate date = requiredDate(c, 2, kManualTitle);
+    const QString code = c.text(3);
+    const bool year = which >= 2;
+    if (year)
+        period::refuseIfYearClosed(c, period::companyOf(c), halfWindowDate(date).year(),
+                                   kManualTitle);
+    else
+        guardMonthWrite(c, kManualTitle);
+    const int removed = c.execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ? AND PayrollDate = ? AND Code = ?")
+                                      .arg(names.at(which)),
+                                  {empnum, date, code});
+    if (removed > 0)
+        period::audit(c, QStringLiteral("manual.deleteLine"), keyText(empnum, code, date),
+                      QStringLiteral("%1: %2 line(s) deleted").arg(names.at(which)).arg(removed));
+    return {};
+}
+
+// ---- the annual tax ----
+
+std::optional<payroll::AnnualTaxItems> storedAnnualTax(ProcedureContext &c, const QString &empnum, int year, int kind)
+{
+    const auto &names = payroll::AnnualTaxItems::columnNames();
+    QStringList columns;
+    QList<Column> labels;
+    for (const char *name : names) {
+        columns << QLatin1String(name);
+        labels << col(QLatin1String(name), ColumnType::Numeric);
+    }
+    const Rowset r = c.query(QStringLiteral("SELECT %1 FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = ? AND Kind = ?")
+                                 .arg(columns.join(QStringLiteral(", "))),
+                             {empnum, year, kind}, labels);
+    if (r.isEmpty())
+        return std::nullopt;
+    payroll::AnnualTaxItems items;
+    for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
+        items[i] = r.amount(0, i);
+    return items;
+}
+
+void storeAnnualTax(ProcedureContext &c, const QString &empnum, int year, int kind, const payroll::AnnualTaxItems &items)
+{
+    const auto &names = payroll::AnnualTaxItems::columnNames();
+    QStringList columns, marks, updates;
+    for (const char *name : names) {
+        columns << QLatin1String(name);
+        marks << QStringLiteral("?");
+        updates << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(name));
+    }
+    Values values{empnum, year, kind};
+    for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
+        values << QVariant(items[i]);
+    values << period::userOf(c);
+    c.execute(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, "
+                             "%2, ?, CURRENT_TIMESTAMP) ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %3, "
+                             "UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+                  .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
+                       updates.join(QStringLiteral(", "))),
+              values);
+}
+
+// Kinds 1 and 2 of an employee's year from the earned lines, now; `unposted` adds the special
+// payrolls and longevity pay of the year that no accumulation has posted yet.
+payroll::AnnualTax computeEmployeeYear(ProcedureContext &c, const QString &company, const QString &empnum, int year,
+                                       bool unposted)
+{
+    const period::Profile p = period::loadProfile(c, company);
+    const payroll::RuleTables rules = period::loadRuleTables(c, year);
+    payroll::AnnualTaxInput input;
+    input.adjustment = storedAnnualTax(c, empnum, year, 3);
+    const Rowset status = c.query(QStringLiteral("SELECT TaxStatus FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                  {col("TaxStatus")});
+    input.minimumWageEarner = !status.isEmpty() && status.text(0, 0) == u"MWE";
+    period::forEachEarnedYear(c, {empnum}, year, p.currentPeriod(), period::accumulatedPeriods(c, company),
+                              [&input](const QString &, const QList<payroll::EarnedLine> &lines) { input.lines = lines; });
+    if (unposted) {
+        const QDate first(year, 1, 1), last(year, 12, 31);
+        const QList<Column> columns{col("Code"), col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)};
+        const Rowset specials = c.query(QStringLiteral("SELECT Code, PayrollDate, Amount FROM tbpSpecialPayroll WHERE "
+                                                       "Empnum = ? AND PostedPeriodDate IS NULL AND PayrollDate BETWEEN ? "
+                                                       "AND ?"),
+                                        {empnum, first, last}, columns);
+        const Rowset longevity = c.query(
+            QStringLiteral("SELECT r.Code, l.PayrollDate, l.Amount FROM tbpLongevityPay l JOIN tbcPayCodeRole r ON "
+                           "r.Role = 'LONGEVITY' WHERE l.Empnum = ? AND l.PostedPeriodDate IS NULL AND l.PayrollDate "
+                           "BETWEEN ? AND ?"),
+            {empnum, first, last}, columns);
+        for (const Rowset *r : {&specials, &longevity})
+            for (int i = 0; i < r->size(); ++i)
+                input.lines << payroll::EarnedLine{r->text(i, 0), r->date(i, 1), r->date(i, 1), r->amount(i, 2)};
+    }
+    return payroll::computeAnnualTax(input, rules);
+}
+
+bool taxDueActual(ProcedureContext &c, const QString &company)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT IsTaxDueActual FROM tbcCompanySetup WHERE Code = ?"),
+                             {company.isEmpty() ? period::loadProfile(c, company).code : company},
+                             {col("IsTaxDueActual", ColumnType::Integer)});
+    return !r.isEmpty() && r.integer(0, 0) == 1;
+}
+
+Rowset annualRow(const payroll::AnnualTaxItems &items)
+{
+    QList<Column> columns;
+    QVariantList row;
+    const auto &names = payroll::AnnualTaxItems::columnNames();
+    for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i) {
+        columns << col(QLatin1String(names.at(static_cast<std::size_t>(i))), ColumnType::Numeric);
+        row << QVariant(items[i]);
+    }
+    return Rowset(columns, {row});
+}
+
+Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
+{
+    const qint64 kind = c.integer(0);
+    const QString empnum = c.text(1);
+    const QDate annual = requiredDate(c, 2, kTaxTitle);
+    const int year = annual.year();
+    if (kind < 1 || kind > 3)
+        c.refuse(QStringLiteral("Unknown kind of annual tax data: %1.").arg(kind), kTaxTitle);
+    if (kind == 3) {
+        const auto stored = storedAnnualTax(c, empnum, year, 3);
+        if (!stored)
+            return Rowset(annualRow({}).columns());
+        return annualRow(*stored);
+    }
+    const QString company = period::companyOf(c);
+    const bool closed = period::yearClosed(c, company, year);
+    if (closed) {
+        // A closed year's figures are those the year end froze; kind 2 follows them with the
+        // adjustments.
+        std::optional<payroll::AnnualTaxItems> actual = storedAnnualTax(c, empnum, year, 1);
+        if (!actual) {
+            actual = computeEmployeeYear(c, company, empnum, year, false).actual;
+            storeAnnualTax(c, empnum, year, 1, *actual);
+        }
+        if (kind == 1)
+            return annualRow(*actual);
+        return annualRow(payroll::computeAnnualTaxDue(*actual, storedAnnualTax(c, empnum, year, 3),
+                                                      period::loadRuleTables(c, year)));
+    }
+    if (taxDueActual(c, company)) {
+        const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, true);
+        return annualRow(kind == 1 ? tax.actual : tax.computed);
+    }
+    if (const auto stored = storedAnnualTax(c, empnum, year, static_cast<int>(kind)))
+        return annualRow(*stored);
+    const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, false);
+    storeAnnualTax(c, empnum, year, 1, tax.actual);
+    storeAnnualTax(c, empnum, year, 2, tax.computed);
+    return annualRow(kind == 1 ? tax.actual : tax.computed);
+}
+
+Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const Rowset master = c.query(QStringLiteral("SELECT 1 FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                  {col("x", ColumnType::Integer)});
+    if (empnum.isEmpty() || master.isEmpty())
+        c.refuse(QStringLiteral("Employee %1 does not exist.").arg(empnum), kTaxTitle);
+    const int year = requiredDate(c, 1, kTaxTitle).year();
+    using I = payroll::AnnualTaxItems;
+    // The order of the arguments: item 2 before item 1, item 7 (the exemption) not sent.
+    static const int kOrder[] = {I::Taxable13thMonth, I::NonTaxable13thMonth, I::BasicDeds, I::TaxableIncome,
+                                 I::NonTaxableIncome, I::HealthInsurance, I::TaxDue, I::TaxJanNov,
+                                 I::PaidForDec, I::Refund, I::WithHeldAdjust};
+    const std::optional<I> old = storedAnnualTax(c, empnum, year, 3);
+    I items = old.value_or(I{});
+    for (int i = 0; i < 11; ++i)
+        items[kOrder[i]] = c.amount(2 + i);
+    storeAnnualTax(c, empnum, year, 3, items);
+
+    const QString company = period::companyOf(c);
+    I computed;
+    if (period::yearClosed(c, company, year)) {
+        std::optional<I> actual = storedAnnualTax(c, empnum, year, 1);
+        if (!actual)
+            actual = computeEmployeeYear(c, company, empnum, year, false).actual;
+        computed = payroll::computeAnnualTaxDue(*actual, items, period::loadRuleTables(c, year));
+    } else {
+        computed = computeEmployeeYear(c, company, empnum, year, taxDueActual(c, company)).computed;
+    }
+    storeAnnualTax(c, empnum, year, 2, computed);
+
+    QStringList changes;
+    const auto &names = I::columnNames();
+    for (int i = 0; i < I::Count; ++i) {
+        const Decimal before = old ? (*old)[i] : Decimal();
+        if (before != items[i])
+            changes << QStringLiteral("%1 %2 -> %3")
+                           .arg(QLatin1String(names.at(static_cast<std::size_t>(i))), amountText(before),
+                                amountText(items[i]));
+    }
+    period::audit(c, c.signature.name, QStringLiteral("Empnum=%1;TaxYear=%2").arg(empnum).arg(year),
+                  changes.isEmpty() ? QStringLiteral("no change") : changes.join(QStringLiteral("; ")));
+    return {};
+}
+
+} // namespace adjust
+} // namespace
+
+void registerAdjustmentProcedures(db::Registry &registry)
+{
+    using namespace db;
+    using namespace adjust;
+    registry.addProcedure({QStringLiteral("sp_GetPaySlipList"),
+                           {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
+                            opt(T(QStringLiteral("YearFlag")), QString())},
+                           {},
+                           kOwner},
+                          getPaySlipList);
+    registry.addProcedure({QStringLiteral("sp_SaveAdjustment"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("Adjustment")),
+                            D(QStringLiteral("PayrollDate")), opt(F(QStringLiteral("Active")), QStringLiteral("1"))},
+                           {},
+                           kOwner},
+                          saveAdjustment);
+    // The long form's O.R. number ("AUTO" for a line that is not cash) tells it from the short form.
+    const QList<Arg> manualArgs{K(QStringLiteral("Empnum")),         K(QStringLiteral("Code")),
+                                N(QStringLiteral("Amount")),         D(QStringLiteral("PayrollDate")),
+                                K(QStringLiteral("DepartmentCode")), K(QStringLiteral("SectionCode")),
+                                T(QStringLiteral("ORNum")),          K(QStringLiteral("EncodedBy"))};
+    QList<Arg> plainArgs = manualArgs;
+    plainArgs[6] = opt(T(QStringLiteral("ORNum")), QString());
+    plainArgs[7] = opt(K(QStringLiteral("EncodedBy")), QString());
+    plainArgs << opt(F(QStringLiteral("IsCash")), QStringLiteral("0"));
+    registry.addProcedure({QStringLiteral("sp_SavePayrollData"), plainArgs, {}, kOwner}, savePayrollData);
+    QList<Arg> yearArgs = manualArgs;
+    yearArgs << opt(F(QStringLiteral("IsCash")), QStringLiteral("0"));
+    registry.addProcedure({QStringLiteral("sp_SavePayrollDataYear"), yearArgs, {}, kOwner},
+                          [](ProcedureContext &c) { return saveManual(c, true, false); });
+    registry.addProcedure({QStringLiteral("sp_SavePayrollData_Cash"), manualArgs, {}, kOwner},
+                          [](ProcedureContext &c) { return saveManual(c, false, true); });
+    registry.addProcedure({QStringLiteral("sp_SavePayrollDataYear_Cash"), manualArgs, {}, kOwner},
+                          [](ProcedureContext &c) { return saveManual(c, true, true); });
+    registry.addProcedure({QStringLiteral("sp_DeletePayrollData"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("Amount")),
+                            D(QStringLiteral("PayrollDate"))},
+                           {},
+                           kOwner},
+                          deletePayrollData);
+    registry.addProcedure({QStringLiteral("manual.deleteLine"),
+                           {K(QStringLiteral("TableName")), K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
+                            K(QStringLiteral("Code"))},
+                           {},
+                           kOwner},
+                          deleteManualLine);
+    registry.addStatement({QStringLiteral("payslip.payType"), {K(QStringLiteral("Code"))}, {col(QStringLiteral("PayType"))},
+                           kOwner},
+                          QStringLiteral("SELECT PayType FROM tbpBuildPayroll WHERE Code = ?"));
+    registry.addStatement({QStringLiteral("netpay.get"), {K(QStringLiteral("LinkNum")), D(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("NetPay"), ColumnType::Numeric)},
+                           kOwner},
+                          QStringLiteral("SELECT NetPay FROM vwNetPay WHERE LinkNum = ? AND PayrollDate = ?"));
+
+    QList<Column> annual;
+    for (const char *name : payroll::AnnualTaxItems::columnNames())
+        annual << col(QLatin1String(name), ColumnType::Numeric);
+    registry.addProcedure({QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                           {I(QStringLiteral("Kind")), K(QStringLiteral("Empnum")), D(QStringLiteral("AnnualYear"))},
+                           annual,
+                           kOwner},
+                          getEmployeeAnnualTaxData);
+    QList<Arg> taxArgs{K(QStringLiteral("Empnum")), D(QStringLiteral("AnnualYear"))};
+    for (const char *name : {"Taxable13thMonth", "NonTaxable13thMonth", "BasicDeds", "TaxableIncome", "NonTaxableIncome",
+                             "HealthInsurance", "TaxDue", "TaxJanNov", "PaidForDec", "Refund", "WithHeldAdjust"})
+        taxArgs << N(QLatin1String(name));
+    registry.addProcedure({QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), taxArgs, {}, kOwner},
+                          saveEmployeeAnnualTaxAdjustment);
+}
+
+} // namespace database

@@ -1,0 +1,229 @@
+// The adjustment windows on the demo hospital, as a clerk uses them: the open half is processed,
+// then a deduction line of an employee is given a new amount, an earning is entered by hand into the
+// processed half, and a previous employer's withholding is typed into the annual tax figures; each
+// time the database follows.
+
+#include "adjustments/frmmanualentry.h"
+#include "adjustments/frmprevioustaxentry.h"
+#include "adjustments/frmviewprocesseddata.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "employees/clsemployeeprofile.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/db.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QRadioButton>
+
+using core::Decimal;
+using db::Rowset;
+
+namespace {
+
+const QDate kHalf(2026, 3, 15);
+
+} // namespace
+
+class AdjustmentsDemoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeLookup> m_lookup;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<ui::FormHost> m_host;
+
+    db::Db &d() { return m_db->db(); }
+
+    Decimal value(const QString &sql, const db::Values &values)
+    {
+        const Rowset r = d().query(sql, values, {db::col("v", db::ColumnType::Numeric)});
+        return r.isEmpty() ? Decimal::fromInt(-1) : r.amount(0, 0);
+    }
+
+    Decimal netPay(const QString &empnum)
+    {
+        return value(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = ? AND PayrollDate = ?"), {empnum, kHalf});
+    }
+
+    ui::Form *open(const QString &name, const QString &empnum)
+    {
+        m_host->properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        m_host->properties(name).set(QStringLiteral("ModeKey"), empnum);
+        return m_host->load(name);
+    }
+
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        gEmployeeProfile.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        database::createDemoHospital(d(), 40, QDate(2026, 3, 10));
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        QVERIFY(engine.load() > 0);
+        engine.begin();
+        while (engine.step()) {
+        }
+        engine.finish();
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        m_lookup = std::make_unique<FakeLookup>();
+        m_lookup->member("objBuildPayroll").addItem("101", "Salary Adjustment");
+        gPayrollBuild = m_lookup->makeBuild();
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1200, 900);
+        m_area->show();
+        m_host = std::make_unique<ui::FormHost>(m_area.get());
+        frmViewProcessedData::registerWith(*m_host);
+        frmPreviousTaxEntry::registerWith(*m_host);
+        frmManualEntry::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        m_host.reset();
+        m_area.reset();
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        gEmployeeProfile.release();
+        m_db.reset();
+    }
+
+    void deductionLineGetsANewAmount()
+    {
+        // An employee with a PhilHealth deduction of the processed half.
+        const Rowset line = d().query(QStringLiteral("SELECT Empnum, Amount FROM tbpDataMonth WHERE PayrollDate = ? AND "
+                                                     "Code = '302' AND Amount > 100 ORDER BY Empnum LIMIT 1"),
+                                      {kHalf}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+        QVERIFY(!line.isEmpty());
+        const QString empnum = line.text(0, 0);
+        const Decimal before = netPay(empnum);
+        auto *f = qobject_cast<frmViewProcessedData *>(open(QStringLiteral("frmViewProcessedData"), empnum));
+        QVERIFY(f);
+        QCOMPARE(f->payrollDate(), QStringLiteral("03/15/2026"));
+        QVERIFY(f->fraPayslip()->title().startsWith(QStringLiteral(" List of Builds (")));
+        int row = -1;
+        for (int i = 0; i < 100 && row < 0; ++i) {
+            f->showLine(i);
+            if (f->txtFileValue(11)->text() == u"302")
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const Decimal lowered = line.amount(0, 1) - Decimal::fromInt(100);
+        type(f->txtFileValue(8), lowered.toString(2));
+        f->leaveBox(8);
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("-100.00"));
+        QCOMPARE(f->txtFileValue(13)->text(), (before + Decimal::fromInt(100)).toString(2, true));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                        QStringLiteral("Payroll Adjustments"), ui::vbYes);
+        messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation,
+                        QStringLiteral("Payroll Adjustments"));
+        f->save();
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '302'"),
+                       {empnum, kHalf}),
+                 lowered);
+        QCOMPARE(value(QStringLiteral("SELECT Adjustment FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = "
+                                      "'302'"),
+                       {empnum, kHalf}),
+                 Decimal::fromInt(-100));
+        QCOMPARE(value(QStringLiteral("SELECT SUM(Adjustment) FROM tbpPayrollAdjustment WHERE Empnum = ? AND PayrollDate = ? "
+                                      "AND Code = '302' AND EncodedBy = 'CLERK'"),
+                       {empnum, kHalf}),
+                 Decimal::fromInt(-100));
+        QCOMPARE(netPay(empnum), before + Decimal::fromInt(100));
+    }
+
+    void earningEnteredIntoTheProcessedHalf()
+    {
+        const Rowset paid = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbpDataMonth WHERE PayrollDate = ?"), {kHalf},
+                                      {db::col("Empnum")});
+        const QString empnum = paid.text(0, 0);
+        const Decimal before = netPay(empnum);
+        auto *f = qobject_cast<frmManualEntry *>(open(QStringLiteral("frmManualEntry"), empnum));
+        QVERIFY(f);
+        QVERIFY(f->optMonth()->isChecked());
+        QCOMPARE(f->dtpFileValue()->text(), QStringLiteral("03/15/2026"));
+        type(f->txtFileValue(11), QStringLiteral("101"));
+        type(f->txtFileValue(8), QStringLiteral("1,500"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                        QStringLiteral("Manual Employee Payroll Entry"), ui::vbYes);
+        messages.expect(QStringLiteral("Manual data has been successfully saved."), ui::vbInformation,
+                        QStringLiteral("Manual Employee Payroll Entry"));
+        f->save();
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '101' "
+                                      "AND Source = 'M'"),
+                       {empnum, kHalf}),
+                 Decimal::fromInt(1500));
+        QCOMPARE(netPay(empnum), before + Decimal::fromInt(1500));
+    }
+
+    void annualTaxOfAnEmployeeWithFigures()
+    {
+        const Rowset withTax = d().query(QStringLiteral("SELECT Empnum, TaxJanNov, TaxableIncome FROM tbpAnnualTax WHERE "
+                                                        "Kind = 1 AND TaxYear = 2026 AND TaxJanNov > 0 ORDER BY Empnum LIMIT 1"),
+                                         {}, {db::col("Empnum"), db::col("TaxJanNov", db::ColumnType::Numeric),
+                                              db::col("TaxableIncome", db::ColumnType::Numeric)});
+        QVERIFY(!withTax.isEmpty());
+        const QString empnum = withTax.text(0, 0);
+        auto *f = qobject_cast<frmPreviousTaxEntry *>(open(QStringLiteral("frmPreviousTaxEntry"), empnum));
+        QVERIFY(f);
+        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 9)->text(), withTax.amount(0, 1).toString(2, true));
+        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 4)->text(), withTax.amount(0, 2).toString(2, true));
+        type(f->box(frmPreviousTaxEntry::Adjustment, 9), QStringLiteral("12000"));
+        f->leaveItem(frmPreviousTaxEntry::Adjustment, 9);
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                        QStringLiteral("Employee PayrollDataEntry"), ui::vbYes);
+        messages.expect(QStringLiteral("Annual Tax data has been successfully saved."), ui::vbInformation,
+                        QStringLiteral("Employee PayrollDataEntry"));
+        f->save();
+        QCOMPARE(value(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = 2026 AND Kind = 3"),
+                       {empnum}),
+                 Decimal::fromInt(12000));
+        QCOMPARE(f->box(frmPreviousTaxEntry::Adjustment, 9)->text(), QStringLiteral("12,000.00"));
+        // The new figure is the computed one (this employer's withholding, the processed half's
+        // included) with the previous employer's.
+        const Decimal computed = *Decimal::parse(f->box(frmPreviousTaxEntry::Computed, 9)->text());
+        QVERIFY(computed >= withTax.amount(0, 1));
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 9)->text(), (computed + Decimal::fromInt(12000)).toString(2, true));
+    }
+};
+
+QTEST_MAIN(AdjustmentsDemoTest)
+#include "adjustmentsdemo_dbtest.moc"
