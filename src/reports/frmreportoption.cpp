@@ -8,7 +8,9 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/hoverbutton.h"
+#include "platform/files/fixedline.h"
 #include "platform/ui/messages.h"
+#include "remittance_files/clsdiskette.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
 #include "session/clscompanysetup.h"
@@ -47,6 +49,22 @@ ReportRoutines &routines()
 {
     static ReportRoutines r = ReportRoutines::standard();
     return r;
+}
+
+// The remittance-file codes whose files are written here.
+bool diskCodeReady(int code)
+{
+    switch (code) {
+    case 45: case 46: case 60: case 61: case 62: case 76: case 99: case 167:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isR3Code(int code)
+{
+    return code == 45 || code == 60 || code == 61 || code == 62 || code == 76;
 }
 
 lookup::LookupMember &memberOf(const QString &name)
@@ -573,7 +591,7 @@ void frmReportOption::cmdOK_Click()
         ui::ShowMessage(QStringLiteral("There is no report for report code %1.").arg(code), ui::vbExclamation, kOptionsTitle);
         return;
     }
-    if (row->diskCode && code != 99 && code != 167) {
+    if (row->diskCode && !diskCodeReady(code)) {
         ui::ShowMessage(QStringLiteral("This report is not available yet."), ui::vbInformation, m_reportTitle);
         return;
     }
@@ -603,6 +621,8 @@ void frmReportOption::cmdOK_Click()
         if (!prep.reportFile.isEmpty())
             m_reportFile = prep.reportFile;
         m_diskFolder = prep.diskFolder;
+        if (row->diskCode && !prepareDiskFile(code))
+            return;
         if (prep.generatePayrollData) {
             // The 13th-month payslips read the special payroll.
             QStringList args = m_p.values;
@@ -612,6 +632,8 @@ void frmReportOption::cmdOK_Click()
         }
         groupTree = row->groupTree;
         runCommonStage(groupTree);
+    } catch (const files::FileRefused &e) {
+        ui::ShowMessage(e.message(), ui::vbExclamation, kOptionsTitle);
     } catch (const std::exception &e) {
         // Any failure of a stage ends in a message; the dialog stays as it is.
         ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, kOptionsTitle);
@@ -633,18 +655,23 @@ void frmReportOption::runCommonStage(bool groupTree)
         report->setExportFileName(QDir(routines().workbookFolder)
                                       .filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".xlsx")));
     }
-    if (code != 99 && code != 167)
+    const ReportCatalogueRow *row = catalogueRow(code);
+    if (!row || !row->diskCode)
         return;
-    // The workbooks of the listings, written into the profile's alphalist folder.
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
     QString error;
-    const QString folder = resolveOutputFolder(m_diskFolder, QStringLiteral("AlphalistDiskPath"), &error);
+    const QString folder = resolveOutputFolder(m_diskFolder, row->folderField.toString(), &error);
     if (folder.isEmpty()) {
         ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
+    if (code != 99 && code != 167) {
+        writeDiskFile(code, folder, report);
+        return;
+    }
+    // The workbooks of the listings, written into the profile's alphalist folder.
     if (!report)
         return;
     if (report->rows().isEmpty()) {
@@ -654,6 +681,84 @@ void frmReportOption::runCommonStage(bool groupTree)
     const QString file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
     reporting::writeWorkbook(report->layout(), file);
     report->setExportFileName(file);
+    ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
+                    ui::vbInformation, QStringLiteral("Payroll Message"));
+}
+
+bool frmReportOption::prepareDiskFile(int code)
+{
+    m_reportRecordset = db::Rowset();
+    clsDiskette diskette(db::calls());
+    DisketteCompany company;
+    company.companyName = gCompanySetup->CompanyName;
+    company.gsis = gCompanySetup->GSIS;
+    company.payrollDate = gCompanySetup->GetCurrentPayrollDateByPass();
+    company.companyCode = gCompanyCode;
+    company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
+    if (isR3Code(code)) {
+        m_diskFolder = gCompanySetup->R3DiskPath;
+        if (code == 76) {
+            const QDate from = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
+            if (!from.isValid()) {
+                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
+                return false;
+            }
+            return diskette.GenerateSSSDisk((from.month() + 2) / 3, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16],
+                                            company);
+        }
+        const int quarter = code == 45 ? 1 : code - 58;
+        // No employee: the writer has said so, and there is no file to show.
+        return diskette.GenerateR3Disk(quarter, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16], company);
+    }
+    if (code == 46) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        if (company.multipleCompany) {
+            m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                                                 db::Values(m_p.values.begin(), m_p.values.end()));
+        } else {
+            // The single-company call sends the month alone: the month of the start date, else of the payroll date.
+            QDate month = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
+            if (!month.isValid())
+                month = core::parseDateText(company.payrollDate).value_or(QDate());
+            if (!month.isValid()) {
+                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
+                return false;
+            }
+            m_reportRecordset =
+                db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QString::number(month.month())});
+        }
+        if (m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void frmReportOption::writeDiskFile(int code, const QString &folder,
+                                    const std::shared_ptr<reporting::ReportDocument> &report)
+{
+    QString file;
+    if (code == 46) {
+        QString dir = folder;
+        QString name = QStringLiteral("MASTER");
+        clsDiskette diskette(db::calls());
+        diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name);
+        file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
+    } else {
+        if (!report)
+            return;
+        file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+        // The text export of the disk text is the file; the clean-up works on the written file.
+        reporting::writeText(report->layout(), file);
+        QString error;
+        if (isR3Code(code) && !CleanExportFile(file, &error)) {
+            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    }
+    if (report)
+        report->setExportFileName(file);
     ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }

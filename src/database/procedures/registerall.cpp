@@ -26,6 +26,7 @@ void registerAll()
     registerPayrollRunProcedures(registry);
     registerTimekeepingProcedures(registry);
     registerReceivablesProcedures(registry);
+    registerRemittanceFileProcedures(registry);
 }
 
 } // namespace database

@@ -23,5 +23,6 @@ void registerPayrollRunProcedures(db::Registry &registry);    // the half-month 
 void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
+void registerRemittanceFileProcedures(db::Registry &registry); // disk text, SSS quarter rows, Pag-IBIG file rows
 
 } // namespace database

@@ -1,0 +1,242 @@
+#include "database/procedures/subsystems.h"
+
+#include "database/procedures/period_support.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/flags.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/db/worktables.h"
+
+namespace database {
+
+using namespace db;
+using core::Decimal;
+
+namespace {
+
+const char *const kRemittanceOwner = "remittance_files";
+
+// The employee scope of a remittance preparation over the master `m`: P11 employee, P12 status,
+// P13 department, P14 report group ('' all, '*' all but the groups with an ExcludeTag, the client's
+// trailing "@" stripped; a user limited by FilterReportByUserSettings sees only the groups held), and
+// the company (argument `companyIndex`, when given).
+QString remittanceScope(ProcedureContext &c, Values &values, int companyIndex)
+{
+    QStringList where;
+    const auto equals = [&](int index, const char *expression) {
+        const QString v = c.text(index).trimmed();
+        if (v.isEmpty())
+            return;
+        where << QString::fromLatin1(expression);
+        values << v.toUpper();
+    };
+    equals(10, "m.Empnum = ?");
+    equals(11, "m.EmployeeStatusCode = ?");
+    equals(12, "m.DepartmentCode = ?");
+    QString group = c.text(13).trimmed().toUpper();
+    while (group.endsWith(QLatin1Char('@')))
+        group.chop(1);
+    if (group == QLatin1String("*")) {
+        where << QStringLiteral("m.ReportGroupCode NOT IN (SELECT g.Code FROM tbcReportGroup g WHERE g.ExcludeTag <> '')");
+    } else if (!group.isEmpty()) {
+        where << QStringLiteral("m.ReportGroupCode = ?");
+        values << group;
+    }
+    if (core::flagIsOne(period::option(c, QStringLiteral("FilterReportByUserSettings")))) {
+        where << QStringLiteral("EXISTS (SELECT 1 FROM tbpPayrollUserRights r WHERE r.UserID = ? AND r.Status = '1'"
+                                " AND (r.ReportGroupCode = m.ReportGroupCode OR r.ReportGroupCode = '*'))");
+        values << period::userOf(c);
+    }
+    if (companyIndex >= 0) {
+        const QString company = c.text(companyIndex).trimmed().toUpper();
+        if (!company.isEmpty()) {
+            where << QStringLiteral("m.CompanyCode = ?");
+            values << company;
+        }
+    }
+    return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where.join(QStringLiteral(" AND "));
+}
+
+// The date of a report argument, else the active half's payroll date.
+QDate dateOrPayrollDate(ProcedureContext &c, int index)
+{
+    const QString text = c.text(index).trimmed();
+    if (!text.isEmpty()) {
+        const auto d = core::parseDateText(text);
+        if (!d)
+            c.refuse(QStringLiteral("%1: P%2 is not a date: '%3'").arg(c.signature.name).arg(index + 1).arg(text), QString());
+        return *d;
+    }
+    return period::loadProfile(c, QString()).activeHalfDate();
+}
+
+Rowset clearDiskText(ProcedureContext &c)
+{
+    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {workKey()});
+    return Rowset();
+}
+
+// sp_InsertDiskText: the line after this program's last one, unchanged.
+Rowset insertDiskText(ProcedureContext &c)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation)"
+                             " SELECT ?, COALESCE(MAX(LineNo), 0) + 1, ?, ?, ? FROM tbcDiskTemp WHERE WorkKey = ?"),
+              {key, c.text(0), period::userOf(c), workstationName(), key});
+    return Rowset();
+}
+
+// sp_Report_SSSQuarterDisk: one row per employee with an SSS amount in the quarter (argument 4) of the
+// year of P15 (else of the payroll date), the three months side by side; PhilHealth is remitted
+// through its own files, so the Medicare columns are 0.
+Rowset sssQuarterDisk(ProcedureContext &c)
+{
+    const int quarter = c.text(3).trimmed().toInt();
+    if (quarter < 1 || quarter > 4)
+        c.refuse(QStringLiteral("sp_Report_SSSQuarterDisk: the quarter is not 1 to 4: '%1'").arg(c.text(3)), QString());
+    const int year = dateOrPayrollDate(c, 14).year();
+    const int first = quarter * 3 - 2;
+    Values values{first, first + 1, first + 2, first, first + 1, first + 2, first, first + 1, first + 2,
+                  year, first, first + 2};
+    const QString scope = remittanceScope(c, values, 29);
+    const QString month = QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN %1 ELSE 0 END)");
+    const QString sss = QStringLiteral("v.SSSPersonal + v.SSSPersonalMPF");
+    const QString ssr = QStringLiteral("v.SSSEmployer + v.SSSEmployerMPF");
+    const QString ecc = QStringLiteral("v.ECC");
+    QString sql = QStringLiteral("SELECT m.Lastname, m.Firstname, m.Middlename, m.GSNumber, ");
+    sql += month.arg(sss) + QStringLiteral(", ") + month.arg(sss) + QStringLiteral(", ") + month.arg(sss) + QStringLiteral(", ");
+    // Employer shares and ECC bind the months again.
+    sql += month.arg(ssr) + QStringLiteral(", ") + month.arg(ssr) + QStringLiteral(", ") + month.arg(ssr) + QStringLiteral(", ");
+    sql += month.arg(ecc) + QStringLiteral(", ") + month.arg(ecc) + QStringLiteral(", ") + month.arg(ecc);
+    sql += QStringLiteral(", m.DateEmployed, m.Empnum FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                          " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
+           + scope
+           + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.GSNumber, m.DateEmployed, m.SortName"
+                            " HAVING SUM(v.SSSPersonal + v.SSSPersonalMPF + v.SSSEmployer + v.SSSEmployerMPF + v.ECC) <> 0"
+                            " ORDER BY m.SortName, m.Empnum");
+    // The month placeholders come first in the text: personal (3), employer (3), ECC (3).
+    Values bound;
+    for (int i = 0; i < 9; ++i)
+        bound << first + (i % 3);
+    for (qsizetype i = 9; i < values.size(); ++i)
+        bound << values.at(i);
+    const Rowset rows = c.query(sql, bound,
+                                {col("Lastname"), col("Firstname"), col("Middlename"), col("SSSNumber"),
+                                 col("SSSPersonal1", ColumnType::Numeric), col("SSSPersonal2", ColumnType::Numeric),
+                                 col("SSSPersonal3", ColumnType::Numeric), col("SSSEmployer1", ColumnType::Numeric),
+                                 col("SSSEmployer2", ColumnType::Numeric), col("SSSEmployer3", ColumnType::Numeric),
+                                 col("ECC1", ColumnType::Numeric), col("ECC2", ColumnType::Numeric),
+                                 col("ECC3", ColumnType::Numeric), col("DateHired", ColumnType::Date), col("Empnum")});
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out;
+        for (int i = 0; i < 4; ++i)
+            out << rows.text(r, i);
+        for (int m = 0; m < 3; ++m) {
+            out << rows.amount(r, 4 + m) << rows.amount(r, 7 + m);
+        }
+        for (int m = 0; m < 3; ++m)
+            out << Decimal() << Decimal();
+        for (int m = 0; m < 3; ++m)
+            out << rows.amount(r, 10 + m);
+        out << rows.value(r, 13);
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// The Pag-IBIG monthly contribution rows of a month (year and company given), by last name.
+Rowset pagibigMonthRows(ProcedureContext &c, int year, int month, Values values, const QString &scope)
+{
+    Values bound{year, month};
+    bound << values;
+    return c.query(QStringLiteral("SELECT m.PagNumber, m.Lastname, m.Firstname, m.Middlename, ?, SUM(v.PagPersonal),"
+                                  " SUM(v.PagEmployer), m.BirthDate, m.TIN FROM vwContributionMonth v"
+                                  " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+                       + scope
+                       + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename,"
+                                        " m.BirthDate, m.TIN, m.SortName HAVING SUM(v.PagPersonal + v.PagEmployer) > 0"
+                                        " ORDER BY m.SortName, m.Empnum"),
+                   Values{QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))} + bound,
+                   {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"), col("EE", ColumnType::Numeric),
+                    col("ER", ColumnType::Numeric), col("BDAY", ColumnType::Date), col("TIN")});
+}
+
+Rowset withBirthText(ProcedureContext &c, const Rowset &rows, int birthColumn)
+{
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out = rows.row(r);
+        const QDate birth = rows.date(r, birthColumn);
+        out[birthColumn] = birth.isValid() ? birth.toString(QStringLiteral("MMddyyyy")) : QString();
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// sp_Report_PagIbigMonthDisk_New: with the 30 values, the month of P15 for the scope and the company
+// P30; with the month number alone (a single-company site), that month of the payroll date's year.
+Rowset pagibigMonthDisk(ProcedureContext &c)
+{
+    bool monthOnly = true;
+    for (int i = 1; i < 30 && monthOnly; ++i)
+        monthOnly = c.text(i).isEmpty();
+    const QString first = c.text(0).trimmed();
+    bool isNumber = false;
+    const int givenMonth = first.toInt(&isNumber);
+    monthOnly = monthOnly && isNumber && first.size() <= 2;
+    Values values;
+    QString scope;
+    int year = 0;
+    int month = 0;
+    if (monthOnly) {
+        if (givenMonth < 1 || givenMonth > 12)
+            c.refuse(QStringLiteral("sp_Report_PagIbigMonthDisk_New: the month is not 1 to 12: '%1'").arg(first), QString());
+        year = period::loadProfile(c, QString()).activeHalfDate().year();
+        month = givenMonth;
+    } else {
+        const QDate d = dateOrPayrollDate(c, 14);
+        year = d.year();
+        month = d.month();
+        scope = remittanceScope(c, values, 29);
+    }
+    return withBirthText(c, pagibigMonthRows(c, year, month, values, scope), 7);
+}
+
+} // namespace
+
+void registerRemittanceFileProcedures(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("disk.clear"), {}, {}, kRemittanceOwner}, clearDiskText);
+    registry.addProcedure({QStringLiteral("sp_InsertDiskText"), {T(QStringLiteral("LineText"))}, {}, kRemittanceOwner},
+                          insertDiskText);
+    QList<Arg> thirty;
+    for (int i = 1; i <= 30; ++i)
+        thirty << T(QStringLiteral("P%1").arg(i));
+    registry.addProcedure({QStringLiteral("sp_Report_SSSQuarterDisk"),
+                           thirty,
+                           {col("Lastname"), col("Firstname"), col("Middlename"), col("SSSNumber"),
+                            col("SSSPersonal1", ColumnType::Numeric), col("SSSEmployer1", ColumnType::Numeric),
+                            col("SSSPersonal2", ColumnType::Numeric), col("SSSEmployer2", ColumnType::Numeric),
+                            col("SSSPersonal3", ColumnType::Numeric), col("SSSEmployer3", ColumnType::Numeric),
+                            col("MedPersonal1", ColumnType::Numeric), col("MedEmployer1", ColumnType::Numeric),
+                            col("MedPersonal2", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                            col("MedPersonal3", ColumnType::Numeric), col("MedEmployer3", ColumnType::Numeric),
+                            col("ECC1", ColumnType::Numeric), col("ECC2", ColumnType::Numeric),
+                            col("ECC3", ColumnType::Numeric), col("DateHired", ColumnType::Date)},
+                           kRemittanceOwner},
+                          sssQuarterDisk);
+    QList<Arg> monthOrThirty{T(QStringLiteral("P1"))};
+    for (int i = 2; i <= 30; ++i)
+        monthOrThirty << opt(T(QStringLiteral("P%1").arg(i)), QString());
+    registry.addProcedure({QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                           monthOrThirty,
+                           {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"),
+                            col("EE", ColumnType::Numeric), col("ER", ColumnType::Numeric), col("BDAY"), col("TIN")},
+                           kRemittanceOwner},
+                          pagibigMonthDisk);
+}
+
+} // namespace database
