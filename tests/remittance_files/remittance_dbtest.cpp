@@ -1,0 +1,250 @@
+// The remittance files on a real database, from one fixture of accumulated months: the disk text
+// (this program's lines only, in order, unchanged), the SSS quarter rows and the R-3 written through
+// the disk text and the disk-text template, the Pag-IBIG monthly rows.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/files/fixedline.h"
+#include "platform/reporting/reportdocument.h"
+#include "platform/reporting/reportoutput.h"
+#include "remittance_files/clsdiskette.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using core::Decimal;
+using db::Rowset;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+DisketteCompany company()
+{
+    DisketteCompany c;
+    c.companyName = QStringLiteral("SAN ROQUE GENERAL HOSPITAL");
+    c.gsis = QStringLiteral("03-9876543-2");
+    c.payrollDate = QStringLiteral("01/15/2025");
+    return c;
+}
+
+} // namespace
+
+class RemittanceDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    QStringList diskLines()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? ORDER BY LineNo"),
+                                   {db::workKey()}, {db::col("LineText")});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+
+    void employee(const QString &empnum, const QString &last, const QString &first, const QString &middle,
+                  const QString &sss, const QString &group, const QString &pagibig = QString(),
+                  const QDate &birth = QDate(1990, 2, 28))
+    {
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, EmployeeStatusCode,"
+                            " MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, GSNumber, PagNumber, TIN,"
+                            " BirthDate, DateEmployed) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?, '123-456-789', ?, ?)"),
+             {empnum, last, first, middle, last.toUpper() + QStringLiteral(", ") + first.toUpper(), group, sss, pagibig,
+              birth, QDate(2015, 1, 5)});
+    }
+
+    // One accumulated line of a half.
+    void line(const QString &empnum, const QDate &period, const char *code, const char *amount)
+    {
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                            " Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, 'R', 'R')"),
+             {empnum, period, period, QString::fromLatin1(code), dec(amount), period.day() == 15 ? "F" : "S"});
+    }
+
+    // The month's SSS shares split over its two halves, as the run deducts them.
+    void sssMonth(const QString &empnum, int year, int month, const char *ee, const char *er, const char *ec)
+    {
+        const QDate first(year, month, 15);
+        const QDate second(year, month, first.daysInMonth());
+        line(empnum, first, "301", ee);
+        line(empnum, second, "351", er);
+        line(empnum, second, "354", ec);
+    }
+
+    db::Values quarterArgs(int quarter, const QString &from, const QString &group = QString())
+    {
+        db::Values a(30, QString());
+        a[3] = QString::number(quarter);
+        a[13] = group;
+        a[14] = from;
+        return a;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = 'SAN ROQUE GENERAL HOSPITAL', PayrollDate = ?,"
+                            " PayrollDate2 = ?, IsFirstHalf = 1 WHERE Code = '01'"),
+             {QDate(2025, 1, 15), QDate(2025, 1, 31)});
+        employee(QStringLiteral("E001"), QStringLiteral("DELA CRUZ"), QStringLiteral("JUAN"), QStringLiteral("SANTOS"),
+                 QStringLiteral("34-1234567-8"), QStringLiteral("R"), QStringLiteral("1212-3456-7890"));
+        employee(QStringLiteral("E002"), QStringLiteral("Peña"), QStringLiteral("José"), QString(),
+                 QStringLiteral("02-1234567-1"), QStringLiteral("R"), QStringLiteral("1299-0000-1111"));
+        employee(QStringLiteral("E003"), QStringLiteral("O'Neil"), QStringLiteral("Patrick"), QStringLiteral("Smith"),
+                 QStringLiteral("01-2345678-9"), QStringLiteral("C"));
+        // E001: E13's contributions in every month of the first quarter of 2025 (the E23 line) and of
+        // the last quarter of 2024.
+        for (int m = 1; m <= 3; ++m)
+            sssMonth(QStringLiteral("E001"), 2025, m, "1500.00", "3000.00", "30.00");
+        for (int m = 10; m <= 12; ++m)
+            sssMonth(QStringLiteral("E001"), 2024, m, "1000.00", "2000.00", "10.00");
+        // E002: SSS in February only, and Pag-IBIG in January.
+        sssMonth(QStringLiteral("E002"), 2025, 2, "700.00", "1400.00", "10.00");
+        line(QStringLiteral("E002"), QDate(2025, 1, 15), "303", "200.00");
+        line(QStringLiteral("E002"), QDate(2025, 1, 15), "353", "200.00");
+        line(QStringLiteral("E001"), QDate(2025, 1, 15), "303", "100.00");
+        line(QStringLiteral("E001"), QDate(2025, 1, 31), "353", "100.00");
+        // E003, a casual: ECC only in the quarter, no SSS share.
+        line(QStringLiteral("E003"), QDate(2025, 1, 31), "354", "10.00");
+    }
+
+    void diskTextKeepsEachLineAndItsOrder()
+    {
+        exec(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText) VALUES ('another', 1, 'theirs')"));
+        clsDiskette diskette(d());
+        const QStringList lines{QStringLiteral("00O'NEIL  "), QStringLiteral("20PE\u00D1A"), QStringLiteral("20PE\u00D1A"),
+                                QString(), QStringLiteral("99 ")};
+        diskette.putLines(lines);
+        QCOMPARE(diskLines(), lines);
+        diskette.putLines({QStringLiteral("only")});
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("only")});
+        // Another workstation's lines stay as they were.
+        QCOMPARE(d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = 'another'"), {},
+                           {db::col("LineText")})
+                     .text(0, 0),
+                 QStringLiteral("theirs"));
+    }
+
+    void sssQuarterRows()
+    {
+        const Rowset q1 = d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(1, QStringLiteral("01/01/2025")));
+        QCOMPARE(q1.size(), 3);
+        // By sort name: DELA CRUZ, O'NEIL (ECC only), PEÑA.
+        QCOMPARE(q1.text(0, QStringLiteral("Lastname")), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(q1.text(1, QStringLiteral("Lastname")), QStringLiteral("O'Neil"));
+        QCOMPARE(q1.text(2, QStringLiteral("Lastname")), QStringLiteral("Peña"));
+        QCOMPARE(q1.amount(0, QStringLiteral("SSSPersonal3")), dec("1500"));
+        QCOMPARE(q1.amount(0, QStringLiteral("SSSEmployer2")), dec("3000"));
+        QCOMPARE(q1.amount(0, QStringLiteral("ECC1")), dec("30"));
+        QCOMPARE(q1.amount(0, QStringLiteral("MedPersonal1")), Decimal());
+        QCOMPARE(q1.amount(2, QStringLiteral("SSSPersonal1")), Decimal());
+        QCOMPARE(q1.amount(2, QStringLiteral("SSSEmployer2")), dec("1400"));
+        QCOMPARE(q1.date(0, QStringLiteral("DateHired")), QDate(2015, 1, 5));
+        // The report group narrows it; the client's "@" marker is not part of the group.
+        const Rowset casuals = d().call(QStringLiteral("sp_Report_SSSQuarterDisk"),
+                                        quarterArgs(1, QStringLiteral("01/01/2025"), QStringLiteral("C@")));
+        QCOMPARE(casuals.size(), 1);
+        // Without a date, the quarter of the payroll date's year (2025).
+        QCOMPARE(d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(4, QString())).size(), 0);
+        QCOMPARE(d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(4, QStringLiteral("10/01/2024"))).size(), 1);
+    }
+
+    void r3FileThroughTheDiskText()
+    {
+        clsDiskette diskette(d());
+        DisketteCompany c = company();
+        QVERIFY(diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                        QStringLiteral("03/31/2025"), c));
+        const QStringList lines = diskLines();
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QStringLiteral("00SAN ROQUE GENERAL HOSPITAL    0320250398765432"));
+        QCOMPARE(lines.at(1), QStringLiteral("20DELA CRUZ      JUAN           S3412345678 4500.00 4500.00 4500.00  0.00  "
+                                             "0.00  0.00 30.00 30.00 30.00 "));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("20Pe\u00F1a           Jos\u00E9            0212345671    0.00 2100.00")));
+        // The trailer sums the records written: O'Neil's ECC, with no SSS record, is not in it.
+        QCOMPARE(lines.at(3), QStringLiteral("99     4500.00     6600.00     4500.00      0.00      0.00      0.00     30.00"
+                                             "     40.00     30.00"));
+
+        // The template lists the lines, and its text export is the file, trailing blanks kept.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/diskstringreport.rpt"),
+                                                         QStringList(30), context);
+        QByteArray expected;
+        for (const QString &l : lines)
+            expected += l.toLatin1() + "\r\n";
+        QCOMPARE(reporting::textBytes(doc->layout()), expected);
+
+        // The fourth quarter of 2024 made in January 2025 is headed with 2024.
+        QVERIFY(diskette.GenerateR3Disk(4, QString(), QString(), QString(), QString(), QStringLiteral("10/01/2024"),
+                                        QStringLiteral("12/31/2024"), c));
+        QCOMPARE(diskLines().first(), QStringLiteral("00SAN ROQUE GENERAL HOSPITAL    1220240398765432"));
+    }
+
+    void noEmployeeAndRefusalsLeaveTheDiskTextAlone()
+    {
+        clsDiskette diskette(d());
+        diskette.putLines({QStringLiteral("earlier")});
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("No employee(s) were processed."), ui::vbOKOnly, QStringLiteral("Malvery"));
+            QVERIFY(!diskette.GenerateR3Disk(2, QString(), QString(), QString(), QString(), QStringLiteral("04/01/2025"),
+                                             QStringLiteral("06/30/2025"), company()));
+            messages.expect(QStringLiteral("No employee(s) were processed."), ui::vbOKOnly, QStringLiteral("Malvery"));
+            QVERIFY(!diskette.GenerateSSSDisk(2, QString(), QString(), QString(), QString(), QStringLiteral("04/01/2025"),
+                                              QStringLiteral("06/30/2025"), company()));
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        // A share that outgrows its field refuses the file naming the employee.
+        sssMonth(QStringLiteral("E002"), 2025, 3, "4000.00", "8000.00", "10.00");
+        try {
+            diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                    QStringLiteral("03/31/2025"), company());
+            QFAIL("not refused");
+        } catch (const files::FileRefused &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Peña, José: SSS month 3 12000.00 is longer than 7 characters")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E002' AND PeriodDate >= ?"), {QDate(2025, 3, 1)});
+    }
+
+    void pagibigMonthRows()
+    {
+        // The month alone (a single-company site): January of the payroll date's year.
+        const Rowset month = d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QStringLiteral("1")});
+        QCOMPARE(month.size(), 2);
+        QCOMPARE(month.text(0, QStringLiteral("LNAME")), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(month.text(0, QStringLiteral("HDMFID")), QStringLiteral("1212-3456-7890"));
+        QCOMPARE(month.text(0, QStringLiteral("PERCOV")), QStringLiteral("202501"));
+        QCOMPARE(month.amount(0, QStringLiteral("EE")), dec("100"));
+        QCOMPARE(month.amount(0, QStringLiteral("ER")), dec("100"));
+        QCOMPARE(month.text(0, QStringLiteral("BDAY")), QStringLiteral("02281990"));
+        QCOMPARE(month.amount(1, QStringLiteral("EE")), dec("200"));
+        // The thirty values: the month of P15 and the scope.
+        db::Values a(30, QString());
+        a[13] = QStringLiteral("R");
+        a[14] = QStringLiteral("02/01/2025");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 0);
+        a[14] = QStringLiteral("01/16/2025");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(RemittanceDbTest)
+#include "remittance_dbtest.moc"
