@@ -55,7 +55,7 @@ ReportRoutines &routines()
 bool diskCodeReady(int code)
 {
     switch (code) {
-    case 45: case 46: case 60: case 61: case 62: case 76: case 99: case 167:
+    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 76: case 99: case 135: case 167:
         return true;
     default:
         return false;
@@ -732,6 +732,51 @@ bool frmReportOption::prepareDiskFile(int code)
             return false;
         }
     }
+    if (code == 56) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        m_p[8] = QStringLiteral("1");
+        db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_p[8] = QStringLiteral("0");
+        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"),
+                                             db::Values(m_p.values.begin(), m_p.values.end()));
+    }
+    if (code == 57) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        const QString name = QStringLiteral("sp_Report_PagibigNewFormat");
+        if (company.multipleCompany) {
+            m_p[29] = QStringLiteral("1");
+            db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+            m_p[29].clear();
+            m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+        } else {
+            db::Values fixed(30, QString());
+            fixed[29] = QStringLiteral("1");
+            db::calls().call(name, fixed);
+            m_reportRecordset = db::calls().call(name, db::Values(30, QString()));
+        }
+    }
+    return true;
+}
+
+// Codes 63 and 135 after Yes: the loan rows, "No record found!" on a multi-company site and "There is no
+// data to save!" otherwise when there is none.
+bool frmReportOption::loadLoanRows(int code)
+{
+    const QString name = code == 63 ? QStringLiteral("sp_Report_PagibigMonthLoan_Disk")
+                                    : QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk");
+    if (core::flagIsOne(gPayrollSetup->IsMultipleCompany())) {
+        m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+        if (m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+    } else {
+        m_reportRecordset = db::calls().call(name, {m_p[15], m_p[16]});
+    }
+    if (m_reportRecordset.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
     return true;
 }
 
@@ -739,11 +784,23 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
                                     const std::shared_ptr<reporting::ReportDocument> &report)
 {
     QString file;
-    if (code == 46) {
+    if (code == 46 || code == 56 || code == 57 || code == 63 || code == 135) {
+        if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+        if ((code == 63 || code == 135) && !loadLoanRows(code))
+            return;
         QString dir = folder;
-        QString name = QStringLiteral("MASTER");
+        QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
         clsDiskette diskette(db::calls());
-        diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name);
+        switch (code) {
+        case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
+        case 56: diskette.GeneratePagibigDiskFundPML(m_reportRecordset, dir, name); break;
+        case 57: diskette.NewPagibigFormat(m_reportRecordset, dir, name); break;
+        case 63: diskette.GeneratePagibigLoanDisk2008(m_reportRecordset, dir, name); break;
+        default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
+        }
         file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
     } else {
         if (!report)

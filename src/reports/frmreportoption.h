@@ -102,6 +102,7 @@ private:
     void runCommonStage(bool groupTree);
     // The second stage of a remittance-file code: its lines or rows; false ends the command.
     bool prepareDiskFile(int code);
+    bool loadLoanRows(int code);
     // After Yes: the file of a remittance code (not the listings' workbooks).
     void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
     DialogChoices choices() const;

@@ -230,7 +230,7 @@ private slots:
         const Rowset month = d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QStringLiteral("1")});
         QCOMPARE(month.size(), 2);
         QCOMPARE(month.text(0, QStringLiteral("LNAME")), QStringLiteral("DELA CRUZ"));
-        QCOMPARE(month.text(0, QStringLiteral("HDMFID")), QStringLiteral("1212-3456-7890"));
+        QCOMPARE(month.text(0, QStringLiteral("HDMFID")), QStringLiteral("121234567890"));
         QCOMPARE(month.text(0, QStringLiteral("PERCOV")), QStringLiteral("202501"));
         QCOMPARE(month.amount(0, QStringLiteral("EE")), dec("100"));
         QCOMPARE(month.amount(0, QStringLiteral("ER")), dec("100"));
@@ -243,6 +243,51 @@ private slots:
         QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 0);
         a[14] = QStringLiteral("01/16/2025");
         QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 2);
+
+        // The fund file: the first call of the pair prepares and lists nothing, the second lists.
+        a[7] = QStringLiteral("1");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), a).size(), 0);
+        a[7] = QStringLiteral("0");
+        const Rowset fund = d().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), a);
+        QCOMPARE(fund.size(), 2);
+        QCOMPARE(fund.text(0, QStringLiteral("EYEEID")), QStringLiteral("E001"));
+        QCOMPARE(fund.amount(1, QStringLiteral("ER")), dec("200"));
+
+        // The member list: a single-company site sends the 30th value "1" alone, then nothing.
+        db::Values single(30, QString());
+        single[29] = QStringLiteral("1");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigNewFormat"), single).size(), 0);
+        const Rowset members = d().call(QStringLiteral("sp_Report_PagibigNewFormat"), db::Values(30, QString()));
+        QCOMPARE(members.size(), 2); // O'Neil has no Pag-IBIG number
+        QCOMPARE(members.date(0, QStringLiteral("Birthdate")), QDate(1990, 2, 28));
+    }
+
+    void pagibigLoanRowsAndReports()
+    {
+        line(QStringLiteral("E001"), QDate(2025, 1, 15), "603", "1250.75");
+        const Rowset two = d().call(QStringLiteral("sp_Report_PagibigMonthLoan_Disk"),
+                                    {QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(two.size(), 1);
+        QCOMPARE(two.text(0, QStringLiteral("PERCOV")), QStringLiteral("202501"));
+        QCOMPARE(two.amount(0, QStringLiteral("AMORTIZATION")), dec("1250.75"));
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk"),
+                          {QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")})
+                     .size(),
+                 0);
+        // The loan report lists what the file holds.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = QDate(2025, 1, 15);
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("01/31/2025");
+        const auto doc = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PagibigMonthlyLoanReport.rpt"), values, context);
+        QCOMPARE(doc->rows().size(), 1);
+        QCOMPARE(doc->rows().amount(0, QStringLiteral("Amount")), dec("1250.75"));
+        const auto housing = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT"), values, context);
+        QCOMPARE(housing->rows().size(), 0);
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "remittance_files/sssfiles.h"
 
+#include "remittance_files/fixturerows.h"
+
 #include "core/dates.h"
 #include "platform/db/signature.h"
 #include "platform/files/fixedline.h"
@@ -16,49 +18,16 @@ using db::Rowset;
 
 namespace {
 
+using Case = FixtureCase;
+
 QString fixtures()
 {
-    return QStringLiteral(PAYROLL_FIXTURES_DIR "/remittance_files");
+    return remittanceFixtures();
 }
 
-struct Case {
-    QHash<QString, QString> params;
-    Rowset rows;
-};
-
-// input.txt: "key=value" lines, then a "|"-separated header of column names and the rows.
 Case readCase(const QString &folder)
 {
-    QFile f(QDir(folder).filePath(QStringLiteral("input.txt")));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("no input in %s", qPrintable(folder));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    Case c;
-    int i = 0;
-    for (; i < lines.size() && !lines.at(i).contains(QLatin1Char('|')); ++i)
-        c.params.insert(lines.at(i).section(QLatin1Char('='), 0, 0), lines.at(i).section(QLatin1Char('='), 1));
-    QList<db::Column> columns;
-    for (const QString &name : lines.at(i).split(QLatin1Char('|'))) {
-        const bool text = name.endsWith(QLatin1String("name")) || name == QLatin1String("SSSNumber");
-        columns << col(name, name == QLatin1String("DateHired") ? ColumnType::Date
-                                 : text                         ? ColumnType::Text
-                                                                : ColumnType::Numeric);
-    }
-    c.rows = Rowset(columns);
-    for (++i; i < lines.size(); ++i) {
-        const QStringList values = lines.at(i).split(QLatin1Char('|'));
-        QVariantList row;
-        for (qsizetype k = 0; k < columns.size(); ++k) {
-            if (columns.at(k).type == ColumnType::Numeric)
-                row << QVariant::fromValue(*Decimal::parse(values.at(k)));
-            else if (columns.at(k).type == ColumnType::Date)
-                row << *core::parseDateText(values.at(k));
-            else
-                row << values.at(k);
-        }
-        c.rows.appendRow(row);
-    }
-    return c;
+    return readFixtureCase(folder);
 }
 
 QStringList linesOf(const Case &c, files::FileProblems &problems)

@@ -147,12 +147,13 @@ Rowset sssQuarterDisk(ProcedureContext &c)
     return result;
 }
 
-// The Pag-IBIG monthly contribution rows of a month (year and company given), by last name.
+// The Pag-IBIG monthly contribution rows of a month (year and company given), by last name; the
+// Pag-IBIG number without its dashes, as the file's 12 places hold it.
 Rowset pagibigMonthRows(ProcedureContext &c, int year, int month, Values values, const QString &scope)
 {
     Values bound{year, month};
     bound << values;
-    return c.query(QStringLiteral("SELECT m.PagNumber, m.Lastname, m.Firstname, m.Middlename, ?, SUM(v.PagPersonal),"
+    return c.query(QStringLiteral("SELECT REPLACE(m.PagNumber, '-', ''), m.Lastname, m.Firstname, m.Middlename, ?, SUM(v.PagPersonal),"
                                   " SUM(v.PagEmployer), m.BirthDate, m.TIN FROM vwContributionMonth v"
                                   " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
                        + scope
@@ -205,6 +206,116 @@ Rowset pagibigMonthDisk(ProcedureContext &c)
     return withBirthText(c, pagibigMonthRows(c, year, month, values, scope), 7);
 }
 
+// Whether every argument from `from` on is empty.
+bool restEmpty(ProcedureContext &c, int from)
+{
+    for (int i = from; i < static_cast<int>(c.args.size()); ++i) {
+        if (!c.text(i).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// sp_Report_PagibigNewFormatFund: P8 "1" prepares (no rows), "0" lists the month of P15: the fund
+// shares and the month's multi-purpose loan amortisation of each employee of the scope.
+Rowset pagibigFundRows(ProcedureContext &c)
+{
+    if (c.text(7).trimmed() == QLatin1String("1"))
+        return c.result();
+    const QDate d = dateOrPayrollDate(c, 14);
+    Values values{d.year(), d.month()};
+    const QString scope = remittanceScope(c, values, 29);
+    return c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, SUM(v.PagPersonal),"
+                                  " SUM(v.PagEmployer), SUM(v.PagMPL) FROM vwContributionMonth v"
+                                  " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+                       + scope
+                       + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName"
+                                        " HAVING SUM(v.PagPersonal + v.PagEmployer + v.PagMPL) > 0"
+                                        " ORDER BY m.SortName, m.Empnum"),
+                   values);
+}
+
+// sp_Report_PagibigNewFormat: the member list (employees of the scope with a Pag-IBIG number) with
+// TIN and birth date. The first call of a pair prepares and lists nothing: P29 "1" (a multi-company
+// site) or the 30th value "1" alone (a single-company site).
+Rowset pagibigMemberRows(ProcedureContext &c)
+{
+    const bool singleSwitch = c.text(29).trimmed() == QLatin1String("1");
+    bool othersEmpty = true;
+    for (int i = 0; i < 29 && othersEmpty; ++i)
+        othersEmpty = c.text(i).isEmpty();
+    if (c.text(28).trimmed() == QLatin1String("1") || (singleSwitch && othersEmpty))
+        return c.result();
+    Values values;
+    const QString scope = remittanceScope(c, values, 29);
+    const QString company = c.text(29).trimmed().toUpper();
+    Values bound{company};
+    bound << values;
+    return c.query(QStringLiteral("SELECT m.Lastname, m.Firstname, m.Middlename, m.TIN, m.BirthDate,"
+                                  " COALESCE((SELECT s.TIN FROM tbcCompanySetup s WHERE s.Code ="
+                                  " COALESCE(NULLIF(?, ''), (SELECT MIN(Code) FROM tbcCompanySetup))), '')"
+                                  " FROM tbcMaster m WHERE TRIM(m.PagNumber) <> ''")
+                       + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum"),
+                   bound);
+}
+
+// The Pag-IBIG loan collections (multi-purpose loans, or housing loans) of each employee and month
+// from P15 to P16: the thirty values on a multi-company site, the two dates alone otherwise.
+Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
+{
+    const bool twoDates = restEmpty(c, 2) && core::parseDateText(c.text(0).trimmed()).has_value();
+    Values values;
+    QString scope;
+    QDate from;
+    QDate to;
+    if (twoDates) {
+        from = *core::parseDateText(c.text(0).trimmed());
+        const auto end = core::parseDateText(c.text(1).trimmed());
+        to = end ? *end : from;
+    } else {
+        from = dateOrPayrollDate(c, 14);
+        const QString end = c.text(15).trimmed();
+        to = end.isEmpty() ? from : dateOrPayrollDate(c, 15);
+        scope = remittanceScope(c, values, 29);
+    }
+    const int first = from.year() * 12 + from.month();
+    const int last = to.year() * 12 + to.month();
+    Values bound{first, last};
+    bound << values;
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT REPLACE(m.PagNumber, '-', ''), m.Lastname, m.Firstname, m.Middlename, v.PayYear, v.PayMonth, SUM(v.%1),"
+                       " m.BirthDate, m.TIN FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                       " WHERE v.PayYear * 12 + v.PayMonth BETWEEN ? AND ?")
+                .arg(column)
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename, m.BirthDate, m.TIN,"
+                             " m.SortName, v.PayYear, v.PayMonth HAVING SUM(v.%1) > 0"
+                             " ORDER BY m.SortName, m.Empnum, v.PayYear, v.PayMonth")
+                  .arg(column),
+        bound,
+        {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PayYear", ColumnType::Integer),
+         col("PayMonth", ColumnType::Integer), col("Amount", ColumnType::Numeric), col("BDAY", ColumnType::Date), col("TIN")});
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QDate birth = rows.date(r, 7);
+        result.appendRow({rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3),
+                          QStringLiteral("%1%2").arg(rows.integer(r, 4), 4, 10, QLatin1Char('0')).arg(rows.integer(r, 5), 2, 10, QLatin1Char('0')),
+                          QVariant::fromValue(rows.amount(r, 6)),
+                          birth.isValid() ? birth.toString(QStringLiteral("MMddyyyy")) : QString(), rows.text(r, 8)});
+    }
+    return result;
+}
+
+Rowset pagibigMplRows(ProcedureContext &c)
+{
+    return pagibigLoanRows(c, QStringLiteral("PagMPL"));
+}
+
+Rowset pagibigHousingRows(ProcedureContext &c)
+{
+    return pagibigLoanRows(c, QStringLiteral("PagHousing"));
+}
+
 } // namespace
 
 void registerRemittanceFileProcedures(Registry &registry)
@@ -237,6 +348,30 @@ void registerRemittanceFileProcedures(Registry &registry)
                             col("EE", ColumnType::Numeric), col("ER", ColumnType::Numeric), col("BDAY"), col("TIN")},
                            kRemittanceOwner},
                           pagibigMonthDisk);
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigNewFormatFund"),
+                           thirty,
+                           {col("EYEEID"), col("LNAME"), col("FNAME"), col("MID"), col("EE", ColumnType::Numeric),
+                            col("ER", ColumnType::Numeric), col("AMORT", ColumnType::Numeric)},
+                           kRemittanceOwner},
+                          pagibigFundRows);
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigNewFormat"),
+                           thirty,
+                           {col("LName"), col("FName"), col("Midname"), col("TIN"), col("Birthdate", ColumnType::Date),
+                            col("BIR_ER_No")},
+                           kRemittanceOwner},
+                          pagibigMemberRows);
+    QList<Arg> twoOrThirty{T(QStringLiteral("P1")), T(QStringLiteral("P2"))};
+    for (int i = 3; i <= 30; ++i)
+        twoOrThirty << opt(T(QStringLiteral("P%1").arg(i)), QString());
+    const QList<Column> loanColumns{col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"),
+                                    col("AMORTIZATION", ColumnType::Numeric), col("BDAY"), col("TIN")};
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigMonthLoan_Disk"), twoOrThirty, loanColumns, kRemittanceOwner},
+                          pagibigMplRows);
+    QList<Column> housingColumns = loanColumns;
+    housingColumns[5] = col("HLAMORTIZATION", ColumnType::Numeric);
+    registry.addProcedure(
+        {QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk"), twoOrThirty, housingColumns, kRemittanceOwner},
+        pagibigHousingRows);
 }
 
 } // namespace database
