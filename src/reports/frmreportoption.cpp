@@ -10,6 +10,7 @@
 #include "platform/ui/hoverbutton.h"
 #include "platform/files/fixedline.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "remittance_files/clsdiskette.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -55,11 +57,28 @@ ReportRoutines &routines()
 bool diskCodeReady(int code)
 {
     switch (code) {
-    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 76: case 99: case 135: case 167:
+    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 99: case 100:
+    case 119: case 125: case 135: case 147: case 161: case 165: case 167:
         return true;
     default:
         return false;
     }
+}
+
+bool isBankCode(int code)
+{
+    return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
+}
+
+// A site option that the session's setup does not carry (the bank-file code and suffix).
+QString siteOption(const QString &key)
+{
+    const db::Rowset rows = db::calls().call(QStringLiteral("options.loadAll"));
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.text(r, QStringLiteral("Property")).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return rows.text(r, QStringLiteral("Value")).trimmed();
+    }
+    return QString();
 }
 
 bool isR3Code(int code)
@@ -576,6 +595,9 @@ ReportProfile frmReportOption::profile() const
     p.alphalistDiskPath = c.AlphalistDiskPath;
     p.sssLoanDiskPath = c.SSSLoanDiskPath;
     p.atmDiskPath = c.ATMDiskPath;
+    p.others = c.Others;
+    p.bankCode = c.BankCode;
+    p.bankAccount = c.BankAccount;
     p.companyCode = gCompanyCode;
     p.clientType = gPayrollSetup->ClientType();
     p.isMultipleCompany = gPayrollSetup->IsMultipleCompany();
@@ -732,6 +754,34 @@ bool frmReportOption::prepareDiskFile(int code)
             return false;
         }
     }
+    if (isBankCode(code)) {
+        if ((code == 75 || code == 125 || code == 147) && core::flagIsOne(gPayrollSetup->ViewUCPBBankReport()))
+            m_p[9] = code == 125 ? QStringLiteral("2") : QStringLiteral("1");
+        if ((code == 75 || code == 100 || code == 125) && gHasReportGroupO)
+            m_p[14] += QLatin1Char('@');
+        static const QHash<int, QString> procedures{
+            {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
+            {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
+            {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
+            {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
+            {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
+        const db::Values values(m_p.values.begin(), m_p.values.end());
+        if (code == 165) {
+            ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
+            try {
+                db::calls().exec(procedures.value(code), values);
+            } catch (...) {
+                ui::HideProgressWindow(this, false);
+                throw;
+            }
+            ui::HideProgressWindow(this, false);
+        } else {
+            db::calls().exec(procedures.value(code), values);
+        }
+        m_diskFolder = gCompanySetup->ATMDiskPath;
+    }
     if (code == 56) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
         m_p[8] = QStringLiteral("1");
@@ -802,6 +852,26 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
         }
         file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
+    } else if (isBankCode(code)) {
+        if (!report)
+            return;
+        const BankFileName name =
+            bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), QDate::currentDate(),
+                         siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
+        if (!name.refusal.isEmpty()) {
+            ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+        file = QDir(folder).filePath(name.name);
+        reporting::writeText(report->layout(), file);
+        QString error;
+        const bool cleaned = name.cleanup == BankFileName::Cleanup::None    ? true
+                             : name.cleanup == BankFileName::Cleanup::Plain ? CleanExportFile(file, &error)
+                                                                            : CleanExportFileFixed(file, &error);
+        if (!cleaned) {
+            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
     } else {
         if (!report)
             return;

@@ -262,6 +262,73 @@ private slots:
         QCOMPARE(members.date(0, QStringLiteral("Birthdate")), QDate(1990, 2, 28));
     }
 
+    // The bank file: one line per employee paid by bank with a positive net pay, not held; its total is
+    // the total of the transmittal and of the diskette control report.
+    void bankFile()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET BankAccount = '0011-2233-4455' WHERE Code = '01'"));
+        employee(QStringLiteral("B001"), QStringLiteral("Bautista"), QStringLiteral("Liza"), QStringLiteral("Cruz"),
+                 QString(), QStringLiteral("R"));
+        employee(QStringLiteral("B002"), QStringLiteral("Cabrera"), QStringLiteral("Mario"), QString(), QString(),
+                 QStringLiteral("R"));
+        employee(QStringLiteral("B003"), QStringLiteral("Dizon"), QStringLiteral("Nora"), QString(), QString(),
+                 QStringLiteral("R"));
+        employee(QStringLiteral("B004"), QStringLiteral("Espino"), QStringLiteral("Oscar"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '1234-5678-90', MI = 'C' WHERE Empnum = 'B001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '555', IsCash = 1 WHERE Empnum = 'B002'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '777' WHERE Empnum = 'B003'"));
+        const QDate pay(2025, 1, 15);
+        const auto month = [&](const QString &empnum, const char *code, const char *amount) {
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, 'F', 'R', 'R')"),
+                 {empnum, pay, pay, QString::fromLatin1(code), dec(amount)});
+        };
+        for (const QString &e : {QStringLiteral("B001"), QStringLiteral("B002"), QStringLiteral("B003"), QStringLiteral("B004")}) {
+            month(e, "001", "20000.10");
+            month(e, "301", "1500.00");
+        }
+        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"), {pay});
+        db::Values args(30, QString());
+        args[13] = QStringLiteral("R@");
+        args[14] = QStringLiteral("01/15/2025");
+        args[15] = QStringLiteral("01/15/2025");
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        // Espino is paid by bank without an account: the file is refused and names him.
+        try {
+            d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+            QFAIL("not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("B004 Espino, Oscar")), e.what());
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '9988 7766 55' WHERE Empnum = 'B004'"));
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        const QStringList lines = diskLines();
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("H001122334455    01152025000002000000003700020"),
+                              QStringLiteral("D1234567890      000000001850010Bautista, Liza C.                       "),
+                              QStringLiteral("D9988776655      000000001850010Espino, Oscar                           ")}));
+
+        // The transmittal and the control report total what the file holds.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = pay;
+        QStringList values(30);
+        values[13] = QStringLiteral("R");
+        values[14] = QStringLiteral("01/15/2025");
+        values[15] = QStringLiteral("01/15/2025");
+        for (const char *name : {"BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            Decimal total;
+            for (int r = 0; r < doc->rows().size(); ++r)
+                total += doc->rows().amount(r, QStringLiteral("Amount"));
+            QCOMPARE(total, dec("37000.20"));
+        }
+        exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
+    }
+
     void pagibigLoanRowsAndReports()
     {
         line(QStringLiteral("E001"), QDate(2025, 1, 15), "603", "1250.75");

@@ -8,6 +8,9 @@
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
+#include "platform/files/fixedline.h"
+
+#include <QHash>
 
 namespace database {
 
@@ -316,6 +319,163 @@ Rowset pagibigHousingRows(ProcedureContext &c)
     return pagibigLoanRows(c, QStringLiteral("PagHousing"));
 }
 
+// Writes the lines as this program's disk text, in place of what it held.
+void fillDiskText(ProcedureContext &c, const QStringList &lines)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {key});
+    Statement insert = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES (?, ?, ?, ?, ?)"));
+    const QString user = period::userOf(c);
+    const QString station = workstationName();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        insert.execute({key, static_cast<int>(i + 1), lines.at(i), user, station});
+}
+
+// The pay of a bank file: what each employee receives and where it comes from.
+enum class BankPay { NetPay, Thirteenth, Special, Posted, Longevity, CbaRetro };
+
+struct BankEmployee {
+    QString empnum;
+    QString name;     // "LAST, FIRST M."
+    QString account;  // digits only
+    Decimal amount;
+};
+
+// The layout of one bank's file. No bank has given its own yet: every format writes this one, a
+// header "H" (company account, credit date, records, total in centavos) and a line "D" per employee
+// (account, amount in centavos, name). A bank's specification becomes a layout of its own here.
+struct BankLayout {
+    QString (*header)(files::FileProblems &, const QString &companyAccount, const QDate &credit, int records,
+                      Decimal total);
+    QString (*detail)(files::FileProblems &, const BankEmployee &);
+};
+
+QString standardBankHeader(files::FileProblems &problems, const QString &companyAccount, const QDate &credit, int records,
+                           Decimal total)
+{
+    files::FixedLine line(problems, QStringLiteral("Header"));
+    line.literal(QStringLiteral("H"))
+        .text(QStringLiteral("Company account"), companyAccount, 16)
+        .literal(credit.toString(QStringLiteral("MMddyyyy")))
+        .zeroFilled(QStringLiteral("Records"), QString::number(records), 6)
+        .centavos(QStringLiteral("Total"), total, 15);
+    return line.str();
+}
+
+QString standardBankDetail(files::FileProblems &problems, const BankEmployee &e)
+{
+    files::FixedLine line(problems, e.name);
+    line.literal(QStringLiteral("D"))
+        .text(QStringLiteral("Account"), e.account, 16)
+        .centavos(QStringLiteral("Amount"), e.amount, 15)
+        .name(QStringLiteral("Name"), e.name, 40);
+    return line.str();
+}
+
+const BankLayout &bankLayout(const QString &atmFormat)
+{
+    static const BankLayout standard{standardBankHeader, standardBankDetail};
+    static const QHash<QString, BankLayout> layouts{{QStringLiteral("0"), standard}, {QStringLiteral("1"), standard},
+                                                    {QStringLiteral("2"), standard}, {QStringLiteral("3"), standard},
+                                                    {QStringLiteral("4"), standard}, {QStringLiteral("5"), standard}};
+    const auto it = layouts.constFind(atmFormat.trimmed());
+    return it == layouts.constEnd() ? standard : *it;
+}
+
+// The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
+// positive amount, after the header. An employee paid by bank without an account number refuses the
+// file, naming each one: the pay would be in no file.
+Rowset bankFile(ProcedureContext &c, BankPay pay)
+{
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
+    const period::Profile profile = period::loadProfile(c, company);
+    const QDate from = dateOrPayrollDate(c, 14);
+    const QDate to = c.text(15).trimmed().isEmpty() ? from : dateOrPayrollDate(c, 15);
+    Values values{from, to};
+    QString source;
+    switch (pay) {
+    case BankPay::NetPay:
+        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount FROM vwNetPay n WHERE n.PayrollDate BETWEEN ? AND ?"
+                                " AND NOT EXISTS (SELECT 1 FROM tbcHoldSalary h WHERE h.Empnum = n.Empnum"
+                                " AND h.PayrollDate = n.PayrollDate AND h.Status = 'H')");
+        break;
+    case BankPay::Thirteenth:
+    case BankPay::CbaRetro:
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r"
+                                " ON r.Code = s.Code AND r.Role = '%1' WHERE s.PayrollDate BETWEEN ? AND ?")
+                     .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
+        break;
+    case BankPay::Special:
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s"
+                                " WHERE s.PayrollDate BETWEEN ? AND ? AND s.Code = ?");
+        values << c.text(16).trimmed().toUpper();
+        break;
+    case BankPay::Posted:
+        source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount"
+                                " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
+                                " WHERE y.Active = 1 AND b.PayType IN ('E', 'D') AND y.PayrollDate BETWEEN ? AND ?");
+        break;
+    case BankPay::Longevity:
+        source = QStringLiteral("SELECT l.Empnum, l.Amount FROM tbpLongevityPay l WHERE l.PayrollDate BETWEEN ? AND ?"
+                                " AND l.IsCash = 0");
+        break;
+    }
+    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount)"
+                                               " FROM (")
+                                    + source
+                                    + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0")
+                                    + scope
+                                    + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount,"
+                                                     " m.SortName HAVING SUM(p.Amount) > 0 ORDER BY m.SortName, m.Empnum"),
+                                values,
+                                {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
+                                 col("Amount", ColumnType::Numeric)});
+    QList<BankEmployee> employees;
+    QStringList noAccount;
+    Decimal total;
+    for (int r = 0; r < rows.size(); ++r) {
+        BankEmployee e;
+        e.empnum = rows.text(r, 0);
+        const QString mi = rows.text(r, 3).trimmed();
+        e.name = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed()
+                 + (mi.isEmpty() ? QString() : QLatin1Char(' ') + mi + QLatin1Char('.'));
+        e.account = files::digitsOf(rows.text(r, 4));
+        e.amount = rows.amount(r, 5).rounded(2);
+        if (e.account.isEmpty())
+            noAccount << e.empnum + QStringLiteral(" ") + e.name;
+        total += e.amount;
+        employees << e;
+    }
+    if (!noAccount.isEmpty())
+        c.refuse(QStringLiteral("The bank file was not written. These employees are paid by bank but have no account "
+                                "number:\n")
+                     + noAccount.join(QLatin1Char('\n')),
+                 QStringLiteral("Message"));
+    const Rowset account = c.query(QStringLiteral("SELECT BankAccount FROM tbcCompanySetup WHERE Code = ?"), {profile.code},
+                                   {col("BankAccount")});
+    const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
+    files::FileProblems problems;
+    QStringList lines;
+    lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
+                           profile.activeHalfDate(), static_cast<int>(employees.size()), total);
+    for (const BankEmployee &e : std::as_const(employees))
+        lines << layout.detail(problems, e);
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+Rowset bankNetPay(ProcedureContext &c) { return bankFile(c, BankPay::NetPay); }
+Rowset bankThirteenth(ProcedureContext &c) { return bankFile(c, BankPay::Thirteenth); }
+Rowset bankSpecial(ProcedureContext &c) { return bankFile(c, BankPay::Special); }
+Rowset bankPosted(ProcedureContext &c) { return bankFile(c, BankPay::Posted); }
+Rowset bankLongevity(ProcedureContext &c) { return bankFile(c, BankPay::Longevity); }
+Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro); }
+
 } // namespace
 
 void registerRemittanceFileProcedures(Registry &registry)
@@ -372,6 +532,17 @@ void registerRemittanceFileProcedures(Registry &registry)
     registry.addProcedure(
         {QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk"), twoOrThirty, housingColumns, kRemittanceOwner},
         pagibigHousingRows);
+    const struct {
+        const char *name;
+        ProcedureBody body;
+    } bankProcedures[] = {{"sp_Report_BankRemittance_Disk", bankNetPay},
+                          {"sp_Report_BankRemittanceBonus_Disk", bankThirteenth},
+                          {"sp_Report_BankRemittanceSpecial_Disk", bankSpecial},
+                          {"sp_Report_BankRemittance_Disk_Post", bankPosted},
+                          {"sp_Report_BankRemittance_Longevity_Disk_New", bankLongevity},
+                          {"sp_Report_BankRemittanceCBARetro_Disk", bankCbaRetro}};
+    for (const auto &p : bankProcedures)
+        registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
 }
 
 } // namespace database
