@@ -57,7 +57,7 @@ ReportRoutines &routines()
 bool diskCodeReady(int code)
 {
     switch (code) {
-    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 99: case 100:
+    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
     case 119: case 125: case 135: case 147: case 161: case 165: case 167:
         return true;
     default:
@@ -781,6 +781,10 @@ bool frmReportOption::prepareDiskFile(int code)
             db::calls().exec(procedures.value(code), values);
         }
         m_diskFolder = gCompanySetup->ATMDiskPath;
+    }
+    if (code == 91) {
+        db::calls().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_diskFolder = gCompanySetup->SSSLoanDiskPath;
     }
     if (code == 56) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;

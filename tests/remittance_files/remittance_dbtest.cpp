@@ -329,6 +329,33 @@ private slots:
         exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
     }
 
+    void sssLoanFile()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = '03-9876543-2' WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
+                            " VALUES ('E003', '601', 'L', ?, ?)"),
+             {QDate(2024, 11, 20), dec("24000")});
+        const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
+                                      {db::col("v", db::ColumnType::Integer)})
+                                .integer(0, 0);
+        const auto collect = [&](const QDate &date, const char *amount, const char *status) {
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status) VALUES (?, ?, 'E003', '601', ?, ?, ?)"),
+                 {loan, date, date, dec(amount), QString::fromLatin1(status)});
+        };
+        collect(QDate(2025, 1, 15), "1066.67", "A");
+        collect(QDate(2025, 1, 31), "1066.66", "A");
+        collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("01/01/2025");
+        d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+        QCOMPARE(diskLines(),
+                 (QStringList{QStringLiteral("000398765432SAN ROQUE GENERAL HOSPITAL    0125"),
+                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106667"),
+                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106666"),
+                              QStringLiteral("990002000000000000213333")}));
+    }
+
     void pagibigLoanRowsAndReports()
     {
         line(QStringLiteral("E001"), QDate(2025, 1, 15), "603", "1250.75");

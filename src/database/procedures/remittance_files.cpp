@@ -476,6 +476,78 @@ Rowset bankPosted(ProcedureContext &c) { return bankFile(c, BankPay::Posted); }
 Rowset bankLongevity(ProcedureContext &c) { return bankFile(c, BankPay::Longevity); }
 Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro); }
 
+// sp_Report_SSSMonthLoan_Disk: the SSS loan collection list of the month of P15 in the public layout
+// of SSS's collection list: header "00", employer number (10, zero-filled), employer name (30), MM, YY;
+// a line "10" per posted collection of an SSS loan code whose period falls in the month: SS number
+// (10), surname (15), given name (15), middle initial, loan type " S" (salary loan), loan date yyMMdd,
+// principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4), total
+// in centavos (18).
+Rowset sssLoanFile(ProcedureContext &c)
+{
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
+    const period::Profile profile = period::loadProfile(c, company);
+    const QDate month = dateOrPayrollDate(c, 14);
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last(month.year(), month.month(), month.daysInMonth());
+    Values values{first, last};
+    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
+                       " s.AmountGranted, s.LoanGranted, p.Amount FROM tbhStorePayment p"
+                       " JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
+                       " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
+                       " JOIN tbcMaster m ON m.Empnum = p.Empnum"
+                       " WHERE p.Status = 'A' AND p.PeriodDate BETWEEN ? AND ?")
+            + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum, p.PeriodDate, p.SequenceNum"),
+        values,
+        {col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"), col("DateGranted", ColumnType::Date),
+         col("DateStart", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
+         col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric)});
+    const Rowset employer = c.query(QStringLiteral("SELECT CompanyName, GSIS FROM tbcCompanySetup WHERE Code = ?"),
+                                    {profile.code}, {col("CompanyName"), col("GSIS")});
+    files::FileProblems problems;
+    QStringList lines;
+    files::FixedLine header(problems, QStringLiteral("Header"));
+    header.literal(QStringLiteral("00"))
+        .zeroFilled(QStringLiteral("Employer SSS number"), files::digitsOf(employer.isEmpty() ? QString() : employer.text(0, 1)), 10)
+        .name(QStringLiteral("Employer name"), employer.isEmpty() ? QString() : employer.text(0, 0), 30)
+        .literal(month.toString(QStringLiteral("MMyy")));
+    lines << header.str();
+    Decimal total;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString who = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed();
+        QDate granted = rows.date(r, 4);
+        if (!granted.isValid())
+            granted = rows.date(r, 5);
+        Decimal principal = rows.amount(r, 6);
+        if (principal.isZero())
+            principal = rows.amount(r, 7);
+        const Decimal paid = rows.amount(r, 8).rounded(2);
+        files::FixedLine line(problems, who);
+        line.literal(QStringLiteral("10"))
+            .zeroFilled(QStringLiteral("SSS number"), files::digitsOf(rows.text(r, 0)), 10)
+            .name(QStringLiteral("Surname"), rows.text(r, 1), 15)
+            .name(QStringLiteral("Given name"), rows.text(r, 2), 15)
+            .name(QStringLiteral("Middle initial"), rows.text(r, 3), 1)
+            .literal(QStringLiteral(" S"))
+            .text(QStringLiteral("Loan date"), granted.isValid() ? granted.toString(QStringLiteral("yyMMdd")) : QString(), 6)
+            .zeroFilled(QStringLiteral("Principal"), principal.rounded(0).toString(0), 8)
+            .centavos(QStringLiteral("Amount paid"), paid, 12);
+        lines << line.str();
+        total += paid;
+    }
+    files::FixedLine trailer(problems, QStringLiteral("Totals"));
+    trailer.literal(QStringLiteral("99"))
+        .zeroFilled(QStringLiteral("Records"), QString::number(rows.size()), 4)
+        .centavos(QStringLiteral("Total"), total, 18);
+    lines << trailer.str();
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
 } // namespace
 
 void registerRemittanceFileProcedures(Registry &registry)
@@ -543,6 +615,7 @@ void registerRemittanceFileProcedures(Registry &registry)
                           {"sp_Report_BankRemittanceCBARetro_Disk", bankCbaRetro}};
     for (const auto &p : bankProcedures)
         registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
+    registry.addProcedure({QStringLiteral("sp_Report_SSSMonthLoan_Disk"), thirty, {}, "reports"}, sssLoanFile);
 }
 
 } // namespace database
