@@ -84,6 +84,11 @@ bool clsDiskette::GenerateSSSDisk(int quarter, const QString &employee, const QS
     return true;
 }
 
+void clsDiskette::GenerateAlphalistDisk(const QString &tin, const QString &year)
+{
+    m_calls.exec(QStringLiteral("sp_Report_1604_CF_Diskette"), {tin, year});
+}
+
 void clsDiskette::NewPagibigFormat(const db::Rowset &rows, QString &folder, QString &fileName)
 {
     remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MemberList), rows, folder, fileName,

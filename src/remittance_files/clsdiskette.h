@@ -37,6 +37,8 @@ public:
     bool GenerateSSSDisk(int quarter, const QString &employee, const QString &status, const QString &department,
                          const QString &group, const QString &dateFrom, const QString &dateTo,
                          const DisketteCompany &company);
+    // The BIR alphalist of the year: the database writes every line of the file into the disk text.
+    void GenerateAlphalistDisk(const QString &tin, const QString &year);
     void GeneratePagibigLoanDisk2008(const db::Rowset &rows, QString &folder, QString &fileName);
     void GeneratePagibigHousingLoanDisk2008(const db::Rowset &rows, QString &folder, QString &fileName);
 

@@ -57,7 +57,7 @@ ReportRoutines &routines()
 bool diskCodeReady(int code)
 {
     switch (code) {
-    case 45: case 46: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
+    case 45: case 46: case 54: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
     case 119: case 125: case 135: case 147: case 161: case 165: case 167:
         return true;
     default:
@@ -782,6 +782,10 @@ bool frmReportOption::prepareDiskFile(int code)
         }
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
+    if (code == 54) {
+        m_diskFolder = gCompanySetup->AlphalistDiskPath;
+        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, m_p[16].right(4));
+    }
     if (code == 91) {
         db::calls().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
         m_diskFolder = gCompanySetup->SSSLoanDiskPath;
@@ -883,7 +887,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         // The text export of the disk text is the file; the clean-up works on the written file.
         reporting::writeText(report->layout(), file);
         QString error;
-        if (isR3Code(code) && !CleanExportFile(file, &error)) {
+        if ((isR3Code(code) || code == 54) && !CleanExportFile(file, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }

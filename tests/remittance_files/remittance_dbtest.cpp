@@ -10,6 +10,7 @@
 #include "platform/reporting/reportoutput.h"
 #include "remittance_files/clsdiskette.h"
 #include "support/fakemessages.h"
+#include "remittance_files/fixturerows.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -31,6 +32,20 @@ DisketteCompany company()
     c.gsis = QStringLiteral("03-9876543-2");
     c.payrollDate = QStringLiteral("01/15/2025");
     return c;
+}
+
+// The fields of a comma-separated record (commas inside double quotes do not separate).
+int fieldCount(const QString &record)
+{
+    int count = 1;
+    bool quoted = false;
+    for (const QChar ch : record) {
+        if (ch == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (ch == QLatin1Char(',') && !quoted)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -354,6 +369,47 @@ private slots:
                               QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106667"),
                               QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106666"),
                               QStringLiteral("990002000000000000213333")}));
+    }
+
+    // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
+    // minimum wage earner with overtime and a de minimis benefit.
+    void alphalistFile()
+    {
+        const auto annual = [&](const QString &empnum, int kind, const QList<const char *> &items) {
+            exec(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, NonTaxable13thMonth, Taxable13thMonth,"
+                                " BasicDeds, TaxableIncome, NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund,"
+                                " WithHeldAdjust) VALUES (?, 2024, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {empnum, kind, dec(items[0]), dec(items[1]), dec(items[2]), dec(items[3]), dec(items[4]), dec(items[5]),
+                  dec(items[6]), dec(items[7]), dec(items[8]), dec(items[9])});
+        };
+        annual(QStringLiteral("E001"), 1, {"90000", "5000", "20000", "380000", "12000", "21500", "19000", "2500", "0", "21500"});
+        annual(QStringLiteral("E001"), 2, {"90000", "5000", "20000", "380000", "12000", "28000", "19000", "2500", "0", "28000"});
+        annual(QStringLiteral("E001"), 3, {"10000", "0", "3000", "50000", "0", "0", "6500", "0", "0", "0"});
+        annual(QStringLiteral("E002"), 1, {"20000", "0", "9000", "0", "190000", "0", "0", "0", "0", "0"});
+        annual(QStringLiteral("E002"), 2, {"20000", "0", "9000", "0", "190000", "0", "0", "0", "0", "0"});
+        exec(QStringLiteral("UPDATE tbcMaster SET TaxStatus = 'MWE', TIN = '987-654-321-001' WHERE Empnum = 'E002'"));
+        const QDate june(2024, 6, 15);
+        line(QStringLiteral("E002"), june, "001", "160000.00");
+        line(QStringLiteral("E002"), QDate(2024, 6, 30), "008", "6000.00");
+        exec(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, ShortName, ClassType, TaxType, PayType, Maximum)"
+                            " VALUES ('209', 'Rice subsidy', 'Rice', 'E', 'N', 'E', 2000)"));
+        line(QStringLiteral("E002"), june, "209", "2000.00");
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+        QByteArray bytes;
+        for (const QString &l : diskLines())
+            bytes += l.toLatin1() + "\r\n";
+        const QString expected = remittanceFixtures() + QStringLiteral("/alphalist_both_schedules/expected.DAT");
+        QCOMPARE(bytes, readFileBytes(expected));
+        // Every detail record has its 49 fields; the file is ASCII.
+        for (const QString &l : diskLines()) {
+            if (l.startsWith(QLatin1String("D1")))
+                QCOMPARE(fieldCount(l), 49);
+            for (const QChar ch : l)
+                QVERIFY(ch.unicode() < 0x80);
+        }
+        // Without a year there is no file.
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 
     void pagibigLoanRowsAndReports()
