@@ -58,7 +58,7 @@ bool diskCodeReady(int code)
 {
     switch (code) {
     case 45: case 46: case 54: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
-    case 119: case 125: case 135: case 147: case 161: case 165: case 167:
+    case 119: case 125: case 135: case 142: case 147: case 161: case 165: case 167:
         return true;
     default:
         return false;
@@ -786,6 +786,13 @@ bool frmReportOption::prepareDiskFile(int code)
         m_diskFolder = gCompanySetup->AlphalistDiskPath;
         diskette.GenerateAlphalistDisk(gCompanySetup->TIN, m_p[16].right(4));
     }
+    if (code == 142) {
+        m_diskFolder = gCompanySetup->R3DiskPath;
+        db::Values args{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
+        if (company.multipleCompany)
+            args << gCompanyCode;
+        db::calls().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"), args);
+    }
     if (code == 91) {
         db::calls().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
         m_diskFolder = gCompanySetup->SSSLoanDiskPath;
@@ -887,7 +894,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         // The text export of the disk text is the file; the clean-up works on the written file.
         reporting::writeText(report->layout(), file);
         QString error;
-        if ((isR3Code(code) || code == 54) && !CleanExportFile(file, &error)) {
+        if ((isR3Code(code) || code == 54 || code == 142) && !CleanExportFile(file, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }

@@ -444,6 +444,20 @@ Preparation prepareReport(int code, ReportParameters &p, const QString &reportTi
     familyFunction(row ? row->family : Family::None)(code, p, reportTitle, choices, profile, prep);
     if (code == 102 || code == 140 || code == 103)
         bankCompanion(code, p, choices, profile);
+    if (code == 77) {
+        // The SSS transmittal: the quarter of the start date's month.
+        const QDate from = dateOf(p[15]);
+        p[4] = from.isValid() ? QString::number((from.month() + 2) / 3) : QString();
+        p[5] = profile.payrollDate;
+    }
+    if (code == 141) {
+        p[5] = profile.payrollDate;
+        p[6] = profile.contactNumber1;
+        p[7] = profile.gsis;
+        p[8] = profile.pagibig;
+        p[9] = QString(profile.tin).remove(QLatin1Char('-'));
+        p[10] = QString(profile.phic).remove(QLatin1Char('-'));
+    }
     return prep;
 }
 

@@ -412,6 +412,42 @@ private slots:
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 
+    // The monthly PhilHealth file written by the database through the monthly form's line builder, with
+    // the month's "302" receipt (E23's member line).
+    void philHealthMonthlyDiskette()
+    {
+        exec(QStringLiteral("UPDATE tbcMaster SET PHICNumber = '12-345678901-2' WHERE Empnum = 'E001'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PHIC = '12-000000001-2', Street = '12 Rizal St., Poblacion'"
+                            " WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate,"
+                            " Half, Source) VALUES ('E001', ?, ?, '302', 'NUR', 750, 30000, 'F', 'R'),"
+                            " ('E001', ?, ?, '352', 'NUR', 750, 0, 'S', 'R')"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        exec(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate)"
+                            " VALUES ('', '302', ?, 'OR-0301', ?)"),
+             {QDate(2025, 3, 31), QDate(2025, 4, 10)});
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(diskLines(),
+                 (QStringList{QStringLiteral("REMITTANCE REPORT"),
+                              QStringLiteral("SAN ROQUE GENERAL HOSPITAL").leftJustified(60),
+                              QStringLiteral("12 Rizal St. Poblacion").leftJustified(100),
+                              QStringLiteral("1200000000122025R"), QStringLiteral("MEMBERS"),
+                              QStringLiteral("123456789012DELA CRUZ                     JUAN                          "
+                                             "S30000007500075000               "),
+                              QStringLiteral("M5-SUMMARY"), QStringLiteral("1 150000OR-0301        041020251  "),
+                              QStringLiteral("GRAND TOTAL        150000"), QStringLiteral("[ADDTL]")}));
+        // The monthly rows and their sum.
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("03/01/2025");
+        const Rowset members = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
+        QCOMPARE(members.size(), 1);
+        QCOMPARE(members.amount(0, QStringLiteral("Basic")), dec("30000"));
+        const Rowset sum = d().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), args);
+        QCOMPARE(sum.amount(0, QStringLiteral("MedEmployer")), dec("750"));
+        QCOMPARE(sum.integer(0, QStringLiteral("TotalEmp")), 1);
+    }
+
     void pagibigLoanRowsAndReports()
     {
         line(QStringLiteral("E001"), QDate(2025, 1, 15), "603", "1250.75");

@@ -9,6 +9,7 @@
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
 #include "platform/files/fixedline.h"
+#include "platform/files/philhealthlines.h"
 
 #include <QHash>
 
@@ -798,6 +799,122 @@ Rowset alphalistFile(ProcedureContext &c)
     return Rowset();
 }
 
+// The PhilHealth members of a month: per employee of the scope with a premium in the month, the
+// PhilHealth basic, the two shares and the remarks ("NH" hired or "SP" separated in the month, with the
+// date).
+Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &company, int scopeCompanyIndex)
+{
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last(month.year(), month.month(), month.daysInMonth());
+    Values values{month.year(), month.month()};
+    QString scope = remittanceScope(c, values, scopeCompanyIndex);
+    if (!company.isEmpty()) {
+        scope += QStringLiteral(" AND m.CompanyCode = ?");
+        values << company;
+    }
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename, MAX(v.PhicBase),"
+                       " SUM(v.MedPersonal), SUM(v.MedEmployer), m.DateEmployed, m.DateResigned FROM vwContributionMonth v"
+                       " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename,"
+                             " m.DateEmployed, m.DateResigned, m.SortName"
+                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
+        values,
+        {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric), col("MedEmployer", ColumnType::Numeric),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
+    Rowset result(QList<Column>{col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                                col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                                col("MedEmployer", ColumnType::Numeric), col("Remarks")});
+    for (int r = 0; r < rows.size(); ++r) {
+        const QDate hired = rows.date(r, 8);
+        const QDate left = rows.date(r, 9);
+        QString remarks;
+        if (hired.isValid() && hired >= first && hired <= last)
+            remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
+        else if (left.isValid() && left >= first && left <= last)
+            remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
+        QVariantList out = rows.row(r).mid(0, 8);
+        out << remarks;
+        result.appendRow(out);
+    }
+    return result;
+}
+
+Rowset phicMonthDisk(ProcedureContext &c)
+{
+    return phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+}
+
+Rowset phicMonthSum(ProcedureContext &c)
+{
+    const Rowset rows = phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+    Decimal employer, personal;
+    for (int r = 0; r < rows.size(); ++r) {
+        personal += rows.amount(r, 6);
+        employer += rows.amount(r, 7);
+    }
+    Rowset result = c.result();
+    result.appendRow({QVariant::fromValue(employer), QVariant::fromValue(personal), rows.size()});
+    return result;
+}
+
+// sp_Report_MedicareMonth_Diskette (P11..P16, the company): the monthly RF-1 file of the month of P15
+// into this program's disk text, with the month's "302" receipt, through the monthly form's line builder.
+Rowset phicMonthDiskette(ProcedureContext &c)
+{
+    // The arguments are P11..P16: shift them into the places of the scope.
+    const QDate month = [&] {
+        const QString text = c.text(4).trimmed();
+        if (text.isEmpty())
+            return period::loadProfile(c, QString()).activeHalfDate();
+        const auto d = core::parseDateText(text);
+        if (!d)
+            c.refuse(QStringLiteral("sp_Report_MedicareMonth_Diskette: P15 is not a date: '%1'").arg(text), QString());
+        return *d;
+    }();
+    const QString companyArg = c.text(6).trimmed().toUpper();
+    const period::Profile profile = period::loadProfile(c, companyArg);
+    QVariantList shifted(30, QString());
+    for (int i = 0; i < 6; ++i)
+        shifted[10 + i] = c.text(i);
+    ProcedureContext scoped{c.db, c.signature, shifted, c.context};
+    const Rowset rows = phicMonthRows(scoped, month, companyArg, -1);
+    QList<files::PhicMember> members;
+    files::PhicMonthlySummary summary;
+    summary.present = true;
+    for (int r = 0; r < rows.size(); ++r) {
+        files::PhicMember m{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
+                            rows.text(r, 8), rows.amount(r, 5), rows.amount(r, 6), rows.amount(r, 7)};
+        summary.personal += m.personal;
+        summary.employer += m.employer;
+        ++summary.members;
+        members << m;
+    }
+    const Rowset company = c.query(QStringLiteral("SELECT CompanyName, Street, Barangay, PHIC FROM tbcCompanySetup WHERE Code = ?"),
+                                   {profile.code}, {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC")});
+    const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
+                                                  " Code = '302' AND CompanyCode = ?"),
+                                   {QDate(month.year(), month.month(), month.daysInMonth()), companyArg},
+                                   {col("ORNum"), col("RemittanceDate", ColumnType::Date)});
+    files::PhicMonthlyHeader header;
+    if (!company.isEmpty()) {
+        header.companyName = company.text(0, 0);
+        header.companyAddress = company.text(0, 1)
+                                + (company.text(0, 2).isEmpty() ? QString() : QStringLiteral(" ") + company.text(0, 2));
+        header.employerPhic = company.text(0, 3);
+    }
+    header.year = month.year();
+    files::FileProblems problems;
+    const QStringList lines = files::phicMonthlyLines(header, members, summary, receipt.isEmpty() ? QString() : receipt.text(0, 0),
+                                                      receipt.isEmpty() ? QDate() : receipt.date(0, 1), problems);
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
 } // namespace
 
 void registerRemittanceFileProcedures(Registry &registry)
@@ -866,6 +983,26 @@ void registerRemittanceFileProcedures(Registry &registry)
     for (const auto &p : bankProcedures)
         registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
     registry.addProcedure({QStringLiteral("sp_Report_SSSMonthLoan_Disk"), thirty, {}, "reports"}, sssLoanFile);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthDisk_New"),
+                           thirty,
+                           {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                            col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                            col("MedEmployer", ColumnType::Numeric), col("Remarks")},
+                           kRemittanceOwner},
+                          phicMonthDisk);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthlySum_New"),
+                           thirty,
+                           {col("MedEmployer", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                            col("TotalEmp", ColumnType::Integer)},
+                           kRemittanceOwner},
+                          phicMonthSum);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                           {T(QStringLiteral("P11")), T(QStringLiteral("P12")), T(QStringLiteral("P13")),
+                            T(QStringLiteral("P14")), T(QStringLiteral("P15")), T(QStringLiteral("P16")),
+                            opt(T(QStringLiteral("CompanyCode")), QString())},
+                           {},
+                           "reports"},
+                          phicMonthDiskette);
     registry.addProcedure(
         {QStringLiteral("sp_Report_1604_CF_Diskette"), {T(QStringLiteral("TIN")), T(QStringLiteral("TaxYear"))}, {}, kRemittanceOwner},
         alphalistFile);
