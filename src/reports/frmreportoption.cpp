@@ -12,6 +12,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 #include "remittance_files/clsdiskette.h"
+#include "remittance_files/frmpbrdateentrymonthly.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
 #include "session/clscompanysetup.h"
@@ -118,6 +119,17 @@ void frmReportOption::setRoutines(const ReportRoutines &r)
 void frmReportOption::registerWith(ui::FormHost &host)
 {
     host.registerForm<frmReportOption>(kFormName, ui::FormKind::MdiChild);
+    // The PhilHealth forms open their reports through the routines of this dialog.
+    PhilHealthRoutines philHealth;
+    philHealth.openAndShow = [](const QString &path, const QStringList &values, const QString &caption) {
+        return OpenReport(path, values) && ShowReportViewer(false, caption, false) != nullptr;
+    };
+    philHealth.exportText = [](const QString &path) {
+        if (gCurrentReport)
+            reporting::writeText(gCurrentReport->layout(), path);
+    };
+    philHealth.reportFolder = ReportFolder();
+    frmPBRDateEntry_Monthly::setRoutines(philHealth);
 }
 
 frmReportOption::frmReportOption(QWidget *parent)
