@@ -29,18 +29,25 @@ void clsDiskette::putLines(const QStringList &lines)
     tx.commit();
 }
 
-db::Rowset clsDiskette::quarterRows(int quarter, const QString &employee, const QString &status, const QString &department,
-                                    const QString &group, const QString &dateFrom, const QString &dateTo,
-                                    const QString &company)
+db::Values clsDiskette::scopeArguments(const QString &employee, const QString &status, const QString &department,
+                                       const QString &group, const QString &dateFrom, const QString &dateTo)
 {
     db::Values args(30, QString());
-    args[3] = QString::number(quarter);
     args[10] = employee;
     args[11] = status;
     args[12] = department;
     args[13] = group;
     args[14] = dateFrom;
     args[15] = dateTo;
+    return args;
+}
+
+db::Rowset clsDiskette::quarterRows(int quarter, const QString &employee, const QString &status, const QString &department,
+                                    const QString &group, const QString &dateFrom, const QString &dateTo,
+                                    const QString &company)
+{
+    db::Values args = scopeArguments(employee, status, department, group, dateFrom, dateTo);
+    args[3] = QString::number(quarter);
     args[29] = company;
     return m_calls.call(QStringLiteral("sp_Report_SSSQuarterDisk"), args);
 }
@@ -89,32 +96,33 @@ void clsDiskette::GenerateAlphalistDisk(const QString &tin, const QString &year)
     m_calls.exec(QStringLiteral("sp_Report_1604_CF_Diskette"), {tin, year});
 }
 
+void clsDiskette::writePagibig(int file, const db::Rowset &rows, QString &folder, QString &fileName)
+{
+    remittance::writePagibigFile(remittance::pagibigLayout(static_cast<remittance::PagibigFile>(file)), rows, folder, fileName,
+                                 m_headerDate);
+}
+
 void clsDiskette::NewPagibigFormat(const db::Rowset &rows, QString &folder, QString &fileName)
 {
-    remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MemberList), rows, folder, fileName,
-                                 m_headerDate);
+    writePagibig(static_cast<int>(remittance::PagibigFile::MemberList), rows, folder, fileName);
 }
 
 void clsDiskette::GeneratePagibigDisk_New2008(const db::Rowset &rows, QString &folder, QString &fileName)
 {
-    remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MonthlyContribution), rows, folder,
-                                 fileName, m_headerDate);
+    writePagibig(static_cast<int>(remittance::PagibigFile::MonthlyContribution), rows, folder, fileName);
 }
 
 void clsDiskette::GeneratePagibigDiskFundPML(const db::Rowset &rows, QString &folder, QString &fileName)
 {
-    remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::FundAndLoan), rows, folder, fileName,
-                                 m_headerDate);
+    writePagibig(static_cast<int>(remittance::PagibigFile::FundAndLoan), rows, folder, fileName);
 }
 
 void clsDiskette::GeneratePagibigLoanDisk2008(const db::Rowset &rows, QString &folder, QString &fileName)
 {
-    remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MultiPurposeLoan), rows, folder,
-                                 fileName, m_headerDate);
+    writePagibig(static_cast<int>(remittance::PagibigFile::MultiPurposeLoan), rows, folder, fileName);
 }
 
 void clsDiskette::GeneratePagibigHousingLoanDisk2008(const db::Rowset &rows, QString &folder, QString &fileName)
 {
-    remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::HousingLoan), rows, folder, fileName,
-                                 m_headerDate);
+    writePagibig(static_cast<int>(remittance::PagibigFile::HousingLoan), rows, folder, fileName);
 }

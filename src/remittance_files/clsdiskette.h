@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/calls.h"
 #include "platform/db/rowset.h"
 
 #include <QDate>
@@ -48,7 +49,12 @@ public:
     // Replaces this program's disk text with the lines, in one transaction.
     void putLines(const QStringList &lines);
 
+    // The 30 values of a remittance read with the scope in P11..P16, the rest empty.
+    static db::Values scopeArguments(const QString &employee, const QString &status, const QString &department,
+                                     const QString &group, const QString &dateFrom, const QString &dateTo);
+
 private:
+    void writePagibig(int file, const db::Rowset &rows, QString &folder, QString &fileName);
     db::Rowset quarterRows(int quarter, const QString &employee, const QString &status, const QString &department,
                            const QString &group, const QString &dateFrom, const QString &dateTo, const QString &company);
 

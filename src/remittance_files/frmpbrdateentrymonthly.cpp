@@ -144,13 +144,7 @@ void frmPBRDateEntry_Monthly::Generate_PHICMonthlyDisk(const QString &employee, 
                                                        const QString &department, const QString &group,
                                                        const QString &dateFrom, const QString &dateTo)
 {
-    db::Values args(30, QString());
-    args[10] = employee;
-    args[11] = status;
-    args[12] = department;
-    args[13] = group;
-    args[14] = dateFrom;
-    args[15] = dateTo;
+    const db::Values args = clsDiskette::scopeArguments(employee, status, department, group, dateFrom, dateTo);
     const db::Rowset rows = db::calls().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
     const db::Rowset sum = db::calls().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), args);
     QList<files::PhicMember> members;

@@ -64,9 +64,29 @@ void addTo(Quarter &total, const Quarter &q)
     }
 }
 
-QString headerStart(const SssHeader &header, files::FileProblems &problems, FixedLine &line)
+// The trailer: "99" and the nine totals, each after a blank (`separated`) or not.
+QString trailerLine(const Quarter &total, int sssWidth, int otherWidth, bool separated, files::FileProblems &problems)
 {
-    Q_UNUSED(problems);
+    FixedLine trailer(problems, QStringLiteral("Totals"));
+    trailer.literal(QStringLiteral("99"));
+    const auto field = [&](const QString &name, Decimal value, int width) {
+        if (separated)
+            trailer.blanks(1);
+        trailer.amount(name, value, width);
+    };
+    for (int m = 0; m < 3; ++m)
+        field(QStringLiteral("SSS total month %1").arg(m + 1), total.sss[m], sssWidth);
+    for (int m = 0; m < 3; ++m)
+        field(QStringLiteral("Medicare total month %1").arg(m + 1), total.med[m], otherWidth);
+    for (int m = 0; m < 3; ++m)
+        field(QStringLiteral("ECC total month %1").arg(m + 1), total.ecc[m], otherWidth);
+    if (!separated)
+        trailer.blanks(1);
+    return trailer.str();
+}
+
+QString headerStart(const SssHeader &header, FixedLine &line)
+{
     line.literal(QStringLiteral("00")).name(QStringLiteral("Company name"), header.companyName, 30);
     return QString(header.employerNumber).remove(QLatin1Char('-')).trimmed();
 }
@@ -77,7 +97,7 @@ QStringList r3Lines(int quarter, int year, const SssHeader &header, const db::Ro
 {
     QStringList lines;
     FixedLine head(problems, QStringLiteral("Header"));
-    const QString employer = headerStart(header, problems, head);
+    const QString employer = headerStart(header, head);
     head.zeroFilled(QStringLiteral("Month"), QString::number(quarter * 3), 2)
         .zeroFilled(QStringLiteral("Year"), QString::number(year), 4)
         .literal(employer);
@@ -92,15 +112,7 @@ QStringList r3Lines(int quarter, int year, const SssHeader &header, const db::Ro
         lines << line.str();
         addTo(total, q);
     }
-    FixedLine trailer(problems, QStringLiteral("Totals"));
-    trailer.literal(QStringLiteral("99"));
-    for (int m = 0; m < 3; ++m)
-        trailer.blanks(1).amount(QStringLiteral("SSS total month %1").arg(m + 1), total.sss[m], 11);
-    for (int m = 0; m < 3; ++m)
-        trailer.blanks(1).amount(QStringLiteral("Medicare total month %1").arg(m + 1), total.med[m], 9);
-    for (int m = 0; m < 3; ++m)
-        trailer.blanks(1).amount(QStringLiteral("ECC total month %1").arg(m + 1), total.ecc[m], 9);
-    lines << trailer.str();
+    lines << trailerLine(total, 11, 9, true, problems);
     return lines;
 }
 
@@ -109,7 +121,7 @@ QStringList sssSecondLayoutLines(const QDate &start, const SssHeader &header, co
 {
     QStringList lines;
     FixedLine head(problems, QStringLiteral("Header"));
-    const QString employer = headerStart(header, problems, head);
+    const QString employer = headerStart(header, head);
     head.literal(start.toString(QStringLiteral("MMyyyy"))).literal(employer).blanks(70);
     lines << head.str();
     Quarter total;
@@ -126,16 +138,7 @@ QStringList sssSecondLayoutLines(const QDate &start, const SssHeader &header, co
         lines << line.str();
         addTo(total, q);
     }
-    FixedLine trailer(problems, QStringLiteral("Totals"));
-    trailer.literal(QStringLiteral("99"));
-    for (int m = 0; m < 3; ++m)
-        trailer.amount(QStringLiteral("SSS total month %1").arg(m + 1), total.sss[m], 12);
-    for (int m = 0; m < 3; ++m)
-        trailer.amount(QStringLiteral("Medicare total month %1").arg(m + 1), total.med[m], 10);
-    for (int m = 0; m < 3; ++m)
-        trailer.amount(QStringLiteral("ECC total month %1").arg(m + 1), total.ecc[m], 10);
-    trailer.blanks(1);
-    lines << trailer.str();
+    lines << trailerLine(total, 12, 10, false, problems);
     return lines;
 }
 

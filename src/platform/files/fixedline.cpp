@@ -1,5 +1,7 @@
 #include "platform/files/fixedline.h"
 
+#include "core/fixedfields.h"
+
 #include <QDir>
 #include <QSaveFile>
 
@@ -34,13 +36,7 @@ namespace {
 
 QString spaceTrimmed(const QString &text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
+    return core::trimSpaces(text);
 }
 
 } // namespace
