@@ -26,6 +26,7 @@
 #include "payroll_run/frmprocesspayroll.h"
 #include "platform/ui/formhost.h"
 #include "receivables/frmreceivables.h"
+#include "remittance_files/frmpbrdateentry.h"
 #include "remittance_files/frmpbrdateentrymonthly.h"
 #include "receivables/frmreceivableslist.h"
 #include "receivables/frmremittanceentry.h"
@@ -55,6 +56,7 @@ void registerForms(ui::FormHost &host)
     frmCompanySetup::registerWith(host);
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
+    frmPBRDateEntry::registerWith(host);
     frmPBRDateEntry_Monthly::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
     frmEmployeeList::registerWith(host);

@@ -31,12 +31,6 @@ namespace {
 
 const QString kMonthlyForm = QStringLiteral("frmPBRDateEntry_Monthly");
 
-PhilHealthRoutines &philHealthRoutines()
-{
-    static PhilHealthRoutines r;
-    return r;
-}
-
 QString upperMonthName(const QDate &d)
 {
     return d.isValid() ? QLocale::c().monthName(d.month(), QLocale::LongFormat).toUpper() : QString();
@@ -121,8 +115,7 @@ void frmPBRDateEntry_Monthly::openReport(const QString &templateFile, const QStr
     properties().set(QStringLiteral("Parameter25"), m_txtFileValue->text());
     const QDate remitted = m_dtpFileValue->date();
     properties().set(QStringLiteral("Parameter28"), remitted.isValid() ? core::formatDate(remitted) : QString());
-    if (philHealthRoutines().openAndShow)
-        philHealthRoutines().openAndShow(QDir(philHealthRoutines().reportFolder).filePath(templateFile), parameters(), caption);
+    openPhilHealthReport(templateFile, parameters(), caption);
 }
 
 void frmPBRDateEntry_Monthly::cmdM5Summary_Click()
@@ -196,45 +189,11 @@ void frmPBRDateEntry_Monthly::cmdDiskette_Click()
         return;
     }
     ui::HideProgressWindow(dialog, true);
-    const PhilHealthRoutines &r = philHealthRoutines();
-    if (!r.openAndShow
-        || !r.openAndShow(QDir(r.reportFolder).filePath(QStringLiteral("DiskStringReport.RPT")), parameters(),
-                          QStringLiteral("PHIC Diskette Remittance"))) {
-        unloadForm();
-        return;
-    }
-    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
-                        QStringLiteral("Employee Loans"))
-        == ui::vbYes) {
-        ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
-                        QStringLiteral("Malvery"));
-        // The company + "_" + MONTH + "_" + year + "_R.TXT", month and year of the month reported.
-        const QDate month = core::parseDateText(parameter(15).trimmed()).value_or(QDate());
-        QString company;
-        for (const QChar ch : gCompanySetup->CompanyName) {
-            if (ch != QLatin1Char('/') && ch != QLatin1Char('\\') && ch != QLatin1Char(':') && ch.category() != QChar::Other_Control)
-                company += ch;
-        }
-        QString folder = gCompanySetup->R3DiskPath.trimmed();
-        if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
-            folder.chop(1);
-        try {
-            if (folder.isEmpty())
-                folder = remittance::userOutputFolder();
-            if (!QFileInfo(folder).isDir())
-                throw std::runtime_error(QStringLiteral("The folder %1 (R3DiskPath of the company profile) does not exist or is not a folder.")
-                                             .arg(folder)
-                                             .toStdString());
-            const QString file = QDir(folder).filePath(company + QLatin1Char('_') + upperMonthName(month) + QLatin1Char('_')
-                                                       + (month.isValid() ? QString::number(month.year()) : QString())
-                                                       + QStringLiteral("_R.TXT"));
-            if (r.exportText)
-                r.exportText(file);
-            ui::ShowMessage(QStringLiteral("Finish Exporting PHIC Diskette Remittance. to ") + QDir::toNativeSeparators(file),
-                            ui::vbInformation, QStringLiteral("Payroll Message"));
-        } catch (const std::exception &e) {
-            ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
-        }
-    }
+    // The company + "_" + MONTH + "_" + year + "_R.TXT", month and year of the month reported.
+    const QDate month = core::parseDateText(parameter(15).trimmed()).value_or(QDate());
+    showAndSavePhilHealthFile(parameters(), gCompanySetup->CompanyName,
+                              QLatin1Char('_') + upperMonthName(month) + QLatin1Char('_')
+                                  + (month.isValid() ? QString::number(month.year()) : QString()) + QStringLiteral("_R.TXT"),
+                              QStringLiteral("Finish Exporting PHIC Diskette Remittance. to "));
     unloadForm();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/ui/form.h"
+#include "remittance_files/philhealthdiskette.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -14,17 +14,6 @@ namespace ui {
 class DateBox;
 class FormHost;
 } // namespace ui
-
-// What the PhilHealth forms call outside themselves: the report routines of the report dialog (the
-// remittance files come before the reports library) and the file export; tests put fakes in place.
-struct PhilHealthRoutines {
-    // OpenReport(path, values) then ShowReportViewer(false, caption, false); false when it failed.
-    std::function<bool(const QString &path, const QStringList &values, const QString &caption)> openAndShow;
-    // The text export of the report just shown into `path` (the disk text as the file).
-    std::function<void(const QString &path)> exportText;
-    // The templates' folder.
-    QString reportFolder;
-};
 
 // "PBR Date & Number Entry": the monthly PhilHealth remittance. The report dialog hands it the 30
 // report parameters and Mode (1 the diskette, otherwise the three reports) and shows it, modeless.

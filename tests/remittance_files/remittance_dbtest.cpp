@@ -446,6 +446,30 @@ private slots:
         const Rowset sum = d().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), args);
         QCOMPARE(sum.amount(0, QStringLiteral("MedEmployer")), dec("750"));
         QCOMPARE(sum.integer(0, QStringLiteral("TotalEmp")), 1);
+
+        // The quarter: March is the third month; the ID type "2" leaves the PhilHealth number out.
+        db::Values quarter(30, QString());
+        quarter[3] = QStringLiteral("1");
+        quarter[14] = QStringLiteral("01/01/2025");
+        quarter[29] = QStringLiteral("1");
+        const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+        QCOMPARE(q.size(), 1);
+        QCOMPARE(q.text(0, QStringLiteral("PHICNumber")), QStringLiteral("12-345678901-2"));
+        QCOMPARE(q.amount(0, QStringLiteral("Basic3")), dec("30000"));
+        QCOMPARE(q.amount(0, QStringLiteral("MedEmployer3")), dec("750"));
+        QCOMPARE(q.amount(0, QStringLiteral("MedPersonal1")), Decimal());
+        quarter[29] = QStringLiteral("2");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter).text(0, QStringLiteral("PHICNumber")),
+                 QString());
+        const Rowset sums = d().call(QStringLiteral("sp_Report_MedicareQuarterSumNew"),
+                                     {QStringLiteral("1"), QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(sums.amount(0, QStringLiteral("MedPersonal3")), dec("750"));
+        QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp3")), 1);
+        QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp1")), 0);
+        // The fourth quarter of 2024 asked in 2025 finds 2024's months.
+        quarter[3] = QStringLiteral("4");
+        quarter[14] = QStringLiteral("10/01/2024");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterSum"), quarter).integer(0, QStringLiteral("TotalEmp3")), 0);
     }
 
     void pagibigLoanRowsAndReports()

@@ -915,6 +915,134 @@ Rowset phicMonthDiskette(ProcedureContext &c)
     return Rowset();
 }
 
+// The PhilHealth members of a quarter of a year: per employee of the scope with a premium in one of
+// its months, the month's basic, shares and remarks side by side. `bySss` leaves the PhilHealth number
+// out, so that the files identify the members by their SSS number.
+Rowset phicQuarterRows(ProcedureContext &c, int quarter, int year, int companyIndex, bool bySss)
+{
+    const int first = quarter * 3 - 2;
+    Values values;
+    QStringList sums;
+    for (const char *column : {"PhicBase", "MedPersonal", "MedEmployer"}) {
+        for (int m = 0; m < 3; ++m) {
+            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
+            values << first + m;
+        }
+    }
+    values << year << first << first + 2;
+    const QString scope = remittanceScope(c, values, companyIndex);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, ") + sums.join(QStringLiteral(", "))
+            + QStringLiteral(", m.DateEmployed, m.DateResigned FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                             " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
+                             " m.DateEmployed, m.DateResigned, m.SortName"
+                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
+        values,
+        {col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric), col("Basic3", ColumnType::Numeric),
+         col("MedPersonal1", ColumnType::Numeric), col("MedPersonal2", ColumnType::Numeric),
+         col("MedPersonal3", ColumnType::Numeric), col("MedEmployer1", ColumnType::Numeric),
+         col("MedEmployer2", ColumnType::Numeric), col("MedEmployer3", ColumnType::Numeric),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
+    Rowset result(QList<Column>{col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                                col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric),
+                                col("Basic3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                                col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                                col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                                col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")});
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out = rows.row(r).mid(0, 14);
+        if (bySss)
+            out[0] = QString();
+        const QDate hired = rows.date(r, 14);
+        const QDate left = rows.date(r, 15);
+        for (int m = 0; m < 3; ++m) {
+            const QDate start(year, first + m, 1);
+            const QDate end(year, first + m, start.daysInMonth());
+            QString remarks;
+            if (hired.isValid() && hired >= start && hired <= end)
+                remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
+            else if (left.isValid() && left >= start && left <= end)
+                remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
+            out << remarks;
+        }
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// The quarter (argument 4) and the year of P15, else of the payroll date; the ID type and the company
+// by the kind of call: a multi-company call has the ID type in 29 and the company in 30, a
+// single-company call the ID type in 30.
+struct QuarterCall {
+    int quarter = 0;
+    int year = 0;
+    bool bySss = false;
+    int companyIndex = -1;
+};
+
+QuarterCall quarterCall(ProcedureContext &c)
+{
+    QuarterCall q;
+    q.quarter = c.text(3).trimmed().toInt();
+    if (q.quarter < 1 || q.quarter > 4)
+        c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(3)), QString());
+    q.year = dateOrPayrollDate(c, 14).year();
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    q.bySss = (multiCompany ? c.text(28) : c.text(29)).trimmed() == QLatin1String("2");
+    q.companyIndex = multiCompany ? 29 : -1;
+    return q;
+}
+
+Rowset phicQuarterDisk(ProcedureContext &c)
+{
+    const QuarterCall q = quarterCall(c);
+    return phicQuarterRows(c, q.quarter, q.year, q.companyIndex, q.bySss);
+}
+
+Rowset phicQuarterSumOf(ProcedureContext &c, const Rowset &rows)
+{
+    Decimal employer[3], personal[3];
+    int members[3] = {0, 0, 0};
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int m = 0; m < 3; ++m) {
+            const Decimal p = rows.amount(r, 8 + m);
+            const Decimal e = rows.amount(r, 11 + m);
+            personal[m] += p;
+            employer[m] += e;
+            if (!p.isZero() || !e.isZero())
+                ++members[m];
+        }
+    }
+    Rowset result = c.result();
+    result.appendRow({QVariant::fromValue(employer[0]), QVariant::fromValue(employer[1]), QVariant::fromValue(employer[2]),
+                      QVariant::fromValue(personal[0]), QVariant::fromValue(personal[1]), QVariant::fromValue(personal[2]),
+                      members[0], members[1], members[2]});
+    return result;
+}
+
+Rowset phicQuarterSum(ProcedureContext &c)
+{
+    const QuarterCall q = quarterCall(c);
+    return phicQuarterSumOf(c, phicQuarterRows(c, q.quarter, q.year, q.companyIndex, false));
+}
+
+// sp_Report_MedicareQuarterSumNew (quarter, P15, P16): the single company's sums.
+Rowset phicQuarterSumNew(ProcedureContext &c)
+{
+    QVariantList shifted(30, QString());
+    shifted[3] = c.text(0);
+    shifted[14] = c.text(1);
+    shifted[15] = c.text(2);
+    ProcedureContext scoped{c.db, c.signature, shifted, c.context};
+    const int quarter = c.text(0).trimmed().toInt();
+    if (quarter < 1 || quarter > 4)
+        c.refuse(QStringLiteral("sp_Report_MedicareQuarterSumNew: the quarter is not 1 to 4: '%1'").arg(c.text(0)), QString());
+    return phicQuarterSumOf(c, phicQuarterRows(scoped, quarter, dateOrPayrollDate(scoped, 14).year(), -1, false));
+}
+
 } // namespace
 
 void registerRemittanceFileProcedures(Registry &registry)
@@ -996,6 +1124,28 @@ void registerRemittanceFileProcedures(Registry &registry)
                             col("TotalEmp", ColumnType::Integer)},
                            kRemittanceOwner},
                           phicMonthSum);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterDisk"),
+                           thirty,
+                           {col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                            col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric),
+                            col("Basic3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                            col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                            col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                            col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")},
+                           kRemittanceOwner},
+                          phicQuarterDisk);
+    const QList<Column> quarterSums{col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                                    col("MedEmployer3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                                    col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                                    col("TotalEmp1", ColumnType::Integer), col("TotalEmp2", ColumnType::Integer),
+                                    col("TotalEmp3", ColumnType::Integer)};
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSum"), thirty, quarterSums, kRemittanceOwner},
+                          phicQuarterSum);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSumNew"),
+                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16"))},
+                           quarterSums,
+                           kRemittanceOwner},
+                          phicQuarterSumNew);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                            {T(QStringLiteral("P11")), T(QStringLiteral("P12")), T(QStringLiteral("P13")),
                             T(QStringLiteral("P14")), T(QStringLiteral("P15")), T(QStringLiteral("P16")),

@@ -45,4 +45,33 @@ QStringList phicMonthlyLines(const PhicMonthlyHeader &header, const QList<PhicMe
                              const PhicMonthlySummary &summary, const QString &orNumber, const QDate &remittanceDate,
                              FileProblems &problems);
 
+// The quarterly RF-1 file: a member has the three months' basic pay, shares and remarks.
+struct PhicQuarterMember {
+    QString sssNumber, phicNumber, lastname, firstname, middlename;
+    core::Decimal basic[3], personal[3], employer[3];
+    QString remarks[3];
+};
+
+struct PhicQuarterSummary {
+    bool present = false;
+    core::Decimal employer[3], personal[3];
+    int members[3] = {0, 0, 0};
+};
+
+struct PhicQuarterHeader {
+    QString companyName, companyAddress, employerPhic;
+    int quarter = 0;
+    int year = 0;          // the year of the quarter reported
+    QString closingSignatory; // site variant "7": the signatory line closes the file; "" writes "[ADDTL]"
+    bool signatoryClosing = false;
+};
+
+// The whole quarterly file: the header (the address keeps its commas, the quarter digit before the
+// year), a member line per member with a share (125 characters and the remarks of the three months),
+// the summary with a line per month (its O.R. number and report date), the grand total and the
+// closing line.
+QStringList phicQuarterLines(const PhicQuarterHeader &header, const QList<PhicQuarterMember> &members,
+                             const PhicQuarterSummary &summary, const QString orNumbers[3], const QDate reportDates[3],
+                             FileProblems &problems);
+
 } // namespace files
