@@ -33,6 +33,8 @@
 #include "receivables/frmreceivables.h"
 #include "recurring_items/frmearndeducttabularentry.h"
 #include "recurring_items/frmotherearndeductentry.h"
+#include "remittance_files/frmpbrdateentry.h"
+#include "remittance_files/frmpbrdateentrymonthly.h"
 #include "receivables/frmreceivableslist.h"
 #include "receivables/frmremittanceentry.h"
 #include "receivables/frmsalarydeduction.h"
@@ -69,6 +71,8 @@ void registerForms(ui::FormHost &host)
     frmCompanySetup::registerWith(host);
     frmSetPayrollDate::registerWith(host);
     frmSetCurrentHalf::registerWith(host);
+    frmPBRDateEntry::registerWith(host);
+    frmPBRDateEntry_Monthly::registerWith(host);
     frmRemindComputationStatus::registerWith(host);
     frmEmployeeList::registerWith(host);
     frmEmployeeFile::registerWith(host);

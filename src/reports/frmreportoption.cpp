@@ -8,7 +8,11 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/hoverbutton.h"
+#include "platform/files/fixedline.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
+#include "remittance_files/clsdiskette.h"
+#include "remittance_files/frmpbrdateentrymonthly.h"
 #include "reports/modreports.h"
 #include "reports/reportcatalogue.h"
 #include "session/clscompanysetup.h"
@@ -22,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,6 +52,39 @@ ReportRoutines &routines()
 {
     static ReportRoutines r = ReportRoutines::standard();
     return r;
+}
+
+// The remittance-file codes whose files are written here.
+bool diskCodeReady(int code)
+{
+    switch (code) {
+    case 45: case 46: case 54: case 56: case 57: case 60: case 61: case 62: case 63: case 75: case 76: case 91: case 99: case 100:
+    case 119: case 125: case 135: case 142: case 147: case 161: case 165: case 167:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isBankCode(int code)
+{
+    return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
+}
+
+// A site option that the session's setup does not carry (the bank-file code and suffix).
+QString siteOption(const QString &key)
+{
+    const db::Rowset rows = db::calls().call(QStringLiteral("options.loadAll"));
+    for (int r = 0; r < rows.size(); ++r) {
+        if (rows.text(r, QStringLiteral("Property")).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return rows.text(r, QStringLiteral("Value")).trimmed();
+    }
+    return QString();
+}
+
+bool isR3Code(int code)
+{
+    return code == 45 || code == 60 || code == 61 || code == 62 || code == 76;
 }
 
 lookup::LookupMember &memberOf(const QString &name)
@@ -81,6 +119,17 @@ void frmReportOption::setRoutines(const ReportRoutines &r)
 void frmReportOption::registerWith(ui::FormHost &host)
 {
     host.registerForm<frmReportOption>(kFormName, ui::FormKind::MdiChild);
+    // The PhilHealth forms open their reports through the routines of this dialog.
+    PhilHealthRoutines philHealth;
+    philHealth.openAndShow = [](const QString &path, const QStringList &values, const QString &caption) {
+        return OpenReport(path, values) && ShowReportViewer(false, caption, false) != nullptr;
+    };
+    philHealth.exportText = [](const QString &path) {
+        if (gCurrentReport)
+            reporting::writeText(gCurrentReport->layout(), path);
+    };
+    philHealth.reportFolder = ReportFolder();
+    frmPBRDateEntry_Monthly::setRoutines(philHealth);
 }
 
 frmReportOption::frmReportOption(QWidget *parent)
@@ -558,6 +607,9 @@ ReportProfile frmReportOption::profile() const
     p.alphalistDiskPath = c.AlphalistDiskPath;
     p.sssLoanDiskPath = c.SSSLoanDiskPath;
     p.atmDiskPath = c.ATMDiskPath;
+    p.others = c.Others;
+    p.bankCode = c.BankCode;
+    p.bankAccount = c.BankAccount;
     p.companyCode = gCompanyCode;
     p.clientType = gPayrollSetup->ClientType();
     p.isMultipleCompany = gPayrollSetup->IsMultipleCompany();
@@ -577,7 +629,7 @@ void frmReportOption::cmdOK_Click()
         ui::ShowMessage(QStringLiteral("This report is not available."), ui::vbInformation, m_reportTitle);
         return;
     }
-    if (row->diskCode && code != 99 && code != 167) {
+    if (row->diskCode && !diskCodeReady(code)) {
         ui::ShowMessage(QStringLiteral("This report is not available yet."), ui::vbInformation, m_reportTitle);
         return;
     }
@@ -607,6 +659,8 @@ void frmReportOption::cmdOK_Click()
         if (!prep.reportFile.isEmpty())
             m_reportFile = prep.reportFile;
         m_diskFolder = prep.diskFolder;
+        if (row->diskCode && !prepareDiskFile(code))
+            return;
         if (prep.generatePayrollData) {
             // The 13th-month payslips read the special payroll.
             QStringList args = m_p.values;
@@ -616,6 +670,8 @@ void frmReportOption::cmdOK_Click()
         }
         groupTree = row->groupTree;
         runCommonStage(groupTree);
+    } catch (const files::FileRefused &e) {
+        ui::ShowMessage(e.message(), ui::vbExclamation, kOptionsTitle);
     } catch (const std::exception &e) {
         // Any failure of a stage ends in a message; the dialog stays as it is.
         ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, kOptionsTitle);
@@ -637,18 +693,23 @@ void frmReportOption::runCommonStage(bool groupTree)
         report->setExportFileName(QDir(routines().workbookFolder)
                                       .filePath(QFileInfo(m_reportFile).completeBaseName() + QStringLiteral(".xlsx")));
     }
-    if (code != 99 && code != 167)
+    const ReportCatalogueRow *row = catalogueRow(code);
+    if (!row || !row->diskCode)
         return;
-    // The workbooks of the listings, written into the profile's alphalist folder.
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
     QString error;
-    const QString folder = resolveOutputFolder(m_diskFolder, QStringLiteral("AlphalistDiskPath"), &error);
+    const QString folder = resolveOutputFolder(m_diskFolder, row->folderField.toString(), &error);
     if (folder.isEmpty()) {
         ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
+    if (code != 99 && code != 167) {
+        writeDiskFile(code, folder, report);
+        return;
+    }
+    // The workbooks of the listings, written into the profile's alphalist folder.
     if (!report)
         return;
     if (report->rows().isEmpty()) {
@@ -658,6 +719,204 @@ void frmReportOption::runCommonStage(bool groupTree)
     const QString file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
     reporting::writeWorkbook(report->layout(), file);
     report->setExportFileName(file);
+    ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
+                    ui::vbInformation, QStringLiteral("Payroll Message"));
+}
+
+bool frmReportOption::prepareDiskFile(int code)
+{
+    m_reportRecordset = db::Rowset();
+    clsDiskette diskette(db::calls());
+    DisketteCompany company;
+    company.companyName = gCompanySetup->CompanyName;
+    company.gsis = gCompanySetup->GSIS;
+    company.payrollDate = gCompanySetup->GetCurrentPayrollDateByPass();
+    company.companyCode = gCompanyCode;
+    company.multipleCompany = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
+    if (isR3Code(code)) {
+        m_diskFolder = gCompanySetup->R3DiskPath;
+        if (code == 76) {
+            const QDate from = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
+            if (!from.isValid()) {
+                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
+                return false;
+            }
+            return diskette.GenerateSSSDisk((from.month() + 2) / 3, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16],
+                                            company);
+        }
+        const int quarter = code == 45 ? 1 : code - 58;
+        // No employee: the writer has said so, and there is no file to show.
+        return diskette.GenerateR3Disk(quarter, m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16], company);
+    }
+    if (code == 46) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        if (company.multipleCompany) {
+            m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                                                 db::Values(m_p.values.begin(), m_p.values.end()));
+        } else {
+            // The single-company call sends the month alone: the month of the start date, else of the payroll date.
+            QDate month = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
+            if (!month.isValid())
+                month = core::parseDateText(company.payrollDate).value_or(QDate());
+            if (!month.isValid()) {
+                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
+                return false;
+            }
+            m_reportRecordset =
+                db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QString::number(month.month())});
+        }
+        if (m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+    }
+    if (isBankCode(code)) {
+        if ((code == 75 || code == 125 || code == 147) && core::flagIsOne(gPayrollSetup->ViewUCPBBankReport()))
+            m_p[9] = code == 125 ? QStringLiteral("2") : QStringLiteral("1");
+        if ((code == 75 || code == 100 || code == 125) && gHasReportGroupO)
+            m_p[14] += QLatin1Char('@');
+        static const QHash<int, QString> procedures{
+            {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
+            {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
+            {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
+            {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
+            {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
+        const db::Values values(m_p.values.begin(), m_p.values.end());
+        if (code == 165) {
+            ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
+            try {
+                db::calls().exec(procedures.value(code), values);
+            } catch (...) {
+                ui::HideProgressWindow(this, false);
+                throw;
+            }
+            ui::HideProgressWindow(this, false);
+        } else {
+            db::calls().exec(procedures.value(code), values);
+        }
+        m_diskFolder = gCompanySetup->ATMDiskPath;
+    }
+    if (code == 54) {
+        m_diskFolder = gCompanySetup->AlphalistDiskPath;
+        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, m_p[16].right(4));
+    }
+    if (code == 142) {
+        m_diskFolder = gCompanySetup->R3DiskPath;
+        db::Values args{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
+        if (company.multipleCompany)
+            args << gCompanyCode;
+        db::calls().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"), args);
+    }
+    if (code == 91) {
+        db::calls().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_diskFolder = gCompanySetup->SSSLoanDiskPath;
+    }
+    if (code == 56) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        m_p[8] = QStringLiteral("1");
+        db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_p[8] = QStringLiteral("0");
+        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagibigNewFormatFund"),
+                                             db::Values(m_p.values.begin(), m_p.values.end()));
+    }
+    if (code == 57) {
+        m_diskFolder = gCompanySetup->PagibigDiskPath;
+        const QString name = QStringLiteral("sp_Report_PagibigNewFormat");
+        if (company.multipleCompany) {
+            m_p[29] = QStringLiteral("1");
+            db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+            m_p[29].clear();
+            m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+        } else {
+            db::Values fixed(30, QString());
+            fixed[29] = QStringLiteral("1");
+            db::calls().call(name, fixed);
+            m_reportRecordset = db::calls().call(name, db::Values(30, QString()));
+        }
+    }
+    return true;
+}
+
+// Codes 63 and 135 after Yes: the loan rows, "No record found!" on a multi-company site and "There is no
+// data to save!" otherwise when there is none.
+bool frmReportOption::loadLoanRows(int code)
+{
+    const QString name = code == 63 ? QStringLiteral("sp_Report_PagibigMonthLoan_Disk")
+                                    : QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk");
+    if (core::flagIsOne(gPayrollSetup->IsMultipleCompany())) {
+        m_reportRecordset = db::calls().call(name, db::Values(m_p.values.begin(), m_p.values.end()));
+        if (m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return false;
+        }
+    } else {
+        m_reportRecordset = db::calls().call(name, {m_p[15], m_p[16]});
+    }
+    if (m_reportRecordset.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+        return false;
+    }
+    return true;
+}
+
+void frmReportOption::writeDiskFile(int code, const QString &folder,
+                                    const std::shared_ptr<reporting::ReportDocument> &report)
+{
+    QString file;
+    if (code == 46 || code == 56 || code == 57 || code == 63 || code == 135) {
+        if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+        if ((code == 63 || code == 135) && !loadLoanRows(code))
+            return;
+        QString dir = folder;
+        QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
+        clsDiskette diskette(db::calls());
+        switch (code) {
+        case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
+        case 56: diskette.GeneratePagibigDiskFundPML(m_reportRecordset, dir, name); break;
+        case 57: diskette.NewPagibigFormat(m_reportRecordset, dir, name); break;
+        case 63: diskette.GeneratePagibigLoanDisk2008(m_reportRecordset, dir, name); break;
+        default: diskette.GeneratePagibigHousingLoanDisk2008(m_reportRecordset, dir, name); break;
+        }
+        file = QDir(dir).filePath(name + QStringLiteral(".DBF"));
+    } else if (isBankCode(code)) {
+        if (!report)
+            return;
+        const BankFileName name =
+            bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), QDate::currentDate(),
+                         siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
+        if (!name.refusal.isEmpty()) {
+            ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+        file = QDir(folder).filePath(name.name);
+        reporting::writeText(report->layout(), file);
+        QString error;
+        const bool cleaned = name.cleanup == BankFileName::Cleanup::None    ? true
+                             : name.cleanup == BankFileName::Cleanup::Plain ? CleanExportFile(file, &error)
+                                                                            : CleanExportFileFixed(file, &error);
+        if (!cleaned) {
+            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    } else {
+        if (!report)
+            return;
+        file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+        // The text export of the disk text is the file; the clean-up works on the written file.
+        reporting::writeText(report->layout(), file);
+        QString error;
+        if ((isR3Code(code) || code == 54 || code == 142) && !CleanExportFile(file, &error)) {
+            ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    }
+    if (report)
+        report->setExportFileName(file);
     ui::ShowMessage(QStringLiteral("Finish Exporting ") + m_reportTitle + QStringLiteral(" to ") + QDir::toNativeSeparators(file),
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/rowset.h"
 #include "platform/ui/form.h"
 #include "reports/reportparameters.h"
 
@@ -99,6 +100,11 @@ private:
     int reportCode() const;
     bool limitedGroup(QString *group) const;
     void runCommonStage(bool groupTree);
+    // The second stage of a remittance-file code: its lines or rows; false ends the command.
+    bool prepareDiskFile(int code);
+    bool loadLoanRows(int code);
+    // After Yes: the file of a remittance code (not the listings' workbooks).
+    void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
     DialogChoices choices() const;
     ReportProfile profile() const;
 
@@ -121,5 +127,6 @@ private:
     QString m_reportTitle;
     QString m_reportFile;
     QString m_diskFolder;
+    db::Rowset m_reportRecordset;
     ReportParameters m_p;
 };

@@ -5,6 +5,7 @@
 #include "reports/reportcatalogue.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -301,6 +302,35 @@ void none(int, ReportParameters &, const QString &, const DialogChoices &, const
 {
 }
 
+QString longDate(const QDate &d)
+{
+    return d.isValid() ? monthName(d.month()) + d.toString(QStringLiteral(" dd, yyyy")) : QString();
+}
+
+// The bank transmittals (102, 140) and the payroll diskette control report (103) that go to the bank
+// with the file.
+void bankCompanion(int code, ReportParameters &p, const DialogChoices &choices, const ReportProfile &profile)
+{
+    const bool multi = core::flagIsOne(profile.isMultipleCompany);
+    if (code == 103) {
+        p[4] = QStringLiteral("AVAILABILITY OF PAYROLL: ") + longDate(dateOf(p[15]));
+        p[5] = profile.payrollDate;
+    } else {
+        p[4] = QStringLiteral("FOR THE PERIOD OF ") + longDate(dateOf(profile.payrollDate));
+        p[5] = profile.payrollDate;
+        p[6] = profile.bankAccount;
+        p[7].clear();
+        p[8] = choices.groupDescription;
+    }
+    if (!multi) {
+        p[28] = profile.isFirstHalf == QLatin1String("True") ? QStringLiteral("F") : QStringLiteral("S");
+        p[29] = profile.processBonus;
+        p[30] = profile.bonusSecondDate;
+        if (code == 103 && profile.clientType == QLatin1String("3"))
+            p[30] = QStringLiteral("1");
+    }
+}
+
 FamilyFunction familyFunction(Family family)
 {
     switch (family) {
@@ -412,6 +442,22 @@ Preparation prepareReport(int code, ReportParameters &p, const QString &reportTi
     Preparation prep;
     const ReportCatalogueRow *row = catalogueRow(code);
     familyFunction(row ? row->family : Family::None)(code, p, reportTitle, choices, profile, prep);
+    if (code == 102 || code == 140 || code == 103)
+        bankCompanion(code, p, choices, profile);
+    if (code == 77) {
+        // The SSS transmittal: the quarter of the start date's month.
+        const QDate from = dateOf(p[15]);
+        p[4] = from.isValid() ? QString::number((from.month() + 2) / 3) : QString();
+        p[5] = profile.payrollDate;
+    }
+    if (code == 141) {
+        p[5] = profile.payrollDate;
+        p[6] = profile.contactNumber1;
+        p[7] = profile.gsis;
+        p[8] = profile.pagibig;
+        p[9] = QString(profile.tin).remove(QLatin1Char('-'));
+        p[10] = QString(profile.phic).remove(QLatin1Char('-'));
+    }
     return prep;
 }
 
@@ -519,6 +565,50 @@ QString diskFileName(int code, const ReportProfile &profile, const ReportParamet
         break;
     }
     return QFileInfo(reportFile).completeBaseName() + QStringLiteral(".xlsx");
+}
+
+BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,
+                          const QDate &today, const QString &fileCode, const QString &fileSuffix)
+{
+    using Cleanup = BankFileName::Cleanup;
+    BankFileName f;
+    const auto needs = [&f](const QString &value, const QString &what) {
+        if (safeNamePart(value).trimmed().isEmpty() && f.refusal.isEmpty())
+            f.refusal = QStringLiteral("The bank file cannot be named: %1 is empty.").arg(what);
+        return safeNamePart(value).trimmed();
+    };
+    const QString payrollDate = dateOf(profile.payrollDate).toString(QStringLiteral("MMddyy"));
+    const QString format = atmFormat.trimmed();
+    if (code == 125) {
+        f.name = QStringLiteral("CM.TXT");
+    } else if (code == 161 || format == QLatin1String("4")) {
+        f.name = needs(profile.others, QStringLiteral("Others of the company profile")) + payrollDate + QStringLiteral("01.txt");
+        f.cleanup = Cleanup::Fixed;
+    } else if (format == QLatin1String("0")) {
+        f.name = today.toString(QStringLiteral("yyyyMMdd"))
+                 + (group.trimmed() == QLatin1String("O") ? QStringLiteral(".CAP") : QStringLiteral(".SAP"));
+    } else if (format == QLatin1String("1")) {
+        f.name = QStringLiteral("TRANS.TXT");
+    } else if (format == QLatin1String("2")) {
+        f.name = needs(profile.bankCode, QStringLiteral("the bank code of the company profile"));
+        f.cleanup = Cleanup::Fixed;
+    } else if (format == QLatin1String("3")) {
+        f.name = QStringLiteral("payroll.dat");
+        f.cleanup = Cleanup::Plain;
+    } else if (format == QLatin1String("5")) {
+        f.name = today.toString(QStringLiteral("MMdd")) + needs(fileSuffix, QStringLiteral("the site option ATMFILESUFFIX"));
+        f.cleanup = Cleanup::Plain;
+    } else {
+        static const QHash<QString, QString> extensions{{QStringLiteral("R"), QStringLiteral(".tx3")},
+                                                        {QStringLiteral("P"), QStringLiteral(".tx4")},
+                                                        {QStringLiteral("C"), QStringLiteral(".tx5")},
+                                                        {QStringLiteral("O"), QStringLiteral(".tx6")}};
+        f.name = needs(fileCode, QStringLiteral("the site option ATMFILECODE")) + QString::number(today.day())
+                 + extensions.value(group.trimmed());
+    }
+    if (!f.refusal.isEmpty())
+        f.name.clear();
+    return f;
 }
 
 QByteArray CleanExportText(const QByteArray &exported)

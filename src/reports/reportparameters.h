@@ -32,6 +32,7 @@ struct ReportProfile {
     QString isFirstHalf; // "True"/"1" or "False"/"0"
     QString processBonus, bonusSecondDate, annualYear;
     QString r3DiskPath, pagibigDiskPath, alphalistDiskPath, sssLoanDiskPath, atmDiskPath;
+    QString others, bankCode, bankAccount; // the bank-file values of the profile
     QString companyCode; // gCompanyCode
     QString clientType, isMultipleCompany, viewUcpbBankReport;
 };
@@ -76,6 +77,19 @@ QString philHealthMonthlyFileName(const QString &clientType, const QString &comp
                                   const QString &dateFrom);                      // 142
 QString pagibigFundFileName(const QString &dateFrom);                            // 56: "HDMF" + MM + yy
 QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile);
+
+// The name of a bank file (without the folder) by report code and the site option ATMFormat, and
+// the clean-up its exported text gets. `group` is the dialog's report-group box (the rights marker
+// never enters a name); `fileCode` and `fileSuffix` are the site options ATMFILECODE and ATMFILESUFFIX.
+// A name that needs an empty value is refused: `refusal` names it.
+struct BankFileName {
+    enum class Cleanup { None, Plain, Fixed };
+    QString name;
+    Cleanup cleanup = Cleanup::None;
+    QString refusal;
+};
+BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,
+                          const QDate &today, const QString &fileCode, const QString &fileSuffix);
 
 // The clean-up of exported text files: empty lines dropped, one leading blank dropped from each line,
 // the lines joined with CR LF and a final CR LF. The fixed variant brings every record (its CR LF

@@ -313,7 +313,8 @@ private slots:
         messages.expect("WARNING! Please accumulate your payroll data before doing this option.", ui::vbCritical, "Malvery");
         messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
         open(45);
-        messages.expect("This report is not available yet.", ui::vbInformation, "R3 DISKETTE REMITTANCE");
+        // An R-3 without an employee: the writer says so, and no viewer opens for a file that is not made.
+        messages.expect("No employee(s) were processed.", ui::vbOKOnly, "Malvery");
         form()->cmdOK_Click();
         // A report whose title is only a code is not built.
         open(139);

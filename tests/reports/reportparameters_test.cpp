@@ -300,6 +300,56 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    void bankFileNames_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("fileCode");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("cleanup"); // 0 none, 1 plain, 2 fixed
+        QTest::addColumn<QString>("refusal");
+        // Today is 06/05/2025 and the payroll date 06/15/2025; Others "ABC", bank code "XY".
+        QTest::newRow("125 any format") << 125 << "4" << "R" << "" << "" << "CM.TXT" << 0 << "";
+        QTest::newRow("161 any format") << 161 << "0" << "R" << "" << "" << "ABC06152501.txt" << 2 << "";
+        QTest::newRow("format 0, group O") << 75 << "0" << "O" << "" << "" << "20250605.CAP" << 0 << "";
+        QTest::newRow("format 0, group R") << 100 << "0" << "R" << "" << "" << "20250605.SAP" << 0 << "";
+        QTest::newRow("format 1") << 75 << "1" << "R" << "" << "" << "TRANS.TXT" << 0 << "";
+        QTest::newRow("format 2, the bank code inside the folder") << 119 << "2" << "R" << "" << "" << "XY" << 2 << "";
+        QTest::newRow("format 3") << 147 << "3" << "R" << "" << "" << "payroll.dat" << 1 << "";
+        QTest::newRow("format 4") << 165 << "4" << "R" << "" << "" << "ABC06152501.txt" << 2 << "";
+        QTest::newRow("format 5") << 75 << "5" << "R" << "" << "SFX12345" << "0605SFX12345" << 1 << "";
+        QTest::newRow("format 5 without its suffix")
+            << 75 << "5" << "R" << "" << "" << "" << 1 << "The bank file cannot be named: the site option ATMFILESUFFIX is empty.";
+        QTest::newRow("other format, group P") << 75 << "9" << "P" << "EMP123" << "" << "EMP1235.tx4" << 0 << "";
+        QTest::newRow("empty format, group C") << 75 << "" << "C" << "EMP123" << "" << "EMP1235.tx5" << 0 << "";
+        QTest::newRow("other format, other group") << 75 << "7" << "X" << "EMP123" << "" << "EMP1235" << 0 << "";
+        QTest::newRow("other format without the code")
+            << 75 << "7" << "R" << "" << "" << "" << 0 << "The bank file cannot be named: the site option ATMFILECODE is empty.";
+    }
+
+    void bankFileNames()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, format);
+        QFETCH(QString, group);
+        QFETCH(QString, fileCode);
+        QFETCH(QString, suffix);
+        QFETCH(QString, name);
+        QFETCH(int, cleanup);
+        QFETCH(QString, refusal);
+        ReportProfile p = profile();
+        p.payrollDate = QStringLiteral("06/15/2025");
+        p.others = QStringLiteral("ABC");
+        p.bankCode = QStringLiteral("XY");
+        const BankFileName f = bankFileName(code, format, p, group, QDate(2025, 6, 5), fileCode, suffix);
+        QCOMPARE(f.name, name);
+        QCOMPARE(f.refusal, refusal);
+        if (refusal.isEmpty())
+            QCOMPARE(static_cast<int>(f.cleanup), cleanup);
+    }
+
     void outputFolders()
     {
         QTemporaryDir dir;

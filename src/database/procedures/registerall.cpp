@@ -33,6 +33,7 @@ void registerAll()
     registerTimekeepingSheetProcedures(registry);
     registerReceivablesProcedures(registry);
     registerAdjustmentProcedures(registry);
+    registerRemittanceFileProcedures(registry);
 }
 
 } // namespace database

@@ -30,5 +30,6 @@ void registerTimekeepingSheetProcedures(db::Registry &registry); // the sheets' 
 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
 void registerAdjustmentProcedures(db::Registry &registry);  // payslip lines, adjustments, manual lines, annual tax
+void registerRemittanceFileProcedures(db::Registry &registry); // disk text, SSS quarter rows, Pag-IBIG file rows
 
 } // namespace database

@@ -1,0 +1,1161 @@
+#include "database/procedures/subsystems.h"
+
+#include "database/procedures/period_support.h"
+
+#include "core/dates.h"
+#include "core/decimal.h"
+#include "core/flags.h"
+#include "platform/db/db.h"
+#include "platform/db/procedurecontext.h"
+#include "platform/db/worktables.h"
+#include "platform/files/fixedline.h"
+#include "platform/files/philhealthlines.h"
+
+#include <QHash>
+
+namespace database {
+
+using namespace db;
+using core::Decimal;
+
+namespace {
+
+const char *const kRemittanceOwner = "remittance_files";
+
+// The employee scope of a remittance preparation over the master `m`: P11 employee, P12 status,
+// P13 department, P14 report group ('' all, '*' all but the groups with an ExcludeTag, the client's
+// trailing "@" stripped; a user limited by FilterReportByUserSettings sees only the groups held), and
+// the company (argument `companyIndex`, when given).
+QString remittanceScope(ProcedureContext &c, Values &values, int companyIndex)
+{
+    QStringList where;
+    const auto equals = [&](int index, const char *expression) {
+        const QString v = c.text(index).trimmed();
+        if (v.isEmpty())
+            return;
+        where << QString::fromLatin1(expression);
+        values << v.toUpper();
+    };
+    equals(10, "m.Empnum = ?");
+    equals(11, "m.EmployeeStatusCode = ?");
+    equals(12, "m.DepartmentCode = ?");
+    QString group = c.text(13).trimmed().toUpper();
+    while (group.endsWith(QLatin1Char('@')))
+        group.chop(1);
+    if (group == QLatin1String("*")) {
+        where << QStringLiteral("m.ReportGroupCode NOT IN (SELECT g.Code FROM tbcReportGroup g WHERE g.ExcludeTag <> '')");
+    } else if (!group.isEmpty()) {
+        where << QStringLiteral("m.ReportGroupCode = ?");
+        values << group;
+    }
+    if (core::flagIsOne(period::option(c, QStringLiteral("FilterReportByUserSettings")))) {
+        where << QStringLiteral("EXISTS (SELECT 1 FROM tbpPayrollUserRights r WHERE r.UserID = ? AND r.Status = '1'"
+                                " AND (r.ReportGroupCode = m.ReportGroupCode OR r.ReportGroupCode = '*'))");
+        values << period::userOf(c);
+    }
+    if (companyIndex >= 0) {
+        const QString company = c.text(companyIndex).trimmed().toUpper();
+        if (!company.isEmpty()) {
+            where << QStringLiteral("m.CompanyCode = ?");
+            values << company;
+        }
+    }
+    return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where.join(QStringLiteral(" AND "));
+}
+
+// The date of a report argument, else the active half's payroll date.
+QDate dateOrPayrollDate(ProcedureContext &c, int index)
+{
+    const QString text = c.text(index).trimmed();
+    if (!text.isEmpty()) {
+        const auto d = core::parseDateText(text);
+        if (!d)
+            c.refuse(QStringLiteral("%1: P%2 is not a date: '%3'").arg(c.signature.name).arg(index + 1).arg(text), QString());
+        return *d;
+    }
+    return period::loadProfile(c, QString()).activeHalfDate();
+}
+
+Rowset clearDiskText(ProcedureContext &c)
+{
+    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {workKey()});
+    return Rowset();
+}
+
+// sp_InsertDiskText: the line after this program's last one, unchanged.
+Rowset insertDiskText(ProcedureContext &c)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation)"
+                             " SELECT ?, COALESCE(MAX(LineNo), 0) + 1, ?, ?, ? FROM tbcDiskTemp WHERE WorkKey = ?"),
+              {key, c.text(0), period::userOf(c), workstationName(), key});
+    return Rowset();
+}
+
+// sp_Report_SSSQuarterDisk: one row per employee with an SSS amount in the quarter (argument 4) of the
+// year of P15 (else of the payroll date), the three months side by side; PhilHealth is remitted
+// through its own files, so the Medicare columns are 0.
+Rowset sssQuarterDisk(ProcedureContext &c)
+{
+    const int quarter = c.text(3).trimmed().toInt();
+    if (quarter < 1 || quarter > 4)
+        c.refuse(QStringLiteral("sp_Report_SSSQuarterDisk: the quarter is not 1 to 4: '%1'").arg(c.text(3)), QString());
+    const int year = dateOrPayrollDate(c, 14).year();
+    const int first = quarter * 3 - 2;
+    Values values{first, first + 1, first + 2, first, first + 1, first + 2, first, first + 1, first + 2,
+                  year, first, first + 2};
+    const QString scope = remittanceScope(c, values, 29);
+    const QString month = QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN %1 ELSE 0 END)");
+    const QString sss = QStringLiteral("v.SSSPersonal + v.SSSPersonalMPF");
+    const QString ssr = QStringLiteral("v.SSSEmployer + v.SSSEmployerMPF");
+    const QString ecc = QStringLiteral("v.ECC");
+    QString sql = QStringLiteral("SELECT m.Lastname, m.Firstname, m.Middlename, m.GSNumber, ");
+    sql += month.arg(sss) + QStringLiteral(", ") + month.arg(sss) + QStringLiteral(", ") + month.arg(sss) + QStringLiteral(", ");
+    // Employer shares and ECC bind the months again.
+    sql += month.arg(ssr) + QStringLiteral(", ") + month.arg(ssr) + QStringLiteral(", ") + month.arg(ssr) + QStringLiteral(", ");
+    sql += month.arg(ecc) + QStringLiteral(", ") + month.arg(ecc) + QStringLiteral(", ") + month.arg(ecc);
+    sql += QStringLiteral(", m.DateEmployed, m.Empnum FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                          " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
+           + scope
+           + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.GSNumber, m.DateEmployed, m.SortName"
+                            " HAVING SUM(v.SSSPersonal + v.SSSPersonalMPF + v.SSSEmployer + v.SSSEmployerMPF + v.ECC) <> 0"
+                            " ORDER BY m.SortName, m.Empnum");
+    // The month placeholders come first in the text: personal (3), employer (3), ECC (3).
+    Values bound;
+    for (int i = 0; i < 9; ++i)
+        bound << first + (i % 3);
+    for (qsizetype i = 9; i < values.size(); ++i)
+        bound << values.at(i);
+    const Rowset rows = c.query(sql, bound,
+                                {col("Lastname"), col("Firstname"), col("Middlename"), col("SSSNumber"),
+                                 col("SSSPersonal1", ColumnType::Numeric), col("SSSPersonal2", ColumnType::Numeric),
+                                 col("SSSPersonal3", ColumnType::Numeric), col("SSSEmployer1", ColumnType::Numeric),
+                                 col("SSSEmployer2", ColumnType::Numeric), col("SSSEmployer3", ColumnType::Numeric),
+                                 col("ECC1", ColumnType::Numeric), col("ECC2", ColumnType::Numeric),
+                                 col("ECC3", ColumnType::Numeric), col("DateHired", ColumnType::Date), col("Empnum")});
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out;
+        for (int i = 0; i < 4; ++i)
+            out << rows.text(r, i);
+        for (int m = 0; m < 3; ++m) {
+            out << rows.amount(r, 4 + m) << rows.amount(r, 7 + m);
+        }
+        for (int m = 0; m < 3; ++m)
+            out << Decimal() << Decimal();
+        for (int m = 0; m < 3; ++m)
+            out << rows.amount(r, 10 + m);
+        out << rows.value(r, 13);
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// The Pag-IBIG monthly contribution rows of a month (year and company given), by last name; the
+// Pag-IBIG number without its dashes, as the file's 12 places hold it.
+Rowset pagibigMonthRows(ProcedureContext &c, int year, int month, Values values, const QString &scope)
+{
+    Values bound{year, month};
+    bound << values;
+    return c.query(QStringLiteral("SELECT REPLACE(m.PagNumber, '-', ''), m.Lastname, m.Firstname, m.Middlename, ?, SUM(v.PagPersonal),"
+                                  " SUM(v.PagEmployer), m.BirthDate, m.TIN FROM vwContributionMonth v"
+                                  " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+                       + scope
+                       + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename,"
+                                        " m.BirthDate, m.TIN, m.SortName HAVING SUM(v.PagPersonal + v.PagEmployer) > 0"
+                                        " ORDER BY m.SortName, m.Empnum"),
+                   Values{QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))} + bound,
+                   {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"), col("EE", ColumnType::Numeric),
+                    col("ER", ColumnType::Numeric), col("BDAY", ColumnType::Date), col("TIN")});
+}
+
+Rowset withBirthText(ProcedureContext &c, const Rowset &rows, int birthColumn)
+{
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out = rows.row(r);
+        const QDate birth = rows.date(r, birthColumn);
+        out[birthColumn] = birth.isValid() ? birth.toString(QStringLiteral("MMddyyyy")) : QString();
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// sp_Report_PagIbigMonthDisk_New: with the 30 values, the month of P15 for the scope and the company
+// P30; with the month number alone (a single-company site), that month of the payroll date's year.
+Rowset pagibigMonthDisk(ProcedureContext &c)
+{
+    bool monthOnly = true;
+    for (int i = 1; i < 30 && monthOnly; ++i)
+        monthOnly = c.text(i).isEmpty();
+    const QString first = c.text(0).trimmed();
+    bool isNumber = false;
+    const int givenMonth = first.toInt(&isNumber);
+    monthOnly = monthOnly && isNumber && first.size() <= 2;
+    Values values;
+    QString scope;
+    int year = 0;
+    int month = 0;
+    if (monthOnly) {
+        if (givenMonth < 1 || givenMonth > 12)
+            c.refuse(QStringLiteral("sp_Report_PagIbigMonthDisk_New: the month is not 1 to 12: '%1'").arg(first), QString());
+        year = period::loadProfile(c, QString()).activeHalfDate().year();
+        month = givenMonth;
+    } else {
+        const QDate d = dateOrPayrollDate(c, 14);
+        year = d.year();
+        month = d.month();
+        scope = remittanceScope(c, values, 29);
+    }
+    return withBirthText(c, pagibigMonthRows(c, year, month, values, scope), 7);
+}
+
+// Whether every argument from `from` on is empty.
+bool restEmpty(ProcedureContext &c, int from)
+{
+    for (int i = from; i < static_cast<int>(c.args.size()); ++i) {
+        if (!c.text(i).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// sp_Report_PagibigNewFormatFund: P8 "1" prepares (no rows), "0" lists the month of P15: the fund
+// shares and the month's multi-purpose loan amortisation of each employee of the scope.
+Rowset pagibigFundRows(ProcedureContext &c)
+{
+    if (c.text(7).trimmed() == QLatin1String("1"))
+        return c.result();
+    const QDate d = dateOrPayrollDate(c, 14);
+    Values values{d.year(), d.month()};
+    const QString scope = remittanceScope(c, values, 29);
+    return c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, SUM(v.PagPersonal),"
+                                  " SUM(v.PagEmployer), SUM(v.PagMPL) FROM vwContributionMonth v"
+                                  " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+                       + scope
+                       + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName"
+                                        " HAVING SUM(v.PagPersonal + v.PagEmployer + v.PagMPL) > 0"
+                                        " ORDER BY m.SortName, m.Empnum"),
+                   values);
+}
+
+// sp_Report_PagibigNewFormat: the member list (employees of the scope with a Pag-IBIG number) with
+// TIN and birth date. The first call of a pair prepares and lists nothing: P29 "1" (a multi-company
+// site) or the 30th value "1" alone (a single-company site).
+Rowset pagibigMemberRows(ProcedureContext &c)
+{
+    const bool singleSwitch = c.text(29).trimmed() == QLatin1String("1");
+    bool othersEmpty = true;
+    for (int i = 0; i < 29 && othersEmpty; ++i)
+        othersEmpty = c.text(i).isEmpty();
+    if (c.text(28).trimmed() == QLatin1String("1") || (singleSwitch && othersEmpty))
+        return c.result();
+    Values values;
+    const QString scope = remittanceScope(c, values, 29);
+    const QString company = c.text(29).trimmed().toUpper();
+    Values bound{company};
+    bound << values;
+    return c.query(QStringLiteral("SELECT m.Lastname, m.Firstname, m.Middlename, m.TIN, m.BirthDate,"
+                                  " COALESCE((SELECT s.TIN FROM tbcCompanySetup s WHERE s.Code ="
+                                  " COALESCE(NULLIF(?, ''), (SELECT MIN(Code) FROM tbcCompanySetup))), '')"
+                                  " FROM tbcMaster m WHERE TRIM(m.PagNumber) <> ''")
+                       + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum"),
+                   bound);
+}
+
+// The Pag-IBIG loan collections (multi-purpose loans, or housing loans) of each employee and month
+// from P15 to P16: the thirty values on a multi-company site, the two dates alone otherwise.
+Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
+{
+    const bool twoDates = restEmpty(c, 2) && core::parseDateText(c.text(0).trimmed()).has_value();
+    Values values;
+    QString scope;
+    QDate from;
+    QDate to;
+    if (twoDates) {
+        from = *core::parseDateText(c.text(0).trimmed());
+        const auto end = core::parseDateText(c.text(1).trimmed());
+        to = end ? *end : from;
+    } else {
+        from = dateOrPayrollDate(c, 14);
+        const QString end = c.text(15).trimmed();
+        to = end.isEmpty() ? from : dateOrPayrollDate(c, 15);
+        scope = remittanceScope(c, values, 29);
+    }
+    const int first = from.year() * 12 + from.month();
+    const int last = to.year() * 12 + to.month();
+    Values bound{first, last};
+    bound << values;
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT REPLACE(m.PagNumber, '-', ''), m.Lastname, m.Firstname, m.Middlename, v.PayYear, v.PayMonth, SUM(v.%1),"
+                       " m.BirthDate, m.TIN FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                       " WHERE v.PayYear * 12 + v.PayMonth BETWEEN ? AND ?")
+                .arg(column)
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename, m.BirthDate, m.TIN,"
+                             " m.SortName, v.PayYear, v.PayMonth HAVING SUM(v.%1) > 0"
+                             " ORDER BY m.SortName, m.Empnum, v.PayYear, v.PayMonth")
+                  .arg(column),
+        bound,
+        {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PayYear", ColumnType::Integer),
+         col("PayMonth", ColumnType::Integer), col("Amount", ColumnType::Numeric), col("BDAY", ColumnType::Date), col("TIN")});
+    Rowset result = c.result();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QDate birth = rows.date(r, 7);
+        result.appendRow({rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3),
+                          QStringLiteral("%1%2").arg(rows.integer(r, 4), 4, 10, QLatin1Char('0')).arg(rows.integer(r, 5), 2, 10, QLatin1Char('0')),
+                          QVariant::fromValue(rows.amount(r, 6)),
+                          birth.isValid() ? birth.toString(QStringLiteral("MMddyyyy")) : QString(), rows.text(r, 8)});
+    }
+    return result;
+}
+
+Rowset pagibigMplRows(ProcedureContext &c)
+{
+    return pagibigLoanRows(c, QStringLiteral("PagMPL"));
+}
+
+Rowset pagibigHousingRows(ProcedureContext &c)
+{
+    return pagibigLoanRows(c, QStringLiteral("PagHousing"));
+}
+
+// Writes the lines as this program's disk text, in place of what it held.
+void fillDiskText(ProcedureContext &c, const QStringList &lines)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {key});
+    Statement insert = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES (?, ?, ?, ?, ?)"));
+    const QString user = period::userOf(c);
+    const QString station = workstationName();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        insert.execute({key, static_cast<int>(i + 1), lines.at(i), user, station});
+}
+
+// The pay of a bank file: what each employee receives and where it comes from.
+enum class BankPay { NetPay, Thirteenth, Special, Posted, Longevity, CbaRetro };
+
+struct BankEmployee {
+    QString empnum;
+    QString name;     // "LAST, FIRST M."
+    QString account;  // digits only
+    Decimal amount;
+};
+
+// The layout of one bank's file. No bank has given its own yet: every format writes this one, a
+// header "H" (company account, credit date, records, total in centavos) and a line "D" per employee
+// (account, amount in centavos, name). A bank's specification becomes a layout of its own here.
+struct BankLayout {
+    QString (*header)(files::FileProblems &, const QString &companyAccount, const QDate &credit, int records,
+                      Decimal total);
+    QString (*detail)(files::FileProblems &, const BankEmployee &);
+};
+
+QString standardBankHeader(files::FileProblems &problems, const QString &companyAccount, const QDate &credit, int records,
+                           Decimal total)
+{
+    files::FixedLine line(problems, QStringLiteral("Header"));
+    line.literal(QStringLiteral("H"))
+        .text(QStringLiteral("Company account"), companyAccount, 16)
+        .literal(credit.toString(QStringLiteral("MMddyyyy")))
+        .zeroFilled(QStringLiteral("Records"), QString::number(records), 6)
+        .centavos(QStringLiteral("Total"), total, 15);
+    return line.str();
+}
+
+QString standardBankDetail(files::FileProblems &problems, const BankEmployee &e)
+{
+    files::FixedLine line(problems, e.name);
+    line.literal(QStringLiteral("D"))
+        .text(QStringLiteral("Account"), e.account, 16)
+        .centavos(QStringLiteral("Amount"), e.amount, 15)
+        .name(QStringLiteral("Name"), e.name, 40);
+    return line.str();
+}
+
+const BankLayout &bankLayout(const QString &atmFormat)
+{
+    static const BankLayout standard{standardBankHeader, standardBankDetail};
+    static const QHash<QString, BankLayout> layouts{{QStringLiteral("0"), standard}, {QStringLiteral("1"), standard},
+                                                    {QStringLiteral("2"), standard}, {QStringLiteral("3"), standard},
+                                                    {QStringLiteral("4"), standard}, {QStringLiteral("5"), standard}};
+    const auto it = layouts.constFind(atmFormat.trimmed());
+    return it == layouts.constEnd() ? standard : *it;
+}
+
+// The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
+// positive amount, after the header. An employee paid by bank without an account number refuses the
+// file, naming each one: the pay would be in no file.
+Rowset bankFile(ProcedureContext &c, BankPay pay)
+{
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
+    const period::Profile profile = period::loadProfile(c, company);
+    const QDate from = dateOrPayrollDate(c, 14);
+    const QDate to = c.text(15).trimmed().isEmpty() ? from : dateOrPayrollDate(c, 15);
+    Values values{from, to};
+    QString source;
+    switch (pay) {
+    case BankPay::NetPay:
+        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount FROM vwNetPay n WHERE n.PayrollDate BETWEEN ? AND ?"
+                                " AND NOT EXISTS (SELECT 1 FROM tbcHoldSalary h WHERE h.Empnum = n.Empnum"
+                                " AND h.PayrollDate = n.PayrollDate AND h.Status = 'H')");
+        break;
+    case BankPay::Thirteenth:
+    case BankPay::CbaRetro:
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r"
+                                " ON r.Code = s.Code AND r.Role = '%1' WHERE s.PayrollDate BETWEEN ? AND ?")
+                     .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
+        break;
+    case BankPay::Special:
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s"
+                                " WHERE s.PayrollDate BETWEEN ? AND ? AND s.Code = ?");
+        values << c.text(16).trimmed().toUpper();
+        break;
+    case BankPay::Posted:
+        source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount"
+                                " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
+                                " WHERE y.Active = 1 AND b.PayType IN ('E', 'D') AND y.PayrollDate BETWEEN ? AND ?");
+        break;
+    case BankPay::Longevity:
+        source = QStringLiteral("SELECT l.Empnum, l.Amount FROM tbpLongevityPay l WHERE l.PayrollDate BETWEEN ? AND ?"
+                                " AND l.IsCash = 0");
+        break;
+    }
+    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount)"
+                                               " FROM (")
+                                    + source
+                                    + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0")
+                                    + scope
+                                    + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount,"
+                                                     " m.SortName HAVING SUM(p.Amount) > 0 ORDER BY m.SortName, m.Empnum"),
+                                values,
+                                {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
+                                 col("Amount", ColumnType::Numeric)});
+    QList<BankEmployee> employees;
+    QStringList noAccount;
+    Decimal total;
+    for (int r = 0; r < rows.size(); ++r) {
+        BankEmployee e;
+        e.empnum = rows.text(r, 0);
+        const QString mi = rows.text(r, 3).trimmed();
+        e.name = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed()
+                 + (mi.isEmpty() ? QString() : QLatin1Char(' ') + mi + QLatin1Char('.'));
+        e.account = files::digitsOf(rows.text(r, 4));
+        e.amount = rows.amount(r, 5).rounded(2);
+        if (e.account.isEmpty())
+            noAccount << e.empnum + QStringLiteral(" ") + e.name;
+        total += e.amount;
+        employees << e;
+    }
+    if (!noAccount.isEmpty())
+        c.refuse(QStringLiteral("The bank file was not written. These employees are paid by bank but have no account "
+                                "number:\n")
+                     + noAccount.join(QLatin1Char('\n')),
+                 QStringLiteral("Message"));
+    const Rowset account = c.query(QStringLiteral("SELECT BankAccount FROM tbcCompanySetup WHERE Code = ?"), {profile.code},
+                                   {col("BankAccount")});
+    const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
+    files::FileProblems problems;
+    QStringList lines;
+    lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
+                           profile.activeHalfDate(), static_cast<int>(employees.size()), total);
+    for (const BankEmployee &e : std::as_const(employees))
+        lines << layout.detail(problems, e);
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+Rowset bankNetPay(ProcedureContext &c) { return bankFile(c, BankPay::NetPay); }
+Rowset bankThirteenth(ProcedureContext &c) { return bankFile(c, BankPay::Thirteenth); }
+Rowset bankSpecial(ProcedureContext &c) { return bankFile(c, BankPay::Special); }
+Rowset bankPosted(ProcedureContext &c) { return bankFile(c, BankPay::Posted); }
+Rowset bankLongevity(ProcedureContext &c) { return bankFile(c, BankPay::Longevity); }
+Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro); }
+
+// sp_Report_SSSMonthLoan_Disk: the SSS loan collection list of the month of P15 in the public layout
+// of SSS's collection list: header "00", employer number (10, zero-filled), employer name (30), MM, YY;
+// a line "10" per posted collection of an SSS loan code whose period falls in the month: SS number
+// (10), surname (15), given name (15), middle initial, loan type " S" (salary loan), loan date yyMMdd,
+// principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4), total
+// in centavos (18).
+Rowset sssLoanFile(ProcedureContext &c)
+{
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
+    const period::Profile profile = period::loadProfile(c, company);
+    const QDate month = dateOrPayrollDate(c, 14);
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last(month.year(), month.month(), month.daysInMonth());
+    Values values{first, last};
+    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
+                       " s.AmountGranted, s.LoanGranted, p.Amount FROM tbhStorePayment p"
+                       " JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
+                       " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
+                       " JOIN tbcMaster m ON m.Empnum = p.Empnum"
+                       " WHERE p.Status = 'A' AND p.PeriodDate BETWEEN ? AND ?")
+            + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum, p.PeriodDate, p.SequenceNum"),
+        values,
+        {col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"), col("DateGranted", ColumnType::Date),
+         col("DateStart", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
+         col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric)});
+    const Rowset employer = c.query(QStringLiteral("SELECT CompanyName, GSIS FROM tbcCompanySetup WHERE Code = ?"),
+                                    {profile.code}, {col("CompanyName"), col("GSIS")});
+    files::FileProblems problems;
+    QStringList lines;
+    files::FixedLine header(problems, QStringLiteral("Header"));
+    header.literal(QStringLiteral("00"))
+        .zeroFilled(QStringLiteral("Employer SSS number"), files::digitsOf(employer.isEmpty() ? QString() : employer.text(0, 1)), 10)
+        .name(QStringLiteral("Employer name"), employer.isEmpty() ? QString() : employer.text(0, 0), 30)
+        .literal(month.toString(QStringLiteral("MMyy")));
+    lines << header.str();
+    Decimal total;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QString who = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed();
+        QDate granted = rows.date(r, 4);
+        if (!granted.isValid())
+            granted = rows.date(r, 5);
+        Decimal principal = rows.amount(r, 6);
+        if (principal.isZero())
+            principal = rows.amount(r, 7);
+        const Decimal paid = rows.amount(r, 8).rounded(2);
+        files::FixedLine line(problems, who);
+        line.literal(QStringLiteral("10"))
+            .zeroFilled(QStringLiteral("SSS number"), files::digitsOf(rows.text(r, 0)), 10)
+            .name(QStringLiteral("Surname"), rows.text(r, 1), 15)
+            .name(QStringLiteral("Given name"), rows.text(r, 2), 15)
+            .name(QStringLiteral("Middle initial"), rows.text(r, 3), 1)
+            .literal(QStringLiteral(" S"))
+            .text(QStringLiteral("Loan date"), granted.isValid() ? granted.toString(QStringLiteral("yyMMdd")) : QString(), 6)
+            .zeroFilled(QStringLiteral("Principal"), principal.rounded(0).toString(0), 8)
+            .centavos(QStringLiteral("Amount paid"), paid, 12);
+        lines << line.str();
+        total += paid;
+    }
+    files::FixedLine trailer(problems, QStringLiteral("Totals"));
+    trailer.literal(QStringLiteral("99"))
+        .zeroFilled(QStringLiteral("Records"), QString::number(rows.size()), 4)
+        .centavos(QStringLiteral("Total"), total, 18);
+    lines << trailer.str();
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+// The 1604-C alphalist data file: comma-separated, names in double quotes and ASCII (BIR's module reads
+// names without accents: Ñ is written N), dates MM/DD/YYYY, amounts with two decimals and no
+// separators. The record layouts, one table per version of BIR's file structure, name the fields of
+// each record in order; a record is built from the values of an employee by those names.
+struct AlphalistLayout {
+    QString version;
+    QStringList header, schedule1, control1, schedule2, control2;
+};
+
+const AlphalistLayout &alphalistLayout()
+{
+    // Today's structure (RMC 7-2021).
+    static const QStringList previous{"PrevGross", "PrevNtBasic", "PrevNt13th", "PrevNtDeMinimis", "PrevNtContributions",
+                                      "PrevNtOther", "PrevNtTotal", "PrevTxBasic", "PrevTx13th", "PrevTxOther", "PrevTxTotal"};
+    static const QStringList present{"Gross", "NtBasic", "Nt13th", "NtDeMinimis", "NtContributions",
+                                     "NtOther", "NtTotal", "TxBasic", "Tx13th", "TxOther", "TxTotal"};
+    static const QStringList mwePresent{"Gross", "NtBasic", "NtHoliday", "NtOvertime", "NtNightDiff", "Nt13th",
+                                        "NtDeMinimis", "NtContributions", "NtOther", "NtTotal", "TxTotal"};
+    static const QStringList figures{"TotalGross", "NetTaxable", "TaxDue", "PrevWithheld", "WithheldJanNov",
+                                     "DecemberAdjustment", "Refund", "WithheldAdjusted"};
+    static const AlphalistLayout layout = [] {
+        AlphalistLayout l;
+        l.version = QStringLiteral("1604C-2021");
+        l.header = {"=H1604C", "EmployerTin", "EmployerBranch", "PeriodEnd"};
+        const QStringList lead{"EmployerTin", "EmployerBranch", "PeriodEnd", "Sequence", "EmployeeTin", "EmployeeBranch",
+                               "\"Surname", "\"FirstName", "\"MiddleName", "Region"};
+        const QStringList tail{"Nationality", "EmploymentStatus", "SeparationReason", "SubstitutedFiling", "PeraCredit"};
+        l.schedule1 = QStringList{"=D1", "=1604C"} + lead + previous + QStringList{"EmployedFrom", "EmployedTo"} + present
+                      + figures + tail;
+        l.schedule2 = QStringList{"=D2", "=1604C"} + lead + QStringList{"EmployedFrom", "EmployedTo"} + previous + mwePresent
+                      + figures + tail;
+        l.control1 = QStringList{"=C1", "=1604C", "EmployerTin", "EmployerBranch", "PeriodEnd"};
+        l.control2 = l.control1;
+        l.control2[0] = QStringLiteral("=C2");
+        return l;
+    }();
+    return layout;
+}
+
+// Whether a field of a detail record is an amount (summed by the control record).
+bool alphalistAmount(const QString &field)
+{
+    static const QStringList texts{"EmployerTin", "EmployerBranch", "PeriodEnd", "Sequence", "EmployeeTin",
+                                   "EmployeeBranch", "Region", "EmployedFrom", "EmployedTo", "Nationality",
+                                   "EmploymentStatus", "SeparationReason", "SubstitutedFiling"};
+    return !field.startsWith(QLatin1Char('=')) && !field.startsWith(QLatin1Char('"')) && !texts.contains(field);
+}
+
+// A name as BIR's module reads it: ASCII letters (accents dropped, Ñ as N), no double quote.
+QString alphalistName(const QString &text)
+{
+    QString out;
+    for (const QChar ch : text.normalized(QString::NormalizationForm_D)) {
+        if (ch.category() == QChar::Mark_NonSpacing || ch == QLatin1Char('"'))
+            continue;
+        out += ch.unicode() < 0x80 ? ch : QLatin1Char(' ');
+    }
+    return out.simplified().toUpper();
+}
+
+QString alphalistRecord(const QStringList &fields, const QHash<QString, QString> &values)
+{
+    QStringList out;
+    for (const QString &f : fields) {
+        if (f.startsWith(QLatin1Char('=')))
+            out << f.mid(1);
+        else if (f.startsWith(QLatin1Char('"')))
+            out << QLatin1Char('"') + alphalistName(values.value(f.mid(1))) + QLatin1Char('"');
+        else
+            out << values.value(f, alphalistAmount(f) ? QStringLiteral("0.00") : QString());
+    }
+    return out.join(QLatin1Char(','));
+}
+
+// sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
+// from the annual tax figures (kind 2 the year's computed figures, kind 1 this employer's withholding,
+// kind 3 the previous employer's) and, for what those figures do not hold (de minimis, the minimum
+// wage earner's basic, overtime and night differential), the year's lines by role.
+Rowset alphalistFile(ProcedureContext &c)
+{
+    const QString tinText = c.text(0);
+    bool yearOk = false;
+    const int year = c.text(1).trimmed().toInt(&yearOk);
+    if (!yearOk || year < 1900)
+        c.refuse(QStringLiteral("Please enter the date range."), QStringLiteral("Message"));
+    const AlphalistLayout &layout = alphalistLayout();
+    const QString tinDigits = files::digitsOf(tinText);
+    QHash<QString, QString> common;
+    common.insert(QStringLiteral("EmployerTin"), tinDigits.left(9));
+    common.insert(QStringLiteral("EmployerBranch"), tinDigits.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
+    common.insert(QStringLiteral("PeriodEnd"), QStringLiteral("12/31/%1").arg(year));
+    files::FileProblems problems;
+    if (tinDigits.size() < 9 || tinDigits.size() > 13)
+        problems.add(QStringLiteral("Employer"), QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(tinText));
+
+    const QList<Column> taxColumns{col("Empnum"), col("Kind", ColumnType::Integer), col("I1", ColumnType::Numeric),
+                                   col("I2", ColumnType::Numeric), col("I3", ColumnType::Numeric),
+                                   col("I4", ColumnType::Numeric), col("I5", ColumnType::Numeric),
+                                   col("I8", ColumnType::Numeric), col("I9", ColumnType::Numeric),
+                                   col("I10", ColumnType::Numeric), col("I11", ColumnType::Numeric),
+                                   col("I12", ColumnType::Numeric)};
+    const Rowset tax = c.query(QStringLiteral("SELECT Empnum, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds,"
+                                              " TaxableIncome, NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund,"
+                                              " WithHeldAdjust FROM tbpAnnualTax WHERE TaxYear = ?"),
+                               {year}, taxColumns);
+    QHash<QString, QHash<int, int>> rowOf; // employee -> kind -> row
+    for (int r = 0; r < tax.size(); ++r)
+        rowOf[tax.text(r, 0)].insert(static_cast<int>(tax.integer(r, 1)), r);
+    // De minimis and the minimum wage earner's pay by kind, from the year's lines.
+    const Rowset byRole = c.query(
+        QStringLiteral("SELECT l.Empnum,"
+                       " SUM(CASE WHEN b.PayType = 'E' AND b.TaxType = 'N' AND b.Maximum > 0 THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'DEMINIMIS_EXCESS' THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'BASIC' AND b.PayType = 'E' THEN l.Amount WHEN r.Role IN ('ABSENCE',"
+                       " 'TARDINESS', 'UNDERTIME') AND b.PayType = 'D' THEN -l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role LIKE 'OT~_%' ESCAPE '~' AND b.PayType = 'E' THEN l.Amount ELSE 0 END),"
+                       " SUM(CASE WHEN r.Role = 'ND' AND b.PayType = 'E' THEN l.Amount ELSE 0 END)"
+                       " FROM (SELECT Empnum, Code, Amount, PeriodDate FROM tbpDataYear WHERE Active = 1 UNION ALL"
+                       " SELECT Empnum, Code, Amount, PeriodDate FROM tbpDataYear_Cash WHERE Active = 1) l"
+                       " JOIN tbpBuildPayroll b ON b.Code = l.Code"
+                       " LEFT JOIN (SELECT Code, MAX(Role) AS Role FROM tbcPayCodeRole WHERE Role IN ('DEMINIMIS_EXCESS',"
+                       " 'BASIC', 'ABSENCE', 'TARDINESS', 'UNDERTIME', 'ND') OR Role LIKE 'OT~_%' ESCAPE '~' GROUP BY Code) r"
+                       " ON r.Code = l.Code WHERE l.PeriodDate BETWEEN ? AND ? GROUP BY l.Empnum"),
+        {QDate(year, 1, 1), QDate(year, 12, 31)},
+        {col("Empnum"), col("DeMinimis", ColumnType::Numeric), col("Excess", ColumnType::Numeric),
+         col("Basic", ColumnType::Numeric), col("Overtime", ColumnType::Numeric), col("NightDiff", ColumnType::Numeric)});
+    QHash<QString, int> roleRow;
+    for (int r = 0; r < byRole.size(); ++r)
+        roleRow.insert(byRole.text(r, 0), r);
+
+    const Rowset people = c.query(
+        QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.TIN, m.TaxStatus, m.DateEmployed,"
+                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode FROM tbcMaster m"
+                       " LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)"
+                       " ORDER BY m.SortName, m.Empnum"),
+        {year},
+        {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"), col("TIN"), col("TaxStatus"),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
+         col("EmploymentType")});
+
+    const auto money = [](Decimal d) { return d.rounded(2).toString(2); };
+    const auto mdy = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); };
+    QStringList schedule1, schedule2;
+    QHash<QString, Decimal> sums1, sums2;
+    for (int p = 0; p < people.size(); ++p) {
+        const QString emp = people.text(p, 0);
+        const QString who = people.text(p, 1).trimmed() + QStringLiteral(", ") + people.text(p, 2).trimmed();
+        const auto item = [&](int kind, int column) {
+            const auto it = rowOf.value(emp).constFind(kind);
+            return it == rowOf.value(emp).constEnd() ? Decimal() : tax.amount(*it, column);
+        };
+        const bool mwe = people.text(p, 5).trimmed().toUpper() == QLatin1String("MWE");
+        const int rr = roleRow.value(emp, -1);
+        const auto role = [&](int column) { return rr < 0 ? Decimal() : byRole.amount(rr, column); };
+        QHash<QString, QString> v = common;
+        QHash<QString, Decimal> a;
+        // The previous employer (kind 3).
+        a[QStringLiteral("PrevNt13th")] = item(3, 2);
+        a[QStringLiteral("PrevNtContributions")] = item(3, 4);
+        a[QStringLiteral("PrevNtOther")] = item(3, 6);
+        a[QStringLiteral("PrevNtTotal")] = item(3, 2) + item(3, 4) + item(3, 6);
+        a[QStringLiteral("PrevTxBasic")] = item(3, 5);
+        a[QStringLiteral("PrevTx13th")] = item(3, 3);
+        a[QStringLiteral("PrevTxTotal")] = item(3, 5) + item(3, 3);
+        a[QStringLiteral("PrevGross")] = a[QStringLiteral("PrevNtTotal")] + a[QStringLiteral("PrevTxTotal")];
+        // This employer (kind 2 items 1-5: the year's own data).
+        const Decimal nt13 = item(2, 2);
+        const Decimal contributions = item(2, 4);
+        const Decimal deMinimis = role(1) - role(2);
+        Decimal otherNt = item(2, 6) - deMinimis;
+        a[QStringLiteral("Nt13th")] = nt13;
+        a[QStringLiteral("NtDeMinimis")] = deMinimis;
+        a[QStringLiteral("NtContributions")] = contributions;
+        if (mwe) {
+            a[QStringLiteral("NtBasic")] = role(3);
+            a[QStringLiteral("NtOvertime")] = role(4);
+            a[QStringLiteral("NtNightDiff")] = role(5);
+            otherNt -= role(3) + role(4) + role(5);
+        }
+        a[QStringLiteral("NtOther")] = otherNt;
+        a[QStringLiteral("NtTotal")] = nt13 + deMinimis + contributions + otherNt + a.value(QStringLiteral("NtBasic"))
+                                       + a.value(QStringLiteral("NtOvertime")) + a.value(QStringLiteral("NtNightDiff"));
+        a[QStringLiteral("TxBasic")] = item(2, 5);
+        a[QStringLiteral("Tx13th")] = item(2, 3);
+        a[QStringLiteral("TxTotal")] = a[QStringLiteral("TxBasic")] + a[QStringLiteral("Tx13th")];
+        a[QStringLiteral("Gross")] = a[QStringLiteral("NtTotal")] + a[QStringLiteral("TxTotal")];
+        a[QStringLiteral("TotalGross")] = a[QStringLiteral("Gross")] + a[QStringLiteral("PrevGross")];
+        a[QStringLiteral("NetTaxable")] = a[QStringLiteral("TxTotal")] + a[QStringLiteral("PrevTxTotal")];
+        a[QStringLiteral("TaxDue")] = item(2, 7);
+        a[QStringLiteral("PrevWithheld")] = item(3, 8);
+        a[QStringLiteral("WithheldJanNov")] = item(1, 8);
+        a[QStringLiteral("DecemberAdjustment")] = item(1, 9);
+        a[QStringLiteral("Refund")] = item(1, 10);
+        a[QStringLiteral("WithheldAdjusted")] = item(1, 11);
+        a[QStringLiteral("PeraCredit")] = Decimal();
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
+            const QString text = money(*it);
+            if (text.size() > 15)
+                problems.add(who, it.key(), QStringLiteral("%1 is longer than 15 characters").arg(text));
+            v.insert(it.key(), text);
+        }
+        const QString tin = files::digitsOf(people.text(p, 4));
+        if (tin.size() > 13)
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is longer than 13 digits").arg(people.text(p, 4)));
+        v.insert(QStringLiteral("EmployeeTin"), tin.left(9));
+        v.insert(QStringLiteral("EmployeeBranch"), tin.isEmpty() ? QString() : tin.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
+        v.insert(QStringLiteral("Surname"), people.text(p, 1));
+        v.insert(QStringLiteral("FirstName"), people.text(p, 2));
+        v.insert(QStringLiteral("MiddleName"), people.text(p, 3));
+        const QDate employed = people.date(p, 6);
+        const QDate resigned = people.date(p, 7);
+        const QDate from = employed.isValid() && employed.year() == year ? employed : QDate(year, 1, 1);
+        const QDate to = resigned.isValid() && resigned.year() == year ? resigned : QDate(year, 12, 31);
+        v.insert(QStringLiteral("EmployedFrom"), mdy(from));
+        v.insert(QStringLiteral("EmployedTo"), mdy(to));
+        v.insert(QStringLiteral("Nationality"), alphalistName(people.text(p, 8).isEmpty() ? QStringLiteral("FILIPINO")
+                                                                                           : people.text(p, 8)));
+        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 9));
+        v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
+        const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
+        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].isZero()
+                                 && a[QStringLiteral("TaxDue")] == a[QStringLiteral("WithheldAdjusted")];
+        v.insert(QStringLiteral("SubstitutedFiling"), substituted ? QStringLiteral("Y") : QStringLiteral("N"));
+        QStringList &target = mwe ? schedule2 : schedule1;
+        v.insert(QStringLiteral("Sequence"), QString::number(target.size() + 1));
+        target << alphalistRecord(mwe ? layout.schedule2 : layout.schedule1, v);
+        QHash<QString, Decimal> &sums = mwe ? sums2 : sums1;
+        for (auto it = a.constBegin(); it != a.constEnd(); ++it)
+            sums[it.key()] += *it;
+    }
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    const auto control = [&](const QStringList &controlFields, const QStringList &detailFields,
+                             const QHash<QString, Decimal> &sums) {
+        QString line = alphalistRecord(controlFields, common);
+        for (const QString &f : detailFields) {
+            if (alphalistAmount(f))
+                line += QLatin1Char(',') + money(sums.value(f));
+        }
+        return line;
+    };
+    QStringList lines{alphalistRecord(layout.header, common)};
+    lines << schedule1 << control(layout.control1, layout.schedule1, sums1);
+    if (!schedule2.isEmpty())
+        lines << schedule2 << control(layout.control2, layout.schedule2, sums2);
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+// The PhilHealth members of a month: per employee of the scope with a premium in the month, the
+// PhilHealth basic, the two shares and the remarks ("NH" hired or "SP" separated in the month, with the
+// date).
+Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &company, int scopeCompanyIndex)
+{
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last(month.year(), month.month(), month.daysInMonth());
+    Values values{month.year(), month.month()};
+    QString scope = remittanceScope(c, values, scopeCompanyIndex);
+    if (!company.isEmpty()) {
+        scope += QStringLiteral(" AND m.CompanyCode = ?");
+        values << company;
+    }
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename, MAX(v.PhicBase),"
+                       " SUM(v.MedPersonal), SUM(v.MedEmployer), m.DateEmployed, m.DateResigned FROM vwContributionMonth v"
+                       " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename,"
+                             " m.DateEmployed, m.DateResigned, m.SortName"
+                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
+        values,
+        {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric), col("MedEmployer", ColumnType::Numeric),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
+    Rowset result(QList<Column>{col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                                col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                                col("MedEmployer", ColumnType::Numeric), col("Remarks")});
+    for (int r = 0; r < rows.size(); ++r) {
+        const QDate hired = rows.date(r, 8);
+        const QDate left = rows.date(r, 9);
+        QString remarks;
+        if (hired.isValid() && hired >= first && hired <= last)
+            remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
+        else if (left.isValid() && left >= first && left <= last)
+            remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
+        QVariantList out = rows.row(r).mid(0, 8);
+        out << remarks;
+        result.appendRow(out);
+    }
+    return result;
+}
+
+Rowset phicMonthDisk(ProcedureContext &c)
+{
+    return phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+}
+
+Rowset phicMonthSum(ProcedureContext &c)
+{
+    const Rowset rows = phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+    Decimal employer, personal;
+    for (int r = 0; r < rows.size(); ++r) {
+        personal += rows.amount(r, 6);
+        employer += rows.amount(r, 7);
+    }
+    Rowset result = c.result();
+    result.appendRow({QVariant::fromValue(employer), QVariant::fromValue(personal), rows.size()});
+    return result;
+}
+
+// sp_Report_MedicareMonth_Diskette (P11..P16, the company): the monthly RF-1 file of the month of P15
+// into this program's disk text, with the month's "302" receipt, through the monthly form's line builder.
+Rowset phicMonthDiskette(ProcedureContext &c)
+{
+    // The arguments are P11..P16: shift them into the places of the scope.
+    const QDate month = [&] {
+        const QString text = c.text(4).trimmed();
+        if (text.isEmpty())
+            return period::loadProfile(c, QString()).activeHalfDate();
+        const auto d = core::parseDateText(text);
+        if (!d)
+            c.refuse(QStringLiteral("sp_Report_MedicareMonth_Diskette: P15 is not a date: '%1'").arg(text), QString());
+        return *d;
+    }();
+    const QString companyArg = c.text(6).trimmed().toUpper();
+    const period::Profile profile = period::loadProfile(c, companyArg);
+    QVariantList shifted(30, QString());
+    for (int i = 0; i < 6; ++i)
+        shifted[10 + i] = c.text(i);
+    ProcedureContext scoped{c.db, c.signature, shifted, c.context};
+    const Rowset rows = phicMonthRows(scoped, month, companyArg, -1);
+    QList<files::PhicMember> members;
+    files::PhicMonthlySummary summary;
+    summary.present = true;
+    for (int r = 0; r < rows.size(); ++r) {
+        files::PhicMember m{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
+                            rows.text(r, 8), rows.amount(r, 5), rows.amount(r, 6), rows.amount(r, 7)};
+        summary.personal += m.personal;
+        summary.employer += m.employer;
+        ++summary.members;
+        members << m;
+    }
+    const Rowset company = c.query(QStringLiteral("SELECT CompanyName, Street, Barangay, PHIC FROM tbcCompanySetup WHERE Code = ?"),
+                                   {profile.code}, {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC")});
+    const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
+                                                  " Code = '302' AND CompanyCode = ?"),
+                                   {QDate(month.year(), month.month(), month.daysInMonth()), companyArg},
+                                   {col("ORNum"), col("RemittanceDate", ColumnType::Date)});
+    files::PhicMonthlyHeader header;
+    if (!company.isEmpty()) {
+        header.companyName = company.text(0, 0);
+        header.companyAddress = company.text(0, 1)
+                                + (company.text(0, 2).isEmpty() ? QString() : QStringLiteral(" ") + company.text(0, 2));
+        header.employerPhic = company.text(0, 3);
+    }
+    header.year = month.year();
+    files::FileProblems problems;
+    const QStringList lines = files::phicMonthlyLines(header, members, summary, receipt.isEmpty() ? QString() : receipt.text(0, 0),
+                                                      receipt.isEmpty() ? QDate() : receipt.date(0, 1), problems);
+    if (!problems.isEmpty())
+        c.refuse(problems.message(), QStringLiteral("Message"));
+    fillDiskText(c, lines);
+    return Rowset();
+}
+
+// The PhilHealth members of a quarter of a year: per employee of the scope with a premium in one of
+// its months, the month's basic, shares and remarks side by side. `bySss` leaves the PhilHealth number
+// out, so that the files identify the members by their SSS number.
+Rowset phicQuarterRows(ProcedureContext &c, int quarter, int year, int companyIndex, bool bySss)
+{
+    const int first = quarter * 3 - 2;
+    Values values;
+    QStringList sums;
+    for (const char *column : {"PhicBase", "MedPersonal", "MedEmployer"}) {
+        for (int m = 0; m < 3; ++m) {
+            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
+            values << first + m;
+        }
+    }
+    values << year << first << first + 2;
+    const QString scope = remittanceScope(c, values, companyIndex);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, ") + sums.join(QStringLiteral(", "))
+            + QStringLiteral(", m.DateEmployed, m.DateResigned FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                             " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
+            + scope
+            + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
+                             " m.DateEmployed, m.DateResigned, m.SortName"
+                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
+        values,
+        {col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric), col("Basic3", ColumnType::Numeric),
+         col("MedPersonal1", ColumnType::Numeric), col("MedPersonal2", ColumnType::Numeric),
+         col("MedPersonal3", ColumnType::Numeric), col("MedEmployer1", ColumnType::Numeric),
+         col("MedEmployer2", ColumnType::Numeric), col("MedEmployer3", ColumnType::Numeric),
+         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
+    Rowset result(QList<Column>{col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                                col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric),
+                                col("Basic3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                                col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                                col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                                col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")});
+    for (int r = 0; r < rows.size(); ++r) {
+        QVariantList out = rows.row(r).mid(0, 14);
+        if (bySss)
+            out[0] = QString();
+        const QDate hired = rows.date(r, 14);
+        const QDate left = rows.date(r, 15);
+        for (int m = 0; m < 3; ++m) {
+            const QDate start(year, first + m, 1);
+            const QDate end(year, first + m, start.daysInMonth());
+            QString remarks;
+            if (hired.isValid() && hired >= start && hired <= end)
+                remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
+            else if (left.isValid() && left >= start && left <= end)
+                remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
+            out << remarks;
+        }
+        result.appendRow(out);
+    }
+    return result;
+}
+
+// The quarter (argument 4) and the year of P15, else of the payroll date; the ID type and the company
+// by the kind of call: a multi-company call has the ID type in 29 and the company in 30, a
+// single-company call the ID type in 30.
+struct QuarterCall {
+    int quarter = 0;
+    int year = 0;
+    bool bySss = false;
+    int companyIndex = -1;
+};
+
+QuarterCall quarterCall(ProcedureContext &c)
+{
+    QuarterCall q;
+    q.quarter = c.text(3).trimmed().toInt();
+    if (q.quarter < 1 || q.quarter > 4)
+        c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(3)), QString());
+    q.year = dateOrPayrollDate(c, 14).year();
+    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    q.bySss = (multiCompany ? c.text(28) : c.text(29)).trimmed() == QLatin1String("2");
+    q.companyIndex = multiCompany ? 29 : -1;
+    return q;
+}
+
+Rowset phicQuarterDisk(ProcedureContext &c)
+{
+    const QuarterCall q = quarterCall(c);
+    return phicQuarterRows(c, q.quarter, q.year, q.companyIndex, q.bySss);
+}
+
+Rowset phicQuarterSumOf(ProcedureContext &c, const Rowset &rows)
+{
+    Decimal employer[3], personal[3];
+    int members[3] = {0, 0, 0};
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int m = 0; m < 3; ++m) {
+            const Decimal p = rows.amount(r, 8 + m);
+            const Decimal e = rows.amount(r, 11 + m);
+            personal[m] += p;
+            employer[m] += e;
+            if (!p.isZero() || !e.isZero())
+                ++members[m];
+        }
+    }
+    Rowset result = c.result();
+    result.appendRow({QVariant::fromValue(employer[0]), QVariant::fromValue(employer[1]), QVariant::fromValue(employer[2]),
+                      QVariant::fromValue(personal[0]), QVariant::fromValue(personal[1]), QVariant::fromValue(personal[2]),
+                      members[0], members[1], members[2]});
+    return result;
+}
+
+Rowset phicQuarterSum(ProcedureContext &c)
+{
+    const QuarterCall q = quarterCall(c);
+    return phicQuarterSumOf(c, phicQuarterRows(c, q.quarter, q.year, q.companyIndex, false));
+}
+
+// sp_Report_MedicareQuarterSumNew (quarter, P15, P16): the single company's sums.
+Rowset phicQuarterSumNew(ProcedureContext &c)
+{
+    QVariantList shifted(30, QString());
+    shifted[3] = c.text(0);
+    shifted[14] = c.text(1);
+    shifted[15] = c.text(2);
+    ProcedureContext scoped{c.db, c.signature, shifted, c.context};
+    const int quarter = c.text(0).trimmed().toInt();
+    if (quarter < 1 || quarter > 4)
+        c.refuse(QStringLiteral("sp_Report_MedicareQuarterSumNew: the quarter is not 1 to 4: '%1'").arg(c.text(0)), QString());
+    return phicQuarterSumOf(c, phicQuarterRows(scoped, quarter, dateOrPayrollDate(scoped, 14).year(), -1, false));
+}
+
+} // namespace
+
+void registerRemittanceFileProcedures(Registry &registry)
+{
+    registry.addProcedure({QStringLiteral("disk.clear"), {}, {}, kRemittanceOwner}, clearDiskText);
+    registry.addProcedure({QStringLiteral("sp_InsertDiskText"), {T(QStringLiteral("LineText"))}, {}, kRemittanceOwner},
+                          insertDiskText);
+    QList<Arg> thirty;
+    for (int i = 1; i <= 30; ++i)
+        thirty << T(QStringLiteral("P%1").arg(i));
+    registry.addProcedure({QStringLiteral("sp_Report_SSSQuarterDisk"),
+                           thirty,
+                           {col("Lastname"), col("Firstname"), col("Middlename"), col("SSSNumber"),
+                            col("SSSPersonal1", ColumnType::Numeric), col("SSSEmployer1", ColumnType::Numeric),
+                            col("SSSPersonal2", ColumnType::Numeric), col("SSSEmployer2", ColumnType::Numeric),
+                            col("SSSPersonal3", ColumnType::Numeric), col("SSSEmployer3", ColumnType::Numeric),
+                            col("MedPersonal1", ColumnType::Numeric), col("MedEmployer1", ColumnType::Numeric),
+                            col("MedPersonal2", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                            col("MedPersonal3", ColumnType::Numeric), col("MedEmployer3", ColumnType::Numeric),
+                            col("ECC1", ColumnType::Numeric), col("ECC2", ColumnType::Numeric),
+                            col("ECC3", ColumnType::Numeric), col("DateHired", ColumnType::Date)},
+                           kRemittanceOwner},
+                          sssQuarterDisk);
+    QList<Arg> monthOrThirty{T(QStringLiteral("P1"))};
+    for (int i = 2; i <= 30; ++i)
+        monthOrThirty << opt(T(QStringLiteral("P%1").arg(i)), QString());
+    registry.addProcedure({QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                           monthOrThirty,
+                           {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"),
+                            col("EE", ColumnType::Numeric), col("ER", ColumnType::Numeric), col("BDAY"), col("TIN")},
+                           kRemittanceOwner},
+                          pagibigMonthDisk);
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigNewFormatFund"),
+                           thirty,
+                           {col("EYEEID"), col("LNAME"), col("FNAME"), col("MID"), col("EE", ColumnType::Numeric),
+                            col("ER", ColumnType::Numeric), col("AMORT", ColumnType::Numeric)},
+                           kRemittanceOwner},
+                          pagibigFundRows);
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigNewFormat"),
+                           thirty,
+                           {col("LName"), col("FName"), col("Midname"), col("TIN"), col("Birthdate", ColumnType::Date),
+                            col("BIR_ER_No")},
+                           kRemittanceOwner},
+                          pagibigMemberRows);
+    QList<Arg> twoOrThirty{T(QStringLiteral("P1")), T(QStringLiteral("P2"))};
+    for (int i = 3; i <= 30; ++i)
+        twoOrThirty << opt(T(QStringLiteral("P%1").arg(i)), QString());
+    const QList<Column> loanColumns{col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"),
+                                    col("AMORTIZATION", ColumnType::Numeric), col("BDAY"), col("TIN")};
+    registry.addProcedure({QStringLiteral("sp_Report_PagibigMonthLoan_Disk"), twoOrThirty, loanColumns, kRemittanceOwner},
+                          pagibigMplRows);
+    QList<Column> housingColumns = loanColumns;
+    housingColumns[5] = col("HLAMORTIZATION", ColumnType::Numeric);
+    registry.addProcedure(
+        {QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk"), twoOrThirty, housingColumns, kRemittanceOwner},
+        pagibigHousingRows);
+    const struct {
+        const char *name;
+        ProcedureBody body;
+    } bankProcedures[] = {{"sp_Report_BankRemittance_Disk", bankNetPay},
+                          {"sp_Report_BankRemittanceBonus_Disk", bankThirteenth},
+                          {"sp_Report_BankRemittanceSpecial_Disk", bankSpecial},
+                          {"sp_Report_BankRemittance_Disk_Post", bankPosted},
+                          {"sp_Report_BankRemittance_Longevity_Disk_New", bankLongevity},
+                          {"sp_Report_BankRemittanceCBARetro_Disk", bankCbaRetro}};
+    for (const auto &p : bankProcedures)
+        registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
+    registry.addProcedure({QStringLiteral("sp_Report_SSSMonthLoan_Disk"), thirty, {}, "reports"}, sssLoanFile);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthDisk_New"),
+                           thirty,
+                           {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                            col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                            col("MedEmployer", ColumnType::Numeric), col("Remarks")},
+                           kRemittanceOwner},
+                          phicMonthDisk);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthlySum_New"),
+                           thirty,
+                           {col("MedEmployer", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
+                            col("TotalEmp", ColumnType::Integer)},
+                           kRemittanceOwner},
+                          phicMonthSum);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterDisk"),
+                           thirty,
+                           {col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+                            col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric),
+                            col("Basic3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                            col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                            col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                            col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")},
+                           kRemittanceOwner},
+                          phicQuarterDisk);
+    const QList<Column> quarterSums{col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
+                                    col("MedEmployer3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
+                                    col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
+                                    col("TotalEmp1", ColumnType::Integer), col("TotalEmp2", ColumnType::Integer),
+                                    col("TotalEmp3", ColumnType::Integer)};
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSum"), thirty, quarterSums, kRemittanceOwner},
+                          phicQuarterSum);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSumNew"),
+                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16"))},
+                           quarterSums,
+                           kRemittanceOwner},
+                          phicQuarterSumNew);
+    registry.addProcedure({QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                           {T(QStringLiteral("P11")), T(QStringLiteral("P12")), T(QStringLiteral("P13")),
+                            T(QStringLiteral("P14")), T(QStringLiteral("P15")), T(QStringLiteral("P16")),
+                            opt(T(QStringLiteral("CompanyCode")), QString())},
+                           {},
+                           "reports"},
+                          phicMonthDiskette);
+    registry.addProcedure(
+        {QStringLiteral("sp_Report_1604_CF_Diskette"), {T(QStringLiteral("TIN")), T(QStringLiteral("TaxYear"))}, {}, kRemittanceOwner},
+        alphalistFile);
+}
+
+} // namespace database

@@ -1,0 +1,57 @@
+#include "remittance_files/philhealthdiskette.h"
+
+#include "platform/ui/messages.h"
+#include "remittance_files/pagibigfiles.h"
+#include "session/clscompanysetup.h"
+#include "session/components.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+PhilHealthRoutines &philHealthRoutines()
+{
+    static PhilHealthRoutines r;
+    return r;
+}
+
+bool openPhilHealthReport(const QString &templateFile, const QStringList &values, const QString &caption)
+{
+    const PhilHealthRoutines &r = philHealthRoutines();
+    return r.openAndShow && r.openAndShow(QDir(r.reportFolder).filePath(templateFile), values, caption);
+}
+
+void showAndSavePhilHealthFile(const QStringList &values, const QString &company, const QString &nameRest,
+                               const QString &finish)
+{
+    if (!openPhilHealthReport(QStringLiteral("DiskStringReport.RPT"), values, QStringLiteral("PHIC Diskette Remittance")))
+        return;
+    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
+                        QStringLiteral("Employee Loans"))
+        != ui::vbYes)
+        return;
+    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
+                    QStringLiteral("Malvery"));
+    QString safeCompany;
+    for (const QChar ch : company) {
+        if (ch != QLatin1Char('/') && ch != QLatin1Char('\\') && ch != QLatin1Char(':') && ch.category() != QChar::Other_Control)
+            safeCompany += ch;
+    }
+    QString folder = gCompanySetup->R3DiskPath.trimmed();
+    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    try {
+        if (folder.isEmpty())
+            folder = remittance::userOutputFolder();
+        if (!QFileInfo(folder).isDir())
+            throw std::runtime_error(
+                QStringLiteral("The folder %1 (R3DiskPath of the company profile) does not exist or is not a folder.")
+                    .arg(folder)
+                    .toStdString());
+        const QString file = QDir(folder).filePath(safeCompany + nameRest);
+        if (philHealthRoutines().exportText)
+            philHealthRoutines().exportText(file);
+        ui::ShowMessage(finish + QDir::toNativeSeparators(file), ui::vbInformation, QStringLiteral("Payroll Message"));
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
+    }
+}

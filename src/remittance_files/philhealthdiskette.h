@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the PhilHealth forms call outside themselves: the report routines of the report dialog (the
+// remittance files come before the reports library) and the file export; tests put fakes in place.
+struct PhilHealthRoutines {
+    // OpenReport(path, values) then ShowReportViewer(false, caption, false); false when it failed.
+    std::function<bool(const QString &path, const QStringList &values, const QString &caption)> openAndShow;
+    // The text export of the report just shown into `path` (the disk text as the file).
+    std::function<void(const QString &path)> exportText;
+    // The templates' folder.
+    QString reportFolder;
+};
+
+PhilHealthRoutines &philHealthRoutines();
+
+// Opens a template of the PhilHealth forms by its file name with the 30 values; false when it failed.
+bool openPhilHealthReport(const QString &templateFile, const QStringList &values, const QString &caption);
+
+// The end of a diskette command, its lines in the disk text: the viewer "PHIC Diskette Remittance",
+// the save question and, on Yes, the file `name` (a company name that loses path separators and control
+// characters, and the rest) in the profile's R3DiskPath, then "<finish><path>".
+void showAndSavePhilHealthFile(const QStringList &values, const QString &company, const QString &nameRest,
+                               const QString &finish);

@@ -1,0 +1,505 @@
+// The remittance files on a real database, from one fixture of accumulated months: the disk text
+// (this program's lines only, in order, unchanged), the SSS quarter rows and the R-3 written through
+// the disk text and the disk-text template, the Pag-IBIG monthly rows.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/files/fixedline.h"
+#include "platform/reporting/reportdocument.h"
+#include "platform/reporting/reportoutput.h"
+#include "remittance_files/clsdiskette.h"
+#include "support/fakemessages.h"
+#include "remittance_files/fixturerows.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using core::Decimal;
+using db::Rowset;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+DisketteCompany company()
+{
+    DisketteCompany c;
+    c.companyName = QStringLiteral("SAN ROQUE GENERAL HOSPITAL");
+    c.gsis = QStringLiteral("03-9876543-2");
+    c.payrollDate = QStringLiteral("01/15/2025");
+    return c;
+}
+
+// The fields of a comma-separated record (commas inside double quotes do not separate).
+int fieldCount(const QString &record)
+{
+    int count = 1;
+    bool quoted = false;
+    for (const QChar ch : record) {
+        if (ch == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (ch == QLatin1Char(',') && !quoted)
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+class RemittanceDbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    QStringList diskLines()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? ORDER BY LineNo"),
+                                   {db::workKey()}, {db::col("LineText")});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+
+    void employee(const QString &empnum, const QString &last, const QString &first, const QString &middle,
+                  const QString &sss, const QString &group, const QString &pagibig = QString(),
+                  const QDate &birth = QDate(1990, 2, 28))
+    {
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, EmployeeStatusCode,"
+                            " MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, GSNumber, PagNumber, TIN,"
+                            " BirthDate, DateEmployed) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?, '123-456-789', ?, ?)"),
+             {empnum, last, first, middle, last.toUpper() + QStringLiteral(", ") + first.toUpper(), group, sss, pagibig,
+              birth, QDate(2015, 1, 5)});
+    }
+
+    // One accumulated line of a half.
+    void line(const QString &empnum, const QDate &period, const char *code, const char *amount)
+    {
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                            " Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, 'R', 'R')"),
+             {empnum, period, period, QString::fromLatin1(code), dec(amount), period.day() == 15 ? "F" : "S"});
+    }
+
+    // The month's SSS shares split over its two halves, as the run deducts them.
+    void sssMonth(const QString &empnum, int year, int month, const char *ee, const char *er, const char *ec)
+    {
+        const QDate first(year, month, 15);
+        const QDate second(year, month, first.daysInMonth());
+        line(empnum, first, "301", ee);
+        line(empnum, second, "351", er);
+        line(empnum, second, "354", ec);
+    }
+
+    db::Values quarterArgs(int quarter, const QString &from, const QString &group = QString())
+    {
+        db::Values a(30, QString());
+        a[3] = QString::number(quarter);
+        a[13] = group;
+        a[14] = from;
+        return a;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET CompanyName = 'SAN ROQUE GENERAL HOSPITAL', PayrollDate = ?,"
+                            " PayrollDate2 = ?, IsFirstHalf = 1 WHERE Code = '01'"),
+             {QDate(2025, 1, 15), QDate(2025, 1, 31)});
+        employee(QStringLiteral("E001"), QStringLiteral("DELA CRUZ"), QStringLiteral("JUAN"), QStringLiteral("SANTOS"),
+                 QStringLiteral("34-1234567-8"), QStringLiteral("R"), QStringLiteral("1212-3456-7890"));
+        employee(QStringLiteral("E002"), QStringLiteral("Peña"), QStringLiteral("José"), QString(),
+                 QStringLiteral("02-1234567-1"), QStringLiteral("R"), QStringLiteral("1299-0000-1111"));
+        employee(QStringLiteral("E003"), QStringLiteral("O'Neil"), QStringLiteral("Patrick"), QStringLiteral("Smith"),
+                 QStringLiteral("01-2345678-9"), QStringLiteral("C"));
+        // E001: E13's contributions in every month of the first quarter of 2025 (the E23 line) and of
+        // the last quarter of 2024.
+        for (int m = 1; m <= 3; ++m)
+            sssMonth(QStringLiteral("E001"), 2025, m, "1500.00", "3000.00", "30.00");
+        for (int m = 10; m <= 12; ++m)
+            sssMonth(QStringLiteral("E001"), 2024, m, "1000.00", "2000.00", "10.00");
+        // E002: SSS in February only, and Pag-IBIG in January.
+        sssMonth(QStringLiteral("E002"), 2025, 2, "700.00", "1400.00", "10.00");
+        line(QStringLiteral("E002"), QDate(2025, 1, 15), "303", "200.00");
+        line(QStringLiteral("E002"), QDate(2025, 1, 15), "353", "200.00");
+        line(QStringLiteral("E001"), QDate(2025, 1, 15), "303", "100.00");
+        line(QStringLiteral("E001"), QDate(2025, 1, 31), "353", "100.00");
+        // E003, a casual: ECC only in the quarter, no SSS share.
+        line(QStringLiteral("E003"), QDate(2025, 1, 31), "354", "10.00");
+    }
+
+    void diskTextKeepsEachLineAndItsOrder()
+    {
+        exec(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText) VALUES ('another', 1, 'theirs')"));
+        clsDiskette diskette(d());
+        const QStringList lines{QStringLiteral("00O'NEIL  "), QStringLiteral("20PE\u00D1A"), QStringLiteral("20PE\u00D1A"),
+                                QString(), QStringLiteral("99 ")};
+        diskette.putLines(lines);
+        QCOMPARE(diskLines(), lines);
+        diskette.putLines({QStringLiteral("only")});
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("only")});
+        // Another workstation's lines stay as they were.
+        QCOMPARE(d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = 'another'"), {},
+                           {db::col("LineText")})
+                     .text(0, 0),
+                 QStringLiteral("theirs"));
+    }
+
+    void sssQuarterRows()
+    {
+        const Rowset q1 = d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(1, QStringLiteral("01/01/2025")));
+        QCOMPARE(q1.size(), 3);
+        // By sort name: DELA CRUZ, O'NEIL (ECC only), PEÑA.
+        QCOMPARE(q1.text(0, QStringLiteral("Lastname")), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(q1.text(1, QStringLiteral("Lastname")), QStringLiteral("O'Neil"));
+        QCOMPARE(q1.text(2, QStringLiteral("Lastname")), QStringLiteral("Peña"));
+        QCOMPARE(q1.amount(0, QStringLiteral("SSSPersonal3")), dec("1500"));
+        QCOMPARE(q1.amount(0, QStringLiteral("SSSEmployer2")), dec("3000"));
+        QCOMPARE(q1.amount(0, QStringLiteral("ECC1")), dec("30"));
+        QCOMPARE(q1.amount(0, QStringLiteral("MedPersonal1")), Decimal());
+        QCOMPARE(q1.amount(2, QStringLiteral("SSSPersonal1")), Decimal());
+        QCOMPARE(q1.amount(2, QStringLiteral("SSSEmployer2")), dec("1400"));
+        QCOMPARE(q1.date(0, QStringLiteral("DateHired")), QDate(2015, 1, 5));
+        // The report group narrows it; the client's "@" marker is not part of the group.
+        const Rowset casuals = d().call(QStringLiteral("sp_Report_SSSQuarterDisk"),
+                                        quarterArgs(1, QStringLiteral("01/01/2025"), QStringLiteral("C@")));
+        QCOMPARE(casuals.size(), 1);
+        // Without a date, the quarter of the payroll date's year (2025).
+        QCOMPARE(d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(4, QString())).size(), 0);
+        QCOMPARE(d().call(QStringLiteral("sp_Report_SSSQuarterDisk"), quarterArgs(4, QStringLiteral("10/01/2024"))).size(), 1);
+    }
+
+    void r3FileThroughTheDiskText()
+    {
+        clsDiskette diskette(d());
+        DisketteCompany c = company();
+        QVERIFY(diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                        QStringLiteral("03/31/2025"), c));
+        const QStringList lines = diskLines();
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QStringLiteral("00SAN ROQUE GENERAL HOSPITAL    0320250398765432"));
+        QCOMPARE(lines.at(1), QStringLiteral("20DELA CRUZ      JUAN           S3412345678 4500.00 4500.00 4500.00  0.00  "
+                                             "0.00  0.00 30.00 30.00 30.00 "));
+        QVERIFY(lines.at(2).startsWith(QStringLiteral("20Pe\u00F1a           Jos\u00E9            0212345671    0.00 2100.00")));
+        // The trailer sums the records written: O'Neil's ECC, with no SSS record, is not in it.
+        QCOMPARE(lines.at(3), QStringLiteral("99     4500.00     6600.00     4500.00      0.00      0.00      0.00     30.00"
+                                             "     40.00     30.00"));
+
+        // The template lists the lines, and its text export is the file, trailing blanks kept.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/diskstringreport.rpt"),
+                                                         QStringList(30), context);
+        QByteArray expected;
+        for (const QString &l : lines)
+            expected += l.toLatin1() + "\r\n";
+        QCOMPARE(reporting::textBytes(doc->layout()), expected);
+
+        // The fourth quarter of 2024 made in January 2025 is headed with 2024.
+        QVERIFY(diskette.GenerateR3Disk(4, QString(), QString(), QString(), QString(), QStringLiteral("10/01/2024"),
+                                        QStringLiteral("12/31/2024"), c));
+        QCOMPARE(diskLines().first(), QStringLiteral("00SAN ROQUE GENERAL HOSPITAL    1220240398765432"));
+    }
+
+    void noEmployeeAndRefusalsLeaveTheDiskTextAlone()
+    {
+        clsDiskette diskette(d());
+        diskette.putLines({QStringLiteral("earlier")});
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("No employee(s) were processed."), ui::vbOKOnly, QStringLiteral("Malvery"));
+            QVERIFY(!diskette.GenerateR3Disk(2, QString(), QString(), QString(), QString(), QStringLiteral("04/01/2025"),
+                                             QStringLiteral("06/30/2025"), company()));
+            messages.expect(QStringLiteral("No employee(s) were processed."), ui::vbOKOnly, QStringLiteral("Malvery"));
+            QVERIFY(!diskette.GenerateSSSDisk(2, QString(), QString(), QString(), QString(), QStringLiteral("04/01/2025"),
+                                              QStringLiteral("06/30/2025"), company()));
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        // A share that outgrows its field refuses the file naming the employee.
+        sssMonth(QStringLiteral("E002"), 2025, 3, "4000.00", "8000.00", "10.00");
+        try {
+            diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                    QStringLiteral("03/31/2025"), company());
+            QFAIL("not refused");
+        } catch (const files::FileRefused &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("Peña, José: SSS month 3 12000.00 is longer than 7 characters")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E002' AND PeriodDate >= ?"), {QDate(2025, 3, 1)});
+    }
+
+    void pagibigMonthRows()
+    {
+        // The month alone (a single-company site): January of the payroll date's year.
+        const Rowset month = d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QStringLiteral("1")});
+        QCOMPARE(month.size(), 2);
+        QCOMPARE(month.text(0, QStringLiteral("LNAME")), QStringLiteral("DELA CRUZ"));
+        QCOMPARE(month.text(0, QStringLiteral("HDMFID")), QStringLiteral("121234567890"));
+        QCOMPARE(month.text(0, QStringLiteral("PERCOV")), QStringLiteral("202501"));
+        QCOMPARE(month.amount(0, QStringLiteral("EE")), dec("100"));
+        QCOMPARE(month.amount(0, QStringLiteral("ER")), dec("100"));
+        QCOMPARE(month.text(0, QStringLiteral("BDAY")), QStringLiteral("02281990"));
+        QCOMPARE(month.amount(1, QStringLiteral("EE")), dec("200"));
+        // The thirty values: the month of P15 and the scope.
+        db::Values a(30, QString());
+        a[13] = QStringLiteral("R");
+        a[14] = QStringLiteral("02/01/2025");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 0);
+        a[14] = QStringLiteral("01/16/2025");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), a).size(), 2);
+
+        // The fund file: the first call of the pair prepares and lists nothing, the second lists.
+        a[7] = QStringLiteral("1");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), a).size(), 0);
+        a[7] = QStringLiteral("0");
+        const Rowset fund = d().call(QStringLiteral("sp_Report_PagibigNewFormatFund"), a);
+        QCOMPARE(fund.size(), 2);
+        QCOMPARE(fund.text(0, QStringLiteral("EYEEID")), QStringLiteral("E001"));
+        QCOMPARE(fund.amount(1, QStringLiteral("ER")), dec("200"));
+
+        // The member list: a single-company site sends the 30th value "1" alone, then nothing.
+        db::Values single(30, QString());
+        single[29] = QStringLiteral("1");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigNewFormat"), single).size(), 0);
+        const Rowset members = d().call(QStringLiteral("sp_Report_PagibigNewFormat"), db::Values(30, QString()));
+        QCOMPARE(members.size(), 2); // O'Neil has no Pag-IBIG number
+        QCOMPARE(members.date(0, QStringLiteral("Birthdate")), QDate(1990, 2, 28));
+    }
+
+    // The bank file: one line per employee paid by bank with a positive net pay, not held; its total is
+    // the total of the transmittal and of the diskette control report.
+    void bankFile()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET BankAccount = '0011-2233-4455' WHERE Code = '01'"));
+        employee(QStringLiteral("B001"), QStringLiteral("Bautista"), QStringLiteral("Liza"), QStringLiteral("Cruz"),
+                 QString(), QStringLiteral("R"));
+        employee(QStringLiteral("B002"), QStringLiteral("Cabrera"), QStringLiteral("Mario"), QString(), QString(),
+                 QStringLiteral("R"));
+        employee(QStringLiteral("B003"), QStringLiteral("Dizon"), QStringLiteral("Nora"), QString(), QString(),
+                 QStringLiteral("R"));
+        employee(QStringLiteral("B004"), QStringLiteral("Espino"), QStringLiteral("Oscar"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '1234-5678-90', MI = 'C' WHERE Empnum = 'B001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '555', IsCash = 1 WHERE Empnum = 'B002'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '777' WHERE Empnum = 'B003'"));
+        const QDate pay(2025, 1, 15);
+        const auto month = [&](const QString &empnum, const char *code, const char *amount) {
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, 'F', 'R', 'R')"),
+                 {empnum, pay, pay, QString::fromLatin1(code), dec(amount)});
+        };
+        for (const QString &e : {QStringLiteral("B001"), QStringLiteral("B002"), QStringLiteral("B003"), QStringLiteral("B004")}) {
+            month(e, "001", "20000.10");
+            month(e, "301", "1500.00");
+        }
+        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"), {pay});
+        db::Values args(30, QString());
+        args[13] = QStringLiteral("R@");
+        args[14] = QStringLiteral("01/15/2025");
+        args[15] = QStringLiteral("01/15/2025");
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        // Espino is paid by bank without an account: the file is refused and names him.
+        try {
+            d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+            QFAIL("not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("B004 Espino, Oscar")), e.what());
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '9988 7766 55' WHERE Empnum = 'B004'"));
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        const QStringList lines = diskLines();
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("H001122334455    01152025000002000000003700020"),
+                              QStringLiteral("D1234567890      000000001850010Bautista, Liza C.                       "),
+                              QStringLiteral("D9988776655      000000001850010Espino, Oscar                           ")}));
+
+        // The transmittal and the control report total what the file holds.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = pay;
+        QStringList values(30);
+        values[13] = QStringLiteral("R");
+        values[14] = QStringLiteral("01/15/2025");
+        values[15] = QStringLiteral("01/15/2025");
+        for (const char *name : {"BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            Decimal total;
+            for (int r = 0; r < doc->rows().size(); ++r)
+                total += doc->rows().amount(r, QStringLiteral("Amount"));
+            QCOMPARE(total, dec("37000.20"));
+        }
+        exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
+    }
+
+    void sssLoanFile()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = '03-9876543-2' WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
+                            " VALUES ('E003', '601', 'L', ?, ?)"),
+             {QDate(2024, 11, 20), dec("24000")});
+        const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
+                                      {db::col("v", db::ColumnType::Integer)})
+                                .integer(0, 0);
+        const auto collect = [&](const QDate &date, const char *amount, const char *status) {
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status) VALUES (?, ?, 'E003', '601', ?, ?, ?)"),
+                 {loan, date, date, dec(amount), QString::fromLatin1(status)});
+        };
+        collect(QDate(2025, 1, 15), "1066.67", "A");
+        collect(QDate(2025, 1, 31), "1066.66", "A");
+        collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("01/01/2025");
+        d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+        QCOMPARE(diskLines(),
+                 (QStringList{QStringLiteral("000398765432SAN ROQUE GENERAL HOSPITAL    0125"),
+                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106667"),
+                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106666"),
+                              QStringLiteral("990002000000000000213333")}));
+    }
+
+    // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
+    // minimum wage earner with overtime and a de minimis benefit.
+    void alphalistFile()
+    {
+        const auto annual = [&](const QString &empnum, int kind, const QList<const char *> &items) {
+            exec(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, NonTaxable13thMonth, Taxable13thMonth,"
+                                " BasicDeds, TaxableIncome, NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund,"
+                                " WithHeldAdjust) VALUES (?, 2024, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {empnum, kind, dec(items[0]), dec(items[1]), dec(items[2]), dec(items[3]), dec(items[4]), dec(items[5]),
+                  dec(items[6]), dec(items[7]), dec(items[8]), dec(items[9])});
+        };
+        annual(QStringLiteral("E001"), 1, {"90000", "5000", "20000", "380000", "12000", "21500", "19000", "2500", "0", "21500"});
+        annual(QStringLiteral("E001"), 2, {"90000", "5000", "20000", "380000", "12000", "28000", "19000", "2500", "0", "28000"});
+        annual(QStringLiteral("E001"), 3, {"10000", "0", "3000", "50000", "0", "0", "6500", "0", "0", "0"});
+        annual(QStringLiteral("E002"), 1, {"20000", "0", "9000", "0", "190000", "0", "0", "0", "0", "0"});
+        annual(QStringLiteral("E002"), 2, {"20000", "0", "9000", "0", "190000", "0", "0", "0", "0", "0"});
+        exec(QStringLiteral("UPDATE tbcMaster SET TaxStatus = 'MWE', TIN = '987-654-321-001' WHERE Empnum = 'E002'"));
+        const QDate june(2024, 6, 15);
+        line(QStringLiteral("E002"), june, "001", "160000.00");
+        line(QStringLiteral("E002"), QDate(2024, 6, 30), "008", "6000.00");
+        exec(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, ShortName, ClassType, TaxType, PayType, Maximum)"
+                            " VALUES ('209', 'Rice subsidy', 'Rice', 'E', 'N', 'E', 2000)"));
+        line(QStringLiteral("E002"), june, "209", "2000.00");
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+        QByteArray bytes;
+        for (const QString &l : diskLines())
+            bytes += l.toLatin1() + "\r\n";
+        const QString expected = remittanceFixtures() + QStringLiteral("/alphalist_both_schedules/expected.DAT");
+        QCOMPARE(bytes, readFileBytes(expected));
+        // Every detail record has its 49 fields; the file is ASCII.
+        for (const QString &l : diskLines()) {
+            if (l.startsWith(QLatin1String("D1")))
+                QCOMPARE(fieldCount(l), 49);
+            for (const QChar ch : l)
+                QVERIFY(ch.unicode() < 0x80);
+        }
+        // Without a year there is no file.
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
+    }
+
+    // The monthly PhilHealth file written by the database through the monthly form's line builder, with
+    // the month's "302" receipt (E23's member line).
+    void philHealthMonthlyDiskette()
+    {
+        exec(QStringLiteral("UPDATE tbcMaster SET PHICNumber = '12-345678901-2' WHERE Empnum = 'E001'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PHIC = '12-000000001-2', Street = '12 Rizal St., Poblacion'"
+                            " WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate,"
+                            " Half, Source) VALUES ('E001', ?, ?, '302', 'NUR', 750, 30000, 'F', 'R'),"
+                            " ('E001', ?, ?, '352', 'NUR', 750, 0, 'S', 'R')"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        exec(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate)"
+                            " VALUES ('', '302', ?, 'OR-0301', ?)"),
+             {QDate(2025, 3, 31), QDate(2025, 4, 10)});
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(diskLines(),
+                 (QStringList{QStringLiteral("REMITTANCE REPORT"),
+                              QStringLiteral("SAN ROQUE GENERAL HOSPITAL").leftJustified(60),
+                              QStringLiteral("12 Rizal St. Poblacion").leftJustified(100),
+                              QStringLiteral("1200000000122025R"), QStringLiteral("MEMBERS"),
+                              QStringLiteral("123456789012DELA CRUZ                     JUAN                          "
+                                             "S30000007500075000               "),
+                              QStringLiteral("M5-SUMMARY"), QStringLiteral("1 150000OR-0301        041020251  "),
+                              QStringLiteral("GRAND TOTAL        150000"), QStringLiteral("[ADDTL]")}));
+        // The monthly rows and their sum.
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("03/01/2025");
+        const Rowset members = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
+        QCOMPARE(members.size(), 1);
+        QCOMPARE(members.amount(0, QStringLiteral("Basic")), dec("30000"));
+        const Rowset sum = d().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), args);
+        QCOMPARE(sum.amount(0, QStringLiteral("MedEmployer")), dec("750"));
+        QCOMPARE(sum.integer(0, QStringLiteral("TotalEmp")), 1);
+
+        // The quarter: March is the third month; the ID type "2" leaves the PhilHealth number out.
+        db::Values quarter(30, QString());
+        quarter[3] = QStringLiteral("1");
+        quarter[14] = QStringLiteral("01/01/2025");
+        quarter[29] = QStringLiteral("1");
+        const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+        QCOMPARE(q.size(), 1);
+        QCOMPARE(q.text(0, QStringLiteral("PHICNumber")), QStringLiteral("12-345678901-2"));
+        QCOMPARE(q.amount(0, QStringLiteral("Basic3")), dec("30000"));
+        QCOMPARE(q.amount(0, QStringLiteral("MedEmployer3")), dec("750"));
+        QCOMPARE(q.amount(0, QStringLiteral("MedPersonal1")), Decimal());
+        quarter[29] = QStringLiteral("2");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter).text(0, QStringLiteral("PHICNumber")),
+                 QString());
+        const Rowset sums = d().call(QStringLiteral("sp_Report_MedicareQuarterSumNew"),
+                                     {QStringLiteral("1"), QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(sums.amount(0, QStringLiteral("MedPersonal3")), dec("750"));
+        QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp3")), 1);
+        QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp1")), 0);
+        // The fourth quarter of 2024 asked in 2025 finds 2024's months.
+        quarter[3] = QStringLiteral("4");
+        quarter[14] = QStringLiteral("10/01/2024");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterSum"), quarter).integer(0, QStringLiteral("TotalEmp3")), 0);
+    }
+
+    void pagibigLoanRowsAndReports()
+    {
+        line(QStringLiteral("E001"), QDate(2025, 1, 15), "603", "1250.75");
+        const Rowset two = d().call(QStringLiteral("sp_Report_PagibigMonthLoan_Disk"),
+                                    {QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(two.size(), 1);
+        QCOMPARE(two.text(0, QStringLiteral("PERCOV")), QStringLiteral("202501"));
+        QCOMPARE(two.amount(0, QStringLiteral("AMORTIZATION")), dec("1250.75"));
+        QCOMPARE(d().call(QStringLiteral("sp_Report_PagibigMonthHousingLoan_Disk"),
+                          {QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")})
+                     .size(),
+                 0);
+        // The loan report lists what the file holds.
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = QDate(2025, 1, 15);
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("01/31/2025");
+        const auto doc = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PagibigMonthlyLoanReport.rpt"), values, context);
+        QCOMPARE(doc->rows().size(), 1);
+        QCOMPARE(doc->rows().amount(0, QStringLiteral("Amount")), dec("1250.75"));
+        const auto housing = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT"), values, context);
+        QCOMPARE(housing->rows().size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(RemittanceDbTest)
+#include "remittance_dbtest.moc"
