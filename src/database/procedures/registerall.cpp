@@ -23,7 +23,6 @@ void registerAll()
     registerDataEntryProcedures(registry);
     registerStandingItemProcedures(registry);
     registerBatchEntryProcedures(registry);
-    registerRecurringItemProcedures(registry);
     registerEmployeeStoreProcedures(registry);
     registerPayrollRunProcedures(registry);
     registerPayrollRetroProcedures(registry);

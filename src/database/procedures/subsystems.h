@@ -18,7 +18,6 @@ void registerEmployeeRecordProcedures(db::Registry &registry); // service-record
 void registerDataEntryProcedures(db::Registry &registry);      // entered amounts, switches, save check, payslip-file locks
 void registerStandingItemProcedures(db::Registry &registry);  // store entry and delay saves and deletes
 void registerBatchEntryProcedures(db::Registry &registry);    // the tabular sheet's list, the batch entry's scope, lock state
-void registerRecurringItemProcedures(db::Registry &registry); // the ledger of a standing item
 
 void registerEmployeeStoreProcedures(db::Registry &registry); // standing items a date collects, negative net pays
 void registerPayrollRunProcedures(db::Registry &registry);    // the half-month run and the absorption of negative net pays
