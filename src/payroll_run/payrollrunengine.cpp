@@ -128,22 +128,17 @@ bool PayrollRunEngine::step()
 void PayrollRunEngine::finish()
 {
     try {
-        db::Values tail{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate};
+        db::Values scope;
         if (m_settings.groupRun)
-            tail << m_settings.group;
+            scope << m_settings.group;
         else if (m_settings.multipleCompany)
-            tail << QString() << m_settings.company;
-        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), tail);
-        if (m_settings.viewHierarchy) {
-            for (int i = 0; i < count(); ++i) {
-                const db::Rowset negative =
-                    db::calls().call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
-                                     {m_settings.halfDate, m_employees.Item(i).EmpNum()});
-                for (int r = 0; r < negative.size(); ++r)
-                    db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"),
-                                     {negative.text(r, 0), m_settings.halfDate});
-            }
-        }
+            scope << QString() << m_settings.company;
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"),
+                         db::Values{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate}
+                             + scope);
+        // The negative net pays of the run's employees, absorbed by the hierarchy in one call.
+        if (m_settings.viewHierarchy)
+            db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), db::Values{m_settings.halfDate} + scope);
         // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
         // accumulated flags.
         const QString half = m_settings.monthlyPeriod ? QStringLiteral("B")
