@@ -1136,6 +1136,8 @@ void registerPayrollRunProcedures(db::Registry &registry)
     }
     args << opt(K(QStringLiteral("CompanyCode")), QString());
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData"), args, {}, owner}, runproc::processPayrollData);
+    // Called once per employee inside the run's one transaction, which any failure rolls back whole.
+    registry.joinCallerTransaction(QStringLiteral("sp_ProcessPayrollData"));
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Finalize"),
                            {T(QStringLiteral("Half")), T(QStringLiteral("PayrollDate")),
                             opt(K(QStringLiteral("ReportGroupCode")), QString()),

@@ -17,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <optional>
 
 namespace db {
 
@@ -434,7 +435,9 @@ Rowset Db::call(const QString &name, const Values &args)
     if (!entry->isProcedure())
         return runStatement(*entry, bound, nullptr);
 
-    Transaction tx(*this);
+    std::optional<Transaction> tx;
+    if (m_depth == 0 || !entry->joinsCallerTransaction)
+        tx.emplace(*this);
     ProcedureContext context{*this, entry->signature, bound, m_context};
     Rowset result;
     try {
@@ -444,7 +447,8 @@ Rowset Db::call(const QString &name, const Values &args)
     } catch (const std::exception &e) {
         throw DbError(name.toStdString() + ": " + e.what());
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
     return result;
 }
 
