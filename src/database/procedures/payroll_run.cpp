@@ -86,6 +86,10 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
     for (int i = 0; i < roleRows.size(); ++i)
         rules.codes.addRole(roleRows.text(i, 0), roleRows.text(i, 1));
 
+    const Rowset payCycles = db.query(QStringLiteral("SELECT Code FROM tbcPayCycle"), {}, {col("Code")});
+    for (int i = 0; i < payCycles.size(); ++i)
+        rules.payCycles.insert(payCycles.text(i, 0));
+
     const QDate yearEnd(runDate.year(), 12, 31);
     const Rowset ceiling = db.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = ? AND "
                                                    "SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
@@ -457,12 +461,19 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).longevity += r.amount(i, 1);
     }
-    // Receivables, salary holds, the users' adjustments.
+    // Receivables (a site of variant 8 deducts its patient accounts, the active posted rows of the
+    // date), salary holds, the users' adjustments.
     {
-        const Rowset r = db.query(QStringLiteral("SELECT EmpNum, AmountToDeduct FROM tbhSalaryDeduction WHERE PayrollDate "
-                                                 "= ?%1")
-                                      .arg(scope.clause(QStringLiteral("EmpNum"))),
-                                  withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
+        const bool patientAccounts = period::option(c, QStringLiteral("ClientType")) == u"8";
+        const Rowset r =
+            patientAccounts
+                ? db.query(QStringLiteral("SELECT Empnum, Amount FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
+                                          "Status = 1%1")
+                               .arg(scope.clause(QStringLiteral("Empnum"))),
+                           withScope({runDate}, scope), {col("Empnum"), runload::num("Amount")})
+                : db.query(QStringLiteral("SELECT EmpNum, AmountToDeduct FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
+                               .arg(scope.clause(QStringLiteral("EmpNum"))),
+                           withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).receivables += r.amount(i, 1);
     }
