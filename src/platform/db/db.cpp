@@ -540,6 +540,46 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
 // SQLite copies the value before the call returns (SQLITE_TRANSIENT, spelled without its C cast).
 const sqlite3_destructor_type kCopyValue = reinterpret_cast<sqlite3_destructor_type>(static_cast<std::intptr_t>(-1));
 
+// An amount as its four-decimal storage text ("-1234.5000"), written into `out`; its length.
+int storageText(const core::Decimal &amount, char *out)
+{
+    const std::int64_t units = amount.units();
+    std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    char reversed[24];
+    int n = 0;
+    for (int digit = 0; digit < core::Decimal::Scale || magnitude > 0 || digit <= core::Decimal::Scale; ++digit) {
+        if (digit == core::Decimal::Scale)
+            reversed[n++] = '.';
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    int length = 0;
+    if (units < 0)
+        out[length++] = '-';
+    while (n > 0)
+        out[length++] = reversed[--n];
+    return length;
+}
+
+// A date of the years 1 to 9999 as "yyyy-MM-dd" written into `out`; -1 for no date (bound as
+// NULL, as Db::query does).
+int isoDateText(const QDate &date, char *out)
+{
+    if (!date.isValid())
+        return -1;
+    const int parts[3] = {date.year(), date.month(), date.day()};
+    const int widths[3] = {4, 2, 2};
+    int length = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            out[length++] = '-';
+        for (int w = widths[k] - 1, v = parts[k]; w >= 0; --w, v /= 10)
+            out[length + w] = static_cast<char>('0' + v % 10);
+        length += widths[k];
+    }
+    return length;
+}
+
 QString nativeError(sqlite3 *handle)
 {
     return QStringLiteral("statement: ") + QString::fromUtf8(sqlite3_errmsg(handle));
@@ -584,7 +624,32 @@ int Statement::execute(const Values &params)
             throw DbError(QStringLiteral("statement: %1 values for %2 parameters").arg(params.size()).arg(count).toStdString());
         for (int i = 0; i < count; ++i) {
             // The same values Db::query binds: amounts and dates as text, empty text for a text never set.
-            const QVariant v = m_db->toDriver(params.at(i));
+            // Texts, amounts and dates, the bulk of what is bound, go straight in.
+            const QVariant &given = params.at(i);
+            if (given.typeId() == QMetaType::QString) {
+                const QString *text = static_cast<const QString *>(given.constData());
+                static const ushort none = 0; // a text never set is the empty text, not NULL
+                if (sqlite3_bind_text16(st, i + 1, text->isNull() ? &none : text->utf16(),
+                                        static_cast<int>(text->size() * 2), kCopyValue)
+                    != SQLITE_OK)
+                    throw DbError(nativeError(handle).toStdString());
+                continue;
+            }
+            const bool plainDate = given.typeId() == QMetaType::QDate
+                                   && (!given.toDate().isValid()
+                                       || (given.toDate().year() >= 1 && given.toDate().year() <= 9999));
+            if (given.typeId() == qMetaTypeId<core::Decimal>() || plainDate) {
+                char buffer[32];
+                const int length = given.typeId() == QMetaType::QDate
+                                       ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
+                                       : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
+                const int rc = length < 0 ? sqlite3_bind_null(st, i + 1)
+                                          : sqlite3_bind_text(st, i + 1, buffer, length, kCopyValue);
+                if (rc != SQLITE_OK)
+                    throw DbError(nativeError(handle).toStdString());
+                continue;
+            }
+            const QVariant v = m_db->toDriver(given);
             int rc = SQLITE_OK;
             if (v.isNull()) {
                 rc = sqlite3_bind_null(st, i + 1);
