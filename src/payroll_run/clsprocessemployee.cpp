@@ -2,6 +2,7 @@
 
 #include "platform/db/rowset.h"
 
+#include <QHash>
 #include <QSet>
 
 const QStringList &clsProcessEmployee::AttributeNames()
@@ -29,19 +30,37 @@ const QStringList &clsProcessEmployee::AttributeNames()
     return names;
 }
 
-clsProcessEmployee clsProcessEmployee::fromRow(const db::Rowset &list, int row)
+QList<int> clsProcessEmployee::columnsOf(const db::Rowset &list)
+{
+    QList<int> columns;
+    for (const QString &name : AttributeNames())
+        columns << list.columnIndex(name);
+    return columns;
+}
+
+clsProcessEmployee clsProcessEmployee::fromColumns(const db::Rowset &list, int row, const QList<int> &columns)
 {
     clsProcessEmployee e;
-    for (const QString &name : AttributeNames()) {
-        const int column = list.columnIndex(name);
+    e.m_values.reserve(columns.size());
+    for (int column : columns)
         e.m_values << (column < 0 ? QVariant(QString()) : list.value(row, column));
-    }
     return e;
+}
+
+clsProcessEmployee clsProcessEmployee::fromRow(const db::Rowset &list, int row)
+{
+    return fromColumns(list, row, columnsOf(list));
 }
 
 QVariant clsProcessEmployee::value(const QString &attribute) const
 {
-    const qsizetype i = AttributeNames().indexOf(attribute);
+    static const QHash<QString, qsizetype> positions = [] {
+        QHash<QString, qsizetype> p;
+        for (qsizetype i = 0; i < AttributeNames().size(); ++i)
+            p.insert(AttributeNames().at(i), i);
+        return p;
+    }();
+    const qsizetype i = positions.value(attribute, -1);
     return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
 }
 
@@ -72,7 +91,8 @@ void clsProcessCollection::Clear()
 clsProcessCollection clsProcessCollection::fromList(const db::Rowset &list)
 {
     clsProcessCollection c;
+    const QList<int> columns = clsProcessEmployee::columnsOf(list);
     for (int i = 0; i < list.size(); ++i)
-        c.Add(clsProcessEmployee::fromRow(list, i));
+        c.Add(clsProcessEmployee::fromColumns(list, i, columns));
     return c;
 }

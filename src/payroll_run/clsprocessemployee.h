@@ -29,6 +29,11 @@ public:
     QString DisplayName() const;
 
 private:
+    friend class clsProcessCollection;
+    // `columns`: the list's column of each attribute (-1: none), found once for the whole list.
+    static clsProcessEmployee fromColumns(const db::Rowset &list, int row, const QList<int> &columns);
+    static QList<int> columnsOf(const db::Rowset &list);
+
     QVariantList m_values;
 };
 

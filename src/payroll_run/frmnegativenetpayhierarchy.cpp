@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "session/components.h"
@@ -10,7 +11,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -27,7 +27,7 @@ void frmNegativeNetPayHierarchy::registerWith(ui::FormHost &host)
 frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
     : ui::Form(parent),
       m_grid(new QTableWidget(0, 3)),
-      m_txtEntry(new QLineEdit),
+      m_txtEntry(new ui::GridCellEditor(m_grid)),
       m_cmdSave(new QPushButton(QStringLiteral("Save"))),
       m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
@@ -50,10 +50,6 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
     auto *title = new QLabel(QStringLiteral("<b>NEGATIVE NETPAY HIERARCHY</b>"));
     auto *hints = new QLabel(QStringLiteral("<font color='#800000'>Press DELETE to remove selected item.<br>Press INSERT "
                                             "to add row.</font>"));
-    auto *entryRow = new QHBoxLayout;
-    entryRow->addWidget(new QLabel(QStringLiteral("CODE")));
-    entryRow->addWidget(m_txtEntry);
-    entryRow->addStretch();
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(hints);
     buttons->addStretch();
@@ -62,24 +58,34 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(entryRow);
     layout->addLayout(buttons);
     resize(480, 360);
 
     m_grid->installEventFilter(this);
     m_txtEntry->installEventFilter(this);
+    m_txtEntry->setCharFilter([](QChar c) { return c == u'\'' ? QChar(u'`') : c; });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (row >= 0 && row != m_model.current()) {
             m_model.setCurrent(row);
-            m_txtEntry->setText(m_model.rows().value(row).code);
+            m_txtEntry->openAt(row, 1, m_model.rows().value(row).code);
         }
     });
+    // A pasted apostrophe becomes a back-quote as a typed one does.
     connect(m_txtEntry, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (text.contains(u'\'')) {
             const int at = m_txtEntry->cursorPosition();
             m_txtEntry->setText(QString(text).replace(u'\'', u'`'));
             m_txtEntry->setCursorPosition(at);
         }
+    });
+    connect(m_txtEntry, &ui::GridCellEditor::enterPressed, this, &frmNegativeNetPayHierarchy::txtEntry_Enter);
+    connect(m_txtEntry, &ui::GridCellEditor::movePressed, this, [this](int key) {
+        if (key != Qt::Key_Up && key != Qt::Key_Down)
+            return;
+        const int left = m_model.current();
+        key == Qt::Key_Up ? m_model.up() : m_model.down();
+        m_model.leaveRow(left);
+        paint();
     });
     connect(m_cmdSave, &QPushButton::clicked, this, &frmNegativeNetPayHierarchy::cmdSave_Click);
     connect(m_cmdClose, &QPushButton::clicked, this, [this] { unloadForm(); });
@@ -108,7 +114,7 @@ void frmNegativeNetPayHierarchy::paint()
             m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
     m_grid->setCurrentCell(m_model.current(), 1);
-    m_txtEntry->setText(rows.value(m_model.current()).code);
+    m_txtEntry->openAt(m_model.current(), 1, rows.value(m_model.current()).code);
 }
 
 bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
@@ -127,18 +133,11 @@ bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
                 m_txtEntry->setFocus();
                 return true;
             }
-        } else if (watched == m_txtEntry) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                txtEntry_Enter();
-                return true;
-            }
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-                const int left = m_model.current();
-                key->key() == Qt::Key_Up ? m_model.up() : m_model.down();
-                m_model.leaveRow(left);
-                paint();
-                return true;
-            }
+        } else if (watched == m_txtEntry && key->key() == Qt::Key_Insert) {
+            // Insert adds a row from the code box too, which holds the focus over the grid.
+            m_model.insertKey();
+            paint();
+            return true;
         }
     }
     return ui::Form::eventFilter(watched, event);

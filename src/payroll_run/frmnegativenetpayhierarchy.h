@@ -3,17 +3,17 @@
 #include "payroll_run/negativehierarchy.h"
 #include "platform/ui/form.h"
 
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
 namespace ui {
 class FormHost;
+class GridCellEditor;
 }
 
 // "NEGATIVE NETPAY HIERARCHY": the order in which deductions absorb a net pay below the minimum,
-// edited with the keyboard (Delete, Insert; Enter, Up and Down in the code box) and saved as a
-// whole. Shown modally.
+// edited with the keyboard (Delete, Insert; Enter, Up and Down in the code box, which lies over the
+// CODE cell of the current row) and saved as a whole. Shown modally.
 class frmNegativeNetPayHierarchy : public ui::Form {
     Q_OBJECT
 
@@ -39,7 +39,7 @@ private:
 
     NegativeHierarchyModel m_model;
     QTableWidget *m_grid;
-    QLineEdit *m_txtEntry;
+    ui::GridCellEditor *m_txtEntry;
     QPushButton *m_cmdSave;
     QPushButton *m_cmdClose;
 };

@@ -68,6 +68,21 @@ db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
     return a;
 }
 
+namespace {
+
+// Processed, and no longer accumulated; a monthly period marks both halves and keeps its
+// accumulated flags.
+void markProcessed(const RunSettings &s)
+{
+    const QString half = s.monthlyPeriod ? QStringLiteral("B") : (s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
+    db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                     {s.multipleCompany ? s.company : QString(), half, QString(), QStringLiteral("1"),
+                      s.monthlyPeriod ? QString() : QStringLiteral("0")});
+}
+
+} // namespace
+
+// The few employees of an individual run: each one's negative net pays absorbed by the hierarchy.
 void absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
 {
     if (s.viewHierarchy) {
@@ -78,12 +93,7 @@ void absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
                 db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"), {negative.text(r, 0), s.halfDate});
         }
     }
-    // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
-    // accumulated flags.
-    const QString half = s.monthlyPeriod ? QStringLiteral("B") : (s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
-    db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                     {s.multipleCompany ? s.company : QString(), half, QString(), QStringLiteral("1"),
-                      s.monthlyPeriod ? QString() : QStringLiteral("0")});
+    markProcessed(s);
 }
 
 PayrollRunEngine::PayrollRunEngine(RunSettings settings) : m_settings(std::move(settings)) {}
@@ -140,13 +150,18 @@ bool PayrollRunEngine::step()
 void PayrollRunEngine::finish()
 {
     try {
-        db::Values tail{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate};
+        db::Values scope;
         if (m_settings.groupRun)
-            tail << m_settings.group;
+            scope << m_settings.group;
         else if (m_settings.multipleCompany)
-            tail << QString() << m_settings.company;
-        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), tail);
-        absorbAndMarkProcessed(m_settings, employeeNumbers());
+            scope << QString() << m_settings.company;
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"),
+                         db::Values{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate}
+                             + scope);
+        // The negative net pays of the run's employees, absorbed by the hierarchy in one call.
+        if (m_settings.viewHierarchy)
+            db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), db::Values{m_settings.halfDate} + scope);
+        markProcessed(m_settings);
         commitTransaction();
     } catch (...) {
         abort();

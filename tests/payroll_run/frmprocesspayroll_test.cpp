@@ -512,10 +512,6 @@ private slots:
     {
         setUp(firstHalf(), {{"PROCESSONCE", "1"}, {"VIEWHIERARCHY", "1"}});
         m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2));
-        m_calls->script(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
-                        db::Rowset({{QStringLiteral("Empnum")}, {QStringLiteral("Net Pay")}}, {{QStringLiteral("E001"), -5}}));
-        m_calls->script(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"),
-                        db::Rowset({{QStringLiteral("Empnum")}, {QStringLiteral("Net Pay")}}));
         FakeMessages messages;
         messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
         modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
@@ -531,12 +527,11 @@ private slots:
         QCOMPARE(callNames(),
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
-                              "sp_GetEmployeeNegativeNetPayByEmpnum", "sp_Payroll_AutoAdjustNegativeNetPay",
-                              "sp_GetEmployeeNegativeNetPayByEmpnum", "sp_SavePeriodFlags"}));
+                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_SavePeriodFlags"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,
                  db::Values({QStringLiteral("03/15/2025")}));
-        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay")).first().args,
-                 db::Values({QStringLiteral("E001"), QStringLiteral("03/15/2025")}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays")).first().args,
+                 db::Values({QStringLiteral("03/15/2025")}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args,
                  db::Values({QString(), QStringLiteral("F"), QString(), QStringLiteral("1"), QStringLiteral("0")}));
         QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));

@@ -386,6 +386,50 @@ private slots:
                      qPrintable(paid.text(i, 0)));
     }
 
+    // Receivables: the clerk's salary deductions of the date; at a site of variant 8 the posted
+    // patient-account rows of the date that are active, and nothing else.
+    void receivablesBySiteVariant_data()
+    {
+        QTest::addColumn<QString>("clientType");
+        QTest::addColumn<QString>("receivables");
+        QTest::newRow("salary deductions") << "2" << "320:650.00";
+        QTest::newRow("patient accounts of variant 8") << "8" << "320:1200.50";
+    }
+    void receivablesBySiteVariant()
+    {
+        QFETCH(QString, clientType);
+        QFETCH(QString, receivables);
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('CLIENTTYPE', ?) ON CONFLICT (Property) "
+                            "DO UPDATE SET Value = ?"),
+             {clientType, clientType});
+        const QDate on = date(2025, 3, 15);
+        exec(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, RefNum, PayrollDate, AmountToDeduct) VALUES "
+                            "('N001', 'SOA-1', ?, 400), ('N001', 'SOA-2', ?, 250), ('N001', 'SOA-3', ?, 999)"),
+             {on, on, date(2025, 2, 28)});
+        exec(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, AccountNum, PayrollDate, Amount, Status) VALUES "
+                            "('N001', 'A1', ?, 1000.25, 1), ('N001', 'A2', ?, 200.25, 1), ('N001', 'A3', ?, 777, 0), "
+                            "('N001', 'A4', ?, 333, 1)"),
+             {on, on, on, date(2025, 2, 28)});
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N001"), on).contains(receivables));
+        QCOMPARE(lines(QStringLiteral("N001"), on).count(QStringLiteral(" 320:")), 1);
+    }
+
+    // A salary scheme that is no pay cycle is paid as monthly and leaves a diagnostic naming it.
+    void unknownSalaryScheme()
+    {
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'Q' WHERE Empnum = 'N001'"));
+        addEmployee(QStringLiteral("E002"), "SANTOS", "20000");
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:17500.00 ")));
+        const Rowset audit = d().query(QStringLiteral("SELECT KeyText, Detail FROM tbhAuditLog WHERE Action = "
+                                                      "'sp_ProcessPayrollData' AND Detail LIKE '%salary scheme%'"),
+                                       {}, {db::col("KeyText"), db::col("Detail")});
+        QCOMPARE(audit.size(), 1);
+        QVERIFY(audit.text(0, 0).startsWith(QStringLiteral("N001 ")));
+        QVERIFY2(audit.text(0, 1).contains(QStringLiteral("'Q'")), qPrintable(audit.text(0, 1)));
+    }
+
     // The hierarchy is saved whole or not at all.
     void hierarchySaveAllOrNothing()
     {

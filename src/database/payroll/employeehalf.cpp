@@ -246,6 +246,8 @@ void Run::rates()
 {
     const QString scheme = m_e.salarySchemeCode;
     m_basis = scheme == u"D" ? Basis::Daily : scheme == u"H" ? Basis::Hourly : Basis::Monthly;
+    if (m_basis == Basis::Monthly && !m_r.payCycles.isEmpty() && !m_r.payCycles.contains(scheme))
+        diagnose(QStringLiteral("%1: salary scheme '%2' is not a pay cycle; paid as monthly.").arg(m_e.empNum, scheme));
     const bool groupP = m_e.reportGroupCode == u"P";
     m_yearDays = m_e.yearDays > 0 ? m_e.yearDays : (groupP && m_p.yearDays2 > 0 ? m_p.yearDays2 : m_p.yearDays);
     m_dayHours = groupP && m_p.dayHours2 > 0 ? m_p.dayHours2 : m_p.dayHours;

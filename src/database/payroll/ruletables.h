@@ -135,6 +135,8 @@ struct RuleTables {
     QList<MedicareBracket> medicare;
     QList<PagibigBracket> pagibig;
     QHash<QString, WithholdingTable> withholding; // by pay cycle ('S', 'M')
+    // The pay-cycle codes (tbcPayCycle) a salary scheme may name; empty when not read.
+    QSet<QString> payCycles;
 };
 
 // Role names of tbcPayCodeRole read by the period computations.

@@ -86,6 +86,10 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
     for (int i = 0; i < roleRows.size(); ++i)
         rules.codes.addRole(roleRows.text(i, 0), roleRows.text(i, 1));
 
+    const Rowset payCycles = db.query(QStringLiteral("SELECT Code FROM tbcPayCycle"), {}, {col("Code")});
+    for (int i = 0; i < payCycles.size(); ++i)
+        rules.payCycles.insert(payCycles.text(i, 0));
+
     const QDate yearEnd(runDate.year(), 12, 31);
     const Rowset ceiling = db.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = ? AND "
                                                    "SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
@@ -184,54 +188,6 @@ using payroll::PayLine;
 
 const QString kSystem = QStringLiteral("SYSTEM");
 
-// What the run knows about a period, read once by the initialise for its scope.
-struct RunCache {
-    QString company;
-    QDate runDate;
-    bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
-    QSet<QString> processed;      // employees written since
-    std::optional<period::Profile> profile;
-    QString gsisCycle, pagibigCycle;
-    bool projectedTax = false;
-    bool cyclesRead = false;
-    // The run's writes, prepared once.
-    std::optional<db::Statement> lineInsert;
-    std::optional<db::Statement> collectionInsert;
-    payroll::RuleTables rules;
-    QHash<QString, EmployeePeriodData> data;
-    QHash<QString, int> yearDays;   // the employee's own factor
-    QHash<QString, bool> isCash;
-    QHash<QString, std::array<Decimal, 6>> rle; // day, hour, minute; overload day, hour, minute
-};
-
-QMutex &cacheMutex()
-{
-    static QMutex m;
-    return m;
-}
-
-std::map<const db::Db *, std::shared_ptr<RunCache>> &caches()
-{
-    static std::map<const db::Db *, std::shared_ptr<RunCache>> c;
-    return c;
-}
-
-std::shared_ptr<RunCache> cacheOf(const db::Db &db)
-{
-    QMutexLocker lock(&cacheMutex());
-    const auto it = caches().find(&db);
-    return it == caches().end() ? nullptr : it->second;
-}
-
-void setCache(const db::Db &db, std::shared_ptr<RunCache> cache)
-{
-    QMutexLocker lock(&cacheMutex());
-    if (cache)
-        caches()[&db] = std::move(cache);
-    else
-        caches().erase(&db);
-}
-
 // The employees a call reaches: one employee, or the scope (group and company, '' = all).
 struct Scope {
     QString empnum;
@@ -263,6 +219,133 @@ db::Values withScope(db::Values values, const Scope &scope)
     return values;
 }
 
+// Rows of one table written many at a time: a multi-row INSERT of `chunk` rows prepared once, run for
+// every full chunk; the rest goes out with a statement of its own size.
+class BatchInsert {
+public:
+    BatchInsert(QString head, QString row, int columns, int chunk)
+        : m_head(std::move(head)), m_row(std::move(row)), m_columns(columns), m_chunk(chunk)
+    {
+    }
+    void add(db::Values row)
+    {
+        m_values.append(std::move(row));
+        ++m_rows;
+    }
+    int pending() const { return m_rows; }
+    // Sends every full chunk, and with `all` the rest too.
+    void flush(db::Db &db, bool all = true)
+    {
+        qsizetype at = 0;
+        while (m_rows - at / m_columns >= m_chunk) {
+            if (!m_full)
+                m_full.emplace(db.prepare(statement(m_chunk)));
+            m_full->execute(m_values.mid(at, qsizetype(m_chunk) * m_columns));
+            at += qsizetype(m_chunk) * m_columns;
+        }
+        const int rest = m_rows - static_cast<int>(at / m_columns);
+        if (rest > 0 && all) {
+            db.execute(statement(rest), m_values.mid(at));
+            at = m_values.size();
+        }
+        m_values.remove(0, at);
+        m_rows = static_cast<int>(m_values.size() / m_columns);
+    }
+
+private:
+    QString statement(int rows) const
+    {
+        QString sql = m_head;
+        sql.reserve(m_head.size() + rows * (m_row.size() + 2));
+        for (int i = 0; i < rows; ++i) {
+            if (i > 0)
+                sql += QStringLiteral(", ");
+            sql += m_row;
+        }
+        return sql;
+    }
+
+    QString m_head;
+    QString m_row;
+    int m_columns;
+    int m_chunk;
+    db::Values m_values;
+    int m_rows = 0;
+    std::optional<db::Statement> m_full;
+};
+
+// What the run knows about a period, read once by the initialise for its scope, and what it has
+// still to write. It belongs to the transaction of the initialise: a later transaction never sees it.
+struct RunCache {
+    quint64 transaction = 0;
+    QString company;
+    QDate runDate;
+    Scope scope;
+    bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
+    QSet<QString> processed;      // employees written since
+    std::optional<period::Profile> profile;
+    QString gsisCycle, pagibigCycle;
+    bool projectedTax = false;
+    bool cyclesRead = false;
+    payroll::RuleTables rules;              // in force on the run date
+    QHash<QDate, payroll::RuleTables> otherRules; // on the other dates calls bring
+    // The scope's period data by run date: the initialise's date, and any other date a call brings
+    // (the casual date of job-order employees, the half date of a variant-7 site), read when first met.
+    QHash<QDate, QHash<QString, EmployeePeriodData>> data;
+    QHash<QString, int> yearDays;   // the employee's own factor
+    QHash<QString, bool> isCash;
+    QHash<QString, std::array<Decimal, 6>> rle; // day, hour, minute; overload day, hour, minute
+    // The run's writes, sent in batches; the finalise sends the rest.
+    BatchInsert lines{QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                     "SectionCode, Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, "
+                                     "IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
+                      QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 18, 100};
+    BatchInsert collections{QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, "
+                                           "PeriodDate, Amount, Status, Source) VALUES "),
+                            QStringLiteral("(?, ?, ?, ?, ?, ?, 'P', 'R')"), 6, 100};
+
+    void flush(db::Db &db, bool all = true)
+    {
+        lines.flush(db, all);
+        collections.flush(db, all);
+    }
+};
+
+QMutex &cacheMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::map<const db::Db *, std::shared_ptr<RunCache>> &caches()
+{
+    static std::map<const db::Db *, std::shared_ptr<RunCache>> c;
+    return c;
+}
+
+// The run cache of the connection's open transaction (nullptr outside the transaction that made it).
+std::shared_ptr<RunCache> cacheOf(const db::Db &db)
+{
+    QMutexLocker lock(&cacheMutex());
+    const auto it = caches().find(&db);
+    if (it == caches().end())
+        return nullptr;
+    if (it->second->transaction == 0 || it->second->transaction != db.transactionSerial()) {
+        caches().erase(it);
+        return nullptr;
+    }
+    return it->second;
+}
+
+void setCache(const db::Db &db, std::shared_ptr<RunCache> cache)
+{
+    QMutexLocker lock(&cacheMutex());
+    if (cache)
+        caches()[&db] = std::move(cache);
+    else
+        caches().erase(&db);
+}
+
 QChar firstChar(const QString &text, QChar fallback)
 {
     return text.isEmpty() ? fallback : text.at(0);
@@ -270,7 +353,7 @@ QChar firstChar(const QString &text, QChar fallback)
 
 // Reads the period data of every employee of the scope for the run date: one query per table.
 void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
-                    RunCache &cache)
+                    RunCache &cache, QHash<QString, EmployeePeriodData> &out)
 {
     db::Db &db = c.db;
     const bool monthly = profile.sameHalf;
@@ -279,7 +362,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     const QDate last(runDate.year(), runDate.month(), runDate.daysInMonth());
     const QDate inputFrom = monthly ? first : runDate;
     const QDate inputTo = monthly ? last : runDate;
-    auto data = [&](const QString &empnum) -> EmployeePeriodData & { return cache.data[empnum]; };
+    auto data = [&](const QString &empnum) -> EmployeePeriodData & { return out[empnum]; };
 
     // Units of work, overtime and night differential.
     {
@@ -378,12 +461,19 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).longevity += r.amount(i, 1);
     }
-    // Receivables, salary holds, the users' adjustments.
+    // Receivables (a site of variant 8 deducts its patient accounts, the active posted rows of the
+    // date), salary holds, the users' adjustments.
     {
-        const Rowset r = db.query(QStringLiteral("SELECT EmpNum, AmountToDeduct FROM tbhSalaryDeduction WHERE PayrollDate "
-                                                 "= ?%1")
-                                      .arg(scope.clause(QStringLiteral("EmpNum"))),
-                                  withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
+        const bool patientAccounts = period::option(c, QStringLiteral("ClientType")) == u"8";
+        const Rowset r =
+            patientAccounts
+                ? db.query(QStringLiteral("SELECT Empnum, Amount FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
+                                          "Status = 1%1")
+                               .arg(scope.clause(QStringLiteral("Empnum"))),
+                           withScope({runDate}, scope), {col("Empnum"), runload::num("Amount")})
+                : db.query(QStringLiteral("SELECT EmpNum, AmountToDeduct FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
+                               .arg(scope.clause(QStringLiteral("EmpNum"))),
+                           withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).receivables += r.amount(i, 1);
     }
@@ -511,16 +601,18 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
 // absorption's adjustment rows.
 void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &periodDate, const QDate &runDate)
 {
+    // The absorption's rows of every date the period's lines carry (job-order employees' casual
+    // dates included), read before the lines go.
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = "
+                             "? OR PayrollDate IN (SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
+                  .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum"))),
+              withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope));
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN ('R', 'A', 'X', 'Y')%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
     c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ? AND Source = 'R'%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
-    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = "
-                             "?)%1")
-                  .arg(scope.clause(QStringLiteral("Empnum"))),
-              withScope({kSystem, periodDate, runDate}, scope));
 }
 
 Scope scopeOf(ProcedureContext &c, const period::Profile &profile, const QString &group, const QString &company,
@@ -551,11 +643,15 @@ db::Rowset initialize(ProcedureContext &c)
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);
     auto cache = std::make_shared<RunCache>();
+    // The call's own savepoint is inside the run's transaction: the cache lives as long as that one.
+    cache->transaction = c.db.transactionSerial();
     cache->company = company;
     cache->runDate = runDate;
+    cache->scope = scope;
     cache->ofTheRun = true;
+    cache->profile = profile;
     cache->rules = loadRunRules(c.db, runDate);
-    loadPeriodData(c, scope, runDate, profile, *cache);
+    loadPeriodData(c, scope, runDate, profile, *cache, cache->data[runDate]);
     setCache(c.db, cache);
     return {};
 }
@@ -563,23 +659,6 @@ db::Rowset initialize(ProcedureContext &c)
 bool switchOn(ProcedureContext &c, int index)
 {
     return c.flag(index) == 1;
-}
-
-// Inserts the lines with the run's prepared statement (prepared once, run once per line: a long
-// multi-row statement costs the SQLite driver more in binding than it saves).
-void insertLines(ProcedureContext &c, RunCache &cache, const QString &empnum, const QDate &runDate,
-                 const QDate &periodDate, const QString &half, bool isCash, const QString &group, const QString &company,
-                 const QString &user, const QList<PayLine> &lines)
-{
-    if (!cache.lineInsert)
-        cache.lineInsert.emplace(c.db.prepare(QStringLiteral(
-            "INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
-            "Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, IsCash, ReportGroupCode, CompanyCode, "
-            "EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
-    for (const PayLine &l : lines)
-        cache.lineInsert->execute({empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
-                                   l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QString(l.source),
-                                   isCash ? 1 : 0, group, company, user});
 }
 
 db::Rowset processPayrollData(ProcedureContext &c)
@@ -590,16 +669,32 @@ db::Rowset processPayrollData(ProcedureContext &c)
     const QString company = period::companyOf(c);
     // The employee's inputs: from the run's cache, or read for this one employee.
     std::shared_ptr<RunCache> cache = cacheOf(c.db);
-    if (!cache || cache->runDate != runDate || (cache->company != company && !cache->company.isEmpty())) {
+    if (cache && cache->company != company && !cache->company.isEmpty())
+        cache = nullptr;
+    if (!cache) {
         Scope one;
         one.empnum = empnum;
         cache = std::make_shared<RunCache>();
         cache->company = company;
         cache->runDate = runDate;
+        cache->scope = one;
         cache->profile = period::loadProfile(c, company);
         cache->rules = loadRunRules(c.db, runDate);
-        loadPeriodData(c, one, runDate, *cache->profile, *cache);
+        loadPeriodData(c, one, runDate, *cache->profile, *cache, cache->data[runDate]);
+    } else if (!cache->data.contains(runDate)) {
+        // A date the initialise did not read (a job-order employee's casual date): the scope's data
+        // of that date, once, after the writes so far.
+        cache->flush(c.db);
+        loadPeriodData(c, cache->scope, runDate, *cache->profile, *cache, cache->data[runDate]);
     }
+    const payroll::RuleTables &rules = [&]() -> const payroll::RuleTables & {
+        if (runDate == cache->runDate)
+            return cache->rules;
+        auto it = cache->otherRules.find(runDate);
+        if (it == cache->otherRules.end())
+            it = cache->otherRules.insert(runDate, loadRunRules(c.db, runDate));
+        return *it;
+    }();
     if (!cache->cyclesRead) {
         cache->cyclesRead = true;
         if (!cache->profile)
@@ -667,15 +762,19 @@ db::Rowset processPayrollData(ProcedureContext &c)
                          && (profile.sameHalf || (periodDate.day() == periodDate.daysInMonth()));
     const QString user = c.text(54).trimmed().toUpper();
 
-    const EmployeePeriodData data = cache->data.value(empnum);
+    static const EmployeePeriodData none;
+    const QHash<QString, EmployeePeriodData> &ofDate = cache->data[runDate];
+    const auto found = ofDate.constFind(empnum);
+    const EmployeePeriodData &data = found == ofDate.cend() ? none : *found;
     e.yearDays = cache->yearDays.value(empnum);
     const std::array<Decimal, 6> rle = cache->rle.value(empnum);
     e.rle = {rle[2], rle[1], rle[0]};
     e.rleOverload = {rle[5], rle[4], rle[3]};
 
     // The initialise cleared the scope's output; an employee written again in the same run, or a
-    // call outside a run, clears its own first.
+    // call outside a run, clears its own first (after the writes still waiting, which may be its own).
     if (!cache->ofTheRun || cache->processed.contains(empnum) || !cache->yearDays.contains(empnum)) {
+        cache->flush(c.db);
         Scope one;
         one.empnum = empnum;
         clearRunOutput(c, one, periodDate, runDate);
@@ -684,7 +783,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
 
     payroll::PayResult result;
     try {
-        result = payroll::computeEmployeeHalf(e, p, cache->rules, data);
+        result = payroll::computeEmployeeHalf(e, p, rules, data);
     } catch (const payroll::RunError &error) {
         throw db::DbError(error.what());
     }
@@ -695,23 +794,29 @@ db::Rowset processPayrollData(ProcedureContext &c)
         c.execute(QStringLiteral("UPDATE tbpPayrollAdjustment SET Active = 0 WHERE Empnum = ? AND PayrollDate = ? AND "
                                  "Active = 1 AND EncodedBy <> ?"),
                   {empnum, runDate, kSystem});
-    if (!result.paid)
-        return {};
-    const QString group = c.text(19).trimmed().toUpper();
-    insertLines(c, *cache, empnum, runDate, periodDate, p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"),
-                cache->isCash.value(empnum), group, company, user, result.lines);
-    if (!result.collections.isEmpty() && !cache->collectionInsert)
-        cache->collectionInsert.emplace(c.db.prepare(
-            QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, "
-                           "Status, Source) VALUES (?, ?, ?, ?, ?, ?, 'P', 'R')")));
-    for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
-        cache->collectionInsert->execute({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
+    if (result.paid) {
+        const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+        const int isCash = cache->isCash.value(empnum) ? 1 : 0;
+        const QString group = c.text(19).trimmed().toUpper();
+        for (const PayLine &l : std::as_const(result.lines))
+            cache->lines.add({empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
+                              l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QString(l.source), isCash, group,
+                              company, user});
+        for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
+            cache->collections.add({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
+    }
+    // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
+    // its own writes everything before it returns.
+    cache->flush(c.db, !cache->ofTheRun);
     return {};
 }
 
 db::Rowset finalize(ProcedureContext &c)
 {
     const QDate runDate = period::dateArgument(c, 1);
+    // The run's last writes, then its cache goes.
+    if (const std::shared_ptr<RunCache> cache = cacheOf(c.db))
+        cache->flush(c.db);
     setCache(c.db, nullptr);
     if (!runDate.isValid())
         return {};
@@ -754,66 +859,241 @@ db::Rowset finalize(ProcedureContext &c)
     return {};
 }
 
-// Reduces the employee's deductions in the hierarchy's order until the net pay reaches the minimum.
+// The absorption of negative net pays: the deductions of the hierarchy's codes are reduced, in its
+// order, until the net pay reaches the minimum. What a reduction takes is recorded as a 'SYSTEM'
+// adjustment, given back by the code's collections (the rest stays on the entries' balances) and
+// followed by a held salary's line.
+namespace absorption {
+
+struct Line {
+    qint64 lineId = 0;
+    QString code;
+    QString payType;
+    Decimal amount;
+};
+
+struct Reduction {
+    qint64 lineId = 0;
+    QString code;
+    Decimal amount;
+};
+
+struct Collection {
+    qint64 sequenceNum = 0;
+    Decimal amount;
+};
+
+// One employee's lines of a date (largest first), what the hierarchy takes from them, and the net
+// pay after it.
+struct Employee {
+    QString empnum;
+    QDate date;
+    QList<Line> lines;
+    QList<Reduction> reductions;
+    Decimal netPay;
+};
+
+// Decides the reductions of `e`; false when its net pay is not below the minimum.
+bool plan(Employee &e, const QStringList &hierarchy, const Decimal &minimum)
+{
+    Decimal net;
+    for (const Line &l : std::as_const(e.lines)) {
+        if (l.payType == u"E")
+            net += l.amount;
+        else if (l.payType == u"D")
+            net -= l.amount;
+    }
+    if (net >= minimum)
+        return false;
+    Decimal shortfall = minimum - net;
+    for (const QString &code : hierarchy) {
+        for (const Line &l : std::as_const(e.lines)) {
+            if (shortfall <= Decimal())
+                break;
+            if (l.code != code || l.payType != u"D" || l.amount <= Decimal())
+                continue;
+            const Decimal r = std::min(l.amount, shortfall);
+            shortfall -= r;
+            e.reductions.append({l.lineId, code, r});
+        }
+    }
+    e.netPay = minimum - std::max(shortfall, Decimal());
+    return true;
+}
+
+// The statements of the absorption, prepared once for all the employees it reduces.
+struct Writer {
+    db::Statement reduceLine;
+    db::Statement recordAdjustment;
+    db::Statement lowerCollection;
+    db::Statement holdLine;
+
+    explicit Writer(db::Db &db)
+        : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - ?, Adjustment = Adjustment - ? "
+                                               "WHERE LineId = ?"))),
+          recordAdjustment(db.prepare(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, "
+                                                     "Adjustment, Active, EncodedBy) VALUES (?, ?, ?, ?, 1, ?)"))),
+          lowerCollection(db.prepare(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND "
+                                                    "PayrollDate = ?"))),
+          holdLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE LineId = ?")))
+    {
+    }
+
+    // `collections`: the employee's collections of the date by code, the latest entry first;
+    // `holdLines`: the employee's salary-hold lines of the date.
+    void apply(const Employee &e, QHash<QString, QList<Collection>> collections, const QList<qint64> &holdLines)
+    {
+        for (const Reduction &r : e.reductions) {
+            reduceLine.execute({r.amount, r.amount, r.lineId});
+            recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem});
+            Decimal left = r.amount;
+            for (Collection &paid : collections[r.code]) {
+                if (left <= Decimal())
+                    break;
+                if (paid.amount <= Decimal())
+                    continue;
+                const Decimal take = std::min(paid.amount, left);
+                left -= take;
+                paid.amount -= take;
+                lowerCollection.execute({paid.amount, paid.sequenceNum, e.date});
+            }
+        }
+        for (qint64 line : holdLines)
+            holdLine.execute({std::max(e.netPay, Decimal()), line});
+    }
+};
+
+QStringList hierarchyCodes(ProcedureContext &c)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Code FROM tbpNegativeNetpayHierarchy ORDER BY Position"), {},
+                             {col("Code")});
+    QStringList codes;
+    for (int i = 0; i < r.size(); ++i)
+        codes << r.text(i, 0);
+    return codes;
+}
+
+QHash<QString, QList<Collection>> collectionsOf(const Rowset &r, int first)
+{
+    QHash<QString, QList<Collection>> byCode;
+    for (int i = 0; i < r.size(); ++i)
+        byCode[r.text(i, first)].append({r.integer(i, first + 1), r.amount(i, first + 2)});
+    return byCode;
+}
+
+} // namespace absorption
+
+// One employee of a date.
 db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
 {
-    const QString empnum = c.text(0).trimmed().toUpper();
-    const QDate date = requiredDate(c, 1);
+    using namespace absorption;
+    Employee e;
+    e.empnum = c.text(0).trimmed().toUpper();
+    e.date = requiredDate(c, 1);
     const Rowset lines = c.query(QStringLiteral("SELECT m.LineId, m.Code, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
                                                 "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.Empnum = ? "
                                                 "AND m.PayrollDate = ? ORDER BY m.Amount DESC, m.DepartmentCode"),
-                                 {empnum, date},
+                                 {e.empnum, e.date},
                                  {col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount")});
-    Decimal net;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines.text(i, 2) == u"E")
-            net += lines.amount(i, 3);
-        else if (lines.text(i, 2) == u"D")
-            net -= lines.amount(i, 3);
-    }
-    const Decimal minimum = minimumNetPay(c.db);
-    if (net >= minimum)
+    for (int i = 0; i < lines.size(); ++i)
+        e.lines.append({lines.integer(i, 0), lines.text(i, 1), lines.text(i, 2), lines.amount(i, 3)});
+    if (!plan(e, hierarchyCodes(c), minimumNetPay(c.db)))
         return {};
-    Decimal shortfall = minimum - net;
-    const Rowset hierarchy = c.query(QStringLiteral("SELECT Code FROM tbpNegativeNetpayHierarchy ORDER BY Position"), {},
-                                     {col("Code")});
-    for (int h = 0; h < hierarchy.size() && shortfall > Decimal(); ++h) {
-        const QString code = hierarchy.text(h, 0);
-        for (int i = 0; i < lines.size() && shortfall > Decimal(); ++i) {
-            if (lines.text(i, 1) != code || lines.text(i, 2) != u"D" || lines.amount(i, 3) <= Decimal())
-                continue;
-            const Decimal r = std::min(lines.amount(i, 3), shortfall);
-            shortfall -= r;
-            c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - ?, Adjustment = Adjustment - ? WHERE "
-                                     "LineId = ?"),
-                      {r, r, lines.integer(i, 0)});
-            c.execute(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, "
-                                     "EncodedBy) VALUES (?, ?, ?, ?, 1, ?)"),
-                      {empnum, date, code, -r, kSystem});
-            // The collections of the code give back what the line no longer deducts; the rest stays
-            // on the entries' balances.
-            const Rowset paid = c.query(QStringLiteral("SELECT SequenceNum, Amount FROM tbhStorePayment WHERE Empnum = ? "
-                                                       "AND PayrollDate = ? AND Code = ? AND Status = 'P' ORDER BY "
-                                                       "SequenceNum DESC"),
-                                        {empnum, date, code},
-                                        {col("SequenceNum", ColumnType::Integer), runload::num("Amount")});
-            Decimal left = r;
-            for (int k = 0; k < paid.size() && left > Decimal(); ++k) {
-                const Decimal take = std::min(paid.amount(k, 1), left);
-                left -= take;
-                c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND PayrollDate = ?"),
-                          {paid.amount(k, 1) - take, paid.integer(k, 0), date});
-            }
-        }
-    }
-    // A held salary follows the new net pay.
-    const Decimal newNet = minimum - std::max(shortfall, Decimal());
+    const Rowset paid = c.query(QStringLiteral("SELECT Code, SequenceNum, Amount FROM tbhStorePayment WHERE Empnum = ? AND "
+                                               "PayrollDate = ? AND Status = 'P' ORDER BY SequenceNum DESC"),
+                                {e.empnum, e.date},
+                                {col("Code"), col("SequenceNum", ColumnType::Integer), runload::num("Amount")});
     const Rowset hold = c.query(QStringLiteral("SELECT m.LineId FROM tbpDataMonth m JOIN tbcPayCodeRole r ON r.Code = "
                                                "m.Code AND r.Role = 'SALARY_HOLD' WHERE m.Empnum = ? AND m.PayrollDate = ?"),
-                                {empnum, date}, {col("LineId", ColumnType::Integer)});
+                                {e.empnum, e.date}, {col("LineId", ColumnType::Integer)});
+    QList<qint64> holdLines;
     for (int i = 0; i < hold.size(); ++i)
-        c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE LineId = ?"),
-                  {std::max(newNet, Decimal()), hold.integer(i, 0)});
+        holdLines << hold.integer(i, 0);
+    Writer(c.db).apply(e, collectionsOf(paid, 0), holdLines);
+    return {};
+}
+
+// Every employee of the run's scope with lines of the current period, whatever their date (the
+// half date, the casual date of job-order employees): a few statements for the whole scope.
+db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
+{
+    using namespace absorption;
+    const QDate halfDate = requiredDate(c, 0);
+    const QString company = period::companyOf(c);
+    const period::Profile profile = period::loadProfile(c, company);
+    const Scope scope = scopeOf(c, profile, c.text(1), company, halfDate);
+    const QDate periodDate = profile.currentPeriod();
+    const QStringList hierarchy = hierarchyCodes(c);
+    const Decimal minimum = minimumNetPay(c.db);
+    if (hierarchy.isEmpty())
+        return {};
+    // The employee-dates whose net pay may be below the minimum: the sums are only a sieve (SQLite
+    // sums in floating point, so one cent above the minimum is kept), the lines decide in Decimal.
+    db::Values values = withScope({periodDate}, scope);
+    values << (minimum + Decimal::fromUnits(Decimal::Unit / 100));
+    const Rowset lines = c.query(
+        QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId, m.Code, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
+                       "tbpBuildPayroll b ON b.Code = m.Code JOIN (SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n "
+                       "JOIN tbpBuildPayroll nb ON nb.Code = n.Code WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY "
+                       "n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = "
+                       "'D' THEN -n.Amount ELSE 0 END) < CAST(? AS NUMERIC)) k ON k.Empnum = m.Empnum AND k.PayrollDate = "
+                       "m.PayrollDate WHERE m.Active = 1 ORDER BY m.Empnum, m.PayrollDate, m.Amount DESC, m.DepartmentCode")
+            .arg(scope.clause(QStringLiteral("n.Empnum"))),
+        values,
+        {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer), col("Code"),
+         col("PayType"), runload::num("Amount")});
+    QList<Employee> reduced;
+    for (int i = 0; i < lines.size();) {
+        Employee e;
+        e.empnum = lines.text(i, 0);
+        e.date = lines.date(i, 1);
+        for (; i < lines.size() && lines.text(i, 0) == e.empnum && lines.date(i, 1) == e.date; ++i)
+            e.lines.append({lines.integer(i, 2), lines.text(i, 3), lines.text(i, 4), lines.amount(i, 5)});
+        if (plan(e, hierarchy, minimum))
+            reduced.append(std::move(e));
+    }
+    // The collections and held-salary lines of the employees reduced, a few hundred at a time.
+    using Key = std::pair<QString, QDate>;
+    std::map<Key, QHash<QString, QList<Collection>>> collections;
+    std::map<Key, QList<qint64>> holdLines;
+    constexpr qsizetype kEmployeesPerRead = 500;
+    for (qsizetype from = 0; from < reduced.size(); from += kEmployeesPerRead) {
+        db::Values some{periodDate};
+        QStringList marks;
+        for (qsizetype k = from; k < std::min(reduced.size(), from + kEmployeesPerRead); ++k) {
+            some << reduced.at(k).empnum;
+            marks << QStringLiteral("?");
+        }
+        const QString in = marks.join(QStringLiteral(", "));
+        const Rowset paid = c.query(QStringLiteral("SELECT Empnum, PayrollDate, Code, SequenceNum, Amount FROM tbhStorePayment "
+                                                   "WHERE PeriodDate = ? AND Status = 'P' AND Empnum IN (%1) ORDER BY "
+                                                   "SequenceNum DESC")
+                                        .arg(in),
+                                    some,
+                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
+                                     col("SequenceNum", ColumnType::Integer), runload::num("Amount")});
+        for (int i = 0; i < paid.size(); ++i)
+            collections[{paid.text(i, 0), paid.date(i, 1)}][paid.text(i, 2)].append(
+                {paid.integer(i, 3), paid.amount(i, 4)});
+        const Rowset hold = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId FROM tbpDataMonth m JOIN "
+                                                   "tbcPayCodeRole r ON r.Code = m.Code AND r.Role = 'SALARY_HOLD' WHERE "
+                                                   "m.PeriodDate = ? AND m.Empnum IN (%1)")
+                                        .arg(in),
+                                    some,
+                                    {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer)});
+        for (int i = 0; i < hold.size(); ++i)
+            holdLines[{hold.text(i, 0), hold.date(i, 1)}].append(hold.integer(i, 2));
+    }
+    if (reduced.isEmpty())
+        return {};
+    Writer writer(c.db);
+    for (const Employee &e : std::as_const(reduced)) {
+        const Key key{e.empnum, e.date};
+        const auto paidOf = collections.find(key);
+        const auto holdOf = holdLines.find(key);
+        writer.apply(e, paidOf == collections.end() ? QHash<QString, QList<Collection>>() : paidOf->second,
+                     holdOf == holdLines.end() ? QList<qint64>() : holdOf->second);
+    }
     return {};
 }
 
@@ -867,6 +1147,8 @@ void registerPayrollRunProcedures(db::Registry &registry)
     }
     args << opt(K(QStringLiteral("CompanyCode")), QString());
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData"), args, {}, owner}, runproc::processPayrollData);
+    // Called once per employee inside the run's one transaction, which any failure rolls back whole.
+    registry.joinCallerTransaction(QStringLiteral("sp_ProcessPayrollData"));
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Finalize"),
                            {T(QStringLiteral("Half")), T(QStringLiteral("PayrollDate")),
                             opt(K(QStringLiteral("ReportGroupCode")), QString()),
@@ -879,6 +1161,12 @@ void registerPayrollRunProcedures(db::Registry &registry)
                            {},
                            owner},
                           runproc::autoAdjustNegativeNetPay);
+    registry.addProcedure({QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"),
+                           {T(QStringLiteral("PayrollDate")), opt(K(QStringLiteral("ReportGroupCode")), QString()),
+                            opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {},
+                           owner},
+                          runproc::autoAdjustNegativeNetPays);
     registry.addProcedure({QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"),
                            {},
                            {col(QStringLiteral("Position"), ColumnType::Integer), col(QStringLiteral("Code")),

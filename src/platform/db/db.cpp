@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <QTimeZone>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <optional>
 
 namespace db {
 
@@ -104,6 +110,11 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
                 run(QStringLiteral("PRAGMA synchronous = NORMAL"));
             }
             run(QStringLiteral("PRAGMA case_sensitive_like = OFF"));
+            // Savepoint journals and sorts stay in memory, and a long transaction (a payroll run
+            // writes a few hundred thousand index entries) keeps its pages cached instead of
+            // spilling them to the log before the commit.
+            run(QStringLiteral("PRAGMA temp_store = MEMORY"));
+            run(QStringLiteral("PRAGMA cache_size = -65536"));
             prepareAndRun(QStringLiteral("ATTACH DATABASE ? AS password"), {passwordFile}, QStringLiteral("attach"));
             if (!isMemory(settings)) {
                 run(QStringLiteral("PRAGMA password.journal_mode = WAL"));
@@ -197,6 +208,7 @@ auto Db::reconnecting(Work work) -> decltype(work())
 // The destructor does not run for a half-made object: close and forget the connection here.
 void Db::forgetConnection()
 {
+    finalizeNative();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -206,6 +218,7 @@ Db::~Db()
 {
     if (installedCalls() == this)
         installCalls(nullptr);
+    finalizeNative();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
@@ -422,7 +435,9 @@ Rowset Db::call(const QString &name, const Values &args)
     if (!entry->isProcedure())
         return runStatement(*entry, bound, nullptr);
 
-    Transaction tx(*this);
+    std::optional<Transaction> tx;
+    if (m_depth == 0 || !entry->joinsCallerTransaction)
+        tx.emplace(*this);
     ProcedureContext context{*this, entry->signature, bound, m_context};
     Rowset result;
     try {
@@ -432,7 +447,8 @@ Rowset Db::call(const QString &name, const Values &args)
     } catch (const std::exception &e) {
         throw DbError(name.toStdString() + ": " + e.what());
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
     return result;
 }
 
@@ -452,11 +468,15 @@ int Db::exec(const QString &name, const Values &args)
 
 void Db::begin()
 {
-    if (m_depth == 0)
+    if (m_depth == 0) {
         runReconnecting(m_settings.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                                               : QStringLiteral("BEGIN"));
-    else
+        // Unique in the process: a connection opened later at the same address never repeats it.
+        static std::atomic<quint64> serials{0};
+        m_serial = ++serials;
+    } else {
         runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
+    }
     ++m_depth;
 }
 
@@ -496,15 +516,184 @@ void Db::lockCompanyRow(const QString &companyCode)
         query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ? FOR UPDATE"), {companyCode});
 }
 
+struct NativeStatement {
+    sqlite3_stmt *statement = nullptr;
+    ~NativeStatement() { finalize(); }
+    void finalize()
+    {
+        if (statement)
+            sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+};
+
+namespace {
+
+sqlite3 *sqliteHandle(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// SQLite copies the value before the call returns (SQLITE_TRANSIENT, spelled without its C cast).
+const sqlite3_destructor_type kCopyValue = reinterpret_cast<sqlite3_destructor_type>(static_cast<std::intptr_t>(-1));
+
+// An amount as its four-decimal storage text ("-1234.5000"), written into `out`; its length.
+int storageText(const core::Decimal &amount, char *out)
+{
+    const std::int64_t units = amount.units();
+    std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    char reversed[24];
+    int n = 0;
+    for (int digit = 0; digit < core::Decimal::Scale || magnitude > 0 || digit <= core::Decimal::Scale; ++digit) {
+        if (digit == core::Decimal::Scale)
+            reversed[n++] = '.';
+        reversed[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    int length = 0;
+    if (units < 0)
+        out[length++] = '-';
+    while (n > 0)
+        out[length++] = reversed[--n];
+    return length;
+}
+
+// A date of the years 1 to 9999 as "yyyy-MM-dd" written into `out`; -1 for no date (bound as
+// NULL, as Db::query does).
+int isoDateText(const QDate &date, char *out)
+{
+    if (!date.isValid())
+        return -1;
+    const int parts[3] = {date.year(), date.month(), date.day()};
+    const int widths[3] = {4, 2, 2};
+    int length = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0)
+            out[length++] = '-';
+        for (int w = widths[k] - 1, v = parts[k]; w >= 0; --w, v /= 10)
+            out[length + w] = static_cast<char>('0' + v % 10);
+        length += widths[k];
+    }
+    return length;
+}
+
+QString nativeError(sqlite3 *handle)
+{
+    return QStringLiteral("statement: ") + QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+} // namespace
+
 Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), m_sql(sql)
 {
+    if (db.backend() == Backend::SQLite) {
+        if (sqlite3 *handle = sqliteHandle(db.m_db)) {
+            auto native = std::make_shared<NativeStatement>();
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(handle, text.constData(), static_cast<int>(text.size()), &native->statement, nullptr)
+                != SQLITE_OK)
+                throw DbError(nativeError(handle).toStdString());
+            std::erase_if(db.m_native, [](const std::weak_ptr<NativeStatement> &w) { return w.expired(); });
+            db.m_native.push_back(native);
+            m_native = std::move(native);
+            return;
+        }
+    }
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
 }
 
+Statement::Statement(Statement &&) noexcept = default;
+Statement &Statement::operator=(Statement &&) noexcept = default;
+Statement::~Statement() = default;
+
 int Statement::execute(const Values &params)
 {
+    if (m_native) {
+        sqlite3_stmt *st = m_native->statement;
+        if (!st)
+            throw DbError("statement: the connection is closed");
+        sqlite3 *handle = sqlite3_db_handle(st);
+        sqlite3_reset(st);
+        const int count = sqlite3_bind_parameter_count(st);
+        if (params.size() != count)
+            throw DbError(QStringLiteral("statement: %1 values for %2 parameters").arg(params.size()).arg(count).toStdString());
+        for (int i = 0; i < count; ++i) {
+            // The same values Db::query binds: amounts and dates as text, empty text for a text never set.
+            // Texts, amounts and dates, the bulk of what is bound, go straight in.
+            const QVariant &given = params.at(i);
+            if (given.typeId() == QMetaType::QString) {
+                const QString *text = static_cast<const QString *>(given.constData());
+                static const ushort none = 0; // a text never set is the empty text, not NULL
+                if (sqlite3_bind_text16(st, i + 1, text->isNull() ? &none : text->utf16(),
+                                        static_cast<int>(text->size() * 2), kCopyValue)
+                    != SQLITE_OK)
+                    throw DbError(nativeError(handle).toStdString());
+                continue;
+            }
+            const bool plainDate = given.typeId() == QMetaType::QDate
+                                   && (!given.toDate().isValid()
+                                       || (given.toDate().year() >= 1 && given.toDate().year() <= 9999));
+            if (given.typeId() == qMetaTypeId<core::Decimal>() || plainDate) {
+                char buffer[32];
+                const int length = given.typeId() == QMetaType::QDate
+                                       ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
+                                       : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
+                const int rc = length < 0 ? sqlite3_bind_null(st, i + 1)
+                                          : sqlite3_bind_text(st, i + 1, buffer, length, kCopyValue);
+                if (rc != SQLITE_OK)
+                    throw DbError(nativeError(handle).toStdString());
+                continue;
+            }
+            const QVariant v = m_db->toDriver(given);
+            int rc = SQLITE_OK;
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(st, i + 1);
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Char:
+                case QMetaType::UChar:
+                    rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray bytes = v.toByteArray();
+                    rc = sqlite3_bind_blob(st, i + 1, bytes.constData(), static_cast<int>(bytes.size()), kCopyValue);
+                    break;
+                }
+                default: {
+                    const QString text = v.toString();
+                    rc = sqlite3_bind_text16(st, i + 1, text.utf16(), static_cast<int>(text.size() * 2), kCopyValue);
+                    break;
+                }
+                }
+            }
+            if (rc != SQLITE_OK)
+                throw DbError(nativeError(handle).toStdString());
+        }
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(st);
+        const int changed = sqlite3_changes(handle);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE)
+            throw DbError(nativeError(handle).toStdString());
+        return changed;
+    }
     return m_db->reconnecting([&] {
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, m_db->toDriver(params.at(i)));
@@ -512,6 +701,14 @@ int Statement::execute(const Values &params)
             throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
         return m_query.numRowsAffected();
     });
+}
+
+void Db::finalizeNative()
+{
+    for (const std::weak_ptr<NativeStatement> &weak : m_native)
+        if (const std::shared_ptr<NativeStatement> native = weak.lock())
+            native->finalize();
+    m_native.clear();
 }
 
 Statement Db::prepare(const QString &sql)

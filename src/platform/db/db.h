@@ -9,16 +9,26 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace db {
 
 class Db;
 
+struct NativeStatement;
+
 // A statement prepared once and run many times with new values (bulk writes: the demo data, the
-// run's lines). Values are bound as by Db::query.
+// run's lines). Values are bound as by Db::query. On SQLite it is prepared and bound through the
+// SQLite library itself (the driver's binding costs more than the insert it feeds).
 class Statement {
 public:
     int execute(const Values &params);
+
+    Statement(Statement &&) noexcept;
+    Statement &operator=(Statement &&) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
 
 private:
     friend class Db;
@@ -26,6 +36,7 @@ private:
     Db *m_db;
     QSqlQuery m_query;
     QString m_sql;
+    std::shared_ptr<NativeStatement> m_native;
 };
 
 // One open connection to the two databases ("PAYROLL" and the login database "PASSWORD"), on the
@@ -58,6 +69,9 @@ public:
     void commit() override;
     void rollback() override;
     int transactionDepth() const override { return m_depth; }
+    // Which outermost transaction is open: a number that changes with every BEGIN (0 outside one).
+    // State kept for the length of one transaction compares it to know it still belongs there.
+    quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
 
@@ -101,7 +115,11 @@ private:
     QString m_connectionName;
     CallContext m_context;
     int m_depth = 0;
+    quint64 m_serial = 0;
     bool m_lost = false; // the open transaction went with a lost connection
+    // SQLite statements prepared through the library, finalised before the connection closes.
+    std::vector<std::weak_ptr<NativeStatement>> m_native;
+    void finalizeNative();
 };
 
 // What keeps a data folder from holding the SQLite databases, as one sentence naming the folder or

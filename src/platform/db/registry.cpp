@@ -26,7 +26,7 @@ void Registry::addProcedure(Signature signature, ProcedureBody body)
     if (m_entries.contains(signature.name))
         throw DbError("registered twice: " + signature.name.toStdString());
     const QString name = signature.name;
-    m_entries.insert(name, Entry{std::move(signature), std::move(body), {}});
+    m_entries.insert(name, Entry{std::move(signature), std::move(body), {}, false});
 }
 
 void Registry::addStatement(Signature signature, const QString &sql)
@@ -34,13 +34,21 @@ void Registry::addStatement(Signature signature, const QString &sql)
     if (m_entries.contains(signature.name))
         throw DbError("registered twice: " + signature.name.toStdString());
     const QString name = signature.name;
-    m_entries.insert(name, Entry{std::move(signature), {}, sql});
+    m_entries.insert(name, Entry{std::move(signature), {}, sql, false});
 }
 
 void Registry::replaceProcedure(Signature signature, ProcedureBody body)
 {
     const QString name = signature.name;
-    m_entries.insert(name, Entry{std::move(signature), std::move(body), {}});
+    m_entries.insert(name, Entry{std::move(signature), std::move(body), {}, false});
+}
+
+void Registry::joinCallerTransaction(const QString &name)
+{
+    const auto it = m_entries.find(name);
+    if (it == m_entries.end() || !it->isProcedure())
+        throw DbError("no such procedure: " + name.toStdString());
+    it->joinsCallerTransaction = true;
 }
 
 const Registry::Entry *Registry::find(const QString &name) const

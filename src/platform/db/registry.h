@@ -20,6 +20,10 @@ public:
         Signature signature;
         ProcedureBody body; // a procedure ...
         QString sql;        // ... or a named statement
+        // Inside a caller's transaction the procedure runs without a savepoint of its own: a
+        // failure leaves that transaction for the caller to roll back. For calls made by the
+        // thousand within one transaction that is rolled back whole on any error (the payroll run).
+        bool joinsCallerTransaction = false;
         bool isProcedure() const { return static_cast<bool>(body); }
     };
 
@@ -30,6 +34,8 @@ public:
     void addStatement(Signature signature, const QString &sql);
     // Replaces a registration (tests, and the bodies that arrive after their placeholders).
     void replaceProcedure(Signature signature, ProcedureBody body);
+    // Marks a registered procedure as joining its caller's transaction (see Entry).
+    void joinCallerTransaction(const QString &name);
 
     const Entry *find(const QString &name) const;
 
