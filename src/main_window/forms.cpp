@@ -45,6 +45,7 @@
 #include "timekeeping/frmattendance.h"
 #include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
 
 #include <QMdiArea>
 
@@ -86,6 +87,7 @@ void registerForms(ui::FormHost &host)
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);
+    frmAttendanceTabular::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

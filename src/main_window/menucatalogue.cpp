@@ -193,7 +193,7 @@ constexpr MenuRow kRows[] = {
      Cmd, kOn, kHidden, kVariant8},
     {"keyEmployeesAttendanceEntry", "", "", Sep, kOn, kShown, kVariant8},
     {"keyEmployeesAttendanceEntry", "keyEmployeesAttendanceTabular", "Tabular Entry...",
-     Cmd, kOff, kShown, kVariant8},
+     Cmd, kOn, kShown, kVariant8},
     {"keyEmployeesAttendanceEntry", "keyEmployeesAttendanceImport", "Import from Worksheet...",
      Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesOvertimeEntry", "Overtime", Sub, kOn, kShown, kVariant8},

@@ -233,11 +233,11 @@ private slots:
         MenuInputs inputs = siteWith({"CLIENTTYPE=8"});
         setEveryRight(inputs, "1");
         const MenuModel model = buildMenuModel(inputs);
-        for (const char *key : {"keyEmployeesInsurancesTabular", "keyEmployeesAttendanceTabular",
-                                "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
-            QVERIFY2(!model.find(key)->enabled, key);
         for (const char *key :
-             {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular", "keyEmployeesEarningDeductionsTabular"})
+             {"keyEmployeesInsurancesTabular", "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
+            QVERIFY2(!model.find(key)->enabled, key);
+        for (const char *key : {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular",
+                                "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular"})
             QVERIFY2(model.find(key)->enabled, key);
     }
 
