@@ -46,6 +46,7 @@
 #include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmovertimetabular.h"
 
 #include <QMdiArea>
 
@@ -88,6 +89,7 @@ void registerForms(ui::FormHost &host)
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);
     frmAttendanceTabular::registerWith(host);
+    frmOvertimeTabular::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

@@ -201,7 +201,7 @@ constexpr MenuRow kRows[] = {
     {"keyEmployeesOvertimeEntry", "keyEmployeesOvertimeDepartment", "Departmental Entry",
      Cmd, kOn, kHidden, kVariant8},
     {"keyEmployeesOvertimeEntry", "", "", Sep, kOn, kShown, kVariant8},
-    {"keyEmployeesOvertimeEntry", "keyEmployeesOvertimeTabular", "Tabular Entry...", Cmd, kOff, kShown, kVariant8},
+    {"keyEmployeesOvertimeEntry", "keyEmployeesOvertimeTabular", "Tabular Entry...", Cmd, kOn, kShown, kVariant8},
     {"keyEmployeesOvertimeEntry", "keyEmployeesOvertimeImport", "Import from Worksheet...",
      Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesNightDiffEntry", "Night Differential", Sub, kOn, kShown, kVariant8},

@@ -17,15 +17,10 @@ using timekeeping_sheets::SheetColumn;
 
 namespace {
 
-const QString kSheetTitle = QStringLiteral("ABSENCES ENTRY");
-const QString kInvalidEntry = QStringLiteral("Invalid entry. Please check your input.");
-const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+const QString kAbsencesSheetTitle = QStringLiteral("ABSENCES ENTRY");
+const QString kAbsencesInvalidEntry = QStringLiteral("Invalid entry. Please check your input.");
+const QString kAbsencesDateFormat = QStringLiteral("MM/dd/yyyy");
 
-// The columns by index.
-constexpr int EmpNum = 0, Name = 1, Rate = 2, Month = 3, Day = 4, WopDays = 5, WopHours = 6, WopMinutes = 7,
-              VlWop = 8, SlWop = 9, WpDays = 10, WpHours = 11, WpMinutes = 12, VlWp = 13, SlWp = 14, Basic = 15,
-              Allowance = 16, Registered = 17, EntryDate = 18, DailyRate = 19, HourlyRate = 20, Longevity = 21,
-              Subsistence = 22, Pera = 23, AdCom = 24, Laundry = 25, Hazard = 26;
 
 timekeeping_sheets::SheetSpec attendanceSpec()
 {
@@ -79,11 +74,6 @@ QString amountText(const core::Decimal &value)
     return core::FormatAmount(value.toPlainText(), 2);
 }
 
-bool blankOrNumeric(const QString &text)
-{
-    return text.trimmed().isEmpty() || core::isNumeric(text);
-}
-
 } // namespace
 
 void frmAttendanceTabular::registerWith(ui::FormHost &host)
@@ -98,33 +88,7 @@ frmAttendanceTabular::frmAttendanceTabular(QWidget *parent)
 
 bool frmAttendanceTabular::employeeExists(const QString &empNum)
 {
-    return !employeeYearDays(empNum).isNull();
-}
-
-QString frmAttendanceTabular::employeeYearDays(const QString &empNum)
-{
-    const QString key = empNum.trimmed();
-    if (key.isEmpty())
-        return {};
-    const auto known = m_yearDays.constFind(key);
-    if (known != m_yearDays.cend())
-        return *known;
-    const db::Rowset profile = db::calls().call(QStringLiteral("sp_GetEmployeeAllFields"), {key, QStringLiteral("0")});
-    // A known employee without year days of his own keeps an empty, not a null, text.
-    const QString days = profile.isEmpty() ? QString() : QStringLiteral("") + profile.text(0, "YearDays");
-    m_yearDays.insert(key, days);
-    return days;
-}
-
-int frmAttendanceTabular::yearDaysOf(int row)
-{
-    QString own;
-    try {
-        own = employeeYearDays(cell(row, EmpNum));
-    } catch (const std::exception &) {
-        own.clear();
-    }
-    return core::EffectiveYearDays(own, gCompanySetup->YearDays);
+    return employeeFacts(empNum).known;
 }
 
 int frmAttendanceTabular::monthDaysOf(int row) const
@@ -232,8 +196,8 @@ bool frmAttendanceTabular::CellValidated(int row, int column)
         return true;
     }
     case Rate: {
-        if (!blankOrNumeric(text)) {
-            refuseAt(row, column, kInvalidEntry);
+        if (!timekeeping_sheets::blankOrNumeric(text)) {
+            refuseAt(row, column, kAbsencesInvalidEntry);
             return false;
         }
         const int days = yearDaysOf(row);
@@ -259,8 +223,8 @@ bool frmAttendanceTabular::CellValidated(int row, int column)
     case WopDays: case WopHours: case WopMinutes: case WpDays: case WpHours: case WpMinutes: case Basic:
     case Allowance: case DailyRate: case HourlyRate: case Longevity: case Subsistence: case Pera: case AdCom:
     case Laundry: case Hazard:
-        if (!blankOrNumeric(text)) {
-            refuseAt(row, column, kInvalidEntry);
+        if (!timekeeping_sheets::blankOrNumeric(text)) {
+            refuseAt(row, column, kAbsencesInvalidEntry);
             return false;
         }
         UpdateComputation(row);
@@ -280,7 +244,7 @@ timekeeping_sheets::TabularSheet::RecordFailure frmAttendanceTabular::checkRecor
     }
     if (!known)
         return {EmpNum, QStringLiteral("Invalid employee on record #")};
-    if (!blankOrNumeric(cell(row, Rate)))
+    if (!timekeeping_sheets::blankOrNumeric(cell(row, Rate)))
         return {Rate, QStringLiteral("Invalid employee rate on record #")};
     const auto inRange = [this, row](int c, int high) {
         if (!core::isNumeric(cell(row, c)))
@@ -299,7 +263,7 @@ timekeeping_sheets::TabularSheet::RecordFailure frmAttendanceTabular::checkRecor
                                                     {WpHours, "Invalid Hours entry on record #"},
                                                     {WpMinutes, "Invalid Minutes entry on record #"}};
     for (const auto &[c, message] : numbers)
-        if (!blankOrNumeric(cell(row, c)))
+        if (!timekeeping_sheets::blankOrNumeric(cell(row, c)))
             return {c, QString::fromLatin1(message)};
     // Written and checked with the same rounding, so the sheet never refuses its own amounts.
     if (allowanceOf(row) != core::AmountTextValue(cell(row, Allowance)))
@@ -315,12 +279,12 @@ QString frmAttendanceTabular::saveProcedure() const
 db::Values frmAttendanceTabular::saveArguments(int row, const QDate &applicable, const QDate &input) const
 {
     const auto amount = [this, row](int c) { return core::FormatAmount(cell(row, c), 1); };
-    db::Values args{cell(row, EmpNum).trimmed(), applicable.toString(kDateFormat), row + 1, cell(row, Month),
+    db::Values args{cell(row, EmpNum).trimmed(), applicable.toString(kAbsencesDateFormat), row + 1, cell(row, Month),
                     cell(row, Day)};
     for (int c : {WpDays, WpHours, WpMinutes, WopDays, WopHours, WopMinutes, Rate, Basic, Allowance, DailyRate,
                   HourlyRate, Longevity, Subsistence, Pera, AdCom, Laundry, Hazard})
         args << amount(c);
-    args << QStringLiteral("1") << input.toString(kDateFormat);
+    args << QStringLiteral("1") << input.toString(kAbsencesDateFormat);
     for (int c : {VlWop, SlWop, VlWp, SlWp})
         args << amount(c);
     return args;
@@ -334,7 +298,7 @@ void frmAttendanceTabular::deleteRecord(int row, const QString &empnum, qint64 i
 
 QString frmAttendanceTabular::deleteQuestionTitle() const
 {
-    return kSheetTitle;
+    return kAbsencesSheetTitle;
 }
 
 QString frmAttendanceTabular::deletedText() const

@@ -2,7 +2,6 @@
 
 #include "timekeeping_sheets/tabularsheet.h"
 
-#include <QHash>
 
 namespace ui {
 class FormHost;
@@ -31,12 +30,13 @@ protected:
     QString deletedText() const override;
 
 private:
-    // The employee's own year days, or "" when unknown; looked up once per employee.
-    QString employeeYearDays(const QString &empNum);
-    int yearDaysOf(int row);
+    // The columns by index.
+    enum Column { EmpNum = 0, Name = 1, Rate = 2, Month = 3, Day = 4, WopDays = 5, WopHours = 6, WopMinutes = 7,
+              VlWop = 8, SlWop = 9, WpDays = 10, WpHours = 11, WpMinutes = 12, VlWp = 13, SlWp = 14, Basic = 15,
+              Allowance = 16, Registered = 17, EntryDate = 18, DailyRate = 19, HourlyRate = 20, Longevity = 21,
+              Subsistence = 22, Pera = 23, AdCom = 24, Laundry = 25, Hazard = 26 };
+
     int monthDaysOf(int row) const;
     core::Decimal allowanceOf(int row) const;
     bool employeeExists(const QString &empNum);
-
-    QHash<QString, QString> m_yearDays;
 };

@@ -1,6 +1,8 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
 #include "core/formats.h"
+#include "core/numbers.h"
+#include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
@@ -40,6 +42,11 @@ QString dateText(const QDate &date)
 }
 
 } // namespace
+
+bool blankOrNumeric(const QString &text)
+{
+    return text.trimmed().isEmpty() || core::isNumeric(text);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The grid
@@ -140,6 +147,8 @@ void TabularSheet::buildWindow()
     editLayout->addWidget(m_edit);
     m_editPanel->setVisible(false);
     auto *totalFrame = new QGroupBox(QStringLiteral(" Computed Amount "));
+    m_totalFrame = totalFrame;
+    totalFrame->setVisible(m_spec.showTotal);
     auto *totalLayout = new QHBoxLayout(totalFrame);
     m_total = new QLineEdit;
     m_total->setReadOnly(true);
@@ -281,7 +290,8 @@ void TabularSheet::formShown()
         window->showMaximized();
     if (!m_loaded) {
         RefreshSheet(m_applicable->date(), m_input->date());
-        m_jobOrder->setChecked(true);
+        if (m_spec.jobOrderOnOpen)
+            m_jobOrder->setChecked(true);
         scheduleAutoSave();
     }
 }
@@ -341,6 +351,9 @@ void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
         for (int r = 0; r < kEmptyRows; ++r)
             cells << QStringList(sheetColumns() + 2, blank);
     m_model->setRows(std::move(cells));
+    if (!rows.isEmpty())
+        sheetLoaded();
+    m_employees.clear();
     m_changed = false;
     m_datesHeld = false;
     m_loaded = true;
@@ -360,6 +373,33 @@ int TabularSheet::sheetRows() const
 QString TabularSheet::cell(int r, int c) const
 {
     return m_model->text(r, c);
+}
+
+const TabularSheet::EmployeeFacts &TabularSheet::employeeFacts(const QString &empNum)
+{
+    const QString key = empNum.trimmed();
+    const auto known = m_employees.constFind(key);
+    if (known != m_employees.cend())
+        return *known;
+    EmployeeFacts facts;
+    if (!key.isEmpty()) {
+        const db::Rowset profile =
+            db::calls().call(QStringLiteral("sp_GetEmployeeAllFields"), {key, QStringLiteral("0")});
+        if (!profile.isEmpty())
+            facts = {true, profile.text(0, "YearDays"), profile.text(0, "SalarySchemeCode")};
+    }
+    return *m_employees.insert(key, facts);
+}
+
+int TabularSheet::yearDaysOf(int r)
+{
+    QString own;
+    try {
+        own = employeeFacts(cell(r, 0)).yearDays;
+    } catch (const std::exception &) {
+        own.clear();
+    }
+    return core::EffectiveYearDays(own, gCompanySetup->YearDays);
 }
 
 void TabularSheet::setCell(int r, int c, const QString &text)
@@ -519,7 +559,10 @@ void TabularSheet::typeCharacter(const QString &text)
     m_overwrite = false;
     m_changed = true;
     m_cellChanged = true;
-    setCell(row(), c, current + upper);
+    QString typed = current + upper;
+    if (m_spec.timeColumns.contains(c) && typed.size() == 2)
+        typed += QLatin1Char(':');
+    setCell(row(), c, typed);
     // The edit box follows the cell; further typing goes on in the box.
     showEditBox(true);
     m_edit->deselect();
@@ -619,6 +662,12 @@ bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
             const QString upper = text.toUpper();
             if (!m_spec.pattern.match(upper).hasMatch())
                 return true;
+            if (m_spec.timeColumns.contains(column())) {
+                m_edit->insert(upper);
+                if (m_edit->text().size() == 2 && m_edit->cursorPosition() == 2)
+                    m_edit->insert(QStringLiteral(":"));
+                return true;
+            }
             if (upper != text) {
                 m_edit->insert(upper);
                 return true;
@@ -742,7 +791,8 @@ bool TabularSheet::allRecordsValidated()
 
 bool TabularSheet::saveSheet()
 {
-    if (m_saving)
+    // Rows typed under the old applicable date are never stored under a new one before GO.
+    if (m_saving || m_datesHeld)
         return false;
     if (!leaveCell())
         return false;

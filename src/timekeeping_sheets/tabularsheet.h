@@ -5,7 +5,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QRegularExpression>
 #include <QString>
 #include <QTableView>
@@ -32,6 +34,9 @@ inline const QString kDefaultTip =
 inline const QString kChangedQuestion = QStringLiteral("Data has been changed, do you wish to exit without saving?");
 inline const QString kMissingDates =
     QStringLiteral("Please specify APPLICABLE PAYROLL DATE and INPUT PAYROLL DATE. Data not saved.");
+// A cell that is empty or a number (thousands separators allowed).
+bool blankOrNumeric(const QString &text);
+
 inline constexpr int kMaxRows = 32767;
 inline constexpr int kEmptyRows = 49;
 
@@ -51,6 +56,9 @@ struct SheetSpec {
     QRegularExpression pattern;
     QString savingText;
     QString savedText;
+    QSet<int> timeColumns; // typing two characters adds the ":"
+    bool showTotal = true; // the " Computed Amount " frame
+    bool jobOrderOnOpen = false; // the job-order box ticked after the first load
 };
 
 // The grid of a sheet: every move, by key or mouse, asks the sheet first; a refused leave keeps the
@@ -143,6 +151,18 @@ protected:
     virtual void deleteRecord(int row, const QString &empnum, qint64 id) = 0;
     virtual QString deleteQuestionTitle() const = 0;
     virtual QString deletedText() const = 0;
+    // What the sheets read of an employee, looked up once per employee and load; throws when the
+    // database does.
+    struct EmployeeFacts {
+        bool known = false;
+        QString yearDays; // the employee's own, "" for none
+        QString salaryScheme;
+    };
+    const EmployeeFacts &employeeFacts(const QString &empNum);
+    // The year days that the row's amounts divide by: the employee's own, else the company's.
+    int yearDaysOf(int row);
+    // After a load has filled the grid (a sheet that shows stored codes its own way).
+    virtual void sheetLoaded() {}
     // Skipped by the record check.
     virtual bool rowIsBlank(int row) const { return cell(row, 0).trimmed().isEmpty(); }
 
@@ -197,6 +217,8 @@ private:
     std::function<QDateTime()> m_clock;
     QDateTime m_lastSlot;
 
+    QHash<QString, EmployeeFacts> m_employees;
+    QWidget *m_totalFrame = nullptr;
     bool m_loaded = false;
     bool m_overwrite = true;
     bool m_changed = false;     // the sheet since its load or save

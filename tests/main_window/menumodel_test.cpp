@@ -234,10 +234,11 @@ private slots:
         setEveryRight(inputs, "1");
         const MenuModel model = buildMenuModel(inputs);
         for (const char *key :
-             {"keyEmployeesInsurancesTabular", "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
+             {"keyEmployeesInsurancesTabular", "keyEmployeesNightDiffTabular"})
             QVERIFY2(!model.find(key)->enabled, key);
         for (const char *key : {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular",
-                                "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular"})
+                                "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular",
+                                "keyEmployeesOvertimeTabular"})
             QVERIFY2(model.find(key)->enabled, key);
     }
 
