@@ -90,6 +90,7 @@ void registerForms(ui::FormHost &host)
     frmAttendance::registerWith(host);
     frmAttendanceTabular::registerWith(host);
     frmOvertimeTabular::registerWith(host);
+    frmNightDiffTabular::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

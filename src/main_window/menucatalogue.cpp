@@ -210,7 +210,7 @@ constexpr MenuRow kRows[] = {
     {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffDepartment", "Departmental Entry",
      Cmd, kOn, kHidden, kVariant8},
     {"keyEmployeesNightDiffEntry", "", "", Sep, kOn, kShown, kVariant8},
-    {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffTabular", "Tabular Entry...", Cmd, kOff, kShown, kVariant8},
+    {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffTabular", "Tabular Entry...", Cmd, kOn, kShown, kVariant8},
     {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffImport", "Import from Worksheet...",
      Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesServiceRecordIndividual", "Service Record", Cmd, kOn, kShown, kAlways},

@@ -59,6 +59,28 @@ timekeeping_sheets::SheetSpec overtimeSpec()
     return s;
 }
 
+timekeeping_sheets::SheetSpec nightDiffSpec()
+{
+    timekeeping_sheets::SheetSpec s = overtimeSpec();
+    s.caption = QStringLiteral("Tabular Night Differential  Data Entry");
+    s.title = QStringLiteral("Night Differential Entry");
+    s.loadProcedure = QStringLiteral("sp_GetNightDiffBuffer");
+    s.savingText = QStringLiteral("Please wait while updating NightDiff records...");
+    s.savedText = QStringLiteral("NightDiff records has been succesfully saved.");
+    s.timeColumns.clear();
+    for (int c : {1, 5, 6, 8, 9, 10, 11, 13, 14, 15})
+        s.columns[c].readOnly = true;
+    for (int c : {5, 6, 8, 9, 10, 11, 13})
+        s.columns[c].width = 0;
+    s.columns[3].width = 600;
+    s.columns[4].width = 600;
+    s.columns[11].tip = QStringLiteral("Enter day code: O-Off  H-Holiday  R-Regular.");
+    s.columns[12].tip = QStringLiteral("Total NightDiff amount.");
+    s.columns[13].tip = QStringLiteral("NightDiff type: S-Scheduled  E-Emergency  HA-Hospital Administrator");
+    s.columns[14].tip = QStringLiteral("Enter the Payroll Date for this NightDiff record as MM/DD/YYYY.");
+    return s;
+}
+
 // "H" and "HA" are the hospital administrator's overtime, kept as "HA".
 QString storedType(const QString &text)
 {
@@ -89,7 +111,12 @@ void frmOvertimeTabular::registerWith(ui::FormHost &host)
 }
 
 frmOvertimeTabular::frmOvertimeTabular(QWidget *parent)
-    : TabularSheet(overtimeSpec(), parent)
+    : frmOvertimeTabular(overtimeSpec(), false, parent)
+{
+}
+
+frmOvertimeTabular::frmOvertimeTabular(timekeeping_sheets::SheetSpec spec, bool nightDiff, QWidget *parent)
+    : TabularSheet(std::move(spec), parent), m_nightDiff(nightDiff)
 {
     chkJobOrder()->setText(QStringLiteral("Job Order Overtime Entry"));
     for (QCheckBox *box : {chkJobOrder(), chkCellMovement()})
@@ -110,10 +137,15 @@ void frmOvertimeTabular::UpdateComputation(int row)
 {
     try {
         const EmployeeFacts &facts = employeeFacts(cell(row, EmpNum));
-        const core::ExactAmount amount = core::ComputeOvertimeAmount(
-            QString::number(yearDaysOf(row)), cell(row, DayCode), cell(row, Rate), cell(row, WpHours),
-            cell(row, WpMinutes), facts.salaryScheme, timekeeping::CataloguePayCodeRate(),
-            core::AmountTextValue(gCompanySetup->MonthDays).isZero());
+        const QString years = QString::number(yearDaysOf(row));
+        const bool monthDaysZero = core::AmountTextValue(gCompanySetup->MonthDays).isZero();
+        const core::ExactAmount amount =
+            m_nightDiff ? core::ComputeNightDiffAmount(years, cell(row, Rate), cell(row, WpHours), cell(row, WpMinutes),
+                                                       facts.salaryScheme, timekeeping::CataloguePayCodeRate(),
+                                                       monthDaysZero)
+                        : core::ComputeOvertimeAmount(years, cell(row, DayCode), cell(row, Rate), cell(row, WpHours),
+                                                      cell(row, WpMinutes), facts.salaryScheme,
+                                                      timekeeping::CataloguePayCodeRate(), monthDaysZero);
         setCell(row, Amount, core::FormatAmount(amount.rounded(2, core::Rounding::HalfToEven).toPlainText(), 2));
     } catch (const std::exception &e) {
         setCell(row, Amount, QString());
@@ -150,14 +182,20 @@ bool frmOvertimeTabular::CellValidated(int row, int column)
             return true;
         }
         const bool found = fillEmployee(row);
-        if (!found) {
+        const bool checking = chkCellMovement()->isChecked();
+        if (!found && checking && m_nightDiff) {
+            ClearRow(row);
+        } else if (!found) {
             setCell(row, Name, QString());
-            setCell(row, Rate, chkCellMovement()->isChecked() ? QString() : QStringLiteral("0"));
+            setCell(row, Rate, checking ? QString() : QStringLiteral("0"));
+        } else if (checking && m_nightDiff) {
+            setCell(row, EntryDate, gCompanySetup->GetCurrentPayrollDateByPass());
         }
         UpdateComputation(row);
-        if (!found && chkCellMovement()->isChecked()) {
-            ui::ShowMessage(QStringLiteral("Employee does not exist. Please check."), ui::vbInformation,
-                            timekeeping_sheets::kProgramTitle);
+        if (!found && checking) {
+            ui::ShowMessage(m_nightDiff ? QStringLiteral("Employee does not exist. Please check your input.")
+                                        : QStringLiteral("Employee does not exist. Please check."),
+                            ui::vbInformation, timekeeping_sheets::kProgramTitle);
             refuseAt(row, column, QString());
             return false;
         }
@@ -203,6 +241,13 @@ timekeeping_sheets::TabularSheet::RecordFailure frmOvertimeTabular::checkRecord(
         return {Month, QStringLiteral("Invalid calendar month on record #")};
     if (!inRange(Day, 31))
         return {Day, QStringLiteral("Invalid calendar day on record #")};
+    if (m_nightDiff) {
+        if (!timekeeping_sheets::blankOrNumeric(cell(row, WpHours)))
+            return {WpHours, QStringLiteral("Invalid Hours entry on record #")};
+        if (!timekeeping_sheets::blankOrNumeric(cell(row, WpMinutes)))
+            return {WpMinutes, QStringLiteral("Invalid Minutes entry on record #")};
+        return {};
+    }
     const std::optional<QTime> start = timeOf(cell(row, Start));
     if (!start)
         return {Start, QStringLiteral("Invalid start time on record #")};
@@ -230,7 +275,8 @@ timekeeping_sheets::TabularSheet::RecordFailure frmOvertimeTabular::checkRecord(
 
 QString frmOvertimeTabular::saveProcedure() const
 {
-    return QStringLiteral("sp_SaveEmployeeOvertime_Buffer");
+    return m_nightDiff ? QStringLiteral("sp_SaveEmployeeNightDiff_Buffer")
+                       : QStringLiteral("sp_SaveEmployeeOvertime_Buffer");
 }
 
 db::Values frmOvertimeTabular::saveArguments(int row, const QDate &applicable, const QDate &input) const
@@ -238,7 +284,7 @@ db::Values frmOvertimeTabular::saveArguments(int row, const QDate &applicable, c
     const auto amount = [this, row](int c) { return core::FormatAmount(cell(row, c), 1); };
     const QString type = storedType(cell(row, OtType));
     return {cell(row, EmpNum).trimmed(),
-            core::OTDayCode2PayCode(cell(row, DayCode).trimmed()),
+            m_nightDiff ? core::kNightDiffPayCode : core::OTDayCode2PayCode(cell(row, DayCode).trimmed()),
             row + 1,
             cell(row, Month),
             cell(row, Day),
@@ -248,7 +294,7 @@ db::Values frmOvertimeTabular::saveArguments(int row, const QDate &applicable, c
             amount(WopMinutes),
             cell(row, Start),
             cell(row, End),
-            type.isEmpty() ? cell(row, OtType).trimmed() : type,
+            type.isEmpty() || m_nightDiff ? cell(row, OtType).trimmed() : type,
             applicable.toString(kOvertimeDateFormat),
             amount(Rate),
             amount(Amount),
@@ -259,8 +305,10 @@ db::Values frmOvertimeTabular::saveArguments(int row, const QDate &applicable, c
 
 void frmOvertimeTabular::deleteRecord(int row, const QString &empnum, qint64 id)
 {
-    db::calls().call(QStringLiteral("sp_DeleteEmployeeOvertime_Buffer"),
-                     {empnum, core::OTDayCode2PayCode(cell(row, DayCode).trimmed()), 0, cell(row, Month),
+    const QString code = m_nightDiff ? core::kNightDiffPayCode : core::OTDayCode2PayCode(cell(row, DayCode).trimmed());
+    db::calls().call(m_nightDiff ? QStringLiteral("sp_DeleteEmployeeNightDiff_Buffer")
+                                 : QStringLiteral("sp_DeleteEmployeeOvertime_Buffer"),
+                     {empnum, code, 0, cell(row, Month),
                       cell(row, Day), wholeNumber(cell(row, WpHours)), wholeNumber(cell(row, WpMinutes)),
                       wholeNumber(cell(row, WopHours)), wholeNumber(cell(row, WopMinutes)), cell(row, Start),
                       cell(row, End), cell(row, OtType), cell(row, Registered),
@@ -270,10 +318,21 @@ void frmOvertimeTabular::deleteRecord(int row, const QString &empnum, qint64 id)
 
 QString frmOvertimeTabular::deleteQuestionTitle() const
 {
-    return kOvertimeSheetTitle;
+    return m_nightDiff ? QStringLiteral("NIGHT DIFFERENTIAL ENTRY") : kOvertimeSheetTitle;
 }
 
 QString frmOvertimeTabular::deletedText() const
 {
-    return QStringLiteral("Overtime record has been successfully deleted.");
+    return m_nightDiff ? QStringLiteral("NightDiff record has been successfully deleted.")
+                       : QStringLiteral("Overtime record has been successfully deleted.");
+}
+
+void frmNightDiffTabular::registerWith(ui::FormHost &host)
+{
+    host.registerForm<frmNightDiffTabular>(QStringLiteral("frmNightDiffTabular"), ui::FormKind::MdiChild);
+}
+
+frmNightDiffTabular::frmNightDiffTabular(QWidget *parent)
+    : frmOvertimeTabular(nightDiffSpec(), true, parent)
+{
 }

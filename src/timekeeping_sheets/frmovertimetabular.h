@@ -18,6 +18,9 @@ public:
     void UpdateComputation(int row) override;
 
 protected:
+    // The night-differential sheet shares the columns, with its own texts, pay code and checks.
+    frmOvertimeTabular(timekeeping_sheets::SheetSpec spec, bool nightDiff, QWidget *parent);
+
     bool CellValidated(int row, int column) override;
     RecordFailure checkRecord(int row) override;
     QString saveProcedure() const override;
@@ -31,7 +34,19 @@ protected:
 private:
     // The columns by index.
     enum Column { EmpNum = 0, Name = 1, Rate = 2, Month = 3, Day = 4, Start = 5, End = 6, WpHours = 7, WpMinutes = 8,
-              WopHours = 9, WopMinutes = 10, DayCode = 11, Amount = 12, OtType = 13, Registered = 14 };
+              WopHours = 9, WopMinutes = 10, DayCode = 11, Amount = 12, OtType = 13, Registered = 14, EntryDate = 15 };
 
     bool fillEmployee(int row);
+
+    bool m_nightDiff = false;
+};
+
+// The night-differential sheet: every row under pay code "005", the hours with pay priced by the
+// night-differential formula; times, day code and type are shown, not typed.
+class frmNightDiffTabular : public frmOvertimeTabular {
+    Q_OBJECT
+
+public:
+    static void registerWith(ui::FormHost &host);
+    explicit frmNightDiffTabular(QWidget *parent = nullptr);
 };

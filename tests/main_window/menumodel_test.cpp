@@ -233,12 +233,10 @@ private slots:
         MenuInputs inputs = siteWith({"CLIENTTYPE=8"});
         setEveryRight(inputs, "1");
         const MenuModel model = buildMenuModel(inputs);
-        for (const char *key :
-             {"keyEmployeesInsurancesTabular", "keyEmployeesNightDiffTabular"})
-            QVERIFY2(!model.find(key)->enabled, key);
+        QVERIFY(!model.find("keyEmployeesInsurancesTabular")->enabled);
         for (const char *key : {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular",
                                 "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular",
-                                "keyEmployeesOvertimeTabular"})
+                                "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
             QVERIFY2(model.find(key)->enabled, key);
     }
 

@@ -97,6 +97,7 @@ private slots:
         m_area = new QMdiArea;
         m_host = new ui::FormHost(m_area);
         frmOvertimeTabular::registerWith(*m_host);
+        frmNightDiffTabular::registerWith(*m_host);
     }
 
     void cleanup()
@@ -205,6 +206,47 @@ private slots:
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
         QCOMPARE(rows("SELECT TimeStart || '-' || TimeEnd FROM tbpOvertime_Buffer"), QStringList{"23:00-01:00"});
+    }
+
+    // The night-differential sheet: one hour at the daily rate of 500.00 is 6.25 under pay code
+    // "005"; the times and day code cannot be typed; an unknown employee empties the row when cells
+    // are checked on the move; the record check looks at the hours, not at the times.
+    void nightDifferential()
+    {
+        FakeMessages messages;
+        auto *f = qobject_cast<frmNightDiffTabular *>(m_host->show("frmNightDiffTabular"));
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Tabular Night Differential  Data Entry"));
+        f->inputDate()->setDate(QDate(2008, 10, 31));
+        f->chkCellMovement()->setChecked(true);
+        enter(f, 0, 0, "00123");
+        QCOMPARE(f->cell(0, 15), QStringLiteral("10/15/2008"));
+        enter(f, 0, 3, "10");
+        enter(f, 0, 4, "15");
+        enter(f, 0, 7, "1");
+        QCOMPARE(f->cell(0, 12), QStringLiteral("6.25"));
+        f->grid()->setCurrentIndex(f->model()->index(0, 5));
+        QTest::keyClicks(f->grid(), "1");
+        QCOMPARE(f->cell(0, 5), QString());
+
+        messages.expect(QStringLiteral("Employee does not exist. Please check your input."), ui::vbInformation, kProgram);
+        enter(f, 1, 0, "99");
+        QCOMPARE(f->cell(1, 0), QString());
+        QCOMPARE(f->grid()->currentIndex(), f->model()->index(1, 0));
+
+        messages.expect(QStringLiteral("NightDiff records has been succesfully saved."), ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QCOMPARE(rows("SELECT Empnum || ' ' || Code || ' ' || CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) || ' ' || "
+                      "Source FROM tbpNightDiff_Buffer"),
+                 QStringList{"00123 005 625 S"});
+
+        f->grid()->setCurrentIndex(f->model()->index(0, 0));
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,
+                        QStringLiteral("NIGHT DIFFERENTIAL ENTRY"), ui::vbYes);
+        messages.expect(QStringLiteral("NightDiff record has been successfully deleted."), ui::vbOKOnly,
+                        QStringLiteral("NIGHT DIFFERENTIAL ENTRY"));
+        QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(rows("SELECT Empnum FROM tbpNightDiff_Buffer"), QStringList());
     }
 };
 
