@@ -57,6 +57,8 @@
 #include "timekeeping/frmattendance.h"
 #include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmovertimetabular.h"
 
 #include <QMdiArea>
 
@@ -110,6 +112,9 @@ void registerForms(ui::FormHost &host)
     frmNegativeNetPayHierarchy::registerWith(host);
     frmImportAbsences::registerWith(host);
     frmAttendance::registerWith(host);
+    frmAttendanceTabular::registerWith(host);
+    frmOvertimeTabular::registerWith(host);
+    frmNightDiffTabular::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

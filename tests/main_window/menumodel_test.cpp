@@ -233,11 +233,10 @@ private slots:
         MenuInputs inputs = siteWith({"CLIENTTYPE=8"});
         setEveryRight(inputs, "1");
         const MenuModel model = buildMenuModel(inputs);
-        for (const char *key : {"keyEmployeesInsurancesTabular", "keyEmployeesAttendanceTabular",
+        QVERIFY(!model.find("keyEmployeesInsurancesTabular")->enabled);
+        for (const char *key : {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular",
+                                "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular",
                                 "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
-            QVERIFY2(!model.find(key)->enabled, key);
-        for (const char *key :
-             {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular", "keyEmployeesEarningDeductionsTabular"})
             QVERIFY2(model.find(key)->enabled, key);
     }
 

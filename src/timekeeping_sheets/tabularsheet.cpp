@@ -1,0 +1,889 @@
+#include "timekeeping_sheets/tabularsheet.h"
+
+#include "core/formats.h"
+#include "core/numbers.h"
+#include "core/timekeepingformulas.h"
+#include "platform/db/calls.h"
+#include "platform/ui/busyguard.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
+#include "session/formerrors.h"
+#include "timekeeping/periodsave.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace timekeeping_sheets {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("MM/dd/yyyy");
+
+QString dateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(kDateFormat) : QString();
+}
+
+} // namespace
+
+bool blankOrNumeric(const QString &text)
+{
+    return text.trimmed().isEmpty() || core::isNumeric(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+
+void SheetView::keyPressEvent(QKeyEvent *event)
+{
+    if (keyHook && keyHook(event))
+        return;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (beforeMove && !beforeMove())
+            return;
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (target.isValid() && target != currentIndex() && beforeMove && !beforeMove())
+        return;
+    QTableView::mousePressEvent(event);
+}
+
+void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Opening the edit box is the sheet's (F2); the view's own editor is never used.
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    if (indexAt(event->position().toPoint()) == currentIndex() && keyHook)
+        keyHook(&f2);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TabularSheet::TabularSheet(SheetSpec spec, QWidget *parent)
+    : ui::Form(parent), m_spec(std::move(spec)), m_clock([] { return QDateTime::currentDateTime(); })
+{
+    setWindowTitle(m_spec.caption);
+    buildWindow();
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        autoSaveTick();
+        scheduleAutoSave();
+    });
+}
+
+void TabularSheet::buildWindow()
+{
+    QStringList headers;
+    for (int c = 0; c < sheetColumns() + 2; ++c)
+        headers << QString();
+    m_model = new ui::EditGridModel(headers, this);
+    QSet<int> right;
+    for (int c = 0; c < sheetColumns(); ++c)
+        if (m_spec.columns.at(c).amount)
+            right << c;
+    m_model->setRightAligned(right);
+
+    auto *strip = new QFrame;
+    strip->setAutoFillBackground(true);
+    QPalette palette = strip->palette();
+    palette.setColor(QPalette::Window, QColor(0xEC, 0xBD, 0x7D));
+    strip->setPalette(palette);
+    auto *stripLayout = new QHBoxLayout(strip);
+    auto *title = new QLabel(m_spec.title);
+    QFont titleFont(QStringLiteral("Arial Black"));
+    titleFont.setPointSizeF(20.25);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: #8B0000;"));
+    auto *checks = new QVBoxLayout;
+    m_jobOrder = new QCheckBox(QStringLiteral("Job Order Attendance Entry"));
+    m_cellMovement = new QCheckBox(QStringLiteral("Validate on cell movement"));
+    checks->addWidget(m_jobOrder);
+    checks->addWidget(m_cellMovement);
+    m_editPanel = new QWidget;
+    auto *editLayout = new QVBoxLayout(m_editPanel);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    editLayout->addWidget(new QLabel(QStringLiteral("EDIT BOX")));
+    m_edit = new QLineEdit;
+    QFont editFont = m_edit->font();
+    editFont.setBold(true);
+    m_edit->setFont(editFont);
+    editLayout->addWidget(m_edit);
+    m_editPanel->setVisible(false);
+    auto *totalFrame = new QGroupBox(QStringLiteral(" Computed Amount "));
+    m_totalFrame = totalFrame;
+    totalFrame->setVisible(m_spec.showTotal);
+    auto *totalLayout = new QHBoxLayout(totalFrame);
+    m_total = new QLineEdit;
+    m_total->setReadOnly(true);
+    m_total->setAlignment(Qt::AlignRight);
+    totalLayout->addWidget(m_total);
+    stripLayout->addWidget(title);
+    stripLayout->addLayout(checks);
+    stripLayout->addStretch();
+    stripLayout->addWidget(m_editPanel);
+    stripLayout->addWidget(totalFrame);
+
+    m_grid = new SheetView;
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    m_grid->setColumnHidden(idColumn(), true);
+    m_grid->setColumnHidden(ownerColumn(), true);
+    for (int c = 0; c < sheetColumns(); ++c)
+        m_grid->setColumnWidth(c, ui::twipsToPixels(m_spec.columns.at(c).width, m_grid));
+    m_grid->beforeMove = [this] { return leaveCell(); };
+    m_grid->keyHook = [this](QKeyEvent *event) { return gridKey(event); };
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        m_overwrite = true;
+        m_cellChanged = false;
+        updatePosition();
+        updateTip();
+    });
+
+    auto *filters = new QGroupBox(QStringLiteral(" Sheet Filters "));
+    auto *filterGrid = new QGridLayout(filters);
+    m_applicable = new ui::DateBox;
+    m_input = new ui::DateBox;
+    auto *go0 = new QPushButton(QStringLiteral("GO"));
+    auto *go1 = new QPushButton(QStringLiteral("GO"));
+    filterGrid->addWidget(new QLabel(QStringLiteral("Applicable Payroll Date :")), 0, 0);
+    filterGrid->addWidget(m_applicable, 0, 1);
+    filterGrid->addWidget(go0, 0, 2);
+    filterGrid->addWidget(new QLabel(QStringLiteral("Input Payroll Date :")), 1, 0);
+    filterGrid->addWidget(m_input, 1, 1);
+    filterGrid->addWidget(go1, 1, 2);
+    m_right = new QRadioButton(QStringLiteral("&Right"));
+    m_down = new QRadioButton(QStringLiteral("&Down"));
+    m_right->setChecked(true);
+    auto *direction = new QHBoxLayout;
+    direction->addWidget(new QLabel(QStringLiteral("Direction :")));
+    direction->addWidget(m_right);
+    direction->addWidget(m_down);
+    filterGrid->addLayout(direction, 2, 0, 1, 3);
+    m_validate = new QCheckBox(QStringLiteral("Validate all records before saving."));
+    m_validate->setChecked(true);
+    filterGrid->addWidget(m_validate, 3, 0, 1, 3);
+    for (QPushButton *go : {go0, go1})
+        connect(go, &QPushButton::clicked, this, &TabularSheet::goClicked);
+    for (ui::DateBox *box : {m_applicable, m_input})
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, &TabularSheet::goClicked);
+    connect(m_applicable, &ui::DateBox::textChanged, this, [this] {
+        if (m_loaded && !m_filling) {
+            m_datesHeld = true;
+            m_save->setEnabled(false);
+            m_print->setEnabled(false);
+        }
+    });
+
+    auto *tipFrame = new QGroupBox(QStringLiteral(" Quick Tip "));
+    auto *tipLayout = new QVBoxLayout(tipFrame);
+    m_tip = new QLabel(kDefaultTip);
+    m_tip->setWordWrap(true);
+    tipLayout->addWidget(m_tip);
+    auto *options = new QGroupBox(QStringLiteral(" Options/Tools "));
+    auto *optionsLayout = new QHBoxLayout(options);
+    m_addRows = new QLineEdit;
+    m_addRows->setAlignment(Qt::AlignCenter);
+    m_addRows->setValidator(new QIntValidator(0, kMaxRows, m_addRows));
+    auto *add = new QPushButton(QStringLiteral("Add Rows"));
+    m_position = new QLineEdit;
+    m_position->setReadOnly(true);
+    m_position->setAlignment(Qt::AlignCenter);
+    optionsLayout->addWidget(m_addRows);
+    optionsLayout->addWidget(add);
+    optionsLayout->addWidget(new QLabel(QStringLiteral("Position :")));
+    optionsLayout->addWidget(m_position);
+    const auto addTyped = [this] { addRows(m_addRows->text().toInt()); };
+    connect(add, &QPushButton::clicked, this, addTyped);
+    connect(m_addRows, &QLineEdit::returnPressed, this, addTyped);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(tipFrame);
+    middle->addWidget(options);
+
+    m_print = new QPushButton(QStringLiteral("Print/View"));
+    m_save = new QPushButton(QStringLiteral("[Ctrl-S]   Save"));
+    m_close = new QPushButton(QStringLiteral("[Esc]  Close"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_print);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    connect(m_print, &QPushButton::clicked, this, [] {
+        ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbOKOnly + ui::vbInformation,
+                        kProgramTitle);
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { saveSheet(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { unloadForm(); });
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(filters);
+    bottom->addLayout(middle, 1);
+    bottom->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(strip);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+
+    m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // The edit box mirrors into its cell.
+        if (m_filling || m_editPanel->isHidden())
+            return;
+        m_changed = true;
+        m_cellChanged = true;
+        m_model->setText(row(), column(), text);
+    });
+    connect(m_edit, &QLineEdit::returnPressed, this, &TabularSheet::confirmEditBox);
+    m_edit->installEventFilter(this);
+}
+
+void TabularSheet::formLoad()
+{
+    const QString current = gCompanySetup->GetCurrentPayrollDateByPass();
+    m_filling = true;
+    m_applicable->setText(current);
+    m_input->setText(current);
+    m_filling = false;
+}
+
+void TabularSheet::formShown()
+{
+    if (QWidget *window = frame())
+        window->showMaximized();
+    if (!m_loaded) {
+        RefreshSheet(m_applicable->date(), m_input->date());
+        if (m_spec.jobOrderOnOpen)
+            m_jobOrder->setChecked(true);
+        scheduleAutoSave();
+    }
+}
+
+bool TabularSheet::queryUnload(ui::UnloadMode)
+{
+    leaveCell();
+    return askDiscard();
+}
+
+bool TabularSheet::askDiscard()
+{
+    if (!m_changed)
+        return true;
+    return ui::ShowMessage(kChangedQuestion, ui::vbYesNo, kProgramTitle) == ui::vbYes;
+}
+
+void TabularSheet::goClicked()
+{
+    if (!askDiscard())
+        return;
+    RefreshSheet(m_applicable->date(), m_input->date());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
+{
+    hideEditBox();
+    db::Rowset rows;
+    try {
+        rows = db::calls().call(m_spec.loadProcedure, {dateText(applicable), dateText(input)});
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        return;
+    }
+    QStringList headers;
+    for (int c = 0; c < sheetColumns() && c < rows.columns().size(); ++c)
+        headers << rows.columns().at(c).label;
+    headers << QStringLiteral("Id") << QStringLiteral("Owner");
+    m_model->setHeaders(headers);
+    QList<QStringList> cells;
+    cells.reserve(std::max<qsizetype>(rows.size(), kEmptyRows));
+    const QString blank;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList line;
+        line.reserve(sheetColumns() + 2);
+        for (int c = 0; c < sheetColumns(); ++c) {
+            const QString text = rows.text(r, c);
+            line << (m_spec.columns.at(c).amount && !text.isEmpty() ? core::FormatAmount(text, 2) : text);
+        }
+        line << rows.text(r, sheetColumns()) << rows.text(r, 0);
+        cells << line;
+    }
+    if (cells.isEmpty())
+        for (int r = 0; r < kEmptyRows; ++r)
+            cells << QStringList(sheetColumns() + 2, blank);
+    m_model->setRows(std::move(cells));
+    if (!rows.isEmpty())
+        sheetLoaded();
+    m_employees.clear();
+    m_changed = false;
+    m_datesHeld = false;
+    m_loaded = true;
+    enableControls(true);
+    setCurrent(0, 0);
+    m_grid->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells and moves
+
+int TabularSheet::sheetRows() const
+{
+    return m_model->rowCount();
+}
+
+QString TabularSheet::cell(int r, int c) const
+{
+    return m_model->text(r, c);
+}
+
+const TabularSheet::EmployeeFacts &TabularSheet::employeeFacts(const QString &empNum)
+{
+    const QString key = empNum.trimmed();
+    const auto known = m_employees.constFind(key);
+    if (known != m_employees.cend())
+        return *known;
+    EmployeeFacts facts;
+    if (!key.isEmpty()) {
+        const db::Rowset profile =
+            db::calls().call(QStringLiteral("sp_GetEmployeeAllFields"), {key, QStringLiteral("0")});
+        if (!profile.isEmpty())
+            facts = {true, profile.text(0, "YearDays"), profile.text(0, "SalarySchemeCode")};
+    }
+    return *m_employees.insert(key, facts);
+}
+
+int TabularSheet::yearDaysOf(int r)
+{
+    QString own;
+    try {
+        own = employeeFacts(cell(r, 0)).yearDays;
+    } catch (const std::exception &) {
+        own.clear();
+    }
+    return core::EffectiveYearDays(own, gCompanySetup->YearDays);
+}
+
+void TabularSheet::setCell(int r, int c, const QString &text)
+{
+    m_model->setText(r, c, text);
+}
+
+qint64 TabularSheet::recordId(int r) const
+{
+    return m_model->text(r, idColumn()).toLongLong();
+}
+
+int TabularSheet::row() const
+{
+    return m_grid->currentIndex().row();
+}
+
+int TabularSheet::column() const
+{
+    return m_grid->currentIndex().column();
+}
+
+void TabularSheet::setCurrent(int r, int c)
+{
+    if (r < 0 || r >= sheetRows())
+        return;
+    m_grid->setCurrentIndex(m_model->index(r, c));
+    m_grid->scrollTo(m_model->index(r, c));
+    m_overwrite = true;
+    m_cellChanged = false;
+    updatePosition();
+    updateTip();
+}
+
+void TabularSheet::updatePosition()
+{
+    m_position->setText(QStringLiteral("%1 of %2").arg(std::max(row(), 0) + 1).arg(sheetRows()));
+}
+
+void TabularSheet::updateTip()
+{
+    const int c = column();
+    if (m_editPanel->isHidden() && c >= 0 && c < sheetColumns())
+        m_tip->setText(m_spec.columns.at(c).tip.isEmpty() ? kDefaultTip : m_spec.columns.at(c).tip);
+}
+
+void TabularSheet::refuseAt(int r, int c, const QString &message)
+{
+    if (!message.isEmpty())
+        ui::ShowMessage(message, ui::vbInformation, kProgramTitle);
+    setCurrent(r, c);
+}
+
+void TabularSheet::showTotal(const QString &text)
+{
+    m_total->setText(text);
+}
+
+bool TabularSheet::leaveCell()
+{
+    if (!m_cellChanged)
+        return true;
+    const int r = row();
+    const int c = column();
+    if (!CellValidated(r, c)) {
+        setCurrent(r, c);
+        m_cellChanged = true;
+        return false;
+    }
+    hideEditBox();
+    m_cellChanged = false;
+    return true;
+}
+
+void TabularSheet::moveRight()
+{
+    int r = row();
+    int c = column();
+    do {
+        ++c;
+        if (c >= sheetColumns()) {
+            c = 0;
+            ++r;
+            if (r >= sheetRows()) {
+                if (sheetRows() >= kMaxRows)
+                    return;
+                m_model->appendRow(QStringList(sheetColumns() + 2, QString()));
+            }
+        }
+    } while (m_spec.columns.at(c).readOnly);
+    setCurrent(r, c);
+}
+
+void TabularSheet::moveDown()
+{
+    if (row() + 1 < sheetRows())
+        setCurrent(row() + 1, column());
+}
+
+void TabularSheet::moveSmart()
+{
+    hideEditBox();
+    m_cellChanged = false;
+    if (m_down->isChecked())
+        moveDown();
+    else
+        moveRight();
+    m_grid->setFocus();
+}
+
+void TabularSheet::showEditBox(bool focus)
+{
+    const int c = column();
+    if (c < 0 || m_spec.columns.at(c).readOnly)
+        return;
+    m_filling = true;
+    m_edit->setText(cell(row(), c));
+    m_filling = false;
+    m_editPanel->setVisible(true);
+    if (focus)
+        m_edit->setFocus();
+    m_edit->selectAll();
+    updatePosition();
+}
+
+void TabularSheet::hideEditBox()
+{
+    m_grid->setEnabled(true);
+    m_tip->setText(kDefaultTip);
+    m_editPanel->setVisible(false);
+}
+
+void TabularSheet::confirmEditBox()
+{
+    const int r = row();
+    const int c = column();
+    setCell(r, c, m_edit->text());
+    if (!CellValidated(r, c)) {
+        // The refused text stays, and so does the check before the cursor may leave.
+        setCurrent(r, c);
+        m_cellChanged = true;
+        m_edit->setFocus();
+        return;
+    }
+    moveSmart();
+}
+
+void TabularSheet::typeCharacter(const QString &text)
+{
+    const int c = column();
+    if (c < 0 || m_spec.columns.at(c).readOnly)
+        return;
+    const QString upper = text.toUpper();
+    if (!m_spec.pattern.match(upper).hasMatch())
+        return;
+    const QString current = m_overwrite ? QString() : cell(row(), c);
+    m_overwrite = false;
+    m_changed = true;
+    m_cellChanged = true;
+    QString typed = current + upper;
+    if (m_spec.timeColumns.contains(c) && typed.size() == 2)
+        typed += QLatin1Char(':');
+    setCell(row(), c, typed);
+    // The edit box follows the cell; further typing goes on in the box.
+    showEditBox(true);
+    m_edit->deselect();
+    m_edit->end(false);
+}
+
+void TabularSheet::enterOnGrid()
+{
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    int first = row();
+    int last = row();
+    for (const QModelIndex &index : selected) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    const int c = column();
+    for (int r = first; r <= last; ++r) {
+        setCurrent(r, c);
+        if (!CellValidated(r, c)) {
+            setCurrent(r, c);
+            m_cellChanged = true;
+            return;
+        }
+    }
+    moveSmart();
+}
+
+bool TabularSheet::gridKey(QKeyEvent *event)
+{
+    if (event->isAutoRepeat() && (event->modifiers() & Qt::ControlModifier))
+        return true;
+    const int key = event->key();
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_S:
+            if (!m_datesHeld)
+                saveSheet();
+            return true;
+        case Qt::Key_D:
+            deleteRows();
+            return true;
+        case Qt::Key_I:
+            insertRow();
+            return true;
+        default:
+            return false;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Escape:
+        if (!m_editPanel->isHidden())
+            hideEditBox();
+        else
+            unloadForm();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterOnGrid();
+        return true;
+    case Qt::Key_F2:
+        showEditBox(true);
+        return true;
+    case Qt::Key_Delete:
+        if (column() >= 0 && !m_spec.columns.at(column()).readOnly) {
+            setCell(row(), column(), QString());
+            m_changed = true;
+            UpdateComputation(row());
+        }
+        return true;
+    case Qt::Key_F1:
+        ui::ShowMessage(QString::number(row() + 1), ui::vbOKOnly, QString());
+        return true;
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isPrint()) {
+        typeCharacter(text);
+        return true;
+    }
+    return false;
+}
+
+bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            hideEditBox();
+            m_grid->setFocus();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isPrint()) {
+            const QString upper = text.toUpper();
+            if (!m_spec.pattern.match(upper).hasMatch())
+                return true;
+            if (m_spec.timeColumns.contains(column())) {
+                m_edit->insert(upper);
+                if (m_edit->text().size() == 2 && m_edit->cursorPosition() == 2)
+                    m_edit->insert(QStringLiteral(":"));
+                return true;
+            }
+            if (upper != text) {
+                m_edit->insert(upper);
+                return true;
+            }
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row commands
+
+void TabularSheet::ClearRow(int r)
+{
+    for (int c = 0; c < sheetColumns(); ++c)
+        m_model->setText(r, c, QString());
+    showTotal(QString());
+}
+
+void TabularSheet::addRows(int count)
+{
+    if (count <= 0)
+        return;
+    const int room = kMaxRows - sheetRows();
+    QList<QStringList> rows = m_model->rows();
+    for (int i = 0; i < std::min(count, room); ++i)
+        rows << QStringList(sheetColumns() + 2, QString());
+    const int r = row();
+    const int c = column();
+    m_model->setRows(std::move(rows));
+    setCurrent(std::max(r, 0), std::max(c, 0));
+}
+
+void TabularSheet::insertRow()
+{
+    if (sheetRows() >= kMaxRows || !leaveCell())
+        return;
+    const int r = std::max(row(), 0);
+    QList<QStringList> rows = m_model->rows();
+    rows.insert(r, QStringList(sheetColumns() + 2, QString()));
+    m_model->setRows(std::move(rows));
+    setCurrent(r, 0);
+}
+
+void TabularSheet::deleteRows()
+{
+    hideEditBox();
+    int first = row();
+    int last = row();
+    for (const QModelIndex &index : m_grid->selectionModel()->selectedIndexes()) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    if (first < 0)
+        return;
+    bool anyFilled = false;
+    bool anyStored = false;
+    for (int r = first; r <= last; ++r) {
+        anyFilled = anyFilled || !cell(r, 0).trimmed().isEmpty() || recordId(r) > 0;
+        anyStored = anyStored || recordId(r) > 0;
+    }
+    if (anyFilled && ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,
+                                     deleteQuestionTitle()) != ui::vbYes)
+        return;
+    try {
+        db::Transaction tx(db::calls());
+        for (int r = first; r <= last; ++r)
+            if (recordId(r) > 0)
+                deleteRecord(r, cell(r, ownerColumn()), recordId(r));
+        tx.commit();
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        return;
+    }
+    QList<QStringList> rows = m_model->rows();
+    for (int r = last; r >= first; --r)
+        rows.removeAt(r);
+    if (rows.isEmpty())
+        rows << QStringList(sheetColumns() + 2, QString());
+    m_model->setRows(std::move(rows));
+    setCurrent(std::min(first, sheetRows() - 1), 0);
+    if (anyStored)
+        ui::ShowMessage(deletedText(), ui::vbOKOnly, deleteQuestionTitle());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checking and saving
+
+void TabularSheet::enableControls(bool on)
+{
+    for (QWidget *control : std::as_const(m_controls))
+        control->setEnabled(on);
+    if (on && m_datesHeld) {
+        m_save->setEnabled(false);
+        m_print->setEnabled(false);
+    }
+}
+
+bool TabularSheet::allRecordsValidated()
+{
+    enableControls(false);
+    m_tip->setText(QStringLiteral("Please wait while validating all records..."));
+    const auto restore = qScopeGuard([this] {
+        enableControls(true);
+        m_tip->setText(kDefaultTip);
+    });
+    for (int r = 0; r < sheetRows(); ++r) {
+        if (rowIsBlank(r))
+            continue;
+        const RecordFailure failure = checkRecord(r);
+        if (failure.column < 0)
+            continue;
+        ui::ShowMessage(failure.message + QString::number(r + 1) + QStringLiteral("."), ui::vbOKOnly, kProgramTitle);
+        enableControls(true);
+        setCurrent(r, failure.column);
+        m_grid->setFocus();
+        return false;
+    }
+    return true;
+}
+
+bool TabularSheet::saveSheet()
+{
+    // Rows typed under the old applicable date are never stored under a new one before GO.
+    if (m_saving || m_datesHeld)
+        return false;
+    if (!leaveCell())
+        return false;
+    if (m_applicable->isEmpty() || m_input->isEmpty() || !m_applicable->date().isValid() ||
+        !m_input->date().isValid()) {
+        ui::ShowMessage(kMissingDates, ui::vbOKOnly, QString());
+        return false;
+    }
+    m_saving = true;
+    m_timer->stop();
+    const auto restore = qScopeGuard([this] {
+        m_saving = false;
+        enableControls(true);
+        scheduleAutoSave();
+    });
+    if (m_validate->isChecked() && !allRecordsValidated())
+        return false;
+    enableControls(false);
+    const QDate applicable = m_applicable->date();
+    const QDate input = m_input->date();
+    QList<std::pair<int, qint64>> stored; // the row and its id once the transaction holds
+    QList<int> dropped;
+    try {
+        const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, [&] {
+            stored.clear();
+            dropped.clear();
+            for (int r = 0; r < sheetRows(); ++r) {
+                const qint64 id = recordId(r);
+                const bool blank = cell(r, 0).trimmed().isEmpty();
+                try {
+                    if (blank) {
+                        // A stored row that was cleared or whose employee was blanked: its record goes.
+                        if (id > 0) {
+                            deleteRecord(r, cell(r, ownerColumn()), id);
+                            dropped << r;
+                        }
+                        continue;
+                    }
+                    db::Values args = saveArguments(r, applicable, input);
+                    args << id << QStringLiteral("S");
+                    const db::Rowset result = db::calls().call(saveProcedure(), args);
+                    stored << std::pair{r, result.isEmpty() ? id : result.integer(0, 0)};
+                } catch (const std::exception &e) {
+                    throw std::runtime_error(
+                        QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+                }
+            }
+        });
+        if (!saved)
+            return false;
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        return false;
+    }
+    for (const auto &[r, id] : std::as_const(stored)) {
+        m_model->setText(r, idColumn(), QString::number(id));
+        m_model->setText(r, ownerColumn(), cell(r, 0));
+    }
+    for (int r : std::as_const(dropped)) {
+        m_model->setText(r, idColumn(), QString());
+        m_model->setText(r, ownerColumn(), QString());
+    }
+    m_changed = false;
+    ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Auto-save at each full and half hour
+
+void TabularSheet::scheduleAutoSave()
+{
+    const QDateTime now = m_clock();
+    const QTime t = now.time();
+    const int secondsIntoSlot = (t.minute() % 30) * 60 + t.second();
+    const qint64 wait = (30 * 60 - secondsIntoSlot) * 1000LL - t.msec();
+    m_timer->start(static_cast<int>(std::max<qint64>(wait, 1)));
+}
+
+void TabularSheet::autoSaveTick()
+{
+    // Due in the first minute of a full or half hour, once per slot.
+    const QDateTime now = m_clock();
+    const QTime t = now.time();
+    const QDateTime slot(now.date(), QTime(t.hour(), t.minute() - t.minute() % 30));
+    if (slot.secsTo(now) >= 60 || slot == m_lastSlot)
+        return;
+    if (!m_changed || m_saving || m_datesHeld || QApplication::activeModalWidget() || ui::BusyGuard::isBusy())
+        return;
+    m_lastSlot = slot;
+    saveSheet();
+}
+
+} // namespace timekeeping_sheets

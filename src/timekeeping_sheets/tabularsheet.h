@@ -1,0 +1,231 @@
+#pragma once
+
+#include "platform/db/db.h"
+#include "platform/ui/form.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QRegularExpression>
+#include <QString>
+#include <QTableView>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+namespace ui {
+class DateBox;
+class EditGridModel;
+} // namespace ui
+
+namespace timekeeping_sheets {
+
+inline const QString kProgramTitle = QStringLiteral("Vantorin Program");
+inline const QString kDefaultTip =
+    QStringLiteral("Use arrow keys to move between cells. Press [F2] or double click to edit a cell.");
+inline const QString kChangedQuestion = QStringLiteral("Data has been changed, do you wish to exit without saving?");
+inline const QString kMissingDates =
+    QStringLiteral("Please specify APPLICABLE PAYROLL DATE and INPUT PAYROLL DATE. Data not saved.");
+// A cell that is empty or a number (thousands separators allowed).
+bool blankOrNumeric(const QString &text);
+
+inline constexpr int kMaxRows = 32767;
+inline constexpr int kEmptyRows = 49;
+
+struct SheetColumn {
+    int width = 800; // twips
+    bool readOnly = false;
+    bool amount = false; // shown "#,##0.00"
+    QString tip;
+};
+
+// What a sheet is made of: its texts, its columns and the procedures it loads and deletes through.
+struct SheetSpec {
+    QString caption;
+    QString title;
+    QString loadProcedure;
+    QList<SheetColumn> columns;
+    QRegularExpression pattern;
+    QString savingText;
+    QString savedText;
+    QSet<int> timeColumns; // typing two characters adds the ":"
+    bool showTotal = true; // the " Computed Amount " frame
+    bool jobOrderOnOpen = false; // the job-order box ticked after the first load
+};
+
+// The grid of a sheet: every move, by key or mouse, asks the sheet first; a refused leave keeps the
+// cursor where it is.
+class SheetView : public QTableView {
+    Q_OBJECT
+
+public:
+    using QTableView::QTableView;
+    std::function<bool()> beforeMove;
+    std::function<bool(QKeyEvent *)> keyHook;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+// The engine of the time-keeping sheets: one model of texts for the grid (the record id and the
+// employee it was stored under travel in two hidden trailing columns), the edit box, the moves and
+// keys, the row commands, and the save, auto-save and close cycle. A sheet supplies its columns and
+// the hooks below.
+class TabularSheet : public ui::Form {
+    Q_OBJECT
+
+public:
+    explicit TabularSheet(SheetSpec spec, QWidget *parent = nullptr);
+
+    void formLoad() override;
+    void formShown() override;
+    bool queryUnload(ui::UnloadMode mode) override;
+
+    // Loads the rows stored under the two dates (an empty date takes every date).
+    void RefreshSheet(const QDate &applicable, const QDate &input);
+    // The save cycle; true when the sheet was saved.
+    bool saveSheet();
+    // Ctrl+D on the selected rows.
+    void deleteRows();
+    void insertRow();
+    void addRows(int count);
+    // Enter on the grid: the current column checked for each selected row, then the move.
+    void enterOnGrid();
+    // The edit box's Enter.
+    void confirmEditBox();
+    // Runs the leave check of the current cell; false when refused.
+    bool leaveCell();
+
+    // The auto-save's clock and its tick (the timer fires at each full and half hour).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    void autoSaveTick();
+
+    int sheetRows() const;
+    int sheetColumns() const { return static_cast<int>(m_spec.columns.size()); }
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString &text);
+    qint64 recordId(int row) const;
+    bool dataChanged() const { return m_changed; }
+    bool datesHeld() const { return m_datesHeld; }
+
+    SheetView *grid() const { return m_grid; }
+    ui::EditGridModel *model() const { return m_model; }
+    QLineEdit *editBox() const { return m_edit; }
+    QLineEdit *txtPosition() const { return m_position; }
+    QLineEdit *txtTotal() const { return m_total; }
+    QLineEdit *txtAddRows() const { return m_addRows; }
+    QLabel *quickTip() const { return m_tip; }
+    ui::DateBox *applicableDate() const { return m_applicable; }
+    ui::DateBox *inputDate() const { return m_input; }
+    QCheckBox *chkValidate() const { return m_validate; }
+    QRadioButton *optDown() const { return m_down; }
+    QPushButton *cmdSave() const { return m_save; }
+    QCheckBox *chkJobOrder() const { return m_jobOrder; }
+    QCheckBox *chkCellMovement() const { return m_cellMovement; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The cell (its text already written) is accepted, or refused after its message.
+    virtual bool CellValidated(int row, int column) = 0;
+    // The first failing check of a row: its column and message ("... on record #"); none when it passes.
+    struct RecordFailure {
+        int column = -1;
+        QString message;
+    };
+    virtual RecordFailure checkRecord(int row) = 0;
+    virtual void UpdateComputation(int row) = 0;
+    // The save of one row and its procedure; the id column is sent by the engine.
+    virtual QString saveProcedure() const = 0;
+    virtual db::Values saveArguments(int row, const QDate &applicable, const QDate &input) const = 0;
+    // The deletion of a stored record by its id, for `empnum`.
+    virtual void deleteRecord(int row, const QString &empnum, qint64 id) = 0;
+    virtual QString deleteQuestionTitle() const = 0;
+    virtual QString deletedText() const = 0;
+    // What the sheets read of an employee, looked up once per employee and load; throws when the
+    // database does.
+    struct EmployeeFacts {
+        bool known = false;
+        QString yearDays; // the employee's own, "" for none
+        QString salaryScheme;
+    };
+    const EmployeeFacts &employeeFacts(const QString &empNum);
+    // The year days that the row's amounts divide by: the employee's own, else the company's.
+    int yearDaysOf(int row);
+    // After a load has filled the grid (a sheet that shows stored codes its own way).
+    virtual void sheetLoaded() {}
+    // Skipped by the record check.
+    virtual bool rowIsBlank(int row) const { return cell(row, 0).trimmed().isEmpty(); }
+
+    void ClearRow(int row);
+    void refuseAt(int row, int column, const QString &message);
+    void showTotal(const QString &text);
+    const SheetSpec &spec() const { return m_spec; }
+
+private:
+    void buildWindow();
+    bool gridKey(QKeyEvent *event);
+    void typeCharacter(const QString &text);
+    void showEditBox(bool focus);
+    void hideEditBox();
+    void moveSmart();
+    void moveRight();
+    void moveDown();
+    void setCurrent(int row, int column);
+    void updatePosition();
+    void updateTip();
+    void enableControls(bool on);
+    bool allRecordsValidated();
+    bool askDiscard();
+    void goClicked();
+    void scheduleAutoSave();
+    int idColumn() const { return sheetColumns(); }
+    int ownerColumn() const { return sheetColumns() + 1; }
+    int row() const;
+    int column() const;
+
+    SheetSpec m_spec;
+    ui::EditGridModel *m_model = nullptr;
+    SheetView *m_grid = nullptr;
+    QLineEdit *m_edit = nullptr;
+    QWidget *m_editPanel = nullptr;
+    QLineEdit *m_total = nullptr;
+    QLineEdit *m_position = nullptr;
+    QLineEdit *m_addRows = nullptr;
+    QLabel *m_tip = nullptr;
+    ui::DateBox *m_applicable = nullptr;
+    ui::DateBox *m_input = nullptr;
+    QCheckBox *m_validate = nullptr;
+    QCheckBox *m_jobOrder = nullptr;
+    QCheckBox *m_cellMovement = nullptr;
+    QRadioButton *m_right = nullptr;
+    QRadioButton *m_down = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_close = nullptr;
+    QList<QWidget *> m_controls;
+    QTimer *m_timer = nullptr;
+    std::function<QDateTime()> m_clock;
+    QDateTime m_lastSlot;
+
+    QHash<QString, EmployeeFacts> m_employees;
+    QWidget *m_totalFrame = nullptr;
+    bool m_loaded = false;
+    bool m_overwrite = true;
+    bool m_changed = false;     // the sheet since its load or save
+    bool m_cellChanged = false; // the current cell since it was entered
+    bool m_saving = false;
+    bool m_datesHeld = false; // the applicable date changed without GO
+    bool m_filling = false;
+};
+
+} // namespace timekeeping_sheets
