@@ -641,8 +641,10 @@ private slots:
         engine->finish();
         gCompanySetup->RefreshCompany();
         QVERIFY(gCompanySetup->Processed());
-        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE Source = 'R'"), {},
-                                      {db::col("Empnum")});
+        // (The demo's earlier halves of the year are in the month table too.)
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE Source = 'R' AND "
+                                                     "PeriodDate = ?"),
+                                      {QDate(2026, 3, 15)}, {db::col("Empnum")});
         QCOMPARE(paid.size(), 2);
         RetroRunEngine again;
         again.load();

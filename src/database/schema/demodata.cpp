@@ -1514,6 +1514,12 @@ void DemoBuilder::writeYearData()
         }
         return Decimal();
     };
+    // Basic pay already in the history (the step increment's halves paid at the old rate) stays.
+    QSet<QString> paidBasic;
+    const db::Rowset basics = m_db.query(QStringLiteral("SELECT Empnum, PayrollDate FROM tbpDataYear WHERE Code = '001'"),
+                                         {}, {db::col("Empnum"), db::col("PayrollDate", db::ColumnType::Date)});
+    for (int i = 0; i < basics.size(); ++i)
+        paidBasic.insert(basics.text(i, 0) + QLatin1Char('|') + basics.date(i, 1).toString(Qt::ISODate));
     for (const QDate &p : halves) {
         period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
         for (const Employee &e : m_employees) {
@@ -1533,6 +1539,9 @@ void DemoBuilder::writeYearData()
                 {"001", basic}, {"301", sss}, {"302", phic}, {"303", hdmf}, {"304", tax}};
             for (const auto &[code, value] : lines) {
                 if (value == Decimal() && QLatin1String(code) != QLatin1String("001"))
+                    continue;
+                if (QLatin1String(code) == QLatin1String("001")
+                    && paidBasic.contains(e.empnum + QLatin1Char('|') + p.toString(Qt::ISODate)))
                     continue;
                 const db::Values row{e.empnum, p, p, QLatin1String(code), QLatin1String(e.department->code), e.section,
                                      value, QLatin1String(code) == QLatin1String("001") ? monthly : Decimal(),
