@@ -10,6 +10,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/login/clscurrentuser.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -214,9 +215,7 @@ const int kTabFocus[] = {4, 14, 24, 72, 40, -1, -1, -1, -1, -1};
 const char *const kFileCaptions[] = {"Service Record", "Medical Record", "Trainings", "Examinations", "Education",
                                      "Allowance", "Memberships", "Accomplishments", "Attendance", "Overtime"};
 
-const QString kFieldColours = QStringLiteral(
-    "QLineEdit { background: rgb(242, 240, 255); color: black; } "
-    "QLineEdit:focus { background: rgb(174, 220, 242); color: rgb(0, 0, 128); }");
+const QString kFieldColours = ui::entryFieldStyle();
 
 QString trimmedCaption(const char *caption)
 {

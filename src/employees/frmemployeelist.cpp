@@ -3,6 +3,7 @@
 #include "core/flags.h"
 #include "employees/employeelistmodel.h"
 #include "platform/db/calls.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -64,8 +65,7 @@ frmEmployeeList::frmEmployeeList(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(true);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: black; } "
-                                           "QLineEdit:focus { background: rgb(174, 220, 242); color: rgb(0, 0, 128); }"));
+    m_search->setStyleSheet(ui::entryFieldStyle());
 
     const char *captions[] = {"Unselect All",         "Swap",  "Refresh List",         "Select All",
                               "Permanent Deletion",   "Close", "Activate Employee(s)", "Resign Employee(s)"};

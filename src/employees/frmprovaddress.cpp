@@ -3,6 +3,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
@@ -66,8 +67,7 @@ frmProvAddress::frmProvAddress(QWidget *parent)
     m_description->setMaximumHeight(60);
     for (QPushButton *b : {m_cmdLookup, m_cmdSave, m_cmdClear, m_cmdBack})
         b->setAutoDefault(false);
-    const QString colours = QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: black; } "
-                                           "QLineEdit:focus { background: rgb(174, 220, 242); color: rgb(0, 0, 128); }");
+    const QString colours = ui::entryFieldStyle();
     for (QLineEdit *box : {m_street, m_barangay, m_zip}) {
         box->setStyleSheet(colours);
         provBackQuote(box);

@@ -240,14 +240,7 @@ void frmSpecialPayroll::computeGrandTotal()
             total += core::Decimal::parse(cell).value_or(core::Decimal());
     }
     // Plain form: no separators, no trailing zeros.
-    QString text = total.toString(4);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    m_total->setText(text);
+    m_total->setText(total.toPlainText());
 }
 
 void frmSpecialPayroll::clickCell(int row, int column)

@@ -345,7 +345,7 @@ struct BankEmployee {
 
 // The layout of one bank's file. No bank has given its own yet: every format writes this one, a
 // header "H" (company account, credit date, records, total in centavos) and a line "D" per employee
-// (account, amount in centavos, name). A bank's specification becomes a layout of its own here.
+// (account, amount in centavos, name). Another bank's file format becomes a layout of its own here.
 struct BankLayout {
     QString (*header)(files::FileProblems &, const QString &companyAccount, const QDate &credit, int records,
                       Decimal total);
