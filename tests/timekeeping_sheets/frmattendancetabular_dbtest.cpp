@@ -268,7 +268,8 @@ private slots:
                         QStringLiteral("ABSENCES ENTRY"));
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source = 'S'"), QStringList{"4"});
-        QCOMPARE(f->sheetRows(), 2);
+        QCOMPARE(f->sheetRows(), 3); // the last row is emptied, not removed
+        QCOMPARE(f->recordId(2), 0);
 
         // A typed row without a record: asked, removed, nothing reported.
         fillRow(f, 1, "0002", "7", "1");
@@ -276,7 +277,7 @@ private slots:
         messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,
                         QStringLiteral("ABSENCES ENTRY"), ui::vbYes);
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(f->sheetRows(), 1);
+        QCOMPARE(f->sheetRows(), 2);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source IN ('S', 'E') ORDER BY DayText"),
                  (QStringList{"4", "9"}));
     }
