@@ -184,6 +184,12 @@ private slots:
         QCOMPARE(f->cell(1, 0), QString());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(1, 0));
 
+        // F12 lists the column widths.
+        messages.expect(QStringLiteral("795, 3000, 1080, 720, 1230, 600, 720, 600, 600, 600, 645, 780, 600, 600, 600, "
+                                       "1170, 1740, 1350, 1245, 1845, 1020, 975, 1095, 1170, 1095, 1035, 1170, "),
+                        ui::vbOKOnly, QStringLiteral("Malvery"));
+        QTest::keyClick(f->grid(), Qt::Key_F12);
+
         // Closing with typed rows asks; No keeps the sheet.
         messages.expect(QStringLiteral("Data has been changed, do you wish to exit without saving?"), ui::vbYesNo,
                         kProgram, ui::vbNo);

@@ -10,6 +10,8 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/frmprogresswait.h"
+#include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
@@ -43,6 +45,7 @@ QList<std::pair<QString, qint64>> g_loaded;
 QStringList g_saved;
 qint64 g_nextId = 100;
 std::function<void()> g_duringSave;
+std::function<void()> g_duringLoad;
 
 void registerSheetCalls()
 {
@@ -56,6 +59,8 @@ void registerSheetCalls()
     r.addProcedure({QStringLiteral("test_GetFakeSheet"), {db::D("ApplicablePayrollDate"), db::D("PayrollDate")},
                     columns, QStringLiteral("tests")},
                    [columns](db::ProcedureContext &) {
+                       if (g_duringLoad)
+                           g_duringLoad();
                        db::Rowset rows(columns);
                        for (const auto &[text, id] : std::as_const(g_loaded)) {
                            QVariantList line(kColumns + 1);
@@ -326,6 +331,7 @@ private slots:
         g_saved.clear();
         g_nextId = 100;
         g_duringSave = nullptr;
+        g_duringLoad = nullptr;
         m_area = new QMdiArea;
         m_host = new ui::FormHost(m_area);
         m_host->registerForm<FakeSheet>(QStringLiteral("frmFakeSheet"), ui::FormKind::MdiChild);
@@ -339,6 +345,7 @@ private slots:
         m_area = nullptr;
         m_db.reset();
         g_duringSave = nullptr;
+        g_duringLoad = nullptr;
     }
 
     void keyScenarios_data()
@@ -394,24 +401,33 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmFakeSheet")));
     }
 
-    // During a save the grid and buttons are off and the progress window names the row; afterwards
-    // all comes back.
-    void controlsDuringASave()
+    // During a save the grid and buttons are off and the progress window names the last row saved;
+    // afterwards all comes back. While a load runs the banner stands in for the grid.
+    void duringASaveAndALoad()
     {
         FakeMessages messages;
         FakeSheet *f = open();
         f->setCell(0, 0, QStringLiteral("A"));
-        f->setCell(1, 0, QStringLiteral("B"));
+        f->setCell(2, 0, QStringLiteral("B"));
         QStringList seen;
         g_duringSave = [&] {
+            const ui::frmProgressWait *window = ui::progressWindow();
             seen << QString::number(f->grid()->isEnabled()) + QString::number(f->cmdSave()->isEnabled()) +
-                        QString::number(f->applicableDate()->isEnabled());
+                        QString::number(f->applicableDate()->isEnabled()) + QStringLiteral(" ") +
+                        (window ? window->label()->text() : QString());
         };
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
-        QCOMPARE(seen, (QStringList{"000", "000"}));
+        QCOMPARE(seen, (QStringList{"000 Please wait while updating fake records...", "000 Saving record #1..."}));
+        QVERIFY(!ui::progressWindow());
         QVERIFY(f->grid()->isEnabled());
         QVERIFY(f->cmdSave()->isEnabled());
+
+        bool gridShown = true;
+        g_duringLoad = [&] { gridShown = f->grid()->isVisibleTo(f); };
+        f->RefreshSheet(QDate(2025, 3, 15), QDate(2025, 3, 15));
+        QVERIFY(!gridShown);
+        QVERIFY(f->grid()->isVisibleTo(f));
     }
 
     // The auto-save: at 10:00:00 and at 10:30:00 once each when there is something to save; never at
