@@ -2,7 +2,6 @@
 
 #include "core/exactamount.h"
 #include "core/formats.h"
-#include "core/numbers.h"
 #include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
@@ -11,7 +10,6 @@
 #include "session/formerrors.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QRadioButton>
 
 using timekeeping_sheets::SheetColumn;
