@@ -191,6 +191,11 @@ void registerFormCommands(CommandDispatcher &d, ui::FormHost &host, const Comman
     department("keyEmployeesNightDiffDepartment", "frmNightDiff");
     allEmployees("keyEmployeesNightDiffA2Z", "frmNightDiff");
     plain("keyEmployeesNightDiffTabular", "frmNightDiffTabular");
+    plain("keyEmployeesUndertimeTabular", "frmUndertimeTabular");
+    d.setHandler(QStringLiteral("keyEmployeesWorkDaysTabular"), [h] {
+        h->properties(QStringLiteral("frmWorkingDaysTabular")).set(QStringLiteral("Mode"), 1);
+        openings::plain(*h, QStringLiteral("frmWorkingDaysTabular"));
+    });
     // The worksheet import of each kind: a new kind reloads the form.
     for (const auto &[key, kind] : {std::pair{"keyEmployeesAttendanceImport", "1"}, std::pair{"keyEmployeesOvertimeImport", "2"},
                                     std::pair{"keyEmployeesNightDiffImport", "3"}}) {

@@ -59,6 +59,7 @@
 #include "timekeeping/frmimportabsences.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
+#include "timekeeping_sheets/frmundertimetabular.h"
 
 #include <QMdiArea>
 
@@ -115,6 +116,8 @@ void registerForms(ui::FormHost &host)
     frmAttendanceTabular::registerWith(host);
     frmOvertimeTabular::registerWith(host);
     frmNightDiffTabular::registerWith(host);
+    frmUndertimeTabular::registerWith(host);
+    frmWorkingDaysTabular::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

@@ -213,6 +213,8 @@ constexpr MenuRow kRows[] = {
     {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffTabular", "Tabular Entry...", Cmd, kOn, kShown, kVariant8},
     {"keyEmployeesNightDiffEntry", "keyEmployeesNightDiffImport", "Import from Worksheet...",
      Cmd, kOn, kShown, kVariant8},
+    {"keyFile", "keyEmployeesUndertimeTabular", "Lates / Undertime Tabular Entry...", Cmd, kOn, kShown, kVariant8},
+    {"keyFile", "keyEmployeesWorkDaysTabular", "Working Days Tabular Entry...", Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesServiceRecordIndividual", "Service Record", Cmd, kOn, kShown, kAlways},
     {"keyFile", "keyEmployeesServiceRecordDepartment", "Service Record by Department", Cmd, kOn, kHidden, kAlways},
     {"keyFile", "keyEmployeesLongevityStepsIndividual", "Longevity Steps", Cmd, right(&U::ViewLongevity), kShown, kLongevity},

@@ -62,6 +62,8 @@ const PlaceholderTarget kTargets[] = {
     {"frmAttendanceTabular", Child, "Tabular Absences Data Entry", ""},
     {"frmOvertimeTabular", Child, "Tabular Overtime Data Entry", ""},
     {"frmNightDiffTabular", Child, "Tabular Night Differential  Data Entry", ""},
+    {"frmUndertimeTabular", Child, "Lates / Undertime Tabular Entry", ""},
+    {"frmWorkingDaysTabular", Child, "Working Days Tabular Entry", ""},
     {"frmOtherDepartmentWorkloadEntry", Child, "Other Department Workload", "EmpNum"},
     {"frmImportAbsences", Child, "Import External Data", "FormType"},
     // Adjustments after processing

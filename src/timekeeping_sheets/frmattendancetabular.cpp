@@ -37,6 +37,7 @@ timekeeping_sheets::SheetSpec attendanceSpec()
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./,-]$"));
     s.savingText = QStringLiteral("Please wait while updating absences records...");
     s.savedText = QStringLiteral("Attendance records has been succesfully saved.");
+    s.widthsOnF12 = true;
     s.columns = {
         editable(795, "Enter Employee Number and press [ENTER] to get NAME and BASIC RATE."),
         locked(3000, "Employee's NAME."),

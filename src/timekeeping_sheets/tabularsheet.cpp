@@ -8,6 +8,8 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/frmprogresswait.h"
+#include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "timekeeping/periodsave.h"
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -256,9 +259,20 @@ void TabularSheet::buildWindow()
     bottom->addLayout(middle, 1);
     bottom->addLayout(buttons);
 
+    // Behind the grid, seen while a load hides it.
+    m_banner = new QLabel(QStringLiteral("Loading list..."));
+    m_banner->setAlignment(Qt::AlignCenter);
+    QFont bannerFont(QStringLiteral("Arial Black"));
+    bannerFont.setPointSize(30);
+    bannerFont.setBold(true);
+    m_banner->setFont(bannerFont);
+    m_gridStack = new QStackedWidget;
+    m_gridStack->addWidget(m_grid);
+    m_gridStack->addWidget(m_banner);
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(strip);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_gridStack, 1);
     layout->addLayout(bottom);
 
     m_controls = {m_grid, filters, tipFrame, options, m_print, m_save, m_close};
@@ -322,9 +336,15 @@ void TabularSheet::goClicked()
 void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
 {
     hideEditBox();
+    m_gridStack->setCurrentWidget(m_banner);
+    m_banner->repaint();
+    const auto showGrid = qScopeGuard([this] { m_gridStack->setCurrentWidget(m_grid); });
     db::Rowset rows;
     try {
-        rows = db::calls().call(m_spec.loadProcedure, {dateText(applicable), dateText(input)});
+        db::Values args{dateText(applicable), dateText(input)};
+        for (const QString &argument : std::as_const(m_spec.loadArguments))
+            args << argument;
+        rows = db::calls().call(m_spec.loadProcedure, args);
     } catch (const std::exception &e) {
         ShowCallError(e);
         return;
@@ -592,10 +612,14 @@ void TabularSheet::enterOnGrid()
 
 bool TabularSheet::gridKey(QKeyEvent *event)
 {
-    if (event->isAutoRepeat() && (event->modifiers() & Qt::ControlModifier))
+    const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (event->isAutoRepeat() && ctrlOnly)
         return true;
     const int key = event->key();
-    if (event->modifiers() & Qt::ControlModifier) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+        // Ctrl alone; with Shift or Alt held too these keys do nothing.
+        if (!ctrlOnly)
+            return key == Qt::Key_S || key == Qt::Key_D || key == Qt::Key_I;
         switch (key) {
         case Qt::Key_S:
             if (!m_datesHeld)
@@ -635,6 +659,14 @@ bool TabularSheet::gridKey(QKeyEvent *event)
     case Qt::Key_F1:
         ui::ShowMessage(QString::number(row() + 1), ui::vbOKOnly, QString());
         return true;
+    case Qt::Key_F12:
+        if (m_spec.widthsOnF12) {
+            QString widths;
+            for (const SheetColumn &c : std::as_const(m_spec.columns))
+                widths += QString::number(c.width) + QStringLiteral(", ");
+            ui::ShowMessage(widths, ui::vbOKOnly, QString());
+        }
+        return true;
     case Qt::Key_Backspace:
         return true;
     default:
@@ -648,6 +680,23 @@ bool TabularSheet::gridKey(QKeyEvent *event)
     return false;
 }
 
+void TabularSheet::keyPressEvent(QKeyEvent *event)
+{
+    // The keys of the window, for a control that leaves them alone (a check box, a date, a button).
+    const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    if (ctrlOnly && event->key() == Qt::Key_S) {
+        if (!event->isAutoRepeat() && m_save->isEnabled())
+            saveSheet();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_close->isEnabled())
+            unloadForm();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
 bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
@@ -657,6 +706,10 @@ bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
             m_grid->setFocus();
             return true;
         }
+        // Ctrl+S, Ctrl+D and Ctrl+I are the edit box's own keys: nothing is saved, deleted or inserted.
+        if (key->modifiers() & Qt::ControlModifier &&
+            (key->key() == Qt::Key_S || key->key() == Qt::Key_D || key->key() == Qt::Key_I))
+            return true;
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint()) {
             const QString upper = text.toUpper();
@@ -742,11 +795,13 @@ void TabularSheet::deleteRows()
         ShowCallError(e);
         return;
     }
+    // The rows leave the grid, except its last row, which is emptied: the grid keeps a row.
     QList<QStringList> rows = m_model->rows();
-    for (int r = last; r >= first; --r)
+    const bool lastRow = last == rows.size() - 1;
+    if (lastRow)
+        rows.last() = QStringList(sheetColumns() + 2, QString());
+    for (int r = lastRow ? last - 1 : last; r >= first; --r)
         rows.removeAt(r);
-    if (rows.isEmpty())
-        rows << QStringList(sheetColumns() + 2, QString());
     m_model->setRows(std::move(rows));
     setCurrent(std::min(first, sheetRows() - 1), 0);
     if (anyStored)
@@ -815,12 +870,23 @@ bool TabularSheet::saveSheet()
     const QDate input = m_input->date();
     QList<std::pair<int, qint64>> stored; // the row and its id once the transaction holds
     QList<int> dropped;
+    // The progress window, from the first statement until the save has ended either way.
+    bool progress = false;
+    const auto closeProgress = qScopeGuard([this, &progress] {
+        if (progress)
+            ui::HideProgressWindow(this, false);
+    });
     try {
         const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, [&] {
             stored.clear();
             dropped.clear();
+            QString opening = m_spec.savingText;
+            if (opening.endsWith(QStringLiteral("...")))
+                opening.chop(3); // the window adds them
+            ui::ShowProgressWindow(this, opening, false);
+            progress = true;
             for (int r = 0; r < sheetRows(); ++r) {
-                const qint64 id = recordId(r);
+                qint64 id = recordId(r);
                 const bool blank = cell(r, 0).trimmed().isEmpty();
                 try {
                     if (blank) {
@@ -831,10 +897,17 @@ bool TabularSheet::saveSheet()
                         }
                         continue;
                     }
+                    const QString owner = cell(r, ownerColumn());
+                    if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
+                        // Given to another employee: the first one's record goes, the row is stored anew.
+                        deleteRecord(r, owner, id);
+                        id = 0;
+                    }
                     db::Values args = saveArguments(r, applicable, input);
                     args << id << QStringLiteral("S");
                     const db::Rowset result = db::calls().call(saveProcedure(), args);
                     stored << std::pair{r, result.isEmpty() ? id : result.integer(0, 0)};
+                    showSavingRecord(r);
                 } catch (const std::exception &e) {
                     throw std::runtime_error(
                         QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
@@ -857,7 +930,19 @@ bool TabularSheet::saveSheet()
     }
     m_changed = false;
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
+    sheetSaved();
     return true;
+}
+
+void TabularSheet::showSavingRecord(int r)
+{
+    ui::frmProgressWait *window = ui::progressWindow();
+    if (!window)
+        return;
+    window->setDisplayText(QStringLiteral("Saving record #%1").arg(r + 1));
+    // The window is repainted now and then; the grid and the buttons are off meanwhile.
+    if (r % 100 == 0)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // ---------------------------------------------------------------------------------------------

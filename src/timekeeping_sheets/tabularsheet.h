@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QStackedWidget;
 class QTimer;
 
 namespace ui {
@@ -52,6 +54,7 @@ struct SheetSpec {
     QString caption;
     QString title;
     QString loadProcedure;
+    QStringList loadArguments; // sent after the two dates
     QList<SheetColumn> columns;
     QRegularExpression pattern;
     QString savingText;
@@ -59,6 +62,7 @@ struct SheetSpec {
     QSet<int> timeColumns; // typing two characters adds the ":"
     bool showTotal = true; // the " Computed Amount " frame
     bool jobOrderOnOpen = false; // the job-order box ticked after the first load
+    bool widthsOnF12 = false;    // F12 lists the column widths
 };
 
 // The grid of a sheet: every move, by key or mouse, asks the sheet first; a refused leave keeps the
@@ -135,6 +139,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     // The cell (its text already written) is accepted, or refused after its message.
     virtual bool CellValidated(int row, int column) = 0;
     // The first failing check of a row: its column and message ("... on record #"); none when it passes.
@@ -163,6 +168,8 @@ protected:
     int yearDaysOf(int row);
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}
+    // After a save went through and its message was shown.
+    virtual void sheetSaved() {}
     // Skipped by the record check.
     virtual bool rowIsBlank(int row) const { return cell(row, 0).trimmed().isEmpty(); }
 
@@ -188,6 +195,8 @@ private:
     bool askDiscard();
     void goClicked();
     void scheduleAutoSave();
+    // The progress window's text once row `r` is saved.
+    void showSavingRecord(int r);
     int idColumn() const { return sheetColumns(); }
     int ownerColumn() const { return sheetColumns() + 1; }
     int row() const;
@@ -196,6 +205,8 @@ private:
     SheetSpec m_spec;
     ui::EditGridModel *m_model = nullptr;
     SheetView *m_grid = nullptr;
+    QStackedWidget *m_gridStack = nullptr;
+    QLabel *m_banner = nullptr;
     QLineEdit *m_edit = nullptr;
     QWidget *m_editPanel = nullptr;
     QLineEdit *m_total = nullptr;

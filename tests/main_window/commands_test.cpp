@@ -739,6 +739,8 @@ private slots:
         row("keyEmployeesAttendanceTabular", "frmAttendanceTabular", false, "");
         row("keyEmployeesOvertimeTabular", "frmOvertimeTabular", false, "");
         row("keyEmployeesNightDiffTabular", "frmNightDiffTabular", false, "");
+        row("keyEmployeesUndertimeTabular", "frmUndertimeTabular", false, "");
+        row("keyEmployeesWorkDaysTabular", "frmWorkingDaysTabular", false, "1");
     }
 
     void formOpening()

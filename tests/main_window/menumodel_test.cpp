@@ -103,12 +103,12 @@ class MenuModelTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The catalogue holds every row once: 356 rows with 287 distinct keys, and the submenu of the
+    // The catalogue holds every row once: 358 rows with 289 distinct keys, and the submenu of the
     // maintenance lists; each parent is a submenu row that comes before its items.
     void catalogueShape()
     {
         const auto rows = menuCatalogue();
-        QCOMPARE(rows.size(), std::size_t(356));
+        QCOMPARE(rows.size(), std::size_t(358));
         QSet<QString> keys;
         QSet<QString> submenus;
         QSet<QString> parents;
@@ -134,9 +134,9 @@ private slots:
             else
                 ++commands;
         }
-        QCOMPARE(keys.size(), 287);
+        QCOMPARE(keys.size(), 289);
         QCOMPARE(submenus.size(), 67);
-        QCOMPARE(commands, 220);
+        QCOMPARE(commands, 222);
         QCOMPARE(submenus, parents);
     }
 
@@ -236,7 +236,8 @@ private slots:
         QVERIFY(!model.find("keyEmployeesInsurancesTabular")->enabled);
         for (const char *key : {"keyEmployeesLoansTabular", "keyEmployeesOtherEarningsTabular",
                                 "keyEmployeesEarningDeductionsTabular", "keyEmployeesAttendanceTabular",
-                                "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular"})
+                                "keyEmployeesOvertimeTabular", "keyEmployeesNightDiffTabular",
+                                "keyEmployeesUndertimeTabular", "keyEmployeesWorkDaysTabular"})
             QVERIFY2(model.find(key)->enabled, key);
     }
 
@@ -336,6 +337,8 @@ private slots:
              {"keyEmployeesAttendanceIndividual", "shown under keyEmployeesAttendanceEntry"},
              {"keyEmployeesAttendanceDepartment", "hidden under keyEmployeesAttendanceEntry"},
              {"keyEmployeesOvertimeTabular", "shown under keyEmployeesOvertimeEntry"},
+             {"keyEmployeesUndertimeTabular", "shown under keyFile"},
+             {"keyEmployeesWorkDaysTabular", "shown under keyFile"},
              {"keyEmployeesNightDiffDepartment", "hidden under keyEmployeesNightDiffEntry"},
              {"keyRemindComputationStatus", "shown under keyActivities"},
              {"keyTaxReportsW2", "hidden under keyTaxReportsAnnual"},
@@ -466,6 +469,7 @@ private slots:
                               "keyEmployeeSalaryDeduction", "keyEmployeesData", "keyEmployeesAllowanceIndividual",
                               "keyEmployeesAllowanceDepartment", "-", "keyPayrollData", "keyPayrollDataDepartment", "-",
                               "keyEmployeesAttendanceEntry", "keyEmployeesOvertimeEntry", "keyEmployeesNightDiffEntry",
+                              "keyEmployeesUndertimeTabular", "keyEmployeesWorkDaysTabular",
                               "keyEmployeesServiceRecordIndividual", "keyEmployeesServiceRecordDepartment", "-",
                               "keyRemittanceEntry", "-", "keyExit"}));
         QCOMPARE(childrenOf(variant8, "keyTaxReportsAnnual"),

@@ -184,6 +184,12 @@ private slots:
         QCOMPARE(f->cell(1, 0), QString());
         QCOMPARE(f->grid()->currentIndex(), f->model()->index(1, 0));
 
+        // F12 lists the column widths.
+        messages.expect(QStringLiteral("795, 3000, 1080, 720, 1230, 600, 720, 600, 600, 600, 645, 780, 600, 600, 600, "
+                                       "1170, 1740, 1350, 1245, 1845, 1020, 975, 1095, 1170, 1095, 1035, 1170, "),
+                        ui::vbOKOnly, QStringLiteral("Malvery"));
+        QTest::keyClick(f->grid(), Qt::Key_F12);
+
         // Closing with typed rows asks; No keeps the sheet.
         messages.expect(QStringLiteral("Data has been changed, do you wish to exit without saving?"), ui::vbYesNo,
                         kProgram, ui::vbNo);
@@ -268,7 +274,8 @@ private slots:
                         QStringLiteral("ABSENCES ENTRY"));
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source = 'S'"), QStringList{"4"});
-        QCOMPARE(f->sheetRows(), 2);
+        QCOMPARE(f->sheetRows(), 3); // the last row is emptied, not removed
+        QCOMPARE(f->recordId(2), 0);
 
         // A typed row without a record: asked, removed, nothing reported.
         fillRow(f, 1, "0002", "7", "1");
@@ -276,7 +283,7 @@ private slots:
         messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,
                         QStringLiteral("ABSENCES ENTRY"), ui::vbYes);
         QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(f->sheetRows(), 1);
+        QCOMPARE(f->sheetRows(), 2);
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer WHERE Source IN ('S', 'E') ORDER BY DayText"),
                  (QStringList{"4", "9"}));
     }

@@ -57,6 +57,10 @@ Rowset saveWorkPay(ProcedureContext &c)
     for (int i : {3, 4, 5, 6, 7})
         if (c.amount(i) < core::Decimal())
             c.refuse(QStringLiteral("Employee %1: a negative amount cannot be kept.").arg(empnum), kWarning);
+    // A sheet's own row; the other sources keep rows of their own that a sheet never writes.
+    const QString source = c.text(12).trimmed().toUpper();
+    if (source != u"S" && source != u"F" && source != u"I")
+        c.refuse(QStringLiteral("Source %1 is not kept by the work-pay sheets.").arg(c.text(12)), kWarning);
     const QStringList columns{QStringLiteral("Empnum"),        QStringLiteral("Code"),
                               QStringLiteral("RowNum"),        QStringLiteral("Rate"),
                               QStringLiteral("AmountDay"),     QStringLiteral("AmountHour"),
@@ -66,7 +70,7 @@ Rowset saveWorkPay(ProcedureContext &c)
                               QStringLiteral("EncodedBy")};
     const Values values{empnum,      code,        c.integer(2), c.amount(3), c.amount(4),  c.amount(5),
                         c.amount(6), c.amount(7), dateOrNull(c.date(8)), c.text(9), c.date(10),
-                        QStringLiteral("S"), period::userOf(c)};
+                        source, period::userOf(c)};
     const qint64 id = c.integer(11);
     if (id > 0) {
         // A sheet row updates only a time-keeping record, never data entry's.
@@ -169,7 +173,7 @@ void registerTimekeepingSheetProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
                            {K("Empnum"), K("Code"), I("RowNum"), N("Rate"), N("AmountDay"), N("AmountHour"),
                             N("AmountMinutes"), N("Amount"), D("ApplicablePayrollDate"), T("Flag"), D("PayrollDate"),
-                            opt(I("BufferId"), 0)},
+                            opt(I("BufferId"), 0), opt(T("Source"), QStringLiteral("S"))},
                            {col("BufferId", ColumnType::Integer)},
                            owner},
                           saveWorkPay);
