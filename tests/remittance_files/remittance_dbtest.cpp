@@ -382,6 +382,12 @@ private slots:
             month(e, "301", "1500.00");
         }
         exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"), {pay});
+        // Gomez's deductions exceed his pay: nothing is credited to his account.
+        employee(QStringLiteral("B006"), QStringLiteral("Gomez"), QStringLiteral("Rey"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '6060' WHERE Empnum = 'B006'"));
+        month(QStringLiteral("B006"), "001", "1000.00");
+        month(QStringLiteral("B006"), "601", "1500.00");
         db::Values args(30, QString());
         args[13] = QStringLiteral("R@");
         args[14] = QStringLiteral("01/15/2025");
@@ -411,13 +417,16 @@ private slots:
             QCOMPARE(bankRows(report(name, v), "BankAccount", "Amount"), bankFileRows(lines));
             QCOMPARE(bankRows(report(name, v), "BankAccount", "Amount").size(), lines.first().mid(25, 6).toInt());
         }
+        // So do the bank remittance reports of the half.
+        for (const char *name : {"BANKREMITTANCEREPORTSA2Z.RPT", "BANKREMITTANCEREPORTS.RPT"})
+            QCOMPARE(bankRows(report(name, v), "BankAccount", "NetPay"), bankFileRows(lines));
 
         // A multi-company site: the file of company 01 leaves out the other company's employee, and so
         // do the reports of company 01.
         employee(QStringLiteral("B005"), QStringLiteral("Fajardo"), QStringLiteral("Pia"), QString(), QString(),
                  QStringLiteral("R"));
         exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321', CompanyCode = '02' WHERE Empnum = 'B005'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '01' WHERE Empnum IN ('B001', 'B002', 'B003', 'B004')"));
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '01' WHERE Empnum IN ('B001', 'B002', 'B003', 'B004', 'B006')"));
         month(QStringLiteral("B005"), "001", "9000.00");
         exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, BankAccount, PayrollDate, PayrollDate2, IsFirstHalf)"
                             " VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1)"),
