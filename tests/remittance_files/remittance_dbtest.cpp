@@ -109,6 +109,24 @@ class RemittanceDbTest : public QObject {
                                                values, context);
     }
 
+    // A second company (02, Fajardo's) beside the first (01, the other bank employees), or back to one.
+    void multiCompanySite(bool on)
+    {
+        if (on) {
+            exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, BankAccount, PayrollDate, PayrollDate2,"
+                                " IsFirstHalf) VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1)"),
+                 {QDate(2025, 1, 15), QDate(2025, 1, 31)});
+            exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
+                                " WHERE Empnum LIKE 'B%'"));
+        } else {
+            exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'B%'"));
+            exec(QStringLiteral("DELETE FROM tbcCompanySetup WHERE Code = '02'"));
+        }
+        exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ISMULTIPLECOMPANY', ?)"),
+             {on ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+
     // The "D" lines of a bank file as "account amount".
     static QStringList bankFileRows(const QStringList &lines)
     {
@@ -425,14 +443,9 @@ private slots:
         // do the reports of company 01.
         employee(QStringLiteral("B005"), QStringLiteral("Fajardo"), QStringLiteral("Pia"), QString(), QString(),
                  QStringLiteral("R"));
-        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321', CompanyCode = '02' WHERE Empnum = 'B005'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '01' WHERE Empnum IN ('B001', 'B002', 'B003', 'B004', 'B006')"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321' WHERE Empnum = 'B005'"));
         month(QStringLiteral("B005"), "001", "9000.00");
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, BankAccount, PayrollDate, PayrollDate2, IsFirstHalf)"
-                            " VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1)"),
-             {pay, QDate(2025, 1, 31)});
-        exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ISMULTIPLECOMPANY', '1')"));
+        multiCompanySite(true);
         args[29] = QStringLiteral("01");
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
@@ -443,10 +456,36 @@ private slots:
         QCOMPARE(bankRows(report("BANKTRANSMITTAL.RPT", v, QStringLiteral("02")), "BankAccount", "Amount"),
                  bankFileRows(diskLines()));
         QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 9000.00")});
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        multiCompanySite(false);
         exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'B%'"));
-        exec(QStringLiteral("DELETE FROM tbcCompanySetup WHERE Code = '02'"));
+    }
+
+    // The 13th-month bank file and its transmittal, on a single-company site and for one company of a
+    // multi-company site.
+    void thirteenthMonthBankFileAndTransmittal()
+    {
+        const QDate december(2025, 12, 15);
+        for (const auto &[empnum, amount] : {std::pair{"B001", "10000.50"}, {"B002", "9000.00"}, {"B004", "8000.00"},
+                                             {"B005", "7000.00"}})
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
+                                " VALUES ('505', ?, ?, ?, ?)"),
+                 {december, QString::fromLatin1(empnum), dec(amount), dec(amount)});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const QStringList v = values(QStringLiteral("12/15/2025"), QStringLiteral("12/15/2025"));
+        d().exec(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 10000.50"),
+                                                         QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
+        QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v), "BankAccount", "Amount"), bankFileRows(diskLines()));
+        multiCompanySite(true);
+        args[29] = QStringLiteral("01");
+        d().exec(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()).size(), 2);
+        QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v, QStringLiteral("01")), "BankAccount", "Amount"),
+                 bankFileRows(diskLines()));
+        multiCompanySite(false);
+        exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
     }
 
     // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by
