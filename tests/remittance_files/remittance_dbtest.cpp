@@ -299,6 +299,23 @@ private slots:
             }
             QCOMPARE(rows, fileRecords);
         }
+        // On a multi-company site the R-3 of company 01 and its quarterly report hold its employees only.
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"
+                            " WHERE Empnum LIKE 'E%'"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"));
+        DisketteCompany first = company();
+        first.multipleCompany = true;
+        first.companyCode = QStringLiteral("01");
+        QVERIFY(clsDiskette(d()).GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                                QStringLiteral("03/31/2025"), first));
+        QCOMPARE(diskLines().size(), 3);
+        QCOMPARE(diskLines().at(1).mid(33, 10), QStringLiteral("3412345678"));
+        const auto ofFirst = report("SSSQUARTERLYREPORT.RPT", quarterly, QStringLiteral("01"));
+        QCOMPARE(ofFirst->rows().size(), 1);
+        QCOMPARE(ofFirst->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E001"));
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'E%'"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = ''"));
+
         // The transmittal of the fourth quarter of 2024 reads 2024's months.
         const auto q4 = report("SSSTRANSMITTALREPORT.RPT", values(QStringLiteral("11/01/2024"), QStringLiteral("11/30/2024")));
         QCOMPARE(q4->rows().size(), 1);
