@@ -377,7 +377,8 @@ def government(add):
                                             header_lines=employer))
     add("SSSMONTHLYLOANREPORTDEPARTMENTAL.rpt", listing(loan, sel("a.SssLoan <> 0"), columns, DEPT, group="dept",
                                                         signed=True, header_lines=employer))
-    # The quarterly R-3: the quarter's three months per member.
+    # The quarterly R-3: the quarter's three months per member with SS in one of them, as the R-3 file
+    # lists them (EC alone makes no record there).
     q = "CAST(NULLIF(:P4, '') AS INTEGER)"
     qinner = ("SELECT c.Empnum" + "".join(
         ", SUM(CASE WHEN c.PayMonth = %s * 3 - %d THEN c.SSSPersonal + c.SSSPersonalMPF + c.SSSEmployer"
@@ -388,7 +389,7 @@ def government(add):
     qsel = on_employee(qinner, "e.GSNumber, e.DateEmployed, a.Ss1, a.Ss2, a.Ss3, a.Ec1, a.Ec2, a.Ec3,"
                                " a.Ss1 + a.Ss2 + a.Ss3 + a.Ec1 + a.Ec2 + a.Ec3 AS Total, "
                                + year_of("DateFrom") + " AS QuarterYear",
-                       "(a.Ss1 <> 0 OR a.Ss2 <> 0 OR a.Ss3 <> 0 OR a.Ec1 <> 0 OR a.Ec2 <> 0 OR a.Ec3 <> 0)")
+                       "(a.Ss1 <> 0 OR a.Ss2 <> 0 OR a.Ss3 <> 0)")
     qcols = [Col("SSS NO.", "GSNumber", 70)] + emp_cols + [
         Col("1ST MONTH", "Ss1", 60, "amount"), Col("2ND MONTH", "Ss2", 60, "amount"), Col("3RD MONTH", "Ss3", 60, "amount"),
         Col("EC 1", "Ec1", 40, "amount"), Col("EC 2", "Ec2", 40, "amount"), Col("EC 3", "Ec3", 40, "amount"),

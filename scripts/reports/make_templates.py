@@ -568,8 +568,8 @@ def bank_and_cash():
                                " CASE WHEN :P9 = '2' THEN '' ELSE '1' END AS Standard")
     columns = EMP_COLUMNS + ["NetPay:a", "HeldPay:a", "Held:n", "BankAccount", "PaidInCash:n", "Lastname", "Firstname",
                              "MI", "Ucpb", "Standard"]
-    # A held salary is in no bank or cash report.
-    bank = wrap_where(base, "PaidInCash = 0 AND q0.Held = 0 AND q0.NetPay <> 0")
+    # A held salary is in no bank or cash report; the bank credits only a positive pay, as its file does.
+    bank = wrap_where(base, "PaidInCash = 0 AND q0.Held = 0 AND q0.NetPay > 0")
     cash = wrap_where(base, "PaidInCash = 1 AND q0.Held = 0 AND q0.NetPay <> 0")
     std = [Col("EMP. NO.", "Empnum", 70), Col("EMPLOYEE NAME", "EmployeeName", 230),
            Col("ACCOUNT NO.", "BankAccount", 120), Col("NET PAY", "NetPay", 100, "amount")]
@@ -637,6 +637,8 @@ def main():
     bank_and_cash()
     import families2
     families2.build(add)
+    import families_sss
+    families_sss.build(add)
     for name, t in sorted(TEMPLATES.items()):
         write(OUT, name, t)
     print("%d templates written" % len(TEMPLATES))

@@ -56,7 +56,10 @@ bool clsDiskette::GenerateR3Disk(int quarter, const QString &employee, const QSt
                                  const QString &group, const QString &dateFrom, const QString &dateTo,
                                  const DisketteCompany &company)
 {
-    const db::Rowset rows = quarterRows(quarter, employee, status, department, group, dateFrom, dateTo, QString());
+    // On a multi-company site the file holds the selected company's employees only: it goes out under
+    // that company's name and SSS number.
+    const db::Rowset rows = quarterRows(quarter, employee, status, department, group, dateFrom, dateTo,
+                                        company.multipleCompany ? company.companyCode : QString());
     if (rows.isEmpty()) {
         ui::ShowMessage(kNoEmployee, ui::vbOKOnly, QString());
         return false;

@@ -97,6 +97,64 @@ class RemittanceDbTest : public QObject {
         line(empnum, second, "354", ec);
     }
 
+    // A template of reports/ over the fixture, with the 30 values and the selected company.
+    std::shared_ptr<reporting::ReportDocument> report(const char *name, const QStringList &values,
+                                                      const QString &companyCode = QString())
+    {
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = QDate(2025, 1, 15);
+        context.companyCode = companyCode;
+        return reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name),
+                                               values, context);
+    }
+
+    // A second company (02, Fajardo's) beside the first (01, the other bank employees), or back to one.
+    void multiCompanySite(bool on)
+    {
+        if (on) {
+            exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, BankAccount, PayrollDate, PayrollDate2,"
+                                " IsFirstHalf) VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1)"),
+                 {QDate(2025, 1, 15), QDate(2025, 1, 31)});
+            exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
+                                " WHERE Empnum LIKE 'B%'"));
+        } else {
+            exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'B%'"));
+            exec(QStringLiteral("DELETE FROM tbcCompanySetup WHERE Code = '02'"));
+        }
+        exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ISMULTIPLECOMPANY', ?)"),
+             {on ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+
+    // The "D" lines of a bank file as "account amount".
+    static QStringList bankFileRows(const QStringList &lines)
+    {
+        QStringList out;
+        for (const QString &l : lines)
+            if (l.startsWith(QLatin1Char('D')))
+                out << l.mid(1, 16).trimmed() + QLatin1Char(' ') + Decimal::fromUnits(l.mid(17, 15).toLongLong() * 100).toString(2);
+        return out;
+    }
+
+    // A report's rows as "account amount", the account's digits alone.
+    static QStringList bankRows(const std::shared_ptr<reporting::ReportDocument> &doc, const char *account, const char *amount)
+    {
+        QStringList out;
+        for (int r = 0; r < doc->rows().size(); ++r)
+            out << files::digitsOf(doc->rows().text(r, QString::fromLatin1(account))) + QLatin1Char(' ')
+                       + doc->rows().amount(r, QString::fromLatin1(amount)).toString(2);
+        return out;
+    }
+
+    static QStringList values(const QString &from, const QString &to)
+    {
+        QStringList v(30);
+        v[14] = from;
+        v[15] = to;
+        return v;
+    }
+
     db::Values quarterArgs(int quarter, const QString &from, const QString &group = QString())
     {
         db::Values a(30, QString());
@@ -211,6 +269,61 @@ private slots:
         QCOMPARE(diskLines().first(), QStringLiteral("00SAN ROQUE GENERAL HOSPITAL    1220240398765432"));
     }
 
+    // The SSS quarterly report and the SSS transmittal list the R-3 file's records: the same members in
+    // the same order, each month's SS and EC as the record holds them (O'Neil's EC alone makes no record).
+    void sssReportsListTheR3Records()
+    {
+        QVERIFY(clsDiskette(d()).GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                                QStringLiteral("03/31/2025"), company()));
+        QStringList fileRecords;
+        for (const QString &l : diskLines()) {
+            if (!l.startsWith(QLatin1String("20")))
+                continue;
+            QStringList f{l.mid(33, 10)};
+            for (const auto &[at, width] : {std::pair{44, 7}, {52, 7}, {60, 7}, {86, 5}, {92, 5}, {98, 5}})
+                f << Decimal::parse(l.mid(at, width).trimmed())->toString(2);
+            fileRecords << f.join(QLatin1Char(' '));
+        }
+        QCOMPARE(fileRecords.size(), 2);
+        QStringList quarterly = values(QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025"));
+        quarterly[3] = QStringLiteral("1");
+        const QStringList transmittal = values(QStringLiteral("02/10/2025"), QStringLiteral("02/10/2025"));
+        for (const auto &[name, v] : {std::pair{"SSSQUARTERLYREPORT.RPT", quarterly}, {"SSSTRANSMITTALREPORT.RPT", transmittal}}) {
+            const auto doc = report(name, v);
+            QStringList rows;
+            for (int r = 0; r < doc->rows().size(); ++r) {
+                QStringList f{files::digitsOf(doc->rows().text(r, QStringLiteral("GSNumber")))};
+                for (const char *c : {"Ss1", "Ss2", "Ss3", "Ec1", "Ec2", "Ec3"})
+                    f << doc->rows().amount(r, QString::fromLatin1(c)).toString(2);
+                rows << f.join(QLatin1Char(' '));
+            }
+            QCOMPARE(rows, fileRecords);
+        }
+        // On a multi-company site the R-3 of company 01 and its quarterly report hold its employees only.
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"
+                            " WHERE Empnum LIKE 'E%'"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"));
+        DisketteCompany first = company();
+        first.multipleCompany = true;
+        first.companyCode = QStringLiteral("01");
+        QVERIFY(clsDiskette(d()).GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                                QStringLiteral("03/31/2025"), first));
+        QCOMPARE(diskLines().size(), 3);
+        QCOMPARE(diskLines().at(1).mid(33, 10), QStringLiteral("3412345678"));
+        const auto ofFirst = report("SSSQUARTERLYREPORT.RPT", quarterly, QStringLiteral("01"));
+        QCOMPARE(ofFirst->rows().size(), 1);
+        QCOMPARE(ofFirst->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E001"));
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'E%'"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = ''"));
+
+        // The transmittal of the fourth quarter of 2024 reads 2024's months.
+        const auto q4 = report("SSSTRANSMITTALREPORT.RPT", values(QStringLiteral("11/01/2024"), QStringLiteral("11/30/2024")));
+        QCOMPARE(q4->rows().size(), 1);
+        QCOMPARE(q4->rows().integer(0, QStringLiteral("QuarterNo")), 4);
+        QCOMPARE(q4->rows().integer(0, QStringLiteral("QuarterYear")), 2024);
+        QCOMPARE(q4->rows().amount(0, QStringLiteral("Total")), dec("9030.00"));
+    }
+
     void noEmployeeAndRefusalsLeaveTheDiskTextAlone()
     {
         clsDiskette diskette(d());
@@ -304,6 +417,12 @@ private slots:
             month(e, "301", "1500.00");
         }
         exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"), {pay});
+        // Gomez's deductions exceed his pay: nothing is credited to his account.
+        employee(QStringLiteral("B006"), QStringLiteral("Gomez"), QStringLiteral("Rey"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '6060' WHERE Empnum = 'B006'"));
+        month(QStringLiteral("B006"), "001", "1000.00");
+        month(QStringLiteral("B006"), "601", "1500.00");
         db::Values args(30, QString());
         args[13] = QStringLiteral("R@");
         args[14] = QStringLiteral("01/15/2025");
@@ -325,23 +444,88 @@ private slots:
                               QStringLiteral("D1234567890      000000001850010Bautista, Liza C.                       "),
                               QStringLiteral("D9988776655      000000001850010Espino, Oscar                           ")}));
 
-        // The transmittal and the control report total what the file holds.
-        reporting::ReportContext context;
-        context.workKey = db::workKey();
-        context.currentPayrollDate = pay;
-        QStringList values(30);
-        values[13] = QStringLiteral("R");
-        values[14] = QStringLiteral("01/15/2025");
-        values[15] = QStringLiteral("01/15/2025");
+        // The transmittal and the control report list what the file holds: its accounts and amounts, its
+        // count and its total.
+        QStringList v = values(QStringLiteral("01/15/2025"), QStringLiteral("01/15/2025"));
+        v[13] = QStringLiteral("R");
         for (const char *name : {"BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt"}) {
-            const auto doc = reporting::ReportDocument::open(
-                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
-            Decimal total;
-            for (int r = 0; r < doc->rows().size(); ++r)
-                total += doc->rows().amount(r, QStringLiteral("Amount"));
-            QCOMPARE(total, dec("37000.20"));
+            QCOMPARE(bankRows(report(name, v), "BankAccount", "Amount"), bankFileRows(lines));
+            QCOMPARE(bankRows(report(name, v), "BankAccount", "Amount").size(), lines.first().mid(25, 6).toInt());
         }
+        // So do the bank remittance reports of the half.
+        for (const char *name : {"BANKREMITTANCEREPORTSA2Z.RPT", "BANKREMITTANCEREPORTS.RPT"})
+            QCOMPARE(bankRows(report(name, v), "BankAccount", "NetPay"), bankFileRows(lines));
+
+        // A multi-company site: the file of company 01 leaves out the other company's employee, and so
+        // do the reports of company 01.
+        employee(QStringLiteral("B005"), QStringLiteral("Fajardo"), QStringLiteral("Pia"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321' WHERE Empnum = 'B005'"));
+        month(QStringLiteral("B005"), "001", "9000.00");
+        multiCompanySite(true);
+        args[29] = QStringLiteral("01");
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), lines);
+        for (const char *name : {"BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt"})
+            QCOMPARE(bankRows(report(name, v, QStringLiteral("01")), "BankAccount", "Amount"), bankFileRows(lines));
+        args[29] = QStringLiteral("02");
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(bankRows(report("BANKTRANSMITTAL.RPT", v, QStringLiteral("02")), "BankAccount", "Amount"),
+                 bankFileRows(diskLines()));
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 9000.00")});
+        multiCompanySite(false);
         exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
+    }
+
+    // The 13th-month bank file and its transmittal, on a single-company site and for one company of a
+    // multi-company site.
+    void thirteenthMonthBankFileAndTransmittal()
+    {
+        const QDate december(2025, 12, 15);
+        for (const auto &[empnum, amount] : {std::pair{"B001", "10000.50"}, {"B002", "9000.00"}, {"B004", "8000.00"},
+                                             {"B005", "7000.00"}})
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
+                                " VALUES ('505', ?, ?, ?, ?)"),
+                 {december, QString::fromLatin1(empnum), dec(amount), dec(amount)});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const QStringList v = values(QStringLiteral("12/15/2025"), QStringLiteral("12/15/2025"));
+        d().exec(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 10000.50"),
+                                                         QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
+        QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v), "BankAccount", "Amount"), bankFileRows(diskLines()));
+        multiCompanySite(true);
+        args[29] = QStringLiteral("01");
+        d().exec(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()).size(), 2);
+        QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v, QStringLiteral("01")), "BankAccount", "Amount"),
+                 bankFileRows(diskLines()));
+        multiCompanySite(false);
+        exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+    }
+
+    // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by
+    // bank (a held salary does not hold it back), the same accounts, amounts, count and company account.
+    void longevityBankFileAndTransmittal()
+    {
+        const QDate pay(2025, 1, 15);
+        for (const auto &[empnum, amount, cash] : {std::tuple{"B001", "2000.25", 0}, {"B002", "500.00", 0},
+                                                   {"B003", "300.00", 0}, {"B004", "1200.00", 1}})
+            exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
+                                " IsCash) VALUES (?, ?, 1, 5, 20000, ?, ?)"),
+                 {pay, QString::fromLatin1(empnum), dec(amount), cash});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("01/15/2025");
+        args[15] = QStringLiteral("01/15/2025");
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New"), args);
+        const QStringList lines = diskLines();
+        QCOMPARE(bankFileRows(lines), (QStringList{QStringLiteral("1234567890 2000.25"), QStringLiteral("777 300.00")}));
+        const auto doc = report("LongevityBankTransmittal.rpt", values(QStringLiteral("01/15/2025"), QStringLiteral("01/15/2025")));
+        QCOMPARE(bankRows(doc, "BankAccount", "Amount"), bankFileRows(lines));
+        QCOMPARE(doc->rows().size(), lines.first().mid(25, 6).toInt());
+        QCOMPARE(files::digitsOf(doc->rows().text(0, QStringLiteral("CompanyAccount"))), lines.first().mid(1, 16).trimmed());
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay"));
     }
 
     void sssLoanFile()
@@ -361,6 +545,13 @@ private slots:
         collect(QDate(2025, 1, 15), "1066.67", "A");
         collect(QDate(2025, 1, 31), "1066.66", "A");
         collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
+        // A calamity loan (it is an SSS loan too) is written with its own loan type.
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
+                            " VALUES ('E003', '605', 'L', ?, ?)"),
+             {QDate(2024, 12, 5), dec("20000")});
+        exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, Status)"
+                            " SELECT MAX(SequenceNum), ?, 'E003', '605', ?, 500, 'A' FROM tbpEmployeeStore"),
+             {QDate(2025, 1, 31), QDate(2025, 1, 31)});
         db::Values args(30, QString());
         args[14] = QStringLiteral("01/01/2025");
         d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
@@ -368,7 +559,23 @@ private slots:
                  (QStringList{QStringLiteral("000398765432SAN ROQUE GENERAL HOSPITAL    0125"),
                               QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106667"),
                               QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106666"),
-                              QStringLiteral("990002000000000000213333")}));
+                              QStringLiteral("100123456789O'Neil         Patrick        S C24120500020000000000050000"),
+                              QStringLiteral("990003000000000000263333")}));
+        // The loan transmittal lists the file's records: the same SS numbers and amounts, count and total.
+        const auto doc = report("SSSLoanTransmittal.rpt", values(QStringLiteral("01/01/2025"), QStringLiteral("01/31/2025")));
+        QStringList fileRows, reportRows;
+        for (const QString &l : diskLines())
+            if (l.startsWith(QLatin1String("10")))
+                fileRows << l.mid(2, 10) + QLatin1Char(' ') + Decimal::fromUnits(l.right(12).toLongLong() * 100).toString(2);
+        for (int r = 0; r < doc->rows().size(); ++r)
+            reportRows << files::digitsOf(doc->rows().text(r, QStringLiteral("GSNumber"))).rightJustified(10, QLatin1Char('0'))
+                              + QLatin1Char(' ') + doc->rows().amount(r, QStringLiteral("AmountPaid")).toString(2);
+        QCOMPARE(reportRows, fileRows);
+        QCOMPARE(doc->rows().text(2, QStringLiteral("LoanType")), QStringLiteral("C"));
+        QCOMPARE(doc->rows().date(0, QStringLiteral("LoanDate")), QDate(2024, 11, 20));
+        QCOMPARE(doc->rows().amount(0, QStringLiteral("Principal")), dec("24000"));
+        // February's collection is not posted: February's transmittal is empty, as its file.
+        QCOMPARE(report("SSSLoanTransmittal.rpt", values(QStringLiteral("02/01/2025"), QStringLiteral("02/28/2025")))->rows().size(), 0);
     }
 
     // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
@@ -407,6 +614,58 @@ private slots:
             for (const QChar ch : l)
                 QVERIFY(ch.unicode() < 0x80);
         }
+        // The BIR alphalists of the two schedules list the file's D1 and D2 rows with the same figures.
+        const QStringList lead{"D", "Form", "EmployerTin", "EmployerBranch", "PeriodEnd", "Sequence", "EmployeeTin",
+                               "EmployeeBranch", "Surname", "FirstName", "MiddleName", "Region"};
+        const QStringList previous{"PrevGross", "PrevNtBasic", "PrevNt13th", "PrevNtDeMinimis", "PrevNtContributions",
+                                   "PrevNtOther", "PrevNtTotal", "PrevTxBasic", "PrevTx13th", "PrevTxOther", "PrevTxTotal"};
+        const QStringList figures{"TotalGross", "NetTaxable", "TaxDue", "PrevWithheld", "WithheldJanNov",
+                                  "DecemberAdjustment", "Refund", "WithheldAdjusted"};
+        const QStringList d1 = lead + previous + QStringList{"EmployedFrom", "EmployedTo", "Gross", "NtBasic", "Nt13th",
+                                                             "NtDeMinimis", "NtContributions", "NtOther", "NtTotal",
+                                                             "TxBasic", "Tx13th", "TxOther", "TxTotal"} + figures;
+        const QStringList d2 = lead + QStringList{"EmployedFrom", "EmployedTo"} + previous
+                               + QStringList{"Gross", "NtBasic", "NtHoliday", "NtOvertime", "NtNightDiff", "Nt13th",
+                                             "NtDeMinimis", "NtContributions", "NtOther", "NtTotal", "TxTotal"} + figures;
+        // A report column and the file fields that make it up.
+        const QList<std::pair<const char *, QStringList>> same{
+            {"GrossComp", {"Gross"}}, {"NonTax13th", {"Nt13th"}}, {"Contributions", {"NtContributions"}},
+            {"NonTaxOther", {"NtDeMinimis", "NtOther", "NtBasic", "NtHoliday", "NtOvertime", "NtNightDiff"}},
+            {"NonTaxTotal", {"NtTotal"}}, {"TaxableTotal", {"TxTotal"}}, {"PrevNonTax", {"PrevNtTotal"}},
+            {"PrevTaxable", {"PrevTxTotal"}}, {"TaxDue", {"TaxDue"}}, {"WithheldJanNov", {"WithheldJanNov"}},
+            {"WithheldDec", {"DecemberAdjustment"}}, {"Refund", {"Refund"}}, {"PrevWithheld", {"PrevWithheld"}},
+            {"WithheldTotal", {"WithheldAdjusted"}}};
+        for (const auto &[name, kind, layout] : {std::tuple{"ALPHALIST_BIR_PART1.RPT", "D1", d1},
+                                                 {"ALPHALIST_BIR_PART2.RPT", "D2", d2}}) {
+            QStringList fileRows, reportRows;
+            for (const QString &l : diskLines()) {
+                if (!l.startsWith(QLatin1String(kind)))
+                    continue;
+                const QStringList f = l.split(QLatin1Char(','));
+                QStringList row{f.at(layout.indexOf(QStringLiteral("EmployeeTin"))) + f.at(layout.indexOf(QStringLiteral("EmployeeBranch")))};
+                for (const auto &[column, fields] : same) {
+                    Decimal sum;
+                    for (const QString &field : fields)
+                        if (layout.contains(field))
+                            sum += *Decimal::parse(f.at(layout.indexOf(field)));
+                    row << QString::fromLatin1(column) + QLatin1Char('=') + sum.toString(2);
+                }
+                fileRows << row.join(QLatin1Char(' '));
+            }
+            const auto doc = report(name, values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
+            for (int r = 0; r < doc->rows().size(); ++r) {
+                // The TIN's nine digits and its branch code in four.
+                const QString tin = files::digitsOf(doc->rows().text(r, QStringLiteral("TIN")));
+                QStringList row{tin.left(9) + tin.mid(9).rightJustified(4, QLatin1Char('0'))};
+                for (const auto &[column, fields] : same)
+                    row << QString::fromLatin1(column) + QLatin1Char('=')
+                               + doc->rows().amount(r, QString::fromLatin1(column)).toString(2);
+                reportRows << row.join(QLatin1Char(' '));
+            }
+            QCOMPARE(reportRows, fileRows);
+            QCOMPARE(fileRows.size(), 1);
+        }
+
         // Without a year there is no file.
         QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});

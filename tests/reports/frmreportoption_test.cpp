@@ -103,6 +103,7 @@ private slots:
         m_host = new ui::FormHost(m_area);
         frmReportOption::registerWith(*m_host);
         m_host->registerForm(QStringLiteral("frmPBRDateEntry_Monthly"), ui::FormKind::MdiChild, [] { return new ui::Form; });
+        m_host->registerForm(QStringLiteral("frmPBRDateEntry"), ui::FormKind::MdiChild, [] { return new ui::Form; });
         m_opened.clear();
         m_generated.clear();
         m_document.reset();
@@ -333,6 +334,43 @@ private slots:
         QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").value("Mode").toInt(), 2);
         QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").text("Parameter1"), QStringLiteral("ST. JUDE'S MEDICAL CENTER"));
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // The PhilHealth codes hand the 30 values and the mode to their form and open no viewer: the quarterly
+    // file (41) gives mode 1 and the quarter "1" and keeps the third signatory; the monthly file (169) on a
+    // multi-company site gives the company in P23 (in place of the third signatory) and in P30.
+    void philHealthHandOver()
+    {
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("ReportSignatory3", "DR. JOSE RIZAL");
+        values.insert("PHIC", "12-000000001-2");
+        values.insert("AccumulationStatus", "1");
+        FakeMessages messages;
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        open(41);
+        form()->cmdOK_Click();
+        QVERIFY(m_host->isLoaded("frmPBRDateEntry"));
+        const ui::FormProperties &quarterly = m_host->properties("frmPBRDateEntry");
+        QCOMPARE(quarterly.value("Mode").toInt(), 1);
+        QCOMPARE(quarterly.text("Parameter4"), QStringLiteral("1"));
+        QCOMPARE(quarterly.text("Parameter10"), QStringLiteral("12-000000001-2"));
+        QCOMPARE(quarterly.text("Parameter23"), QStringLiteral("DR. JOSE RIZAL"));
+        QCOMPARE(quarterly.text("Parameter30"), QString());
+        QVERIFY(!m_host->isLoaded("frmPBRDateEntry_Monthly"));
+
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("1"));
+        gCompanyCode = QStringLiteral("02");
+        open(169);
+        form()->cmdOK_Click();
+        QVERIFY(m_host->isLoaded("frmPBRDateEntry_Monthly"));
+        const ui::FormProperties &monthly = m_host->properties("frmPBRDateEntry_Monthly");
+        QCOMPARE(monthly.value("Mode").toInt(), 1);
+        QCOMPARE(monthly.text("Parameter23"), QStringLiteral("02"));
+        QCOMPARE(monthly.text("Parameter30"), QStringLiteral("02"));
+        QCOMPARE(monthly.text("Parameter15"), date(0)->text());
+        QVERIFY(m_opened.isEmpty());
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("0"));
     }
 
     // The personnel directory by department: No writes nothing; Yes writes the workbook into the

@@ -60,10 +60,9 @@ QString source(const QString &name)
 bool builtWithTheFiles(const ReportCatalogueRow &row)
 {
     static const QStringList files{"DISKSTRINGREPORT.RPT", "MEDICAREQUARTERLYREPORT.RPT", "MEDICAREMONTHLYREPORT_NEW.RPT",
-                                   "SSSTRANSMITTALREPORT.RPT", "PagibigMonthlyLoanReport.rpt",
-                                   "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "SSSLoanTransmittal.rpt", "BANKTRANSMITTAL.RPT",
-                                   "BankRemittanceControlReport.Rpt", "13THMONTHBANKTRANSMITTAL.RPT",
-                                   "LongevityBankTransmittal.rpt"};
+                                   "PagibigMonthlyLoanReport.rpt", "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT",
+                                   "BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt",
+                                   "13THMONTHBANKTRANSMITTAL.RPT"};
     return row.templateFile.isEmpty() || files.contains(row.templateFile.toString(), Qt::CaseInsensitive);
 }
 
@@ -234,6 +233,22 @@ class ReportCatalogueDbTest : public QObject {
              {QDate(2025, 12, 15), QDate(2025, 12, 15), QDate(2025, 12, 15)});
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
                             " IsCash) VALUES (?, 'E1', 2, 10, 20000, 2000, 0)"), {half});
+        // Ana is paid in cash, and Pedro's longevity pay is paid in cash: neither is in the bank's list.
+        exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
+                            " IsCash) VALUES (?, 'E2', 1, 5, 18000, 900, 0), (?, 'E3', 1, 5, 17000, 850, 1)"),
+             {half, half});
+        // Pedro's SSS salary loan, collected in both halves of February (the March collection is not posted).
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, Amortization,"
+                            " RefNum, Status) VALUES ('E3', '601', 'L', ?, 24000, 1000.20, 'SL-31', 1)"),
+             {QDate(2024, 11, 20)});
+        const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
+                                      {db::col("n", db::ColumnType::Integer)})
+                                .integer(0, 0);
+        for (const auto &[date, status] : {std::pair{QDate(2025, 2, 15), "A"}, {QDate(2025, 2, 28), "A"},
+                                           {QDate(2025, 3, 15), "P"}})
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status) VALUES (?, ?, 'E3', '601', ?, 1000.20, ?)"),
+                 {loan, date, date, QString::fromLatin1(status)});
         // The annual tax figures of 2025: E1 with a previous employer, E4 a minimum wage earner.
         exec(QStringLiteral(
             "INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome,"
@@ -351,6 +366,9 @@ private slots:
         QTest::newRow("145") << "alphalistpart1" << 145 << "01/01/2025" << "12/31/2025" << QString();
         QTest::newRow("53") << "w2form" << 53 << "01/01/2025" << "12/31/2025" << QString();
         QTest::newRow("21") << "sssquarterly" << 21 << "01/01/2025" << "03/31/2025" << QString();
+        QTest::newRow("77") << "ssstransmittal" << 77 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("92") << "sssloantransmittal" << 92 << "02/01/2025" << "02/28/2025" << QString();
+        QTest::newRow("162") << "longevitybanktransmittal" << 162 << half << half << QString();
         QTest::newRow("74") << "certificate" << 74 << "01/01/2025" << "02/28/2025" << QStringLiteral("602");
     }
 

@@ -480,7 +480,8 @@ Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro)
 // sp_Report_SSSMonthLoan_Disk: the SSS loan collection list of the month of P15 in the public layout
 // of SSS's collection list: header "00", employer number (10, zero-filled), employer name (30), MM, YY;
 // a line "10" per posted collection of an SSS loan code whose period falls in the month: SS number
-// (10), surname (15), given name (15), middle initial, loan type " S" (salary loan), loan date yyMMdd,
+// (10), surname (15), given name (15), middle initial, loan type (a blank and "S" for a salary loan, "C"
+// for a calamity loan), loan date yyMMdd,
 // principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4), total
 // in centavos (18).
 Rowset sssLoanFile(ProcedureContext &c)
@@ -495,7 +496,8 @@ Rowset sssLoanFile(ProcedureContext &c)
     const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
     const Rowset rows = c.query(
         QStringLiteral("SELECT m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
-                       " s.AmountGranted, s.LoanGranted, p.Amount FROM tbhStorePayment p"
+                       " s.AmountGranted, s.LoanGranted, p.Amount, CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k"
+                       " WHERE k.Code = p.Code AND k.Role = 'SSS_CALAMITY') THEN 'C' ELSE 'S' END FROM tbhStorePayment p"
                        " JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
                        " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
                        " JOIN tbcMaster m ON m.Empnum = p.Empnum"
@@ -504,7 +506,7 @@ Rowset sssLoanFile(ProcedureContext &c)
         values,
         {col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"), col("DateGranted", ColumnType::Date),
          col("DateStart", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
-         col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric)});
+         col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric), col("LoanType")});
     const Rowset employer = c.query(QStringLiteral("SELECT CompanyName, GSIS FROM tbcCompanySetup WHERE Code = ?"),
                                     {profile.code}, {col("CompanyName"), col("GSIS")});
     files::FileProblems problems;
@@ -531,7 +533,7 @@ Rowset sssLoanFile(ProcedureContext &c)
             .name(QStringLiteral("Surname"), rows.text(r, 1), 15)
             .name(QStringLiteral("Given name"), rows.text(r, 2), 15)
             .name(QStringLiteral("Middle initial"), rows.text(r, 3), 1)
-            .literal(QStringLiteral(" S"))
+            .literal(QLatin1Char(' ') + rows.text(r, 9))
             .text(QStringLiteral("Loan date"), granted.isValid() ? granted.toString(QStringLiteral("yyMMdd")) : QString(), 6)
             .zeroFilled(QStringLiteral("Principal"), principal.rounded(0).toString(0), 8)
             .centavos(QStringLiteral("Amount paid"), paid, 12);
@@ -743,7 +745,9 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("WithheldJanNov")] = item(1, 8);
         a[QStringLiteral("DecemberAdjustment")] = item(1, 9);
         a[QStringLiteral("Refund")] = item(1, 10);
-        a[QStringLiteral("WithheldAdjusted")] = item(1, 11);
+        // As adjusted, as the certificate of the employee carries it: this employer's withholding after the
+        // year-end adjustment and the previous employer's.
+        a[QStringLiteral("WithheldAdjusted")] = item(1, 11) + item(3, 8);
         a[QStringLiteral("PeraCredit")] = Decimal();
         for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
             const QString text = money(*it);
