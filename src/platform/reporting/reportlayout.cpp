@@ -186,6 +186,18 @@ private:
         return font;
     }
 
+    // The height a growing item needs for its wrapped text. Font metrics need a GUI application; a
+    // layout made without one (a command-line tool) keeps the item's designed height.
+    static double wrappedHeight(const Item &it, const QString &text)
+    {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return it.rect.height();
+        const QFontMetricsF fm(qfontOf(it.font));
+        const QRectF needed =
+            fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
+        return std::max(it.rect.height(), std::ceil(needed.height()));
+    }
+
     bool visible(const Visibility &v, int row) const
     {
         if (!v.field.isEmpty())
@@ -274,10 +286,7 @@ private:
             valueOf(it, row, groupLevel, &text);
             if (text.isEmpty())
                 continue;
-            const QFontMetricsF fm(qfontOf(it.font));
-            const QRectF needed =
-                fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
-            h = std::max(h, it.rect.top() + std::max(it.rect.height(), std::ceil(needed.height())));
+            h = std::max(h, it.rect.top() + wrappedHeight(it, text));
         }
         return h;
     }
@@ -388,10 +397,7 @@ private:
             laid.text = text;
             if (it.grow) {
                 laid.wrap = true;
-                const QFontMetricsF fm(qfontOf(it.font));
-                const QRectF needed =
-                    fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
-                laid.rect.setHeight(std::max(it.rect.height(), std::ceil(needed.height())));
+                laid.rect.setHeight(wrappedHeight(it, text));
             }
             page.items << laid;
         }
