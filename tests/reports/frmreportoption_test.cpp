@@ -103,6 +103,7 @@ private slots:
         m_host = new ui::FormHost(m_area);
         frmReportOption::registerWith(*m_host);
         m_host->registerForm(QStringLiteral("frmPBRDateEntry_Monthly"), ui::FormKind::MdiChild, [] { return new ui::Form; });
+        m_host->registerForm(QStringLiteral("frmPBRDateEntry"), ui::FormKind::MdiChild, [] { return new ui::Form; });
         m_opened.clear();
         m_generated.clear();
         m_document.reset();
@@ -332,6 +333,15 @@ private slots:
         QVERIFY(m_host->isLoaded("frmPBRDateEntry_Monthly"));
         QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").value("Mode").toInt(), 2);
         QCOMPARE(m_host->properties("frmPBRDateEntry_Monthly").text("Parameter1"), QStringLiteral("ST. JUDE'S MEDICAL CENTER"));
+        QVERIFY(m_opened.isEmpty());
+        // 41, the first quarter's file: the quarterly form in diskette mode with the quarter "1".
+        messages.expect("WARNING! Please accumulate your payroll data before doing this option.", ui::vbCritical, "Malvery");
+        messages.expect("Please process your data first before viewing reports.", ui::vbOKOnly, "Vantorin Program");
+        open(41);
+        form()->cmdOK_Click();
+        QVERIFY(m_host->isLoaded("frmPBRDateEntry"));
+        QCOMPARE(m_host->properties("frmPBRDateEntry").value("Mode").toInt(), 1);
+        QCOMPARE(m_host->properties("frmPBRDateEntry").text("Parameter4"), QStringLiteral("1"));
         QVERIFY(m_opened.isEmpty());
     }
 

@@ -59,8 +59,7 @@ QString source(const QString &name)
 // The templates that the remittance-file writers own (their reports go with the files).
 bool builtWithTheFiles(const ReportCatalogueRow &row)
 {
-    static const QStringList files{"DISKSTRINGREPORT.RPT", "MEDICAREQUARTERLYREPORT.RPT", "MEDICAREMONTHLYREPORT_NEW.RPT",
-                                   "SSSTRANSMITTALREPORT.RPT", "PagibigMonthlyLoanReport.rpt",
+    static const QStringList files{"DISKSTRINGREPORT.RPT", "SSSTRANSMITTALREPORT.RPT", "PagibigMonthlyLoanReport.rpt",
                                    "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "SSSLoanTransmittal.rpt", "BANKTRANSMITTAL.RPT",
                                    "BankRemittanceControlReport.Rpt", "13THMONTHBANKTRANSMITTAL.RPT",
                                    "LongevityBankTransmittal.rpt"};
