@@ -17,6 +17,8 @@ from templatekit import (A2Z, COMPANY, PARAMETERS, Col, columns_of, field_item, 
                          page_setup, text_item, year_of, ym)
 
 PROCEDURE = "remittance.phicReportRows"
+# A gap between an amount (right-aligned) and the text column after it.
+SPACE = Col("", None, 10)
 MONTH_NAMES = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
                "November", "December"]
 QUARTER = "CAST(NULLIF(CAST(:P4 AS TEXT), '') AS INTEGER)"
@@ -168,7 +170,7 @@ def rf1_report(quarterly):
                  Col("PERSONAL SHARE", "Ee1", 65, "amount", suppress=True),
                  Col("EMPLOYER SHARE", "Er1", 65, "amount", suppress=True)]
         page = "letter-wide"
-    cols += [Col("TOTAL", "Total", 60, "amount", suppress=True), Col("REMARKS", "Remarks", 110 if quarterly else 90)]
+    cols += [Col("TOTAL", "Total", 60, "amount", suppress=True), SPACE, Col("REMARKS", "Remarks", 110 if quarterly else 90)]
     setup, width = page_setup(page, 7)
     t = listing(cols, sql, columns, ["MemberOrder", "Empnum"], page=page, header_lines=[period_line(quarterly)],
                 scope={})
@@ -206,7 +208,7 @@ def m5_summary(quarterly):
     columns += ["PeriodYear:n", "PeriodName"]
     cols = [Col("MONTH", "MonthName", 110), Col("NO. OF MEMBERS", "Members", 70, "number", total=False),
             Col("PERSONAL SHARE", "Personal", 85, "amount"), Col("EMPLOYER SHARE", "Employer", 85, "amount"),
-            Col("TOTAL", "Total", 90, "amount"), Col("O.R. NUMBER", "ORNumber", 90),
+            Col("TOTAL", "Total", 90, "amount"), SPACE, Col("O.R. NUMBER", "ORNumber", 90),
             Col("DATE REMITTED", "RemittanceDate", 70)]
     setup, width = page_setup("letter-wide", 8)
     t = listing(cols, sql, columns, ["MonthNo"], page="letter-wide", font=8, count=None,

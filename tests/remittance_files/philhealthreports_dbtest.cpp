@@ -156,6 +156,13 @@ private slots:
                                      {QStringLiteral("1"), QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});
         QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp1")), 3);
         QCOMPARE(sums.integer(0, QStringLiteral("TotalEmp3")), 2);
+        // A file of one employee totals that employee alone.
+        const Rowset one = d().call(QStringLiteral("sp_Report_MedicareQuarterSumNew"),
+                                    {QStringLiteral("1"), QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025"),
+                                     QStringLiteral("E3"), QString(), QString(), QString()});
+        QCOMPARE(one.integer(0, QStringLiteral("TotalEmp1")), 0);
+        QCOMPARE(one.integer(0, QStringLiteral("TotalEmp3")), 1);
+        QCOMPARE(one.amount(0, QStringLiteral("MedPersonal3")), dec("625.00"));
         db::Values april(30, QString());
         april[14] = QStringLiteral("04/01/2025");
         QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), april).size(), 0);

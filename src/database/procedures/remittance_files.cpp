@@ -1100,13 +1100,16 @@ Rowset phicQuarterSum(ProcedureContext &c)
     return phicQuarterSumOf(c, phicQuarterRows(c, q.quarter, q.year, q.companyIndex, false));
 }
 
-// sp_Report_MedicareQuarterSumNew (quarter, P15, P16): the single company's sums.
+// sp_Report_MedicareQuarterSumNew (quarter, P15, P16, and the file's employee, status, department
+// and group when it sends them): the single company's sums of the members the file lists.
 Rowset phicQuarterSumNew(ProcedureContext &c)
 {
     QVariantList shifted(30, QString());
     shifted[3] = c.text(0);
     shifted[14] = c.text(1);
     shifted[15] = c.text(2);
+    for (int i = 0; i < 4; ++i)
+        shifted[10 + i] = c.text(3 + i);
     ProcedureContext scoped{c.db, c.signature, shifted, c.context};
     const int quarter = c.text(0).trimmed().toInt();
     if (quarter < 1 || quarter > 4)
@@ -1214,7 +1217,9 @@ void registerRemittanceFileProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSum"), thirty, quarterSums, kRemittanceOwner},
                           phicQuarterSum);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSumNew"),
-                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16"))},
+                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16")),
+                            opt(T(QStringLiteral("P11")), QString()), opt(T(QStringLiteral("P12")), QString()),
+                            opt(T(QStringLiteral("P13")), QString()), opt(T(QStringLiteral("P14")), QString())},
                            quarterSums,
                            kRemittanceOwner},
                           phicQuarterSumNew);
