@@ -167,8 +167,8 @@ def rf1_report(quarterly):
         page = "legal-wide"
     else:
         cols += [Col("BASIC SALARY", "Basic1", 70, "amount", total=False, suppress=True),
-                 Col("PERSONAL SHARE", "Ee1", 65, "amount", suppress=True),
-                 Col("EMPLOYER SHARE", "Er1", 65, "amount", suppress=True)]
+                 Col("EE SHARE", "Ee1", 65, "amount", suppress=True),
+                 Col("ER SHARE", "Er1", 65, "amount", suppress=True)]
         page = "letter-wide"
     cols += [Col("TOTAL", "Total", 60, "amount", suppress=True), SPACE, Col("REMARKS", "Remarks", 110 if quarterly else 90)]
     setup, width = page_setup(page, 7)
