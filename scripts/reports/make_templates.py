@@ -637,8 +637,13 @@ def main():
     bank_and_cash()
     import families2
     families2.build(add)
+<<<<<<< HEAD
     import families_sss
     families_sss.build(add)
+=======
+    import families_philhealth
+    families_philhealth.build(add)
+>>>>>>> issue25a
     for name, t in sorted(TEMPLATES.items()):
         write(OUT, name, t)
     print("%d templates written" % len(TEMPLATES))

@@ -198,7 +198,8 @@ void frmPBRDateEntry::GenerateDisk(const QString &employee, const QString &statu
 {
     const QString quarter = quarterText().left(1);
     const bool multi = core::flagIsOne(gPayrollSetup->IsMultipleCompany());
-    // Both reads receive the period reported: the start and end dates with the quarter.
+    // Both reads receive the period reported (the start and end dates with the quarter) and the scope,
+    // so that the month lines total the members listed.
     db::Values detail = clsDiskette::scopeArguments(employee, status, department, group, parameter(15), parameter(16));
     detail[3] = quarter;
     if (multi) {
@@ -213,7 +214,8 @@ void frmPBRDateEntry::GenerateDisk(const QString &employee, const QString &statu
     const db::Rowset rows = db::calls().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), detail);
     const db::Rowset sum = multi ? db::calls().call(QStringLiteral("sp_Report_MedicareQuarterSum"), detail)
                                  : db::calls().call(QStringLiteral("sp_Report_MedicareQuarterSumNew"),
-                                                    {quarter, parameter(15), parameter(16)});
+                                                    {quarter, parameter(15), parameter(16), employee, status,
+                                                     department, group});
     QList<files::PhicQuarterMember> members;
     for (int r = 0; r < rows.size(); ++r) {
         files::PhicQuarterMember m;

@@ -207,6 +207,13 @@ private slots:
         QCOMPARE(detail.at(3).toString(), QStringLiteral("1"));
         QCOMPARE(detail.at(14).toString(), QStringLiteral("01/01/2025"));
         QCOMPARE(detail.at(29).toString(), QStringLiteral("1"));
+        // The sums of a single company: the quarter, the dates and the same four filters.
+        const db::Values sums = m_calls->callsOf(QStringLiteral("sp_Report_MedicareQuarterSumNew")).first().args;
+        QCOMPARE(sums.size(), 7);
+        QCOMPARE(sums.at(0).toString(), QStringLiteral("1"));
+        QCOMPARE(sums.at(1).toString(), QStringLiteral("01/01/2025"));
+        QCOMPARE(sums.at(5).toString(), detail.at(12).toString());
+        QCOMPARE(sums.at(6).toString(), detail.at(13).toString());
         QStringList lines;
         for (const RecordingCalls::Call &c : m_calls->callsOf(QStringLiteral("sp_InsertDiskText")))
             lines << c.args.at(0).toString();

@@ -700,8 +700,17 @@ private slots:
         db::Values args(30, QString());
         args[14] = QStringLiteral("03/01/2025");
         const Rowset members = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
-        QCOMPARE(members.size(), 1);
-        QCOMPARE(members.amount(0, QStringLiteral("Basic")), dec("30000"));
+        // With the employees who earn nothing in March ("NE"), whom the file leaves out.
+        QVERIFY(members.size() > 1);
+        for (int r = 0; r < members.size(); ++r) {
+            if (members.text(r, QStringLiteral("Lastname")) == QLatin1String("DELA CRUZ")) {
+                QCOMPARE(members.amount(r, QStringLiteral("Basic")), dec("30000"));
+                QCOMPARE(members.text(r, QStringLiteral("Remarks")), QString());
+                continue;
+            }
+            QCOMPARE(members.text(r, QStringLiteral("Remarks")), QStringLiteral("NE 03/01/2025"));
+            QCOMPARE(members.amount(r, QStringLiteral("MedPersonal")) + members.amount(r, QStringLiteral("MedEmployer")), Decimal());
+        }
         const Rowset sum = d().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), args);
         QCOMPARE(sum.amount(0, QStringLiteral("MedEmployer")), dec("750"));
         QCOMPARE(sum.integer(0, QStringLiteral("TotalEmp")), 1);
@@ -712,13 +721,16 @@ private slots:
         quarter[14] = QStringLiteral("01/01/2025");
         quarter[29] = QStringLiteral("1");
         const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
-        QCOMPARE(q.size(), 1);
-        QCOMPARE(q.text(0, QStringLiteral("PHICNumber")), QStringLiteral("12-345678901-2"));
-        QCOMPARE(q.amount(0, QStringLiteral("Basic3")), dec("30000"));
-        QCOMPARE(q.amount(0, QStringLiteral("MedEmployer3")), dec("750"));
-        QCOMPARE(q.amount(0, QStringLiteral("MedPersonal1")), Decimal());
+        QCOMPARE(q.size(), members.size());
+        int e001 = 0;
+        while (e001 < q.size() && q.text(e001, QStringLiteral("Lastname")) != QLatin1String("DELA CRUZ"))
+            ++e001;
+        QCOMPARE(q.text(e001, QStringLiteral("PHICNumber")), QStringLiteral("12-345678901-2"));
+        QCOMPARE(q.amount(e001, QStringLiteral("Basic3")), dec("30000"));
+        QCOMPARE(q.amount(e001, QStringLiteral("MedEmployer3")), dec("750"));
+        QCOMPARE(q.amount(e001, QStringLiteral("MedPersonal1")), Decimal());
         quarter[29] = QStringLiteral("2");
-        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter).text(0, QStringLiteral("PHICNumber")),
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter).text(e001, QStringLiteral("PHICNumber")),
                  QString());
         const Rowset sums = d().call(QStringLiteral("sp_Report_MedicareQuarterSumNew"),
                                      {QStringLiteral("1"), QStringLiteral("01/01/2025"), QStringLiteral("03/31/2025")});

@@ -59,10 +59,9 @@ QString source(const QString &name)
 // The templates that the remittance-file writers own (their reports go with the files).
 bool builtWithTheFiles(const ReportCatalogueRow &row)
 {
-    static const QStringList files{"DISKSTRINGREPORT.RPT", "MEDICAREQUARTERLYREPORT.RPT", "MEDICAREMONTHLYREPORT_NEW.RPT",
-                                   "PagibigMonthlyLoanReport.rpt", "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT",
-                                   "BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt",
-                                   "13THMONTHBANKTRANSMITTAL.RPT"};
+    static const QStringList files{"DISKSTRINGREPORT.RPT", "PagibigMonthlyLoanReport.rpt",
+                                   "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "BANKTRANSMITTAL.RPT",
+                                   "BankRemittanceControlReport.Rpt", "13THMONTHBANKTRANSMITTAL.RPT"};
     return row.templateFile.isEmpty() || files.contains(row.templateFile.toString(), Qt::CaseInsensitive);
 }
 

@@ -278,6 +278,23 @@ private slots:
         QCOMPARE(prep.handOverForm, QStringLiteral("frmPBRDateEntry_Monthly"));
         QCOMPARE(prep.handOverMode, 2);
         QCOMPARE(monthly[3], QStringLiteral(" for ALL EMPLOYEES"));
+        // The first quarter's file: the diskette mode and the quarter "1"; the reports of a quarter its digit.
+        QCOMPARE(run(41, "01/01/2025", "03/31/2025", profile(), &prep)[4], QStringLiteral("1"));
+        QCOMPARE(prep.handOverForm, QStringLiteral("frmPBRDateEntry"));
+        QCOMPARE(prep.handOverMode, 1);
+        QCOMPARE(run(29, "10/01/2025", "12/31/2025", profile(), &prep)[4], QStringLiteral("4"));
+        QCOMPARE(prep.handOverMode, 2);
+        // The monthly file on a multi-company site: the company in P23 (in place of a signatory) and P30.
+        prof = profile();
+        prof.isMultipleCompany = QStringLiteral("1");
+        prof.companyCode = QStringLiteral("02");
+        const ReportParameters multiMonthly = run(169, "02/01/2025", "02/28/2025", prof, &prep);
+        QCOMPARE(prep.handOverForm, QStringLiteral("frmPBRDateEntry_Monthly"));
+        QCOMPARE(prep.handOverMode, 1);
+        QCOMPARE(multiMonthly[23], QStringLiteral("02"));
+        QCOMPARE(multiMonthly[30], QStringLiteral("02"));
+        QCOMPARE(multiMonthly[22], QStringLiteral("S2"));
+        QCOMPARE(run(169, "02/01/2025", "02/28/2025", profile())[23], QStringLiteral("S3"));
     }
 
     void fileNames_data()

@@ -12,6 +12,7 @@
 #include "platform/files/philhealthlines.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace database {
 
@@ -803,45 +804,109 @@ Rowset alphalistFile(ProcedureContext &c)
     return Rowset();
 }
 
-// The PhilHealth members of a month: per employee of the scope with a premium in the month, the
-// PhilHealth basic, the two shares and the remarks ("NH" hired or "SP" separated in the month, with the
-// date).
-Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &company, int scopeCompanyIndex)
+// The PhilHealth members of `months` months from `firstMonth` of `year`, in name order: per employee
+// of the scope (and of `company` when given) the month's PhilHealth basic, the two shares and the
+// remarks: "NH" hired or "SP" separated in the month, else "NE" for an employee in service who has
+// neither earnings nor a premium in a month whose premiums have been accumulated; each with its date
+// (NE: the month's first day). An employee is listed who has a premium in one of the months or is "NE"
+// in one of them.
+struct PhicMonth {
+    Decimal basic, personal, employer;
+    QString remarks;
+};
+
+struct PhicMember {
+    QString empnum, phicNumber, sssNumber, lastname, firstname, middlename;
+    QList<PhicMonth> months;
+};
+
+QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
+                              const QString &company)
 {
-    const QDate first(month.year(), month.month(), 1);
-    const QDate last(month.year(), month.month(), month.daysInMonth());
-    Values values{month.year(), month.month()};
+    Values values;
+    QStringList sums;
+    for (const char *column : {"PhicBase", "MedPersonal", "MedEmployer", "GrossComp"}) {
+        const QString aggregate = QString::fromLatin1(column) == QLatin1String("PhicBase") ? QStringLiteral("MAX")
+                                                                                            : QStringLiteral("SUM");
+        for (int m = 0; m < months; ++m) {
+            sums << QStringLiteral("%1(CASE WHEN v.PayMonth = ? THEN v.%2 ELSE 0 END)").arg(aggregate, QString::fromLatin1(column));
+            values << firstMonth + m;
+        }
+    }
+    values << year << firstMonth << firstMonth + months - 1;
     QString scope = remittanceScope(c, values, scopeCompanyIndex);
     if (!company.isEmpty()) {
         scope += QStringLiteral(" AND m.CompanyCode = ?");
         values << company;
     }
+    QList<Column> columns{col("Empnum"), col("PHICNumber"), col("GSNumber"), col("Lastname"), col("Firstname"),
+                          col("Middlename"), col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)};
+    for (int i = 0; i < sums.size(); ++i)
+        columns << col(QStringLiteral("A%1").arg(i), ColumnType::Numeric);
     const Rowset rows = c.query(
-        QStringLiteral("SELECT m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename, MAX(v.PhicBase),"
-                       " SUM(v.MedPersonal), SUM(v.MedEmployer), m.DateEmployed, m.DateResigned FROM vwContributionMonth v"
-                       " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
+        QStringLiteral("SELECT m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, m.DateEmployed,"
+                       " m.DateResigned, ")
+            + sums.join(QStringLiteral(", "))
+            + QStringLiteral(" FROM tbcMaster m LEFT JOIN vwContributionMonth v ON v.Empnum = m.Empnum AND v.PayYear = ?"
+                             " AND v.PayMonth BETWEEN ? AND ? WHERE 1 = 1")
             + scope
-            + QStringLiteral(" GROUP BY m.Empnum, m.GSNumber, m.PHICNumber, m.Lastname, m.Firstname, m.Middlename,"
-                             " m.DateEmployed, m.DateResigned, m.SortName"
-                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
-        values,
-        {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
-         col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric), col("MedEmployer", ColumnType::Numeric),
-         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
+            + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
+                             " m.DateEmployed, m.DateResigned, m.SortName ORDER BY m.SortName, m.Empnum"),
+        values, columns);
+    // The months whose premiums have been accumulated: no one is "NE" in a month not yet remitted.
+    QSet<int> accumulated;
+    const Rowset done = c.query(QStringLiteral("SELECT v.PayMonth FROM vwContributionMonth v WHERE v.PayYear = ? AND"
+                                               " v.PayMonth BETWEEN ? AND ? AND (v.MedPersonal <> 0 OR v.MedEmployer <> 0)"
+                                               " GROUP BY v.PayMonth"),
+                                {year, firstMonth, firstMonth + months - 1}, {col("PayMonth", ColumnType::Integer)});
+    for (int r = 0; r < done.size(); ++r)
+        accumulated.insert(static_cast<int>(done.integer(r, 0)));
+    QList<PhicMember> out;
+    for (int r = 0; r < rows.size(); ++r) {
+        PhicMember member{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
+                          rows.text(r, 5), {}};
+        const QDate hired = rows.date(r, 6);
+        const QDate left = rows.date(r, 7);
+        bool listed = false;
+        for (int m = 0; m < months; ++m) {
+            const QDate start(year, firstMonth + m, 1);
+            const QDate end(year, firstMonth + m, start.daysInMonth());
+            PhicMonth month{rows.amount(r, 8 + m), rows.amount(r, 8 + months + m), rows.amount(r, 8 + 2 * months + m), {}};
+            const bool premium = !month.personal.isZero() || !month.employer.isZero();
+            const bool inService = (!hired.isValid() || hired <= end) && (!left.isValid() || left > end);
+            if (hired.isValid() && hired >= start && hired <= end) {
+                month.remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
+            } else if (left.isValid() && left >= start && left <= end) {
+                month.remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
+            } else if (inService && !premium && rows.amount(r, 8 + 3 * months + m).isZero()
+                       && accumulated.contains(firstMonth + m)) {
+                month.remarks = QStringLiteral("NE ") + start.toString(QStringLiteral("MM/dd/yyyy"));
+                listed = true;
+            }
+            listed = listed || premium;
+            member.months << month;
+        }
+        if (listed)
+            out << member;
+    }
+    return out;
+}
+
+bool hasShare(const PhicMonth &m)
+{
+    return !m.personal.isZero() || !m.employer.isZero();
+}
+
+// The PhilHealth members of a month as the monthly reads return them.
+Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &company, int scopeCompanyIndex)
+{
     Rowset result(QList<Column>{col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
                                 col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
                                 col("MedEmployer", ColumnType::Numeric), col("Remarks")});
-    for (int r = 0; r < rows.size(); ++r) {
-        const QDate hired = rows.date(r, 8);
-        const QDate left = rows.date(r, 9);
-        QString remarks;
-        if (hired.isValid() && hired >= first && hired <= last)
-            remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
-        else if (left.isValid() && left >= first && left <= last)
-            remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
-        QVariantList out = rows.row(r).mid(0, 8);
-        out << remarks;
-        result.appendRow(out);
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, scopeCompanyIndex, company)) {
+        const PhicMonth &f = m.months.at(0);
+        result.appendRow({m.sssNumber, m.phicNumber, m.lastname, m.firstname, m.middlename, QVariant::fromValue(f.basic),
+                          QVariant::fromValue(f.personal), QVariant::fromValue(f.employer), f.remarks});
     }
     return result;
 }
@@ -853,14 +918,16 @@ Rowset phicMonthDisk(ProcedureContext &c)
 
 Rowset phicMonthSum(ProcedureContext &c)
 {
-    const Rowset rows = phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+    const QDate month = dateOrPayrollDate(c, 14);
     Decimal employer, personal;
-    for (int r = 0; r < rows.size(); ++r) {
-        personal += rows.amount(r, 6);
-        employer += rows.amount(r, 7);
+    int members = 0;
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, 29, QString())) {
+        personal += m.months.at(0).personal;
+        employer += m.months.at(0).employer;
+        members += hasShare(m.months.at(0)) ? 1 : 0;
     }
     Rowset result = c.result();
-    result.appendRow({QVariant::fromValue(employer), QVariant::fromValue(personal), rows.size()});
+    result.appendRow({QVariant::fromValue(employer), QVariant::fromValue(personal), members});
     return result;
 }
 
@@ -893,7 +960,7 @@ Rowset phicMonthDiskette(ProcedureContext &c)
                             rows.text(r, 8), rows.amount(r, 5), rows.amount(r, 6), rows.amount(r, 7)};
         summary.personal += m.personal;
         summary.employer += m.employer;
-        ++summary.members;
+        summary.members += m.personal.isZero() && m.employer.isZero() ? 0 : 1;
         members << m;
     }
     const Rowset company = c.query(QStringLiteral("SELECT CompanyName, Street, Barangay, PHIC FROM tbcCompanySetup WHERE Code = ?"),
@@ -919,62 +986,66 @@ Rowset phicMonthDiskette(ProcedureContext &c)
     return Rowset();
 }
 
-// The PhilHealth members of a quarter of a year: per employee of the scope with a premium in one of
-// its months, the month's basic, shares and remarks side by side. `bySss` leaves the PhilHealth number
-// out, so that the files identify the members by their SSS number.
+// The PhilHealth members of a quarter of a year, the months side by side. `bySss` leaves the
+// PhilHealth number out, so that the files identify the members by their SSS number.
 Rowset phicQuarterRows(ProcedureContext &c, int quarter, int year, int companyIndex, bool bySss)
 {
-    const int first = quarter * 3 - 2;
-    Values values;
-    QStringList sums;
-    for (const char *column : {"PhicBase", "MedPersonal", "MedEmployer"}) {
-        for (int m = 0; m < 3; ++m) {
-            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
-            values << first + m;
-        }
-    }
-    values << year << first << first + 2;
-    const QString scope = remittanceScope(c, values, companyIndex);
-    const Rowset rows = c.query(
-        QStringLiteral("SELECT m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, ") + sums.join(QStringLiteral(", "))
-            + QStringLiteral(", m.DateEmployed, m.DateResigned FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
-                             " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
-            + scope
-            + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
-                             " m.DateEmployed, m.DateResigned, m.SortName"
-                             " HAVING SUM(v.MedPersonal) <> 0 OR SUM(v.MedEmployer) <> 0 ORDER BY m.SortName, m.Empnum"),
-        values,
-        {col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
-         col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric), col("Basic3", ColumnType::Numeric),
-         col("MedPersonal1", ColumnType::Numeric), col("MedPersonal2", ColumnType::Numeric),
-         col("MedPersonal3", ColumnType::Numeric), col("MedEmployer1", ColumnType::Numeric),
-         col("MedEmployer2", ColumnType::Numeric), col("MedEmployer3", ColumnType::Numeric),
-         col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)});
     Rowset result(QList<Column>{col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
                                 col("Basic1", ColumnType::Numeric), col("Basic2", ColumnType::Numeric),
                                 col("Basic3", ColumnType::Numeric), col("MedPersonal1", ColumnType::Numeric),
                                 col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
                                 col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
                                 col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")});
-    for (int r = 0; r < rows.size(); ++r) {
-        QVariantList out = rows.row(r).mid(0, 14);
-        if (bySss)
-            out[0] = QString();
-        const QDate hired = rows.date(r, 14);
-        const QDate left = rows.date(r, 15);
-        for (int m = 0; m < 3; ++m) {
-            const QDate start(year, first + m, 1);
-            const QDate end(year, first + m, start.daysInMonth());
-            QString remarks;
-            if (hired.isValid() && hired >= start && hired <= end)
-                remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
-            else if (left.isValid() && left >= start && left <= end)
-                remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
-            out << remarks;
-        }
+    for (const PhicMember &m : phicMembers(c, year, quarter * 3 - 2, 3, companyIndex, QString())) {
+        QVariantList out{bySss ? QString() : m.phicNumber, m.sssNumber, m.lastname, m.firstname, m.middlename};
+        for (int i = 0; i < 3; ++i)
+            out << QVariant::fromValue(m.months.at(i).basic);
+        for (int i = 0; i < 3; ++i)
+            out << QVariant::fromValue(m.months.at(i).personal);
+        for (int i = 0; i < 3; ++i)
+            out << QVariant::fromValue(m.months.at(i).employer);
+        for (int i = 0; i < 3; ++i)
+            out << m.months.at(i).remarks;
         result.appendRow(out);
     }
     return result;
+}
+
+// remittance.phicReportRows (the 30 values of the PhilHealth forms' reports): the members of the
+// quarter in P4 of the year of P15 (P4 empty: of the month of P15), else of the payroll date, of the
+// call's company, into this program's rows of tbpReportWork: one row per member and month (Days the
+// month of the period, 1 to 3; Rate the basic, Amount the personal share, YearToDate the employer's
+// share, Description the remarks), SortKey in the members' order. The printed reports read these rows,
+// so they list what the files are made of.
+Rowset phicReportRows(ProcedureContext &c)
+{
+    const QString quarterText = c.text(3).trimmed();
+    const QDate date = dateOrPayrollDate(c, 14);
+    int first = date.month();
+    int months = 1;
+    if (!quarterText.isEmpty()) {
+        const int quarter = quarterText.toInt();
+        if (quarter < 1 || quarter > 4)
+            c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(3)), QString());
+        first = quarter * 3 - 2;
+        months = 3;
+    }
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
+    int row = 0;
+    int order = 0;
+    for (const PhicMember &m : phicMembers(c, date.year(), first, months, -1, c.company().trimmed().toUpper())) {
+        ++order;
+        for (int i = 0; i < months; ++i) {
+            const PhicMonth &f = m.months.at(i);
+            c.execute(QStringLiteral("INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Description, Days, Rate,"
+                                     " Amount, YearToDate, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {key, ++row, m.empnum, QDate(date.year(), first + i, 1), f.remarks, i + 1, QVariant::fromValue(f.basic),
+                       QVariant::fromValue(f.personal),
+                       QVariant::fromValue(f.employer), QStringLiteral("%1").arg(order, 6, 10, QLatin1Char('0'))});
+        }
+    }
+    return Rowset();
 }
 
 // The quarter (argument 4) and the year of P15, else of the payroll date; the ID type and the company
@@ -1033,13 +1104,16 @@ Rowset phicQuarterSum(ProcedureContext &c)
     return phicQuarterSumOf(c, phicQuarterRows(c, q.quarter, q.year, q.companyIndex, false));
 }
 
-// sp_Report_MedicareQuarterSumNew (quarter, P15, P16): the single company's sums.
+// sp_Report_MedicareQuarterSumNew (quarter, P15, P16, and the file's employee, status, department
+// and group when it sends them): the single company's sums of the members the file lists.
 Rowset phicQuarterSumNew(ProcedureContext &c)
 {
     QVariantList shifted(30, QString());
     shifted[3] = c.text(0);
     shifted[14] = c.text(1);
     shifted[15] = c.text(2);
+    for (int i = 0; i < 4; ++i)
+        shifted[10 + i] = c.text(3 + i);
     ProcedureContext scoped{c.db, c.signature, shifted, c.context};
     const int quarter = c.text(0).trimmed().toInt();
     if (quarter < 1 || quarter > 4)
@@ -1143,10 +1217,13 @@ void registerRemittanceFileProcedures(Registry &registry)
                                     col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
                                     col("TotalEmp1", ColumnType::Integer), col("TotalEmp2", ColumnType::Integer),
                                     col("TotalEmp3", ColumnType::Integer)};
+    registry.addProcedure({QStringLiteral("remittance.phicReportRows"), thirty, {}, kRemittanceOwner}, phicReportRows);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSum"), thirty, quarterSums, kRemittanceOwner},
                           phicQuarterSum);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareQuarterSumNew"),
-                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16"))},
+                           {T(QStringLiteral("Quarter")), T(QStringLiteral("P15")), T(QStringLiteral("P16")),
+                            opt(T(QStringLiteral("P11")), QString()), opt(T(QStringLiteral("P12")), QString()),
+                            opt(T(QStringLiteral("P13")), QString()), opt(T(QStringLiteral("P14")), QString())},
                            quarterSums,
                            kRemittanceOwner},
                           phicQuarterSumNew);
