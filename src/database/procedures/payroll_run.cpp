@@ -888,6 +888,10 @@ db::Rowset finalize(ProcedureContext &c)
                       .arg(lines.size())
                       .arg(total.toString(2, true))
                       .arg(negative));
+    // Fresh statistics for the planner after the run's writes; SQLite's from a sample of each index,
+    // as PostgreSQL's are (a pass over the year's lines would cost as much as the run).
+    if (!c.db.isPostgres())
+        c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
     c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
     return {};
 }
