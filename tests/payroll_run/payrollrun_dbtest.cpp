@@ -208,6 +208,74 @@ private slots:
         QCOMPARE(lineDetail(), first);
     }
 
+    // A clerk's manual entry after processing, of a code the run makes and of one it does not, stays
+    // through a re-run: the run neither fails on the line's key nor pays the code twice, and the
+    // rest of the pay is computed with the clerk's amount.
+    void manualEntriesSurviveReRun()
+    {
+        runHalf();
+        const QDate on = date(2025, 3, 15);
+        const QString hand = QStringLiteral("AUTO");
+        d().exec(QStringLiteral("sp_SavePayrollData"),
+                 {QStringLiteral("N001"), QStringLiteral("001"), dec("18000"), on, QString(), QString(), hand, QStringLiteral("CLERK")});
+        d().exec(QStringLiteral("sp_SavePayrollData"),
+                 {QStringLiteral("N001"), QStringLiteral("405"), dec("250"), on, QString(), QString(), hand, QStringLiteral("CLERK")});
+        runHalf();
+        const QString after = lines(QStringLiteral("N001"), on);
+        QVERIFY2(after.startsWith(QStringLiteral("001:18000.00 ")), qPrintable(after));
+        QVERIFY2(after.contains(QStringLiteral(" 405:250.00")), qPrintable(after));
+        const Rowset manual = d().query(QStringLiteral("SELECT Code, COUNT(*), MIN(Source) FROM tbpDataMonth WHERE Empnum = "
+                                                       "'N001' AND Code IN ('001', '405') GROUP BY Code ORDER BY Code"),
+                                        {}, {db::col("Code"), db::col("n", db::ColumnType::Integer), db::col("Source")});
+        QCOMPARE(manual.size(), 2);
+        for (int i = 0; i < manual.size(); ++i) {
+            QCOMPARE(manual.integer(i, 1), qint64(1));
+            QCOMPARE(manual.text(i, 2), QStringLiteral("M"));
+        }
+        // The tax follows the clerk's basic pay, as a run would with it.
+        QCOMPARE(after, QStringLiteral("001:18000.00 301:500.00 302:437.50 303:100.00 304:925.58 305:375.00 351:1000.00 "
+                                       "352:437.50 353:100.00 354:15.00 355:750.00 405:250.00"));
+        const QString again = lineDetail();
+        runHalf();
+        QCOMPARE(lineDetail(), again);
+    }
+
+    // A manual deduction the absorption lowered gets its amount back when the half is run again, and
+    // is lowered again with its adjustment row: a re-run neither loses the clerk's amount nor leaves
+    // a reduction unrecorded.
+    void absorbedManualLineRestoredOnReRun()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
+        exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404')"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
+                            "DO UPDATE SET Value = '1'"));
+        gPayrollSetup->PayrollSetup();
+        runHalf();
+        const QDate on = date(2025, 3, 15);
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), dec("16000"), on,
+                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+        runHalf();
+        const auto state = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Code, Amount, Adjustment, Source FROM tbpDataMonth WHERE Code = "
+                                                      "'404' UNION ALL SELECT Code, Adjustment, 0, EncodedBy FROM "
+                                                      "tbpPayrollAdjustment ORDER BY 4"),
+                                       {}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
+                                            db::col("Adjustment", db::ColumnType::Numeric), db::col("Source")});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.text(i, 0), r.amount(i, 1).toString(2), r.amount(i, 2).toString(2),
+                                                         r.text(i, 3));
+            return out.join(QStringLiteral("; "));
+        };
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+        const QString absorbed = state();
+        QCOMPARE(absorbed, QStringLiteral("404 14236.92 -1763.08 M; 404 -1763.08 0.00 SYSTEM"));
+        runHalf();
+        QCOMPARE(state(), absorbed);
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+    }
+
     // E11 through the run: a user's adjustment re-applied, or deactivated and left out.
     void usersAdjustment()
     {

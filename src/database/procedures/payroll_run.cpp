@@ -627,11 +627,20 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
 void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &periodDate, const QDate &runDate)
 {
     // The absorption's rows of every date the period's lines carry (job-order employees' casual
-    // dates included), read before the lines go.
-    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = "
-                             "? OR PayrollDate IN (SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
-                  .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum"))),
-              withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope));
+    // dates included), read before the lines go. What they took from a line that stays (a manual
+    // or retro line) goes back to it first.
+    const QString absorbed = QStringLiteral("EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = ? OR PayrollDate IN "
+                                            "(SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
+                                 .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum")));
+    const db::Values absorbedValues = withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope);
+    const QString taken = QStringLiteral("(SELECT SUM(a.Adjustment) FROM tbpPayrollAdjustment a WHERE a.EncodedBy = ? AND "
+                                         "a.LineId = tbpDataMonth.LineId)");
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - %1, Adjustment = Adjustment - %1 WHERE Source IN "
+                             "('M', 'T') AND LineId IN (SELECT LineId FROM tbpPayrollAdjustment WHERE LineId IS NOT NULL "
+                             "AND %2)")
+                  .arg(taken, absorbed),
+              db::Values{kSystem, kSystem} + absorbedValues);
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE %1").arg(absorbed), absorbedValues);
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN ('R', 'A', 'X', 'Y')%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
@@ -898,8 +907,8 @@ db::Rowset finalize(ProcedureContext &c)
 
 // The absorption of negative net pays: the deductions of the hierarchy's codes are reduced, in its
 // order, until the net pay reaches the minimum. What a reduction takes is recorded as a 'SYSTEM'
-// adjustment, given back by the code's collections (the rest stays on the entries' balances) and
-// followed by a held salary's line.
+// adjustment naming the line it lowered, given back by the code's collections (the rest stays on
+// the entries' balances) and followed by a held salary's line.
 namespace absorption {
 
 struct Line {
@@ -969,7 +978,7 @@ struct Writer {
         : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - ?, Adjustment = Adjustment - ? "
                                                "WHERE LineId = ?"))),
           recordAdjustment(db.prepare(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, "
-                                                     "Adjustment, Active, EncodedBy) VALUES (?, ?, ?, ?, 1, ?)"))),
+                                                     "Adjustment, Active, EncodedBy, LineId) VALUES (?, ?, ?, ?, 1, ?, ?)"))),
           lowerCollection(db.prepare(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND "
                                                     "PayrollDate = ?"))),
           holdLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE LineId = ?")))
@@ -982,7 +991,7 @@ struct Writer {
     {
         for (const Reduction &r : e.reductions) {
             reduceLine.execute({r.amount, r.amount, r.lineId});
-            recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem});
+            recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem, r.lineId});
             Decimal left = r.amount;
             for (Collection &paid : collections[r.code]) {
                 if (left <= Decimal())

@@ -4,3 +4,8 @@
 DROP INDEX ix_tbpDataMonth_CompanyCode_PeriodDate;
 
 CREATE INDEX ix_tbpDataMonth_PeriodDate_CompanyCode ON tbpDataMonth (PeriodDate, CompanyCode);
+
+-- The absorption of a negative net pay names the line it lowered, so that a re-run gives a clerk's
+-- manual or retro line back what the absorption took before it absorbs again (the run's own lines
+-- are made anew).
+ALTER TABLE tbpPayrollAdjustment ADD COLUMN LineId {{IDREF}};
