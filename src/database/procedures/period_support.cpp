@@ -302,19 +302,21 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
         }
         ofCodes = QStringLiteral(" AND Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
-    // A slice of employees at a time; the few lines of some codes in one read of every table.
-    const qsizetype sliceSize = read.codes ? empnums.size() : kSliceSize;
+    // A slice of employees at a time; the few lines of some codes of many employees in one read of
+    // every table.
+    const bool allAtOnce = read.codes && empnums.size() > kSliceSize;
+    const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
     for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
         const QStringList slice = empnums.mid(start, sliceSize);
         const QSet<QString> wanted(slice.cbegin(), slice.cend());
         // The slice by its numbers (a range would read everyone between two far-apart employees).
-        const QString range = read.codes ? QString()
-                                         : QStringLiteral(" AND Empnum IN (%1)")
-                                               .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        const QString range = allAtOnce ? QString()
+                                        : QStringLiteral(" AND Empnum IN (%1)")
+                                              .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         QHash<QString, QList<payroll::StoredLine>> lines;
         for (const LineTable &table : kLineTables) {
             db::Values values{first, last};
-            if (!read.codes)
+            if (!allAtOnce)
                 for (const QString &empnum : slice)
                     values << empnum;
             if (!table.year)
