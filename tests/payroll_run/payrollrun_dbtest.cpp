@@ -4,6 +4,7 @@
 // database as it was.
 
 #include "core/dates.h"
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "payroll_run/negativehierarchy.h"
@@ -206,6 +207,143 @@ private slots:
         QVERIFY(first.contains(QStringLiteral("|002|")));
         runHalf();
         QCOMPARE(lineDetail(), first);
+    }
+
+    // A clerk's manual entry after processing, of a code the run makes and of one it does not, stays
+    // through a re-run: the run neither fails on the line's key nor pays the code twice, and the
+    // rest of the pay is computed with the clerk's amount.
+    void manualEntriesSurviveReRun()
+    {
+        runHalf();
+        const QDate on = date(2025, 3, 15);
+        const QString hand = QStringLiteral("AUTO");
+        d().exec(QStringLiteral("sp_SavePayrollData"),
+                 {QStringLiteral("N001"), QStringLiteral("001"), dec("18000"), on, QString(), QString(), hand, QStringLiteral("CLERK")});
+        d().exec(QStringLiteral("sp_SavePayrollData"),
+                 {QStringLiteral("N001"), QStringLiteral("405"), dec("250"), on, QString(), QString(), hand, QStringLiteral("CLERK")});
+        runHalf();
+        const QString after = lines(QStringLiteral("N001"), on);
+        QVERIFY2(after.startsWith(QStringLiteral("001:18000.00 ")), qPrintable(after));
+        QVERIFY2(after.contains(QStringLiteral(" 405:250.00")), qPrintable(after));
+        const Rowset manual = d().query(QStringLiteral("SELECT Code, COUNT(*), MIN(Source) FROM tbpDataMonth WHERE Empnum = "
+                                                       "'N001' AND Code IN ('001', '405') GROUP BY Code ORDER BY Code"),
+                                        {}, {db::col("Code"), db::col("n", db::ColumnType::Integer), db::col("Source")});
+        QCOMPARE(manual.size(), 2);
+        for (int i = 0; i < manual.size(); ++i) {
+            QCOMPARE(manual.integer(i, 1), qint64(1));
+            QCOMPARE(manual.text(i, 2), QStringLiteral("M"));
+        }
+        // The tax follows the clerk's basic pay, as a run would with it.
+        QCOMPARE(after, QStringLiteral("001:18000.00 301:500.00 302:437.50 303:100.00 304:925.58 305:375.00 351:1000.00 "
+                                       "352:437.50 353:100.00 354:15.00 355:750.00 405:250.00"));
+        const QString again = lineDetail();
+        runHalf();
+        QCOMPARE(lineDetail(), again);
+    }
+
+    // A manual deduction the absorption lowered gets its amount back when the half is run again, and
+    // is lowered again with its adjustment row: a re-run neither loses the clerk's amount nor leaves
+    // a reduction unrecorded.
+    void absorbedManualLineRestoredOnReRun()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
+        exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404')"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
+                            "DO UPDATE SET Value = '1'"));
+        gPayrollSetup->PayrollSetup();
+        runHalf();
+        const QDate on = date(2025, 3, 15);
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), dec("16000"), on,
+                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+        runHalf();
+        const auto state = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Code, Amount, Adjustment, Source FROM tbpDataMonth WHERE Code = "
+                                                      "'404' UNION ALL SELECT Code, Adjustment, 0, EncodedBy FROM "
+                                                      "tbpPayrollAdjustment ORDER BY 4"),
+                                       {}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
+                                            db::col("Adjustment", db::ColumnType::Numeric), db::col("Source")});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << QStringLiteral("%1 %2 %3 %4").arg(r.text(i, 0), r.amount(i, 1).toString(2), r.amount(i, 2).toString(2),
+                                                         r.text(i, 3));
+            return out.join(QStringLiteral("; "));
+        };
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+        const QString absorbed = state();
+        QCOMPARE(absorbed, QStringLiteral("404 14236.92 -1763.08 M; 404 -1763.08 0.00 SYSTEM"));
+        runHalf();
+        QCOMPARE(state(), absorbed);
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+    }
+
+    // What the run reads of the tax year for an employee without a year-end adjustment, the lines of
+    // the other-benefits bucket before the period, are the earned lines of the whole year's read so
+    // narrowed: month copies of accumulated periods, manual year lines, the current period's lines
+    // and cash lines included; for a few employees read by number and for many read at once.
+    void narrowedEarnedYear()
+    {
+        const QString company = d().query(QStringLiteral("SELECT Code FROM tbcCompanySetup"), {}, {db::col("Code")}).text(0, 0);
+        const QDate current = date(2025, 3, 15);
+        struct Stored {
+            const char *table, *empnum, *code, *amount, *source;
+            QDate period;
+        };
+        const Stored stored[] = {
+            {"tbpDataYear", "N001", "505", "1000", "R", date(2025, 1, 15)},
+            {"tbpDataMonth", "N001", "505", "1000", "R", date(2025, 1, 15)},   // the copy of an accumulated period
+            {"tbpDataYear", "N001", "001", "17500", "R", date(2025, 1, 15)},
+            {"tbpDataMonth", "N001", "001", "17500", "R", date(2025, 1, 15)},
+            {"tbpDataYear", "N001", "925", "300", "M", date(2025, 1, 31)},     // typed into the year data
+            {"tbpDataMonth", "N001", "925", "250", "R", date(2025, 1, 31)},
+            {"tbpDataMonth", "N001", "505", "700", "R", date(2025, 2, 15)},    // not accumulated
+            {"tbpDataMonth_Cash", "N001", "928", "90", "M", date(2025, 2, 15)},
+            {"tbpDataMonth", "E900", "930", "400", "R", date(2025, 2, 28)},
+            {"tbpDataMonth", "E900", "001", "9000", "R", date(2025, 2, 28)},
+            {"tbpDataMonth", "N001", "505", "500", "R", current},              // the current period
+            {"tbpDataYear", "N001", "505", "200", "S", current},
+        };
+        for (const Stored &l : stored)
+            exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, Source) VALUES (?, ?, ?, ?, ?, "
+                                "?)")
+                     .arg(QLatin1String(l.table)),
+                 {QString::fromLatin1(l.empnum), l.period, l.period, QString::fromLatin1(l.code), dec(l.amount),
+                  QString::fromLatin1(l.source)});
+        for (const QDate &accumulated : {date(2025, 1, 15), date(2025, 1, 31)})
+            exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt) VALUES (?, ?, 'F', "
+                                "CURRENT_TIMESTAMP)"),
+                 {company, accumulated});
+
+        const db::Signature signature{QStringLiteral("test"), {}, {}, QStringLiteral("test")};
+        const QVariantList none;
+        db::ProcedureContext c{d(), signature, none, {}};
+        const payroll::CodeCatalogue codes = database::period::loadCodeCatalogue(c);
+        const QSet<QDate> accumulated = database::period::accumulatedPeriods(c, company);
+        const auto read = [&](const QStringList &empnums, const database::period::EarnedRead &narrowed, bool filter) {
+            QStringList out;
+            database::period::forEachEarnedYear(
+                c, empnums, 2025, current, accumulated,
+                [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                    for (const payroll::EarnedLine &l : lines)
+                        if (!filter || (l.periodDate < current && codes.isBucket(l.code)))
+                            out << QStringLiteral("%1 %2 %3 %4").arg(empnum, l.code, core::formatDate(l.periodDate),
+                                                                     l.amount.toString(2));
+                },
+                narrowed);
+            out.sort();
+            return out.join(QStringLiteral("; "));
+        };
+        const QStringList few{QStringLiteral("E900"), QStringLiteral("N001")};
+        const QString expected = read(few, {}, true);
+        QCOMPARE(expected, QStringLiteral("E900 930 02/28/2025 400.00; N001 505 01/15/2025 1000.00; N001 505 02/15/2025 "
+                                          "700.00; N001 925 01/31/2025 300.00; N001 928 02/15/2025 90.00"));
+        const database::period::EarnedRead narrowed{current, codes.bucketCodes()};
+        QCOMPARE(read(few, narrowed, false), expected);
+        QStringList many = few;
+        for (int i = 0; i < 300; ++i)
+            many << QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(read(many, narrowed, false), expected);
+        QCOMPARE(read(many, {}, true), expected);
     }
 
     // E11 through the run: a user's adjustment re-applied, or deactivated and left out.

@@ -274,6 +274,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db().prepare("INSERT INTO noSuchTable VALUES (?)").execute({1}));
     }
 
+    // A prepared statement stores what a plain query stores: non-ASCII and hostile texts as they are, a
+    // text never set as '', no date as NULL, amounts to the last of their four places.
+    void preparedValuesAsQueried()
+    {
+        const QString names[] = {QString("Ma\u00f1o Pe\u00f1a \u20b1"), QString("x'); DROP TABLE testValues; --"), QString(),
+                                 QString("")};
+        Transaction tx(db());
+        Statement insert = db().prepare("INSERT INTO testValues (TextValue, CodeValue, DateValue, Amount) VALUES (?, ?, ?, ?)");
+        int row = 0;
+        for (const QString &name : names) {
+            const QDate on = row % 2 == 0 ? QDate(2025, 3, 15) : QDate();
+            insert.execute({name, QString("C%1").arg(row), on, *core::Decimal::parse(QString("-%1.0005").arg(row))});
+            db().execute("INSERT INTO testValues (TextValue, CodeValue, DateValue, Amount) VALUES (?, ?, ?, ?)",
+                         {name, QString("Q%1").arg(row), on, *core::Decimal::parse(QString("-%1.0005").arg(row))});
+            ++row;
+        }
+        tx.commit();
+        const Rowset r = db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
+                                    "p.DateValue IS NULL FROM testValues p JOIN testValues q ON SUBSTR(q.CodeValue, 2) = "
+                                    "SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE p.CodeValue LIKE 'C%' ORDER BY "
+                                    "p.Id",
+                                    {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
+                                         col("e", ColumnType::Numeric), col("f", ColumnType::Numeric),
+                                         col("g", ColumnType::Integer)});
+        QCOMPARE(r.size(), 4);
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r.text(i, 0), names[i].isNull() ? QString("") : names[i]);
+            QCOMPARE(r.text(i, 0), r.text(i, 1));
+            QCOMPARE(r.date(i, 2), r.date(i, 3));
+            QCOMPARE(r.integer(i, 6), qint64(i % 2));
+            QCOMPARE(r.amount(i, 4), *core::Decimal::parse(QString("-%1.0005").arg(i)));
+            QCOMPARE(r.amount(i, 4), r.amount(i, 5));
+        }
+    }
+
     void unknownCall()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_NoSuchThing"));

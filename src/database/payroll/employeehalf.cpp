@@ -686,9 +686,7 @@ void Run::tax()
         cycle = QStringLiteral("S");
     }
 
-    const bool resigned = m_e.dateResigned.isValid() && m_e.dateResigned.year() == m_p.periodDate.year()
-                          && m_e.dateResigned <= m_p.runDate;
-    if (m_p.lastPeriodOfYear || resigned) {
+    if (makesYearEndAdjustment(m_e, m_p)) {
         Decimal refund;
         const Decimal yea = yearEndAdjustment(refund);
         addLine(wtax, {}, yea, {}, {}, {}, nonNegative(tc), u'Y');
@@ -820,6 +818,13 @@ PayResult Run::compute()
 
 } // namespace halfrun
 } // namespace
+
+bool makesYearEndAdjustment(const EmployeeInput &employee, const PeriodInput &period)
+{
+    const bool resigned = employee.dateResigned.isValid() && employee.dateResigned.year() == period.periodDate.year()
+                          && employee.dateResigned <= period.runDate;
+    return period.lastPeriodOfYear || resigned;
+}
 
 PayResult computeEmployeeHalf(const EmployeeInput &employee, const PeriodInput &period, const RuleTables &rules,
                               const EmployeePeriodData &data)

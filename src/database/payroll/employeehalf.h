@@ -161,6 +161,11 @@ struct PayResult {
 PayResult computeEmployeeHalf(const EmployeeInput &employee, const PeriodInput &period, const RuleTables &rules,
                               const EmployeePeriodData &data);
 
+// Whether the computation makes the employee's year-end adjustment in this run (the year's last
+// period, or resigned within the year by the run date): the one use of all of the year's lines;
+// otherwise only the lines of the other-benefits bucket count.
+bool makesYearEndAdjustment(const EmployeeInput &employee, const PeriodInput &period);
+
 // round2 (half away from zero) and the split of a monthly amount over two halves.
 core::Decimal round2(core::Decimal value);
 struct Split {

@@ -59,6 +59,16 @@ bool CodeCatalogue::isBucket(const QString &code) const
     return c && c->reportType == u"O";
 }
 
+QStringList CodeCatalogue::bucketCodes() const
+{
+    QStringList codes = codesOf(roles::Thirteenth);
+    for (auto it = m_codes.cbegin(); it != m_codes.cend(); ++it)
+        if (it->reportType == u"O" && !codes.contains(it.key()))
+            codes << it.key();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 core::Decimal AnnualTaxTable::taxOn(core::Decimal taxable) const
 {
     if (taxable <= core::Decimal())

@@ -54,6 +54,8 @@ public:
     core::Decimal signedAmount(const QString &code, core::Decimal amount) const;
     // A code of the other-benefits bucket: a THIRTEENTH code or a code with report type 'O'.
     bool isBucket(const QString &code) const;
+    // Every code isBucket() holds for, sorted.
+    QStringList bucketCodes() const;
 
 private:
     QHash<QString, PayCode> m_codes;

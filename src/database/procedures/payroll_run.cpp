@@ -294,6 +294,7 @@ struct RunCache {
     QHash<QDate, QHash<QString, EmployeePeriodData>> data;
     QHash<QString, int> yearDays;   // the employee's own factor
     QHash<QString, bool> isCash;
+    QHash<QDate, QSet<QString>> wholeYear; // by run date: the employees read with all of the year's lines
     QHash<QString, std::array<Decimal, 6>> rle; // day, hour, minute; overload day, hour, minute
     // The run's writes, sent in batches; the finalise sends the rest.
     BatchInsert lines{QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
@@ -344,6 +345,12 @@ void setCache(const db::Db &db, std::shared_ptr<RunCache> cache)
         caches()[&db] = std::move(cache);
     else
         caches().erase(&db);
+}
+
+bool lastPeriodOfYear(const period::Profile &profile)
+{
+    const QDate periodDate = profile.currentPeriod();
+    return periodDate.month() == 12 && (profile.sameHalf || periodDate.day() == periodDate.daysInMonth());
 }
 
 QChar firstChar(const QString &text, QChar fallback)
@@ -519,7 +526,9 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         }
     }
     // The tax year before this period: earned lines, unposted special payrolls of the bucket, the
-    // clerk's adjustments, the projected tax.
+    // clerk's adjustments, the projected tax. All the earned lines only for a year-end adjustment
+    // (the year's last period; an employee resigned within the year by the run date); the others'
+    // tax counts the lines of the other-benefits bucket alone.
     const QDate periodDate = profile.currentPeriod();
     const int year = periodDate.year();
     QStringList empnums;
@@ -532,15 +541,31 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (int i = 0; i < r.size(); ++i)
             empnums << r.text(i, 0);
     }
-    period::forEachEarnedYear(c, empnums, year, periodDate, period::accumulatedPeriods(c, profile.code),
-                              [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
-                                  QList<payroll::EarnedLine> before;
-                                  for (const payroll::EarnedLine &l : lines)
-                                      if (l.periodDate < periodDate)
-                                          before << l;
-                                  if (!before.isEmpty())
-                                      data(empnum).yearLines = before;
-                              });
+    QStringList wholeYear;
+    QStringList bucketOnly;
+    if (lastPeriodOfYear(profile)) {
+        wholeYear = empnums;
+    } else {
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE DateResigned BETWEEN ? AND ?%1")
+                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                  withScope({QDate(year, 1, 1), runDate}, scope), {col("Empnum")});
+        QSet<QString> resigned;
+        for (int i = 0; i < r.size(); ++i)
+            resigned.insert(r.text(i, 0));
+        for (const QString &empnum : std::as_const(empnums))
+            (resigned.contains(empnum) ? wholeYear : bucketOnly) << empnum;
+    }
+    const QSet<QDate> accumulated = period::accumulatedPeriods(c, profile.code);
+    const auto keep = [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+        if (!lines.isEmpty())
+            data(empnum).yearLines = lines;
+    };
+    period::forEachEarnedYear(c, wholeYear, year, periodDate, accumulated, keep, {periodDate, std::nullopt});
+    period::forEachEarnedYear(c, bucketOnly, year, periodDate, accumulated, keep,
+                              {periodDate, cache.rules.codes.bucketCodes()});
+    QSet<QString> &whole = cache.wholeYear[runDate];
+    for (const QString &empnum : std::as_const(wholeYear))
+        whole.insert(empnum);
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, Amount FROM tbpSpecialPayroll WHERE PayrollDate "
                                                  "BETWEEN ? AND ? AND PostedPeriodDate IS NULL%1")
@@ -602,11 +627,20 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
 void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &periodDate, const QDate &runDate)
 {
     // The absorption's rows of every date the period's lines carry (job-order employees' casual
-    // dates included), read before the lines go.
-    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = "
-                             "? OR PayrollDate IN (SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
-                  .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum"))),
-              withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope));
+    // dates included), read before the lines go. What they took from a line that stays (a manual
+    // or retro line) goes back to it first.
+    const QString absorbed = QStringLiteral("EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = ? OR PayrollDate IN "
+                                            "(SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
+                                 .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum")));
+    const db::Values absorbedValues = withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope);
+    const QString taken = QStringLiteral("(SELECT SUM(a.Adjustment) FROM tbpPayrollAdjustment a WHERE a.EncodedBy = ? AND "
+                                         "a.LineId = tbpDataMonth.LineId)");
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - %1, Adjustment = Adjustment - %1 WHERE Source IN "
+                             "('M', 'T') AND LineId IN (SELECT LineId FROM tbpPayrollAdjustment WHERE LineId IS NOT NULL "
+                             "AND %2)")
+                  .arg(taken, absorbed),
+              db::Values{kSystem, kSystem} + absorbedValues);
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE %1").arg(absorbed), absorbedValues);
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN ('R', 'A', 'X', 'Y')%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
@@ -758,12 +792,20 @@ db::Rowset processPayrollData(ProcedureContext &c)
     p.dayHours2 = whole(profile.dayHours2);
     p.pagibigComputed = c.flag(51) == 1;
     p.reapplyAdjustments = c.flag(53) == 1;
-    p.lastPeriodOfYear = periodDate.month() == 12
-                         && (profile.sameHalf || (periodDate.day() == periodDate.daysInMonth()));
+    p.lastPeriodOfYear = lastPeriodOfYear(profile);
     const QString user = c.text(54).trimmed().toUpper();
 
     static const EmployeePeriodData none;
-    const QHash<QString, EmployeePeriodData> &ofDate = cache->data[runDate];
+    QHash<QString, EmployeePeriodData> &ofDate = cache->data[runDate];
+    // An employee the initialise did not expect to make a year-end adjustment for (resigned by the
+    // list's date, not the file's) gets the rest of the year's lines now.
+    if (payroll::makesYearEndAdjustment(e, p) && !cache->wholeYear[runDate].contains(empnum)) {
+        cache->wholeYear[runDate].insert(empnum);
+        period::forEachEarnedYear(
+            c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, profile.code),
+            [&](const QString &, const QList<payroll::EarnedLine> &lines) { ofDate[empnum].yearLines = lines; },
+            {periodDate, std::nullopt});
+    }
     const auto found = ofDate.constFind(empnum);
     const EmployeePeriodData &data = found == ofDate.cend() ? none : *found;
     e.yearDays = cache->yearDays.value(empnum);
@@ -855,14 +897,18 @@ db::Rowset finalize(ProcedureContext &c)
                       .arg(lines.size())
                       .arg(total.toString(2, true))
                       .arg(negative));
+    // Fresh statistics for the planner after the run's writes; SQLite's from a sample of each index,
+    // as PostgreSQL's are (a pass over the year's lines would cost as much as the run).
+    if (!c.db.isPostgres())
+        c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
     c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
     return {};
 }
 
 // The absorption of negative net pays: the deductions of the hierarchy's codes are reduced, in its
 // order, until the net pay reaches the minimum. What a reduction takes is recorded as a 'SYSTEM'
-// adjustment, given back by the code's collections (the rest stays on the entries' balances) and
-// followed by a held salary's line.
+// adjustment naming the line it lowered, given back by the code's collections (the rest stays on
+// the entries' balances) and followed by a held salary's line.
 namespace absorption {
 
 struct Line {
@@ -932,7 +978,7 @@ struct Writer {
         : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - ?, Adjustment = Adjustment - ? "
                                                "WHERE LineId = ?"))),
           recordAdjustment(db.prepare(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, "
-                                                     "Adjustment, Active, EncodedBy) VALUES (?, ?, ?, ?, 1, ?)"))),
+                                                     "Adjustment, Active, EncodedBy, LineId) VALUES (?, ?, ?, ?, 1, ?, ?)"))),
           lowerCollection(db.prepare(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND "
                                                     "PayrollDate = ?"))),
           holdLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE LineId = ?")))
@@ -945,7 +991,7 @@ struct Writer {
     {
         for (const Reduction &r : e.reductions) {
             reduceLine.execute({r.amount, r.amount, r.lineId});
-            recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem});
+            recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem, r.lineId});
             Decimal left = r.amount;
             for (Collection &paid : collections[r.code]) {
                 if (left <= Decimal())

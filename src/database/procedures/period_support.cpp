@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace database::period {
 
 using core::Decimal;
@@ -259,10 +261,15 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
 }
 
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
-                       const QSet<QDate> &accumulated, const EarnedVisitor &visit)
+                       const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read)
 {
     const QDate first(year, 1, 1);
-    const QDate last(year, 12, 31);
+    const QDate last = read.before.isValid() ? std::min(QDate(year, 12, 31), read.before.addDays(-1)) : QDate(year, 12, 31);
+    if (read.codes && read.codes->isEmpty()) {
+        for (const QString &empnum : empnums)
+            visit(empnum, {});
+        return;
+    }
     const QList<db::Column> columns{col("Empnum"),
                                     col("PayrollDate", ColumnType::Date),
                                     col("PeriodDate", ColumnType::Date),
@@ -270,16 +277,56 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                     col("DepartmentCode"),
                                     col("Amount", ColumnType::Numeric),
                                     col("Source")};
-    for (qsizetype start = 0; start < empnums.size(); start += kSliceSize) {
-        const QStringList slice = empnums.mid(start, kSliceSize);
+    // A month line of an accumulated period other than the current one is never earned (its year
+    // copy is): the month tables are read without them.
+    QString notAccumulated;
+    db::Values accumulatedValues;
+    if (!accumulated.isEmpty()) {
+        QStringList marks;
+        QList<QDate> dates(accumulated.cbegin(), accumulated.cend());
+        std::sort(dates.begin(), dates.end());
+        accumulatedValues << currentPeriod;
+        for (const QDate &d : std::as_const(dates)) {
+            marks << QStringLiteral("?");
+            accumulatedValues << d;
+        }
+        notAccumulated = QStringLiteral(" AND (PeriodDate = ? OR PeriodDate NOT IN (%1))").arg(marks.join(QStringLiteral(", ")));
+    }
+    QString ofCodes;
+    db::Values codeValues;
+    if (read.codes) {
+        QStringList marks;
+        for (const QString &code : *read.codes) {
+            marks << QStringLiteral("?");
+            codeValues << code;
+        }
+        ofCodes = QStringLiteral(" AND Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
+    }
+    // A slice of employees at a time; the few lines of some codes of many employees in one read of
+    // every table.
+    const bool allAtOnce = read.codes && empnums.size() > kSliceSize;
+    const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
+    for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
+        const QStringList slice = empnums.mid(start, sliceSize);
         const QSet<QString> wanted(slice.cbegin(), slice.cend());
+        // The slice by its numbers (a range would read everyone between two far-apart employees).
+        const QString range = allAtOnce ? QString()
+                                        : QStringLiteral(" AND Empnum IN (%1)")
+                                              .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         QHash<QString, QList<payroll::StoredLine>> lines;
         for (const LineTable &table : kLineTables) {
+            db::Values values{first, last};
+            if (!allAtOnce)
+                for (const QString &empnum : slice)
+                    values << empnum;
+            if (!table.year)
+                values += accumulatedValues;
+            values += codeValues;
             const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
-                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ? AND "
-                                                    "Empnum BETWEEN ? AND ?")
-                                         .arg(QLatin1String(table.name)),
-                                     {first, last, slice.front(), slice.back()}, columns);
+                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4")
+                                         .arg(QLatin1String(table.name), range, table.year ? QString() : notAccumulated,
+                                              ofCodes),
+                                     values, columns);
             for (int i = 0; i < r.size(); ++i) {
                 const QString empnum = r.text(i, 0);
                 if (!wanted.contains(empnum))

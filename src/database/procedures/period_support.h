@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace database::period {
 
@@ -97,11 +98,20 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
 // The periods of the company that are accumulated.
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company);
 
-// Runs `visit` for each employee of `empnums` (sorted) with the earned lines of the year, loading
+// What of the year forEachEarnedYear reads: the periods before `before` only (when valid), the
+// lines of `codes` only (when set; an empty list reads none). Whether a stored line is earned
+// depends only on the lines of its own key and, for an earlier period, on nothing of the current
+// one, so a narrower read gives the same earned lines of what it keeps.
+struct EarnedRead {
+    QDate before;
+    std::optional<QStringList> codes;
+};
+
+// Runs `visit` for each employee of `empnums` with the earned lines of the year, loading
 // the stored lines a slice of employees at a time.
 using EarnedVisitor = std::function<void(const QString &empnum, const QList<payroll::EarnedLine> &lines)>;
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
-                       const QSet<QDate> &accumulated, const EarnedVisitor &visit);
+                       const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read = {});
 
 // The employees with pay lines whose period falls in the year, in number order.
 QStringList employeesWithLinesInYear(ProcedureContext &c, const QString &company, int year);

@@ -16,8 +16,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace db {
 
@@ -622,30 +625,48 @@ int Statement::execute(const Values &params)
         const int count = sqlite3_bind_parameter_count(st);
         if (params.size() != count)
             throw DbError(QStringLiteral("statement: %1 values for %2 parameters").arg(params.size()).arg(count).toStdString());
+        // The same values Db::query binds: amounts and dates as text, empty text for a text never set.
+        // Texts, amounts and dates, the bulk of what is bound, go in as UTF-8 from one buffer that
+        // outlives the statement's run: SQLite neither copies nor translates them.
+        std::string texts;
+        std::vector<std::pair<std::size_t, int>> spans(static_cast<std::size_t>(count), {0, -1});
         for (int i = 0; i < count; ++i) {
-            // The same values Db::query binds: amounts and dates as text, empty text for a text never set.
-            // Texts, amounts and dates, the bulk of what is bound, go straight in.
             const QVariant &given = params.at(i);
+            const std::size_t from = texts.size();
             if (given.typeId() == QMetaType::QString) {
                 const QString *text = static_cast<const QString *>(given.constData());
-                static const ushort none = 0; // a text never set is the empty text, not NULL
-                if (sqlite3_bind_text16(st, i + 1, text->isNull() ? &none : text->utf16(),
-                                        static_cast<int>(text->size() * 2), kCopyValue)
-                    != SQLITE_OK)
-                    throw DbError(nativeError(handle).toStdString());
+                const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+                if (ascii) {
+                    for (QChar ch : *text)
+                        texts.push_back(static_cast<char>(ch.unicode()));
+                } else {
+                    const QByteArray utf8 = text->toUtf8();
+                    texts.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+                }
+                spans[static_cast<std::size_t>(i)] = {from, static_cast<int>(texts.size() - from)};
                 continue;
             }
-            const bool plainDate = given.typeId() == QMetaType::QDate
-                                   && (!given.toDate().isValid()
-                                       || (given.toDate().year() >= 1 && given.toDate().year() <= 9999));
+            const bool plainDate = given.typeId() == QMetaType::QDate && given.toDate().isValid()
+                                   && given.toDate().year() >= 1 && given.toDate().year() <= 9999;
             if (given.typeId() == qMetaTypeId<core::Decimal>() || plainDate) {
                 char buffer[32];
                 const int length = given.typeId() == QMetaType::QDate
                                        ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
                                        : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
-                const int rc = length < 0 ? sqlite3_bind_null(st, i + 1)
-                                          : sqlite3_bind_text(st, i + 1, buffer, length, kCopyValue);
-                if (rc != SQLITE_OK)
+                texts.append(buffer, static_cast<std::size_t>(length));
+                spans[static_cast<std::size_t>(i)] = {from, length};
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            const QVariant &given = params.at(i);
+            const auto [from, length] = spans[static_cast<std::size_t>(i)];
+            if (length >= 0) {
+                if (sqlite3_bind_text(st, i + 1, texts.data() + from, length, nullptr) != SQLITE_OK)
+                    throw DbError(nativeError(handle).toStdString());
+                continue;
+            }
+            if (given.typeId() == QMetaType::QDate && !given.toDate().isValid()) {
+                if (sqlite3_bind_null(st, i + 1) != SQLITE_OK)
                     throw DbError(nativeError(handle).toStdString());
                 continue;
             }
