@@ -637,6 +637,8 @@ def main():
     bank_and_cash()
     import families2
     families2.build(add)
+    import families_timekeeping
+    families_timekeeping.build(add)
     for name, t in sorted(TEMPLATES.items()):
         write(OUT, name, t)
     print("%d templates written" % len(TEMPLATES))

@@ -58,6 +58,7 @@
 #include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmotherdepartmentworkloadentry.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
 
 #include <QMdiArea>
@@ -115,6 +116,7 @@ void registerForms(ui::FormHost &host)
     frmAttendanceTabular::registerWith(host);
     frmOvertimeTabular::registerWith(host);
     frmNightDiffTabular::registerWith(host);
+    frmOtherDepartmentWorkloadEntry::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

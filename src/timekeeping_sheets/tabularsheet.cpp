@@ -1,5 +1,6 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
@@ -8,12 +9,14 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/messages.h"
+#include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "timekeeping/periodsave.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -244,10 +247,7 @@ void TabularSheet::buildWindow()
     buttons->addWidget(m_print);
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
-    connect(m_print, &QPushButton::clicked, this, [] {
-        ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbOKOnly + ui::vbInformation,
-                        kProgramTitle);
-    });
+    connect(m_print, &QPushButton::clicked, this, &TabularSheet::printSheet);
     connect(m_save, &QPushButton::clicked, this, [this] { saveSheet(); });
     connect(m_close, &QPushButton::clicked, this, [this] { unloadForm(); });
 
@@ -314,6 +314,30 @@ void TabularSheet::goClicked()
     if (!askDiscard())
         return;
     RefreshSheet(m_applicable->date(), m_input->date());
+}
+
+// The report of the rows as stored (the sheet's unsaved rows are not in it): the company, the
+// title and the two dates as the report prints them; the dates again where the report's query
+// reads them (an empty date takes every date, as the load does).
+void TabularSheet::printSheet()
+{
+    if (m_spec.reportTemplate.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbOKOnly + ui::vbInformation,
+                        kProgramTitle);
+        return;
+    }
+    const QString applicable = core::formatDate(m_applicable->date());
+    const QString input = core::formatDate(m_input->date());
+    QStringList values(16);
+    values[0] = gCompanySetup->CompanyName;
+    values[1] = gCompanySetup->GetCompanyAddress();
+    values[2] = m_spec.reportTitle;
+    values[3] = applicable;
+    values[4] = input;
+    values[14] = applicable;
+    values[15] = input;
+    if (OpenReport(QDir(ReportFolder()).filePath(m_spec.reportTemplate), values))
+        ShowReportViewer(false, m_spec.reportTitle, false);
 }
 
 // ---------------------------------------------------------------------------------------------
