@@ -10,7 +10,7 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
-#include "session/sessionstate.h"
+#include "session/components.h"
 #include "timekeeping_sheets/tabularsheet.h"
 
 #include <QHBoxLayout>

@@ -326,6 +326,12 @@ void TabularSheet::printSheet()
                         kProgramTitle);
         return;
     }
+    if (OpenReport(QDir(ReportFolder()).filePath(m_spec.reportTemplate), reportValues()))
+        ShowReportViewer(false, m_spec.reportTitle, false);
+}
+
+QStringList TabularSheet::reportValues() const
+{
     const QString applicable = core::formatDate(m_applicable->date());
     const QString input = core::formatDate(m_input->date());
     QStringList values(16);
@@ -336,8 +342,7 @@ void TabularSheet::printSheet()
     values[4] = input;
     values[14] = applicable;
     values[15] = input;
-    if (OpenReport(QDir(ReportFolder()).filePath(m_spec.reportTemplate), values))
-        ShowReportViewer(false, m_spec.reportTitle, false);
+    return values;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -103,6 +103,8 @@ public:
     bool saveSheet();
     // Print/View: the entry report of the rows stored under the two dates.
     void printSheet();
+    // The values the entry report opens with.
+    QStringList reportValues() const;
     // Ctrl+D on the selected rows.
     void deleteRows();
     void insertRow();

@@ -104,6 +104,10 @@ private slots:
                         "SalarySchemeCode, DepartmentCode) VALUES (?, 'SANTOS', 'LEA', 'SANTOS, LEA', '1', 500, 'D', "
                         "'NUR')",
                         {QString::fromLatin1(emp)});
+        d().execute("INSERT INTO tbcDepartment (Code, Description) VALUES ('NUR', 'NURSING SERVICE'), "
+                    "('LAB', 'LABORATORY')");
+        d().execute("INSERT INTO tbpBuildPayroll (Code, Description, ClassType) VALUES ('W01', 'RELIEF DUTY', 'W'), "
+                    "('W02', 'ON CALL', 'W')");
         gCompanySetup->RefreshCompany();
         m_lookup = std::make_unique<FakeLookup>();
         FakeLookupMember &departments = m_lookup->member(QStringLiteral("objdepartment"));
