@@ -141,8 +141,22 @@ int main(int argc, char **argv)
         if (sheet->sheetRows() != stored)
             return fail(QStringLiteral("the sheet loaded %1 rows of %2").arg(sheet->sheetRows()).arg(stored));
 
-        // The save without the record check, then with it: the check is the difference.
+        // The record check over every row: the last row's month is made wrong, so the check reads all
+        // of them and refuses the last one before anything is saved.
+        const int last = sheet->sheetRows() - 1;
+        const QString month = sheet->cell(last, 3);
+        sheet->setCell(last, 3, QStringLiteral("13"));
+        sheet->chkValidate()->setChecked(true);
+        clock.restart();
+        const bool refused = !sheet->saveSheet();
+        const qint64 checkMs = clock.elapsed();
+        if (!refused || !answers.shown.join(QString()).contains(QStringLiteral("record #%1").arg(last + 1)))
+            return fail(QStringLiteral("the check did not stop at the last row: ") + answers.shown.join(QStringLiteral(" / ")));
+        sheet->setCell(last, 3, month);
+
+        // The save of every row, then once more checked first (the rows keep their records).
         sheet->chkValidate()->setChecked(false);
+        answers.shown.clear();
         clock.restart();
         const bool saved = sheet->saveSheet();
         const qint64 saveMs = clock.elapsed();
@@ -159,9 +173,9 @@ int main(int argc, char **argv)
         std::cout << "rows: " << stored << " (" << staff.size() << " employees x " << days << " days), stored after "
                   << "two saves: " << count.integer(0, 0) << std::endl;
         std::cout << "load: " << loadMs << " ms (target 1000)" << std::endl;
-        std::cout << "record check: " << std::max<qint64>(0, checkedSaveMs - saveMs) << " ms (target 1000)" << std::endl;
-        std::cout << "save in one transaction: " << saveMs << " ms (target " << (server ? "none" : "5000") << ")"
-                  << std::endl;
+        std::cout << "record check: " << checkMs << " ms (target 1000)" << std::endl;
+        std::cout << "save in one transaction: " << saveMs << " ms (target " << (server ? "none" : "5000")
+                  << "); checked and saved again: " << checkedSaveMs << " ms" << std::endl;
         host.unloadAll();
     } catch (const std::exception &e) {
         return fail(QStringLiteral("benchmark failed: ") + QString::fromUtf8(e.what()));
