@@ -56,20 +56,20 @@ def build(add):
               "WOPMinutes:a", "Code", "OTType", "Rate:a", "Amount:a"]
     cols = base_cols() + [
         Col("MONTH", "MonthText", 32), Col("DAY", "DayText", 28), Col("START", "TimeStart", 35),
-        Col("END", "TimeEnd", 35), Col("HRS W/ PAY", "WPHours", 40, "amount"),
-        Col("MINS W/ PAY", "WPMinutes", 40, "amount"), Col("HRS W/O PAY", "WOPHours", 40, "amount"),
-        Col("MINS W/O PAY", "WOPMinutes", 40, "amount"), Col("CODE", "Code", 30), Col("TYPE", "OTType", 28),
-        Col("RATE", "Rate", 50, "amount", total=False), Col("AMOUNT", "Amount", 60, "amount")]
+        Col("END", "TimeEnd", 35), Col("CODE", "Code", 30), Col("TYPE", "OTType", 28),
+        Col("HRS", "WPHours", 40, "amount"), Col("MINS", "WPMinutes", 40, "amount"),
+        Col("HRS W/O PAY", "WOPHours", 50, "amount"), Col("MINS W/O PAY", "WOPMinutes", 50, "amount"),
+        Col("RATE", "Rate", 55, "amount", total=False), Col("AMOUNT", "Amount", 60, "amount")]
     add("BufferOvertimeByEntry.RPT", entry_report("tbpOvertime_Buffer", fields, fields, cols))
     add("BufferNightDiffByEntry.RPT", entry_report("tbpNightDiff_Buffer", fields, fields, cols))
 
     # Both work-pay sheets print through one template: the code is not passed, so each code is a group.
     fields = ["Code", "Rate:a", "AmountDay:a", "AmountHour:a", "AmountMinutes:a", "Amount:a"]
     cols = base_cols() + [
+        Col("PAYROLL DATE", "ApplicablePayrollDate", 55, "date"), Col("ENTRY DATE", "PayrollDate", 55, "date"),
         Col("RATE", "Rate", 55, "amount", total=False), Col("DAYS", "AmountDay", 45, "amount"),
         Col("HOURS", "AmountHour", 45, "amount"), Col("MINUTES", "AmountMinutes", 45, "amount"),
-        Col("AMOUNT", "Amount", 65, "amount"), Col("PAYROLL DATE", "ApplicablePayrollDate", 55, "date"),
-        Col("ENTRY DATE", "PayrollDate", 55, "date")]
+        Col("AMOUNT", "Amount", 65, "amount")]
     group = {"by": "Code", "label": "CodeCaption", "caption": "CodeCaption"}
     add("BufferWorkPayByEntry.RPT",
         entry_report("tbpWorkpay_Buffer", fields, fields + ["CodeCaption"], cols, group=group,

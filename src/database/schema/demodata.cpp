@@ -1366,18 +1366,25 @@ void DemoBuilder::writePeriodData()
         "INSERT INTO tbpNightDiff_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
         "MonthText, DayText, TimeStart, TimeEnd, WPHours, WPMinutes, Rate, Amount) VALUES (?, ?, ?, 'S', ?, '1', '005', "
         "?, ?, '22:00', '06:00', 8, 0, ?, ?)"));
-    const db::Rowset factors = m_db.query(
-        QStringLiteral("SELECT c.MonthDays, (SELECT b.Rate FROM tbpBuildPayroll b WHERE b.Code = '005') FROM "
-                       "tbcCompanySetup c WHERE c.Code = '01'"),
-        {}, {{QStringLiteral("MonthDays"), db::ColumnType::Numeric}, {QStringLiteral("Rate"), db::ColumnType::Numeric}});
-    const bool monthDaysZero = factors.isEmpty() || factors.amount(0, 0).isZero();
-    const QString nightDiffRate = factors.isEmpty() ? QString() : factors.amount(0, 1).toPlainText();
+    const db::Rowset monthDays = m_db.query(QStringLiteral("SELECT MonthDays FROM tbcCompanySetup WHERE Code = '01'"), {},
+                                            {{QStringLiteral("MonthDays"), db::ColumnType::Numeric}});
+    const bool monthDaysZero = monthDays.isEmpty() || monthDays.amount(0, 0).isZero();
+    QHash<QString, QString> codeRates;
+    {
+        const db::Rowset rates = m_db.query(QStringLiteral("SELECT Code, Rate FROM tbpBuildPayroll"), {},
+                                            {{QStringLiteral("Code"), db::ColumnType::Text},
+                                             {QStringLiteral("Rate"), db::ColumnType::Numeric}});
+        for (int i = 0; i < rates.size(); ++i)
+            codeRates.insert(rates.text(i, 0), rates.amount(i, 1).toPlainText());
+    }
     const core::PayCodeRateLookup payCodeRate = [&](const QString &code) -> std::optional<QString> {
-        if (code == core::kNightDiffPayCode && !nightDiffRate.isEmpty())
-            return nightDiffRate;
-        return std::nullopt;
+        const auto it = codeRates.constFind(code);
+        return it == codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     const QString companyYearDays = m_factors.yearDays.toPlainText();
+    const auto yearDaysOf = [&](const Employee &e) {
+        return QString::number(core::EffectiveYearDays(QString::number(e.yearDays), companyYearDays));
+    };
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
     // month rate over the days of the month; the amount from that rate as written.
@@ -1469,9 +1476,7 @@ void DemoBuilder::writePeriodData()
             const int shifts = r.between(1, 6);
             if (nursing && !weekdays.empty()) {
                 // One sheet row per night shift of eight hours.
-                const QString years =
-                    QString::number(core::EffectiveYearDays(QString::number(e.yearDays), companyYearDays));
-                const Decimal amount = core::ComputeNightDiffAmount(years, e.monthRate.toPlainText(),
+                const Decimal amount = core::ComputeNightDiffAmount(yearDaysOf(e), e.monthRate.toPlainText(),
                                                                     QStringLiteral("8"), QString(), e.scheme,
                                                                     payCodeRate, monthDaysZero)
                                            .rounded(2, core::Rounding::HalfToEven);
@@ -1509,6 +1514,19 @@ void DemoBuilder::writePeriodData()
                        QString::number((weekdays.empty() ? p : weekdays.front()).day()), pesos(8),
                        QStringLiteral("22:00"), QStringLiteral("06:00"), QStringLiteral("S"), nightShift->monthRate});
     ++m_report.periodRows;
+    // Priced as the one-employee forms price them (half away from zero).
+    m_db.execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
+                 {core::ComputeOvertimeAmount(yearDaysOf(*overtimer), QStringLiteral("R"),
+                                              overtimer->monthRate.toPlainText(), QStringLiteral("3"), QString(),
+                                              overtimer->scheme, payCodeRate, monthDaysZero)
+                      .rounded(2),
+                  overtimer->empnum});
+    m_db.execute(QStringLiteral("UPDATE tbpNightDiff_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
+                 {core::ComputeNightDiffAmount(yearDaysOf(*nightShift), nightShift->monthRate.toPlainText(),
+                                               QStringLiteral("8"), QString(), nightShift->scheme, payCodeRate,
+                                               monthDaysZero)
+                      .rounded(2),
+                  nightShift->empnum});
 
     // A remark and a held salary.
     Employee *remarked = r.pick(monthly);
