@@ -57,8 +57,8 @@ def build(add):
     cols = base_cols() + [
         Col("MONTH", "MonthText", 32), Col("DAY", "DayText", 28), Col("START", "TimeStart", 35),
         Col("END", "TimeEnd", 35), Col("CODE", "Code", 30), Col("TYPE", "OTType", 28),
-        Col("HRS", "WPHours", 40, "amount"), Col("MINS", "WPMinutes", 40, "amount"),
-        Col("HRS W/O PAY", "WOPHours", 50, "amount"), Col("MINS W/O PAY", "WOPMinutes", 50, "amount"),
+        Col("HRS WP", "WPHours", 40, "amount"), Col("MINS WP", "WPMinutes", 40, "amount"),
+        Col("HRS WOP", "WOPHours", 45, "amount"), Col("MINS WOP", "WOPMinutes", 45, "amount"),
         Col("RATE", "Rate", 55, "amount", total=False), Col("AMOUNT", "Amount", 60, "amount")]
     add("BufferOvertimeByEntry.RPT", entry_report("tbpOvertime_Buffer", fields, fields, cols))
     add("BufferNightDiffByEntry.RPT", entry_report("tbpNightDiff_Buffer", fields, fields, cols))
