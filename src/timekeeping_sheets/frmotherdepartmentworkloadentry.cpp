@@ -116,6 +116,9 @@ frmOtherDepartmentWorkloadEntry::frmOtherDepartmentWorkloadEntry(QWidget *parent
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The cursor moves only by the form's own moves: a focus passing through the grid (the edit box
+    // hidden while it has the focus) must not step to the next cell.
+    m_grid->setTabKeyNavigation(false);
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
@@ -174,14 +177,24 @@ void frmOtherDepartmentWorkloadEntry::formLoad()
 // under an employee it was not loaded for.
 void frmOtherDepartmentWorkloadEntry::formShown()
 {
+    // A window of fixed size: shown beside a maximised window it keeps its size and place.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(frame()); sub && sub->isMaximized()) {
+        sub->showNormal();
+        placeOnMainWindow();
+    }
     const QString empNum = properties().text(QStringLiteral("EmpNum"));
-    if (empNum == m_empNum)
-        return;
-    if (dataChanged()
-        && ui::ShowMessage(timekeeping_sheets::kChangedQuestion, ui::vbYesNo + ui::vbQuestion, kTitle) != ui::vbYes)
-        return;
-    m_empNum = empNum;
-    LoadRows();
+    if (empNum != m_empNum
+        && (!dataChanged()
+            || ui::ShowMessage(timekeeping_sheets::kChangedQuestion, ui::vbYesNo + ui::vbQuestion, kTitle)
+                   == ui::vbYes)) {
+        m_empNum = empNum;
+        LoadRows();
+    }
+    // On view now: the edit box takes the focus.
+    if (m_edit->isOpen())
+        m_edit->setFocus();
+    else
+        chooseCell();
 }
 
 bool frmOtherDepartmentWorkloadEntry::queryUnload(ui::UnloadMode mode)
@@ -274,7 +287,6 @@ void frmOtherDepartmentWorkloadEntry::chooseCell()
         return;
     }
     if (current.column() == kDepartment || current.column() == kDescription) {
-        m_edit->closeEditor();
         moveBy(Qt::Key_Right);
         return;
     }

@@ -120,6 +120,9 @@ private slots:
         m_area = std::make_unique<QMdiArea>();
         m_area->resize(1400, 900);
         m_area->show();
+        // An active window, so that the focus moves as it does on a desktop.
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmOtherDepartmentWorkloadEntry::registerWith(*m_host);
     }
