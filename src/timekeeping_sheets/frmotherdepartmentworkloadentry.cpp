@@ -197,9 +197,11 @@ void frmOtherDepartmentWorkloadEntry::formShown()
         chooseCell();
 }
 
-bool frmOtherDepartmentWorkloadEntry::queryUnload(ui::UnloadMode mode)
+// However the window closes (its button, Esc, the close box, the main window closing), rows not
+// saved are not dropped without the question.
+bool frmOtherDepartmentWorkloadEntry::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms || !dataChanged())
+    if (!dataChanged())
         return true;
     return ui::ShowMessage(timekeeping_sheets::kChangedQuestion, ui::vbYesNo + ui::vbQuestion, kTitle) == ui::vbYes;
 }
