@@ -637,13 +637,12 @@ def main():
     bank_and_cash()
     import families2
     families2.build(add)
-<<<<<<< HEAD
     import families_sss
     families_sss.build(add)
-=======
     import families_philhealth
     families_philhealth.build(add)
->>>>>>> issue25a
+    import families_timekeeping
+    families_timekeeping.build(add)
     for name, t in sorted(TEMPLATES.items()):
         write(OUT, name, t)
     print("%d templates written" % len(TEMPLATES))

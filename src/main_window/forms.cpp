@@ -58,6 +58,7 @@
 #include "timekeeping/frmtimeentry.h"
 #include "timekeeping/frmimportabsences.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmotherdepartmentworkloadentry.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
 
@@ -118,6 +119,7 @@ void registerForms(ui::FormHost &host)
     frmNightDiffTabular::registerWith(host);
     frmUndertimeTabular::registerWith(host);
     frmWorkingDaysTabular::registerWith(host);
+    frmOtherDepartmentWorkloadEntry::registerWith(host);
     frmOvertime::registerWith(host);
     frmNightDiff::registerWith(host);
     frmReceivables::registerWith(host);

@@ -38,6 +38,8 @@ timekeeping_sheets::SheetSpec attendanceSpec()
     s.savingText = QStringLiteral("Please wait while updating absences records...");
     s.savedText = QStringLiteral("Attendance records has been succesfully saved.");
     s.widthsOnF12 = true;
+    s.reportTemplate = QStringLiteral("BufferAbsencesByEntry.RPT");
+    s.reportTitle = QStringLiteral("Absences Entry Report (Tentative)");
     s.columns = {
         editable(795, "Enter Employee Number and press [ENTER] to get NAME and BASIC RATE."),
         locked(3000, "Employee's NAME."),

@@ -35,6 +35,8 @@ timekeeping_sheets::SheetSpec overtimeSpec()
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./]$"));
     s.savingText = QStringLiteral("Please wait while updating Overtime records...");
     s.savedText = QStringLiteral("Overtime records has been succesfully saved.");
+    s.reportTemplate = QStringLiteral("BufferOvertimeByEntry.RPT");
+    s.reportTitle = QStringLiteral("Overtime Entry Report (Tentative)");
     s.timeColumns = {5, 6};
     s.showTotal = false;
     s.columns = {
@@ -67,6 +69,8 @@ timekeeping_sheets::SheetSpec nightDiffSpec()
     s.loadProcedure = QStringLiteral("sp_GetNightDiffBuffer");
     s.savingText = QStringLiteral("Please wait while updating NightDiff records...");
     s.savedText = QStringLiteral("NightDiff records has been succesfully saved.");
+    s.reportTemplate = QStringLiteral("BufferNightDiffByEntry.RPT");
+    s.reportTitle = QStringLiteral("NightDiff Entry Report (Tentative)");
     s.timeColumns.clear();
     for (int c : {1, 5, 6, 8, 9, 10, 11, 13, 14, 15})
         s.columns[c].readOnly = true;

@@ -35,6 +35,8 @@ timekeeping_sheets::SheetSpec workPaySpec(const QString &caption, const QString 
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./]$"));
     s.savingText = QStringLiteral("Please wait while updating WorkPay records...");
     s.savedText = QStringLiteral("WorkPay records has been succesfully saved.");
+    s.reportTemplate = timekeeping_sheets::kWorkPayReport;
+    s.reportTitle = timekeeping_sheets::kWorkPayReportTitle;
     s.showTotal = false;
     s.jobOrderOnOpen = true;
     s.columns = {

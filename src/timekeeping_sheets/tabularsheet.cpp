@@ -1,5 +1,6 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/timekeepingformulas.h"
@@ -10,12 +11,14 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/frmprogresswait.h"
 #include "platform/ui/progress.h"
+#include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "timekeeping/periodsave.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -247,10 +250,7 @@ void TabularSheet::buildWindow()
     buttons->addWidget(m_print);
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
-    connect(m_print, &QPushButton::clicked, this, [] {
-        ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbOKOnly + ui::vbInformation,
-                        kProgramTitle);
-    });
+    connect(m_print, &QPushButton::clicked, this, &TabularSheet::printSheet);
     connect(m_save, &QPushButton::clicked, this, [this] { saveSheet(); });
     connect(m_close, &QPushButton::clicked, this, [this] { unloadForm(); });
 
@@ -291,7 +291,9 @@ void TabularSheet::buildWindow()
 
 void TabularSheet::formLoad()
 {
-    const QString current = gCompanySetup->GetCurrentPayrollDateByPass();
+    // Both payroll dates start on the date time-keeping applies to (the current half when none is set).
+    const QString current = gCompanySetup->AttendanceDate.isEmpty() ? gCompanySetup->GetCurrentPayrollDateByPass()
+                                                                     : gCompanySetup->AttendanceDate;
     m_filling = true;
     m_applicable->setText(current);
     m_input->setText(current);
@@ -328,6 +330,35 @@ void TabularSheet::goClicked()
     if (!askDiscard())
         return;
     RefreshSheet(m_applicable->date(), m_input->date());
+}
+
+// The report of the rows as stored (the sheet's unsaved rows are not in it): the company, the
+// title and the two dates as the report prints them; the dates again where the report's query
+// reads them (an empty date takes every date, as the load does).
+void TabularSheet::printSheet()
+{
+    if (m_spec.reportTemplate.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("This window is not available yet."), ui::vbOKOnly + ui::vbInformation,
+                        kProgramTitle);
+        return;
+    }
+    if (OpenReport(QDir(ReportFolder()).filePath(m_spec.reportTemplate), reportValues()))
+        ShowReportViewer(false, m_spec.reportTitle, false);
+}
+
+QStringList TabularSheet::reportValues() const
+{
+    const QString applicable = core::formatDate(m_applicable->date());
+    const QString input = core::formatDate(m_input->date());
+    QStringList values(16);
+    values[0] = gCompanySetup->CompanyName;
+    values[1] = gCompanySetup->GetCompanyAddress();
+    values[2] = m_spec.reportTitle;
+    values[3] = applicable;
+    values[4] = input;
+    values[14] = applicable;
+    values[15] = input;
+    return values;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,6 +36,9 @@ inline const QString kDefaultTip =
 inline const QString kChangedQuestion = QStringLiteral("Data has been changed, do you wish to exit without saving?");
 inline const QString kMissingDates =
     QStringLiteral("Please specify APPLICABLE PAYROLL DATE and INPUT PAYROLL DATE. Data not saved.");
+// The entry report that both work-pay sheets print (the code is not passed: it groups by code).
+inline const QString kWorkPayReport = QStringLiteral("BufferWorkPayByEntry.RPT");
+inline const QString kWorkPayReportTitle = QStringLiteral("WorkPay Entry Report (Tentative)");
 // A cell that is empty or a number (thousands separators allowed).
 bool blankOrNumeric(const QString &text);
 
@@ -63,6 +66,9 @@ struct SheetSpec {
     bool showTotal = true; // the " Computed Amount " frame
     bool jobOrderOnOpen = false; // the job-order box ticked after the first load
     bool widthsOnF12 = false;    // F12 lists the column widths
+    // Print/View: the entry report of the stored rows and its title (also the viewer's caption).
+    QString reportTemplate;
+    QString reportTitle;
 };
 
 // The grid of a sheet: every move, by key or mouse, asks the sheet first; a refused leave keeps the
@@ -99,6 +105,10 @@ public:
     void RefreshSheet(const QDate &applicable, const QDate &input);
     // The save cycle; true when the sheet was saved.
     bool saveSheet();
+    // Print/View: the entry report of the rows stored under the two dates.
+    void printSheet();
+    // The values the entry report opens with.
+    QStringList reportValues() const;
     // Ctrl+D on the selected rows.
     void deleteRows();
     void insertRow();
@@ -134,6 +144,7 @@ public:
     QCheckBox *chkValidate() const { return m_validate; }
     QRadioButton *optDown() const { return m_down; }
     QPushButton *cmdSave() const { return m_save; }
+    QPushButton *cmdPrint() const { return m_print; }
     QCheckBox *chkJobOrder() const { return m_jobOrder; }
     QCheckBox *chkCellMovement() const { return m_cellMovement; }
 

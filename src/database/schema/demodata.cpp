@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
+#include "core/timekeepingformulas.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -104,6 +105,9 @@ struct DepartmentDef {
     std::vector<SectionDef> sections;
     std::vector<PositionDef> positions;
 };
+
+// The ward whose working days are kept on the working-days sheet.
+constexpr const char *kSheetWard = "NUR-MSW";
 
 const std::vector<DepartmentDef> &departments()
 {
@@ -1352,6 +1356,48 @@ void DemoBuilder::writePeriodData()
     db::Statement overtime = m_db.prepare(QStringLiteral("INSERT INTO tbpOvertime_Buffer") + timeColumns);
     db::Statement nightDiff = m_db.prepare(QStringLiteral("INSERT INTO tbpNightDiff_Buffer") + timeColumns);
 
+    // The time-keeping sheets' rows (source "S") with their rates and amounts as the sheets compute
+    // them: the working days of one ward, the lates and the night shifts of the nursing department.
+    // They take the place of data entry's rows of those employees, so the half pays the same.
+    db::Statement sheetWorkpay = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, Rate, "
+        "AmountDay, AmountHour, AmountMinutes, Amount) VALUES (?, ?, ?, 'S', ?, '1', ?, ?, ?, ?, ?, ?)"));
+    db::Statement sheetNightDiff = m_db.prepare(QStringLiteral(
+        "INSERT INTO tbpNightDiff_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, RowNum, Flag, Code, "
+        "MonthText, DayText, TimeStart, TimeEnd, WPHours, WPMinutes, Rate, Amount) VALUES (?, ?, ?, 'S', ?, '1', '005', "
+        "?, ?, '22:00', '06:00', 8, 0, ?, ?)"));
+    const db::Rowset monthDays = m_db.query(QStringLiteral("SELECT MonthDays FROM tbcCompanySetup WHERE Code = '01'"), {},
+                                            {{QStringLiteral("MonthDays"), db::ColumnType::Numeric}});
+    const bool monthDaysZero = monthDays.isEmpty() || monthDays.amount(0, 0).isZero();
+    QHash<QString, QString> codeRates;
+    {
+        const db::Rowset rates = m_db.query(QStringLiteral("SELECT Code, Rate FROM tbpBuildPayroll"), {},
+                                            {{QStringLiteral("Code"), db::ColumnType::Text},
+                                             {QStringLiteral("Rate"), db::ColumnType::Numeric}});
+        for (int i = 0; i < rates.size(); ++i)
+            codeRates.insert(rates.text(i, 0), rates.amount(i, 1).toPlainText());
+    }
+    const core::PayCodeRateLookup payCodeRate = [&](const QString &code) -> std::optional<QString> {
+        const auto it = codeRates.constFind(code);
+        return it == codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    };
+    const QString companyYearDays = m_factors.yearDays.toPlainText();
+    const auto yearDaysOf = [&](const Employee &e) {
+        return QString::number(core::EffectiveYearDays(QString::number(e.yearDays), companyYearDays));
+    };
+    int workDaysRow = 0, latesRow = 0, nightRow = 0;
+    // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
+    // month rate over the days of the month; the amount from that rate as written.
+    const auto sheetWorkpayRow = [&](const Employee &e, int &row, const char *code, Decimal days, Decimal hours,
+                                     Decimal minutes) {
+        const Decimal rate = e.dailyPaid() ? e.monthRate
+                                           : Decimal::div(e.monthRate, pesos(p.daysInMonth()), 2);
+        const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
+                                                          minutes.toPlainText())
+                                   .rounded(2, core::Rounding::HalfToEven);
+        sheetWorkpay.execute({e.empnum, p, p, ++row, QString::fromLatin1(code), rate, days, hours, minutes, amount});
+    };
+
     // Days of work in the half: weekdays (Monday to Saturday for group "P") that are not holidays.
     QSet<QDate> holidays;
     for (const Holiday &h : m_holidays)
@@ -1395,16 +1441,24 @@ void DemoBuilder::writePeriodData()
         int absences = r.chance(8) ? r.between(1, 2) : 0;
         if (&e == absent)
             absences = 1; // entered in time-keeping, not here
-        workpay.execute({e.empnum, p, p, ++row, QStringLiteral("001"),
-                         pesos(std::max(0, static_cast<int>(days.size()) - absences)), Decimal(), Decimal()});
+        const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
+        const Decimal worked = pesos(std::max(0, static_cast<int>(days.size()) - absences));
+        if (e.section == QLatin1String(kSheetWard))
+            sheetWorkpayRow(e, workDaysRow, "001", worked, Decimal(), Decimal());
+        else
+            workpay.execute({e.empnum, p, p, ++row, QStringLiteral("001"), worked, Decimal(), Decimal()});
         ++m_report.periodRows;
         if (absences > 0 && &e != absent) {
             workpay.execute({e.empnum, p, p, ++row, QStringLiteral("002"), pesos(absences), Decimal(), Decimal()});
             ++m_report.periodRows;
         }
         if (r.chance(15)) {
-            workpay.execute({e.empnum, p, p, ++row, QStringLiteral("010"), Decimal(), pesos(r.chance(10) ? 1 : 0),
-                             pesos(r.between(5, 59))});
+            const Decimal hours = pesos(r.chance(10) ? 1 : 0);
+            const Decimal minutes = pesos(r.between(5, 59));
+            if (nursing)
+                sheetWorkpayRow(e, latesRow, "010", Decimal(), hours, minutes);
+            else
+                workpay.execute({e.empnum, p, p, ++row, QStringLiteral("010"), Decimal(), hours, minutes});
             ++m_report.periodRows;
         }
         const QVariant rate = e.monthRate;
@@ -1418,11 +1472,25 @@ void DemoBuilder::writePeriodData()
                               pesos(r.between(4, 8)), QString(), QString(), QStringLiteral("S"), rate});
             ++m_report.periodRows;
         }
-        const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
         if (r.chance(nursing ? 40 : 5)) {
-            nightDiff.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("005"), QString(), QString(),
-                               pesos(8 * r.between(1, 6)), QString(), QString(), QString(), rate});
-            ++m_report.periodRows;
+            const int shifts = r.between(1, 6);
+            if (nursing && !weekdays.empty()) {
+                // One sheet row per night shift of eight hours.
+                const Decimal amount = core::ComputeNightDiffAmount(yearDaysOf(e), e.monthRate.toPlainText(),
+                                                                    QStringLiteral("8"), QString(), e.scheme,
+                                                                    payCodeRate, monthDaysZero)
+                                           .rounded(2, core::Rounding::HalfToEven);
+                for (int s = 0; s < shifts; ++s) {
+                    const QDate day = weekdays[static_cast<std::size_t>(s) % weekdays.size()];
+                    sheetNightDiff.execute({e.empnum, p, p, ++nightRow, month, QString::number(day.day()), rate,
+                                            amount});
+                    ++m_report.periodRows;
+                }
+            } else {
+                nightDiff.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("005"), QString(), QString(),
+                                   pesos(8 * shifts), QString(), QString(), QString(), rate});
+                ++m_report.periodRows;
+            }
         }
     }
 
@@ -1446,6 +1514,19 @@ void DemoBuilder::writePeriodData()
                        QString::number((weekdays.empty() ? p : weekdays.front()).day()), pesos(8),
                        QStringLiteral("22:00"), QStringLiteral("06:00"), QStringLiteral("S"), nightShift->monthRate});
     ++m_report.periodRows;
+    // Priced as the one-employee forms price them (half away from zero).
+    m_db.execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
+                 {core::ComputeOvertimeAmount(yearDaysOf(*overtimer), QStringLiteral("R"),
+                                              overtimer->monthRate.toPlainText(), QStringLiteral("3"), QString(),
+                                              overtimer->scheme, payCodeRate, monthDaysZero)
+                      .rounded(2),
+                  overtimer->empnum});
+    m_db.execute(QStringLiteral("UPDATE tbpNightDiff_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
+                 {core::ComputeNightDiffAmount(yearDaysOf(*nightShift), nightShift->monthRate.toPlainText(),
+                                               QStringLiteral("8"), QString(), nightShift->scheme, payCodeRate,
+                                               monthDaysZero)
+                      .rounded(2),
+                  nightShift->empnum});
 
     // A remark and a held salary.
     Employee *remarked = r.pick(monthly);

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QPushButton;
+class QTableView;
+
+namespace ui {
+class EditGridModel;
+class GridCellEditor;
+} // namespace ui
+
+// "Other Department Workload Entry": the days, hours and minutes one employee (EmpNum, set by the
+// data-entry window) worked for other departments in the current payroll date, each under a work
+// code. The rows are the employee's workload rows of the work-pay buffer; a save replaces them as a
+// whole in one transaction and never touches the rows data entry keeps there. A new EmpNum loads
+// that employee's rows, so rows are always saved under the employee they were loaded for.
+class frmOtherDepartmentWorkloadEntry : public ui::Form {
+    Q_OBJECT
+
+public:
+    static void registerWith(ui::FormHost &host);
+
+    explicit frmOtherDepartmentWorkloadEntry(QWidget *parent = nullptr);
+
+    void formLoad() override;
+    void formShown() override;
+    bool queryUnload(ui::UnloadMode mode) override;
+
+    // Reads the employee's stored rows of the payroll date into the grid.
+    void LoadRows();
+    // Places the edit box on the current cell.
+    void Show_TextBox();
+    // The cell choice that ends every move: description columns pass the cursor to the right.
+    void chooseCell();
+    // Enter in the edit box: the cell's check, then the move.
+    void commitEntry();
+    void cmdRemove_Click();
+    // True when the rows were saved.
+    bool cmdSave_Click();
+
+    // The employee whose rows the grid shows.
+    const QString &loadedEmpNum() const { return m_empNum; }
+    bool dataChanged() const;
+    QTableView *grid() const { return m_grid; }
+    ui::EditGridModel *model() const { return m_model; }
+    ui::GridCellEditor *editBox() const { return m_edit; }
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyLayout();
+    void moveBy(int key);
+    // Runs a form key (F2, Esc); true when the key was one.
+    bool formKey(int key);
+    // The department or work code of the current cell, checked by its look-up; false leaves the
+    // cursor where it is.
+    bool commitCode(int column);
+    bool isDuplicate(int row) const;
+    // The first row the save refuses: its column and message.
+    bool checkRows();
+    void placeOnMainWindow();
+
+    QTableView *m_grid;
+    ui::EditGridModel *m_model;
+    ui::GridCellEditor *m_edit;
+    QPushButton *m_cmdRemove;
+    QPushButton *m_cmdSave;
+    QPushButton *m_cmdClose;
+    QString m_empNum;
+    bool m_changed = false;
+    bool m_moving = false;
+};
