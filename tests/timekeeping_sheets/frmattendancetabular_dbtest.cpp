@@ -94,9 +94,10 @@ private slots:
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
         d().setContext({"CLERK", ""});
-        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, "
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
+                    "IsSameHalf = 0, "
                     "YearDays = 261, DataEntryStatus = 0, DataProcessStatus = 1, AccumulationStatus = 0",
-                    {QDate(2025, 3, 15), QDate(2025, 3, 31)});
+                    {QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 15)});
         for (const char *sql :
              {"INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
               "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0001', 'CRUZ', 'ANA', 'B', "

@@ -86,10 +86,11 @@ private slots:
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
         d().setContext({"CLERK", ""});
-        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, "
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
+                    "IsSameHalf = 0, "
                     "YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
                     "AccumulationStatus = 0",
-                    {QDate(2008, 10, 15), QDate(2008, 10, 31)});
+                    {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
         d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
                     "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('00123', 'SANTOS', 'LEA', "
                     "'M', 'SANTOS, LEA', '1', 500, 'D', 'R', 'NUR', 0)");

@@ -348,6 +348,17 @@ private slots:
         g_duringLoad = nullptr;
     }
 
+    // Both dates start on the company's time-keeping date, not on the current half.
+    void datesStartOnTheTimeKeepingDate()
+    {
+        m_db->db().execute("UPDATE tbcCompanySetup SET AttendanceDate = ?", {QDate(2025, 3, 31)});
+        gCompanySetup->RefreshCompany();
+        FakeSheet *f = open();
+        QVERIFY(f);
+        QCOMPARE(f->applicableDate()->date(), QDate(2025, 3, 31));
+        QCOMPARE(f->inputDate()->date(), QDate(2025, 3, 31));
+    }
+
     void keyScenarios_data()
     {
         QTest::addColumn<Scenario>("scenario");
