@@ -1,6 +1,6 @@
-// The sheets on the demo hospital: the night-differential sheet opens on the demo's rows of the open
-// half, they pass the sheet's record check, and a save keeps them as they are (nothing added, no
-// amount changed).
+// The sheets on the demo hospital: the night-differential, working-days and lates sheets open on the
+// demo's rows of the open half, they pass the sheet's record check, and a save keeps them as they are
+// (nothing added, no amount changed).
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -12,6 +12,7 @@
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
+#include "timekeeping_sheets/frmundertimetabular.h"
 
 #include <QCheckBox>
 #include <QMdiArea>
@@ -28,14 +29,15 @@ class SheetsDemoDbTest : public QObject {
     std::unique_ptr<TestDatabase> m_db;
 
     db::Db &d() { return m_db->db(); }
-    // Employee, day, hours and amount of each night-differential row of the half's sheets.
-    QStringList nightRows()
+    // Employee, a row detail and the amount in centavos of each time-keeping row of the half in `table`.
+    QStringList storedRows(const QString &table, const QString &detail, const QString &code)
     {
         const db::Rowset r = d().query(
-            QStringLiteral("SELECT Empnum || ' ' || DayText || ' ' || CAST(CAST(WPHours AS INTEGER) AS TEXT) || ' ' || "
-                           "CAST(CAST(ROUND(Amount * 100, 0) AS INTEGER) AS TEXT) FROM tbpNightDiff_Buffer WHERE "
-                           "Source IN ('F', 'S', 'I') AND PayrollDate = ? ORDER BY Empnum, BufferId"),
-            {kHalf}, {db::col("v")});
+            QStringLiteral("SELECT Empnum || ' ' || ") + detail +
+                QStringLiteral(" || ' ' || CAST(CAST(ROUND(Amount * 100, 0) AS INTEGER) AS TEXT) FROM ") + table +
+                QStringLiteral(" WHERE Source IN ('F', 'S', 'I') AND PayrollDate = ? AND Code = ? ORDER BY Empnum, "
+                               "BufferId"),
+            {kHalf, code}, {db::col("v")});
         QStringList list;
         for (int i = 0; i < r.size(); ++i)
             list << r.text(i, 0);
@@ -62,25 +64,51 @@ private slots:
 
     void cleanupTestCase() { m_db.reset(); }
 
-    void nightDifferentialSheetOnTheDemo()
+    void sheetsOpenOnTheDemo_data()
     {
-        const QStringList stored = nightRows();
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("night differential")
+            << "frmNightDiffTabular" << "tbpNightDiff_Buffer"
+            << "DayText || ' ' || CAST(CAST(WPHours AS INTEGER) AS TEXT)" << "005"
+            << "NightDiff records has been succesfully saved.";
+        QTest::newRow("working days") << "frmWorkingDaysTabular" << "tbpWorkpay_Buffer"
+                                      << "CAST(CAST(ROUND(Rate * 100, 0) AS INTEGER) AS TEXT)" << "001"
+                                      << "WorkPay records has been succesfully saved.";
+        QTest::newRow("lates") << "frmUndertimeTabular" << "tbpWorkpay_Buffer"
+                               << "CAST(CAST(ROUND(Rate * 100, 0) AS INTEGER) AS TEXT)" << "010"
+                               << "WorkPay records has been succesfully saved.";
+    }
+
+    void sheetsOpenOnTheDemo()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, table);
+        QFETCH(QString, detail);
+        QFETCH(QString, code);
+        QFETCH(QString, saved);
+        const QStringList stored = storedRows(table, detail, code);
         QVERIFY(stored.size() > 1);
         QMdiArea area;
         ui::FormHost host(&area);
         frmNightDiffTabular::registerWith(host);
-        auto *sheet = qobject_cast<frmNightDiffTabular *>(host.show(QStringLiteral("frmNightDiffTabular")));
+        frmUndertimeTabular::registerWith(host);
+        frmWorkingDaysTabular::registerWith(host);
+        auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(host.show(form));
+        QVERIFY(sheet);
         sheet->applicableDate()->setDate(kHalf);
         sheet->inputDate()->setDate(kHalf);
         sheet->RefreshSheet(kHalf, kHalf);
         QCOMPARE(sheet->sheetRows(), stored.size());
 
         FakeMessages messages;
-        messages.expect(QStringLiteral("NightDiff records has been succesfully saved."), ui::vbOKOnly,
-                        QStringLiteral("Vantorin Program"));
+        messages.expect(saved, ui::vbOKOnly, QStringLiteral("Vantorin Program"));
         sheet->chkValidate()->setChecked(true);
         QVERIFY(sheet->saveSheet());
-        QCOMPARE(nightRows(), stored);
+        QCOMPARE(storedRows(table, detail, code), stored);
         host.unloadAll();
     }
 };
