@@ -338,17 +338,20 @@ void frmOtherDepartmentWorkloadEntry::moveBy(int key)
 
 void frmOtherDepartmentWorkloadEntry::commitEntry()
 {
+    if (m_edit->row() < 0 || !takeEntry())
+        return;
+    moveBy(Qt::Key_Return);
+}
+
+bool frmOtherDepartmentWorkloadEntry::takeEntry()
+{
     const int row = m_edit->row();
     const int column = m_edit->column();
-    if (row < 0)
-        return;
-    if (column == kDeptCode || column == kCode) {
-        if (!commitCode(column))
-            return;
-    } else if (m_model->setText(row, column, core::FormatAmount(m_edit->text(), 1))) {
+    if (column == kDeptCode || column == kCode)
+        return commitCode(column);
+    if (m_model->setText(row, column, core::FormatAmount(m_edit->text(), 1)))
         m_changed = true;
-    }
-    moveBy(Qt::Key_Return);
+    return true;
 }
 
 bool frmOtherDepartmentWorkloadEntry::commitCode(int column)
@@ -455,6 +458,9 @@ bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
 {
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo + ui::vbQuestion, kTitle)
         != ui::vbYes)
+        return false;
+    // What is typed in the open box and not yet entered is part of what the clerk saves.
+    if (m_edit->edited() && !takeEntry())
         return false;
     if (!checkRows())
         return false;

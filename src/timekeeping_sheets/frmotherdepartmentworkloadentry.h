@@ -62,6 +62,8 @@ private:
     bool formKey(int key);
     // The department or work code of the current cell, checked by its look-up; false leaves the
     // cursor where it is.
+    // The open box's text into its cell (a code is looked up); false when refused.
+    bool takeEntry();
     bool commitCode(int column);
     bool isDuplicate(int row) const;
     // The first row the save refuses: its column and message.

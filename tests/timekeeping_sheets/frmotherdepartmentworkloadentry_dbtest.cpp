@@ -254,6 +254,26 @@ private slots:
         QVERIFY(!f->dataChanged());
     }
 
+    // A figure typed in the box and saved with F2 before Enter is saved, not dropped.
+    void typedFigureSavedWithoutEnter()
+    {
+        const QDate date(2008, 10, 31);
+        d().execute("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Source, Code, DepartmentCode, AmountDay) "
+                    "VALUES ('00123', ?, 'W', 'W02', 'NUR', 2)",
+                    {date});
+        FakeMessages messages;
+        frmOtherDepartmentWorkloadEntry *f = open("00123");
+        f->setCurrentCell(0, 4);
+        f->editBox()->selectAll();
+        QTest::keyClicks(f->editBox(), "5");
+        messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbOKOnly + ui::vbInformation, kTitle);
+        QTest::keyClick(f->editBox(), Qt::Key_F2);
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(buffer(), QStringList{"00123 W NUR W02 500 0 0"});
+        QCOMPARE(row(f, 0).value(4), QStringLiteral("5.00"));
+    }
+
     // The save's refusals: the message, the cell it puts the cursor on, and nothing stored.
     void saveRefusals_data()
     {
