@@ -174,6 +174,16 @@ private slots:
             monthRemarks << monthly.text(r, QStringLiteral("Lastname")) + QLatin1Char(':') + monthly.text(r, QStringLiteral("Remarks"));
         QCOMPARE(monthRemarks, (QStringList{"DELA CRUZ:", "O'Neil:", "Peña:NE 03/01/2025", "Santos:NE 03/01/2025"}));
         QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareMonthlySum_New"), march).integer(0, QStringLiteral("TotalEmp")), 2);
+        // On a site of several companies a month counts as accumulated for the company reported only: a
+        // company whose premiums of March are not in yet has no one "NE".
+        const QString ownCompany = d().query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = 'E5'"),
+                                             {}, {db::col("CompanyCode")})
+                                       .text(0, 0);
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '02' WHERE Empnum = 'E5'"));
+        march[29] = QStringLiteral("02");
+        const int otherCompany = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), march).size();
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE Empnum = 'E5'"), {ownCompany});
+        QCOMPARE(otherCompany, 0);
     }
 
     // The file of the month leaves the members without a share out and counts only the others.

@@ -853,12 +853,22 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
             + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
                              " m.DateEmployed, m.DateResigned, m.SortName ORDER BY m.SortName, m.Empnum"),
         values, columns);
-    // The months whose premiums have been accumulated: no one is "NE" in a month not yet remitted.
+    // The months whose premiums have been accumulated (for the company reported, on a site of several):
+    // no one is "NE" in a month not yet remitted.
     QSet<int> accumulated;
+    Values doneValues{year, firstMonth, firstMonth + months - 1};
+    QString doneCompany = company;
+    if (doneCompany.isEmpty() && scopeCompanyIndex >= 0)
+        doneCompany = c.text(scopeCompanyIndex).trimmed().toUpper();
+    QString ofCompany;
+    if (!doneCompany.isEmpty()) {
+        ofCompany = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster cm WHERE cm.Empnum = v.Empnum AND cm.CompanyCode = ?)");
+        doneValues << doneCompany;
+    }
     const Rowset done = c.query(QStringLiteral("SELECT v.PayMonth FROM vwContributionMonth v WHERE v.PayYear = ? AND"
-                                               " v.PayMonth BETWEEN ? AND ? AND (v.MedPersonal <> 0 OR v.MedEmployer <> 0)"
-                                               " GROUP BY v.PayMonth"),
-                                {year, firstMonth, firstMonth + months - 1}, {col("PayMonth", ColumnType::Integer)});
+                                               " v.PayMonth BETWEEN ? AND ? AND (v.MedPersonal <> 0 OR v.MedEmployer <> 0)")
+                                    + ofCompany + QStringLiteral(" GROUP BY v.PayMonth"),
+                                doneValues, {col("PayMonth", ColumnType::Integer)});
     for (int r = 0; r < done.size(); ++r)
         accumulated.insert(static_cast<int>(done.integer(r, 0)));
     QList<PhicMember> out;
