@@ -129,6 +129,11 @@ ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Deci
     return result;
 }
 
+Decimal WorkPayRate(Decimal monthRate, bool dailyPaid, int daysInMonth)
+{
+    return dailyPaid ? monthRate : ExactAmount::of(monthRate).dividedBy(std::int64_t{daysInMonth}).rounded(2);
+}
+
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
                                  const QString &strMinutes)
 {

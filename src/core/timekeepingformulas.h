@@ -63,6 +63,10 @@ ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Deci
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
                                  const QString &strMinutes);
 
+// The rate of the working-days and lates sheets: a daily-paid employee's month rate is the day's
+// rate; anyone else's is the month rate over the days of the applicable month, to the centavo.
+Decimal WorkPayRate(Decimal monthRate, bool dailyPaid, int daysInMonth);
+
 // "R" -> "008", "O" -> "006", "L" -> "026", "S" -> "024" (any letter case); anything else "".
 QString OTDayCode2PayCode(const QString &dayCode);
 // The reverse: "008" -> "R", ...; anything else "".

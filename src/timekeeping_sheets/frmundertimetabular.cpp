@@ -115,22 +115,18 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
         return true;
     found = true;
     const core::Decimal monthRate = profile.amount(0, "MonthRate");
-    QString rate;
-    if (profile.text(0, "SalarySchemeCode") == u"D") {
-        rate = workPayAmountText(monthRate);
-    } else {
-        // A monthly rate over the days of the applicable month; without that date there is no month.
-        const QDate applicable = applicableDate()->date();
-        if (applicableDate()->isEmpty() || !applicable.isValid()) {
-            setCell(row, Name, QString());
-            setCell(row, Rate, QString());
-            UpdateComputation(row);
-            ui::ShowMessage(timekeeping_sheets::kMissingDates, ui::vbOKOnly, QString());
-            return false;
-        }
-        const int days = core::DaysInMonth(applicable.month(), applicable.year());
-        rate = workPayAmountText(core::ExactAmount::of(monthRate).dividedBy(days).rounded(2));
+    // A monthly rate is taken over the days of the applicable month; without that date there is no month.
+    const bool dailyPaid = profile.text(0, "SalarySchemeCode") == u"D";
+    const QDate applicable = applicableDate()->date();
+    if (!dailyPaid && (applicableDate()->isEmpty() || !applicable.isValid())) {
+        setCell(row, Name, QString());
+        setCell(row, Rate, QString());
+        UpdateComputation(row);
+        ui::ShowMessage(timekeeping_sheets::kMissingDates, ui::vbOKOnly, QString());
+        return false;
     }
+    const int days = dailyPaid ? 0 : core::DaysInMonth(applicable.month(), applicable.year());
+    const QString rate = workPayAmountText(core::WorkPayRate(monthRate, dailyPaid, days));
     setCell(row, Name, profile.text(0, "Lastname") + QStringLiteral(", ") + profile.text(0, "Firstname") +
                            QStringLiteral(" ") + profile.text(0, "MI") + QStringLiteral("."));
     setCell(row, Rate, rate);

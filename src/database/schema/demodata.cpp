@@ -1390,8 +1390,7 @@ void DemoBuilder::writePeriodData()
     // month rate over the days of the month; the amount from that rate as written.
     const auto sheetWorkpayRow = [&](const Employee &e, int &row, const char *code, Decimal days, Decimal hours,
                                      Decimal minutes) {
-        const Decimal rate = e.dailyPaid() ? e.monthRate
-                                           : Decimal::div(e.monthRate, pesos(p.daysInMonth()), 2);
+        const Decimal rate = core::WorkPayRate(e.monthRate, e.dailyPaid(), p.daysInMonth());
         const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
                                                           minutes.toPlainText())
                                    .rounded(2, core::Rounding::HalfToEven);
