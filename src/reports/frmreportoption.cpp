@@ -836,6 +836,10 @@ bool frmReportOption::prepareDiskFile(int code)
             m_reportRecordset = db::calls().call(name, db::Values(30, QString()));
         }
     }
+    // The dBase files are written from their rows, not from the disk text: the disk-text listing shown
+    // for them must not list the lines that another file (an R-3, a bank file) left in it.
+    if (code == 46 || code == 56 || code == 57)
+        diskette.putLines({});
     return true;
 }
 

@@ -498,6 +498,13 @@ private slots:
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '304'), "
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
                            "('301', '302', '303')), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '301'), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '351'), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
+                           "('352', '353')), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
+                           "('302', '303')), "
+                           "(SELECT COUNT(*) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '354'), "
                            "(SELECT a.TaxJanNov FROM tbpAnnualTax a WHERE a.Empnum = m.Empnum AND a.Kind = 1), "
                            "(SELECT a.BasicDeds FROM tbpAnnualTax a WHERE a.Empnum = m.Empnum AND a.Kind = 1), "
                            "(SELECT COUNT(*) FROM tbpPayrollRemarks r WHERE r.Empnum = m.Empnum) "
@@ -506,6 +513,8 @@ private slots:
             {QDate(2026, 1, 1)},
             {{"Empnum", ColumnType::Text}, {"Rate", ColumnType::Numeric}, {"Halves", ColumnType::Integer},
              {"Basic", ColumnType::Numeric}, {"Tax", ColumnType::Numeric}, {"Contributions", ColumnType::Numeric},
+             {"Sss", ColumnType::Numeric}, {"SssEmployer", ColumnType::Numeric}, {"OtherEmployer", ColumnType::Numeric},
+             {"OtherPersonal", ColumnType::Numeric}, {"Compensations", ColumnType::Integer},
              {"StoredTax", ColumnType::Numeric}, {"StoredDeds", ColumnType::Numeric}, {"Remarked", ColumnType::Integer}});
         QVERIFY(rows.size() > 10);
         for (int i = 0; i < rows.size(); ++i) {
@@ -516,6 +525,11 @@ private slots:
                 QVERIFY2(rows.amount(i, "Basic") == Decimal::mul(rows.amount(i, "Rate"), Decimal::fromInt(2), 2),
                          qPrintable(who));
             QVERIFY2(rows.amount(i, "Contributions") > Decimal(), qPrintable(who));
+            // The employer's shares are accumulated too, so the remittance files of those months carry them:
+            // SSS twice the employee's, PhilHealth and Pag-IBIG as much, the employees' compensation each half.
+            QCOMPARE(rows.amount(i, "SssEmployer"), Decimal::mul(rows.amount(i, "Sss"), Decimal::fromInt(2), 2));
+            QCOMPARE(rows.amount(i, "OtherEmployer"), rows.amount(i, "OtherPersonal"));
+            QCOMPARE(rows.integer(i, "Compensations"), 4);
             QCOMPARE(rows.amount(i, "StoredTax"), rows.amount(i, "Tax"));
             QCOMPARE(rows.amount(i, "StoredDeds"), rows.amount(i, "Contributions"));
         }

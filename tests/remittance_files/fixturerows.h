@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
@@ -28,6 +29,19 @@ inline QByteArray readFileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing " + path.toUtf8() + ">");
+}
+
+// The golden bytes of a written file: PAYROLL_UPDATE_GOLDEN=1 writes them (and their folder) from the
+// actual bytes instead of reading them.
+inline QByteArray goldenBytes(const QByteArray &actual, const QString &path)
+{
+    if (qEnvironmentVariableIsSet("PAYROLL_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(actual);
+    }
+    return readFileBytes(path);
 }
 
 inline FixtureCase readFixtureCase(const QString &folder)

@@ -5,6 +5,7 @@
 #include "platform/db/signature.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
+#include "remittance_files/fixturerows.h"
 #include "remittance_files/frmpbrdateentry.h"
 #include "remittance_files/philhealthdiskette.h"
 #include "session/clscompanysetup.h"
@@ -214,15 +215,11 @@ private slots:
         QCOMPARE(sums.at(1).toString(), QStringLiteral("01/01/2025"));
         QCOMPARE(sums.at(5).toString(), detail.at(12).toString());
         QCOMPARE(sums.at(6).toString(), detail.at(13).toString());
-        QStringList lines;
+        // The file is the disk text's export without clean-up: the lines in Latin-1, each ending CR LF.
+        QByteArray file;
         for (const RecordingCalls::Call &c : m_calls->callsOf(QStringLiteral("sp_InsertDiskText")))
-            lines << c.args.at(0).toString();
-        QCOMPARE(lines.at(3), QStringLiteral("12000000001212025R"));
-        QCOMPARE(lines.at(5), QStringLiteral("123456789012DELA CRUZ                     JUAN                          "
-                                             "S3000033750007500075000750007500075000               NH 02/03/2025"));
-        QCOMPARE(lines.at(7), QStringLiteral("1 150000OR-0131        013120251  "));
-        QCOMPARE(lines.at(10), QStringLiteral("GRAND TOTAL        450000"));
-        QCOMPARE(lines.at(11), QStringLiteral("MARIA O'HARA                            Chief Accountant    "));
+            file += c.args.at(0).toString().toLatin1() + "\r\n";
+        QCOMPARE(file, goldenBytes(file, remittanceFixtures() + QStringLiteral("/phic_quarter_signatory/expected.TXT")));
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(!m_host->isLoaded(m_name));
     }

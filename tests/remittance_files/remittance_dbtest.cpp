@@ -9,6 +9,7 @@
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "remittance_files/clsdiskette.h"
+#include "reports/reportparameters.h"
 #include "support/fakemessages.h"
 #include "remittance_files/fixturerows.h"
 #include "support/testdatabase.h"
@@ -66,6 +67,48 @@ class RemittanceDbTest : public QObject {
         for (int i = 0; i < r.size(); ++i)
             out << r.text(i, 0);
         return out;
+    }
+
+    // The disk text as the report dialog exports it: the template's text export, before any clean-up.
+    QByteArray diskTextExport()
+    {
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/diskstringreport.rpt"),
+                                                         QStringList(30), context);
+        return reporting::textBytes(doc->layout());
+    }
+
+    // Each bank format's file, a folder per case: the procedure's lines in that format's layout, the
+    // template's text export with the format's clean-up, under the name the file gets.
+    void bankGoldens(const QString &pattern, const QString &procedure, const db::Values &args)
+    {
+        const QStringList cases = QDir(remittanceFixtures()).entryList({pattern}, QDir::Dirs);
+        QVERIFY(!cases.isEmpty());
+        const QString format = d().query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'ATMFORMAT'"), {},
+                                         {db::col("Value")})
+                                   .text(0, 0);
+        for (const QString &name : cases) {
+            const QString folder = remittanceFixtures() + QLatin1Char('/') + name;
+            const FixtureCase c = readFixtureCase(folder);
+            const auto p = [&](const char *key) { return c.params.value(QString::fromLatin1(key)); };
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = 'ATMFORMAT'"), {p("format")});
+            d().exec(procedure, args);
+            ReportProfile profile;
+            profile.payrollDate = p("payrollDate");
+            profile.others = p("others");
+            profile.bankCode = p("bankCode");
+            const BankFileName file = bankFileName(p("code").toInt(), p("format"), profile, p("group"),
+                                                   *core::parseDateText(p("today")), p("fileCode"), p("suffix"));
+            QVERIFY2(file.refusal.isEmpty(), qPrintable(name + QStringLiteral(": ") + file.refusal));
+            const QByteArray exported = diskTextExport();
+            const QByteArray bytes = file.cleanup == BankFileName::Cleanup::None    ? exported
+                                     : file.cleanup == BankFileName::Cleanup::Plain ? CleanExportText(exported)
+                                                                                    : CleanExportTextFixed(exported);
+            QVERIFY2(bytes == goldenBytes(bytes, folder + QLatin1Char('/') + file.name),
+                     qPrintable(name + QStringLiteral(": ") + file.name));
+        }
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = 'ATMFORMAT'"), {format});
     }
 
     void employee(const QString &empnum, const QString &last, const QString &first, const QString &middle,
@@ -439,10 +482,9 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '9988 7766 55' WHERE Empnum = 'B004'"));
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         const QStringList lines = diskLines();
-        QCOMPARE(lines,
-                 (QStringList{QStringLiteral("H001122334455    01152025000002000000003700020"),
-                              QStringLiteral("D1234567890      000000001850010Bautista, Liza C.                       "),
-                              QStringLiteral("D9988776655      000000001850010Espino, Oscar                           ")}));
+        bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), lines);
 
         // The transmittal and the control report list what the file holds: its accounts and amounts, its
         // count and its total.
@@ -521,6 +563,7 @@ private slots:
         d().exec(QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New"), args);
         const QStringList lines = diskLines();
         QCOMPARE(bankFileRows(lines), (QStringList{QStringLiteral("1234567890 2000.25"), QStringLiteral("777 300.00")}));
+        bankGoldens(QStringLiteral("longevitybank_*"), QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New"), args);
         const auto doc = report("LongevityBankTransmittal.rpt", values(QStringLiteral("01/15/2025"), QStringLiteral("01/15/2025")));
         QCOMPARE(bankRows(doc, "BankAccount", "Amount"), bankFileRows(lines));
         QCOMPARE(doc->rows().size(), lines.first().mid(25, 6).toInt());
@@ -555,12 +598,9 @@ private slots:
         db::Values args(30, QString());
         args[14] = QStringLiteral("01/01/2025");
         d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
-        QCOMPARE(diskLines(),
-                 (QStringList{QStringLiteral("000398765432SAN ROQUE GENERAL HOSPITAL    0125"),
-                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106667"),
-                              QStringLiteral("100123456789O'Neil         Patrick        S S24112000024000000000106666"),
-                              QStringLiteral("100123456789O'Neil         Patrick        S C24120500020000000000050000"),
-                              QStringLiteral("990003000000000000263333")}));
+        // The file as the report dialog writes it: the template's text export, no clean-up.
+        const QString loanFile = remittanceFixtures() + QStringLiteral("/loan_sss_january/expected.TXT");
+        QCOMPARE(diskTextExport(), goldenBytes(diskTextExport(), loanFile));
         // The loan transmittal lists the file's records: the same SS numbers and amounts, count and total.
         const auto doc = report("SSSLoanTransmittal.rpt", values(QStringLiteral("01/01/2025"), QStringLiteral("01/31/2025")));
         QStringList fileRows, reportRows;
@@ -687,15 +727,9 @@ private slots:
              {QDate(2025, 3, 31), QDate(2025, 4, 10)});
         d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                  {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
-        QCOMPARE(diskLines(),
-                 (QStringList{QStringLiteral("REMITTANCE REPORT"),
-                              QStringLiteral("SAN ROQUE GENERAL HOSPITAL").leftJustified(60),
-                              QStringLiteral("12 Rizal St. Poblacion").leftJustified(100),
-                              QStringLiteral("1200000000122025R"), QStringLiteral("MEMBERS"),
-                              QStringLiteral("123456789012DELA CRUZ                     JUAN                          "
-                                             "S30000007500075000               "),
-                              QStringLiteral("M5-SUMMARY"), QStringLiteral("1 150000OR-0301        041020251  "),
-                              QStringLiteral("GRAND TOTAL        150000"), QStringLiteral("[ADDTL]")}));
+        // The file as the report dialog writes it: the template's text export with the plain clean-up.
+        const QByteArray monthFile = CleanExportText(diskTextExport());
+        QCOMPARE(monthFile, goldenBytes(monthFile, remittanceFixtures() + QStringLiteral("/phic_month_142/expected.TXT")));
         // The monthly rows and their sum.
         db::Values args(30, QString());
         args[14] = QStringLiteral("03/01/2025");

@@ -373,6 +373,37 @@ private slots:
         gPayrollSetup->setIsMultipleCompany(QStringLiteral("0"));
     }
 
+    // The Pag-IBIG dBase files show the disk-text listing before the question: it is emptied first, so it
+    // never lists the lines another file (an R-3, a bank file) left in it.
+    void dbaseFilesEmptyTheDiskText_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("monthly contributions") << 46 << "sp_Report_PagIbigMonthDisk_New";
+        QTest::newRow("fund and loans") << 56 << "sp_Report_PagibigNewFormatFund";
+        QTest::newRow("TIN and birth date") << 57 << "sp_Report_PagibigNewFormat";
+    }
+
+    void dbaseFilesEmptyTheDiskText()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, procedure);
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("AccumulationStatus", "1");
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        db::Rowset rows({db::Column{"LNAME", db::ColumnType::Text}}, {{QString("CRUZ")}});
+        m_calls->script(procedure, rows);
+        FakeMessages messages;
+        open(code);
+        messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbNo);
+        form()->cmdOK_Click();
+        QCOMPARE(m_opened.size(), 1);
+        QVERIFY(m_opened.first().path.endsWith(QStringLiteral("DISKSTRINGREPORT.RPT")));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("disk.clear")).size(), 1);
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_InsertDiskText")).isEmpty());
+    }
+
     // The personnel directory by department: No writes nothing; Yes writes the workbook into the
     // profile's folder and says where.
     void listingWorkbookNoAndYes()

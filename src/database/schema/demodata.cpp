@@ -1553,8 +1553,8 @@ void DemoBuilder::writePeriodData()
                  {held->empnum, p});
 }
 
-// The halves of the year before the open one, accumulated: basic pay and the employee's shares of
-// the contributions and withholding of the monthly-paid plantilla, in the month and the year tables
+// The halves of the year before the open one, accumulated: basic pay, the employee's and the employer's
+// shares of the contributions and the withholding of the monthly-paid plantilla, in the month and the year tables
 // as an accumulation leaves them, and the annual tax figures stored from them.
 void DemoBuilder::writeYearData()
 {
@@ -1615,8 +1615,14 @@ void DemoBuilder::writeYearData()
             const Decimal hdmf = half(percent(std::min(monthly, amount("10000")), 200));
             const Decimal basic = half(monthly);
             const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(basic - sss - phic - hdmf);
+            // The employer's shares beside them: SSS 10 % of the credit and the employees' compensation
+            // (10.00 a month below a credit of 15,000, else 30.00); PhilHealth and Pag-IBIG as much as the
+            // employee's.
+            const Decimal sssEmployer = half(percent(credit, 1000));
+            const Decimal compensation = half(credit < amount("15000") ? amount("10") : amount("30"));
             const std::pair<const char *, Decimal> lines[] = {
-                {"001", basic}, {"301", sss}, {"302", phic}, {"303", hdmf}, {"304", tax}};
+                {"001", basic}, {"301", sss},  {"302", phic}, {"303", hdmf},          {"304", tax},
+                {"351", sssEmployer}, {"352", phic}, {"353", hdmf}, {"354", compensation}};
             for (const auto &[code, value] : lines) {
                 if (value == Decimal() && QLatin1String(code) != QLatin1String("001"))
                     continue;
