@@ -93,14 +93,21 @@ Rowset insertDiskText(ProcedureContext &c)
     return Rowset();
 }
 
+// The quarter (1 to 4) in argument `index`; anything else is refused, naming the procedure.
+int quarterOf(ProcedureContext &c, int index)
+{
+    const int quarter = c.text(index).trimmed().toInt();
+    if (quarter < 1 || quarter > 4)
+        c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(index)), QString());
+    return quarter;
+}
+
 // sp_Report_SSSQuarterDisk: one row per employee with an SSS amount in the quarter (argument 4) of the
 // year of P15 (else of the payroll date), the three months side by side; PhilHealth is remitted
 // through its own files, so the Medicare columns are 0.
 Rowset sssQuarterDisk(ProcedureContext &c)
 {
-    const int quarter = c.text(3).trimmed().toInt();
-    if (quarter < 1 || quarter > 4)
-        c.refuse(QStringLiteral("sp_Report_SSSQuarterDisk: the quarter is not 1 to 4: '%1'").arg(c.text(3)), QString());
+    const int quarter = quarterOf(c, 3);
     const int year = dateOrPayrollDate(c, 14).year();
     const int first = quarter * 3 - 2;
     Values values{first, first + 1, first + 2, first, first + 1, first + 2, first, first + 1, first + 2,
@@ -1034,9 +1041,7 @@ Rowset phicReportRows(ProcedureContext &c)
     int first = date.month();
     int months = 1;
     if (!quarterText.isEmpty()) {
-        const int quarter = quarterText.toInt();
-        if (quarter < 1 || quarter > 4)
-            c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(3)), QString());
+        const int quarter = quarterOf(c, 3);
         first = quarter * 3 - 2;
         months = 3;
     }
@@ -1071,9 +1076,7 @@ struct QuarterCall {
 QuarterCall quarterCall(ProcedureContext &c)
 {
     QuarterCall q;
-    q.quarter = c.text(3).trimmed().toInt();
-    if (q.quarter < 1 || q.quarter > 4)
-        c.refuse(QStringLiteral("%1: the quarter is not 1 to 4: '%2'").arg(c.signature.name, c.text(3)), QString());
+    q.quarter = quarterOf(c, 3);
     q.year = dateOrPayrollDate(c, 14).year();
     const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
     q.bySss = (multiCompany ? c.text(28) : c.text(29)).trimmed() == QLatin1String("2");
@@ -1125,9 +1128,7 @@ Rowset phicQuarterSumNew(ProcedureContext &c)
     for (int i = 0; i < 4; ++i)
         shifted[10 + i] = c.text(3 + i);
     ProcedureContext scoped{c.db, c.signature, shifted, c.context};
-    const int quarter = c.text(0).trimmed().toInt();
-    if (quarter < 1 || quarter > 4)
-        c.refuse(QStringLiteral("sp_Report_MedicareQuarterSumNew: the quarter is not 1 to 4: '%1'").arg(c.text(0)), QString());
+    const int quarter = quarterOf(c, 0);
     return phicQuarterSumOf(c, phicQuarterRows(scoped, quarter, dateOrPayrollDate(scoped, 14).year(), -1, false));
 }
 
