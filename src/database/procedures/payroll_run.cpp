@@ -203,6 +203,17 @@ struct Scope {
                               "(? = '' OR CompanyCode = ?) AND (? = 0 OR ReportGroupCode <> 'R'))")
             .arg(column);
     }
+    // The same employees, tested row by row: a read led by the period's lines keeps to them, where
+    // the list of the scope's employees would lead it through every line of each employee.
+    QString rowClause(const QString &column) const
+    {
+        if (!empnum.isEmpty())
+            return clause(column);
+        return QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster s WHERE s.Empnum = %1 AND (? = '' OR "
+                              "s.ReportGroupCode = ?) AND (? = '' OR s.CompanyCode = ?) AND (? = 0 OR "
+                              "s.ReportGroupCode <> 'R'))")
+            .arg(column);
+    }
     void bind(db::Values &values) const
     {
         if (!empnum.isEmpty()) {
@@ -1084,7 +1095,7 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
                        "n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = "
                        "'D' THEN -n.Amount ELSE 0 END) < CAST(? AS NUMERIC)) k ON k.Empnum = m.Empnum AND k.PayrollDate = "
                        "m.PayrollDate WHERE m.Active = 1 ORDER BY m.Empnum, m.PayrollDate, m.Amount DESC, m.DepartmentCode")
-            .arg(scope.clause(QStringLiteral("n.Empnum"))),
+            .arg(scope.rowClause(QStringLiteral("n.Empnum"))),
         values,
         {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer), col("Code"),
          col("PayType"), runload::num("Amount")});
