@@ -7,6 +7,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
+#include "payroll_run/individualrun.h"
 #include "payroll_run/negativehierarchy.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
@@ -141,6 +142,65 @@ class PayrollRunTest : public QObject {
         return all.isEmpty() ? Decimal() : all.amount(0, 0).rounded(2);
     }
 
+    // A negative net pay absorbed by the canteen deduction: the nurse's half is run, the clerk enters
+    // the canteen amount by hand, and the run again lowers it so that the net pay is the minimum.
+    void absorbCanteen(const Decimal &canteen)
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
+        exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404')"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
+                            "DO UPDATE SET Value = '1'"));
+        gPayrollSetup->PayrollSetup();
+        runHalf();
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), canteen, date(2025, 3, 15),
+                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+        runHalf();
+    }
+
+    // The canteen line ("code amount adjustment source") and the adjustment rows ("code adjustment
+    // 0.00 encoder").
+    QString canteenState()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Code, Amount, Adjustment, Source FROM tbpDataMonth WHERE Code = "
+                                                  "'404' UNION ALL SELECT Code, Adjustment, 0, EncodedBy FROM "
+                                                  "tbpPayrollAdjustment ORDER BY 4"),
+                                   {}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
+                                        db::col("Adjustment", db::ColumnType::Numeric), db::col("Source")});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4").arg(r.text(i, 0), r.amount(i, 1).toString(2), r.amount(i, 2).toString(2),
+                                                     r.text(i, 3));
+        return out.join(QStringLiteral("; "));
+    }
+
+    // The canteen line holds exactly these values, compared by the database (a value reckoned in
+    // floating point and stored a hair off does not match).
+    bool canteenIsExactly(const Decimal &amount, const Decimal &adjustment)
+    {
+        return !d().query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Code = '404' AND Amount = ? AND Adjustment = ?"),
+                          {amount, adjustment}, {db::col("x", db::ColumnType::Integer)})
+                    .isEmpty();
+    }
+
+    Decimal holdLine(const QDate &on)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Code = '990' AND PayrollDate = ?"),
+                                   {on}, {db::col("Amount", db::ColumnType::Numeric)});
+        return r.isEmpty() ? dec("-1") : r.amount(0, 0);
+    }
+
+    // The per-employee procedure called for one employee outside a run, as the individual run calls
+    // it, with the arguments of its list.
+    void processAlone(const QString &empnum)
+    {
+        const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
+        for (int r = 0; r < list.size(); ++r)
+            if (list.text(r, 4) == empnum)
+                d().exec(QStringLiteral("sp_ProcessPayrollData"),
+                         IndividualRunEngine::processArgumentsOf(list, r, RunSettings::fromSession(QString(), false)));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -246,35 +306,63 @@ private slots:
     // a reduction unrecorded.
     void absorbedManualLineRestoredOnReRun()
     {
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
-        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
-        exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404')"));
-        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
-                            "DO UPDATE SET Value = '1'"));
-        gPayrollSetup->PayrollSetup();
-        runHalf();
+        absorbCanteen(dec("16000"));
         const QDate on = date(2025, 3, 15);
-        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), dec("16000"), on,
-                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
-        runHalf();
-        const auto state = [&] {
-            const Rowset r = d().query(QStringLiteral("SELECT Code, Amount, Adjustment, Source FROM tbpDataMonth WHERE Code = "
-                                                      "'404' UNION ALL SELECT Code, Adjustment, 0, EncodedBy FROM "
-                                                      "tbpPayrollAdjustment ORDER BY 4"),
-                                       {}, {db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
-                                            db::col("Adjustment", db::ColumnType::Numeric), db::col("Source")});
-            QStringList out;
-            for (int i = 0; i < r.size(); ++i)
-                out << QStringLiteral("%1 %2 %3 %4").arg(r.text(i, 0), r.amount(i, 1).toString(2), r.amount(i, 2).toString(2),
-                                                         r.text(i, 3));
-            return out.join(QStringLiteral("; "));
-        };
         QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
-        const QString absorbed = state();
+        const QString absorbed = canteenState();
         QCOMPARE(absorbed, QStringLiteral("404 14236.92 -1763.08 M; 404 -1763.08 0.00 SYSTEM"));
         runHalf();
-        QCOMPARE(state(), absorbed);
+        QCOMPARE(canteenState(), absorbed);
         QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+    }
+
+    // An employee processed alone gets his absorbed manual line back before his pay is computed: the held
+    // salary's line follows the net pay of the clerk's amount, not of the lowered one. The amounts
+    // are cents a floating-point reckoning gets wrong (14,500.21 - 263.29), stored exactly.
+    void absorbedLineGivenBackBeforeARunOfOne()
+    {
+        const QDate on = date(2025, 3, 15);
+        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('N001', ?, 'H')"), {on});
+        absorbCanteen(dec("14500.21"));
+        QCOMPARE(canteenState(), QStringLiteral("404 14236.92 -263.29 M; 404 -263.29 0.00 SYSTEM"));
+        QVERIFY(canteenIsExactly(dec("14236.92"), dec("-263.29")));
+        QCOMPARE(holdLine(on), dec("1000"));
+
+        processAlone(QStringLiteral("N001"));
+        QCOMPARE(canteenState(), QStringLiteral("404 14500.21 0.00 M"));
+        QVERIFY(canteenIsExactly(dec("14500.21"), Decimal()));
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("736.71"));
+        QCOMPARE(holdLine(on), dec("736.71"));
+    }
+
+    // A clerk who sets the amount of an absorbed line anew, as a manual entry or in the adjustments
+    // window, replaces the reduction: its adjustment rows go and the line's adjustment no longer
+    // carries it, so a re-run does not add the old reduction to the clerk's amount.
+    void savedAmountReplacesTheAbsorption_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("reRun");
+        QTest::newRow("manual entry") << true << "404 10000.00 0.00 M" << "404 10000.00 0.00 M";
+        QTest::newRow("adjustments window") << false << "404 10000.00 0.00 A" << "";
+    }
+    void savedAmountReplacesTheAbsorption()
+    {
+        QFETCH(bool, manual);
+        QFETCH(QString, saved);
+        QFETCH(QString, reRun);
+        absorbCanteen(dec("16000"));
+        const QDate on = date(2025, 3, 15);
+        db::Values args{QStringLiteral("N001"), QStringLiteral("404"), dec("10000"), on, QStringLiteral("NUR"), QString()};
+        if (manual)
+            args << QStringLiteral("AUTO") << QStringLiteral("CLERK");
+        d().exec(QStringLiteral("sp_SavePayrollData"), args);
+        QCOMPARE(canteenState(), saved);
+        if (reRun.isEmpty())
+            return;
+        runHalf();
+        QCOMPARE(canteenState(), reRun);
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("5236.92"));
     }
 
     // What the run reads of the tax year for an employee without a year-end adjustment, the lines of

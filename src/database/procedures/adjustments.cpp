@@ -121,6 +121,28 @@ void refreshHoldLine(ProcedureContext &c, const QString &empnum, const QDate &da
               {std::max(netPay, Decimal()), empnum, date});
 }
 
+// A month line the clerk sets anew no longer carries what the absorption of a negative net pay took
+// from it: the absorption's rows naming the line go (a re-run would otherwise give the old reduction
+// back on top of the clerk's amount). Returns what they took (at most zero), for the line's adjustment.
+Decimal dropAbsorption(ProcedureContext &c, qint64 lineId)
+{
+    const QString system = QStringLiteral("SYSTEM");
+    const Rowset r = c.query(QStringLiteral("SELECT Adjustment FROM tbpPayrollAdjustment WHERE LineId = ? AND EncodedBy = ?"),
+                             {lineId, system}, {col("Adjustment", ColumnType::Numeric)});
+    Decimal taken;
+    for (int i = 0; i < r.size(); ++i)
+        taken += r.amount(i, 0);
+    if (!r.isEmpty())
+        c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE LineId = ? AND EncodedBy = ?"), {lineId, system});
+    return taken;
+}
+
+QString droppedText(const Decimal &taken)
+{
+    return taken.isZero() ? QString()
+                          : QStringLiteral(", negative net pay reduction %1 dropped").arg(amountText(taken));
+}
+
 // ---- the payslip list ----
 
 Rowset getPaySlipList(ProcedureContext &c)
@@ -210,17 +232,22 @@ struct ManualLine {
 // none: a manual entry of a code the run produced replaces the run's amount.
 void upsertManualLine(ProcedureContext &c, const ManualLine &l)
 {
-    const Rowset old = c.query(QStringLiteral("SELECT LineId, Amount FROM %1 WHERE Empnum = ? AND PayrollDate = ? AND "
-                                              "Code = ? AND DepartmentCode = ?")
+    const Rowset old = c.query(QStringLiteral("SELECT LineId, Amount, Adjustment FROM %1 WHERE Empnum = ? AND PayrollDate = ? "
+                                              "AND Code = ? AND DepartmentCode = ?")
                                    .arg(l.table),
                                {l.empnum, l.payrollDate, l.code, l.department},
-                               {col("LineId", ColumnType::Integer), col("Amount", ColumnType::Numeric)});
+                               {col("LineId", ColumnType::Integer), col("Amount", ColumnType::Numeric),
+                                col("Adjustment", ColumnType::Numeric)});
     const QString user = l.encodedBy.isEmpty() ? period::userOf(c) : core::codeKey(l.encodedBy);
+    Decimal taken;
     if (!old.isEmpty()) {
-        c.execute(QStringLiteral("UPDATE %1 SET Amount = ?, SectionCode = ?, ORNum = ?, IsCash = ?, Source = 'M', "
-                                 "Active = 1, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?")
+        // The absorption lowers lines of the month data only.
+        if (l.table == u"tbpDataMonth")
+            taken = dropAbsorption(c, old.integer(0, 0));
+        c.execute(QStringLiteral("UPDATE %1 SET Amount = ?, Adjustment = ?, SectionCode = ?, ORNum = ?, IsCash = ?, "
+                                 "Source = 'M', Active = 1, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?")
                       .arg(l.table),
-                  {l.amount, l.section, l.orNumber, l.cash, user, old.integer(0, 0)});
+                  {l.amount, old.amount(0, 2) - taken, l.section, l.orNumber, l.cash, user, old.integer(0, 0)});
     } else {
         const Rowset master = c.query(QStringLiteral("SELECT ReportGroupCode, CompanyCode FROM tbcMaster WHERE Empnum = ?"),
                                       {l.empnum}, {col("ReportGroupCode"), col("CompanyCode")});
@@ -233,8 +260,9 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
                    master.isEmpty() ? QString() : master.text(0, 1), user});
     }
     period::audit(c, QStringLiteral("manual.%1").arg(l.table), keyText(l.empnum, l.code, l.payrollDate),
-                  QStringLiteral("Amount %1 -> %2")
-                      .arg(old.isEmpty() ? QStringLiteral("(none)") : amountText(old.amount(0, 1)), amountText(l.amount)));
+                  QStringLiteral("Amount %1 -> %2%3")
+                      .arg(old.isEmpty() ? QStringLiteral("(none)") : amountText(old.amount(0, 1)), amountText(l.amount),
+                           droppedText(taken)));
 }
 
 void requireEmployeeAndCode(ProcedureContext &c, const QString &title)
@@ -295,11 +323,12 @@ Rowset savePayrollData(ProcedureContext &c)
     const Decimal amount = c.amount(2);
     const QDate date = requiredDate(c, 3, kAdjustmentTitle);
     const LineRef line = processedLine(c, empnum, code, date, c.text(4), p, kAdjustmentTitle);
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Source = 'A', EncodedBy = ?, EncodedAt = "
+    const Decimal taken = dropAbsorption(c, line.lineId);
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, Source = 'A', EncodedBy = ?, EncodedAt = "
                              "CURRENT_TIMESTAMP WHERE LineId = ?"),
-              {amount, period::userOf(c), line.lineId});
+              {amount, line.adjustment - taken, period::userOf(c), line.lineId});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
-                  QStringLiteral("Amount %1 -> %2").arg(amountText(line.amount), amountText(amount)));
+                  QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));
     refreshHoldLine(c, empnum, date);
     return {};
 }

@@ -224,7 +224,7 @@ Rowset recomputeOthers(ProcedureContext &c)
         p.yearDays = whole(profile.yearDays);
     if (whole(profile.dayHours) > 0)
         p.dayHours = whole(profile.dayHours);
-    p.lastPeriodOfYear = periodDate.month() == 12 && (profile.sameHalf || periodDate.day() == periodDate.daysInMonth());
+    p.lastPeriodOfYear = profile.lastPeriodOfYear();
 
     // What the employee has: the stored lines of the date and of the month's first half, the
     // year before this period, the clerk's adjustments, the hold, the projected tax.

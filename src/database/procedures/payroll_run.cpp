@@ -358,12 +358,6 @@ void setCache(const db::Db &db, std::shared_ptr<RunCache> cache)
         caches().erase(&db);
 }
 
-bool lastPeriodOfYear(const period::Profile &profile)
-{
-    const QDate periodDate = profile.currentPeriod();
-    return periodDate.month() == 12 && (profile.sameHalf || periodDate.day() == periodDate.daysInMonth());
-}
-
 QChar firstChar(const QString &text, QChar fallback)
 {
     return text.isEmpty() ? fallback : text.at(0);
@@ -554,7 +548,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     }
     QStringList wholeYear;
     QStringList bucketOnly;
-    if (lastPeriodOfYear(profile)) {
+    if (profile.lastPeriodOfYear()) {
         wholeYear = empnums;
     } else {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE DateResigned BETWEEN ? AND ?%1")
@@ -639,19 +633,37 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
 {
     // The absorption's rows of every date the period's lines carry (job-order employees' casual
     // dates included), read before the lines go. What they took from a line that stays (a manual
-    // or retro line) goes back to it first.
-    const QString absorbed = QStringLiteral("EncodedBy = ? AND (PayrollDate = ? OR PayrollDate = ? OR PayrollDate IN "
-                                            "(SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%1))%2")
-                                 .arg(scope.clause(QStringLiteral("Empnum")), scope.clause(QStringLiteral("Empnum")));
+    // or retro line) goes back to it first, reckoned in Decimal: one read for the whole scope, one
+    // write per line given back.
+    const auto absorbed = [&](const QString &prefix) {
+        return QStringLiteral("%1EncodedBy = ? AND (%1PayrollDate = ? OR %1PayrollDate = ? OR %1PayrollDate IN (SELECT "
+                              "PayrollDate FROM tbpDataMonth WHERE PeriodDate = ?%2))%3")
+            .arg(prefix, scope.clause(QStringLiteral("Empnum")), scope.clause(prefix + QStringLiteral("Empnum")));
+    };
     const db::Values absorbedValues = withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope);
-    const QString taken = QStringLiteral("(SELECT SUM(a.Adjustment) FROM tbpPayrollAdjustment a WHERE a.EncodedBy = ? AND "
-                                         "a.LineId = tbpDataMonth.LineId)");
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - %1, Adjustment = Adjustment - %1 WHERE Source IN "
-                             "('M', 'T') AND LineId IN (SELECT LineId FROM tbpPayrollAdjustment WHERE LineId IS NOT NULL "
-                             "AND %2)")
-                  .arg(taken, absorbed),
-              db::Values{kSystem, kSystem} + absorbedValues);
-    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE %1").arg(absorbed), absorbedValues);
+    const Rowset taken = c.query(QStringLiteral("SELECT a.LineId, a.Adjustment, m.Amount, m.Adjustment FROM "
+                                                "tbpPayrollAdjustment a JOIN tbpDataMonth m ON m.LineId = a.LineId WHERE "
+                                                "m.Source IN ('M', 'T') AND %1 ORDER BY a.LineId")
+                                     .arg(absorbed(QStringLiteral("a."))),
+                                 absorbedValues,
+                                 {col("LineId", ColumnType::Integer), runload::num("Taken"), runload::num("Amount"),
+                                  runload::num("Adjustment")});
+    if (!taken.isEmpty()) {
+        struct Given {
+            Decimal amount, adjustment;
+        };
+        std::map<qint64, Given> lines;
+        for (int i = 0; i < taken.size(); ++i) {
+            const auto it = lines.try_emplace(taken.integer(i, 0), Given{taken.amount(i, 2), taken.amount(i, 3)}).first;
+            it->second.amount -= taken.amount(i, 1);
+            it->second.adjustment -= taken.amount(i, 1);
+        }
+        db::Statement giveBack = c.db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ? WHERE "
+                                                             "LineId = ?"));
+        for (const auto &[lineId, line] : lines)
+            giveBack.execute({line.amount, line.adjustment, lineId});
+    }
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE %1").arg(absorbed(QString())), absorbedValues);
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN ('R', 'A', 'X', 'Y')%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
@@ -716,6 +728,10 @@ db::Rowset processPayrollData(ProcedureContext &c)
     std::shared_ptr<RunCache> cache = cacheOf(c.db);
     if (cache && cache->company != company && !cache->company.isEmpty())
         cache = nullptr;
+    // A call outside a run clears the employee's output before it reads his data, as the
+    // initialise does for the run: the manual and retro lines it reads are then the ones the
+    // clearing gave back what an absorption took.
+    bool cleared = false;
     if (!cache) {
         Scope one;
         one.empnum = empnum;
@@ -725,6 +741,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->scope = one;
         cache->profile = period::loadProfile(c, company);
         cache->rules = loadRunRules(c.db, runDate);
+        clearRunOutput(c, one, cache->profile->currentPeriod(), runDate);
+        cleared = true;
         loadPeriodData(c, one, runDate, *cache->profile, *cache, cache->data[runDate]);
     } else if (!cache->data.contains(runDate)) {
         // A date the initialise did not read (a job-order employee's casual date): the scope's data
@@ -803,7 +821,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     p.dayHours2 = whole(profile.dayHours2);
     p.pagibigComputed = c.flag(51) == 1;
     p.reapplyAdjustments = c.flag(53) == 1;
-    p.lastPeriodOfYear = lastPeriodOfYear(profile);
+    p.lastPeriodOfYear = profile.lastPeriodOfYear();
     const QString user = c.text(54).trimmed().toUpper();
 
     static const EmployeePeriodData none;
@@ -824,9 +842,10 @@ db::Rowset processPayrollData(ProcedureContext &c)
     e.rle = {rle[2], rle[1], rle[0]};
     e.rleOverload = {rle[5], rle[4], rle[3]};
 
-    // The initialise cleared the scope's output; an employee written again in the same run, or a
-    // call outside a run, clears its own first (after the writes still waiting, which may be its own).
-    if (!cache->ofTheRun || cache->processed.contains(empnum) || !cache->yearDays.contains(empnum)) {
+    // The initialise cleared the scope's output; an employee written again in the same run, or one
+    // the run's scope does not hold, clears its own first (after the writes still waiting, which may
+    // be its own).
+    if (!cleared && (!cache->ofTheRun || cache->processed.contains(empnum) || !cache->yearDays.contains(empnum))) {
         cache->flush(c.db);
         Scope one;
         one.empnum = empnum;
@@ -927,12 +946,16 @@ struct Line {
     QString code;
     QString payType;
     Decimal amount;
+    Decimal adjustment;
 };
 
+// What is taken from a line, and the line's amount and adjustment after it.
 struct Reduction {
     qint64 lineId = 0;
     QString code;
     Decimal amount;
+    Decimal lineAmount;
+    Decimal lineAdjustment;
 };
 
 struct Collection {
@@ -971,7 +994,7 @@ bool plan(Employee &e, const QStringList &hierarchy, const Decimal &minimum)
                 continue;
             const Decimal r = std::min(l.amount, shortfall);
             shortfall -= r;
-            e.reductions.append({l.lineId, code, r});
+            e.reductions.append({l.lineId, code, r, l.amount - r, l.adjustment - r});
         }
     }
     e.netPay = minimum - std::max(shortfall, Decimal());
@@ -986,8 +1009,7 @@ struct Writer {
     db::Statement holdLine;
 
     explicit Writer(db::Db &db)
-        : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = Amount - ?, Adjustment = Adjustment - ? "
-                                               "WHERE LineId = ?"))),
+        : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ? WHERE LineId = ?"))),
           recordAdjustment(db.prepare(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, "
                                                      "Adjustment, Active, EncodedBy, LineId) VALUES (?, ?, ?, ?, 1, ?, ?)"))),
           lowerCollection(db.prepare(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND "
@@ -1001,7 +1023,7 @@ struct Writer {
     void apply(const Employee &e, QHash<QString, QList<Collection>> collections, const QList<qint64> &holdLines)
     {
         for (const Reduction &r : e.reductions) {
-            reduceLine.execute({r.amount, r.amount, r.lineId});
+            reduceLine.execute({r.lineAmount, r.lineAdjustment, r.lineId});
             recordAdjustment.execute({e.empnum, e.date, r.code, -r.amount, kSystem, r.lineId});
             Decimal left = r.amount;
             for (Collection &paid : collections[r.code]) {
@@ -1047,13 +1069,14 @@ db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
     Employee e;
     e.empnum = c.text(0).trimmed().toUpper();
     e.date = requiredDate(c, 1);
-    const Rowset lines = c.query(QStringLiteral("SELECT m.LineId, m.Code, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
-                                                "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.Empnum = ? "
-                                                "AND m.PayrollDate = ? ORDER BY m.Amount DESC, m.DepartmentCode"),
+    const Rowset lines = c.query(QStringLiteral("SELECT m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM tbpDataMonth "
+                                                "m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND "
+                                                "m.Empnum = ? AND m.PayrollDate = ? ORDER BY m.Amount DESC, m.DepartmentCode"),
                                  {e.empnum, e.date},
-                                 {col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount")});
+                                 {col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount"),
+                                  runload::num("Adjustment")});
     for (int i = 0; i < lines.size(); ++i)
-        e.lines.append({lines.integer(i, 0), lines.text(i, 1), lines.text(i, 2), lines.amount(i, 3)});
+        e.lines.append({lines.integer(i, 0), lines.text(i, 1), lines.text(i, 2), lines.amount(i, 3), lines.amount(i, 4)});
     if (!plan(e, hierarchyCodes(c), minimumNetPay(c.db)))
         return {};
     const Rowset paid = c.query(QStringLiteral("SELECT Code, SequenceNum, Amount FROM tbhStorePayment WHERE Empnum = ? AND "
@@ -1089,7 +1112,8 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
     db::Values values = withScope({periodDate}, scope);
     values << (minimum + Decimal::fromUnits(Decimal::Unit / 100));
     const Rowset lines = c.query(
-        QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId, m.Code, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
+        QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM "
+                       "tbpDataMonth m JOIN "
                        "tbpBuildPayroll b ON b.Code = m.Code JOIN (SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n "
                        "JOIN tbpBuildPayroll nb ON nb.Code = n.Code WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY "
                        "n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = "
@@ -1098,14 +1122,15 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
             .arg(scope.rowClause(QStringLiteral("n.Empnum"))),
         values,
         {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer), col("Code"),
-         col("PayType"), runload::num("Amount")});
+         col("PayType"), runload::num("Amount"), runload::num("Adjustment")});
     QList<Employee> reduced;
     for (int i = 0; i < lines.size();) {
         Employee e;
         e.empnum = lines.text(i, 0);
         e.date = lines.date(i, 1);
         for (; i < lines.size() && lines.text(i, 0) == e.empnum && lines.date(i, 1) == e.date; ++i)
-            e.lines.append({lines.integer(i, 2), lines.text(i, 3), lines.text(i, 4), lines.amount(i, 5)});
+            e.lines.append(
+                {lines.integer(i, 2), lines.text(i, 3), lines.text(i, 4), lines.amount(i, 5), lines.amount(i, 6)});
         if (plan(e, hierarchy, minimum))
             reduced.append(std::move(e));
     }

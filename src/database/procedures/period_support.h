@@ -44,6 +44,13 @@ struct Profile {
     QDate currentPeriod() const { return sameHalf || firstHalf ? payrollDate : payrollDate2; }
     // GetCurrentPayrollDateByPass: the active half's date.
     QDate activeHalfDate() const { return firstHalf ? payrollDate : payrollDate2; }
+    // The company's last period of the tax year: December's second half, or December in a monthly
+    // period (the year-end adjustment of every employee).
+    bool lastPeriodOfYear() const
+    {
+        const QDate d = currentPeriod();
+        return d.month() == 12 && (sameHalf || d.day() == d.daysInMonth());
+    }
 };
 
 // The company a call works on: the code given, or for '' the single company (the row with the
