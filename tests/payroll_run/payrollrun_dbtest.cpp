@@ -337,14 +337,15 @@ private slots:
 
     // A clerk who sets the amount of an absorbed line anew, as a manual entry or in the adjustments
     // window, replaces the reduction: its adjustment rows go and the line's adjustment no longer
-    // carries it, so a re-run does not add the old reduction to the clerk's amount.
+    // carries it, so a re-run neither adds the old reduction to the clerk's amount nor drops the line.
     void savedAmountReplacesTheAbsorption_data()
     {
         QTest::addColumn<bool>("manual");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QString>("reRun");
         QTest::newRow("manual entry") << true << "404 10000.00 0.00 M" << "404 10000.00 0.00 M";
-        QTest::newRow("adjustments window") << false << "404 10000.00 0.00 A" << "";
+        // The adjustments window sets the amount of the manual line, which stays a manual line.
+        QTest::newRow("adjustments window") << false << "404 10000.00 0.00 M" << "404 10000.00 0.00 M";
     }
     void savedAmountReplacesTheAbsorption()
     {

@@ -324,8 +324,10 @@ Rowset savePayrollData(ProcedureContext &c)
     const QDate date = requiredDate(c, 3, kAdjustmentTitle);
     const LineRef line = processedLine(c, empnum, code, date, c.text(4), p, kAdjustmentTitle);
     const Decimal taken = dropAbsorption(c, line.lineId);
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, Source = 'A', EncodedBy = ?, EncodedAt = "
-                             "CURRENT_TIMESTAMP WHERE LineId = ?"),
+    // A run line becomes an adjusted one ('A'); a manual or retro line keeps its source, so that it
+    // still survives a re-run with the clerk's amount.
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, Source = CASE WHEN Source IN ('M', 'T') "
+                             "THEN Source ELSE 'A' END, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?"),
               {amount, line.adjustment - taken, period::userOf(c), line.lineId});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));
