@@ -319,9 +319,8 @@ Rowset postToReceivableLedger(ProcedureContext &c)
         c.refuse(QStringLiteral("O.R. Number %1 is not a personnel payment (class Z).").arg(orNum), kMessageTitle);
     // One upload posts several accounts under its receipt; a receipt of another payroll date's
     // upload is used.
-    const Rowset used = c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Amount), 0) FROM tbpReceivableLedger WHERE "
-                                               "ORNum = ? AND PayrollDate <> ?"),
-                                {orNum, date}, {col("Rows", ColumnType::Integer), col("Amount", ColumnType::Numeric)});
+    const Rowset used = c.query(QStringLiteral("SELECT COUNT(*) FROM tbpReceivableLedger WHERE ORNum = ? AND PayrollDate <> ?"),
+                                {orNum, date}, {col("Rows", ColumnType::Integer)});
     if (used.integer(0, 0) > 0)
         c.refuse(QStringLiteral("O.R. Number %1 has already been used.").arg(orNum), kMessageTitle);
     const Rowset posted = c.query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpReceivableLedger WHERE ORNum = ?"),

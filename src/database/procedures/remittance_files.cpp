@@ -126,7 +126,7 @@ Rowset sssQuarterDisk(ProcedureContext &c)
                           " WHERE v.PayYear = ? AND v.PayMonth BETWEEN ? AND ?")
            + scope
            + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.GSNumber, m.DateEmployed, m.SortName"
-                            " HAVING SUM(v.SSSPersonal + v.SSSPersonalMPF + v.SSSEmployer + v.SSSEmployerMPF + v.ECC) <> 0"
+                            " HAVING ROUND(SUM(v.SSSPersonal + v.SSSPersonalMPF + v.SSSEmployer + v.SSSEmployerMPF + v.ECC), 2) <> 0"
                             " ORDER BY m.SortName, m.Empnum");
     // The month placeholders come first in the text: personal (3), employer (3), ECC (3).
     Values bound;
@@ -170,7 +170,7 @@ Rowset pagibigMonthRows(ProcedureContext &c, int year, int month, Values values,
                                   " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
                        + scope
                        + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename,"
-                                        " m.BirthDate, m.TIN, m.SortName HAVING SUM(v.PagPersonal + v.PagEmployer) > 0"
+                                        " m.BirthDate, m.TIN, m.SortName HAVING ROUND(SUM(v.PagPersonal + v.PagEmployer), 2) > 0"
                                         " ORDER BY m.SortName, m.Empnum"),
                    Values{QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'))} + bound,
                    {col("HDMFID"), col("LNAME"), col("FNAME"), col("MID"), col("PERCOV"), col("EE", ColumnType::Numeric),
@@ -242,7 +242,7 @@ Rowset pagibigFundRows(ProcedureContext &c)
                                   " JOIN tbcMaster m ON m.Empnum = v.Empnum WHERE v.PayYear = ? AND v.PayMonth = ?")
                        + scope
                        + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName"
-                                        " HAVING SUM(v.PagPersonal + v.PagEmployer + v.PagMPL) > 0"
+                                        " HAVING ROUND(SUM(v.PagPersonal + v.PagEmployer + v.PagMPL), 2) > 0"
                                         " ORDER BY m.SortName, m.Empnum"),
                    values);
 }
@@ -301,7 +301,7 @@ Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
                 .arg(column)
             + scope
             + QStringLiteral(" GROUP BY m.Empnum, m.PagNumber, m.Lastname, m.Firstname, m.Middlename, m.BirthDate, m.TIN,"
-                             " m.SortName, v.PayYear, v.PayMonth HAVING SUM(v.%1) > 0"
+                             " m.SortName, v.PayYear, v.PayMonth HAVING ROUND(SUM(v.%1), 2) > 0"
                              " ORDER BY m.SortName, m.Empnum, v.PayYear, v.PayMonth")
                   .arg(column),
         bound,
@@ -438,7 +438,7 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                     + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0")
                                     + scope
                                     + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount,"
-                                                     " m.SortName HAVING SUM(p.Amount) > 0 ORDER BY m.SortName, m.Empnum"),
+                                                     " m.SortName HAVING ROUND(SUM(p.Amount), 2) > 0 ORDER BY m.SortName, m.Empnum"),
                                 values,
                                 {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
                                  col("Amount", ColumnType::Numeric)});
