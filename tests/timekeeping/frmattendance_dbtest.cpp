@@ -159,6 +159,12 @@ private slots:
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList());
 
+        // Reloading the list with a typed entry asks; No keeps what was typed.
+        messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), ui::vbYesNo + ui::vbQuestion,
+                        kTitle, ui::vbNo);
+        f->cmdLoadNewDate_Click();
+        QCOMPARE(f->txtFileValue(20)->text(), QStringLiteral("3"));
+
         // Closing with a typed entry asks; No keeps the form.
         messages.expect(QStringLiteral("Record is not yet saved. Do you wish to continue?"), ui::vbYesNo + ui::vbQuestion,
                         kTitle, ui::vbNo);
