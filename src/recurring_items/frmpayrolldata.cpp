@@ -641,19 +641,21 @@ void frmPayrollData::cmdAFileValue_Click(int index)
     } else if (index == 1) { // Delete the grant shown, matched by its date and status too
         if (!m_grantShown || code.isEmpty())
             return;
+        // No keeps the grant and what is shown of it.
         if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo, kEditorTitle)
-            == ui::vbYes) {
-            const db::Values args{QStringLiteral("111"), empNum, code, chosenDate()->text(),
-                                  m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
-            try {
-                db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
-            } catch (const std::exception &error) {
-                ShowCallError(error);
-                return;
-            }
-            ui::ShowMessage(QStringLiteral("Record has been successfully deleted."), ui::vbInformation,
-                            QStringLiteral("Message"));
+            != ui::vbYes)
+            return;
+        // The date as the save stored it.
+        const db::Values args{QStringLiteral("111"), empNum, code, core::formatDate(chosenDate()->date()),
+                              m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+        try {
+            db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
+        } catch (const std::exception &error) {
+            ShowCallError(error);
+            return;
         }
+        ui::ShowMessage(QStringLiteral("Record has been successfully deleted."), ui::vbInformation,
+                        QStringLiteral("Message"));
         RefreshList(0, 0, empNum);
         ClearDataEntry(0, 0);
         m_cmdA.value(1)->setEnabled(false);
