@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,31 @@ QString sqlError(const QSqlError &error)
     if (text.isEmpty())
         text = error.text().trimmed();
     return text;
+}
+
+// Library-wide SQLite settings, made once before the first connection opens (SQLite takes them only
+// then). The system library is built without per-connection lookaside memory, so every page and
+// every small value of a statement comes from the process heap: a payroll run's hundred thousand
+// inserted lines spent a fifth of their time in the heap's free lists. Pages get one slab of their
+// own, sized to one connection's cache (cache_size below), and allocations skip the statistics
+// counter and its lock. SQLite falls back to the heap when the slab is used up, and keeps its
+// defaults when something initialised the library first.
+void configureSqliteLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        int header = 0;
+        if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
+            return;
+        constexpr int kPageSize = 4096;
+        constexpr int kPages = 65536 * 1024 / kPageSize;
+        const std::size_t slot = static_cast<std::size_t>(kPageSize + header);
+        // Kept for the life of the process, as SQLite requires; untouched pages cost no memory.
+        static void *slab = std::malloc(slot * kPages);
+        if (slab)
+            sqlite3_config(SQLITE_CONFIG_PAGECACHE, slab, static_cast<int>(slot), kPages);
+    });
 }
 
 bool isMemory(const ConnectionSettings &settings)
@@ -100,6 +127,7 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             payrollFile = dir.filePath(QStringLiteral("payroll.sqlite"));
             passwordFile = dir.filePath(QStringLiteral("password.sqlite"));
         }
+        configureSqliteLibrary();
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         try {
             m_db.setDatabaseName(payrollFile);
