@@ -3,7 +3,10 @@
 // --server, or takes an existing SQLite data folder with --data-dir as it stands (its result is
 // kept), runs the first half through the run engine of the run dialog, and prints employees per
 // second and the ratio to the write floor: the same number of pay lines inserted into a table shaped
-// as tbpDataMonth with one prepared single-row INSERT in one transaction.
+// as tbpDataMonth (its columns, keys, checks and indexes, in the same database) with one prepared
+// single-row INSERT in one committed transaction; the table is dropped afterwards. For comparison it
+// also prints the bare floor: the same inserts into a temporary table without keys, checks or
+// indexes (held in memory on SQLite), which never reaches the disk.
 //
 //   payrollrun_bench [--employees N] [--server postgresql://user@host:port/db | --data-dir DIR]
 
@@ -101,25 +104,39 @@ int main(int argc, char **argv)
         const qint64 lines = lineCount.integer(0, 0);
 
         // The write floor: the same number of lines, one prepared single-row INSERT, one transaction.
-        d->execute(d->isPostgres() ? QStringLiteral("CREATE TEMP TABLE bench_floor (LIKE tbpDataMonth INCLUDING DEFAULTS)")
-                                   : QStringLiteral("CREATE TEMP TABLE bench_floor AS SELECT * FROM tbpDataMonth WHERE 0"));
-        QElapsedTimer floor;
-        floor.start();
-        {
+        const auto timeInserts = [&](const QString &table) {
+            QElapsedTimer floor;
+            floor.start();
             db::Transaction tx(*d);
             db::Statement insert = d->prepare(QStringLiteral(
-                "INSERT INTO bench_floor (LineId, Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                "INSERT INTO %1 (LineId, Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
                 "Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, ORNum, IsCash, ReportGroupCode, CompanyCode, "
-                "EncodedBy) VALUES (?, ?, ?, ?, ?, '', '', ?, 0, 1, 0, 0, 0, 0, 'F', 'R', 'AUTO', 0, 'R', '', 'BENCH')"));
-            const QDate on = period;
+                "EncodedBy) VALUES (?, ?, ?, ?, ?, '', '', ?, 0, 1, 0, 0, 0, 0, 'F', 'R', 'AUTO', 0, 'R', '', 'BENCH')")
+                                                  .arg(table));
             for (qint64 i = 0; i < lines; ++i)
-                insert.execute({i + 1, QStringLiteral("E%1").arg(i / 12, 6, 10, QLatin1Char('0')), on, on,
+                insert.execute({i + 1, QStringLiteral("E%1").arg(i / 12, 6, 10, QLatin1Char('0')), period, period,
                                 QStringLiteral("%1").arg(i % 12, 3, 10, QLatin1Char('0')),
                                 core::Decimal::fromInt(1000 + i % 97)});
             tx.commit();
+            const qint64 ms = std::max<qint64>(1, floor.elapsed());
+            d->execute(QStringLiteral("DROP TABLE ") + table);
+            return ms;
+        };
+        // Shaped as the month table: the same definition under another name, with its indexes.
+        if (d->isPostgres()) {
+            d->execute(QStringLiteral("CREATE TABLE bench_floor (LIKE tbpDataMonth INCLUDING ALL)"));
+        } else {
+            const db::Rowset definition = d->query(
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tbpDataMonth' AND sql IS NOT NULL "
+                               "ORDER BY type DESC"),
+                {}, {{QStringLiteral("sql"), db::ColumnType::Text}});
+            for (int i = 0; i < definition.size(); ++i)
+                d->execute(QString(definition.text(i, 0)).replace(QStringLiteral("tbpDataMonth"), QStringLiteral("bench_floor")));
         }
-        const qint64 floorMs = std::max<qint64>(1, floor.elapsed());
-        d->execute(QStringLiteral("DROP TABLE bench_floor"));
+        const qint64 floorMs = timeInserts(QStringLiteral("bench_floor"));
+        d->execute(d->isPostgres() ? QStringLiteral("CREATE TEMP TABLE bench_bare (LIKE tbpDataMonth INCLUDING DEFAULTS)")
+                                   : QStringLiteral("CREATE TEMP TABLE bench_bare AS SELECT * FROM tbpDataMonth WHERE 0"));
+        const qint64 bareMs = timeInserts(QStringLiteral("bench_bare"));
 
         const db::Rowset absorbed = d->query(
             QStringLiteral("SELECT COUNT(DISTINCT Empnum) FROM tbpPayrollAdjustment WHERE EncodedBy = 'SYSTEM' AND "
@@ -140,8 +157,10 @@ int main(int argc, char **argv)
         std::cout << "employees: " << count << ", pay lines: " << lines << std::endl;
         std::cout << "run: " << runMs << " ms, " << (count * 1000.0 / runMs) << " employees/s (target "
                   << (d->isPostgres() ? 2000 : 5000) << ")" << std::endl;
-        std::cout << "write floor: " << floorMs << " ms; run / floor = " << (double(runMs) / floorMs)
-                  << " (target at most 3)" << std::endl;
+        std::cout << "write floor (table shaped as tbpDataMonth): " << floorMs << " ms; run / floor = "
+                  << (double(runMs) / floorMs) << " (target at most 3)" << std::endl;
+        std::cout << "bare floor (temporary table without keys or indexes): " << bareMs << " ms; run / bare = "
+                  << (double(runMs) / bareMs) << std::endl;
         if (existing)
             std::cout << "the run's result is kept in " << settings->describe().toStdString() << std::endl;
     } catch (const std::exception &e) {
