@@ -38,10 +38,11 @@ function(payroll_add_library folder)
   endif()
 endfunction()
 
-# payroll_find_system_library(<name> <header> <library>): an imported target payroll::<name>
-# for a C library installed from the distribution's -dev package.
+# payroll_find_system_library(<name> <header> <library> [<header folder>...]): an imported target
+# payroll::<name> for a C library installed from the distribution's -dev package; the header is
+# looked for in the include folders and in the named folders below them.
 function(payroll_find_system_library name header library)
-  find_path(${name}_INCLUDE_DIR ${header} REQUIRED)
+  find_path(${name}_INCLUDE_DIR ${header} PATH_SUFFIXES ${ARGN} REQUIRED)
   find_library(${name}_LIBRARY ${library} REQUIRED)
   add_library(payroll::${name} UNKNOWN IMPORTED)
   set_target_properties(payroll::${name} PROPERTIES

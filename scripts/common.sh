@@ -2,7 +2,7 @@
 # Sourced, not run; expects ROOT to be the project folder.
 
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
-          libsodium-dev libxlsxwriter-dev libshp-dev libfreexl-dev libsqlite3-dev fonts-dejavu-core)
+          libsodium-dev libxlsxwriter-dev libshp-dev libfreexl-dev libsqlite3-dev libpq-dev fonts-dejavu-core)
 
 say() { printf '%s\n' "$*" >&2; }
 

@@ -274,6 +274,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db().prepare("INSERT INTO noSuchTable VALUES (?)").execute({1}));
     }
 
+    // Question marks inside quoted texts and names, and in comments, are the statement's own, not
+    // values to bind; whole numbers bind as numbers.
+    void preparedQuestionMarksInQuotes()
+    {
+        Statement insert = db().prepare("INSERT INTO testValues (TextValue, CodeValue, Flag, \"amount\") -- who? what?\n"
+                                        "VALUES ('why?' || ?, 'it''s ?', ?, ?)");
+        QCOMPARE(insert.execute({QString(" ok?"), 1, core::Decimal::fromInt(7)}), 1);
+        QCOMPARE(insert.execute({QString(""), qint64(0), core::Decimal::fromInt(-2)}), 1);
+        const Rowset r = db().query("SELECT TextValue, CodeValue, Flag, Amount FROM testValues ORDER BY Id", {},
+                                    {col("a"), col("b"), col("c", ColumnType::Integer), col("d", ColumnType::Numeric)});
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r.text(0, 0), QString("why? ok?"));
+        QCOMPARE(r.text(0, 1), QString("it's ?"));
+        QCOMPARE(r.integer(0, 2), qint64(1));
+        QCOMPARE(r.amount(0, 3), core::Decimal::fromInt(7));
+        QCOMPARE(r.text(1, 0), QString("why?"));
+        QCOMPARE(r.integer(1, 2), qint64(0));
+        QCOMPARE(r.amount(1, 3), core::Decimal::fromInt(-2));
+    }
+
+    // A statement that failed inside a transaction leaves the transaction to be rolled back, and the
+    // same statement works in the next one; statements made and dropped in turn do not collide.
+    void preparedStatementAfterAFailedTransaction()
+    {
+        Statement insert = db().prepare("INSERT INTO testValues (Id, TextValue) VALUES (?, ?)");
+        {
+            Transaction tx(db());
+            QCOMPARE(insert.execute({qint64(1), QString("first")}), 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, insert.execute({qint64(1), QString("same key")}));
+            Statement dropped = db().prepare("INSERT INTO testValues (TextValue) VALUES (?)");
+        } // rolled back
+        QCOMPARE(rowCount(), 0);
+        for (int round = 0; round < 3; ++round) {
+            Statement other = db().prepare("INSERT INTO testValues (TextValue) VALUES (?)");
+            QCOMPARE(other.execute({QString("round %1").arg(round)}), 1);
+        }
+        QCOMPARE(insert.execute({qint64(100), QString("again")}), 1);
+        QCOMPARE(rowCount(), 4);
+    }
+
     // A prepared statement stores what a plain query stores: non-ASCII and hostile texts as they are, a
     // text never set as '', no date as NULL, amounts to the last of their four places.
     void preparedValuesAsQueried()

@@ -102,6 +102,17 @@ private slots:
         QCOMPARE(d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RUN')"), 1);
         QCOMPARE(rows(*m_admin), 1);
     }
+
+    // A statement prepared before the connection was lost is prepared again on the new one.
+    void aPreparedStatementOutlivesTheConnection()
+    {
+        Db &d = m_db->db();
+        Statement insert = d.prepare("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', ?)");
+        QCOMPARE(insert.execute({QString("RUN")}), 1);
+        closeFromTheServer(d);
+        QCOMPARE(insert.execute({QString("RETRO")}), 1);
+        QCOMPARE(rows(*m_admin), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(ReconnectTest)

@@ -895,23 +895,35 @@ db::Rowset finalize(ProcedureContext &c)
     const QString company = period::companyOf(c);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
-    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
-                                                "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND "
-                                                "m.PeriodDate = ?%1")
-                                     .arg(period::companyClause(company, QStringLiteral("m.CompanyCode"))),
-                                 [&] {
-                                     db::Values v{periodDate};
-                                     period::bindCompany(v, company);
-                                     return v;
-                                 }(),
-                                 {col("Empnum"), col("PayType"), runload::num("Amount")});
+    db::Values filter{periodDate};
+    period::bindCompany(filter, company);
+    const QString where = QStringLiteral("FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 "
+                                         "AND m.PeriodDate = ?%1")
+                              .arg(period::companyClause(company, QStringLiteral("m.CompanyCode")));
     QHash<QString, Decimal> net;
-    for (int i = 0; i < lines.size(); ++i) {
-        Decimal &n = net[lines.text(i, 0)];
-        if (lines.text(i, 1) == u"E")
-            n += lines.amount(i, 2);
-        else if (lines.text(i, 1) == u"D")
-            n -= lines.amount(i, 2);
+    qint64 lineCount = 0;
+    if (c.db.isPostgres()) {
+        // PostgreSQL adds numerics exactly: each employee's line count and net pay come summed.
+        const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN m.Amount "
+                                                   "WHEN b.PayType = 'D' THEN -m.Amount ELSE 0 END) %1 GROUP BY m.Empnum")
+                                        .arg(where),
+                                    filter, {col("Empnum"), col("Lines", ColumnType::Integer), runload::num("Net")});
+        for (int i = 0; i < sums.size(); ++i) {
+            net.insert(sums.text(i, 0), sums.amount(i, 2));
+            lineCount += sums.integer(i, 1);
+        }
+    } else {
+        // SQLite sums in floating point: the lines are added here, in decimals.
+        const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, b.PayType, m.Amount %1").arg(where), filter,
+                                     {col("Empnum"), col("PayType"), runload::num("Amount")});
+        for (int i = 0; i < lines.size(); ++i) {
+            Decimal &n = net[lines.text(i, 0)];
+            if (lines.text(i, 1) == u"E")
+                n += lines.amount(i, 2);
+            else if (lines.text(i, 1) == u"D")
+                n -= lines.amount(i, 2);
+        }
+        lineCount = lines.size();
     }
     const Decimal minimum = minimumNetPay(c.db);
     Decimal total;
@@ -924,14 +936,21 @@ db::Rowset finalize(ProcedureContext &c)
     period::audit(c, QStringLiteral("sp_ProcessPayrollData_Finalize"), core::formatDate(runDate),
                   QStringLiteral("employees %1, lines %2, net pay %3, negative net pays %4")
                       .arg(net.size())
-                      .arg(lines.size())
+                      .arg(lineCount)
                       .arg(total.toString(2, true))
                       .arg(negative));
-    // Fresh statistics for the planner after the run's writes; SQLite's from a sample of each index,
-    // as PostgreSQL's are (a pass over the year's lines would cost as much as the run).
-    if (!c.db.isPostgres())
+    // Fresh statistics for the planner after the run's writes, from a sample: SQLite reads up to a
+    // thousand entries of each index, PostgreSQL 7,500 rows (a statistics target of 25; its own
+    // default of 100 reads 30,000 rows spread over the whole year, as long as half the run). The
+    // server's automatic analysis refines them later.
+    if (c.db.isPostgres()) {
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
+        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+    } else {
         c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
-    c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+    }
     return {};
 }
 

@@ -14,10 +14,12 @@
 #include <QThread>
 #include <QTimeZone>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -204,6 +206,7 @@ const char *Db::lostText()
 
 void Db::reopen()
 {
+    finalizeNative();
     m_db.close();
     openPostgres();
 }
@@ -549,12 +552,19 @@ void Db::lockCompanyRow(const QString &companyCode)
 
 struct NativeStatement {
     sqlite3_stmt *statement = nullptr;
+    // PostgreSQL: the text with numbered parameters, prepared on the server under `name` the first
+    // time it runs on a connection (`preparedOn`, forgotten when that connection closes).
+    QByteArray pgText;
+    QByteArray pgName;
+    int pgParameters = 0;
+    PGconn *preparedOn = nullptr;
     ~NativeStatement() { finalize(); }
     void finalize()
     {
         if (statement)
             sqlite3_finalize(statement);
         statement = nullptr;
+        preparedOn = nullptr;
     }
 };
 
@@ -567,6 +577,50 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
+
+PGconn *postgresHandle(const QSqlDatabase &database)
+{
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    // The driver names the client library's type by its structure's name.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// The statement with PostgreSQL's numbered parameters ($1, $2, ...) for its question marks; marks
+// inside quoted texts, quoted names and comments stay as they are.
+QString numberedParameters(const QString &sql, int *count)
+{
+    QString out;
+    out.reserve(sql.size() + sql.size() / 4);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (ch == u'\'' || ch == u'"') {
+            const qsizetype end = sql.indexOf(ch, i + 1);
+            const qsizetype to = end < 0 ? sql.size() : end + 1;
+            out += QStringView(sql).mid(i, to - i);
+            i = to - 1; // a doubled quote inside is read as two quoted pieces
+            continue;
+        }
+        if (ch == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            const qsizetype to = end < 0 ? sql.size() : end;
+            out += QStringView(sql).mid(i, to - i);
+            i = to - 1;
+            continue;
+        }
+        if (ch == u'?')
+            out += u'$' + QString::number(++n);
+        else
+            out += ch;
+    }
+    *count = n;
+    return out;
+}
+
+std::atomic<quint64> postgresStatementCounter{0};
 
 // SQLite copies the value before the call returns (SQLITE_TRANSIENT, spelled without its C cast).
 const sqlite3_destructor_type kCopyValue = reinterpret_cast<sqlite3_destructor_type>(static_cast<std::intptr_t>(-1));
@@ -611,6 +665,34 @@ int isoDateText(const QDate &date, char *out)
     return length;
 }
 
+// Appends the UTF-8 text bound for a text, an amount (its storage text) or a date within years 1
+// to 9999 (ISO), the bulk of what is bound, without a detour through the driver's conversions;
+// false, appending nothing, for any other value.
+bool appendBoundText(const QVariant &given, std::string &texts)
+{
+    if (given.typeId() == QMetaType::QString) {
+        const QString *text = static_cast<const QString *>(given.constData());
+        const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+        if (ascii) {
+            for (QChar ch : *text)
+                texts.push_back(static_cast<char>(ch.unicode()));
+        } else {
+            const QByteArray utf8 = text->toUtf8();
+            texts.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        }
+        return true;
+    }
+    const bool plainDate = given.typeId() == QMetaType::QDate && given.toDate().isValid()
+                           && given.toDate().year() >= 1 && given.toDate().year() <= 9999;
+    if (given.typeId() != qMetaTypeId<core::Decimal>() && !plainDate)
+        return false;
+    char buffer[32];
+    const int length = plainDate ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
+                                 : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
+    texts.append(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
 QString nativeError(sqlite3 *handle)
 {
     return QStringLiteral("statement: ") + QString::fromUtf8(sqlite3_errmsg(handle));
@@ -633,6 +715,16 @@ Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), 
             return;
         }
     }
+    if (db.backend() == Backend::PostgreSQL && postgresHandle(db.m_db)) {
+        // Prepared and run through the client library with the values as separate parameters: the
+        // driver writes every value into the statement text as a literal, which costs the program
+        // and the server more than the insert itself on a payroll run's batches.
+        auto native = std::make_shared<NativeStatement>();
+        native->pgText = numberedParameters(sql, &native->pgParameters).toUtf8();
+        native->pgName = "quorvel_statement_" + QByteArray::number(++postgresStatementCounter);
+        m_native = std::move(native);
+        return;
+    }
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
         throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
@@ -640,11 +732,22 @@ Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), 
 
 Statement::Statement(Statement &&) noexcept = default;
 Statement &Statement::operator=(Statement &&) noexcept = default;
-Statement::~Statement() = default;
+Statement::~Statement()
+{
+    // A server-side statement goes with its object, unless the transaction it ran in has failed
+    // (the server refuses every command then; the connection's end removes it).
+    if (!m_native || !m_native->preparedOn)
+        return;
+    PGconn *connection = m_native->preparedOn;
+    const PGTransactionStatusType state = PQtransactionStatus(connection);
+    if (state != PQTRANS_IDLE && state != PQTRANS_INTRANS)
+        return;
+    PQclear(PQexec(connection, ("DEALLOCATE " + m_native->pgName).constData()));
+}
 
 int Statement::execute(const Values &params)
 {
-    if (m_native) {
+    if (m_native && m_db->backend() == Backend::SQLite) {
         sqlite3_stmt *st = m_native->statement;
         if (!st)
             throw DbError("statement: the connection is closed");
@@ -659,31 +762,9 @@ int Statement::execute(const Values &params)
         std::string texts;
         std::vector<std::pair<std::size_t, int>> spans(static_cast<std::size_t>(count), {0, -1});
         for (int i = 0; i < count; ++i) {
-            const QVariant &given = params.at(i);
             const std::size_t from = texts.size();
-            if (given.typeId() == QMetaType::QString) {
-                const QString *text = static_cast<const QString *>(given.constData());
-                const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.unicode() < 0x80; });
-                if (ascii) {
-                    for (QChar ch : *text)
-                        texts.push_back(static_cast<char>(ch.unicode()));
-                } else {
-                    const QByteArray utf8 = text->toUtf8();
-                    texts.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-                }
+            if (appendBoundText(params.at(i), texts))
                 spans[static_cast<std::size_t>(i)] = {from, static_cast<int>(texts.size() - from)};
-                continue;
-            }
-            const bool plainDate = given.typeId() == QMetaType::QDate && given.toDate().isValid()
-                                   && given.toDate().year() >= 1 && given.toDate().year() <= 9999;
-            if (given.typeId() == qMetaTypeId<core::Decimal>() || plainDate) {
-                char buffer[32];
-                const int length = given.typeId() == QMetaType::QDate
-                                       ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
-                                       : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
-                texts.append(buffer, static_cast<std::size_t>(length));
-                spans[static_cast<std::size_t>(i)] = {from, length};
-            }
         }
         for (int i = 0; i < count; ++i) {
             const QVariant &given = params.at(i);
@@ -743,6 +824,8 @@ int Statement::execute(const Values &params)
             throw DbError(nativeError(handle).toStdString());
         return changed;
     }
+    if (m_native)
+        return m_db->reconnecting([&] { return executePostgres(params); });
     return m_db->reconnecting([&] {
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, m_db->toDriver(params.at(i)));
@@ -750,6 +833,97 @@ int Statement::execute(const Values &params)
             throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
         return m_query.numRowsAffected();
     });
+}
+
+int Statement::executePostgres(const Values &params)
+{
+    NativeStatement &native = *m_native;
+    PGconn *connection = postgresHandle(m_db->m_db);
+    if (!connection)
+        throw DbError("statement: the connection is closed");
+    if (params.size() != native.pgParameters)
+        throw DbError(QStringLiteral("statement: %1 values for %2 parameters")
+                          .arg(params.size())
+                          .arg(native.pgParameters)
+                          .toStdString());
+    const auto failure = [connection](PGresult *result) {
+        const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection)).trimmed();
+        PQclear(result);
+        return DbError(("statement: " + text).toStdString());
+    };
+    if (native.preparedOn != connection) {
+        PGresult *made = PQprepare(connection, native.pgName.constData(), native.pgText.constData(), native.pgParameters,
+                                   nullptr);
+        if (PQresultStatus(made) != PGRES_COMMAND_OK)
+            throw failure(made);
+        PQclear(made);
+        native.preparedOn = connection;
+        std::erase_if(m_db->m_native, [](const std::weak_ptr<NativeStatement> &w) { return w.expired(); });
+        m_db->m_native.push_back(m_native);
+    }
+    // The values as texts, the server reading each by its column's type: amounts in their storage
+    // text, dates as ISO dates, a missing date or an unset value as NULL, bytes in binary. Texts,
+    // amounts and dates share one buffer, each ended by a zero byte.
+    const auto n = static_cast<std::size_t>(params.size());
+    std::string shared;
+    std::vector<std::size_t> at(n, std::string::npos);
+    std::vector<QByteArray> texts(n);
+    std::vector<const char *> values(n, nullptr);
+    std::vector<int> lengths(n, 0);
+    std::vector<int> formats(n, 0);
+    for (qsizetype i = 0; i < params.size(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::size_t from = shared.size();
+        const QVariant &given = params.at(i);
+        const bool whole = given.typeId() == QMetaType::Int || given.typeId() == QMetaType::LongLong;
+        if (whole) {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, given.toLongLong()).ptr;
+            shared.append(digits, static_cast<std::size_t>(end - digits));
+        }
+        if (whole || appendBoundText(given, shared)) {
+            at[k] = from;
+            lengths[k] = static_cast<int>(shared.size() - from);
+            shared.push_back('\0');
+            continue;
+        }
+        const QVariant v = m_db->toDriver(params.at(i));
+        if (v.isNull())
+            continue;
+        QByteArray &text = texts[k];
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            text = v.toDate().toString(Qt::ISODate).toLatin1();
+            break;
+        case QMetaType::QDateTime:
+            text = v.toDateTime().toUTC().toString(Qt::ISODateWithMs).toLatin1();
+            break;
+        case QMetaType::QByteArray:
+            text = v.toByteArray();
+            formats[k] = 1;
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            text = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        default:
+            text = v.toString().toUtf8();
+            break;
+        }
+        values[k] = text.constData();
+        lengths[k] = static_cast<int>(text.size());
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        if (at[k] != std::string::npos)
+            values[k] = shared.data() + at[k];
+    PGresult *result = PQexecPrepared(connection, native.pgName.constData(), static_cast<int>(params.size()),
+                                      values.data(), lengths.data(), formats.data(), 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw failure(result);
+    const int changed = QByteArray(PQcmdTuples(result)).toInt();
+    PQclear(result);
+    return changed;
 }
 
 void Db::finalizeNative()

@@ -18,8 +18,8 @@ class Db;
 struct NativeStatement;
 
 // A statement prepared once and run many times with new values (bulk writes: the demo data, the
-// run's lines). Values are bound as by Db::query. On SQLite it is prepared and bound through the
-// SQLite library itself (the driver's binding costs more than the insert it feeds).
+// run's lines). Values are bound as by Db::query. It is prepared and bound through the database's
+// client library itself (the driver's binding costs more than the insert it feeds).
 class Statement {
 public:
     int execute(const Values &params);
@@ -33,6 +33,7 @@ public:
 private:
     friend class Db;
     Statement(Db &db, const QString &sql);
+    int executePostgres(const Values &params);
     Db *m_db;
     QSqlQuery m_query;
     QString m_sql;
@@ -117,7 +118,8 @@ private:
     int m_depth = 0;
     quint64 m_serial = 0;
     bool m_lost = false; // the open transaction went with a lost connection
-    // SQLite statements prepared through the library, finalised before the connection closes.
+    // Statements prepared through the client libraries: SQLite's are finalised before the connection
+    // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;
     void finalizeNative();
 };
