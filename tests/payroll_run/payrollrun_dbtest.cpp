@@ -256,6 +256,44 @@ private slots:
         QCOMPARE(netPay(QStringLiteral("N001"), date(2025, 3, 31)), dec("15236.92"));
     }
 
+    // The finalise records the period's employees, lines, net pay and net pays below the minimum,
+    // added exactly (the total is checked against the lines added here in decimals).
+    void finaliseRecordsTheTotals()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
+        addEmployee(QStringLiteral("E002"), "SANTOS", "1500"); // below the minimum after the shares
+        addEmployee(QStringLiteral("E003"), "LIM", "20000.03");
+        const QDate on = date(2025, 3, 15);
+        runHalf();
+        const Rowset lines = d().query(QStringLiteral("SELECT m.Empnum, b.PayType, m.Amount FROM tbpDataMonth m JOIN "
+                                                      "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND "
+                                                      "m.PeriodDate = ?"),
+                                       {on}, {db::col("Empnum"), db::col("PayType"), db::col("Amount", db::ColumnType::Numeric)});
+        QHash<QString, Decimal> net;
+        for (int i = 0; i < lines.size(); ++i) {
+            Decimal &n = net[lines.text(i, 0)];
+            if (lines.text(i, 1) == u"E")
+                n += lines.amount(i, 2);
+            else if (lines.text(i, 1) == u"D")
+                n -= lines.amount(i, 2);
+        }
+        Decimal total;
+        int below = 0;
+        for (const Decimal &n : std::as_const(net)) {
+            total += n;
+            below += n < dec("1000") ? 1 : 0;
+        }
+        QCOMPARE(net.size(), 3);
+        QCOMPARE(below, 1);
+        const Rowset audit = d().query(QStringLiteral("SELECT Detail FROM tbhAuditLog WHERE Action = "
+                                                      "'sp_ProcessPayrollData_Finalize'"),
+                                       {}, {db::col("Detail")});
+        QCOMPARE(audit.size(), 1);
+        QCOMPARE(audit.text(0, 0), QStringLiteral("employees 3, lines %1, net pay %2, negative net pays 1")
+                                       .arg(lines.size())
+                                       .arg(total.toString(2, true)));
+    }
+
     // A second run of the same half gives the same lines, units, rates and departments.
     void reRunIsIdentical()
     {
