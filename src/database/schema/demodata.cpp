@@ -527,6 +527,11 @@ DemoReport DemoBuilder::run()
     writeEmployeeFileExtras();
     writeSpecialProject();
     tx.commit();
+    // PostgreSQL plans from statistics that its automatic analysis gathers only some time after a
+    // load this size; until then the first run's reads were planned blind (its initialise took three
+    // times as long). SQLite plans well without them, and the run analyses the month lines anyway.
+    if (m_db.isPostgres())
+        m_db.execute(QStringLiteral("ANALYZE"));
 
     m_report.payrollDate = m_payrollDate;
     return m_report;

@@ -58,7 +58,8 @@ void configureSqliteLibrary()
         constexpr int kPageSize = 4096;
         constexpr int kPages = 65536 * 1024 / kPageSize;
         const std::size_t slot = static_cast<std::size_t>(kPageSize + header);
-        // Kept for the life of the process, as SQLite requires; untouched pages cost no memory.
+        // Kept for the life of the process, as SQLite requires; SQLite links its slots when it takes
+        // the slab, so all of it is resident from the first connection on.
         static void *slab = std::malloc(slot * kPages);
         if (slab)
             sqlite3_config(SQLITE_CONFIG_PAGECACHE, slab, static_cast<int>(slot), kPages);
@@ -552,7 +553,7 @@ void Db::lockCompanyRow(const QString &companyCode)
 
 struct NativeStatement {
     sqlite3_stmt *statement = nullptr;
-    // PostgreSQL: the text with numbered parameters, prepared on the server under `name` the first
+    // PostgreSQL: the text with numbered parameters, prepared on the server under `pgName` the first
     // time it runs on a connection (`preparedOn`, forgotten when that connection closes).
     QByteArray pgText;
     QByteArray pgName;
