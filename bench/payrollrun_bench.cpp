@@ -122,7 +122,9 @@ int main(int argc, char **argv)
             d->execute(QStringLiteral("DROP TABLE ") + table);
             return ms;
         };
-        // Shaped as the month table: the same definition under another name, with its indexes.
+        // Shaped as the month table: the same definition under another name, with its indexes (one
+        // left by a benchmark that failed half-way goes first).
+        d->execute(QStringLiteral("DROP TABLE IF EXISTS bench_floor"));
         if (d->isPostgres()) {
             d->execute(QStringLiteral("CREATE TABLE bench_floor (LIKE tbpDataMonth INCLUDING ALL)"));
         } else {

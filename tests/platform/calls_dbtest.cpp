@@ -301,10 +301,11 @@ private slots:
         Statement insert = db().prepare("INSERT INTO testValues (Id, TextValue) VALUES (?, ?)");
         {
             Transaction tx(db());
-            QCOMPARE(insert.execute({qint64(1), QString("first")}), 1);
-            QVERIFY_THROWS_EXCEPTION(DbError, insert.execute({qint64(1), QString("same key")}));
+            QCOMPARE(insert.execute({qint64(1000), QString("first")}), 1);
             Statement dropped = db().prepare("INSERT INTO testValues (TextValue) VALUES (?)");
-        } // rolled back
+            QCOMPARE(dropped.execute({QString("second")}), 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, insert.execute({qint64(1000), QString("same key")}));
+        } // rolled back, the statement dropped inside the failed transaction
         QCOMPARE(rowCount(), 0);
         for (int round = 0; round < 3; ++round) {
             Statement other = db().prepare("INSERT INTO testValues (TextValue) VALUES (?)");

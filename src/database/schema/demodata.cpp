@@ -529,9 +529,19 @@ DemoReport DemoBuilder::run()
     tx.commit();
     // PostgreSQL plans from statistics that its automatic analysis gathers only some time after a
     // load this size; until then the first run's reads were planned blind (its initialise took three
-    // times as long). SQLite plans well without them, and the run analyses the month lines anyway.
-    if (m_db.isPostgres())
-        m_db.execute(QStringLiteral("ANALYZE"));
+    // times as long). The payroll tables are analysed now; the demo is made whether or not this works.
+    // SQLite plans well without them, and the run analyses the month lines anyway.
+    if (m_db.isPostgres()) {
+        try {
+            const db::Rowset tables = m_db.query(
+                QStringLiteral("SELECT format('ANALYZE %I.%I', schemaname, tablename) FROM pg_tables WHERE schemaname = "
+                               "'payroll' AND tableowner = current_user ORDER BY tablename"),
+                {}, {{QStringLiteral("Statement"), db::ColumnType::Text}});
+            for (int i = 0; i < tables.size(); ++i)
+                m_db.execute(tables.text(i, 0));
+        } catch (const db::DbError &) {
+        }
+    }
 
     m_report.payrollDate = m_payrollDate;
     return m_report;

@@ -7,6 +7,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QStorageInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -44,9 +45,10 @@ QString sqlError(const QSqlError &error)
 // then). The system library is built without per-connection lookaside memory, so every page and
 // every small value of a statement comes from the process heap: a payroll run's hundred thousand
 // inserted lines spent a fifth of their time in the heap's free lists. Pages get one slab of their
-// own, sized to one connection's cache (cache_size below), and allocations skip the statistics
-// counter and its lock. SQLite falls back to the heap when the slab is used up, and keeps its
-// defaults when something initialised the library first.
+// own, sized to one connection's cache (cache_size below) with room for the attached login database
+// and the lock connection; allocations skip the statistics counter and its lock. Once the slab is
+// used up SQLite no longer grows a cache whose pages fit it (each keeps and reuses the pages it has);
+// larger pages come from the heap. SQLite keeps its defaults when something initialised it first.
 void configureSqliteLibrary()
 {
     static std::once_flag once;
@@ -56,7 +58,7 @@ void configureSqliteLibrary()
         if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
             return;
         constexpr int kPageSize = 4096;
-        constexpr int kPages = 65536 * 1024 / kPageSize;
+        constexpr int kPages = 65536 * 1024 / kPageSize + 2048;
         const std::size_t slot = static_cast<std::size_t>(kPageSize + header);
         // Kept for the life of the process, as SQLite requires; SQLite links its slots when it takes
         // the slab, so all of it is resident from the first connection on.
@@ -65,6 +67,9 @@ void configureSqliteLibrary()
             sqlite3_config(SQLITE_CONFIG_PAGECACHE, slab, static_cast<int>(slot), kPages);
     });
 }
+
+// The time zone of every PostgreSQL session: timestamps travel in it.
+const char *const kSessionZone = "Asia/Manila";
 
 bool isMemory(const ConnectionSettings &settings)
 {
@@ -182,7 +187,7 @@ void Db::openPostgres()
                       + sqlError(m_db.lastError()).toStdString());
     run(QStringLiteral("SET client_min_messages = warning"));
     run(QStringLiteral("SET search_path = payroll, password"));
-    run(QStringLiteral("SET TIME ZONE 'Asia/Manila'"));
+    run(QStringLiteral("SET TIME ZONE '%1'").arg(QLatin1String(kSessionZone)));
     run(QStringLiteral("SET DateStyle = ISO, MDY"));
 }
 
@@ -897,7 +902,8 @@ int Statement::executePostgres(const Values &params)
             text = v.toDate().toString(Qt::ISODate).toLatin1();
             break;
         case QMetaType::QDateTime:
-            text = v.toDateTime().toUTC().toString(Qt::ISODateWithMs).toLatin1();
+            // In the session's zone with its offset, as a timestamp with time zone is read.
+            text = v.toDateTime().toTimeZone(QTimeZone(kSessionZone)).toString(Qt::ISODateWithMs).toLatin1();
             break;
         case QMetaType::QByteArray:
             text = v.toByteArray();
@@ -905,7 +911,7 @@ int Statement::executePostgres(const Values &params)
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            text = QByteArray::number(v.toDouble(), 'g', 17);
+            text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
             break;
         default:
             text = v.toString().toUtf8();
