@@ -148,16 +148,17 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
     connect(m_cmdAdd, &QPushButton::clicked, this, &EntryFrame::cmdAdd_Click);
     connect(m_cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
     connect(refresh, &QPushButton::clicked, this, &EntryFrame::cmdLoadNewDate_Click);
-    // Showing another record, or another date's list, asks first when the shown one is not saved.
+    // Showing another record, or another date's list, asks first when the shown one is not saved; the
+    // entry counts as saved again only when another record actually replaces it.
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &index) {
-        if (!discardUnsaved())
+        if (!leaveUnsaved())
             return;
         DisplayRecord(index.row());
         if (m_list->isEnabled())
             m_cmdRemove->setEnabled(true);
     });
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (!discardUnsaved())
+        if (!leaveUnsaved())
             return;
         DisplayRecord(index.row());
         if (m_list->isEnabled())
@@ -423,14 +424,6 @@ bool EntryFrame::leaveUnsaved()
                                        ui::vbYesNo + ui::vbQuestion, m_spec.title) == ui::vbYes;
 }
 
-bool EntryFrame::discardUnsaved()
-{
-    if (!leaveUnsaved())
-        return false;
-    m_dirty = false;
-    return true;
-}
-
 bool EntryFrame::queryUnload(ui::UnloadMode mode)
 {
     if (mode == ui::UnloadMode::AllForms || leaveUnsaved()) {
@@ -608,7 +601,7 @@ void EntryFrame::focusMonth()
 
 void EntryFrame::cmdLoadNewDate_Click()
 {
-    if (!discardUnsaved())
+    if (!leaveUnsaved())
         return;
     const QDate date = m_listDate->date();
     RefreshList(date.isValid() ? date.toString(kFrameDateFormat) : QString());

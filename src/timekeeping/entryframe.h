@@ -155,8 +155,6 @@ protected:
     void setQuietly(int index, const QString &text) { setQuietly(m_fields.value(index), text); }
     // Asks "Record is not yet saved. Do you wish to continue?" when the entry was typed in.
     bool leaveUnsaved();
-    // leaveUnsaved(), and when the clerk lets the shown record go, it no longer counts as changed.
-    bool discardUnsaved();
     void markSaved() { m_dirty = false; }
     void markChanged();
     const QString &title() const { return m_spec.title; }

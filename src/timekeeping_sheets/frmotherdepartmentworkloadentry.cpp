@@ -234,15 +234,18 @@ void frmOtherDepartmentWorkloadEntry::LoadRows()
 {
     m_edit->closeEditor();
     QList<QStringList> rows;
+    m_payrollDate = gCompanySetup->GetCurrentPayrollDate();
+    m_loaded = false;
     try {
         const db::Rowset list = db::calls().call(QStringLiteral("sp_GetEmployeeOtherDepartmentWorkload_Buffer"),
-                                                 {gCompanySetup->GetCurrentPayrollDate(), m_empNum});
+                                                 {m_payrollDate, m_empNum});
         for (int i = 0; i < list.size(); ++i) {
             QStringList row;
             for (int c = 0; c < kColumns; ++c)
                 row << (c >= kDays ? core::FormatAmount(list.text(i, c), 1) : list.text(i, c));
             rows << row;
         }
+        m_loaded = true;
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
@@ -456,6 +459,12 @@ bool frmOtherDepartmentWorkloadEntry::checkRows()
 
 bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
 {
+    if (!m_loaded) {
+        ui::ShowMessage(QStringLiteral("The stored workload of this employee could not be read, so it cannot be replaced. "
+                                       "Close the window and open it again."),
+                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+        return false;
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo + ui::vbQuestion, kTitle)
         != ui::vbYes)
         return false;
@@ -465,7 +474,7 @@ bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
     if (!checkRows())
         return false;
     m_edit->closeEditor();
-    const QString payrollDate = gCompanySetup->GetCurrentPayrollDate();
+    const QString payrollDate = m_payrollDate;
     try {
         db::Transaction tx(db::calls());
         db::calls().exec(QStringLiteral("workpay.deleteOtherDept"), {m_empNum, payrollDate});

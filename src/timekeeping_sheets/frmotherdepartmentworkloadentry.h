@@ -77,6 +77,10 @@ private:
     QPushButton *m_cmdSave;
     QPushButton *m_cmdClose;
     QString m_empNum;
+    // The payroll date the rows were read for, and whether they could be read: a save replaces the
+    // employee's stored rows of that date, so it needs the rows it replaces on screen.
+    QString m_payrollDate;
+    bool m_loaded = false;
     bool m_changed = false;
     bool m_moving = false;
 };

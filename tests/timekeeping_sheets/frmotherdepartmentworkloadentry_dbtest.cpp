@@ -334,6 +334,29 @@ private slots:
         QVERIFY(f->dataChanged());
     }
 
+    // Rows that could not be read are never replaced: the save is refused and the stored rows stay.
+    void failedLoadRefusesTheSave()
+    {
+        const QDate date(2008, 10, 31);
+        d().execute("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Source, Code, DepartmentCode, AmountDay) "
+                    "VALUES ('00123', ?, 'W', 'W02', 'NUR', 2)",
+                    {date});
+        const QStringList before = buffer();
+        FakeMessages messages;
+        frmOtherDepartmentWorkloadEntry *f = nullptr;
+        {
+            FailingCalls failing(d(), QStringLiteral("sp_GetEmployeeOtherDepartmentWorkload_Buffer"));
+            messages.expectAny();
+            f = open("00123");
+        }
+        typeRow(f, "LAB", "W01", "1", "", "");
+        messages.expect(QStringLiteral("The stored workload of this employee could not be read, so it cannot be "
+                                       "replaced. Close the window and open it again."),
+                        ui::vbOKOnly + ui::vbExclamation, kTitle, ui::vbOK);
+        QVERIFY(!f->cmdSave_Click());
+        QCOMPARE(buffer(), before);
+    }
+
     // Shown again for another employee, the window loads that employee's rows; with rows not saved
     // it asks first, and No keeps the shown rows under the employee they belong to. Esc asks too.
     void anotherEmployeeAndClosing()
