@@ -207,7 +207,7 @@ Rowset saveAdjustment(ProcedureContext &c)
                              "VALUES (?, ?, ?, ?, ?, ?)"),
               {empnum, date, code, change, c.flag(4), period::userOf(c)});
     c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ? WHERE LineId = ?"),
-              {QVariant::fromValue(line.adjustment + change), line.lineId});
+              {line.adjustment + change, line.lineId});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));
     return {};

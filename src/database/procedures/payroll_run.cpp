@@ -230,6 +230,10 @@ db::Values withScope(db::Values values, const Scope &scope)
     return values;
 }
 
+// The sources of the lines a run writes and a re-run deletes; every other line (manual, retro, sheet
+// and the rest) survives a re-run and gets back what an absorption took from it.
+const QString kRunOutput = QStringLiteral("('R', 'A', 'X', 'Y')");
+
 // Rows of one table written many at a time: a multi-row INSERT of `chunk` rows prepared once, run for
 // every full chunk; the rest goes out with a statement of its own size.
 class BatchInsert {
@@ -643,8 +647,8 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
     const db::Values absorbedValues = withScope(withScope({kSystem, periodDate, runDate, periodDate}, scope), scope);
     const Rowset taken = c.query(QStringLiteral("SELECT a.LineId, a.Adjustment, m.Amount, m.Adjustment FROM "
                                                 "tbpPayrollAdjustment a JOIN tbpDataMonth m ON m.LineId = a.LineId WHERE "
-                                                "m.Source IN ('M', 'T') AND %1 ORDER BY a.LineId")
-                                     .arg(absorbed(QStringLiteral("a."))),
+                                                "m.Source NOT IN %1 AND %2 ORDER BY a.LineId")
+                                     .arg(kRunOutput, absorbed(QStringLiteral("a."))),
                                  absorbedValues,
                                  {col("LineId", ColumnType::Integer), runload::num("Taken"), runload::num("Amount"),
                                   runload::num("Adjustment")});
@@ -664,8 +668,8 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
             giveBack.execute({line.amount, line.adjustment, lineId});
     }
     c.execute(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE %1").arg(absorbed(QString())), absorbedValues);
-    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN ('R', 'A', 'X', 'Y')%1")
-                  .arg(scope.clause(QStringLiteral("Empnum"))),
+    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN %1%2")
+                  .arg(kRunOutput, scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
     c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ? AND Source = 'R'%1")
                   .arg(scope.clause(QStringLiteral("Empnum"))),

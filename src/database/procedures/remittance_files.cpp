@@ -866,7 +866,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
     Values doneValues{year, firstMonth, firstMonth + months - 1};
     QString doneCompany = company;
     if (doneCompany.isEmpty() && scopeCompanyIndex >= 0)
-        doneCompany = c.text(scopeCompanyIndex).trimmed().toUpper();
+        doneCompany = core::codeKey(c.text(scopeCompanyIndex));
     QString ofCompany;
     if (!doneCompany.isEmpty()) {
         ofCompany = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster cm WHERE cm.Empnum = v.Empnum AND cm.CompanyCode = ?)");
