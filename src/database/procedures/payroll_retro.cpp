@@ -331,7 +331,7 @@ Rowset finalize(ProcedureContext &c)
                                    "the retro pay.")
                         .arg(core::formatDate(d))
                   : QString();
-    c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+    period::analyseMonthLines(c);
     period::audit(c, c.signature.name, core::formatDate(apply),
                   QStringLiteral("employees %1, rate retro %2, CBA retro %3")
                       .arg(employees.integer(0, 0))

@@ -943,18 +943,7 @@ db::Rowset finalize(ProcedureContext &c)
                       .arg(lineCount)
                       .arg(total.toString(2, true))
                       .arg(negative));
-    // Fresh statistics for the planner after the run's writes, from a sample: SQLite reads up to a
-    // thousand entries of each index, PostgreSQL 7,500 rows (a statistics target of 25; its own
-    // default of 100 reads 30,000 rows spread over the whole year, as long as half the run). The
-    // server's automatic analysis refines them later.
-    if (c.db.isPostgres()) {
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
-        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
-        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
-    } else {
-        c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
-        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
-    }
+    period::analyseMonthLines(c);
     return {};
 }
 

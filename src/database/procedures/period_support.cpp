@@ -186,6 +186,18 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
               {user.isEmpty() ? userOf(c) : core::codeKey(user), action, keyText, detail});
 }
 
+void analyseMonthLines(ProcedureContext &c)
+{
+    if (c.db.isPostgres()) {
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
+        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+        c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
+    } else {
+        c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
+        c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
+    }
+}
+
 QString option(ProcedureContext &c, const QString &property)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),

@@ -94,6 +94,12 @@ void refuseIfYearClosed(ProcedureContext &c, const QString &company, int year, c
 void audit(const ProcedureContext &c, const QString &action, const QString &keyText, const QString &detail,
            const QString &user = {});
 
+// Fresh planner statistics of the month lines after a run wrote them, from a sample: SQLite reads up
+// to a thousand entries of each index, PostgreSQL 7,500 rows (a statistics target of 25; its own
+// default of 100 reads 30,000 rows spread over the whole year, as long as half a run). The server's
+// automatic analysis refines them later. Inside the caller's transaction.
+void analyseMonthLines(ProcedureContext &c);
+
 // A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
 QString option(ProcedureContext &c, const QString &property);
 
