@@ -6,9 +6,7 @@
 // as tbpDataMonth (its columns, keys, checks and indexes, in the same database) with one prepared
 // single-row INSERT in one committed transaction; the table is dropped afterwards. For comparison it
 // also prints the bare floor: the same inserts into a temporary table without keys, checks or
-// indexes (held in memory on SQLite), which never reaches the disk. On SQLite the copy of the log
-// into the data file, which follows a commit on a thread of its own, is timed apart from the run
-// and the floors, and each measure starts once the one before it is copied.
+// indexes (held in memory on SQLite), which never reaches the disk.
 //
 //   payrollrun_bench [--employees N] [--server postgresql://user@host:port/db | --data-dir DIR]
 
@@ -99,10 +97,6 @@ int main(int argc, char **argv)
         std::cout << "phases (ms): list " << loaded << ", initialise " << begun - loaded << ", employees "
                   << stepped - begun << ", finalise and absorption " << run.elapsed() - stepped << std::endl;
         const qint64 runMs = std::max<qint64>(1, run.elapsed());
-        // SQLite copies its log into the data file after the commit, on a thread of its own; what
-        // follows is timed once that is done.
-        d->waitForLogCopy();
-        const qint64 copyMs = run.elapsed() - runMs;
         const QDate period = *core::parseDateText(gCompanySetup->GetCurrentPayrollDate());
         const db::Rowset lineCount =
             d->query(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate = ?"), {period},
@@ -125,9 +119,7 @@ int main(int argc, char **argv)
                                 core::Decimal::fromInt(1000 + i % 97)});
             tx.commit();
             const qint64 ms = std::max<qint64>(1, floor.elapsed());
-            d->waitForLogCopy();
             d->execute(QStringLiteral("DROP TABLE ") + table);
-            d->waitForLogCopy();
             return ms;
         };
         // Shaped as the month table: the same definition under another name, with its indexes (one
@@ -167,9 +159,6 @@ int main(int argc, char **argv)
         std::cout << "employees: " << count << ", pay lines: " << lines << std::endl;
         std::cout << "run: " << runMs << " ms, " << (count * 1000.0 / runMs) << " employees/s (target "
                   << (d->isPostgres() ? 2000 : 5000) << ")" << std::endl;
-        if (!d->isPostgres())
-            std::cout << "log copied into the data file after the run's commit: " << copyMs
-                      << " ms more, on its own thread" << std::endl;
         std::cout << "write floor (table shaped as tbpDataMonth): " << floorMs << " ms; run / floor = "
                   << (double(runMs) / floorMs) << " (target at most 3)" << std::endl;
         std::cout << "bare floor (temporary table without keys or indexes): " << bareMs << " ms; run / bare = "

@@ -2,7 +2,6 @@
 
 #include "core/decimal.h"
 #include "platform/db/binder.h"
-#include "platform/db/logcheckpointer.h"
 #include "platform/db/procedurecontext.h"
 
 #include <QAtomicInt>
@@ -33,8 +32,6 @@ namespace db {
 namespace {
 
 QAtomicInt connectionCounter;
-
-sqlite3 *sqliteHandle(const QSqlDatabase &database);
 
 QString sqlError(const QSqlError &error)
 {
@@ -161,8 +158,6 @@ Db::Db(const ConnectionSettings &settings) : m_settings(settings)
             if (!isMemory(settings)) {
                 run(QStringLiteral("PRAGMA password.journal_mode = WAL"));
                 run(QStringLiteral("PRAGMA password.synchronous = NORMAL"));
-                if (sqlite3 *handle = sqliteHandle(m_db))
-                    m_checkpointer = std::make_unique<LogCheckpointer>(handle, payrollFile.toUtf8());
             }
         } catch (...) {
             forgetConnection();
@@ -254,7 +249,6 @@ auto Db::reconnecting(Work work) -> decltype(work())
 void Db::forgetConnection()
 {
     finalizeNative();
-    m_checkpointer.reset();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -265,7 +259,6 @@ Db::~Db()
     if (installedCalls() == this)
         installCalls(nullptr);
     finalizeNative();
-    m_checkpointer.reset();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
@@ -275,12 +268,6 @@ Db::~Db()
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
-}
-
-void Db::waitForLogCopy()
-{
-    if (m_checkpointer)
-        m_checkpointer->waitUntilDone();
 }
 
 bool Db::isShared() const

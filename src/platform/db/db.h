@@ -14,7 +14,6 @@
 namespace db {
 
 class Db;
-class LogCheckpointer;
 
 struct NativeStatement;
 
@@ -86,11 +85,6 @@ public:
     // SQLite's write transactions are exclusive already).
     void lockCompanyRow(const QString &companyCode);
 
-    // Waits until the SQLite data file has taken in what the committed transactions left in its
-    // write-ahead log (copied on a thread of its own, see LogCheckpointer); returns at once on
-    // PostgreSQL and in memory.
-    void waitForLogCopy();
-
 private:
     friend class Statement;
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
@@ -128,7 +122,6 @@ private:
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;
     void finalizeNative();
-    std::unique_ptr<LogCheckpointer> m_checkpointer; // SQLite files only
 };
 
 // What keeps a data folder from holding the SQLite databases, as one sentence naming the folder or
