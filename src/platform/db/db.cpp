@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
+#include "platform/db/sqlitememory.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -43,17 +44,20 @@ QString sqlError(const QSqlError &error)
 
 // Library-wide SQLite settings, made once before the first connection opens (SQLite takes them only
 // then). The system library is built without per-connection lookaside memory, so every page and
-// every small value of a statement comes from the process heap: a payroll run's hundred thousand
-// inserted lines spent a fifth of their time in the heap's free lists. Pages get one slab of their
-// own, sized to one connection's cache (cache_size below) with room for the attached login database
-// and the lock connection; allocations skip the statistics counter and its lock. Once the slab is
-// used up SQLite no longer grows a cache whose pages fit it (each keeps and reuses the pages it has);
-// larger pages come from the heap. SQLite keeps its defaults when something initialised it first.
+// every small value of a statement would come from the process heap: a payroll run's hundred
+// thousand inserted lines spent a fifth of their time in the heap's free lists. Small allocations
+// go through a cache of their own (sqlitememory.h); pages get one slab of their own, sized to one
+// connection's cache (cache_size below) with room for the attached login database and the lock
+// connection; allocations skip the statistics counter and its lock. Once the slab is used up SQLite
+// no longer grows a cache whose pages fit it (each keeps and reuses the pages it has); larger pages
+// come from the heap. SQLite keeps its defaults when something initialised it first.
 void configureSqliteLibrary()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            return;
+        sqlitememory::install();
         int header = 0;
         if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
             return;
