@@ -904,30 +904,18 @@ db::Rowset finalize(ProcedureContext &c)
     const QString where = QStringLiteral("FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 "
                                          "AND m.PeriodDate = ?%1")
                               .arg(period::companyClause(company, QStringLiteral("m.CompanyCode")));
+    // Each employee's line count and net pay, added by the database in whole ten-thousandths of a
+    // peso: exact on both databases (SQLite adds the amounts themselves in floating point).
+    const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
+    const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN %1 "
+                                               "WHEN b.PayType = 'D' THEN -%1 ELSE 0 END) %2 GROUP BY m.Empnum")
+                                    .arg(units, where),
+                                filter, {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer)});
     QHash<QString, Decimal> net;
     qint64 lineCount = 0;
-    if (c.db.isPostgres()) {
-        // PostgreSQL adds numerics exactly: each employee's line count and net pay come summed.
-        const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN m.Amount "
-                                                   "WHEN b.PayType = 'D' THEN -m.Amount ELSE 0 END) %1 GROUP BY m.Empnum")
-                                        .arg(where),
-                                    filter, {col("Empnum"), col("Lines", ColumnType::Integer), runload::num("Net")});
-        for (int i = 0; i < sums.size(); ++i) {
-            net.insert(sums.text(i, 0), sums.amount(i, 2));
-            lineCount += sums.integer(i, 1);
-        }
-    } else {
-        // SQLite sums in floating point: the lines are added here, in decimals.
-        const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, b.PayType, m.Amount %1").arg(where), filter,
-                                     {col("Empnum"), col("PayType"), runload::num("Amount")});
-        for (int i = 0; i < lines.size(); ++i) {
-            Decimal &n = net[lines.text(i, 0)];
-            if (lines.text(i, 1) == u"E")
-                n += lines.amount(i, 2);
-            else if (lines.text(i, 1) == u"D")
-                n -= lines.amount(i, 2);
-        }
-        lineCount = lines.size();
+    for (int i = 0; i < sums.size(); ++i) {
+        net.insert(sums.text(i, 0), Decimal::fromUnits(sums.integer(i, 2)));
+        lineCount += sums.integer(i, 1);
     }
     const Decimal minimum = minimumNetPay(c.db);
     Decimal total;
