@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -43,7 +44,9 @@ class SqliteMemoryTest : public QObject {
 private slots:
     void initTestCase()
     {
-        // Nothing in this program has touched SQLite yet, so it takes the routines.
+        // Nothing in this program has touched SQLite yet, so it takes the routines, with its memory
+        // statistics off as the program has them (SQLite then calls them without a lock of its own).
+        QCOMPARE(sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), SQLITE_OK);
         QVERIFY(install());
     }
 
@@ -78,6 +81,12 @@ private slots:
         QCOMPARE(allocate(0), nullptr);
         QCOMPARE(usableSize(nullptr), 0);
         release(nullptr);
+        // Beyond SQLite's largest allocation the request fails rather than getting a short block.
+        QCOMPARE(roundUp(std::numeric_limits<int>::max()), 0);
+        QCOMPARE(allocate(std::numeric_limits<int>::max()), nullptr);
+        void *block = allocate(100);
+        QCOMPARE(resize(block, std::numeric_limits<int>::max()), nullptr);
+        release(block);
     }
 
     void releasedSmallBlocksServeTheNextRequestOfTheirSize()
@@ -119,9 +128,11 @@ private slots:
 
     void resizeKeepsTheContents_data()
     {
+        // Whether the block stays as it is: a block that still fits is kept, unless most of a large
+        // one would lie idle.
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::addColumn<bool>("samePlace");
+        QTest::addColumn<bool>("kept");
         QTest::newRow("grows within its rounding") << 17 << 30 << true;
         QTest::newRow("shrinks, small") << 1000 << 10 << true;
         QTest::newRow("grows, small to small") << 100 << 2000 << false;
@@ -136,15 +147,19 @@ private slots:
     {
         QFETCH(int, from);
         QFETCH(int, to);
-        QFETCH(bool, samePlace);
+        QFETCH(bool, kept);
         void *block = allocate(from);
+        const int before = usableSize(block);
         fill(block, from, 7);
         void *resized = resize(block, to);
         QVERIFY(resized);
-        QVERIFY(usableSize(resized) >= to);
         QVERIFY(intact(resized, std::min(from, to), 7));
-        if (samePlace)
+        if (kept) {
             QCOMPARE(resized, block);
+            QCOMPARE(usableSize(resized), before);
+        } else {
+            QCOMPARE(usableSize(resized), roundUp(to));
+        }
         fill(resized, usableSize(resized), 8);
         release(resized);
 
@@ -152,6 +167,36 @@ private slots:
         void *made = resize(nullptr, from);
         QCOMPARE(usableSize(made), roundUp(from));
         QCOMPARE(resize(made, 0), nullptr);
+    }
+
+    void aThreadsBlocksGoBackToMallocWhenItEnds()
+    {
+        static std::atomic<long> heldWhileRunning{-1};
+        static std::atomic<long> heldAtEnd{-1};
+        static std::atomic<long> heldAfterEnd{-1};
+        std::thread([] {
+            // Made before the first kept block, so it ends after the cache has been emptied.
+            struct Probe {
+                ~Probe()
+                {
+                    heldAtEnd = static_cast<long>(heldBytes());
+                    release(allocate(100));
+                    heldAfterEnd = static_cast<long>(heldBytes());
+                }
+            };
+            thread_local Probe probe;
+            static_cast<void>(&probe);
+            std::vector<void *> blocks;
+            for (int i = 0; i < 20000; ++i)
+                blocks.push_back(allocate(1 + i % kLargestReused));
+            for (void *block : blocks)
+                release(block);
+            heldWhileRunning = static_cast<long>(heldBytes());
+        }).join();
+        QVERIFY(heldWhileRunning.load() > static_cast<long>(kHeldLimit / 2));
+        QCOMPARE(heldAtEnd.load(), 0L);
+        // Once the thread is ending, a block let go goes straight back.
+        QCOMPARE(heldAfterEnd.load(), 0L);
     }
 
     void blocksCrossThreadsUnharmed()

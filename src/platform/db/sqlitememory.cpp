@@ -89,12 +89,14 @@ int roundUp(int bytes)
 {
     const std::int64_t wanted = std::max<std::int64_t>(bytes, 1);
     const auto grain = static_cast<std::int64_t>(kGrain);
-    return static_cast<int>(std::min<std::int64_t>((wanted + grain - 1) / grain * grain, 0x7fffff00));
+    const std::int64_t rounded = (wanted + grain - 1) / grain * grain;
+    // SQLite's own ceiling; 0 makes the allocation fail.
+    return rounded <= 0x7fffff00 ? static_cast<int>(rounded) : 0;
 }
 
 void *allocate(int bytes)
 {
-    if (bytes <= 0)
+    if (bytes <= 0 || roundUp(bytes) == 0)
         return nullptr;
     const auto size = static_cast<std::size_t>(roundUp(bytes));
     if (size <= static_cast<std::size_t>(kLargestReused) && !cache.closed) {
@@ -135,6 +137,8 @@ void *resize(void *block, int bytes)
         release(block);
         return nullptr;
     }
+    if (roundUp(bytes) == 0)
+        return nullptr;
     const std::size_t have = sizeOf(block);
     const auto wanted = static_cast<std::size_t>(roundUp(bytes));
     constexpr auto largest = static_cast<std::size_t>(kLargestReused);

@@ -8,8 +8,9 @@
 // Freed in long runs of the same size, they overflow malloc's small per-size caches and send most
 // requests through its general free lists. These routines put that cache back, one per thread: a
 // block of up to kLargestReused bytes is kept on its thread for the next request of its size, up to
-// kHeldLimit bytes; anything larger, or beyond that, goes to malloc. A thread's blocks go back to
-// malloc when it ends.
+// kHeldLimit usable bytes (with the blocks' headers and malloc's own, up to three times that of the
+// heap when all are of the smallest size); anything larger, or beyond that, goes to malloc. A
+// thread's blocks go back to malloc when it ends.
 namespace db::sqlitememory {
 
 inline constexpr int kLargestReused = 4096;
@@ -20,7 +21,8 @@ inline constexpr std::size_t kHeldLimit = std::size_t{4} << 20;
 bool install();
 
 // The routines themselves, for their tests. `usableSize` is what a block can hold, never less than
-// asked for; `roundUp` is that size for a request, before the block is made.
+// asked for; `roundUp` is that size for a request, before the block is made (0 for a request beyond
+// SQLite's largest, which then fails).
 void *allocate(int bytes);
 void release(void *block);
 void *resize(void *block, int bytes);
