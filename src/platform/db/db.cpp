@@ -43,14 +43,13 @@ QString sqlError(const QSqlError &error)
 }
 
 // Library-wide SQLite settings, made once before the first connection opens (SQLite takes them only
-// then). The system library is built without per-connection lookaside memory, so every page and
-// every small value of a statement would come from the process heap: a payroll run's hundred
-// thousand inserted lines spent a fifth of their time in the heap's free lists. Small allocations
-// go through a cache of their own (sqlitememory.h); pages get one slab of their own, sized to one
-// connection's cache (cache_size below) with room for the attached login database and the lock
-// connection; allocations skip the statistics counter and its lock. Once the slab is used up SQLite
-// no longer grows a cache whose pages fit it (each keeps and reuses the pages it has); larger pages
-// come from the heap. SQLite keeps its defaults when something initialised it first.
+// then), so that a payroll run's hundred thousand inserted lines do not spend their time in the
+// process heap's free lists. Small allocations go through a per-thread cache of their own
+// (sqlitememory.h says why); pages get one slab of their own, sized to one connection's cache
+// (cache_size below) with room for the attached login database and the lock connection;
+// allocations skip the statistics counter and its lock. Once the slab is used up SQLite no longer
+// grows a cache whose pages fit it (each keeps and reuses the pages it has); larger pages come from
+// the heap. SQLite keeps its defaults when something initialised it first.
 void configureSqliteLibrary()
 {
     static std::once_flag once;
