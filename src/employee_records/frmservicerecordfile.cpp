@@ -11,6 +11,7 @@
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
@@ -219,9 +220,13 @@ bool frmServiceRecordFile::ValidateServiceRecord()
         return fail(QStringLiteral("Invalid Date. Please check."), m_dateEnd);
     if (!m_dateEnd->isEmpty() && m_dateEnd->date() < m_dateStart->date())
         return fail(QStringLiteral("Invalid End Date. It is before the Start Date. Please check."), m_dateEnd);
-    for (const CodeBox &c : kCodeBoxes)
+    for (const CodeBox &c : kCodeBoxes) {
+        // A site of one company keeps its rows without a company code.
+        if (c.index == 2 && !isMultipleCompanySite() && m_fields[c.index]->text().trimmed().isEmpty())
+            continue;
         if (memberOf(c.member).GetItem(m_fields[c.index]->text()) == u"UNKNOWN")
             return fail(QString::fromLatin1(c.message), m_fields[c.index]);
+    }
     for (const AmountBox &a : kAmountBoxes) {
         const QString text = m_fields[a.index]->text().trimmed();
         if (!text.isEmpty() && !core::isNumeric(text))

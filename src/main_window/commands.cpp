@@ -46,11 +46,6 @@ bool periodAccumulated(const clsCompanySetup &profile)
                : profile.Accumulated();
 }
 
-QString companyOfSite()
-{
-    return isMultipleCompanySite() ? gCompanyCode : QString();
-}
-
 std::optional<QString> siteOption(db::Calls &calls, const QString &property)
 {
     const db::Rowset row = calls.call(QStringLiteral("options.getValue"), {property});

@@ -63,9 +63,6 @@ bool reopenPeriodForIndividualEntry();
 // Whether the period is accumulated: a monthly period when either half is, else the active half.
 bool periodAccumulated(const clsCompanySetup &profile);
 
-// The company argument of a call that takes it only on a multi-company site: the current company
-// there, "" elsewhere.
-QString companyOfSite();
 
 // A password switch of the site options (MenuPasswordStatus, EnableProcessPayrollPassword): its
 // value trimmed and read as a number is 1; a missing row or any other value is off.

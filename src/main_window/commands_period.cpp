@@ -129,7 +129,7 @@ struct RunEmployees {
 RunEmployees runEmployees(const QString &flag)
 {
     RunEmployees employees;
-    employees.all = db::calls().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), companyOfSite()});
+    employees.all = db::calls().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), sessionCompanyKey()});
     for (int i = 0; i < employees.all.size(); ++i) {
         if (core::flagIsOne(employees.all.text(i, flag)))
             employees.flagged << i;

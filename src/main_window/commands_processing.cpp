@@ -120,7 +120,7 @@ void processThirteenthMonth(bool initialise)
     const bool monthly = profile.monthlyPeriod();
     const QString half = monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
                                                                                       : QStringLiteral("S"));
-    const QString company = companyOfSite();
+    const QString company = sessionCompanyKey();
     db::Values processArgs{profile.GetCurrentPayrollDate()};
     if (isMultipleCompanySite())
         processArgs << gCompanyCode;

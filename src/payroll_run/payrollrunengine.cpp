@@ -80,6 +80,18 @@ void markProcessed(const RunSettings &s)
                       s.monthlyPeriod ? QString() : QStringLiteral("0")});
 }
 
+// The scope arguments of the run's calls: the group typed (ProcessOnce 0), and on a site of several
+// companies the session's company, for a group's run as well.
+db::Values scopeArguments(const RunSettings &s)
+{
+    db::Values v;
+    if (s.groupRun || s.multipleCompany)
+        v << (s.groupRun ? s.group : QString());
+    if (s.multipleCompany)
+        v << s.company;
+    return v;
+}
+
 } // namespace
 
 // The few employees of an individual run: each one's negative net pays absorbed by the hierarchy.
@@ -105,7 +117,8 @@ PayrollRunEngine::~PayrollRunEngine()
 
 int PayrollRunEngine::load()
 {
-    const QString company = m_settings.groupRun || !m_settings.multipleCompany ? QString() : m_settings.company;
+    // A group's run is of the session's company too: a site of several companies never runs them all.
+    const QString company = m_settings.multipleCompany ? m_settings.company : QString();
     const db::Rowset list = db::calls().call(QStringLiteral("sp_GetProcessEmployees"),
                                              {m_settings.group.toUpper(), company});
     m_employees = clsProcessCollection::fromList(list);
@@ -117,12 +130,8 @@ void PayrollRunEngine::begin()
 {
     beginTransaction(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
-        db::Values init{m_settings.halfDate};
-        if (m_settings.groupRun)
-            init << m_settings.group;
-        else if (m_settings.multipleCompany)
-            init << QString() << m_settings.company;
-        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Initialize"), init);
+        db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Initialize"),
+                         db::Values{m_settings.halfDate} + scopeArguments(m_settings));
     } catch (...) {
         abort();
         throw;
@@ -150,11 +159,7 @@ bool PayrollRunEngine::step()
 void PayrollRunEngine::finish()
 {
     try {
-        db::Values scope;
-        if (m_settings.groupRun)
-            scope << m_settings.group;
-        else if (m_settings.multipleCompany)
-            scope << QString() << m_settings.company;
+        const db::Values scope = scopeArguments(m_settings);
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"),
                          db::Values{m_settings.firstHalf ? QStringLiteral("F") : QStringLiteral("S"), m_settings.halfDate}
                              + scope);

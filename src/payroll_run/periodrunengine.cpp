@@ -72,7 +72,7 @@ RetroRunEngine::RetroRunEngine()
     m_retroApply = gCompanySetup->RetroApply;
     m_halfDate = gCompanySetup->GetCurrentPayrollDateByPass();
     m_allGroups = core::flagNumberEquals(gPayrollSetup->ProcessOnce(), 1);
-    m_company = gPayrollSetup->IsMultipleCompany() == u"1" ? gCompanyCode : QString();
+    m_company = sessionCompanyKey();
 }
 
 RetroRunEngine::RetroRunEngine(QString retroApply, QString halfDate, bool allGroups, QString company)

@@ -134,7 +134,7 @@ void frmRemittanceEntry::formLoad()
 
 QString frmRemittanceEntry::companyArgument() const
 {
-    return gPayrollSetup->IsMultipleCompany() == u"1" ? gCompanyCode : QString();
+    return sessionCompanyKey();
 }
 
 void frmRemittanceEntry::fillList()

@@ -121,6 +121,11 @@ bool isMultipleCompanySite()
     return core::flagIsOne(gPayrollSetup->IsMultipleCompany());
 }
 
+QString sessionCompanyKey()
+{
+    return isMultipleCompanySite() ? gCompanyCode : QStringLiteral("");
+}
+
 clsCompanySetup::clsCompanySetup()
 {
     // Month lengths asked without a year count by the active half's year of the session's company.

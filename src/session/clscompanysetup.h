@@ -110,3 +110,6 @@ extern Shared<clsCompanySetup> gCompanySetup;
 
 // Whether the site keeps several companies (the option IsMultipleCompany as last loaded).
 bool isMultipleCompanySite();
+// The company key of the session's calls: the chosen company on a site of several, '' on a site of
+// one (the database keeps that site's per-company rows under '').
+QString sessionCompanyKey();

@@ -410,7 +410,8 @@ private slots:
     // and cash lines included; for a few employees read by number and for many read at once.
     void narrowedEarnedYear()
     {
-        const QString company = d().query(QStringLiteral("SELECT Code FROM tbcCompanySetup"), {}, {db::col("Code")}).text(0, 0);
+        // A site of one company keeps its periods under the company key ''.
+        const QString company = QStringLiteral("");
         const QDate current = date(2025, 3, 15);
         struct Stored {
             const char *table, *empnum, *code, *amount, *source;
@@ -471,6 +472,89 @@ private slots:
             many << QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'));
         QCOMPARE(read(many, narrowed, false), expected);
         QCOMPARE(read(many, {}, true), expected);
+    }
+
+    // December's second half after the first half was accumulated as the menu does it: the year-end
+    // adjustment counts each line of the first half once, exactly as when the half had stayed in the
+    // month table only (an accumulated half has its lines in both tables).
+    void accumulatedHalfCountedOnce()
+    {
+        qint64 copied = 0;
+        const auto decemberSecondHalf = [&](bool accumulateFirstHalf) -> QString {
+            // January to November as the run left them, in the month table.
+            for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
+                 half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
+                for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"},
+                                                   std::pair{"302", "437.50"}, std::pair{"303", "100"},
+                                                   std::pair{"304", "850.58"}})
+                    exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                        "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
+                         {half, half, QString::fromLatin1(code), dec(amount),
+                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+            }
+            setHalf(date(2025, 12, 15), true);
+            runHalf();
+            if (accumulateFirstHalf) {
+                const db::Values args{QStringLiteral("12/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"),
+                                      QStringLiteral("12/15/2025")};
+                db::Transaction tx(d());
+                d().exec(QStringLiteral("sp_Accumulation"), args);
+                d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+                tx.commit();
+                copied = d().query(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"),
+                                   {date(2025, 12, 15)}, {db::col("n", db::ColumnType::Integer)})
+                             .integer(0, 0);
+            }
+            setHalf(date(2025, 12, 31), false);
+            runHalf();
+            return lines(QStringLiteral("N001"), date(2025, 12, 31));
+        };
+        const QString monthOnly = decemberSecondHalf(false);
+        cleanup();
+        init();
+        const QString accumulated = decemberSecondHalf(true);
+        QVERIFY(copied > 0);
+        QVERIFY(accumulated.contains(QStringLiteral("304:")));
+        QCOMPARE(accumulated, monthOnly);
+    }
+
+    // A report group's run (ProcessOnce 0) on a site of several companies runs the session's company
+    // only: the other company's lines stay as its own run left them, and every line carries the
+    // company of its employee.
+    void groupRunKeepsToItsCompany()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'PROCESSONCE'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf) VALUES "
+                            "('02', 'ANNEX', ?, ?, 1)"),
+             {date(2025, 3, 15), date(2025, 3, 31)});
+        addEmployee(QStringLiteral("A001"), "REYES", "20000");
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'A001' THEN '02' ELSE '01' END"));
+        setHalf(date(2025, 3, 15), true);
+        gPayrollSetup->PayrollSetup();
+        const auto runGroupOf = [&](const QString &company) {
+            gCompanyCode = company;
+            d().setContext({QStringLiteral("CLERK"), company});
+            gCompanySetup->RefreshCompany();
+            PayrollRunEngine engine(RunSettings::fromSession(QStringLiteral("R"), false));
+            QCOMPARE(engine.load(), 1);
+            engine.begin();
+            while (engine.step()) {
+            }
+            engine.finish();
+        };
+        runGroupOf(QStringLiteral("02"));
+        const QString annex = lines(QStringLiteral("A001"), date(2025, 3, 15));
+        QVERIFY(annex.contains(QStringLiteral("001:10000.00")));
+        runGroupOf(QStringLiteral("01"));
+        QCOMPARE(lines(QStringLiteral("A001"), date(2025, 3, 15)), annex);
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).contains(QStringLiteral("001:17500.00")));
+        const Rowset stamped = d().query(QStringLiteral("SELECT DISTINCT l.Empnum, l.CompanyCode FROM tbpDataMonth l ORDER BY 1"),
+                                         {}, {db::col("Empnum"), db::col("CompanyCode")});
+        QCOMPARE(stamped.size(), 2);
+        QCOMPARE(stamped.text(0, 1), QStringLiteral("02"));
+        QCOMPARE(stamped.text(1, 1), QStringLiteral("01"));
+        gCompanyCode.clear();
     }
 
     // E11 through the run: a user's adjustment re-applied, or deactivated and left out.

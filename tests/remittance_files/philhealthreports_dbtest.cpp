@@ -180,8 +180,10 @@ private slots:
                                              {}, {db::col("CompanyCode")})
                                        .text(0, 0);
         exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '02' WHERE Empnum = 'E5'"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
         march[29] = QStringLiteral("02");
         const int otherCompany = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), march).size();
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
         exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE Empnum = 'E5'"), {ownCompany});
         QCOMPARE(otherCompany, 0);
     }

@@ -2,6 +2,7 @@
 // (this program's lines only, in order, unchanged), the SSS quarter rows and the R-3 written through
 // the disk text and the disk-text template, the Pag-IBIG monthly rows.
 
+#include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -346,6 +347,7 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"
                             " WHERE Empnum LIKE 'E%'"));
         exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'E001' THEN '01' ELSE '02' END"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
         DisketteCompany first = company();
         first.multipleCompany = true;
         first.companyCode = QStringLiteral("01");
@@ -356,6 +358,7 @@ private slots:
         const auto ofFirst = report("SSSQUARTERLYREPORT.RPT", quarterly, QStringLiteral("01"));
         QCOMPARE(ofFirst->rows().size(), 1);
         QCOMPARE(ofFirst->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E001"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
         exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'E%'"));
         exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = ''"));
 
@@ -803,6 +806,93 @@ private slots:
         const auto housing = reporting::ReportDocument::open(
             d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT"), values, context);
         QCOMPARE(housing->rows().size(), 0);
+    }
+
+    // A site of several companies: every file and list of the session's company holds its own
+    // employees and dates only, whether or not the caller sends the company; a file made without a
+    // start date takes that company's payroll date. A site of one company reads no company in P30,
+    // where its reports carry a date or a switch.
+    void filesKeepToTheSessionsCompany()
+    {
+        employee(QStringLiteral("K001"), QStringLiteral("KAPAMPANGAN"), QStringLiteral("ANA"), QString(),
+                 QStringLiteral("33-1111111-1"), QStringLiteral("R"));
+        employee(QStringLiteral("K002"), QStringLiteral("KALAW"), QStringLiteral("BEN"), QString(),
+                 QStringLiteral("33-2222222-2"), QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET PHICNumber = '12-000000000-1' WHERE Empnum IN ('K001', 'K002')"));
+        // May 2023 for K001 (company 01), June 2023 for K002 (company 02).
+        for (const auto &[empnum, month] : {std::pair{"K001", 5}, std::pair{"K002", 6}}) {
+            line(QString::fromLatin1(empnum), QDate(2023, month, 15), "302", "500.00");
+            line(QString::fromLatin1(empnum), QDate(2023, month, 30), "352", "500.00");
+        }
+        exec(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, TaxableIncome, TaxDue) VALUES "
+                            "('K001', 2023, 2, 300000, 7500), ('K002', 2023, 2, 400000, 22500)"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf) VALUES "
+                            "('02', 'SAN ROQUE ANNEX', ?, ?, 1)"),
+             {QDate(2023, 6, 15), QDate(2023, 6, 30)});
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ? WHERE Code = '01'"),
+             {QDate(2023, 5, 15), QDate(2023, 5, 31)});
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'K002' THEN '02' ELSE '01' END"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'K002' THEN '02' ELSE '01' END"));
+        exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('ISMULTIPLECOMPANY', '1')"));
+
+        // The PhilHealth members of a month with a basic, by company.
+        const auto phicMembers = [&](const QString &from) {
+            db::Values args(30, QString());
+            args[14] = from;
+            const Rowset r = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                if (!r.amount(i, QStringLiteral("MedPersonal")).isZero())
+                    out << r.text(i, QStringLiteral("Lastname"));
+            return out.join(QLatin1Char(' '));
+        };
+        const auto alphalistEmployees = [&] {
+            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2023"));
+            QStringList out;
+            for (const QString &l : diskLines())
+                if (l.startsWith(QLatin1String("D1")))
+                    out << l.section(QLatin1Char(','), 8, 8);
+            return out.join(QLatin1Char(' '));
+        };
+        const auto remitDates = [&] {
+            const Rowset r = d().call(QStringLiteral("sp_GetRemitDate"), {QStringLiteral("302")});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                if (r.date(i, 0).year() == 2023)
+                    out << core::formatDate(r.date(i, 0));
+            return out.join(QLatin1Char(' '));
+        };
+
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        QCOMPARE(phicMembers(QStringLiteral("05/01/2023")), QStringLiteral("KAPAMPANGAN"));
+        QCOMPARE(phicMembers(QStringLiteral("06/01/2023")), QString());
+        QCOMPARE(alphalistEmployees(), QStringLiteral("\"KAPAMPANGAN\""));
+        QCOMPARE(remitDates(), QStringLiteral("05/31/2023"));
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+        QCOMPARE(phicMembers(QStringLiteral("06/01/2023")), QStringLiteral("KALAW"));
+        QCOMPARE(alphalistEmployees(), QStringLiteral("\"KALAW\""));
+        QCOMPARE(remitDates(), QStringLiteral("06/30/2023"));
+        // Without a start date: company 02's own payroll date (June), not the first company's (May).
+        QCOMPARE(phicMembers(QString()), QStringLiteral("KALAW"));
+
+        // Back to one company: P30 holds the bonus date of some reports, never a company.
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("05/01/2023");
+        args[29] = QStringLiteral("12/15/2023");
+        QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args).size() > 0, true);
+        QCOMPARE(alphalistEmployees(), QStringLiteral("\"KALAW\" \"KAPAMPANGAN\""));
+
+        exec(QStringLiteral("DELETE FROM tbpAnnualTax WHERE TaxYear = 2023"));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum IN ('K001', 'K002')"));
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = ''"));
+        exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum IN ('K001', 'K002')"));
+        exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ''"));
+        exec(QStringLiteral("DELETE FROM tbcCompanySetup WHERE Code = '02'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ? WHERE Code = '01'"),
+             {QDate(2025, 1, 15), QDate(2025, 1, 31)});
     }
 };
 

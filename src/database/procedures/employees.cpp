@@ -346,7 +346,7 @@ Rowset getPhoto(ProcedureContext &c)
 // covers every employee.
 QString listCompany(const ProcedureContext &c)
 {
-    return core::codeKey(c.company());
+    return period::companyOf(c);
 }
 
 Rowset getSelectionList(ProcedureContext &c)

@@ -253,11 +253,16 @@ Rowset saveServiceRecord(ProcedureContext &c)
     const QDate start = c.date(1);
     if (!start.isValid())
         c.refuse(QStringLiteral("Please enter the start date of the service record."), QStringLiteral("ALERT: Service Record"));
-    QString company = c.text(9);
-    if (company.isEmpty()) {
-        const Rowset own = c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                   {col("CompanyCode")});
-        company = own.isEmpty() || own.text(0, 0).isEmpty() ? period::resolveCompany(c, QString()) : own.text(0, 0);
+    // The company key of the row: '' on a site of one company; else the company given, the employee's,
+    // or the call's.
+    QString company;
+    if (period::multipleCompanies(c)) {
+        company = core::codeKey(c.text(9));
+        if (company.isEmpty()) {
+            const Rowset own = c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                       {col("CompanyCode")});
+            company = own.isEmpty() || own.text(0, 0).isEmpty() ? period::companyOf(c) : own.text(0, 0);
+        }
     }
     const QString encoder = c.text(20).isEmpty() ? period::userOf(c) : c.text(20);
     c.execute(QStringLiteral("UPDATE tbpServiceRecord SET DateEnd = ? WHERE Empnum = ? AND DateEnd IS NULL AND DateStart < ?"),

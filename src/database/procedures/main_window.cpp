@@ -271,9 +271,7 @@ void registerPeriodCommandCalls(Registry &registry)
             if (uploaded != u"Y" && uploaded != u"N")
                 throw DbError("proc_TIMEKEEPING_Save_Settings: argument 4 (IsUploaded) must be Y or N: '"
                               + c.text(3).toStdString() + "'");
-            QString company = core::codeKey(c.company());
-            if (company.isNull())
-                company = QStringLiteral("");
+            const QString company = period::companyOf(c);
             c.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                                      "IsUploaded, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) "
                                      "ON CONFLICT (CompanyCode) DO UPDATE SET PayrollDate = excluded.PayrollDate, "
@@ -298,7 +296,7 @@ void registerPeriodCommandCalls(Registry &registry)
             if (!date.isValid())
                 c.refuse(QStringLiteral("Invalid payroll date: %1.").arg(c.text(0)), QStringLiteral("Message"));
             const QString user = c.text(1).isEmpty() ? core::codeKey(c.context.userCode) : c.text(1);
-            const QString company = core::codeKey(c.company());
+            const QString company = period::companyOf(c);
             const QString ofCompany = period::employeeClause(company, QStringLiteral("Empnum"));
             Values dateAndCompany{date};
             period::bindCompany(dateAndCompany, company);

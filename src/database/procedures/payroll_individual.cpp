@@ -249,7 +249,7 @@ Rowset recomputeOthers(ProcedureContext &c)
         else if (!replaced.contains(l.code))
             d.carriedLines << l;
     }
-    period::forEachEarnedYear(c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, profile.code),
+    period::forEachEarnedYear(c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, company),
                               [&](const QString &, const QList<payroll::EarnedLine> &year) {
                                   for (const payroll::EarnedLine &l : year)
                                       if (l.periodDate < periodDate)

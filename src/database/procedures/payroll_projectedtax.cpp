@@ -157,7 +157,7 @@ std::shared_ptr<TaxCache> loadCache(ProcedureContext &c, const QString &company,
         empnums << oneEmployee;
     else
         empnums = period::employeesWithLinesInYear(c, company, year);
-    period::forEachEarnedYear(c, empnums, year, p.currentPeriod(), period::accumulatedPeriods(c, p.code),
+    period::forEachEarnedYear(c, empnums, year, p.currentPeriod(), period::accumulatedPeriods(c, company),
                               [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                                   QList<payroll::EarnedLine> before;
                                   for (const payroll::EarnedLine &l : lines)

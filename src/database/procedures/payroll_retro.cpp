@@ -180,7 +180,7 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
     }
 
     // The earned lines of the span's years, the span only.
-    const QSet<QDate> accumulated = period::accumulatedPeriods(c, profile.code);
+    const QSet<QDate> accumulated = period::accumulatedPeriods(c, company);
     for (int year = spanFrom.year(); year <= s.end.year(); ++year)
         period::forEachEarnedYear(c, empnums, year, profile.currentPeriod(), accumulated,
                                   [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {

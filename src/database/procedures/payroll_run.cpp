@@ -564,7 +564,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (const QString &empnum : std::as_const(empnums))
             (resigned.contains(empnum) ? wholeYear : bucketOnly) << empnum;
     }
-    const QSet<QDate> accumulated = period::accumulatedPeriods(c, profile.code);
+    const QSet<QDate> accumulated = period::accumulatedPeriods(c, scope.company);
     const auto keep = [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
         if (!lines.isEmpty())
             data(empnum).yearLines = lines;
@@ -739,6 +739,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     if (!cache) {
         Scope one;
         one.empnum = empnum;
+        one.company = company;
         cache = std::make_shared<RunCache>();
         cache->company = company;
         cache->runDate = runDate;
@@ -835,7 +836,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
     if (payroll::makesYearEndAdjustment(e, p) && !cache->wholeYear[runDate].contains(empnum)) {
         cache->wholeYear[runDate].insert(empnum);
         period::forEachEarnedYear(
-            c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, profile.code),
+            c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, company),
             [&](const QString &, const QList<payroll::EarnedLine> &lines) { ofDate[empnum].yearLines = lines; },
             {periodDate, std::nullopt});
     }

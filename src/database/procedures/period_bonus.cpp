@@ -595,12 +595,12 @@ QList<db::Column> processColumns()
 }
 
 // Employees who are active, or who resigned within the current half (their last pay), of the
-// report group and company ('' = all), by name.
+// report group ('' = all) and the company of the call, by name.
 Rowset getProcessEmployees(ProcedureContext &c)
 {
     const QString group = c.text(0);
-    const QString company = c.text(1);
-    const Profile p = loadProfile(c, companyOf(c));
+    const QString company = companyOf(c);
+    const Profile p = loadProfile(c, company);
     const payroll::DateWindow window =
         p.sameHalf ? payroll::periodWindow(p.payrollDate, true) : payroll::periodWindow(p.activeHalfDate(), false);
     QStringList names;

@@ -198,7 +198,7 @@ void analyseMonthLines(ProcedureContext &c)
     }
 }
 
-QString option(ProcedureContext &c, const QString &property)
+QString option(const ProcedureContext &c, const QString &property)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),
                              {core::codeKey(property)}, {col("Value")});
@@ -467,9 +467,26 @@ QString userOf(const ProcedureContext &c)
     return core::codeKey(c.context.userCode);
 }
 
+bool multipleCompanies(const ProcedureContext &c)
+{
+    return core::flagIsOne(option(c, QStringLiteral("IsMultipleCompany")));
+}
+
+QString companyKey(const ProcedureContext &c, const QString &given)
+{
+    QString key;
+    if (multipleCompanies(c)) {
+        key = core::codeKey(given);
+        if (key.isEmpty())
+            key = core::codeKey(c.context.companyCode);
+    }
+    // Never a null text: that would be bound as NULL and match no row.
+    return key.isEmpty() ? QStringLiteral("") : key;
+}
+
 QString companyOf(const ProcedureContext &c)
 {
-    return core::codeKey(c.company());
+    return companyKey(c, c.company());
 }
 
 } // namespace database::period

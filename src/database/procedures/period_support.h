@@ -101,7 +101,7 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
 void analyseMonthLines(ProcedureContext &c);
 
 // A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
-QString option(ProcedureContext &c, const QString &property);
+QString option(const ProcedureContext &c, const QString &property);
 
 // The codes and roles of the build file.
 payroll::CodeCatalogue loadCodeCatalogue(ProcedureContext &c);
@@ -145,8 +145,15 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 
 // The user of the call, as stored in the "...By" columns.
 QString userOf(const ProcedureContext &c);
-// The company of the call: the trailing argument when sent, else the call context's ('' on a
-// single-company site).
+
+// The company key: the one rule for every row kept per company (periods and closed years, action
+// locks, pay lines, receipts, time-keeping settings, service records, employees). On a site of one
+// company it is '' whatever a caller sent; on a site of several companies it is the company given,
+// else the company of the call context. Only tbcCompanySetup is keyed by its own Code (loadProfile
+// and resolveCompany find that row from a key).
+bool multipleCompanies(const ProcedureContext &c);
+QString companyKey(const ProcedureContext &c, const QString &given);
+// The company key of the call: its trailing company argument when sent, else the call context's.
 QString companyOf(const ProcedureContext &c);
 
 } // namespace database::period

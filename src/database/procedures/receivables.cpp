@@ -41,7 +41,7 @@ QString userOf(const ProcedureContext &c)
 // receivable take turns (PostgreSQL; SQLite has one writer anyway).
 void lockBalances(ProcedureContext &c)
 {
-    c.db.lockCompanyRow(period::resolveCompany(c, core::codeKey(c.company())));
+    c.db.lockCompanyRow(period::resolveCompany(c, period::companyOf(c)));
 }
 
 // One deduction row of an employee on a payroll date, with what may still be deducted from it.
@@ -372,7 +372,7 @@ Rowset getRemittanceEntry(ProcedureContext &c)
     return c.query(QStringLiteral("SELECT r.Code, COALESCE(b.Description, ''), r.ReportDate, r.ORNum, r.RemittanceDate, "
                                   "r.EncodedBy, r.EncodedAt FROM tbpRemittance r LEFT JOIN tbpBuildPayroll b ON "
                                   "b.Code = r.Code WHERE r.CompanyCode = ? ORDER BY r.ReportDate DESC, r.Code"),
-                   {core::codeKey(c.company())});
+                   {period::companyOf(c)});
 }
 
 QDate monthEnd(const QDate &date)
@@ -383,13 +383,18 @@ QDate monthEnd(const QDate &date)
 Rowset getRemitDate(ProcedureContext &c)
 {
     const QString code = c.text(0);
+    const QString company = period::companyOf(c);
     QSet<QDate> dates;
-    const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT PeriodDate FROM tbpDataYear WHERE Code = ?"), {code},
-                                 {col("PeriodDate", ColumnType::Date)});
+    db::Values values{code};
+    period::bindCompany(values, company);
+    const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT PeriodDate FROM tbpDataYear WHERE Code = ?%1")
+                                     .arg(period::companyClause(company, QStringLiteral("CompanyCode"))),
+                                 values, {col("PeriodDate", ColumnType::Date)});
     for (int i = 0; i < lines.size(); ++i)
         dates.insert(monthEnd(lines.date(i, 0)));
-    const Rowset kept = c.query(QStringLiteral("SELECT DISTINCT ReportDate FROM tbpRemittance WHERE Code = ?"), {code},
-                                {col("ReportDate", ColumnType::Date)});
+    const Rowset kept = c.query(QStringLiteral("SELECT DISTINCT ReportDate FROM tbpRemittance WHERE Code = ? AND "
+                                               "CompanyCode = ?"),
+                                {code, company}, {col("ReportDate", ColumnType::Date)});
     for (int i = 0; i < kept.size(); ++i)
         dates.insert(kept.date(i, 0));
     QList<QDate> sorted(dates.begin(), dates.end());
@@ -415,7 +420,7 @@ Rowset saveRemittance(ProcedureContext &c)
                              "EncodedAt) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, Code, "
                              "ReportDate) DO UPDATE SET ORNum = excluded.ORNum, RemittanceDate = excluded.RemittanceDate, "
                              "EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
-              {core::codeKey(c.company()), c.text(0), c.date(1), c.text(2), c.value(3), userOf(c)});
+              {period::companyOf(c), c.text(0), c.date(1), c.text(2), c.value(3), userOf(c)});
     return Rowset();
 }
 
@@ -423,7 +428,7 @@ Rowset deleteRemittance(ProcedureContext &c)
 {
     checkRemittanceKey(c);
     c.execute(QStringLiteral("DELETE FROM tbpRemittance WHERE CompanyCode = ? AND Code = ? AND ReportDate = ?"),
-              {core::codeKey(c.company()), c.text(0), c.date(1)});
+              {period::companyOf(c), c.text(0), c.date(1)});
     return Rowset();
 }
 
@@ -464,7 +469,7 @@ Rowset saveSpecialPayroll(ProcedureContext &c)
     const Decimal amount = c.amount(3);
     if (code.isEmpty() || empnum.isEmpty())
         c.refuse(QStringLiteral("A special payroll row needs a code and an employee."), kMessageTitle);
-    period::refuseIfYearClosed(c, core::codeKey(c.company()), date.year(), kMessageTitle);
+    period::refuseIfYearClosed(c, period::companyOf(c), date.year(), kMessageTitle);
     const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? "
                                                  "AND Empnum = ? AND PostedPeriodDate IS NOT NULL"),
                                   {code, date, empnum});

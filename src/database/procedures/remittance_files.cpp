@@ -23,10 +23,18 @@ namespace {
 
 const char *const kRemittanceOwner = "remittance_files";
 
+// The company key of a remittance call: the company in argument `companyIndex` (when the caller
+// sends one there), else the call's; '' on a site of one company, whatever the argument holds (other
+// reports use the same place for a date or a switch there).
+QString remittanceCompany(const ProcedureContext &c, int companyIndex)
+{
+    return period::companyKey(c, companyIndex >= 0 ? c.text(companyIndex) : QString());
+}
+
 // The employee scope of a remittance preparation over the master `m`: P11 employee, P12 status,
 // P13 department, P14 report group ('' all, '*' all but the groups with an ExcludeTag, the client's
 // trailing "@" stripped; a user limited by FilterReportByUserSettings sees only the groups held), and
-// the company (argument `companyIndex`, when given).
+// the company (remittanceCompany): a file of a site of several companies never holds another's.
 QString remittanceScope(ProcedureContext &c, Values &values, int companyIndex)
 {
     QStringList where;
@@ -54,12 +62,10 @@ QString remittanceScope(ProcedureContext &c, Values &values, int companyIndex)
                                 " AND (r.ReportGroupCode = m.ReportGroupCode OR r.ReportGroupCode = '*'))");
         values << period::userOf(c);
     }
-    if (companyIndex >= 0) {
-        const QString company = c.text(companyIndex).trimmed().toUpper();
-        if (!company.isEmpty()) {
-            where << QStringLiteral("m.CompanyCode = ?");
-            values << company;
-        }
+    const QString company = remittanceCompany(c, companyIndex);
+    if (!company.isEmpty()) {
+        where << QStringLiteral("m.CompanyCode = ?");
+        values << company;
     }
     return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where.join(QStringLiteral(" AND "));
 }
@@ -74,7 +80,7 @@ QDate dateOrPayrollDate(ProcedureContext &c, int index)
             c.refuse(QStringLiteral("%1: P%2 is not a date: '%3'").arg(c.signature.name).arg(index + 1).arg(text), QString());
         return *d;
     }
-    return period::loadProfile(c, QString()).activeHalfDate();
+    return period::loadProfile(c, period::companyOf(c)).activeHalfDate();
 }
 
 Rowset clearDiskText(ProcedureContext &c)
@@ -207,8 +213,9 @@ Rowset pagibigMonthDisk(ProcedureContext &c)
     if (monthOnly) {
         if (givenMonth < 1 || givenMonth > 12)
             c.refuse(QStringLiteral("sp_Report_PagIbigMonthDisk_New: the month is not 1 to 12: '%1'").arg(first), QString());
-        year = period::loadProfile(c, QString()).activeHalfDate().year();
+        year = period::loadProfile(c, period::companyOf(c)).activeHalfDate().year();
         month = givenMonth;
+        scope = remittanceScope(c, values, -1);
     } else {
         const QDate d = dateOrPayrollDate(c, 14);
         year = d.year();
@@ -260,8 +267,7 @@ Rowset pagibigMemberRows(ProcedureContext &c)
         return c.result();
     Values values;
     const QString scope = remittanceScope(c, values, 29);
-    const QString company = c.text(29).trimmed().toUpper();
-    Values bound{company};
+    Values bound{remittanceCompany(c, 29)};
     bound << values;
     return c.query(QStringLiteral("SELECT m.Lastname, m.Firstname, m.Middlename, m.TIN, m.BirthDate,"
                                   " COALESCE((SELECT s.TIN FROM tbcCompanySetup s WHERE s.Code ="
@@ -284,6 +290,7 @@ Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
         from = *core::parseDateText(c.text(0).trimmed());
         const auto end = core::parseDateText(c.text(1).trimmed());
         to = end ? *end : from;
+        scope = remittanceScope(c, values, -1);
     } else {
         from = dateOrPayrollDate(c, 14);
         const QString end = c.text(15).trimmed();
@@ -397,9 +404,7 @@ const BankLayout &bankLayout(const QString &atmFormat)
 // file, naming each one: the pay would be in no file.
 Rowset bankFile(ProcedureContext &c, BankPay pay)
 {
-    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
-    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
-    const period::Profile profile = period::loadProfile(c, company);
+    const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
     const QDate from = dateOrPayrollDate(c, 14);
     const QDate to = c.text(15).trimmed().isEmpty() ? from : dateOrPayrollDate(c, 15);
     Values values{from, to};
@@ -431,7 +436,7 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                 " AND l.IsCash = 0");
         break;
     }
-    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const QString scope = remittanceScope(c, values, 29);
     const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount)"
                                                " FROM (")
                                     + source
@@ -494,14 +499,12 @@ Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro)
 // in centavos (18).
 Rowset sssLoanFile(ProcedureContext &c)
 {
-    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
-    const QString company = multiCompany ? c.text(29).trimmed().toUpper() : QString();
-    const period::Profile profile = period::loadProfile(c, company);
+    const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
     const QDate month = dateOrPayrollDate(c, 14);
     const QDate first(month.year(), month.month(), 1);
     const QDate last(month.year(), month.month(), month.daysInMonth());
     Values values{first, last};
-    const QString scope = remittanceScope(c, values, multiCompany ? 29 : -1);
+    const QString scope = remittanceScope(c, values, 29);
     const Rowset rows = c.query(
         QStringLiteral("SELECT m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
                        " s.AmountGranted, s.LoanGranted, p.Amount, CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k"
@@ -654,6 +657,11 @@ Rowset alphalistFile(ProcedureContext &c)
     if (tinDigits.size() < 9 || tinDigits.size() > 13)
         problems.add(QStringLiteral("Employer"), QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(tinText));
 
+    // The employees of the company the file is made for (the TIN is that company's).
+    const QString company = period::companyOf(c);
+    Values ofCompany{year};
+    period::bindCompany(ofCompany, company);
+
     const QList<Column> taxColumns{col("Empnum"), col("Kind", ColumnType::Integer), col("I1", ColumnType::Numeric),
                                    col("I2", ColumnType::Numeric), col("I3", ColumnType::Numeric),
                                    col("I4", ColumnType::Numeric), col("I5", ColumnType::Numeric),
@@ -693,9 +701,10 @@ Rowset alphalistFile(ProcedureContext &c)
         QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.TIN, m.TaxStatus, m.DateEmployed,"
                        " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode FROM tbcMaster m"
                        " LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
-                       " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)"
-                       " ORDER BY m.SortName, m.Empnum"),
-        {year},
+                       " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)%1"
+                       " ORDER BY m.SortName, m.Empnum")
+            .arg(period::companyClause(company, QStringLiteral("m.CompanyCode"))),
+        ofCompany,
         {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"), col("TIN"), col("TaxStatus"),
          col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
          col("EmploymentType")});
@@ -827,8 +836,7 @@ struct PhicMember {
     QList<PhicMonth> months;
 };
 
-QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
-                              const QString &company)
+QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex)
 {
     Values values;
     QStringList sums;
@@ -841,11 +849,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
         }
     }
     values << year << firstMonth << firstMonth + months - 1;
-    QString scope = remittanceScope(c, values, scopeCompanyIndex);
-    if (!company.isEmpty()) {
-        scope += QStringLiteral(" AND m.CompanyCode = ?");
-        values << company;
-    }
+    const QString scope = remittanceScope(c, values, scopeCompanyIndex);
     QList<Column> columns{col("Empnum"), col("PHICNumber"), col("GSNumber"), col("Lastname"), col("Firstname"),
                           col("Middlename"), col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date)};
     for (int i = 0; i < sums.size(); ++i)
@@ -864,9 +868,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
     // no one is "NE" in a month not yet remitted.
     QSet<int> accumulated;
     Values doneValues{year, firstMonth, firstMonth + months - 1};
-    QString doneCompany = company;
-    if (doneCompany.isEmpty() && scopeCompanyIndex >= 0)
-        doneCompany = core::codeKey(c.text(scopeCompanyIndex));
+    const QString doneCompany = remittanceCompany(c, scopeCompanyIndex);
     QString ofCompany;
     if (!doneCompany.isEmpty()) {
         ofCompany = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster cm WHERE cm.Empnum = v.Empnum AND cm.CompanyCode = ?)");
@@ -915,12 +917,12 @@ bool hasShare(const PhicMonth &m)
 }
 
 // The PhilHealth members of a month as the monthly reads return them.
-Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &company, int scopeCompanyIndex)
+Rowset phicMonthRows(ProcedureContext &c, const QDate &month, int scopeCompanyIndex)
 {
     Rowset result(QList<Column>{col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
                                 col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
                                 col("MedEmployer", ColumnType::Numeric), col("Remarks")});
-    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, scopeCompanyIndex, company)) {
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, scopeCompanyIndex)) {
         const PhicMonth &f = m.months.at(0);
         result.appendRow({m.sssNumber, m.phicNumber, m.lastname, m.firstname, m.middlename, QVariant::fromValue(f.basic),
                           QVariant::fromValue(f.personal), QVariant::fromValue(f.employer), f.remarks});
@@ -930,7 +932,7 @@ Rowset phicMonthRows(ProcedureContext &c, const QDate &month, const QString &com
 
 Rowset phicMonthDisk(ProcedureContext &c)
 {
-    return phicMonthRows(c, dateOrPayrollDate(c, 14), QString(), 29);
+    return phicMonthRows(c, dateOrPayrollDate(c, 14), 29);
 }
 
 Rowset phicMonthSum(ProcedureContext &c)
@@ -938,7 +940,7 @@ Rowset phicMonthSum(ProcedureContext &c)
     const QDate month = dateOrPayrollDate(c, 14);
     Decimal employer, personal;
     int members = 0;
-    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, 29, QString())) {
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, 29)) {
         personal += m.months.at(0).personal;
         employer += m.months.at(0).employer;
         members += hasShare(m.months.at(0)) ? 1 : 0;
@@ -952,23 +954,24 @@ Rowset phicMonthSum(ProcedureContext &c)
 // into this program's disk text, with the month's "302" receipt, through the monthly form's line builder.
 Rowset phicMonthDiskette(ProcedureContext &c)
 {
-    // The arguments are P11..P16: shift them into the places of the scope.
+    // The arguments are P11..P16 and the company: shift them into the places of the scope.
+    const QString companyKey = remittanceCompany(c, 6);
+    const period::Profile profile = period::loadProfile(c, companyKey);
     const QDate month = [&] {
         const QString text = c.text(4).trimmed();
         if (text.isEmpty())
-            return period::loadProfile(c, QString()).activeHalfDate();
+            return profile.activeHalfDate();
         const auto d = core::parseDateText(text);
         if (!d)
             c.refuse(QStringLiteral("sp_Report_MedicareMonth_Diskette: P15 is not a date: '%1'").arg(text), QString());
         return *d;
     }();
-    const QString companyArg = c.text(6).trimmed().toUpper();
-    const period::Profile profile = period::loadProfile(c, companyArg);
     QVariantList shifted(30, QString());
     for (int i = 0; i < 6; ++i)
         shifted[10 + i] = c.text(i);
+    shifted[29] = companyKey;
     ProcedureContext scoped{c.db, c.signature, shifted, c.context};
-    const Rowset rows = phicMonthRows(scoped, month, companyArg, -1);
+    const Rowset rows = phicMonthRows(scoped, month, 29);
     QList<files::PhicMember> members;
     files::PhicMonthlySummary summary;
     summary.present = true;
@@ -984,7 +987,7 @@ Rowset phicMonthDiskette(ProcedureContext &c)
                                    {profile.code}, {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC")});
     const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
                                                   " Code = '302' AND CompanyCode = ?"),
-                                   {QDate(month.year(), month.month(), month.daysInMonth()), companyArg},
+                                   {QDate(month.year(), month.month(), month.daysInMonth()), companyKey},
                                    {col("ORNum"), col("RemittanceDate", ColumnType::Date)});
     files::PhicMonthlyHeader header;
     if (!company.isEmpty()) {
@@ -1013,7 +1016,7 @@ Rowset phicQuarterRows(ProcedureContext &c, int quarter, int year, int companyIn
                                 col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
                                 col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
                                 col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")});
-    for (const PhicMember &m : phicMembers(c, year, quarter * 3 - 2, 3, companyIndex, QString())) {
+    for (const PhicMember &m : phicMembers(c, year, quarter * 3 - 2, 3, companyIndex)) {
         QVariantList out{bySss ? QString() : m.phicNumber, m.sssNumber, m.lastname, m.firstname, m.middlename};
         for (int i = 0; i < 3; ++i)
             out << QVariant::fromValue(m.months.at(i).basic);
@@ -1049,7 +1052,7 @@ Rowset phicReportRows(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
     int row = 0;
     int order = 0;
-    for (const PhicMember &m : phicMembers(c, date.year(), first, months, -1, c.company().trimmed().toUpper())) {
+    for (const PhicMember &m : phicMembers(c, date.year(), first, months, -1)) {
         ++order;
         for (int i = 0; i < months; ++i) {
             const PhicMonth &f = m.months.at(i);
@@ -1078,9 +1081,9 @@ QuarterCall quarterCall(ProcedureContext &c)
     QuarterCall q;
     q.quarter = quarterOf(c, 3);
     q.year = dateOrPayrollDate(c, 14).year();
-    const bool multiCompany = core::flagIsOne(period::option(c, QStringLiteral("IsMultipleCompany")));
+    const bool multiCompany = period::multipleCompanies(c);
     q.bySss = (multiCompany ? c.text(28) : c.text(29)).trimmed() == QLatin1String("2");
-    q.companyIndex = multiCompany ? 29 : -1;
+    q.companyIndex = 29;
     return q;
 }
 

@@ -35,7 +35,7 @@ QDate reportDateArgument(ProcedureContext &c, int index, const QDate &current)
 // employee `m` (tbcMaster): P10 section, P11 employee, P12 status, P13 department, P14 report group
 // ("" all, "*" all but the groups with an ExcludeTag, a trailing "@" stripped; a user limited by
 // FilterReportByUserSettings sees only the groups held in the rights table), P17 payroll file (code or
-// journal group), P28 remittance mode (employee's cash flag), P30 company.
+// journal group), P28 remittance mode (employee's cash flag), P30 company (the company key).
 QString scopeClause(ProcedureContext &c, Values &values)
 {
     QStringList where;
@@ -72,7 +72,13 @@ QString scopeClause(ProcedureContext &c, Values &values)
         where << QStringLiteral("m.IsCash = ?");
         values << mode.toInt();
     }
-    equals(30, QStringLiteral("l.CompanyCode = ?"));
+    // P30 is the company on a site of several companies; a site of one has no company to filter by
+    // (some of its reports carry a date or a switch there).
+    const QString company = period::companyKey(c, c.text(29));
+    if (!company.isEmpty()) {
+        where << QStringLiteral("l.CompanyCode = ?");
+        values << company;
+    }
     return where.isEmpty() ? QString() : QStringLiteral(" AND ") + where.join(QStringLiteral(" AND "));
 }
 

@@ -321,13 +321,16 @@ Rowset getDateList(ProcedureContext &c)
         return result;
     const QDate first(year, 1, 1);
     const QDate last(year, 12, 31);
-    const QString company = period::resolveCompany(c, c.context.companyCode);
+    const QString key = period::companyOf(c);
+    const QString company = period::resolveCompany(c, key);
     const QList<Column> dates{col(QStringLiteral("PayrollDate"), ColumnType::Date)};
     QList<QDate> found;
     for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataMonth")}) {
-        const Rowset r = c.query(QStringLiteral("SELECT DISTINCT PayrollDate FROM %1 WHERE PayrollDate BETWEEN ? AND ?")
-                                     .arg(table),
-                                 {first, last}, dates);
+        db::Values values{first, last};
+        period::bindCompany(values, key);
+        const Rowset r = c.query(QStringLiteral("SELECT DISTINCT PayrollDate FROM %1 WHERE PayrollDate BETWEEN ? AND ?%2")
+                                     .arg(table, period::companyClause(key, QStringLiteral("CompanyCode"))),
+                                 values, dates);
         for (int i = 0; i < r.size(); ++i)
             found << r.date(i, 0);
     }
@@ -350,7 +353,7 @@ Rowset getDateList(ProcedureContext &c)
             continue;
         const Rowset acc = c.query(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
                                                   "PeriodDate = ? AND AccumulatedAt IS NOT NULL"),
-                                   {c.context.companyCode, d}, accumulated);
+                                   {key, d}, accumulated);
         result.appendRow({d, d.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"),
                           acc.integer(0, 0) > 0 ? QStringLiteral("1") : QStringLiteral("0")});
     }

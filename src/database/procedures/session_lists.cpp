@@ -46,13 +46,13 @@ void registerTimekeepingSettings(Registry &registry)
                             col("PeriodEnd", ColumnType::Date), col("IsUploaded")},
                            "session"},
                           [](ProcedureContext &c) {
-                              // The single company's row is keyed '' (a null text would bind NULL).
-                              QString company = core::codeKey(c.company());
-                              if (company.isNull())
-                                  company = QStringLiteral("");
+                              // A company of a site of several that has not saved settings of its
+                              // own yet starts from the site's first ones, kept under ''.
                               return c.query(QStringLiteral("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded "
-                                                            "FROM tbcTimekeepingSettings WHERE CompanyCode = ?"),
-                                             {company});
+                                                            "FROM tbcTimekeepingSettings WHERE CompanyCode = ? OR "
+                                                            "(CompanyCode = '' AND NOT EXISTS (SELECT 1 FROM "
+                                                            "tbcTimekeepingSettings WHERE CompanyCode = ?))"),
+                                             {period::companyOf(c), period::companyOf(c)});
                           });
 }
 
@@ -100,7 +100,7 @@ void registerRights(Registry &registry)
 // single-company site (its employees may carry any company code).
 QString companyFilter(const ProcedureContext &c)
 {
-    return core::codeKey(c.context.companyCode);
+    return period::companyOf(c);
 }
 
 // The employee-number lists that the department and A-to-Z modes of the employee forms walk.

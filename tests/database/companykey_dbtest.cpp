@@ -1,0 +1,105 @@
+// The company key of a database made by an older program: the upgrade brings every per-company row
+// to the one rule ('' on a site of one company; the employee's company on a site of several), keeping
+// what the program had used where a row was stored in both forms.
+
+#include "database/schema/migrationlist.h"
+#include "platform/db/migrations.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using db::col;
+
+namespace {
+
+// The migration that brings the stored rows to the company key.
+constexpr int kCompanyKeyMigration = 33;
+
+// Applies every migration before the company key's, to a database that then gets the old rows.
+void migrateToBefore(db::Db &d)
+{
+    QList<db::Migration> older;
+    for (const db::Migration &m : database::payrollMigrations()) {
+        if (m.number < kCompanyKeyMigration)
+            older << m;
+    }
+    db::applyMigrations(d, db::Target::Password, database::passwordMigrations());
+    db::applyMigrations(d, db::Target::Payroll, older);
+}
+
+QString rows(db::Db &d, const QString &sql)
+{
+    const db::Rowset r = d.query(sql);
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i) {
+        QStringList v;
+        for (int c = 0; c < r.columnCount(); ++c)
+            v << r.text(i, c);
+        out << v.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+class CompanyKeyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { REQUIRE_TEST_DATABASE(); }
+
+    void singleCompanySiteKeepsEveryRowUnderTheEmptyKey()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        migrateToBefore(d);
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', '01')");
+        d.execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, CompanyCode) VALUES ('E001', ?, '01')",
+                  {QDate(2024, 1, 1)});
+        // The same period stored in both forms: the '' row is what the accumulation wrote and read.
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedBy) VALUES "
+                  "('', ?, 'F', 'CLERK'), ('01', ?, 'F', 'OTHER'), ('01', ?, 'S', 'OTHER')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15), QDate(2025, 1, 31)});
+        d.execute("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum) VALUES ('01', '302', ?, 'OR-1')",
+                  {QDate(2025, 1, 31)});
+        d.execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                  "('E001', ?, ?, '001', 100, '01')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15)});
+
+        database::prepareDatabases(d);
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcMaster"), QStringLiteral(""));
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpServiceRecord"), QStringLiteral(""));
+        QCOMPARE(rows(d, "SELECT CompanyCode, Half, AccumulatedBy FROM tbhPayrollPeriod ORDER BY PeriodDate"),
+                 QStringLiteral("|F|CLERK;|S|OTHER"));
+        QCOMPARE(rows(d, "SELECT CompanyCode, ORNum FROM tbpRemittance"), QStringLiteral("|OR-1"));
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpDataYear"), QStringLiteral(""));
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcTimekeepingSettings"), QStringLiteral(""));
+    }
+
+    void multiCompanySiteGivesEachRowItsCompany()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        migrateToBefore(d);
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX')");
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', '01'), ('E002', 'LIM', 'BEN', 'LIM, BEN', '1', '02')");
+        d.execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, CompanyCode) VALUES ('E002', ?, '')",
+                  {QDate(2024, 1, 1)});
+        d.execute("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                  "('E001', ?, ?, '001', 100, ''), ('E002', ?, ?, '001', 200, '02')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15), QDate(2025, 1, 15), QDate(2025, 1, 15)});
+
+        database::prepareDatabases(d);
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpServiceRecord"), QStringLiteral("02"));
+        QCOMPARE(rows(d, "SELECT Empnum, CompanyCode FROM tbpDataMonth ORDER BY Empnum"), QStringLiteral("E001|01;E002|02"));
+        // Each company starts from the site's first time-keeping settings.
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcTimekeepingSettings ORDER BY CompanyCode"),
+                 QStringLiteral(";01;02"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CompanyKeyTest)
+#include "companykey_dbtest.moc"
