@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(multi[30], QStringLiteral("HOSP2"));
         // SSS quarterly: quarter and employer numbers.
         const ReportParameters q = run(23, "", "", profile());
-        QCOMPARE(q.values.mid(3, 7), (QStringList{"3", "01/15/2025", "(032) 255-0000", "03-1234567-8", "2000-1111-2222",
-                                                  "123-456-789", "01-000000001-2"}));
+        QCOMPARE(q.values.mid(3, 6), (QStringList{"3", "01/15/2025", "(032) 255-0000", "03-1234567-8", "2000-1111-2222",
+                                                  "123-456-789"}));
+        QCOMPARE(q[31], QStringLiteral("01-000000001-2"));
         // Payroll file 602: the NHMFC templates.
         DialogChoices nhmfc;
         nhmfc.payrollFile = QStringLiteral("602");
