@@ -298,6 +298,37 @@ private slots:
         QCOMPARE(run(169, "02/01/2025", "02/28/2025", profile())[23], QStringLiteral("S3"));
     }
 
+    // The codes that print the employer's numbers: the section chosen stays in P10, where the scope
+    // filters read it, and the PhilHealth number is P31 (without its dashes on the monthly remittance 141,
+    // like its TIN).
+    void employerNumbersLeaveTheSection_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("tin");
+        QTest::addColumn<QString>("phic");
+        const QList<int> codes{21, 22, 23, 24, 26, 27, 28, 29, 41, 42, 43, 44, 51, 52, 53, 101, 145, 146, 168, 169};
+        for (int code : codes)
+            QTest::newRow(QByteArray::number(code).constData()) << code << "123-456-789" << "01-000000001-2";
+        QTest::newRow("141") << 141 << "123456789" << "010000000012";
+    }
+
+    void employerNumbersLeaveTheSection()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, tin);
+        QFETCH(QString, phic);
+        DialogChoices chosen;
+        chosen.section = QStringLiteral("OPD");
+        const ReportParameters p = run(code, "01/01/2025", "12/31/2025", profile(), nullptr, chosen);
+        QCOMPARE(p[10], QStringLiteral("OPD"));
+        QCOMPARE(p[9], tin);
+        QCOMPARE(p[31], phic);
+        QCOMPARE(p.reportValues().size(), 31);
+        QCOMPARE(p.reportValues().mid(0, 30), p.values);
+        // No section chosen: P10 is empty, whatever the profile holds.
+        QCOMPARE(run(code, "01/01/2025", "12/31/2025")[10], QString());
+    }
+
     void fileNames_data()
     {
         QTest::addColumn<QString>("actual");
