@@ -2,8 +2,9 @@
 
 import copy
 
-from templatekit import (A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, SCOPE, Col, columns_of, field_item, line_item, listing,
-                         on_employee, page_footer, page_setup, signatories, text_item, title_items, ym, year_of)
+from templatekit import (A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, EMPLOYER_PHILHEALTH, SCOPE, Col, columns_of, field_item,
+                         line_item, listing, on_employee, page_footer, page_setup, signatories, text_item, title_items,
+                         ym, year_of)
 
 
 
@@ -28,12 +29,13 @@ def month_name_case(expr):
 
 def employer_line(monthly=False):
     """The employer's numbers: P19 SSS, P18 TIN and P20 Pag-IBIG on the monthly reports; P7 SSS, P9 TIN,
-    P8 Pag-IBIG, P10 PhilHealth and P6 the telephone where the preparation writes them (quarterly and
-    annual forms). A number that is not set prints nothing, its caption neither."""
+    P8 Pag-IBIG and P6 the telephone where the preparation writes them, and the PhilHealth number (the
+    printed-only P31; P10 is the section) on the quarterly and annual forms. A number that is not set
+    prints nothing, its caption neither."""
     numbers = [("Employer SSS No.:", 19 if monthly else 7, 70), ("TIN:", 18 if monthly else 9, 25),
                ("Pag-IBIG No.:", 20 if monthly else 8, 55)]
     if not monthly:
-        numbers += [("PhilHealth No.:", 10, 60), ("Tel.:", 6, 25)]
+        numbers += [("PhilHealth No.:", EMPLOYER_PHILHEALTH, 60), ("Tel.:", 6, 25)]
     items, x = [], 0
     for caption, param, w in numbers:
         items += [text_item(caption, x, 0, w, visibleWhen={"param": param}),

@@ -5,7 +5,7 @@ Each of them reads the members that remittance.phicReportRows writes under this 
 row per member and month, the same reading as the RF-1 files), so the printed reports list what the
 files are made of, remarks ("NH", "SP", "NE") included.
 
-The windows' values: P4 the quarter ("" on the monthly reports), P9 the TIN, P10 the employer's
+The windows' values: P4 the quarter ("" on the monthly reports), P9 the TIN, P31 the employer's
 PhilHealth number, P15 the start date (its year, and its month on the monthly reports), P21 and P22 the
 first two signatories. Quarterly: P24 the ID type ("2" the SSS number), P25..P27 the O.R. numbers and
 P28..P30 the remittance dates of the three months. Monthly: P25 the O.R. number and P28 the remittance
@@ -13,7 +13,7 @@ date; a monthly report opened from the report dialog (P28 then holds the remitta
 signatory) takes the month's "302" receipt instead.
 """
 
-from templatekit import (A2Z, COMPANY, PARAMETERS, Col, columns_of, field_item, line_item, listing, page_footer,
+from templatekit import (A2Z, COMPANY, EMPLOYER_PHILHEALTH, PARAMETERS, Col, columns_of, field_item, line_item, listing, page_footer,
                          page_setup, text_item, year_of, ym)
 
 PROCEDURE = "remittance.phicReportRows"
@@ -115,7 +115,7 @@ def period_line(quarterly):
         period = [text_item("Month:", 0, 0, 45), field_item("PeriodName", 45, 0, 120)]
     numbers = []
     x = 200
-    for caption, param, w in (("PhilHealth No.:", 10, 65), ("TIN:", 9, 25), ("Tel.:", 6, 25)):
+    for caption, param, w in (("PhilHealth No.:", EMPLOYER_PHILHEALTH, 65), ("TIN:", 9, 25), ("Tel.:", 6, 25)):
         numbers += [text_item(caption, x, 0, w, visibleWhen={"param": param}),
                     {"param": param, "x": x + w, "y": 0, "w": 100, "h": 10, "visibleWhen": {"param": param}}]
         x += w + 110
@@ -243,8 +243,9 @@ def transmittal(quarterly):
                  text_item("Year:", 70, 158, 30), field_item("PeriodYear", 100, 158, 40, 11, format="0")]
     else:
         head += [text_item("Month:", 0, 158, 45), field_item("PeriodName", 45, 158, 150, 11)]
-    head += [text_item("PhilHealth Employer No.:", 240, 158, 120, visibleWhen={"param": 10}),
-             {"param": 10, "x": 360, "y": 158, "w": 120, "h": 11, "visibleWhen": {"param": 10}}]
+    phic = {"param": EMPLOYER_PHILHEALTH}
+    head += [text_item("PhilHealth Employer No.:", 240, 158, 120, visibleWhen=dict(phic)),
+             dict(phic, x=360, y=158, w=120, h=11, visibleWhen=dict(phic))]
     cols = [Col("MONTH", "MonthName", 110), Col("MEMBERS", "Members", 55, "number", total=False),
             Col("PREMIUM", "Total", 90, "amount"), Col("O.R. NUMBER", "ORNumber", 100),
             Col("DATE REMITTED", "RemittanceDate", 75)]

@@ -16,6 +16,10 @@ PARAMETERS = [
     "PayrollFile", "TIN", "SSSNumber", "PagibigNumber", "Signatory1", "Signatory2", "Signatory3", "Signatory4",
     "Signatory5", "Signatory6", "Signatory7", "RemittanceMode", "Signatory9", "Company",
 ]
+# The values after P30 are printed only: no procedure, select or scope filter reads them. A template that
+# prints one names them too.
+PRINTED = ["EmployerPhilHealth"]
+EMPLOYER_PHILHEALTH = 31
 
 PAGES = {
     # size, orientation -> (size name, landscape, printable width with 24-point margins)
@@ -303,7 +307,21 @@ def form(select, columns, order, body, body_height, page="letter", font=7.5, sco
             "bands": {"detail": {"height": y + body_height, "items": items}, "pageFooter": page_footer(width)}}
 
 
+def printed_values_used(node):
+    """The highest printed-only value (from 31) that an item or band of the template shows by, 30 if none."""
+    if isinstance(node, dict):
+        own = node.get("param") if isinstance(node.get("param"), int) else 0
+        return max([own, len(PARAMETERS)] + [printed_values_used(v) for v in node.values()])
+    if isinstance(node, list):
+        return max([len(PARAMETERS)] + [printed_values_used(v) for v in node])
+    return len(PARAMETERS)
+
+
 def write(folder, name, template):
+    last = printed_values_used(template.get("bands", {})) if "bands" in template else len(PARAMETERS)
+    last = max(last, printed_values_used(template.get("groups", [])))
+    if last > len(PARAMETERS):
+        template = dict(template, parameters=PARAMETERS + PRINTED[:last - len(PARAMETERS)])
     path = os.path.join(folder, name)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(template, f, indent=1, ensure_ascii=False)

@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/files/fixedline.h"
 #include "platform/files/philhealthlines.h"
+#include "platform/reporting/reportquery.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -96,7 +97,7 @@ QString frmPBRDateEntry::parameter(int n) const
 QStringList frmPBRDateEntry::parameters() const
 {
     QStringList values;
-    for (int n = 1; n <= 30; ++n)
+    for (int n = 1; n <= reporting::kReportValues; ++n)
         values << parameter(n);
     return values;
 }

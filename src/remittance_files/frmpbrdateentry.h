@@ -17,9 +17,9 @@ class DateBox;
 class FormHost;
 } // namespace ui
 
-// "PBR Date and Number Entry": the quarterly PhilHealth remittance. The report dialog hands it the 30
-// report parameters (Parameter4 the quarter) and Mode (1 the diskette, otherwise the three reports) and
-// shows it, modeless. Each month of the quarter has its report date (the month's end at first) and its
+// "PBR Date and Number Entry": the quarterly PhilHealth remittance. The report dialog hands it the
+// report values (Parameter4 the quarter, Parameter31 the employer's PhilHealth number) and Mode (1 the
+// diskette, otherwise the three reports) and shows it, modeless. Each month of the quarter has its report date (the month's end at first) and its
 // O.R. number, looked up from the month's "302" receipt; the report commands give their templates the ID
 // type, the O.R. numbers and the remittance dates in Parameter24..30; "Diskette" writes the RF-1 file.
 class frmPBRDateEntry : public ui::Form {

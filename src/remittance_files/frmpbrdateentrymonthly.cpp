@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/files/fixedline.h"
 #include "platform/files/philhealthlines.h"
+#include "platform/reporting/reportquery.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -89,7 +90,7 @@ QString frmPBRDateEntry_Monthly::parameter(int n) const
 QStringList frmPBRDateEntry_Monthly::parameters() const
 {
     QStringList values;
-    for (int n = 1; n <= 30; ++n)
+    for (int n = 1; n <= reporting::kReportValues; ++n)
         values << parameter(n);
     return values;
 }

@@ -15,9 +15,9 @@ class DateBox;
 class FormHost;
 } // namespace ui
 
-// "PBR Date & Number Entry": the monthly PhilHealth remittance. The report dialog hands it the 30
-// report parameters and Mode (1 the diskette, otherwise the three reports) and shows it, modeless.
-// The report buttons give their templates the O.R. number in Parameter25 and the remittance date in
+// "PBR Date & Number Entry": the monthly PhilHealth remittance. The report dialog hands it the
+// report values (Parameter31 the employer's PhilHealth number) and Mode (1 the diskette, otherwise the
+// three reports) and shows it, modeless. The report buttons give their templates the O.R. number in Parameter25 and the remittance date in
 // Parameter28; "Diskette" writes the monthly RF-1 file.
 class frmPBRDateEntry_Monthly : public ui::Form {
     Q_OBJECT

@@ -18,7 +18,7 @@ struct PhilHealthRoutines {
 
 PhilHealthRoutines &philHealthRoutines();
 
-// Opens a template of the PhilHealth forms by its file name with the 30 values; false when it failed.
+// Opens a template of the PhilHealth forms by its file name with the report values; false when it failed.
 bool openPhilHealthReport(const QString &templateFile, const QStringList &values, const QString &caption);
 
 // The end of a diskette command, its lines in the disk text: the viewer "PHIC Diskette Remittance",

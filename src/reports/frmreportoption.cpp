@@ -650,7 +650,7 @@ void frmReportOption::cmdOK_Click()
             if (!host())
                 return;
             ui::FormProperties &form = host()->properties(prep.handOverForm);
-            for (int n = 1; n <= 30; ++n)
+            for (int n = 1; n <= reporting::kReportValues; ++n)
                 form.set(QStringLiteral("Parameter%1").arg(n), m_p[n]);
             form.set(QStringLiteral("Mode"), prep.handOverMode);
             host()->show(prep.handOverForm);
@@ -684,7 +684,7 @@ void frmReportOption::runCommonStage(bool groupTree)
     applyRightsMarker(m_p, core::flagIsOne(gPayrollSetup->FilterReportByUserSettings()), gHasReportGroupO);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const QString path = QDir(m_reportFolder).filePath(m_reportFile);
-    if (!routines().openAndShow(path, m_p.values, groupTree, m_reportTitle))
+    if (!routines().openAndShow(path, m_p.reportValues(), groupTree, m_reportTitle))
         return;
     const std::shared_ptr<reporting::ReportDocument> report = routines().currentReport();
     // The workbook that a Yes in the viewer writes.

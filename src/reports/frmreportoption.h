@@ -47,7 +47,7 @@ struct ReportRoutines {
 };
 
 // The report options dialog: the caller sets ReportCode (and DateFrom, DateTo for 120 and 121) and
-// shows it; the scopes of the report, then "Print/View" fills the 30 report parameters, prepares the
+// shows it; the scopes of the report, then "Print/View" fills the report values, prepares the
 // report and shows it in a viewer.
 class frmReportOption : public ui::Form {
     Q_OBJECT

@@ -79,13 +79,14 @@ bool fromTo(ReportParameters &p, Preparation &prep)
     return true;
 }
 
+// The employer's numbers that the government forms print. The PhilHealth number is P31 for every code
+// (fillDefaults): P10 is the section chosen, which the forms' scope filters read.
 void employerNumbers(ReportParameters &p, const ReportProfile &profile)
 {
     p[6] = profile.contactNumber1;
     p[7] = profile.gsis;
     p[8] = profile.pagibig;
     p[9] = profile.tin;
-    p[10] = profile.phic;
 }
 
 using FamilyFunction = void (*)(int code, ReportParameters &p, const QString &title, const DialogChoices &choices,
@@ -431,6 +432,7 @@ void fillDefaults(ReportParameters &p, const QString &reportTitle, const DialogC
     p[28] = choices.remittance;
     p[29] = profile.signatory9;
     p[30] = profile.companyCode;
+    p[reporting::kEmployerPhilHealthValue] = profile.phic;
     p[3] = p[3] + QStringLiteral(" for ")
            + (choices.groupDescription.isEmpty() ? QStringLiteral("ALL") : choices.groupDescription)
            + QStringLiteral(" EMPLOYEES");
@@ -456,7 +458,7 @@ Preparation prepareReport(int code, ReportParameters &p, const QString &reportTi
         p[7] = profile.gsis;
         p[8] = profile.pagibig;
         p[9] = QString(profile.tin).remove(QLatin1Char('-'));
-        p[10] = QString(profile.phic).remove(QLatin1Char('-'));
+        p[reporting::kEmployerPhilHealthValue] = QString(profile.phic).remove(QLatin1Char('-'));
     }
     return prep;
 }

@@ -1,18 +1,32 @@
 #pragma once
 
+#include "platform/reporting/reportquery.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// The 30 report parameters P1..P30 that every template of the report dialog receives, in order.
+// The report values that every template of the report dialog receives, in order: P1..P30 in `values`
+// (the procedures' arguments, the slots that selects and scope filters read) and the printed-only values
+// from P31 in `printed` (see reporting::kReportArguments).
 struct ReportParameters {
-    QStringList values = QStringList(30);
+    QStringList values = QStringList(reporting::kReportArguments);
+    QStringList printed = QStringList(reporting::kReportValues - reporting::kReportArguments);
 
-    QString &operator[](int n) { return values[n - 1]; }       // 1-based, as P1..P30
-    const QString &operator[](int n) const { return values[n - 1]; }
-    void clear() { values = QStringList(30); }
+    // 1-based, as P1..P31.
+    QString &operator[](int n)
+    {
+        return n <= reporting::kReportArguments ? values[n - 1] : printed[n - 1 - reporting::kReportArguments];
+    }
+    const QString &operator[](int n) const
+    {
+        return n <= reporting::kReportArguments ? values[n - 1] : printed[n - 1 - reporting::kReportArguments];
+    }
+    // All of them, as a template is opened with them.
+    QStringList reportValues() const { return values + printed; }
+    void clear() { *this = ReportParameters(); }
 };
 
 // What the dialog holds when OK is pressed.
@@ -37,8 +51,9 @@ struct ReportProfile {
     QString clientType, isMultipleCompany, viewUcpbBankReport;
 };
 
-// The defaults of every press of OK: P1..P3 and P9..P30 (P4..P8 keep what they held). P3 is the
-// title line: the title, " for ", the group description or "ALL", " EMPLOYEES".
+// The defaults of every press of OK: P1..P3 and P9..P31 (P4..P8 keep what they held). P3 is the
+// title line: the title, " for ", the group description or "ALL", " EMPLOYEES". P10 is the section
+// chosen and P31 the employer's PhilHealth number.
 void fillDefaults(ReportParameters &p, const QString &reportTitle, const DialogChoices &choices, const ReportProfile &profile);
 
 // What a code's preparation decided beside the parameters.

@@ -3,6 +3,7 @@
 // Parameter24..30, and the diskette command's lines (site variant "7" closing with the signatory).
 
 #include "platform/db/signature.h"
+#include "platform/reporting/reportquery.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "remittance_files/fixturerows.h"
@@ -69,7 +70,7 @@ class FrmPBRDateEntryTest : public QObject {
     {
         m_host->unload(m_name);
         ui::FormProperties &p = m_host->properties(m_name);
-        for (int n = 1; n <= 30; ++n)
+        for (int n = 1; n <= reporting::kReportValues; ++n)
             p.set(QStringLiteral("Parameter%1").arg(n), QStringLiteral("v%1").arg(n));
         p.set(QStringLiteral("Parameter4"), quarter);
         p.set(QStringLiteral("Parameter15"), from);
@@ -168,6 +169,7 @@ private slots:
         QCOMPARE(v.at(2 + 27), QStringLiteral("02/10/2025")); // the receipt's remittance date
         QCOMPARE(v.at(2 + 28), QStringLiteral("02/28/2025")); // no remittance date: the report date
         QCOMPARE(v.at(2 + 29), QStringLiteral("03/31/2025"));
+        QCOMPARE(v.at(2 + 30), QStringLiteral("v31"));        // the employer's PhilHealth number
         // A report date changed to one without a receipt empties its number.
         m_calls->script(QStringLiteral("remittance.orOfMonth"), db::Rowset({col("ORNum"), col("RemittanceDate", ColumnType::Date)}));
         reportDate(0)->setDate(QDate(2025, 1, 30));

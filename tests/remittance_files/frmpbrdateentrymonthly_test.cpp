@@ -3,6 +3,7 @@
 // the diskette command: the lines in the disk text, the viewer, No writes nothing, Yes names the file.
 
 #include "platform/db/signature.h"
+#include "platform/reporting/reportquery.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "remittance_files/frmpbrdateentrymonthly.h"
@@ -68,7 +69,7 @@ class FrmPBRDateEntryMonthlyTest : public QObject {
     {
         m_host->unload(m_name);
         ui::FormProperties &p = m_host->properties(m_name);
-        for (int n = 1; n <= 30; ++n)
+        for (int n = 1; n <= reporting::kReportValues; ++n)
             p.set(QStringLiteral("Parameter%1").arg(n), QStringLiteral("v%1").arg(n));
         p.set(QStringLiteral("Parameter15"), QStringLiteral("03/01/2025"));
         p.set(QStringLiteral("Parameter16"), QStringLiteral("03/31/2025"));
@@ -144,6 +145,7 @@ private slots:
         QCOMPARE(m_opened.at(0).values.at(27), QStringLiteral("04/10/2025"));
         QCOMPARE(m_opened.at(1).values.at(27), QStringLiteral("04/11/2025"));
         QCOMPARE(m_opened.at(0).values.at(0), QStringLiteral("v1"));
+        QCOMPARE(m_opened.at(0).values.at(30), QStringLiteral("v31")); // the employer's PhilHealth number
         QCOMPARE(m_opened.at(2).caption, QStringLiteral("Medicare M5-Summary Report"));
         QVERIFY(m_host->isLoaded(m_name));
     }

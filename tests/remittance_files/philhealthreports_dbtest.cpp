@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/reporting/reportdocument.h"
+#include "platform/reporting/reportquery.h"
 #include "remittance_files/fixturerows.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
@@ -220,8 +221,8 @@ private slots:
     {
         QFETCH(QString, name);
         const FixtureCase input = readFixtureCase(caseFolder(name));
-        QStringList values(30);
-        for (int n = 1; n <= 30; ++n)
+        QStringList values(reporting::kReportValues);
+        for (int n = 1; n <= reporting::kReportValues; ++n)
             values[n - 1] = input.params.value(QStringLiteral("P%1").arg(n));
         const auto doc = reporting::ReportDocument::open(
             d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + input.params.value(QStringLiteral("template")), values,

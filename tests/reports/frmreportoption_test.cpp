@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         const OpenCall &call = m_opened.at(0);
         QCOMPARE(call.path, QStringLiteral("/opt/quorvel/REPORTS/PAYSLIP.RPT"));
-        QCOMPARE(call.values.size(), 30);
+        QCOMPARE(call.values.size(), 31);
         QCOMPARE(call.caption, QStringLiteral("Pay Slip"));
         QVERIFY(call.groupTree);
         QCOMPARE(call.values.at(0), QStringLiteral("ST. JUDE'S MEDICAL CENTER"));
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(call.values.at(13), QStringLiteral("R"));
         QCOMPARE(call.values.at(14), QStringLiteral("03/15/2025"));
         QCOMPARE(call.values.at(20), QStringLiteral("MARIA O'HARA"));
-        QCOMPARE(m_generated.at(0), call.values);
+        QCOMPARE(m_generated.at(0), call.values.mid(0, 30));
         // The 13th-month payslips: the special payroll as the source of the data.
         open(85);
         form()->cmdOK_Click();
@@ -354,7 +354,8 @@ private slots:
         const ui::FormProperties &quarterly = m_host->properties("frmPBRDateEntry");
         QCOMPARE(quarterly.value("Mode").toInt(), 1);
         QCOMPARE(quarterly.text("Parameter4"), QStringLiteral("1"));
-        QCOMPARE(quarterly.text("Parameter10"), QStringLiteral("12-000000001-2"));
+        QCOMPARE(quarterly.text("Parameter10"), QString()); // the section: none chosen
+        QCOMPARE(quarterly.text("Parameter31"), QStringLiteral("12-000000001-2"));
         QCOMPARE(quarterly.text("Parameter23"), QStringLiteral("DR. JOSE RIZAL"));
         QCOMPARE(quarterly.text("Parameter30"), QString());
         QVERIFY(!m_host->isLoaded("frmPBRDateEntry_Monthly"));

@@ -1,5 +1,5 @@
 // Every report of the catalogue opened the way the report dialog opens it (defaults, the code's
-// preparation, the prepared payroll data where the code asks for it, the template with the 30 values)
+// preparation, the prepared payroll data where the code asks for it, the template with the report values)
 // on an empty database, for a single-company and a multi-company site and with and without a date
 // range; and the templates that other windows open, with their short parameter lists.
 // Then one small hospital (two departments, bank and cash, a held salary, a processed half, two
@@ -19,6 +19,8 @@
 #include "support/testdatabase.h"
 
 #include <QtTest>
+
+#include <QScopeGuard>
 
 using core::Decimal;
 using namespace reporting;
@@ -72,6 +74,8 @@ ReportProfile profile(bool multiCompany)
     p.companyAddress = QStringLiteral("12 Rizal St.");
     p.tin = QStringLiteral("123-456-789-000");
     p.gsis = QStringLiteral("03-1234567-8");
+    // Every real hospital has its PhilHealth number in the profile.
+    p.phic = QStringLiteral("12-000000001-2");
     p.payrollDate = QStringLiteral("03/15/2025");
     p.isFirstHalf = QStringLiteral("True");
     p.processBonus = QStringLiteral("0");
@@ -136,7 +140,7 @@ class ReportCatalogueDbTest : public QObject {
         }
         const QString file = prep.reportFile.isEmpty() ? row->templateFile.toString() : prep.reportFile;
         try {
-            doc = ReportDocument::open(d(), source(file), p.values, context(prof.companyCode));
+            doc = ReportDocument::open(d(), source(file), p.reportValues(), context(prof.companyCode));
             QVERIFY2(doc->pageCount() >= 1, qPrintable(file));
             QVERIFY2(doc->textDump().contains(QStringLiteral("Page 1 of")), qPrintable(file));
         } catch (const ReportError &e) {
@@ -497,6 +501,59 @@ private slots:
         QVERIFY(part2);
         QCOMPARE(part2->rows().size(), 1);
         QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // The quarterly and annual government forms, with the employer's PhilHealth number in the profile and
+    // a section chosen: each section's employees are there and no others, and the employer's numbers
+    // print as without a section.
+    void governmentFormsOfASection_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("printed");
+        const QStringList all{"TIN:", "123-456-789-000", "PhilHealth No.:", "12-000000001-2"};
+        QTest::newRow("21 SSS quarterly") << 21 << "01/01/2025" << "03/31/2025" << all;
+        QTest::newRow("51 alphalist") << 51 << "01/01/2025" << "12/31/2025" << all;
+        QTest::newRow("145 alphalist part 1") << 145 << "01/01/2025" << "12/31/2025" << all;
+        QTest::newRow("53 2316") << 53 << "01/01/2025" << "12/31/2025" << QStringList{"123-456-789-000"};
+    }
+
+    void governmentFormsOfASection()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, printed);
+        loadFixture();
+        auto employees = [](const std::shared_ptr<ReportDocument> &doc) {
+            QStringList out;
+            for (int r = 0; doc && r < doc->rows().size(); ++r)
+                out << doc->rows().text(r, QStringLiteral("Empnum"));
+            return out;
+        };
+        const auto everyone = openCode(code, choices(from, to), false);
+        QVERIFY(everyone);
+        const QStringList all = employees(everyone);
+        QVERIFY(all.contains(QStringLiteral("E1")));
+        exec(QStringLiteral("UPDATE tbcMaster SET SectionCode = CASE WHEN Empnum IN ('E1', 'E2') THEN 'OPD' ELSE 'ICU' END"));
+        // The other cases read the employees without a section.
+        const auto noSections = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcMaster SET SectionCode = ''")); });
+        const QMap<QString, QStringList> members{{QStringLiteral("OPD"), {"E1", "E2"}}, {QStringLiteral("ICU"), {"E3", "E4"}}};
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            DialogChoices chosen = choices(from, to);
+            chosen.section = it.key();
+            const auto section = openCode(code, chosen, false);
+            QVERIFY(section);
+            QStringList expected;
+            for (const QString &e : all)
+                if (it.value().contains(e))
+                    expected << e;
+            QCOMPARE(employees(section), expected);
+            const QString dump = section->textDump();
+            for (const QString &text : printed)
+                QVERIFY2(dump.contains(text), qPrintable(it.key() + QStringLiteral(": ") + text));
+        }
     }
 
     // The loan ledger: the procedure's rows (opening, posted by date, the open period last) and the

@@ -228,8 +228,9 @@ private slots:
         QCOMPARE(multi[30], QStringLiteral("HOSP2"));
         // SSS quarterly: quarter and employer numbers.
         const ReportParameters q = run(23, "", "", profile());
-        QCOMPARE(q.values.mid(3, 7), (QStringList{"3", "01/15/2025", "(032) 255-0000", "03-1234567-8", "2000-1111-2222",
-                                                  "123-456-789", "01-000000001-2"}));
+        QCOMPARE(q.values.mid(3, 6), (QStringList{"3", "01/15/2025", "(032) 255-0000", "03-1234567-8", "2000-1111-2222",
+                                                  "123-456-789"}));
+        QCOMPARE(q[31], QStringLiteral("01-000000001-2"));
         // Payroll file 602: the NHMFC templates.
         DialogChoices nhmfc;
         nhmfc.payrollFile = QStringLiteral("602");
@@ -295,6 +296,37 @@ private slots:
         QCOMPARE(multiMonthly[30], QStringLiteral("02"));
         QCOMPARE(multiMonthly[22], QStringLiteral("S2"));
         QCOMPARE(run(169, "02/01/2025", "02/28/2025", profile())[23], QStringLiteral("S3"));
+    }
+
+    // The codes that print the employer's numbers: the section chosen stays in P10, where the scope
+    // filters read it, and the PhilHealth number is P31 (without its dashes on the monthly remittance 141,
+    // like its TIN).
+    void employerNumbersLeaveTheSection_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("tin");
+        QTest::addColumn<QString>("phic");
+        const QList<int> codes{21, 22, 23, 24, 26, 27, 28, 29, 41, 42, 43, 44, 51, 52, 53, 101, 145, 146, 168, 169};
+        for (int code : codes)
+            QTest::newRow(QByteArray::number(code).constData()) << code << "123-456-789" << "01-000000001-2";
+        QTest::newRow("141") << 141 << "123456789" << "010000000012";
+    }
+
+    void employerNumbersLeaveTheSection()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, tin);
+        QFETCH(QString, phic);
+        DialogChoices chosen;
+        chosen.section = QStringLiteral("OPD");
+        const ReportParameters p = run(code, "01/01/2025", "12/31/2025", profile(), nullptr, chosen);
+        QCOMPARE(p[10], QStringLiteral("OPD"));
+        QCOMPARE(p[9], tin);
+        QCOMPARE(p[31], phic);
+        QCOMPARE(p.reportValues().size(), 31);
+        QCOMPARE(p.reportValues().mid(0, 30), p.values);
+        // No section chosen: P10 is empty, whatever the profile holds.
+        QCOMPARE(run(code, "01/01/2025", "12/31/2025")[10], QString());
     }
 
     void fileNames_data()

@@ -37,7 +37,7 @@ QVariant boundValue(const QString &name, const QStringList &values, const Report
     if (name.size() >= 2 && name.at(0) == QLatin1Char('P')) {
         bool ok = false;
         const int n = QStringView(name).mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 30)
+        if (ok && n >= 1 && n <= kReportArguments)
             return parameterValue(values, n);
     }
     const QDate from = dateOf(parameterValue(values, 15), c.currentPayrollDate);
@@ -197,7 +197,7 @@ db::Rowset readRows(db::Calls &calls, const ReportTemplate &t, const QStringList
     try {
         if (!t.source.procedure.isEmpty()) {
             db::Values args;
-            for (int n = 1; n <= 30; ++n)
+            for (int n = 1; n <= kReportArguments; ++n)
                 args << parameterValue(values, n);
             db::Transaction tx(calls);
             calls.exec(t.source.procedure, args);

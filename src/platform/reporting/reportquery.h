@@ -30,6 +30,17 @@ struct PreparedQuery {
     QList<db::Column> columns;
 };
 
+// A caller's values of a template. P1..P30 are what a template's procedure receives and its select binds
+// (:P1..:P30); the scope filters read P10 (section), P11 (employee), P12 (status), P13 (department), P14
+// (group), P17 (payroll file), P28 (remittance mode) and P30 (company), and nothing else may be put in them
+// for a template with that scope. The values after P30 are printed only; a template names them in its
+// parameters like the others.
+inline constexpr int kReportArguments = 30;
+// The employer's PhilHealth number as the forms print it.
+inline constexpr int kEmployerPhilHealthValue = 31;
+// How many values the report dialog and the PhilHealth forms hand a template.
+inline constexpr int kReportValues = 31;
+
 // The value of parameter n (1-based) of a caller's list: "" beyond the list.
 QString parameterValue(const QStringList &values, int n);
 
