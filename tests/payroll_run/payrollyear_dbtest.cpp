@@ -104,6 +104,9 @@ class PayrollYearDbTest : public QObject {
         QCOMPARE(demo.payrollDate, QDate(kYear, 1, 15));
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusSecondDate = ? WHERE Code = '01'"),
                     {QDate(kYear, 12, 15)});
+        // The job orders are paid from the special-project sheet, which this year does not fill in
+        // again half after half: they stay out of the run.
+        d().execute(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1 WHERE Empnum LIKE 'C%'"));
         if (twoCompanies) {
             // The site becomes one of two companies: every other employee moves to the annex, company
             // 02, whose profile starts as a copy of the first one; the rows of the single company
