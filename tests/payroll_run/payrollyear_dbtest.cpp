@@ -346,12 +346,9 @@ class PayrollYearDbTest : public QObject {
         }
     }
 
-    // The data entry of a new half for the daily-paid: the days of the year's first half again (a
-    // job order's under its casual date, the month before).
+    // The data entry of a new half for the daily-paid: the days of the year's first half again.
     void enterDays(const QDate &half)
     {
-        const QDate casual = half.day() == 15 ? QDate(half.year(), half.month(), 1).addMonths(-1).addDays(14)
-                                              : QDate(half.year(), half.month(), 1).addDays(-1);
         const QStringList names{QStringLiteral("Source"), QStringLiteral("RowNum"), QStringLiteral("Flag"),
                                 QStringLiteral("EncodedBy"), QStringLiteral("Code"), QStringLiteral("DepartmentCode"),
                                 QStringLiteral("Rate"), QStringLiteral("AmountDay"), QStringLiteral("AmountHour"),
@@ -360,12 +357,11 @@ class PayrollYearDbTest : public QObject {
         for (const QString &name : names)
             sourceNames << QStringLiteral("b.") + name;
         d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, %1) SELECT "
-                                   "b.Empnum, CASE WHEN b.Empnum LIKE 'C%' THEN ? ELSE ? END, CASE WHEN b.Empnum LIKE 'C%' "
-                                   "THEN ? ELSE ? END, %2 FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum "
-                                   "WHERE m.SalarySchemeCode = 'D' AND b.Source IN ('E', 'S') AND b.PayrollDate = (SELECT "
-                                   "MIN(f.PayrollDate) FROM tbpWorkpay_Buffer f WHERE f.Empnum = b.Empnum)")
+                                   "b.Empnum, ?, ?, %2 FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum "
+                                   "WHERE m.SalarySchemeCode = 'D' AND b.Empnum NOT LIKE 'C%' AND b.Source IN ('E', 'S') "
+                                   "AND b.PayrollDate = ?")
                         .arg(names.join(QStringLiteral(", ")), sourceNames.join(QStringLiteral(", "))),
-                    {casual, half, casual, half});
+                    {half, half, QDate(kYear, 1, 15)});
     }
 
     // The net pays of a half below the minimum, each with its lines: what a refused accumulation met.
