@@ -15,6 +15,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/periodguard.h"
 #include "session/periodlock.h"
+#include "session/periodsteps.h"
 #include "session/sessionstate.h"
 #include "session/yearend.h"
 
@@ -61,21 +62,10 @@ void accumulate()
                != ui::vbYes)
         return;
 
-    const db::Values args{date, profile.firstHalfActive() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
-                          profile.ProcessBonus, profile.BonusSecondDate};
-    db::Values firstPart = args;
-    if (isMultipleCompanySite())
-        firstPart << gCompanyCode;
     {
         const WaitCursor wait;
-        const auto lock = TakeActionLock(QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
-        db::Transaction tx(db::calls());
-        db::calls().exec(QStringLiteral("sp_Accumulation"), firstPart);
-        db::calls().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-        tx.commit();
+        AccumulateActiveHalf();
     }
-    // The database has marked the half accumulated: the reload shows it in the status bar.
-    profile.RefreshCompany();
     ui::ShowMessage(QStringLiteral("Data for ") + date + QStringLiteral(" has been successfully accumulated."),
                     ui::vbOKOnly, kPeriodTitle);
 }

@@ -16,6 +16,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/periodguard.h"
 #include "session/periodlock.h"
+#include "session/periodsteps.h"
 #include "session/sessionstate.h"
 
 #include <QMetaObject>
@@ -115,28 +116,10 @@ bool thirteenthMonthWindow(const clsCompanySetup &profile)
 // active half (both halves of a monthly period) processed, and not accumulated any more.
 void processThirteenthMonth(bool initialise)
 {
-    clsCompanySetup &profile = *gCompanySetup;
-    profile.RefreshCompany();
-    const bool monthly = profile.monthlyPeriod();
-    const QString half = monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
-                                                                                      : QStringLiteral("S"));
-    const QString company = sessionCompanyKey();
-    db::Values processArgs{profile.GetCurrentPayrollDate()};
-    if (isMultipleCompanySite())
-        processArgs << gCompanyCode;
     {
         const WaitCursor wait;
-        const auto lock = TakeActionLock(QStringLiteral("13TH"), QStringLiteral("13th month processing"));
-        db::Transaction tx(db::calls());
-        if (initialise && core::flagIsOne(gPayrollSetup->IncludeProjected13months()))
-            db::calls().exec(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
-        db::calls().exec(QStringLiteral("sp_Process13thMonth"), processArgs);
-        // A monthly period keeps its accumulated flags as they are.
-        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                         {company, half, QString(), QStringLiteral("1"), monthly ? QString() : QStringLiteral("0")});
-        tx.commit();
+        ProcessThirteenthMonthPay(initialise);
     }
-    profile.RefreshCompany();
     ui::ShowMessage(QStringLiteral("Processing of 13th Month Pay has been successfully completed."), ui::vbInformation,
                     kThirteenthTitle);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
+#include "session/periodsteps.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,19 +75,9 @@ void frmSetCurrentHalf::cmdAccept_Click()
     }
 
     try {
-        db::Transaction tx(db::calls());
-        profile.RefreshCompany();
-        profile.IsFirstHalf = firstHalf ? QStringLiteral("1") : QStringLiteral("0");
-        profile.AttendanceDate = firstHalf ? profile.PayrollDate : profile.PayrollDate2;
-        profile.SaveCompanyProfile();
-        db::calls().exec(QStringLiteral("sp_UpdateComputeStatus"), {firstHalf ? 1 : 0});
-        tx.commit();
+        SaveActiveHalf(firstHalf);
     } catch (const std::exception &error) {
-        // Rolled back: the record goes back to what is stored, and the status bar with it.
-        try {
-            profile.RefreshCompany();
-        } catch (...) {
-        }
+        // Rolled back, the record reloaded as stored.
         ShowCallError(error);
         return;
     }

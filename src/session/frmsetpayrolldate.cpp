@@ -11,6 +11,7 @@
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "session/newperiod.h"
+#include "session/periodsteps.h"
 #include "session/yearend.h"
 
 #include <QCheckBox>
@@ -261,17 +262,10 @@ void frmSetPayrollDate::cmdAccept_Click()
 bool frmSetPayrollDate::setNewPeriod(const QDate &newFirst, const QDate &newSecond)
 {
     try {
-        db::Transaction tx(db::calls());
-        db::calls().exec(QStringLiteral("sp_SetPayrollDate"));
-        applyNewPeriod(newFirst, newSecond, false);
-        tx.commit();
+        SaveNewPayrollDate(newFirst, newSecond);
         return true;
     } catch (const std::exception &error) {
-        // Rolled back: nothing changed; the record and the status bar go back to what is stored.
-        try {
-            gCompanySetup->RefreshCompany();
-        } catch (...) {
-        }
+        // Rolled back: nothing changed; the record and the status bar are reloaded as stored.
         ShowCallError(error);
         return false;
     }

@@ -30,8 +30,9 @@ QString chooseFolder(QWidget *parent)
     return QFileDialog::getExistingDirectory(parent, QStringLiteral("Folder for the backup copy"));
 }
 
-// The year end's database work, in one transaction under the year-end lock.
-void closeYear(const YearEndRequest &request)
+} // namespace
+
+void CloseYearAndOpenNext(const QString &payrollDate, const QDate &newFirst, const QDate &newSecond)
 {
     const auto lock = TakeActionLock(QStringLiteral("YEAREND"), QStringLiteral("Year-End procedure"));
     db::Transaction tx(db::calls());
@@ -39,12 +40,10 @@ void closeYear(const YearEndRequest &request)
     if (db::Db *database = RunDatabase(); database && database->isPostgres())
         database->execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
     db::calls().exec(QStringLiteral("sp_SetPayrollDate"));
-    db::calls().exec(QStringLiteral("sp_YearEndProcedure"), {request.payrollDate});
-    applyNewPeriod(request.newFirst, request.newSecond, true);
+    db::calls().exec(QStringLiteral("sp_YearEndProcedure"), {payrollDate});
+    applyNewPeriod(newFirst, newSecond, true);
     tx.commit();
 }
-
-} // namespace
 
 void setBackupFolderChooser(BackupFolderChooser chooser)
 {
@@ -88,7 +87,7 @@ YearEndResult RunYearEnd(const YearEndRequest &request)
 
     ui::ShowProgressWindow(request.window, kProgressText, true);
     try {
-        closeYear(request);
+        CloseYearAndOpenNext(request.payrollDate, request.newFirst, request.newSecond);
     } catch (const std::exception &error) {
         // Rolled back: the record and the status bar go back to what is stored.
         try {

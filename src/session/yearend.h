@@ -33,6 +33,11 @@ enum class YearEndResult {
 
 YearEndResult RunYearEnd(const YearEndRequest &request);
 
+// Step 3 on its own, without a window or a question: closes the year of `payrollDate` (the
+// profile's PayrollDate as loaded) and opens the new year's first period. Throws on a refusal or an
+// error, everything rolled back; the caller reloads the profile then.
+void CloseYearAndOpenNext(const QString &payrollDate, const QDate &newFirst, const QDate &newSecond);
+
 // Step 1 on its own: asks whether to copy the databases and, on Yes, into which folder, and reports
 // where the copy went or why it failed. Does nothing when the calls of this thread are no database.
 void OfferYearEndBackup(QWidget *parent, const QString &title);

@@ -1,0 +1,98 @@
+#include "session/periodsteps.h"
+
+#include "core/flags.h"
+#include "platform/db/calls.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/newperiod.h"
+#include "session/periodlock.h"
+#include "session/sessionstate.h"
+
+namespace {
+
+// The profile reloaded after a step that failed: the record and the status bar go back to what is
+// stored. A second failure here must not hide the first one.
+void reloadAfterFailure()
+{
+    try {
+        gCompanySetup->RefreshCompany();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void AccumulateActiveHalf()
+{
+    clsCompanySetup &profile = *gCompanySetup;
+    const QString date = profile.GetCurrentPayrollDateByPass();
+    const db::Values args{date, profile.firstHalfActive() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                          profile.ProcessBonus, profile.BonusSecondDate};
+    db::Values firstPart = args;
+    if (isMultipleCompanySite())
+        firstPart << gCompanyCode;
+    {
+        const auto lock = TakeActionLock(QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
+        db::Transaction tx(db::calls());
+        db::calls().exec(QStringLiteral("sp_Accumulation"), firstPart);
+        db::calls().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+        tx.commit();
+    }
+    // The database has marked the half accumulated: the reload shows it in the status bar.
+    profile.RefreshCompany();
+}
+
+void SaveActiveHalf(bool firstHalf)
+{
+    clsCompanySetup &profile = *gCompanySetup;
+    try {
+        db::Transaction tx(db::calls());
+        profile.RefreshCompany();
+        profile.IsFirstHalf = firstHalf ? QStringLiteral("1") : QStringLiteral("0");
+        profile.AttendanceDate = firstHalf ? profile.PayrollDate : profile.PayrollDate2;
+        profile.SaveCompanyProfile();
+        db::calls().exec(QStringLiteral("sp_UpdateComputeStatus"), {firstHalf ? 1 : 0});
+        tx.commit();
+    } catch (...) {
+        reloadAfterFailure();
+        throw;
+    }
+    profile.RefreshCompany();
+}
+
+void SaveNewPayrollDate(const QDate &newFirst, const QDate &newSecond)
+{
+    try {
+        db::Transaction tx(db::calls());
+        db::calls().exec(QStringLiteral("sp_SetPayrollDate"));
+        applyNewPeriod(newFirst, newSecond, false);
+        tx.commit();
+    } catch (...) {
+        reloadAfterFailure();
+        throw;
+    }
+}
+
+void ProcessThirteenthMonthPay(bool initialise)
+{
+    clsCompanySetup &profile = *gCompanySetup;
+    profile.RefreshCompany();
+    const bool monthly = profile.monthlyPeriod();
+    const QString half = monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
+                                                                                      : QStringLiteral("S"));
+    db::Values processArgs{profile.GetCurrentPayrollDate()};
+    if (isMultipleCompanySite())
+        processArgs << gCompanyCode;
+    {
+        const auto lock = TakeActionLock(QStringLiteral("13TH"), QStringLiteral("13th month processing"));
+        db::Transaction tx(db::calls());
+        if (initialise && core::flagIsOne(gPayrollSetup->IncludeProjected13months()))
+            db::calls().exec(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
+        db::calls().exec(QStringLiteral("sp_Process13thMonth"), processArgs);
+        // A monthly period keeps its accumulated flags as they are.
+        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"), {sessionCompanyKey(), half, QString(), QStringLiteral("1"),
+                                                                monthly ? QString() : QStringLiteral("0")});
+        tx.commit();
+    }
+    profile.RefreshCompany();
+}
