@@ -105,8 +105,8 @@ class PayrollYearDbTest : public QObject {
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusSecondDate = ? WHERE Code = '01'"),
                     {QDate(kYear, 12, 15)});
         // The job orders are paid from the special-project sheet, which this year does not fill in
-        // again half after half: they stay out of the run.
-        d().execute(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1 WHERE Empnum LIKE 'C%'"));
+        // again half after half: their contracts have ended, so the run leaves them out.
+        d().execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '4' WHERE Empnum LIKE 'C%'"));
         if (twoCompanies) {
             // The site becomes one of two companies: every other employee moves to the annex, company
             // 02, whose profile starts as a copy of the first one; the rows of the single company
@@ -149,7 +149,7 @@ class PayrollYearDbTest : public QObject {
     QStringList steadyEmployees(const QStringList &changed)
     {
         const Rowset r = query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE DateResigned IS NULL AND DateEmployed < ? "
-                                              "AND ComputeTax = 1 AND ComputeSkip <> 1 AND TaxStatus <> 'MWE' "
+                                              "AND ComputeTax = 1 AND ComputeSkip <> 1 AND TaxStatus <> 'MWE' AND EmployeeStatusCode = '1' "
                                               "AND COALESCE(NextRate, 0) = 0 ORDER BY Empnum"),
                                {QDate(kYear, 1, 1)}, {col("Empnum")});
         QStringList out;
@@ -440,8 +440,9 @@ class PayrollYearDbTest : public QObject {
             QCOMPARE(*core::parseDateText(gCompanySetup->PayrollDate), QDate(kYear + 1, 1, 15));
         }
 
-        // The resigned employee is paid up to the final pay and no longer.
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = ? AND PeriodDate > ?"),
+        // The resigned employee is paid by the run up to the final pay and no longer.
+        // (The prorated 13th month of December's special payroll is hers too.)
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = ? AND PeriodDate > ? AND Source <> 'S'"),
                        {resigning, kFinalPayHalf}),
                  0);
 
