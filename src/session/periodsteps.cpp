@@ -57,7 +57,6 @@ void SaveActiveHalf(bool firstHalf)
         reloadAfterFailure();
         throw;
     }
-    profile.RefreshCompany();
 }
 
 void SaveNewPayrollDate(const QDate &newFirst, const QDate &newSecond)

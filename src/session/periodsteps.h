@@ -14,7 +14,7 @@
 void AccumulateActiveHalf();
 
 // "Set Payroll Month Half": the first or the second half made the active one (the profile's half
-// and time-keeping date, then sp_UpdateComputeStatus).
+// and time-keeping date, then sp_UpdateComputeStatus); the record already holds what was saved.
 void SaveActiveHalf(bool firstHalf);
 
 // "Set Payroll Date" within a year: the month closed (sp_SetPayrollDate) and the new period

@@ -283,6 +283,8 @@ private slots:
         QCOMPARE(dates.date(0, 0), QDate(2025, 3, 31));
         QCOMPARE(dates.date(1, 0), QDate(2025, 2, 28));
 
+        // Receipts are kept per company: a site of several companies here.
+        d().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         d().call("sp_SaveRemittance", {"302", dates.date(0, 0), " OR-1 ", "04/10/2025"});
         d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-2", "04/11/2025", "02"});
         d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-1b", "04/12/2025"}); // replaces OR-1
@@ -303,6 +305,7 @@ private slots:
         QCOMPARE(d().call("sp_GetRemittanceEntry").size(), 1);
         d().call("sp_DeleteRemittance", {"302", QDate(2025, 3, 31), "", ""});
         QVERIFY(d().call("sp_GetRemittanceEntry").isEmpty());
+        d().execute("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'");
     }
 
     // A save of a special payroll: the unposted rows of the code and date are replaced; a posted

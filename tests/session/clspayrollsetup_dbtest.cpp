@@ -286,6 +286,7 @@ private slots:
         QCOMPARE(setup.PayrollDate(), "03/15/2025");
 
         // On a multi-company site, the selected company's period; a missing date is "".
+        execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         db().setContext({"CLERK1", "02"});
         setup.Load_CurrentTimekeepingSettings();
         QCOMPARE(setup.PayrollDate(), "04/30/2025");

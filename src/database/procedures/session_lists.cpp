@@ -46,13 +46,9 @@ void registerTimekeepingSettings(Registry &registry)
                             col("PeriodEnd", ColumnType::Date), col("IsUploaded")},
                            "session"},
                           [](ProcedureContext &c) {
-                              // A company of a site of several that has not saved settings of its
-                              // own yet starts from the site's first ones, kept under ''.
                               return c.query(QStringLiteral("SELECT PayrollDate, PeriodStart, PeriodEnd, IsUploaded "
-                                                            "FROM tbcTimekeepingSettings WHERE CompanyCode = ? OR "
-                                                            "(CompanyCode = '' AND NOT EXISTS (SELECT 1 FROM "
-                                                            "tbcTimekeepingSettings WHERE CompanyCode = ?))"),
-                                             {period::companyOf(c), period::companyOf(c)});
+                                                            "FROM tbcTimekeepingSettings WHERE CompanyCode = ?"),
+                                             {period::companyOf(c)});
                           });
 }
 
