@@ -608,6 +608,12 @@ private slots:
         QTest::newRow("year data of the open half")
             << true << "03/15/2025" << "1" << "0"
             << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
+        QTest::newRow("year data inside the open half")
+            << true << "03/02/2025" << "1" << "0"
+            << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
+        QTest::newRow("year data of a later half")
+            << true << "04/15/2025" << "1" << "0"
+            << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
         QTest::newRow("month data once accumulated")
             << false << "03/15/2025" << "1" << "1"
             << "You no longer allowed to enter manual data for PAYROLL MONTH because data is already accumulated. Data "
