@@ -350,8 +350,16 @@ void frmViewProcessedData::save()
     // Derive first what the box being left still holds.
     if (QWidget *focused = focusWidget(); focused == m_boxes[NewAmount] || focused == m_boxes[Adjustment])
         leaveBox(focused == m_boxes[NewAmount] ? NewAmount : Adjustment);
-    if (!lineSelected())
+    if (m_boxes[EmpNum]->text().isEmpty())
         return;
+    if (!lineSelected()) {
+        // After New, or with an empty list: this form changes the lines the run produced only.
+        ui::ShowMessage(QStringLiteral("Please choose a line of the payslip list first: this form adjusts the processed "
+                                       "lines only. A new line is added through Manual Entry."),
+                        ui::vbInformation, kTitle);
+        m_grid->setFocus();
+        return;
+    }
     if (adjustments::periodRefusesAdjustment(kTitle))
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion, kTitle)

@@ -488,6 +488,25 @@ private slots:
             QCOMPARE(f->txtFileValue(11)->text(), QString());
     }
 
+    // New blanks the entry; a save then says why it cannot add a line, and sends nothing.
+    void processedNewThenSave()
+    {
+        frmViewProcessedData *f = openProcessed();
+        QVERIFY(f);
+        f->showLine(1);
+        f->cmdFileValue_Click(0);
+        QCOMPARE(f->txtFileValue(11)->text(), QString());
+        QVERIFY(f->chkActive()->isChecked());
+        m_calls->clearLog();
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Please choose a line of the payslip list first: this form adjusts the processed "
+                                       "lines only. A new line is added through Manual Entry."),
+                        ui::vbInformation, QStringLiteral("Payroll Adjustments"));
+        f->cmdFileValue_Click(3);
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveAdjustment")).isEmpty());
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SavePayrollData")).isEmpty());
+    }
+
     // A failing second call rolls the first back and says why; nothing is reported saved.
     void processedSaveFailure()
     {
