@@ -71,7 +71,9 @@ QStringList activeEmployees(ProcedureContext &c)
 // Service record
 
 // sp_DeleteEmployeeServiceRecord (Empnum, DateStart, AnnualRate): the row of the employee and start
-// date whose annual rate is the argument at two decimals.
+// date whose annual rate is the argument at two decimals. The open row deleted, the row its save
+// had closed (ended the day before it started) is the open one again, so that the employee keeps
+// an open row (the run reads the PERA from it). Refused when no row matches.
 Rowset deleteServiceRecord(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
@@ -79,12 +81,33 @@ Rowset deleteServiceRecord(ProcedureContext &c)
     if (!start.isValid())
         c.refuse(QStringLiteral("Invalid Date. Please check."), kServiceTitle);
     const core::Decimal rate = c.amount(2).rounded(2);
-    const Rowset rows = c.query(QStringLiteral("SELECT ServiceId, AnnualRate FROM tbpServiceRecord WHERE Empnum = ? AND "
-                                               "DateStart = ?"),
-                                {empnum, start}, {col("ServiceId", ColumnType::Integer), col("AnnualRate", ColumnType::Numeric)});
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.amount(i, 1).rounded(2) == rate)
-            c.execute(QStringLiteral("DELETE FROM tbpServiceRecord WHERE ServiceId = ?"), {rows.integer(i, 0)});
+    const Rowset rows = c.query(QStringLiteral("SELECT ServiceId, AnnualRate, DateEnd FROM tbpServiceRecord WHERE Empnum = ? "
+                                               "AND DateStart = ?"),
+                                {empnum, start},
+                                {col("ServiceId", ColumnType::Integer), col("AnnualRate", ColumnType::Numeric),
+                                 col("DateEnd", ColumnType::Date)});
+    int deleted = 0;
+    bool openDeleted = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.amount(i, 1).rounded(2) != rate)
+            continue;
+        deleted += c.execute(QStringLiteral("DELETE FROM tbpServiceRecord WHERE ServiceId = ?"), {rows.integer(i, 0)});
+        openDeleted = openDeleted || !rows.date(i, 2).isValid();
+    }
+    if (deleted == 0)
+        c.refuse(QStringLiteral("The service record of %1 starting %2 is no longer on file. Please refresh the list.")
+                     .arg(empnum, core::formatDate(start)),
+                 kServiceTitle);
+    const bool stillOpen = !c.query(QStringLiteral("SELECT 1 FROM tbpServiceRecord WHERE Empnum = ? AND DateEnd IS NULL"),
+                                    {empnum}, {col("x", ColumnType::Integer)})
+                                .isEmpty();
+    if (openDeleted && !stillOpen) {
+        const Rowset closed = c.query(QStringLiteral("SELECT ServiceId FROM tbpServiceRecord WHERE Empnum = ? AND DateEnd = ? "
+                                                     "AND DateStart < ? ORDER BY DateStart DESC"),
+                                      {empnum, start.addDays(-1), start}, {col("ServiceId", ColumnType::Integer)});
+        if (!closed.isEmpty())
+            c.execute(QStringLiteral("UPDATE tbpServiceRecord SET DateEnd = NULL WHERE ServiceId = ?"), {closed.integer(0, 0)});
+    }
     return {};
 }
 
