@@ -57,17 +57,9 @@ void showPicked(ui::FormHost &host, const QString &form, bool modally)
 }
 
 // A cancelled list: a form that still has its code comes back for it, then the command's outcome.
-// A form shown modally comes back modally, after the notice (its modal show holds the command).
-void cancelled(ui::FormHost &host, const QString &form, CancelOutcome outcome, const QString &noticeTitle,
-               bool modally = false)
+void cancelled(ui::FormHost &host, const QString &form, CancelOutcome outcome, const QString &noticeTitle)
 {
     const bool hasCode = !host.properties(form).text(kModeKey).isEmpty();
-    if (hasCode && modally) {
-        if (outcome == CancelOutcome::Notify)
-            noPickNotice(noticeTitle);
-        host.showModal(form);
-        return;
-    }
     if (hasCode)
         host.show(form);
     switch (outcome) {
@@ -119,7 +111,7 @@ void employeePick(ui::FormHost &host, const EmployeeOpening &opening)
         host.hide(form);
     lookup::LookupMember &employees = lookups().objEmployee();
     if (!employees.ShowList(QString(), true, QString(), 0, gUserCode, true, gCompanyCode)) {
-        cancelled(host, form, opening.cancel, opening.noticeTitle, opening.modalAfterPick);
+        cancelled(host, form, opening.cancel, opening.noticeTitle);
         return;
     }
     const QString code = employees.Code();
@@ -134,7 +126,7 @@ void departmentPick(ui::FormHost &host, const DepartmentOpening &opening)
     host.hide(form);
     lookup::LookupMember &departments = lookups().objdepartment();
     if (!departments.ShowList()) {
-        cancelled(host, form, opening.cancel, QString::fromUtf16(NoPickTitle), opening.modalAfterPick);
+        cancelled(host, form, opening.cancel, QString::fromUtf16(NoPickTitle));
         return;
     }
     const QString code = departments.Code();
