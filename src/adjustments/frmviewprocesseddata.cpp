@@ -328,6 +328,9 @@ void frmViewProcessedData::cmdFileValue_Click(int index)
     case 0:
         ClearDataEntry(0);
         m_chkActive->setChecked(true);
+        // Blanking the entry enables the save, as every change of a box does; the save then says what
+        // a line needs.
+        m_cmdSave->setEnabled(true);
         m_boxes[Code]->setFocus();
         break;
     case 1:

@@ -488,7 +488,7 @@ private slots:
             QCOMPARE(f->txtFileValue(11)->text(), QString());
     }
 
-    // New blanks the entry; a save then says why it cannot add a line, and sends nothing.
+    // New blanks the entry and enables Save; Save then says why it cannot add a line, and sends nothing.
     void processedNewThenSave()
     {
         frmViewProcessedData *f = openProcessed();
@@ -502,7 +502,8 @@ private slots:
         messages.expect(QStringLiteral("Please choose a line of the payslip list first: this form adjusts the processed "
                                        "lines only. A new line is added through Manual Entry."),
                         ui::vbInformation, QStringLiteral("Payroll Adjustments"));
-        f->cmdFileValue_Click(3);
+        QVERIFY(f->cmdSave()->isEnabled());
+        f->cmdSave()->click();
         QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveAdjustment")).isEmpty());
         QVERIFY(m_calls->callsOf(QStringLiteral("sp_SavePayrollData")).isEmpty());
     }
