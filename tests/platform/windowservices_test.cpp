@@ -218,8 +218,8 @@ private slots:
         QVERIFY(box.isEmpty());
     }
 
-    // Entered by Tab or by a click anywhere in it, the box's whole text is selected: typed digits
-    // fill the date from its first place, empty box or not.
+    // Entered by Tab or by a click anywhere in it, or clicked while it has the focus, the box's whole
+    // text is selected: typed digits fill the date from its first place, empty box or not.
     void dateBoxSelectsItsTextOnFocus()
     {
         QWidget window;
@@ -257,6 +257,13 @@ private slots:
         QTRY_COMPARE(edit->selectedText(), QStringLiteral("12/01/2026"));
         QTest::keyClicks(edit, QStringLiteral("01312027"));
         QCOMPARE(box->text(), QStringLiteral("01/31/2027"));
+
+        // Clicked again while it has the focus (the caret at its end): selected all the same.
+        QVERIFY(edit->hasFocus());
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("01/31/2027"));
+        QTest::keyClicks(edit, QStringLiteral("02282027"));
+        QCOMPARE(box->text(), QStringLiteral("02/28/2027"));
     }
 
     void everyPictureOfTheListAndTheToolbarIsThere()

@@ -45,17 +45,22 @@ DateBox::~DateBox()
 
 bool DateBox::eventFilter(QObject *watched, QEvent *event)
 {
-    // Entered by Tab or by a click, the whole text is selected, so that what is typed replaces it from
-    // the first place (the caret would otherwise sit after "--/--/----" and the digits go nowhere).
-    // After the click has placed the caret: a later turn of the event loop.
+    // Entered by Tab or by a click, and clicked while it has the focus, the whole text is selected, so
+    // that what is typed replaces it from the first place (the caret would otherwise sit where the
+    // click put it, after "--/--/----" say, and the digits go nowhere). After the click has placed
+    // the caret: a later turn of the event loop. A drag keeps the part it selected.
+    bool selectAll = false;
     if (watched == m_edit && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, m_edit, [edit = m_edit] {
-                if (edit->hasFocus())
-                    edit->selectAll();
-            });
+        selectAll = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    } else if (watched == m_edit && event->type() == QEvent::MouseButtonRelease) {
+        selectAll = !m_edit->hasSelectedText();
     }
+    if (selectAll)
+        QTimer::singleShot(0, m_edit, [edit = m_edit] {
+            if (edit->hasFocus() && !edit->hasSelectedText())
+                edit->selectAll();
+        });
     return QWidget::eventFilter(watched, event);
 }
 
