@@ -372,8 +372,12 @@ void frmManualEntry::save()
     const bool year = m_optYear->isChecked();
     const bool accumulated = gCompanySetup->Accumulated();
     if (year) {
+        // The open period, and any later one, gets year data only once accumulated: the first day of
+        // its half window (of the month in a monthly period) on.
         const QDate current = QDate::fromString(gCompanySetup->GetCurrentPayrollDateByPass(), kDateFormat);
-        if (typed == current && !accumulated) {
+        const QDate periodStart(current.year(), current.month(),
+                                gCompanySetup->monthlyPeriod() || current.day() <= 15 ? 1 : 16);
+        if (!accumulated && typed >= periodStart) {
             ui::ShowMessage(QStringLiteral("You are only allowed to enter manual data for the PAYROLL YEAR after "
                                            "accumulation. Data has NOT been saved."),
                             ui::vbOKOnly, kProgramTitle);

@@ -328,6 +328,9 @@ void frmViewProcessedData::cmdFileValue_Click(int index)
     case 0:
         ClearDataEntry(0);
         m_chkActive->setChecked(true);
+        // Blanking the entry enables the save, as every change of a box does; the save then says what
+        // a line needs.
+        m_cmdSave->setEnabled(true);
         m_boxes[Code]->setFocus();
         break;
     case 1:
@@ -350,8 +353,16 @@ void frmViewProcessedData::save()
     // Derive first what the box being left still holds.
     if (QWidget *focused = focusWidget(); focused == m_boxes[NewAmount] || focused == m_boxes[Adjustment])
         leaveBox(focused == m_boxes[NewAmount] ? NewAmount : Adjustment);
-    if (!lineSelected())
+    if (m_boxes[EmpNum]->text().isEmpty())
         return;
+    if (!lineSelected()) {
+        // After New, or with an empty list: this form changes the lines the run produced only.
+        ui::ShowMessage(QStringLiteral("Please choose a line of the payslip list first: this form adjusts the processed "
+                                       "lines only. A new line is added through Manual Entry."),
+                        ui::vbInformation, kTitle);
+        m_grid->setFocus();
+        return;
+    }
     if (adjustments::periodRefusesAdjustment(kTitle))
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion, kTitle)

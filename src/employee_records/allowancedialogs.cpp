@@ -45,6 +45,12 @@ bool statusActive(const QString &status)
     return status.trimmed().left(1) == u"1";
 }
 
+// The id of the grant the caller's row shows (property AllowanceId); 0 for a new grant.
+qint64 grantId(const ui::FormProperties &p)
+{
+    return p.text(QStringLiteral("AllowanceId")).trimmed().toLongLong();
+}
+
 QString appliedMessage(bool thisEmployee, const QString &name)
 {
     return QStringLiteral("Changes has been succesfully applied to ")
@@ -208,9 +214,13 @@ void frmAllowanceFile::cmdOK_Click()
         return;
     }
     const bool thisEmployee = m_thisEmployee->isChecked();
-    const db::Values args{flags(), properties().text(QStringLiteral("EmpNum")), codeOfTitle(m_title->text()),
-                          core::FormatAmount(m_amount->text(), 1),
-                          date->isEmpty() ? QString() : core::formatDate(date->date())};
+    if (!thisEmployee && !confirmAllEmployees())
+        return;
+    db::Values args{flags(), properties().text(QStringLiteral("EmpNum")), codeOfTitle(m_title->text()),
+                    core::FormatAmount(m_amount->text(), 1), date->isEmpty() ? QString() : core::formatDate(date->date())};
+    // An edit of this employee's grant changes that grant, its date included.
+    if (const qint64 id = grantId(properties()); thisEmployee && id > 0)
+        args << id;
     ui::ShowProgressWindow(this, QStringLiteral("Please wait while updating Allowances"), true);
     try {
         db::calls().exec(QStringLiteral("sp_SaveEmployeeAllowance"), args);
@@ -223,6 +233,21 @@ void frmAllowanceFile::cmdOK_Click()
     ui::ShowMessage(appliedMessage(thisEmployee, properties().text(QStringLiteral("EmpName"))), ui::vbOKOnly, kGrantTitle);
     m_cmdOK->setEnabled(false);
     unloadForm();
+}
+
+bool frmAllowanceFile::confirmAllEmployees()
+{
+    qint64 count = 0;
+    try {
+        const db::Rowset r = db::calls().call(QStringLiteral("sp_GetAllowanceScopeCount"));
+        count = r.isEmpty() ? 0 : r.integer(0, 0);
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return false;
+    }
+    return ui::ShowMessage(QStringLiteral("Apply these changes to all %1 active employees?").arg(count),
+                           ui::vbYesNo + ui::vbQuestion, kGrantTitle)
+           == ui::vbYes;
 }
 
 bool frmAllowanceFile::queryUnload(ui::UnloadMode mode)
@@ -285,6 +310,8 @@ frmDeleteAllowance::frmDeleteAllowance(QWidget *parent)
 
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{m_dateMatch, m_statusMatch, m_thisEmployee, m_allEmployees})
         connect(b, &QAbstractButton::clicked, this, [this] { m_changed = true; });
+    for (QRadioButton *b : {m_thisEmployee, m_allEmployees})
+        connect(b, &QRadioButton::toggled, this, [this] { showMatchOptions(); });
     connect(m_cmdOK, &QPushButton::clicked, this, &frmDeleteAllowance::cmdOK_Click);
     connect(back, &QPushButton::clicked, this, [this] { unloadForm(); });
     ui::installEntryKeys(this);
@@ -296,10 +323,19 @@ void frmDeleteAllowance::formLoad()
     m_dateMatch->setChecked(false);
     m_statusMatch->setChecked(statusActive(properties().text(QStringLiteral("Status"))));
     m_thisEmployee->setChecked(true);
+    showMatchOptions();
     m_cmdOK->setEnabled(true);
     m_changed = false;
     m_done = false;
     centreForm();
+}
+
+void frmDeleteAllowance::showMatchOptions()
+{
+    // From this employee the row's own grant goes: the matches choose among all employees' grants.
+    const bool rowGrant = m_thisEmployee->isChecked() && grantId(properties()) > 0;
+    m_dateMatch->setEnabled(!rowGrant);
+    m_statusMatch->setEnabled(!rowGrant);
 }
 
 QString frmDeleteAllowance::flags() const
@@ -318,8 +354,11 @@ void frmDeleteAllowance::cmdOK_Click()
                != ui::vbYes)
         return;
     const QString status = properties().text(QStringLiteral("Status")).trimmed().left(1);
-    const db::Values args{flags(), properties().text(QStringLiteral("EmpNum")), codeOfTitle(title),
-                          properties().text(QStringLiteral("DateGranted")), status};
+    db::Values args{flags(), properties().text(QStringLiteral("EmpNum")), codeOfTitle(title),
+                    properties().text(QStringLiteral("DateGranted")), status};
+    // From this employee: the grant of the row alone, not every grant of the code.
+    if (const qint64 id = grantId(properties()); thisEmployee && id > 0)
+        args << id;
     ui::ShowProgressWindow(this, QStringLiteral("Please wait while deleting matching records"), true);
     try {
         db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);

@@ -226,6 +226,7 @@ void frmAllowance::AddNew()
     p.set(QStringLiteral("Status"), QStringLiteral("1 - ACTIVE"));
     p.set(QStringLiteral("DateGranted"), m_dateEmployed);
     p.set(QStringLiteral("Calculation"), QStringLiteral("0"));
+    p.set(QStringLiteral("AllowanceId"), QString());
     runDialog(kAllowanceFileForm);
 }
 
@@ -245,6 +246,7 @@ void frmAllowance::ShowFileWindow()
     p.set(QStringLiteral("DateGranted"), records::shortDate(records::cell(m_list, row, 3)));
     p.set(QStringLiteral("Status"), records::cell(m_list, row, 4));
     p.set(QStringLiteral("Calculation"), records::cell(m_list, row, 5) == u"%" ? QStringLiteral("1") : QStringLiteral("0"));
+    p.set(QStringLiteral("AllowanceId"), records::cell(m_list, row, 6));
     runDialog(kAllowanceFileForm);
 }
 
@@ -261,6 +263,7 @@ void frmAllowance::DeleteAllowance()
     p.set(QStringLiteral("EmpName"), m_name->text());
     p.set(QStringLiteral("DateGranted"), records::shortDate(records::cell(m_list, row, 3)));
     p.set(QStringLiteral("Status"), records::cell(m_list, row, 4));
+    p.set(QStringLiteral("AllowanceId"), records::cell(m_list, row, 6));
     runDialog(kDeleteForm);
 }
 

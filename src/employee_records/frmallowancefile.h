@@ -16,7 +16,9 @@ class FormHost;
 
 // The allowance grant dialog: the amount (or salary percentage), the active state and the date
 // granted of one allowance, applied to the employee or to all active employees with one
-// sp_SaveEmployeeAllowance call. Opens on the grant's own calculation.
+// sp_SaveEmployeeAllowance call. Opens on the grant's own calculation; with the caller's row
+// (AllowanceId) an edit for the employee changes that grant, its date included. A save for all
+// employees asks first, naming how many.
 class frmAllowanceFile : public ui::Form {
     Q_OBJECT
 
@@ -30,6 +32,8 @@ public:
     bool queryUnload(ui::UnloadMode mode) override;
 
     void cmdOK_Click();
+    // Before a save for all employees: asks, naming how many the save writes.
+    bool confirmAllEmployees();
 
     // The three flag characters the OK sends: scope, calculation, active.
     QString flags() const;

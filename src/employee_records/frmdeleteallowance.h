@@ -11,9 +11,9 @@ namespace ui {
 class FormHost;
 }
 
-// " Delete Allowance": removes one allowance from the employee or from all employees, optionally
-// only where the date granted and the status also match, with one sp_DeleteEmployeeAllowance call.
-// A removal from all employees asks first.
+// " Delete Allowance": removes the grant of the caller's row (AllowanceId) from the employee, or an
+// allowance from all employees, optionally only where the date granted and the status also match,
+// with one sp_DeleteEmployeeAllowance call. A removal from all employees asks first.
 class frmDeleteAllowance : public ui::Form {
     Q_OBJECT
 
@@ -36,6 +36,8 @@ public:
     QPushButton *okButton() const { return m_cmdOK; }
 
 private:
+    void showMatchOptions();
+
     QLineEdit *m_title;
     QCheckBox *m_dateMatch;
     QCheckBox *m_statusMatch;

@@ -518,6 +518,7 @@ void frmPayrollData::ClearDataEntry(int kind, int list)
         m_calculation->setCurrentIndex(0);
         m_lblPercentage->setVisible(false);
         m_grantShown = false;
+        m_grantId = 0;
         m_allowanceEdited = false;
         m_allowanceFilling = false;
     } else if (frmStandingItems *tab = storeTab(kind)) {
@@ -545,6 +546,7 @@ void frmPayrollData::mshList_Click(int row)
     (etd ? m_etdDate : m_otherDate)->setText(granted);
     chooseDateOption(etd);
     m_active->setChecked(cellOf(m_allowances, row, 4).trimmed().left(1) == u"1");
+    m_grantId = cellOf(m_allowances, row, 6).trimmed().toLongLong();
     if (allowanceTabUsable())
         m_cmdA.value(3)->setEnabled(true);
     m_cmdA.value(1)->setEnabled(true);
@@ -595,6 +597,7 @@ void frmPayrollData::cmdAddNew_Click()
                  QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(13)(14)(15)(16)(17)(18)(19)(20)(21)(22)(23)"),
                  QString());
     m_grantShown = false;
+    m_grantId = 0;
     m_cmdA.value(1)->setEnabled(false);
     if (allowanceTabUsable())
         m_cmdA.value(3)->setEnabled(true);
@@ -618,10 +621,12 @@ void frmPayrollData::cmdAFileValue_Click(int index)
             date->setFocus();
             return;
         }
-        const db::Values args{QStringLiteral("1") + core::BoolToFlag(m_lblPercentage->isVisibleTo(this))
-                                  + core::BoolToFlag(m_active->isChecked()),
-                              empNum, code, core::FormatAmount(m_txt.value(1)->text(), 1),
-                              core::formatDate(date->date())};
+        db::Values args{QStringLiteral("1") + core::BoolToFlag(m_lblPercentage->isVisibleTo(this))
+                            + core::BoolToFlag(m_active->isChecked()),
+                        empNum, code, core::FormatAmount(m_txt.value(1)->text(), 1), core::formatDate(date->date())};
+        // The grant shown is changed, its date included; Add new writes a grant of its own.
+        if (m_grantShown && m_grantId > 0)
+            args << m_grantId;
         ui::ShowProgressWindow(this, QStringLiteral("Please wait while updating Allowances"), true);
         try {
             db::calls().exec(QStringLiteral("sp_SaveEmployeeAllowance"), args);
@@ -646,8 +651,11 @@ void frmPayrollData::cmdAFileValue_Click(int index)
             != ui::vbYes)
             return;
         // The date as the save stored it.
-        const db::Values args{QStringLiteral("111"), empNum, code, core::formatDate(chosenDate()->date()),
-                              m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+        db::Values args{QStringLiteral("111"), empNum, code, core::formatDate(chosenDate()->date()),
+                        m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+        // The grant shown alone, even when its date or status was changed on screen.
+        if (m_grantId > 0)
+            args << m_grantId;
         try {
             db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
         } catch (const std::exception &error) {

@@ -114,6 +114,7 @@ private:
     bool m_allowanceFilling = false;
     bool m_allowanceEdited = false;
     bool m_grantShown = false;
+    qint64 m_grantId = 0; // the id of the grant shown; 0 for none or a new one
     // Another window was active since this one last was (a message box or picker of the editor's
     // own does not count).
     bool m_otherWindowActive = true;

@@ -488,6 +488,26 @@ private slots:
             QCOMPARE(f->txtFileValue(11)->text(), QString());
     }
 
+    // New blanks the entry and enables Save; Save then says why it cannot add a line, and sends nothing.
+    void processedNewThenSave()
+    {
+        frmViewProcessedData *f = openProcessed();
+        QVERIFY(f);
+        f->showLine(1);
+        f->cmdFileValue_Click(0);
+        QCOMPARE(f->txtFileValue(11)->text(), QString());
+        QVERIFY(f->chkActive()->isChecked());
+        m_calls->clearLog();
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Please choose a line of the payslip list first: this form adjusts the processed "
+                                       "lines only. A new line is added through Manual Entry."),
+                        ui::vbInformation, QStringLiteral("Payroll Adjustments"));
+        QVERIFY(f->cmdSave()->isEnabled());
+        f->cmdSave()->click();
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveAdjustment")).isEmpty());
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SavePayrollData")).isEmpty());
+    }
+
     // A failing second call rolls the first back and says why; nothing is reported saved.
     void processedSaveFailure()
     {
@@ -607,6 +627,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("year data of the open half")
             << true << "03/15/2025" << "1" << "0"
+            << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
+        QTest::newRow("year data inside the open half")
+            << true << "03/02/2025" << "1" << "0"
+            << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
+        QTest::newRow("year data of a later half")
+            << true << "04/15/2025" << "1" << "0"
             << "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.";
         QTest::newRow("month data once accumulated")
             << false << "03/15/2025" << "1" << "1"

@@ -9,6 +9,9 @@
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
+#include "main_window/commanddispatcher.h"
+#include "main_window/commands.h"
+#include "main_window/forms.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/ui/formhost.h"
@@ -22,9 +25,11 @@
 
 #include <QtTest>
 
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRadioButton>
 
 using core::Decimal;
@@ -33,6 +38,25 @@ using db::Rowset;
 namespace {
 
 const QDate kHalf(2026, 3, 15);
+
+// Runs `act` once `ready` holds, polling while the event loops run (a modal show included); fails
+// the test when it never holds.
+void whenReady(std::function<bool()> ready, std::function<void()> act, int tries = 500)
+{
+    QTimer::singleShot(10, qApp, [ready = std::move(ready), act = std::move(act), tries]() mutable {
+        if (ready()) {
+            act();
+            return;
+        }
+        if (tries > 0) {
+            whenReady(std::move(ready), std::move(act), tries - 1);
+            return;
+        }
+        QTest::qFail("the awaited window never came", __FILE__, __LINE__);
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            open->hide();
+    });
+}
 
 } // namespace
 
@@ -166,6 +190,70 @@ private slots:
                        {empnum, kHalf}),
                  Decimal::fromInt(-100));
         QCOMPARE(netPay(empnum), before + Decimal::fromInt(100));
+    }
+
+    // From the menu the form is shown modally; its Employee button, F9 and Department button open
+    // the picker and the form again for the pick, from inside its own modal show.
+    void picksFromTheModalFormThroughTheMenuCommands()
+    {
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT m.Empnum, e.DepartmentCode FROM tbpDataMonth m JOIN "
+                                                     "tbcMaster e ON e.Empnum = m.Empnum WHERE m.PayrollDate = ? ORDER BY "
+                                                     "m.Empnum LIMIT 3"),
+                                      {kHalf}, {db::col("Empnum"), db::col("DepartmentCode")});
+        QCOMPARE(paid.size(), 3);
+        // The clerk sees every department (the department list walks the user's scope).
+        d().execute(QStringLiteral("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) VALUES "
+                                   "('CLERK', '*', '*', '1')"));
+        m_host.reset();
+        m_host = std::make_unique<ui::FormHost>(m_area.get());
+        registerForms(*m_host);
+        CommandDispatcher dispatcher;
+        registerCommands(dispatcher, *m_host);
+        FakeLookupMember &employees = m_lookup->member(QStringLiteral("objEmployee"));
+        for (int i = 0; i < 3; ++i)
+            employees.pick(paid.text(i, 0));
+        m_lookup->member(QStringLiteral("objdepartment")).pick(paid.text(0, 1));
+
+        const QString name = QStringLiteral("frmViewProcessedData");
+        const auto form = [&] { return qobject_cast<frmViewProcessedData *>(m_host->form(name)); };
+        // The form on view, modal, for this employee.
+        const auto showing = [&](const QString &empnum) {
+            return [&, empnum] {
+                frmViewProcessedData *f = form();
+                return f && f->frame()->isVisible() && QApplication::activeModalWidget() == f->frame()
+                       && f->txtFileValue(0)->text() == empnum;
+            };
+        };
+        QStringList seen;
+        whenReady(showing(paid.text(0, 0)), [&] {
+            seen << form()->txtFileValue(0)->text();
+            form()->findChild<QPushButton *>(QStringLiteral("cmdDepartment_0"))->click();
+            whenReady(showing(paid.text(1, 0)), [&] {
+                seen << form()->txtFileValue(0)->text();
+                QTest::keyClick(form()->txtFileValue(8), Qt::Key_F9);
+                whenReady(showing(paid.text(2, 0)), [&] {
+                    seen << form()->txtFileValue(0)->text();
+                    form()->findChild<QPushButton *>(QStringLiteral("cmdDepartment_1"))->click();
+                    whenReady(
+                        [&] {
+                            frmViewProcessedData *f = form();
+                            return f && f->frame()->isVisible() && QApplication::activeModalWidget() == f->frame()
+                                   && m_host->properties(name).text(QStringLiteral("ViewMode")) == u"1";
+                        },
+                        [&] {
+                            seen << form()->txtFileValue(0)->text();
+                            m_host->unload(name);
+                        });
+                });
+            });
+        });
+        dispatcher.dispatch(QStringLiteral("keyViewProcessedIndividual"));
+        // Every modal show has ended once the first returns.
+        QTRY_VERIFY(!m_host->isLoaded(name));
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.mid(0, 3), (QStringList{paid.text(0, 0), paid.text(1, 0), paid.text(2, 0)}));
+        QVERIFY(!seen.at(3).isEmpty()); // the department's first employee
+        QCOMPARE(employees.pendingScripts(), 0);
     }
 
     void earningEnteredIntoTheProcessedHalf()

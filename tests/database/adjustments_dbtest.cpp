@@ -337,6 +337,21 @@ private slots:
         QTest::newRow("adjustment of another period's line")
             << "moved" << "sp_SaveAdjustment" << adjust
             << "The line of 601 belongs to the payroll period of 03/15/2025, not to the current one (03/31/2025).";
+        const QString otherPeriod = QStringLiteral("01/15/2019 is not a payroll date of the current period (03/15/2025). "
+                                                   "Month data takes the current period's lines only; enter an earlier "
+                                                   "period's line into the year data.");
+        const QStringList manualOld{"E001", "101", "500", "01/15/2019", "NUR", "", "AUTO", "CLERK"};
+        QTest::newRow("manual month of another period") << "open" << "sp_SavePayrollData" << manualOld << otherPeriod;
+        QTest::newRow("manual month cash of another period") << "open" << "sp_SavePayrollData_Cash" << manualOld
+                                                             << otherPeriod;
+        const QString yearFirst = QStringLiteral("You are only allowed to enter manual data for the PAYROLL YEAR after "
+                                                 "accumulation. Data has NOT been saved.");
+        QTest::newRow("manual year inside the open half")
+            << "open" << "sp_SavePayrollDataYear" << QStringList{"E001", "101", "500", "03/01/2025", "NUR", "", "AUTO", "CLERK"}
+            << yearFirst;
+        QTest::newRow("manual year after the open half")
+            << "open" << "sp_SavePayrollDataYear_Cash"
+            << QStringList{"E001", "101", "500", "04/30/2025", "NUR", "", "OR-1", "CLERK"} << yearFirst;
         QTest::newRow("manual year of a closed year")
             << "closed" << "sp_SavePayrollDataYear" << QStringList{"E001", "101", "500", "12/31/2024", "NUR", "", "AUTO", "CLERK"}
             << "The payroll year 2024 is already closed.";

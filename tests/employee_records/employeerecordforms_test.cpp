@@ -393,6 +393,13 @@ private slots:
         if (form->activeBox()->isChecked() != active)
             form->activeBox()->click();
         QCOMPARE(form->flags(), flags);
+        if (allEmployees) {
+            Rowset count({col("Count", db::ColumnType::Integer)});
+            count.appendRow({qint64(42)});
+            m_calls->script("sp_GetAllowanceScopeCount", count);
+            messages.expect(QStringLiteral("Apply these changes to all 42 active employees?"), ui::vbYesNo + ui::vbQuestion,
+                            kAllowance, ui::vbYes);
+        }
         messages.expect(allEmployees ? QStringLiteral("Changes has been succesfully applied to ALL EMPLOYEES.")
                                      : QStringLiteral("Changes has been succesfully applied to SANTOS, ANA R.."),
                         ui::vbOKOnly, kAllowance);

@@ -114,8 +114,10 @@ private slots:
         QCOMPARE(history.amount(0, 7), dec("6"));  // subsistence
         QCOMPARE(history.amount(1, 1), dec("20000"));
 
-        // A rate that does not match keeps the row; the matching one goes.
-        call(QStringLiteral("sp_DeleteEmployeeServiceRecord"), {QStringLiteral("S001"), QStringLiteral("01/05/2015"), QStringLiteral("240000.01")});
+        // A rate that does not match keeps the row, and the delete says so; the matching one goes.
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_DeleteEmployeeServiceRecord"),
+                                                   {QStringLiteral("S001"), QStringLiteral("01/05/2015"),
+                                                    QStringLiteral("240000.01")}));
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE Empnum = 'S001'")), 2);
         call(QStringLiteral("sp_DeleteEmployeeServiceRecord"), {QStringLiteral("S001"), QStringLiteral("01/05/2015"), QStringLiteral("240000.00")});
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE Empnum = 'S001'")), 1);
@@ -132,6 +134,34 @@ private slots:
         QCOMPARE(list.text(0, 1), QStringLiteral("02/01/2020"));
         QCOMPARE(list.amount(0, 11), dec("25000"));
         QCOMPARE(list.amount(0, 19), dec("7"));
+    }
+
+    // The newest (open) row deleted: the row its save closed is open again, with its PERA for the
+    // run; an older row deleted leaves the open row as it is.
+    void deletingTheNewestRowReopensTheOneItClosed()
+    {
+        addEmployee(QStringLiteral("S002"), "20000", date(2015, 1, 5));
+        for (const auto &[start, annual, monthly] : {std::tuple{"01/05/2015", "240000.00", "20000.00"},
+                                                     std::tuple{"01/01/2020", "300000.00", "25000.00"},
+                                                     std::tuple{"01/01/2024", "360000.00", "30000.00"}})
+            call(QStringLiteral("sp_SaveEmployeeServiceRecord"), serviceRow("S002", start, "", annual, monthly));
+        const auto openStart = [&] {
+            return d().query(QStringLiteral("SELECT DateStart FROM tbpServiceRecord WHERE Empnum = 'S002' AND DateEnd IS NULL"),
+                             {}, {db::col("DateStart", db::ColumnType::Date)});
+        };
+        call(QStringLiteral("sp_DeleteEmployeeServiceRecord"), {QStringLiteral("S002"), QStringLiteral("01/01/2024"),
+                                                                 QStringLiteral("360000.00")});
+        Rowset open = openStart();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.date(0, 0), date(2020, 1, 1));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE Empnum = 'S002' AND PERA > 0 AND "
+                                        "DateEnd IS NULL")),
+                 1);
+        call(QStringLiteral("sp_DeleteEmployeeServiceRecord"), {QStringLiteral("S002"), QStringLiteral("01/05/2015"),
+                                                                 QStringLiteral("240000.00")});
+        open = openStart();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.date(0, 0), date(2020, 1, 1));
     }
 
     // Scope 1 upserts the employee's grant of the date; scope 3 gives every active employee his date

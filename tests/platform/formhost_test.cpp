@@ -315,6 +315,40 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmPicker")));
     }
 
+    // A command run from inside a modal show may unload the form and show it modally for another key,
+    // or hide it and show it modally again (the same key picked): each time the form comes back on
+    // view and modal, and the first show returns once the form is gone.
+    void aModalFormShownAgainFromItsOwnModalShow()
+    {
+        const QString name = QStringLiteral("frmPicker");
+        m_host->properties(name).set(QStringLiteral("ModeKey"), QStringLiteral("A"));
+        QStringList seen;
+        const auto onView = [&] {
+            ProbeForm *f = probe(name);
+            seen << f->keyAtLoad + (f->frame()->isVisible() && f->frame()->isModal() ? QStringLiteral(" modal") : QString());
+        };
+        QTimer::singleShot(0, this, [&] {
+            onView();
+            m_host->hide(name);
+            QVERIFY(m_host->unload(name));
+            m_host->properties(name).set(QStringLiteral("ModeKey"), QStringLiteral("B"));
+            QTimer::singleShot(0, this, [&] {
+                onView();
+                m_host->hide(name);
+                QTimer::singleShot(0, this, [&] {
+                    onView();
+                    QVERIFY(m_host->unload(name));
+                });
+                m_host->showModal(name);
+            });
+            m_host->showModal(name);
+        });
+        m_host->showModal(name);
+        QCOMPARE(seen, (QStringList{"A modal", "B modal", "B modal"}));
+        QVERIFY(!m_host->isLoaded(name));
+        flushDeletes();
+    }
+
     // A dialog's window follows the title and icon the form gives itself after it was loaded; a form
     // without an icon of its own leaves its window's icon alone (copying it back never ends).
     void aDialogFollowsItsFormsTitleAndIcon()

@@ -79,9 +79,10 @@ private slots:
         QVERIFY(m_grid->columnWidth(0)
                 >= m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("There are no items in this view.")));
 
-        // A list that does not name column 0 hides the message column as well.
+        // A list that does not name column 0 (its first column is a hidden key) still shows the message.
         ui::FillGrid(m_grid, empty, QStringLiteral("(1)(2)"), QString());
-        QVERIFY(m_grid->isColumnHidden(0));
+        QVERIFY(!m_grid->isColumnHidden(0));
+        QVERIFY(m_grid->columnWidth(0) > 0);
 
         // Filled again with rows: enabled again, with the result's own columns.
         ui::FillGrid(m_grid, db::Rowset({{QStringLiteral("EmpNum"), ColumnType::Text}}, {{QStringLiteral("E1")}}),

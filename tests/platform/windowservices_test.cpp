@@ -218,6 +218,54 @@ private slots:
         QVERIFY(box.isEmpty());
     }
 
+    // Entered by Tab or by a click anywhere in it, or clicked while it has the focus, the box's whole
+    // text is selected: typed digits fill the date from its first place, empty box or not.
+    void dateBoxSelectsItsTextOnFocus()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        auto *box = new ui::DateBox(&window);
+        auto *after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(box);
+        layout->addWidget(after);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_COMPARE(box->lineEdit()->selectedText(), QStringLiteral("--/--/----"));
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("03152024"));
+        QCOMPARE(box->text(), QStringLiteral("03/15/2024"));
+
+        after->setFocus();
+        QTRY_VERIFY(after->hasFocus());
+        box->clear();
+        QLineEdit *edit = box->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("--/--/----"));
+        QTest::keyClicks(edit, QStringLiteral("12012026"));
+        QCOMPARE(box->text(), QStringLiteral("12/01/2026"));
+
+        // A box with a date: a click in its middle selects it all too.
+        after->setFocus();
+        QTRY_VERIFY(after->hasFocus());
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() / 2, edit->height() / 2));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("12/01/2026"));
+        QTest::keyClicks(edit, QStringLiteral("01312027"));
+        QCOMPARE(box->text(), QStringLiteral("01/31/2027"));
+
+        // Clicked again while it has the focus (the caret at its end): selected all the same.
+        QVERIFY(edit->hasFocus());
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+        QTRY_COMPARE(edit->selectedText(), QStringLiteral("01/31/2027"));
+        QTest::keyClicks(edit, QStringLiteral("02282027"));
+        QCOMPARE(box->text(), QStringLiteral("02/28/2027"));
+    }
+
     void everyPictureOfTheListAndTheToolbarIsThere()
     {
         QCOMPARE(ui::imageListKeys().size(), 39);

@@ -342,6 +342,17 @@ private slots:
         }
         QCOMPARE(grants(), (QStringList{"01/01/2024:2000.00:0", "07/01/2024:15.00:1"}));
 
+        // Its date and amount changed: the grant shown changes, no second grant is made.
+        clickRow(f->mshList(), 1);
+        f->txtFileValue(1)->setText(QStringLiteral("20"));
+        f->dtpFileValue(1)->setText(QStringLiteral("08/01/2024"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            f->cmdAFileValue_Click(3);
+        }
+        QCOMPARE(grants(), (QStringList{"01/01/2024:2000.00:0", "08/01/2024:20.00:1"}));
+
         // A save without an allowance or with a bad date names the field and writes nothing.
         {
             FakeMessages messages;

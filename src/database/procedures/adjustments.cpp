@@ -33,6 +33,8 @@ const QString kManualTitle = QStringLiteral("Manual Employee Payroll Entry");
 const QString kTaxTitle = QStringLiteral("Employee PayrollDataEntry");
 const QString kAccumulated =
     QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes.");
+const QString kYearBeforeAccumulation = QStringLiteral(
+    "You are only allowed to enter manual data for the PAYROLL YEAR after accumulation. Data has NOT been saved.");
 
 QString keyText(const QString &empnum, const QString &code, const QDate &date)
 {
@@ -44,15 +46,27 @@ QString amountText(const Decimal &value)
     return value.toString(2, false);
 }
 
+// Whether the current period is accumulated (either half of a monthly period).
+bool currentAccumulated(const period::Profile &p)
+{
+    return (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1)
+           || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1));
+}
+
+// The first day of the current period: its half window's, or the month's in a monthly period.
+QDate currentPeriodStart(const period::Profile &p)
+{
+    const QDate d = p.activeHalfDate();
+    return p.sameHalf || d.day() <= 15 ? QDate(d.year(), d.month(), 1) : QDate(d.year(), d.month(), 16);
+}
+
 // The period a month line may be written in: the current one, not accumulated, of an open year.
 // The company row is locked, so that no accumulation or date change slips in before the commit.
 period::Profile guardMonthWrite(ProcedureContext &c, const QString &title)
 {
     const QString company = period::companyOf(c);
     const period::Profile p = period::loadLockedProfile(c, company);
-    const bool accumulated = (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1)
-                             || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1));
-    if (accumulated)
+    if (currentAccumulated(p))
         c.refuse(kAccumulated, title);
     period::refuseIfYearClosed(c, company, p.currentPeriod().year(), title);
     return p;
@@ -279,6 +293,22 @@ void requireEmployeeAndCode(ProcedureContext &c, const QString &title)
 
 // A manual line of the month or year data (plain or cash table): arguments as sp_SavePayrollData's
 // long form; the cash procedures send the O.R. number and are always cash.
+// A month line belongs to the current period: dated with one of its half dates, or with a date
+// under which the run stored the employee's lines of the period (a job-order employee's).
+void refuseOtherPeriodLine(ProcedureContext &c, const period::Profile &p, const QString &empnum, const QDate &date)
+{
+    if (date == p.activeHalfDate() || date == p.currentPeriod() || (p.sameHalf && date == p.payrollDate2))
+        return;
+    if (!c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND PeriodDate = ?"),
+                 {empnum, date, p.currentPeriod()}, {col("x", ColumnType::Integer)})
+             .isEmpty())
+        return;
+    c.refuse(QStringLiteral("%1 is not a payroll date of the current period (%2). Month data takes the current period's "
+                            "lines only; enter an earlier period's line into the year data.")
+                 .arg(core::formatDate(date), core::formatDate(p.activeHalfDate())),
+             kManualTitle);
+}
+
 Rowset saveManual(ProcedureContext &c, bool year, bool cash)
 {
     requireEmployeeAndCode(c, kManualTitle);
@@ -299,9 +329,14 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
         const QString company = period::companyOf(c);
         l.periodDate = halfWindowDate(l.payrollDate);
         period::refuseIfYearClosed(c, company, l.periodDate.year(), kManualTitle);
+        // The open period and the ones after it have no year data before their accumulation.
+        const period::Profile p = period::loadLockedProfile(c, company);
+        if (!currentAccumulated(p) && l.payrollDate >= currentPeriodStart(p))
+            c.refuse(kYearBeforeAccumulation, kManualTitle);
         l.half = l.periodDate.day() == 15 ? QStringLiteral("F") : QStringLiteral("S");
     } else {
         const period::Profile p = guardMonthWrite(c, kManualTitle);
+        refuseOtherPeriodLine(c, p, l.empnum, l.payrollDate);
         l.periodDate = p.currentPeriod();
         l.half = p.sameHalf ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
     }

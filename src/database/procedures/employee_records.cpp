@@ -71,7 +71,9 @@ QStringList activeEmployees(ProcedureContext &c)
 // Service record
 
 // sp_DeleteEmployeeServiceRecord (Empnum, DateStart, AnnualRate): the row of the employee and start
-// date whose annual rate is the argument at two decimals.
+// date whose annual rate is the argument at two decimals. The open row deleted, the row its save
+// had closed (ended the day before it started) is the open one again, so that the employee keeps
+// an open row (the run reads the PERA from it). Refused when no row matches.
 Rowset deleteServiceRecord(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
@@ -79,12 +81,33 @@ Rowset deleteServiceRecord(ProcedureContext &c)
     if (!start.isValid())
         c.refuse(QStringLiteral("Invalid Date. Please check."), kServiceTitle);
     const core::Decimal rate = c.amount(2).rounded(2);
-    const Rowset rows = c.query(QStringLiteral("SELECT ServiceId, AnnualRate FROM tbpServiceRecord WHERE Empnum = ? AND "
-                                               "DateStart = ?"),
-                                {empnum, start}, {col("ServiceId", ColumnType::Integer), col("AnnualRate", ColumnType::Numeric)});
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.amount(i, 1).rounded(2) == rate)
-            c.execute(QStringLiteral("DELETE FROM tbpServiceRecord WHERE ServiceId = ?"), {rows.integer(i, 0)});
+    const Rowset rows = c.query(QStringLiteral("SELECT ServiceId, AnnualRate, DateEnd FROM tbpServiceRecord WHERE Empnum = ? "
+                                               "AND DateStart = ?"),
+                                {empnum, start},
+                                {col("ServiceId", ColumnType::Integer), col("AnnualRate", ColumnType::Numeric),
+                                 col("DateEnd", ColumnType::Date)});
+    int deleted = 0;
+    bool openDeleted = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.amount(i, 1).rounded(2) != rate)
+            continue;
+        deleted += c.execute(QStringLiteral("DELETE FROM tbpServiceRecord WHERE ServiceId = ?"), {rows.integer(i, 0)});
+        openDeleted = openDeleted || !rows.date(i, 2).isValid();
+    }
+    if (deleted == 0)
+        c.refuse(QStringLiteral("The service record of %1 starting %2 is no longer on file. Please refresh the list.")
+                     .arg(empnum, core::formatDate(start)),
+                 kServiceTitle);
+    const bool stillOpen = !c.query(QStringLiteral("SELECT 1 FROM tbpServiceRecord WHERE Empnum = ? AND DateEnd IS NULL"),
+                                    {empnum}, {col("x", ColumnType::Integer)})
+                                .isEmpty();
+    if (openDeleted && !stillOpen) {
+        const Rowset closed = c.query(QStringLiteral("SELECT ServiceId FROM tbpServiceRecord WHERE Empnum = ? AND DateEnd = ? "
+                                                     "AND DateStart < ? ORDER BY DateStart DESC"),
+                                      {empnum, start.addDays(-1), start}, {col("ServiceId", ColumnType::Integer)});
+        if (!closed.isEmpty())
+            c.execute(QStringLiteral("UPDATE tbpServiceRecord SET DateEnd = NULL WHERE ServiceId = ?"), {closed.integer(0, 0)});
+    }
     return {};
 }
 
@@ -109,9 +132,36 @@ void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code
               {empnum, code, granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status, user});
 }
 
-// sp_SaveEmployeeAllowance (Flags, Empnum, AllowCode, Amount, DateGranted). Flags: scope ('1' this
-// employee with the date; '3' every active employee with his date of employment; '0' every active
-// employee with the date), calculation ('1' a percentage of the monthly rate), active.
+// The grant an edit changes, by its id, with its new date: it stays the employee's one grant of the
+// code for that date. Refused when it is gone, or when another grant of the code has the new date.
+void changeGrant(ProcedureContext &c, qint64 id, const QString &empnum, const QString &code, const core::Decimal &amount,
+                 const QDate &granted, int isPercent, int status, const QString &user)
+{
+    Values other{empnum, code};
+    const QString dateClause = dateGrantedClause(granted, other);
+    other << id;
+    if (!c.query(QStringLiteral("SELECT 1 FROM tbpEmployeeAllowance WHERE Empnum = ? AND AllowCode = ? AND %1 AND "
+                                "AllowanceId <> ?")
+                     .arg(dateClause),
+                 other, {col("x", ColumnType::Integer)})
+             .isEmpty())
+        c.refuse(QStringLiteral("This employee already has allowance %1 granted on %2. Please change that grant instead.")
+                     .arg(code, granted.isValid() ? core::formatDate(granted) : QStringLiteral("no date")),
+                 kAllowanceTitle);
+    if (c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET DateGranted = ?, Amount = ?, IsPercent = ?, Status = ?, "
+                                 "EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE AllowanceId = ? AND Empnum = ? AND "
+                                 "AllowCode = ?"),
+                  {granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status, user, id, empnum,
+                   code})
+        == 0)
+        c.refuse(QStringLiteral("The allowance grant is no longer on file. Please refresh the list."), kAllowanceTitle);
+}
+
+// sp_SaveEmployeeAllowance (Flags, Empnum, AllowCode, Amount, DateGranted, AllowanceId). Flags: scope
+// ('1' this employee with the date; '3' every active employee with his date of employment; '0' every
+// active employee with the date), calculation ('1' a percentage of the monthly rate), active. An id
+// (this employee only) is the grant being edited: it is changed, date included; without one the
+// grant of the code and date is written.
 Rowset saveAllowance(ProcedureContext &c)
 {
     const QString flags = c.text(0).trimmed();
@@ -131,7 +181,10 @@ Rowset saveAllowance(ProcedureContext &c)
     const QString user = period::userOf(c);
     if (scope == u'1') {
         refuseUnknownEmployee(c, empnum, kAllowanceTitle);
-        upsertGrant(c, empnum, code, amount, granted, isPercent, status, user);
+        if (const qint64 id = c.integer(5); id > 0)
+            changeGrant(c, id, empnum, code, amount, granted, isPercent, status, user);
+        else
+            upsertGrant(c, empnum, code, amount, granted, isPercent, status, user);
         return {};
     }
     for (const QString &each : activeEmployees(c)) {
@@ -146,8 +199,18 @@ Rowset saveAllowance(ProcedureContext &c)
     return {};
 }
 
-// sp_DeleteEmployeeAllowance (Flags, Empnum, AllowCode, DateGranted, Status). Flags: scope ('1' this
-// employee, '0' every employee), the date must match, the status must match.
+// sp_GetAllowanceScopeCount () -> Count: how many employees a save for all employees writes (the
+// active employees of the call's company), for the question before it.
+Rowset allowanceScopeCount(ProcedureContext &c)
+{
+    Rowset r = c.result();
+    r.appendRow({static_cast<qint64>(activeEmployees(c).size())});
+    return r;
+}
+
+// sp_DeleteEmployeeAllowance (Flags, Empnum, AllowCode, DateGranted, Status, AllowanceId). Flags:
+// scope ('1' this employee, '0' every employee), the date must match, the status must match. An id
+// (this employee only) deletes that grant alone, whatever the matches say.
 Rowset deleteAllowance(ProcedureContext &c)
 {
     const QString flags = c.text(0).trimmed();
@@ -156,6 +219,13 @@ Rowset deleteAllowance(ProcedureContext &c)
     const bool oneEmployee = flagAt(c, flags, 0, QStringLiteral("01"), kAllowanceTitle) == u'1';
     const bool dateMatch = flagAt(c, flags, 1, QStringLiteral("01"), kAllowanceTitle) == u'1';
     const bool statusMatch = flagAt(c, flags, 2, QStringLiteral("01"), kAllowanceTitle) == u'1';
+    if (const qint64 id = c.integer(5); oneEmployee && id > 0) {
+        if (c.execute(QStringLiteral("DELETE FROM tbpEmployeeAllowance WHERE AllowanceId = ? AND Empnum = ? AND AllowCode = ?"),
+                      {id, c.text(1), c.text(2)})
+            == 0)
+            c.refuse(QStringLiteral("The allowance grant is no longer on file. Please refresh the list."), kAllowanceTitle);
+        return {};
+    }
     Values values{c.text(2)};
     QString where = QStringLiteral("AllowCode = ?");
     if (oneEmployee) {
@@ -283,13 +353,18 @@ void registerEmployeeRecordProcedures(db::Registry &registry)
                           deleteServiceRecord);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAllowance"),
                            {T(QStringLiteral("Flags")), K(QStringLiteral("Empnum")), K(QStringLiteral("AllowCode")),
-                            N(QStringLiteral("Amount")), D(QStringLiteral("DateGranted"))},
+                            N(QStringLiteral("Amount")), D(QStringLiteral("DateGranted")),
+                            opt(I(QStringLiteral("AllowanceId")), 0)},
                            {},
                            QStringLiteral("recurring_items")},
                           saveAllowance);
+    registry.addProcedure({QStringLiteral("sp_GetAllowanceScopeCount"), {}, {col(QStringLiteral("Count"), ColumnType::Integer)},
+                           QStringLiteral("recurring_items")},
+                          allowanceScopeCount);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeAllowance"),
                            {T(QStringLiteral("Flags")), K(QStringLiteral("Empnum")), K(QStringLiteral("AllowCode")),
-                            D(QStringLiteral("DateGranted")), T(QStringLiteral("Status"))},
+                            D(QStringLiteral("DateGranted")), T(QStringLiteral("Status")),
+                            opt(I(QStringLiteral("AllowanceId")), 0)},
                            {},
                            QStringLiteral("recurring_items")},
                           deleteAllowance);

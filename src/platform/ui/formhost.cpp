@@ -236,7 +236,9 @@ void FormHost::showModal(const QString &name)
     Entry &e = entry(name);
     if (e.kind != FormKind::Dialog)
         throw std::logic_error("'" + name.toStdString() + "' is an MDI child and cannot be shown modally");
-    if (e.modalLoop) {
+    // Still in its modal show (a command run from the form itself): brought forward. A form that
+    // was hidden or unloaded since has ended that show, and is shown modally anew below.
+    if (e.modalLoop && e.loaded() && e.frame) {
         e.frame->raise();
         return;
     }
@@ -244,7 +246,7 @@ void FormHost::showModal(const QString &name)
     if (!load(name) || (!wasLoaded && e.hiddenWhileLoading))
         return;
 
-    QWidget *frame = e.frame;
+    QPointer<QWidget> frame = e.frame;
     if (frame->isVisible())
         frame->hide();
     frame->setWindowModality(Qt::ApplicationModal);
@@ -253,9 +255,19 @@ void FormHost::showModal(const QString &name)
     showFrame(e);
     if (frame->isVisible() && e.loaded())
         loop.exec(QEventLoop::DialogExec);
+    if (e.modalLoop == &loop)
+        e.modalLoop = nullptr;
+    // Only the window this show made modal, and only when no later show runs on it.
+    if (frame && frame == e.frame && !e.modalLoop && e.loaded())
+        frame->setWindowModality(Qt::NonModal);
+}
+
+void FormHost::endModalShow(Entry &e)
+{
+    if (!e.modalLoop)
+        return;
+    e.modalLoop->quit();
     e.modalLoop = nullptr;
-    if (e.frame && e.loaded())
-        e.frame->setWindowModality(Qt::NonModal);
 }
 
 void FormHost::hide(const QString &name)
@@ -295,8 +307,7 @@ bool FormHost::unload(const QString &name, UnloadMode mode)
 void FormHost::takeDown(Entry &e)
 {
     m_loadOrder.removeAll(e.name);
-    if (e.modalLoop)
-        e.modalLoop->quit();
+    endModalShow(e);
     QWidget *frame = e.frame;
     if (e.form)
         e.form->removeEventFilter(this);
@@ -384,7 +395,7 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Hide:
         if (Entry *e = entryOfFrame(watched); e && e->modalLoop && e->frame && e->frame->isHidden())
-            e->modalLoop->quit();
+            endModalShow(*e);
         break;
     case QEvent::WindowTitleChange:
     case QEvent::WindowIconChange:

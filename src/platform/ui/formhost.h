@@ -96,6 +96,8 @@ private:
     void showFrame(Entry &e);
     // Takes a form's window down and forgets the form, without asking or telling the form.
     void takeDown(Entry &e);
+    // Ends the form's modal show: its loop returns once the handler that ended it has returned.
+    void endModalShow(Entry &e);
 
     QPointer<QMdiArea> m_area;
     std::map<QString, std::unique_ptr<Entry>> m_entries;

@@ -88,7 +88,8 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
     grid->horizontalHeader()->show();
     grid->horizontalHeader()->setStretchLastSection(false);
 
-    SizeGridColumns(grid, visibleColumns);
+    // The message is the one column of an empty grid: shown whatever columns the rows would show.
+    SizeGridColumns(grid, rowset.isEmpty() ? QStringLiteral("(0)") : visibleColumns);
     if (rowset.isEmpty()) {
         grid->setEnabled(false);
         return;

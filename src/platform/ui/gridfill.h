@@ -19,7 +19,7 @@ bool isColumnListed(const QString &columns, int column);
 // a date as "MM/dd/yyyy" (empty cells and other texts as they are). Only the columns of
 // `visibleColumns` show; they are sized to their texts (SizeGridColumns). The first row is made
 // current and selected across all columns. A result without rows gives a disabled grid whose one
-// header reads "There are no items in this view.".
+// column, shown whatever `visibleColumns` says, is headed "There are no items in this view.".
 void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visibleColumns,
               const QString &formattedColumns);
 
