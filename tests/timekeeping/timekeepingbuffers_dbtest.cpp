@@ -250,6 +250,49 @@ private slots:
         QCOMPARE(count(QStringLiteral("tbpNightDiff_Buffer")), 1);
     }
 
+    // A record saved again by a sheet ('S') or a form ('F') keeps the source it was stored with, so
+    // the next import of its dates replaces an imported one and leaves the others.
+    void resavedRecordsKeepTheirSource_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("absences") << "tbpAttendance_Buffer" << "1";
+        QTest::newRow("overtime") << "tbpOvertime_Buffer" << "2";
+        QTest::newRow("night differential") << "tbpNightDiff_Buffer" << "3";
+    }
+
+    void resavedRecordsKeepTheirSource()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, kind);
+        const auto save = [&](const QString &day, qint64 id, const QString &source) {
+            if (kind == u"1") {
+                db::Values v = absence(QStringLiteral("0001"), day);
+                v << id << source;
+                return call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), v).integer(0, 0);
+            }
+            db::Values v = overtime(QStringLiteral("0001"), kind == u"2" ? QStringLiteral("008") : QStringLiteral("005"),
+                                    QStringLiteral("S"), QString(), QString(), id, source);
+            v[4] = day;
+            return call(kind == u"2" ? QStringLiteral("sp_SaveEmployeeOvertime_Buffer")
+                                     : QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"),
+                        v)
+                .integer(0, 0);
+        };
+        const qint64 imported = save(QStringLiteral("3"), 0, QStringLiteral("I"));
+        const qint64 typed = save(QStringLiteral("4"), 0, QStringLiteral("S"));
+        QCOMPARE(save(QStringLiteral("5"), imported, QStringLiteral("S")), imported);
+        QCOMPARE(save(QStringLiteral("6"), imported, QStringLiteral("F")), imported);
+        QCOMPARE(save(QStringLiteral("7"), typed, QStringLiteral("F")), typed);
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1 WHERE BufferId = ?").arg(table), {imported}),
+                 QStringLiteral("6I"));
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1 WHERE BufferId = ?").arg(table), {typed}),
+                 QStringLiteral("7S"));
+        call(QStringLiteral("sp_Initialize_Buffer"), {kInput, kInput, kind});
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1").arg(table)), QStringLiteral("7S"));
+        QCOMPARE(count(table), 1);
+    }
+
     // The import's absence rows are priced by the shared formulas, with the company's year days when
     // the employee has none: 2 days without pay in March at 26,100 over 261 days.
     void importPricesAbsences()
