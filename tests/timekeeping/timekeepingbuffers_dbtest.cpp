@@ -310,9 +310,10 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpAttendance_Buffer")), QStringLiteral("I"));
     }
 
-    // The period guard: refused when accumulated, nothing stored; the processed flag cleared; a form
-    // save marks the half entered, the import does not; a failure after the buffer write leaves the
-    // records and the flags as they were.
+    // The period guard: refused when accumulated, or when the input date's period is (February's
+    // second half here), nothing stored; the processed flag cleared; a form save marks the half
+    // entered, the import does not; a failure after the buffer write leaves the records and the
+    // flags as they were.
     void periodGuard_data()
     {
         QTest::addColumn<QString>("before"); // entered, processed, accumulated
@@ -321,12 +322,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("stored");
-        QTest::newRow("open half, form") << "000" << true << false << "" << "100" << 1;
-        QTest::newRow("open half, import") << "000" << false << false << "" << "000" << 1;
-        QTest::newRow("processed, form") << "110" << true << false << timekeeping::kProcessedWarning << "100" << 1;
-        QTest::newRow("processed, import") << "010" << false << false << timekeeping::kProcessedWarning << "000" << 1;
-        QTest::newRow("accumulated") << "111" << true << false << timekeeping::kAccumulatedRefusal << "111" << 0;
-        QTest::newRow("failure after the write") << "010" << true << true << timekeeping::kProcessedWarning << "010" << 0;
+        QTest::addColumn<QDate>("input");
+        QTest::newRow("open half, form") << "000" << true << false << "" << "100" << 1 << QDate();
+        QTest::newRow("open half, import") << "000" << false << false << "" << "000" << 1 << QDate();
+        QTest::newRow("processed, form") << "110" << true << false << timekeeping::kProcessedWarning << "100" << 1 << QDate();
+        QTest::newRow("processed, import") << "010" << false << false << timekeeping::kProcessedWarning << "000" << 1 << QDate();
+        QTest::newRow("accumulated") << "111" << true << false << timekeeping::kAccumulatedRefusal << "111" << 0 << QDate();
+        QTest::newRow("failure after the write") << "010" << true << true << timekeeping::kProcessedWarning << "010" << 0 << QDate();
+        QTest::newRow("input date accumulated, import")
+            << "010" << false << false
+            << "The input payroll date 02/28/2025 belongs to a payroll period that is already accumulated; no payroll "
+               "run reads it again. Nothing was saved."
+            << "010" << 0 << QDate(2025, 2, 28);
+        QTest::newRow("input date of the open half after an accumulated one")
+            << "000" << false << false << "" << "000" << 1 << QDate(2025, 3, 15);
     }
 
     void periodGuard()
@@ -337,7 +346,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, after);
         QFETCH(int, stored);
+        QFETCH(QDate, input);
         setFlags(before.at(0).digitValue(), before.at(1).digitValue(), before.at(2).digitValue());
+        exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) "
+                            "VALUES ('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')"),
+             {QDate(2025, 2, 28)});
         FakeMessages messages;
         if (!message.isEmpty())
             messages.expect(message, ui::vbCritical, QStringLiteral("Quorvel"));
@@ -345,7 +358,7 @@ private slots:
         bool saved = false;
         try {
             saved = timekeeping::SaveWithPeriodGuard(
-                profile, form ? timekeeping::EnteredFlag::Mark : timekeeping::EnteredFlag::Keep, [&] {
+                profile, form ? timekeeping::EnteredFlag::Mark : timekeeping::EnteredFlag::Keep, input, [&] {
                     call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), absence("0001", "3", 0));
                     if (fail)
                         throw db::DbError("injected failure");
