@@ -249,7 +249,7 @@ void frmAttendance::cmdSave_Click()
     args << QStringLiteral("1") << gCompanySetup->GetCurrentPayrollDateByPass() << number(VLWOP) << number(SLWOP)
          << number(VLWP) << number(SLWP) << shownRecord() << QStringLiteral("F");
     try {
-        if (!timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, [&args] {
+        if (!timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, QDate(), [&args] {
                 db::calls().call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), args);
             }))
             return;

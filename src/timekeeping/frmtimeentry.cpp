@@ -409,7 +409,7 @@ void TimeEntryForm::cmdSave_Click()
     const QString procedure =
         overtime ? QStringLiteral("sp_SaveEmployeeOvertime_Buffer") : QStringLiteral("sp_SaveEmployeeNightDiff_Buffer");
     try {
-        if (!SaveWithPeriodGuard(*gCompanySetup, EnteredFlag::Mark,
+        if (!SaveWithPeriodGuard(*gCompanySetup, EnteredFlag::Mark, QDate(), // the active half's input date
                                  [&] { db::calls().call(procedure, args); }))
             return;
     } catch (const std::exception &e) {

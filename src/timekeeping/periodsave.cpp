@@ -6,13 +6,41 @@
 
 namespace timekeeping {
 
-bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const std::function<void()> &write)
+QString accumulatedInputDateRefusal(const QDate &inputDate)
 {
-    profile.RefreshCompany();
+    return QStringLiteral("The input payroll date %1 belongs to a payroll period that is already accumulated; no payroll "
+                          "run reads it again. Nothing was saved.")
+        .arg(inputDate.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+namespace {
+
+// Shows why the records cannot be written now, if they cannot: the active half accumulated, or the
+// input date's period accumulated.
+bool refusedByPeriod(const clsCompanySetup &profile, const QDate &inputDate)
+{
     if (profile.Accumulated()) {
         ui::ShowMessage(kAccumulatedRefusal, ui::vbCritical, kPeriodTitle);
-        return false;
+        return true;
     }
+    if (inputDate.isValid() &&
+        !db::calls()
+             .call(QStringLiteral("sp_CheckIfDateAccumulated"), {inputDate.toString(QStringLiteral("MM/dd/yyyy"))})
+             .isEmpty()) {
+        ui::ShowMessage(accumulatedInputDateRefusal(inputDate), ui::vbCritical, kPeriodTitle);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QDate &inputDate,
+                         const std::function<void()> &write)
+{
+    profile.RefreshCompany();
+    if (refusedByPeriod(profile, inputDate))
+        return false;
     const bool processed = profile.Processed();
     if (processed)
         ui::ShowMessage(kProcessedWarning, ui::vbCritical, kPeriodTitle);
@@ -20,9 +48,8 @@ bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const st
     db::Transaction tx(db::calls());
     // Another workstation may have accumulated the half while the warning was open.
     profile.RefreshCompany();
-    if (profile.Accumulated()) {
+    if (refusedByPeriod(profile, inputDate)) {
         tx.rollback();
-        ui::ShowMessage(kAccumulatedRefusal, ui::vbCritical, kPeriodTitle);
         return false;
     }
     write();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -18,14 +19,18 @@ inline const QString kProcessedWarning =
     QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your data, it is "
                    "strongly recommended to process your payroll data again.");
 inline const QString kPeriodTitle = QStringLiteral("Quorvel");
+// An input payroll date whose period is accumulated: no run reads it again.
+QString accumulatedInputDateRefusal(const QDate &inputDate);
 
 // Writes time-keeping records under the period guard, in one transaction with the period flags:
 //   - an accumulated active half refuses: the refusal is shown and nothing is written (false);
+//   - so does an input payroll date of an accumulated period (the records would never be paid);
 //   - a processed one is warned about, and the save clears its processed flag (no run would
 //     otherwise pick up the change before payslips and bank files go out);
 //   - the entered flag is marked or kept as `entered` says; the accumulated flag is kept.
 // `write` sends the buffer calls; whatever it throws rolls the records and the flags back and is
 // passed on to the caller. The profile is reloaded first, so the flags are tested as they stand.
-bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const std::function<void()> &write);
+bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QDate &inputDate,
+                         const std::function<void()> &write);
 
 } // namespace timekeeping

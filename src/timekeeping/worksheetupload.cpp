@@ -93,6 +93,28 @@ public:
         return 0;
     }
 
+    // The day cell of a record of `month` (0 when the month was refused) in `year`: a day, or days
+    // joined by "-" or "," (3-4), each a day of that month. Returns the cell as written.
+    QString days(int column, int month, int year)
+    {
+        const QString t = text(column);
+        if (month == 0)
+            return t;
+        const int last = QDate(year, month, 1).daysInMonth();
+        static const QRegularExpression separators(QStringLiteral("\\s*[-,]\\s*"));
+        const QStringList parts = t.split(separators);
+        for (const QString &part : parts) {
+            const std::optional<qint64> day = core::readInteger(part);
+            if (!day || *day < 1 || *day > last) {
+                refuse(column, QStringLiteral("'%1' is not a day of %2 %3.")
+                                   .arg(t, QLocale::c().monthName(month))
+                                   .arg(year));
+                break;
+            }
+        }
+        return t;
+    }
+
 private:
     const QStringList &m_record;
     const QStringList &m_headings;
@@ -218,7 +240,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
     qint64 sequence = 1;
     for (int i = 0; i < sheet.records.size(); ++i) {
         const QStringList &record = sheet.records.at(i);
-        RowReader row(record, sheet.headings, i + 2, plan.refused);
+        RowReader row(record, sheet.headings, i + 1, plan.refused);
         const QString cell = row.cell(employeeColumn);
         if (namesNoEmployee(cell))
             continue;
@@ -230,7 +252,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
         BufferCall call;
         if (formType == u"1") {
             const int month = row.month(4);
-            db::Values a{empnum, applicableText, sequence, QString::number(month), row.text(5)};
+            db::Values a{empnum, applicableText, sequence, QString::number(month), row.days(5, month, applicable.year())};
             for (int column : {7, 8, 9, 10, 11})
                 a << amountArg(row.number(column));
             a << QStringLiteral("0");
@@ -265,7 +287,8 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             const QString type = typed == u"HA" ? typed : core::OTTypeCode(typed);
             if (type.isEmpty())
                 row.refuse(15, QStringLiteral("'%1' is not an overtime type (S, E, H or HA).").arg(row.text(15)));
-            db::Values a{empnum, payCode, sequence, row.text(5), row.text(6)};
+            const int month = row.month(5);
+            db::Values a{empnum, payCode, sequence, QString::number(month), row.days(6, month, applicable.year())};
             for (int column : {9, 10, 11, 12})
                 a << amountArg(row.number(column));
             a << row.time(7) << row.time(8) << type << applicableText << amountArg(row.number(4))
@@ -274,7 +297,7 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             call = {QStringLiteral("sp_SaveEmployeeOvertime_Buffer"), a};
         } else {
             const int month = row.month(4);
-            const QString day = row.text(5);
+            const QString day = row.days(5, month, applicable.year());
             // The record's date, in the year of the applicable payroll date.
             const QDate recordDate(applicable.year(), month, static_cast<int>(core::readInteger(day).value_or(0)));
             const QString dateText = month > 0 && recordDate.isValid() ? recordDate.toString(kDateFormat) : QString();
@@ -296,7 +319,7 @@ int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, con
                             clsCompanySetup &profile, const std::function<void(int sent)> &progress)
 {
     int sent = 0;
-    const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, [&] {
+    const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, input, [&] {
         db::Calls &calls = db::calls();
         calls.exec(QStringLiteral("sp_Initialize_Buffer"),
                    {applicable.toString(kDateFormat), input.toString(kDateFormat), formType});

@@ -13,8 +13,8 @@ class clsCompanySetup;
 
 namespace timekeeping {
 
-// A row of the worksheet that cannot be sent: its row in the sheet (the headings are row 1), the
-// sheet column (from 1) and why.
+// A row of the worksheet that cannot be sent: its record number as the preview numbers it (the
+// first record below the headings is 1), the sheet column (from 1) and why.
 struct RefusedRow {
     int sheetRow = 0;
     int column = 0;

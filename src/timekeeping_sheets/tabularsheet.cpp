@@ -908,7 +908,7 @@ bool TabularSheet::saveSheet()
             ui::HideProgressWindow(this, false);
     });
     try {
-        const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, [&] {
+        const bool saved = timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, input, [&] {
             stored.clear();
             dropped.clear();
             QString opening = m_spec.savingText;

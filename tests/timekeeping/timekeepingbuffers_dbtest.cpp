@@ -250,6 +250,49 @@ private slots:
         QCOMPARE(count(QStringLiteral("tbpNightDiff_Buffer")), 1);
     }
 
+    // A record saved again by a sheet ('S') or a form ('F') keeps the source it was stored with, so
+    // the next import of its dates replaces an imported one and leaves the others.
+    void resavedRecordsKeepTheirSource_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("absences") << "tbpAttendance_Buffer" << "1";
+        QTest::newRow("overtime") << "tbpOvertime_Buffer" << "2";
+        QTest::newRow("night differential") << "tbpNightDiff_Buffer" << "3";
+    }
+
+    void resavedRecordsKeepTheirSource()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, kind);
+        const auto save = [&](const QString &day, qint64 id, const QString &source) {
+            if (kind == u"1") {
+                db::Values v = absence(QStringLiteral("0001"), day);
+                v << id << source;
+                return call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), v).integer(0, 0);
+            }
+            db::Values v = overtime(QStringLiteral("0001"), kind == u"2" ? QStringLiteral("008") : QStringLiteral("005"),
+                                    QStringLiteral("S"), QString(), QString(), id, source);
+            v[4] = day;
+            return call(kind == u"2" ? QStringLiteral("sp_SaveEmployeeOvertime_Buffer")
+                                     : QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"),
+                        v)
+                .integer(0, 0);
+        };
+        const qint64 imported = save(QStringLiteral("3"), 0, QStringLiteral("I"));
+        const qint64 typed = save(QStringLiteral("4"), 0, QStringLiteral("S"));
+        QCOMPARE(save(QStringLiteral("5"), imported, QStringLiteral("S")), imported);
+        QCOMPARE(save(QStringLiteral("6"), imported, QStringLiteral("F")), imported);
+        QCOMPARE(save(QStringLiteral("7"), typed, QStringLiteral("F")), typed);
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1 WHERE BufferId = ?").arg(table), {imported}),
+                 QStringLiteral("6I"));
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1 WHERE BufferId = ?").arg(table), {typed}),
+                 QStringLiteral("7S"));
+        call(QStringLiteral("sp_Initialize_Buffer"), {kInput, kInput, kind});
+        QCOMPARE(text(QStringLiteral("SELECT DayText || Source FROM %1").arg(table)), QStringLiteral("7S"));
+        QCOMPARE(count(table), 1);
+    }
+
     // The import's absence rows are priced by the shared formulas, with the company's year days when
     // the employee has none: 2 days without pay in March at 26,100 over 261 days.
     void importPricesAbsences()
@@ -267,9 +310,10 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpAttendance_Buffer")), QStringLiteral("I"));
     }
 
-    // The period guard: refused when accumulated, nothing stored; the processed flag cleared; a form
-    // save marks the half entered, the import does not; a failure after the buffer write leaves the
-    // records and the flags as they were.
+    // The period guard: refused when accumulated, or when the input date's period is (February's
+    // second half here), nothing stored; the processed flag cleared; a form save marks the half
+    // entered, the import does not; a failure after the buffer write leaves the records and the
+    // flags as they were.
     void periodGuard_data()
     {
         QTest::addColumn<QString>("before"); // entered, processed, accumulated
@@ -278,12 +322,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("after");
         QTest::addColumn<int>("stored");
-        QTest::newRow("open half, form") << "000" << true << false << "" << "100" << 1;
-        QTest::newRow("open half, import") << "000" << false << false << "" << "000" << 1;
-        QTest::newRow("processed, form") << "110" << true << false << timekeeping::kProcessedWarning << "100" << 1;
-        QTest::newRow("processed, import") << "010" << false << false << timekeeping::kProcessedWarning << "000" << 1;
-        QTest::newRow("accumulated") << "111" << true << false << timekeeping::kAccumulatedRefusal << "111" << 0;
-        QTest::newRow("failure after the write") << "010" << true << true << timekeeping::kProcessedWarning << "010" << 0;
+        QTest::addColumn<QDate>("input");
+        QTest::newRow("open half, form") << "000" << true << false << "" << "100" << 1 << QDate();
+        QTest::newRow("open half, import") << "000" << false << false << "" << "000" << 1 << QDate();
+        QTest::newRow("processed, form") << "110" << true << false << timekeeping::kProcessedWarning << "100" << 1 << QDate();
+        QTest::newRow("processed, import") << "010" << false << false << timekeeping::kProcessedWarning << "000" << 1 << QDate();
+        QTest::newRow("accumulated") << "111" << true << false << timekeeping::kAccumulatedRefusal << "111" << 0 << QDate();
+        QTest::newRow("failure after the write") << "010" << true << true << timekeeping::kProcessedWarning << "010" << 0 << QDate();
+        QTest::newRow("input date accumulated, import")
+            << "010" << false << false
+            << "The input payroll date 02/28/2025 belongs to a payroll period that is already accumulated; no payroll "
+               "run reads it again. Nothing was saved."
+            << "010" << 0 << QDate(2025, 2, 28);
+        QTest::newRow("input date of the open half after an accumulated one")
+            << "000" << false << false << "" << "000" << 1 << QDate(2025, 3, 15);
     }
 
     void periodGuard()
@@ -294,7 +346,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, after);
         QFETCH(int, stored);
+        QFETCH(QDate, input);
         setFlags(before.at(0).digitValue(), before.at(1).digitValue(), before.at(2).digitValue());
+        exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) "
+                            "VALUES ('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')"),
+             {QDate(2025, 2, 28)});
         FakeMessages messages;
         if (!message.isEmpty())
             messages.expect(message, ui::vbCritical, QStringLiteral("Quorvel"));
@@ -302,7 +358,7 @@ private slots:
         bool saved = false;
         try {
             saved = timekeeping::SaveWithPeriodGuard(
-                profile, form ? timekeeping::EnteredFlag::Mark : timekeeping::EnteredFlag::Keep, [&] {
+                profile, form ? timekeeping::EnteredFlag::Mark : timekeeping::EnteredFlag::Keep, input, [&] {
                     call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), absence("0001", "3", 0));
                     if (fail)
                         throw db::DbError("injected failure");

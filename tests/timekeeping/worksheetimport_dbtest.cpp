@@ -181,15 +181,99 @@ private slots:
                  (QStringList{"0001 005 3/14 ward 3", "0002 005 3/15 "}));
     }
 
+    // An input date of an accumulated period is never paid: the upload is refused naming the date,
+    // and what an earlier import stored under it stays as it was.
+    void accumulatedInputDateRefused()
+    {
+        REQUIRE_TEST_DATABASE();
+        const QDate closed(2025, 2, 28);
+        const files::Worksheet sheet = files::WorksheetReader::read(fixture("overtime.xls"));
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), "261");
+        QVERIFY(plan.ok());
+        clsCompanySetup profile;
+        QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), 2);
+        d().execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, "
+                                   "AccumulatedBy) VALUES ('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')"),
+                    {closed});
+        const QStringList before = rows("SELECT CAST(BufferId AS TEXT) FROM tbpOvertime_Buffer ORDER BY BufferId");
+        FakeMessages messages;
+        messages.expect(QStringLiteral("The input payroll date 02/28/2025 belongs to a payroll period that is already "
+                                       "accumulated; no payroll run reads it again. Nothing was saved."),
+                        ui::vbCritical, QStringLiteral("Quorvel"));
+        QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), -1);
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(rows("SELECT CAST(BufferId AS TEXT) FROM tbpOvertime_Buffer ORDER BY BufferId"), before);
+    }
+
+    // Days that no calendar has are refused, each kind naming the record as the preview numbers it
+    // (the first record is 1) and its day column; nothing is stored. Ranges of real days pass.
+    void impossibleDays_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("report"); // empty: accepted
+        QTest::newRow("absence, day 40") << "1" << "3" << "40" << "Row 2, column 5: Day: '40' is not a day of March 2025.";
+        QTest::newRow("absence, February 30") << "1" << "2" << "30"
+                                              << "Row 2, column 5: Day: '30' is not a day of February 2025.";
+        QTest::newRow("absence, range past the month") << "1" << "4" << "30-31"
+                                                       << "Row 2, column 5: Day: '30-31' is not a day of April 2025.";
+        QTest::newRow("absence, range") << "1" << "2" << "27-28" << "";
+        QTest::newRow("overtime, February 30") << "2" << "February" << "30"
+                                               << "Row 2, column 6: Day: '30' is not a day of February 2025.";
+        QTest::newRow("overtime, no day") << "2" << "3" << "NULL" << "Row 2, column 6: Day: '' is not a day of March 2025.";
+        QTest::newRow("night differential, day 40") << "3" << "3" << "40"
+                                                    << "Row 2, column 5: Day: '40' is not a day of March 2025.";
+        QTest::newRow("night differential, March 31") << "3" << "Mar" << "31" << "";
+    }
+
+    void impossibleDays()
+    {
+        REQUIRE_TEST_DATABASE();
+        QFETCH(QString, kind);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QString, report);
+        // Two records of employee 0001; the second carries the day. The month and day columns of
+        // each kind: absences 4 and 5, overtime 5 and 6, night differential 4 and 5.
+        const int columns = WorksheetUpload::columnsNeeded(kind);
+        const int monthColumn = kind == u"2" ? 5 : 4;
+        files::Worksheet sheet;
+        for (int c = 1; c <= columns; ++c)
+            sheet.headings << (c == monthColumn + 1 ? QStringLiteral("Day") : QStringLiteral("H%1").arg(c));
+        for (int r = 0; r < 2; ++r) {
+            QStringList record(columns, QStringLiteral("0"));
+            record[kind == u"3" ? 0 : 1] = QStringLiteral("0001");
+            record[monthColumn - 1] = r == 0 ? QStringLiteral("3") : month;
+            record[monthColumn] = r == 0 ? QStringLiteral("14") : day;
+            if (kind == u"2") {
+                record[6] = QStringLiteral("1700");
+                record[7] = QStringLiteral("1900");
+                record[12] = QStringLiteral("R");
+                record[14] = QStringLiteral("S");
+            }
+            sheet.records << record;
+        }
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261");
+        if (report.isEmpty()) {
+            QVERIFY2(plan.ok(), qPrintable(plan.report()));
+            QCOMPARE(plan.calls.size(), 2);
+            return;
+        }
+        QVERIFY(!plan.ok());
+        QCOMPARE(plan.refused.size(), 1);
+        QVERIFY2(plan.report().contains(report), qPrintable(plan.report()));
+    }
+
     // One wrong row refuses the whole sheet: nothing stored, and the report names the row, the
     // column and why.
     void wrongSheetsStoreNothing_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("report");
-        QTest::newRow("unknown employee") << "overtime_unknown.xls" << "Row 2, column 2: Emp No: Employee 9999 does not exist.";
+        QTest::newRow("unknown employee") << "overtime_unknown.xls" << "Row 1, column 2: Emp No: Employee 9999 does not exist.";
         QTest::newRow("bad time") << "overtime_badtime.xls"
-                                  << "Row 3, column 7: Start: '2570' is not a time (HMM or HHMM, hour up to 23, minute "
+                                  << "Row 2, column 7: Start: '2570' is not a time (HMM or HHMM, hour up to 23, minute "
                                      "up to 59).";
         QTest::newRow("too few columns") << "overtime_fewcolumns.xls"
                                          << "The worksheet has 10 columns; this kind of worksheet needs 16. Nothing was "

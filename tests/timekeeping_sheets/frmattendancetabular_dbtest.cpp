@@ -309,6 +309,28 @@ private slots:
         QVERIFY(f->cmdSave()->isEnabled());
     }
 
+    // Rows typed under the input date of an accumulated period are never paid: the save is refused
+    // naming the date, nothing is stored and the rows stay on the sheet.
+    void accumulatedInputDateRefused()
+    {
+        d().execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) VALUES "
+                    "('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')",
+                    {QDate(2025, 2, 28)});
+        FakeMessages messages;
+        frmAttendanceTabular *f = open();
+        f->inputDate()->setText(QStringLiteral("02/28/2025"));
+        QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
+        fillRow(f, 0, "0001", "4", "2");
+        messages.expect(QStringLiteral("The input payroll date 02/28/2025 belongs to a payroll period that is already "
+                                       "accumulated; no payroll run reads it again. Nothing was saved."),
+                        ui::vbCritical, QStringLiteral("Quorvel"));
+        QVERIFY(!f->saveSheet());
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(rows("SELECT Empnum FROM tbpAttendance_Buffer"), QStringList());
+        QCOMPARE(f->cell(0, 0), QStringLiteral("0001"));
+        QVERIFY(f->dataChanged());
+    }
+
     // The auto-save: at 10:00 and 10:30 once each when changed; never at 10:15, never unchanged,
     // never after a date change without GO.
     void autoSave()

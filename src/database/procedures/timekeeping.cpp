@@ -101,18 +101,25 @@ Rowset idRow(const ProcedureContext &c, qint64 id)
     return result;
 }
 
-// Updates the record `id` of the employee, or inserts a new one; returns the record's id.
+// Updates the record `id` of the employee, or inserts a new one; returns the record's id. An update
+// keeps the record's Source: a record brought in by the import stays the import's however it is
+// saved since, so that the next import of its dates replaces it instead of adding to it.
 qint64 writeRecord(const ProcedureContext &c, const QString &table, qint64 id, const QStringList &columns,
                    const Values &values)
 {
     const QString empnum = values.at(0).toString();
     if (id > 0) {
         QStringList sets;
-        for (const QString &column : columns)
-            sets << column + QStringLiteral(" = ?");
+        Values kept;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (columns.at(i) == u"Source")
+                continue;
+            sets << columns.at(i) + QStringLiteral(" = ?");
+            kept << values.at(i);
+        }
         const int changed =
             c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE BufferId = ? AND Empnum = ?").arg(table, sets.join(u", ")),
-                      Values(values) << id << empnum);
+                      kept << id << empnum);
         if (changed == 0)
             c.refuse(kNotFound, kWarning);
         return id;

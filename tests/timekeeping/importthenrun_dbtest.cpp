@@ -1,0 +1,185 @@
+// Time-keeping through to the run on a real database: a worksheet import, the absences sheet saved
+// over it, the same worksheet imported again, and the run that deducts what the buffer holds.
+
+#include "database/procedures/registerall.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/db.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping/worksheetupload.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QtTest>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+using timekeeping::WorksheetUpload;
+
+namespace {
+
+const QDate kHalf(2025, 3, 15);
+const QString kProgram = QStringLiteral("Vantorin Program");
+
+// An absences worksheet as the reader gives it: one record per employee, month and day, with the
+// days without pay in column 10.
+files::Worksheet absencesSheet(const QList<std::pair<QString, QString>> &employeeAndDay, const QString &days)
+{
+    files::Worksheet sheet;
+    sheet.sheetName = QStringLiteral("absences");
+    sheet.headings = QStringList{"Ref",     "Emp No", "Name",   "Month",  "Day",   "Note", "WP Days",
+                                 "WP Hrs",  "WP Min", "WOP Days", "WOP Hrs", "VL WOP", "SL WOP", "VL WP",
+                                 "SL WP",   "X1",     "X2",     "Note 2", "X3",    "X4"};
+    for (const auto &[empnum, day] : employeeAndDay) {
+        QStringList record(20, QStringLiteral("0"));
+        record[0] = QStringLiteral("R");
+        record[1] = empnum;
+        record[2] = QStringLiteral("NULL");
+        record[3] = QStringLiteral("3");
+        record[4] = day;
+        record[5] = QStringLiteral("NULL");
+        record[9] = days;
+        record[17] = QStringLiteral("NULL");
+        sheet.records << record;
+    }
+    return sheet;
+}
+
+} // namespace
+
+class ImportThenRunTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    db::Db &d() { return m_db->db(); }
+
+    void addEmployee(const QString &empnum, const char *last)
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, Middlename, SortName, "
+                                   "EmployeeStatusCode, MonthRate, SalarySchemeCode, DateEmployed, ReportGroupCode, "
+                                   "DepartmentCode, TaxStatus, YearDays) VALUES (?, ?, 'ANA', 'B', 'BAUTISTA', ?, '1', "
+                                   "26100, 'M', ?, 'R', 'NUR', 'S', 0)"),
+                    {empnum, QString::fromLatin1(last), QString::fromLatin1(last) + QStringLiteral(", ANA"),
+                     QDate(2015, 1, 5)});
+    }
+
+    void import(const files::Worksheet &sheet)
+    {
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(QStringLiteral("1"), sheet, kHalf, kHalf, d(), "261");
+        QVERIFY2(plan.ok(), qPrintable(plan.report()));
+        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup),
+                 static_cast<int>(sheet.records.size()));
+    }
+
+    // Opens the absences sheet on the half, saves it as loaded, and closes it.
+    void saveSheetAsLoaded(int expectedRows)
+    {
+        FakeMessages messages;
+        auto *f = qobject_cast<frmAttendanceTabular *>(m_host->show(QStringLiteral("frmAttendanceTabular")));
+        QVERIFY(f);
+        QVERIFY(f->recordId(expectedRows - 1) > 0);
+        messages.expect(QStringLiteral("Attendance records has been succesfully saved."), ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QVERIFY(m_host->unload(QStringLiteral("frmAttendanceTabular")));
+    }
+
+    void runHalf()
+    {
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        QVERIFY(engine.load() > 0);
+        engine.begin();
+        while (engine.step()) {
+        }
+        engine.finish();
+    }
+
+    Decimal line(const QString &empnum, const char *code)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? "
+                                                  "AND Code = ? AND Active = 1"),
+                                   {empnum, kHalf, QString::fromLatin1(code)}, {col("Amount", ColumnType::Numeric)});
+        return r.isEmpty() ? Decimal() : r.amount(0, 0);
+    }
+
+    QStringList stored()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Empnum || ' ' || DayText || ' ' || Source FROM "
+                                                  "tbpAttendance_Buffer ORDER BY Empnum, DayText"),
+                                   {}, {col("v")});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        gPayrollSetup->PayrollSetup();
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, "
+                                   "IsFirstHalf = 1, IsSameHalf = 0, AnnualYear = ?, TaxCycle = 'S', GSISCycle = 'S', "
+                                   "PagibigCycle = 'S', YearDays = 261, DayHours = 8, IsPagComputed = 1, "
+                                   "DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0"),
+                    {kHalf, QDate(2025, 3, 31), kHalf, kHalf});
+        gCompanySetup->RefreshCompany();
+        addEmployee(QStringLiteral("0001"), "CRUZ");
+        addEmployee(QStringLiteral("0002"), "DIAZ");
+        m_area = new QMdiArea;
+        m_host = new ui::FormHost(m_area);
+        frmAttendanceTabular::registerWith(*m_host);
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        m_host = nullptr;
+        m_area = nullptr;
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        m_db.reset();
+    }
+
+    // Imported absences saved again by the sheet stay the import's: the same worksheet imported
+    // again replaces them, and the run deducts each absence once (one day at 26,100 x 12 / 261).
+    void reImportAfterSheetSaveDeductsOnce()
+    {
+        const files::Worksheet sheet =
+            absencesSheet({{QStringLiteral("0001"), QStringLiteral("4")}, {QStringLiteral("0002"), QStringLiteral("5")}},
+                          QStringLiteral("1"));
+        import(sheet);
+        saveSheetAsLoaded(2);
+        import(sheet);
+        runHalf();
+        QCOMPARE(line(QStringLiteral("0001"), "001"), *Decimal::parse(QStringLiteral("13050")));
+        QCOMPARE(line(QStringLiteral("0001"), "002"), *Decimal::parse(QStringLiteral("1200")));
+        QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
+        QCOMPARE(stored(), (QStringList{"0001 4 I", "0002 5 I"}));
+    }
+};
+
+QTEST_MAIN(ImportThenRunTest)
+#include "importthenrun_dbtest.moc"
