@@ -408,9 +408,50 @@ void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
     m_changed = false;
     m_datesHeld = false;
     m_loaded = true;
+    m_loadedApplicable = applicable;
+    m_loadedInput = input;
     enableControls(true);
     setCurrent(0, 0);
     m_grid->setFocus();
+}
+
+void TabularSheet::refreshKeepingEdits()
+{
+    const QList<QStringList> mine = m_model->rows();
+    const bool changed = m_changed;
+    const bool held = m_datesHeld;
+    RefreshSheet(m_loadedApplicable, m_loadedInput);
+    const QList<QStringList> stored = m_model->rows();
+    QSet<qint64> storedIds;
+    for (const QStringList &line : stored)
+        if (const qint64 id = line.at(idColumn()).toLongLong(); id > 0)
+            storedIds.insert(id);
+    QList<QStringList> merged;
+    QSet<qint64> kept;
+    for (const QStringList &line : mine) {
+        const qint64 id = line.at(idColumn()).toLongLong();
+        if (id > 0) {
+            if (!storedIds.contains(id))
+                continue;
+            kept.insert(id);
+        }
+        merged << line;
+    }
+    // Records stored elsewhere since go after the last filled row, before the empty ones.
+    qsizetype at = merged.size();
+    while (at > 0 && merged.at(at - 1).at(0).trimmed().isEmpty() && merged.at(at - 1).at(idColumn()).toLongLong() <= 0)
+        --at;
+    for (const QStringList &line : stored)
+        if (const qint64 id = line.at(idColumn()).toLongLong(); id > 0 && !kept.contains(id))
+            merged.insert(at++, line);
+    if (merged.isEmpty())
+        for (int r = 0; r < kEmptyRows; ++r)
+            merged << QStringList(sheetColumns() + 2, QString());
+    m_model->setRows(std::move(merged));
+    m_changed = changed;
+    m_datesHeld = held;
+    enableControls(true);
+    setCurrent(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -824,6 +865,8 @@ void TabularSheet::deleteRows()
         tx.commit();
     } catch (const std::exception &e) {
         ShowCallError(e);
+        if (db::isRecordNotFound(e))
+            refreshKeepingEdits();
         return;
     }
     // The rows leave the grid, except its last row, which is emptied: the grid keeps a row.
@@ -901,6 +944,7 @@ bool TabularSheet::saveSheet()
     const QDate input = m_input->date();
     QList<std::pair<int, qint64>> stored; // the row and its id once the transaction holds
     QList<int> dropped;
+    bool recordGone = false; // a row's record was removed elsewhere
     // The progress window, from the first statement until the save has ended either way.
     bool progress = false;
     const auto closeProgress = qScopeGuard([this, &progress] {
@@ -940,6 +984,7 @@ bool TabularSheet::saveSheet()
                     stored << std::pair{r, result.isEmpty() ? id : result.integer(0, 0)};
                     showSavingRecord(r);
                 } catch (const std::exception &e) {
+                    recordGone = db::isRecordNotFound(e);
                     throw std::runtime_error(
                         QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
                 }
@@ -948,7 +993,13 @@ bool TabularSheet::saveSheet()
         if (!saved)
             return false;
     } catch (const std::exception &e) {
+        if (progress) {
+            ui::HideProgressWindow(this, false);
+            progress = false;
+        }
         ShowCallError(e);
+        if (recordGone)
+            refreshKeepingEdits();
         return false;
     }
     for (const auto &[r, id] : std::as_const(stored)) {

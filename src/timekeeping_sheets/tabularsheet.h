@@ -206,6 +206,10 @@ private:
     bool askDiscard();
     void goClicked();
     void scheduleAutoSave();
+    // After a record of the sheet was found removed elsewhere: the stored rows are loaded again;
+    // the rows whose record is gone leave the sheet, records stored elsewhere since are added, and
+    // every other row stays as the clerk has it (typed rows and unsaved edits included).
+    void refreshKeepingEdits();
     // The progress window's text once row `r` is saved.
     void showSavingRecord(int r);
     int idColumn() const { return sheetColumns(); }
@@ -248,6 +252,8 @@ private:
     bool m_saving = false;
     bool m_datesHeld = false; // the applicable date changed without GO
     bool m_filling = false;
+    QDate m_loadedApplicable; // the dates of the rows on the sheet
+    QDate m_loadedInput;
 };
 
 } // namespace timekeeping_sheets
