@@ -179,8 +179,11 @@ void TabularSheet::buildWindow()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         m_overwrite = true;
         m_cellChanged = false;
+        m_typedEdit = false;
         updatePosition();
         updateTip();
+        if (m_spec.showTotal && row() >= 0)
+            showTotal(rowTotal(row()));
     });
 
     auto *filters = new QGroupBox(QStringLiteral(" Sheet Filters "));
@@ -197,7 +200,13 @@ void TabularSheet::buildWindow()
     filterGrid->addWidget(go1, 1, 2);
     m_right = new QRadioButton(QStringLiteral("&Right"));
     m_down = new QRadioButton(QStringLiteral("&Down"));
-    m_right->setChecked(true);
+    m_down->setChecked(true);
+    // Choosing a direction in the middle of an edit goes back to the edit.
+    for (QRadioButton *option : {m_right, m_down})
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!m_editPanel->isHidden())
+                m_edit->setFocus();
+        });
     auto *direction = new QHBoxLayout;
     direction->addWidget(new QLabel(QStringLiteral("Direction :")));
     direction->addWidget(m_right);
@@ -236,7 +245,13 @@ void TabularSheet::buildWindow()
     optionsLayout->addWidget(add);
     optionsLayout->addWidget(new QLabel(QStringLiteral("Position :")));
     optionsLayout->addWidget(m_position);
-    const auto addTyped = [this] { addRows(m_addRows->text().toInt()); };
+    // The box is emptied and the grid takes the keys again: the next number typed is an employee's.
+    const auto addTyped = [this] {
+        const int count = m_addRows->text().toInt();
+        m_addRows->clear();
+        addRows(count);
+        m_grid->setFocus();
+    };
     connect(add, &QPushButton::clicked, this, addTyped);
     connect(m_addRows, &QLineEdit::returnPressed, this, addTyped);
     auto *middle = new QVBoxLayout;
@@ -610,6 +625,7 @@ void TabularSheet::showEditBox(bool focus)
     m_filling = true;
     m_edit->setText(cell(row(), c));
     m_filling = false;
+    m_typedEdit = false;
     m_editPanel->setVisible(true);
     if (focus)
         m_edit->setFocus();
@@ -655,8 +671,10 @@ void TabularSheet::typeCharacter(const QString &text)
     if (m_spec.timeColumns.contains(c) && typed.size() == 2)
         typed += QLatin1Char(':');
     setCell(row(), c, typed);
-    // The edit box follows the cell; further typing goes on in the box.
+    // The edit box follows the cell; further typing goes on in the box, and the arrow keys still
+    // move the cursor as on the grid.
     showEditBox(true);
+    m_typedEdit = true;
     m_edit->deselect();
     m_edit->end(false);
 }
@@ -782,11 +800,28 @@ bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
         if (key->modifiers() & Qt::ControlModifier &&
             (key->key() == Qt::Key_S || key->key() == Qt::Key_D || key->key() == Qt::Key_I))
             return true;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (m_typedEdit && key->modifiers() == Qt::NoModifier) {
+                // The cell is checked (and its row recomputed) on the way out, as on the grid.
+                QKeyEvent forward(QEvent::KeyPress, key->key(), key->modifiers());
+                m_grid->setFocus();
+                QCoreApplication::sendEvent(m_grid, &forward);
+                if (!m_editPanel->isHidden())
+                    m_edit->setFocus(); // refused: the edit goes on
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        // The edit box takes any character (the grid only the sheet's own), upper-cased.
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint()) {
             const QString upper = text.toUpper();
-            if (!m_spec.pattern.match(upper).hasMatch())
-                return true;
             if (m_spec.timeColumns.contains(column())) {
                 m_edit->insert(upper);
                 if (m_edit->text().size() == 2 && m_edit->cursorPosition() == 2)

@@ -142,6 +142,7 @@ public:
     ui::DateBox *applicableDate() const { return m_applicable; }
     ui::DateBox *inputDate() const { return m_input; }
     QCheckBox *chkValidate() const { return m_validate; }
+    QRadioButton *optRight() const { return m_right; }
     QRadioButton *optDown() const { return m_down; }
     QPushButton *cmdSave() const { return m_save; }
     QPushButton *cmdPrint() const { return m_print; }
@@ -181,6 +182,8 @@ protected:
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.
     virtual void sheetSaved() {}
+    // The current row's total in the " Computed Amount " box, shown when the cursor enters a row.
+    virtual QString rowTotal(int) const { return {}; }
     // Skipped by the record check.
     virtual bool rowIsBlank(int row) const { return cell(row, 0).trimmed().isEmpty(); }
 
@@ -252,6 +255,7 @@ private:
     bool m_saving = false;
     bool m_datesHeld = false; // the applicable date changed without GO
     bool m_filling = false;
+    bool m_typedEdit = false; // the edit box was opened by typing on the grid
     QDate m_loadedApplicable; // the dates of the rows on the sheet
     QDate m_loadedInput;
 };

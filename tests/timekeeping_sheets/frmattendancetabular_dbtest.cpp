@@ -129,6 +129,7 @@ private slots:
         FakeMessages messages;
         frmAttendanceTabular *f = open();
         QVERIFY(f);
+        f->optRight()->setChecked(true);
         QCOMPARE(f->sheetRows(), 49);
         QCOMPARE(f->txtPosition()->text(), QStringLiteral("1 of 49"));
 
@@ -259,6 +260,11 @@ private slots:
         QCOMPARE(f->cell(0, 2), QStringLiteral("26,100.00"));
         QCOMPARE(f->cell(0, 17), QStringLiteral("03/15/2025"));
         QVERIFY(f->recordId(0) > 0);
+        // The computed amount follows the current row.
+        f->grid()->setCurrentIndex(f->model()->index(1, 5));
+        QCOMPARE(f->txtTotal()->text(), QStringLiteral("1,379.31"));
+        f->grid()->setCurrentIndex(f->model()->index(0, 3));
+        QCOMPARE(f->txtTotal()->text(), QStringLiteral("2,400.00"));
 
         // Blanking an employee number clears the row; the save removes its record.
         enter(f, 1, 0, "");
