@@ -330,19 +330,19 @@ void TabularSheet::formShown()
 bool TabularSheet::queryUnload(ui::UnloadMode)
 {
     leaveCell();
-    return askDiscard();
+    return askDiscard(kChangedQuestion);
 }
 
-bool TabularSheet::askDiscard()
+bool TabularSheet::askDiscard(const QString &question)
 {
     if (!m_changed)
         return true;
-    return ui::ShowMessage(kChangedQuestion, ui::vbYesNo, kProgramTitle) == ui::vbYes;
+    return ui::ShowMessage(question, ui::vbYesNo, kProgramTitle) == ui::vbYes;
 }
 
 void TabularSheet::goClicked()
 {
-    if (!askDiscard())
+    if (!askDiscard(kReloadQuestion))
         return;
     RefreshSheet(m_applicable->date(), m_input->date());
 }
@@ -1046,6 +1046,11 @@ bool TabularSheet::saveSheet()
         m_model->setText(r, ownerColumn(), QString());
     }
     m_changed = false;
+    // The progress window is gone before the message, not left behind it.
+    if (progress) {
+        ui::HideProgressWindow(this, false);
+        progress = false;
+    }
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;

@@ -34,6 +34,9 @@ inline const QString kProgramTitle = QStringLiteral("Vantorin Program");
 inline const QString kDefaultTip =
     QStringLiteral("Use arrow keys to move between cells. Press [F2] or double click to edit a cell.");
 inline const QString kChangedQuestion = QStringLiteral("Data has been changed, do you wish to exit without saving?");
+// "GO" (or Enter in a date box) over unsaved rows: the sheet stays open, its rows are replaced.
+inline const QString kReloadQuestion =
+    QStringLiteral("Data has been changed, do you wish to discard the changes and load the sheet again?");
 inline const QString kMissingDates =
     QStringLiteral("Please specify APPLICABLE PAYROLL DATE and INPUT PAYROLL DATE. Data not saved.");
 // The entry report that both work-pay sheets print (the code is not passed: it groups by code).
@@ -206,7 +209,7 @@ private:
     void updateTip();
     void enableControls(bool on);
     bool allRecordsValidated();
-    bool askDiscard();
+    bool askDiscard(const QString &question);
     void goClicked();
     void scheduleAutoSave();
     // After a record of the sheet was found removed elsewhere: the stored rows are loaded again;

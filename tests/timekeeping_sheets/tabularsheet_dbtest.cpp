@@ -417,6 +417,26 @@ private slots:
         QCOMPARE(f->inputDate()->date(), QDate(2025, 3, 31));
     }
 
+    // GO over unsaved rows asks about discarding them (the sheet stays open): No keeps them, Yes
+    // loads the sheet again.
+    void goAsksAboutDiscarding()
+    {
+        FakeMessages messages;
+        FakeSheet *f = open();
+        go(f, 0, 0);
+        QTest::keyClicks(f->grid(), "a");
+        QTest::keyClick(f->editBox(), Qt::Key_Return);
+        const QString question =
+            QStringLiteral("Data has been changed, do you wish to discard the changes and load the sheet again?");
+        messages.expect(question, ui::vbYesNo, kProgram, ui::vbNo);
+        QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f->cell(0, 0), QStringLiteral("A"));
+        messages.expect(question, ui::vbYesNo, kProgram, ui::vbYes);
+        QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f->cell(0, 0), QString());
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void keyScenarios_data()
     {
         QTest::addColumn<Scenario>("scenario");
@@ -488,8 +508,21 @@ private slots:
                         QString::number(f->applicableDate()->isEnabled()) + QStringLiteral(" ") +
                         (window ? window->label()->text() : QString());
         };
+        // The success message comes after the progress window is gone.
+        struct ProgressAtMessage : ui::MessageService {
+            ui::MessageService *next = nullptr;
+            bool progressShown = false;
+            int showMessage(const QString &prompt, int buttons, const QString &title) override
+            {
+                progressShown = ui::progressWindow() != nullptr;
+                return next->showMessage(prompt, buttons, title);
+            }
+        } watch;
+        watch.next = ui::setMessageService(&watch);
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
+        ui::setMessageService(watch.next);
+        QVERIFY(!watch.progressShown);
         QCOMPARE(seen, (QStringList{"000 Please wait while updating fake records...", "000 Saving record #1..."}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(f->grid()->isEnabled());
