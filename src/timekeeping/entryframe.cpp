@@ -795,7 +795,8 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
 
     auto *key = static_cast<QKeyEvent *>(event);
     if (type == QEvent::KeyRelease) {
-        if (widget == m_list || isEntryBox || widget == m_cmdSave) {
+        // The list's payroll-date box too: the form-wide keys act whichever box has the focus.
+        if (widget == m_list || isEntryBox || widget == m_cmdSave || widget == m_listDate->lineEdit()) {
             releasedKey(key, widget);
             return true;
         }

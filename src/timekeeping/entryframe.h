@@ -101,6 +101,7 @@ public:
     ui::DateBox *dtpPayrollDate() const { return m_listDate; }
     QTableView *entries() const { return m_list; }
     QTabWidget *tabs() const { return m_tabs; }
+    ui::DateBox *listDate() const { return m_listDate; }
     QLineEdit *txtPointer() const { return m_txtPointer; }
     QPushButton *cmdSave() const { return m_cmdSave; }
     QPushButton *cmdRemove() const { return m_cmdRemove; }

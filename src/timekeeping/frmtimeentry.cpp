@@ -395,8 +395,10 @@ void TimeEntryForm::cmdSave_Click()
                           number(WPMinutes),
                           number(WOPHours),
                           number(WOPMinutes),
-                          overtime ? time(From) : QString(),
-                          overtime ? time(To) : QString(),
+                          // A night-differential record keeps the times it was stored with (a sheet's
+                          // 22:00 to 06:00); the form shows none of its own.
+                          time(From),
+                          time(To),
                           txtFileValue(OTType)->text().trimmed(),
                           applicable,
                           number(MonthlyRate),

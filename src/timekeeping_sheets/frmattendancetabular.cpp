@@ -274,6 +274,12 @@ timekeeping_sheets::TabularSheet::RecordFailure frmAttendanceTabular::checkRecor
     return {};
 }
 
+QString frmAttendanceTabular::rowTotal(int row) const
+{
+    const core::Decimal total = core::AmountTextValue(cell(row, Basic)) + core::AmountTextValue(cell(row, Allowance));
+    return core::FormatNumberPattern(total.toPlainText(), QStringLiteral("#,#00.00"));
+}
+
 QString frmAttendanceTabular::saveProcedure() const
 {
     return QStringLiteral("sp_SaveEmployeeAttendance_Buffer");

@@ -23,6 +23,7 @@ public:
 protected:
     bool CellValidated(int row, int column) override;
     RecordFailure checkRecord(int row) override;
+    QString rowTotal(int row) const override;
     QString saveProcedure() const override;
     db::Values saveArguments(int row, const QDate &applicable, const QDate &input) const override;
     void deleteRecord(int row, const QString &empnum, qint64 id) override;

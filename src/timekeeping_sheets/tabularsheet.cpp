@@ -179,8 +179,11 @@ void TabularSheet::buildWindow()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         m_overwrite = true;
         m_cellChanged = false;
+        m_typedEdit = false;
         updatePosition();
         updateTip();
+        if (m_spec.showTotal && row() >= 0)
+            showTotal(rowTotal(row()));
     });
 
     auto *filters = new QGroupBox(QStringLiteral(" Sheet Filters "));
@@ -197,7 +200,13 @@ void TabularSheet::buildWindow()
     filterGrid->addWidget(go1, 1, 2);
     m_right = new QRadioButton(QStringLiteral("&Right"));
     m_down = new QRadioButton(QStringLiteral("&Down"));
-    m_right->setChecked(true);
+    m_down->setChecked(true);
+    // Choosing a direction in the middle of an edit goes back to the edit.
+    for (QRadioButton *option : {m_right, m_down})
+        connect(option, &QRadioButton::clicked, this, [this] {
+            if (!m_editPanel->isHidden())
+                m_edit->setFocus();
+        });
     auto *direction = new QHBoxLayout;
     direction->addWidget(new QLabel(QStringLiteral("Direction :")));
     direction->addWidget(m_right);
@@ -236,7 +245,13 @@ void TabularSheet::buildWindow()
     optionsLayout->addWidget(add);
     optionsLayout->addWidget(new QLabel(QStringLiteral("Position :")));
     optionsLayout->addWidget(m_position);
-    const auto addTyped = [this] { addRows(m_addRows->text().toInt()); };
+    // The box is emptied and the grid takes the keys again: the next number typed is an employee's.
+    const auto addTyped = [this] {
+        const int count = m_addRows->text().toInt();
+        m_addRows->clear();
+        addRows(count);
+        m_grid->setFocus();
+    };
     connect(add, &QPushButton::clicked, this, addTyped);
     connect(m_addRows, &QLineEdit::returnPressed, this, addTyped);
     auto *middle = new QVBoxLayout;
@@ -315,19 +330,19 @@ void TabularSheet::formShown()
 bool TabularSheet::queryUnload(ui::UnloadMode)
 {
     leaveCell();
-    return askDiscard();
+    return askDiscard(kChangedQuestion);
 }
 
-bool TabularSheet::askDiscard()
+bool TabularSheet::askDiscard(const QString &question)
 {
     if (!m_changed)
         return true;
-    return ui::ShowMessage(kChangedQuestion, ui::vbYesNo, kProgramTitle) == ui::vbYes;
+    return ui::ShowMessage(question, ui::vbYesNo, kProgramTitle) == ui::vbYes;
 }
 
 void TabularSheet::goClicked()
 {
-    if (!askDiscard())
+    if (!askDiscard(kReloadQuestion))
         return;
     RefreshSheet(m_applicable->date(), m_input->date());
 }
@@ -408,9 +423,50 @@ void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
     m_changed = false;
     m_datesHeld = false;
     m_loaded = true;
+    m_loadedApplicable = applicable;
+    m_loadedInput = input;
     enableControls(true);
     setCurrent(0, 0);
     m_grid->setFocus();
+}
+
+void TabularSheet::refreshKeepingEdits()
+{
+    const QList<QStringList> mine = m_model->rows();
+    const bool changed = m_changed;
+    const bool held = m_datesHeld;
+    RefreshSheet(m_loadedApplicable, m_loadedInput);
+    const QList<QStringList> stored = m_model->rows();
+    QSet<qint64> storedIds;
+    for (const QStringList &line : stored)
+        if (const qint64 id = line.at(idColumn()).toLongLong(); id > 0)
+            storedIds.insert(id);
+    QList<QStringList> merged;
+    QSet<qint64> kept;
+    for (const QStringList &line : mine) {
+        const qint64 id = line.at(idColumn()).toLongLong();
+        if (id > 0) {
+            if (!storedIds.contains(id))
+                continue;
+            kept.insert(id);
+        }
+        merged << line;
+    }
+    // Records stored elsewhere since go after the last filled row, before the empty ones.
+    qsizetype at = merged.size();
+    while (at > 0 && merged.at(at - 1).at(0).trimmed().isEmpty() && merged.at(at - 1).at(idColumn()).toLongLong() <= 0)
+        --at;
+    for (const QStringList &line : stored)
+        if (const qint64 id = line.at(idColumn()).toLongLong(); id > 0 && !kept.contains(id))
+            merged.insert(at++, line);
+    if (merged.isEmpty())
+        for (int r = 0; r < kEmptyRows; ++r)
+            merged << QStringList(sheetColumns() + 2, QString());
+    m_model->setRows(std::move(merged));
+    m_changed = changed;
+    m_datesHeld = held;
+    enableControls(true);
+    setCurrent(0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,6 +625,7 @@ void TabularSheet::showEditBox(bool focus)
     m_filling = true;
     m_edit->setText(cell(row(), c));
     m_filling = false;
+    m_typedEdit = false;
     m_editPanel->setVisible(true);
     if (focus)
         m_edit->setFocus();
@@ -614,8 +671,10 @@ void TabularSheet::typeCharacter(const QString &text)
     if (m_spec.timeColumns.contains(c) && typed.size() == 2)
         typed += QLatin1Char(':');
     setCell(row(), c, typed);
-    // The edit box follows the cell; further typing goes on in the box.
+    // The edit box follows the cell; further typing goes on in the box, and the arrow keys still
+    // move the cursor as on the grid.
     showEditBox(true);
+    m_typedEdit = true;
     m_edit->deselect();
     m_edit->end(false);
 }
@@ -741,11 +800,28 @@ bool TabularSheet::eventFilter(QObject *watched, QEvent *event)
         if (key->modifiers() & Qt::ControlModifier &&
             (key->key() == Qt::Key_S || key->key() == Qt::Key_D || key->key() == Qt::Key_I))
             return true;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (m_typedEdit && key->modifiers() == Qt::NoModifier) {
+                // The cell is checked (and its row recomputed) on the way out, as on the grid.
+                QKeyEvent forward(QEvent::KeyPress, key->key(), key->modifiers());
+                m_grid->setFocus();
+                QCoreApplication::sendEvent(m_grid, &forward);
+                if (!m_editPanel->isHidden())
+                    m_edit->setFocus(); // refused: the edit goes on
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        // The edit box takes any character (the grid only the sheet's own), upper-cased.
         const QString text = key->text();
         if (text.size() == 1 && text.at(0).isPrint()) {
             const QString upper = text.toUpper();
-            if (!m_spec.pattern.match(upper).hasMatch())
-                return true;
             if (m_spec.timeColumns.contains(column())) {
                 m_edit->insert(upper);
                 if (m_edit->text().size() == 2 && m_edit->cursorPosition() == 2)
@@ -824,6 +900,8 @@ void TabularSheet::deleteRows()
         tx.commit();
     } catch (const std::exception &e) {
         ShowCallError(e);
+        if (db::isRecordNotFound(e))
+            refreshKeepingEdits();
         return;
     }
     // The rows leave the grid, except its last row, which is emptied: the grid keeps a row.
@@ -901,6 +979,7 @@ bool TabularSheet::saveSheet()
     const QDate input = m_input->date();
     QList<std::pair<int, qint64>> stored; // the row and its id once the transaction holds
     QList<int> dropped;
+    bool recordGone = false; // a row's record was removed elsewhere
     // The progress window, from the first statement until the save has ended either way.
     bool progress = false;
     const auto closeProgress = qScopeGuard([this, &progress] {
@@ -940,6 +1019,7 @@ bool TabularSheet::saveSheet()
                     stored << std::pair{r, result.isEmpty() ? id : result.integer(0, 0)};
                     showSavingRecord(r);
                 } catch (const std::exception &e) {
+                    recordGone = db::isRecordNotFound(e);
                     throw std::runtime_error(
                         QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
                 }
@@ -948,7 +1028,13 @@ bool TabularSheet::saveSheet()
         if (!saved)
             return false;
     } catch (const std::exception &e) {
+        if (progress) {
+            ui::HideProgressWindow(this, false);
+            progress = false;
+        }
         ShowCallError(e);
+        if (recordGone)
+            refreshKeepingEdits();
         return false;
     }
     for (const auto &[r, id] : std::as_const(stored)) {
@@ -960,6 +1046,11 @@ bool TabularSheet::saveSheet()
         m_model->setText(r, ownerColumn(), QString());
     }
     m_changed = false;
+    // The progress window is gone before the message, not left behind it.
+    if (progress) {
+        ui::HideProgressWindow(this, false);
+        progress = false;
+    }
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;

@@ -34,6 +34,9 @@ inline const QString kProgramTitle = QStringLiteral("Vantorin Program");
 inline const QString kDefaultTip =
     QStringLiteral("Use arrow keys to move between cells. Press [F2] or double click to edit a cell.");
 inline const QString kChangedQuestion = QStringLiteral("Data has been changed, do you wish to exit without saving?");
+// "GO" (or Enter in a date box) over unsaved rows: the sheet stays open, its rows are replaced.
+inline const QString kReloadQuestion =
+    QStringLiteral("Data has been changed, do you wish to discard the changes and load the sheet again?");
 inline const QString kMissingDates =
     QStringLiteral("Please specify APPLICABLE PAYROLL DATE and INPUT PAYROLL DATE. Data not saved.");
 // The entry report that both work-pay sheets print (the code is not passed: it groups by code).
@@ -142,6 +145,7 @@ public:
     ui::DateBox *applicableDate() const { return m_applicable; }
     ui::DateBox *inputDate() const { return m_input; }
     QCheckBox *chkValidate() const { return m_validate; }
+    QRadioButton *optRight() const { return m_right; }
     QRadioButton *optDown() const { return m_down; }
     QPushButton *cmdSave() const { return m_save; }
     QPushButton *cmdPrint() const { return m_print; }
@@ -181,6 +185,8 @@ protected:
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.
     virtual void sheetSaved() {}
+    // The current row's total in the " Computed Amount " box, shown when the cursor enters a row.
+    virtual QString rowTotal(int) const { return {}; }
     // Skipped by the record check.
     virtual bool rowIsBlank(int row) const { return cell(row, 0).trimmed().isEmpty(); }
 
@@ -203,9 +209,13 @@ private:
     void updateTip();
     void enableControls(bool on);
     bool allRecordsValidated();
-    bool askDiscard();
+    bool askDiscard(const QString &question);
     void goClicked();
     void scheduleAutoSave();
+    // After a record of the sheet was found removed elsewhere: the stored rows are loaded again;
+    // the rows whose record is gone leave the sheet, records stored elsewhere since are added, and
+    // every other row stays as the clerk has it (typed rows and unsaved edits included).
+    void refreshKeepingEdits();
     // The progress window's text once row `r` is saved.
     void showSavingRecord(int r);
     int idColumn() const { return sheetColumns(); }
@@ -248,6 +258,9 @@ private:
     bool m_saving = false;
     bool m_datesHeld = false; // the applicable date changed without GO
     bool m_filling = false;
+    bool m_typedEdit = false; // the edit box was opened by typing on the grid
+    QDate m_loadedApplicable; // the dates of the rows on the sheet
+    QDate m_loadedInput;
 };
 
 } // namespace timekeeping_sheets

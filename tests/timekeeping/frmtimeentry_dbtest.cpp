@@ -308,6 +308,33 @@ private slots:
         f->cmdRemove_Click();
         QCOMPARE(rows("SELECT Code FROM tbpNightDiff_Buffer"), QStringList());
     }
+
+    // A night-differential record made by a sheet (22:00 to 06:00) and saved again from the form
+    // keeps its times; the form-wide keys work with the focus in the list's payroll-date box.
+    void nightDifferentialFromASheetAndTheListDateKeys()
+    {
+        FakeMessages messages;
+        d().call(QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"),
+                 {QStringLiteral("0001"), QStringLiteral("005"), 1, QStringLiteral("3"), QStringLiteral("14"), "8", "0",
+                  "0", "0", QStringLiteral("22:00"), QStringLiteral("06:00"), QString(), QStringLiteral("03/15/2025"),
+                  "26100", "120", QStringLiteral("1"), QStringLiteral("03/15/2025"), QString(), 0, QStringLiteral("S")});
+        TimeEntryForm *f = open("frmNightDiff", "0001");
+        QVERIFY(f);
+        f->DisplayRecord(0);
+        type(f, TimeEntryForm::WPHours, "7");
+        messages.expect(kSure, ui::vbYesNo, kNightDiff, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT CAST(CAST(WPHours AS INTEGER) AS TEXT) || ' ' || TimeStart || '-' || TimeEnd FROM "
+                      "tbpNightDiff_Buffer"),
+                 QStringList{"7 22:00-06:00"});
+
+        QLineEdit *listDate = f->listDate()->lineEdit();
+        const int tab = f->tabs()->currentIndex();
+        QTest::keyClick(listDate, Qt::Key_F6);
+        QCOMPARE(f->tabs()->currentIndex(), (tab + 1) % f->tabs()->count());
+        QTest::keyClick(listDate, Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded("frmNightDiff"));
+    }
 };
 
 QTEST_MAIN(FrmTimeEntryTest)

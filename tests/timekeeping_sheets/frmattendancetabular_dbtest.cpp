@@ -129,6 +129,7 @@ private slots:
         FakeMessages messages;
         frmAttendanceTabular *f = open();
         QVERIFY(f);
+        f->optRight()->setChecked(true);
         QCOMPARE(f->sheetRows(), 49);
         QCOMPARE(f->txtPosition()->text(), QStringLiteral("1 of 49"));
 
@@ -259,6 +260,11 @@ private slots:
         QCOMPARE(f->cell(0, 2), QStringLiteral("26,100.00"));
         QCOMPARE(f->cell(0, 17), QStringLiteral("03/15/2025"));
         QVERIFY(f->recordId(0) > 0);
+        // The computed amount follows the current row.
+        f->grid()->setCurrentIndex(f->model()->index(1, 5));
+        QCOMPARE(f->txtTotal()->text(), QStringLiteral("1,379.31"));
+        f->grid()->setCurrentIndex(f->model()->index(0, 3));
+        QCOMPARE(f->txtTotal()->text(), QStringLiteral("2,400.00"));
 
         // Blanking an employee number clears the row; the save removes its record.
         enter(f, 1, 0, "");
@@ -307,6 +313,58 @@ private slots:
                  QStringList{"01"});
         QVERIFY(f->dataChanged());
         QVERIFY(f->cmdSave()->isEnabled());
+    }
+
+    // A record removed elsewhere (another window, a re-import) while the sheet is open: the save
+    // names the row, stores nothing and refreshes the sheet: the row leaves it, a record stored
+    // elsewhere meanwhile joins it, and the clerk's unsaved edit and typed row stay; the next save
+    // stores them. Ctrl+D on such a row says it once and refreshes too.
+    void recordRemovedElsewhere()
+    {
+        FakeMessages messages;
+        frmAttendanceTabular *f = open();
+        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 1, "0002", "5", "1");
+        fillRow(f, 2, "0002", "6", "1");
+        saveExpectingSuccess(f, messages);
+        const QString gone = QString::number(f->recordId(1));
+        d().execute("DELETE FROM tbpAttendance_Buffer WHERE BufferId = " + gone);
+        d().execute("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, MonthText, DayText, "
+                    "WOPDays, Source) VALUES ('0001', ?, ?, '3', '12', 1, 'I')",
+                    {QDate(2025, 3, 15), QDate(2025, 3, 15)});
+        enter(f, 2, 4, "7");  // an edit of a stored row
+        fillRow(f, 3, "0001", "8", "1"); // a typed row
+
+        messages.expect(kProcessed, ui::vbCritical, QStringLiteral("Quorvel"));
+        messages.expectAny();
+        QVERIFY(!f->saveSheet());
+        QCOMPARE(messages.shown().last().prompt,
+                 QStringLiteral("Record #2: The record was not found; the list has been refreshed."));
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"4", "6", "12"}));
+        QStringList days;
+        for (int r = 0; r < f->sheetRows(); ++r)
+            days << f->cell(r, 4);
+        QCOMPARE(days.mid(0, 4), (QStringList{"4", "7", "8", "12"}));
+        QVERIFY(f->dataChanged());
+
+        saveExpectingSuccess(f, messages);
+        QCOMPARE(rows("SELECT DayText || Source FROM tbpAttendance_Buffer ORDER BY DayText"),
+                 (QStringList{"12I", "4S", "7S", "8S"}));
+
+        // Ctrl+D on a row whose record went meanwhile.
+        d().execute("DELETE FROM tbpAttendance_Buffer WHERE DayText = '7'");
+        f->grid()->setCurrentIndex(f->model()->index(1, 0));
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,
+                        QStringLiteral("ABSENCES ENTRY"), ui::vbYes);
+        messages.expectAny();
+        QTest::keyClick(f->grid(), Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(messages.shown().last().prompt, QStringLiteral("The record was not found; the list has been refreshed."));
+        QCOMPARE(messages.pending(), 0);
+        days.clear();
+        for (int r = 0; r < f->sheetRows(); ++r)
+            days << f->cell(r, 4);
+        QCOMPARE(days.mid(0, 4), (QStringList{"4", "8", "12", ""}));
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY DayText"), (QStringList{"12", "4", "8"}));
     }
 
     // Rows typed under the input date of an accumulated period are never paid: the save is refused

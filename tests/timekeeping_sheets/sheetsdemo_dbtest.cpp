@@ -1,7 +1,8 @@
-// The sheets on the demo hospital: the night-differential, working-days and lates sheets open on the
-// demo's rows of the open half, they pass the sheet's record check, and a save keeps them as they are
-// (nothing added, no amount changed).
+// The sheets on the demo hospital: the absences, night-differential, working-days and lates sheets
+// open on the demo's rows of the open half, they pass the sheet's record check, and a save keeps them
+// as they are (nothing added, no amount changed).
 
+#include "core/timekeepingformulas.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "platform/db/db.h"
@@ -11,6 +12,7 @@
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
 
@@ -109,6 +111,46 @@ private slots:
         sheet->chkValidate()->setChecked(true);
         QVERIFY(sheet->saveSheet());
         QCOMPARE(storedRows(table, detail, code), stored);
+        host.unloadAll();
+    }
+
+    // The demo's absence: its allowance part is the formula's (PERA over the month's days plus
+    // subsistence over 30, laundry too for those in uniform), the employee's allowances are read once
+    // each (PERA 2,000), and the sheet saves it with the record check on, unchanged.
+    void absenceOnTheDemo()
+    {
+        const auto absence = [this] {
+            const db::Rowset r = d().query(
+                QStringLiteral("SELECT Empnum, CAST(CAST(ROUND(AllowanceAmount * 100, 0) AS INTEGER) AS TEXT), "
+                               "CAST(CAST(ROUND(BasicAmount * 100, 0) AS INTEGER) AS TEXT) FROM tbpAttendance_Buffer "
+                               "WHERE PayrollDate = ?"),
+                {kHalf}, {db::col("e"), db::col("a"), db::col("b")});
+            return r.size() == 1 ? QStringList{r.text(0, 0), r.text(0, 1), r.text(0, 2)} : QStringList();
+        };
+        const QStringList stored = absence();
+        QCOMPARE(stored.size(), 3);
+        const db::Rowset read = d().call(QStringLiteral("sp_GetAttendanceData"), {stored.at(0)});
+        QCOMPARE(read.amount(0, "PERA"), core::Decimal::fromInt(2000));
+        const core::Decimal expected =
+            core::ComputeAllowanceAmount(31, core::Decimal::fromInt(1), core::Decimal::fromInt(1),
+                                         read.amount(0, "Subsistence"), read.amount(0, "PERA"), core::Decimal(),
+                                         read.amount(0, "Laundry"))
+                .rounded(2);
+        QCOMPARE(stored.at(1), QString::number(expected.units() * 100 / core::Decimal::Unit));
+
+        QMdiArea area;
+        ui::FormHost host(&area);
+        frmAttendanceTabular::registerWith(host);
+        auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(host.show(QStringLiteral("frmAttendanceTabular")));
+        QVERIFY(sheet);
+        sheet->RefreshSheet(kHalf, kHalf);
+        QCOMPARE(sheet->cell(0, 0), stored.at(0));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Attendance records has been succesfully saved."), ui::vbOKOnly,
+                        QStringLiteral("Vantorin Program"));
+        sheet->chkValidate()->setChecked(true);
+        QVERIFY(sheet->saveSheet());
+        QCOMPARE(absence(), stored);
         host.unloadAll();
     }
 };

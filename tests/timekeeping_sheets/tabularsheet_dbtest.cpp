@@ -154,6 +154,7 @@ void emptyLoad(FakeSheet *f, FakeMessages &, ui::FormHost &)
     QCOMPARE(f->grid()->currentIndex(), at(f, 0, 0));
     QVERIFY(!f->dataChanged());
     QVERIFY(f->grid()->isVisibleTo(f)); // not the banner of a load
+    QVERIFY(f->optDown()->isChecked());
 }
 
 void typingReplacesThenAppends(FakeSheet *f, FakeMessages &, ui::FormHost &)
@@ -188,6 +189,7 @@ void readOnlyColumn(FakeSheet *f, FakeMessages &, ui::FormHost &)
 
 void rightSkipsAndWraps(FakeSheet *f, FakeMessages &, ui::FormHost &)
 {
+    f->optRight()->setChecked(true);
     go(f, 0, 16);
     QTest::keyClicks(f->grid(), "1");
     QTest::keyClick(f->editBox(), Qt::Key_Return);
@@ -206,6 +208,62 @@ void rightSkipsAndWraps(FakeSheet *f, FakeMessages &, ui::FormHost &)
     QTest::keyClick(f->editBox(), Qt::Key_Return);
     QCOMPARE(f->sheetRows(), 50);
     QCOMPARE(f->grid()->currentIndex(), at(f, 49, 0));
+}
+
+// A value typed on the grid goes on in the edit box, and the arrow keys still move as on the grid,
+// the cell checked on the way out (a refused one keeps the cursor and the edit); in a box opened with
+// F2 they move within the text. Choosing a direction goes back to the edit.
+void arrowsAfterTyping(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
+{
+    go(f, 0, 0);
+    QTest::keyClicks(f->grid(), "5");
+    QTest::keyClicks(f->editBox(), "6");
+    QTest::keyClick(f->editBox(), Qt::Key_Down);
+    QCOMPARE(f->grid()->currentIndex(), at(f, 1, 0));
+    QCOMPARE(f->cell(0, 0), QStringLiteral("56"));
+    QVERIFY(f->checked.contains(std::pair{0, 0}));
+    QVERIFY(!f->editBox()->isVisibleTo(f));
+    QTest::keyClicks(f->grid(), "7");
+    QTest::keyClick(f->editBox(), Qt::Key_Right);
+    QCOMPARE(f->grid()->currentIndex(), at(f, 1, 1)); // the grid's own move
+    go(f, 1, 2);
+    QTest::keyClicks(f->grid(), "x");
+    messages.expect(kRefused, ui::vbInformation, kProgram);
+    QTest::keyClick(f->editBox(), Qt::Key_Up);
+    QCOMPARE(f->grid()->currentIndex(), at(f, 1, 2));
+    QVERIFY(f->editBox()->isVisibleTo(f));
+    QCOMPARE(f->focusWidget(), f->editBox());
+    f->editBox()->clear();
+
+    go(f, 3, 3);
+    f->setCell(3, 3, QStringLiteral("12"));
+    QTest::keyClick(f->grid(), Qt::Key_F2);
+    QTest::keyClick(f->editBox(), Qt::Key_Left);
+    QCOMPARE(f->grid()->currentIndex(), at(f, 3, 3));
+    QVERIFY(f->editBox()->isVisibleTo(f));
+    f->optRight()->click();
+    QVERIFY(f->optRight()->isChecked());
+    QCOMPARE(f->focusWidget(), f->editBox());
+}
+
+// The edit box takes any character (the grid only the sheet's own), upper-cased.
+void editBoxTakesAnyCharacter(FakeSheet *f, FakeMessages &, ui::FormHost &)
+{
+    go(f, 0, 2);
+    QTest::keyClick(f->grid(), Qt::Key_F2);
+    QTest::keyClicks(f->editBox(), "24,000.00 (a)");
+    QCOMPARE(f->cell(0, 2), QStringLiteral("24,000.00 (A)"));
+}
+
+// "Add Rows" empties its box and gives the grid the keys: the next number typed is an employee's.
+void addRowsEmptiesItsBox(FakeSheet *f, FakeMessages &, ui::FormHost &)
+{
+    f->txtAddRows()->setFocus();
+    QTest::keyClicks(f->txtAddRows(), "3");
+    QTest::keyClick(f->txtAddRows(), Qt::Key_Return);
+    QCOMPARE(f->sheetRows(), 52);
+    QCOMPARE(f->txtAddRows()->text(), QString());
+    QCOMPARE(f->focusWidget(), f->grid());
 }
 
 void refusedCellHoldsAgainstClick(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
@@ -359,6 +417,26 @@ private slots:
         QCOMPARE(f->inputDate()->date(), QDate(2025, 3, 31));
     }
 
+    // GO over unsaved rows asks about discarding them (the sheet stays open): No keeps them, Yes
+    // loads the sheet again.
+    void goAsksAboutDiscarding()
+    {
+        FakeMessages messages;
+        FakeSheet *f = open();
+        go(f, 0, 0);
+        QTest::keyClicks(f->grid(), "a");
+        QTest::keyClick(f->editBox(), Qt::Key_Return);
+        const QString question =
+            QStringLiteral("Data has been changed, do you wish to discard the changes and load the sheet again?");
+        messages.expect(question, ui::vbYesNo, kProgram, ui::vbNo);
+        QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f->cell(0, 0), QStringLiteral("A"));
+        messages.expect(question, ui::vbYesNo, kProgram, ui::vbYes);
+        QTest::keyClick(f->inputDate()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f->cell(0, 0), QString());
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void keyScenarios_data()
     {
         QTest::addColumn<Scenario>("scenario");
@@ -367,6 +445,9 @@ private slots:
         QTest::newRow("a read-only column") << Scenario(readOnlyColumn);
         QTest::newRow("Right from 16 to 21, the wrap that adds a row") << Scenario(rightSkipsAndWraps);
         QTest::newRow("a refused cell holds the cursor") << Scenario(refusedCellHoldsAgainstClick);
+        QTest::newRow("arrows after typing a value") << Scenario(arrowsAfterTyping);
+        QTest::newRow("the edit box takes any character") << Scenario(editBoxTakesAnyCharacter);
+        QTest::newRow("Add Rows empties its box") << Scenario(addRowsEmptiesItsBox);
         QTest::newRow("Enter on rows 2-6 stops at a refusal") << Scenario(enterOverSelectionStopsAtRefusal);
         QTest::newRow("Ctrl+D on the last row clears it") << Scenario(ctrlDOnTheLastRowClearsIt);
         QTest::newRow("closing after moving off a typed cell asks") << Scenario(closeAsksAfterMovingOffATypedCell);
@@ -427,8 +508,21 @@ private slots:
                         QString::number(f->applicableDate()->isEnabled()) + QStringLiteral(" ") +
                         (window ? window->label()->text() : QString());
         };
+        // The success message comes after the progress window is gone.
+        struct ProgressAtMessage : ui::MessageService {
+            ui::MessageService *next = nullptr;
+            bool progressShown = false;
+            int showMessage(const QString &prompt, int buttons, const QString &title) override
+            {
+                progressShown = ui::progressWindow() != nullptr;
+                return next->showMessage(prompt, buttons, title);
+            }
+        } watch;
+        watch.next = ui::setMessageService(&watch);
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
+        ui::setMessageService(watch.next);
+        QVERIFY(!watch.progressShown);
         QCOMPARE(seen, (QStringList{"000 Please wait while updating fake records...", "000 Saving record #1..."}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(f->grid()->isEnabled());

@@ -22,7 +22,6 @@ using namespace db;
 namespace timekeeping {
 
 const QString kWarning = QStringLiteral("Warning!");
-const QString kNotFound = QStringLiteral("The record was not found; the list has been refreshed.");
 
 QVariant noDate()
 {
@@ -121,7 +120,7 @@ qint64 writeRecord(const ProcedureContext &c, const QString &table, qint64 id, c
             c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE BufferId = ? AND Empnum = ?").arg(table, sets.join(u", ")),
                       kept << id << empnum);
         if (changed == 0)
-            c.refuse(kNotFound, kWarning);
+            c.refuse(db::kRecordNotFound, kWarning);
         return id;
     }
     QStringList marks;
@@ -157,7 +156,7 @@ void removeOne(const ProcedureContext &c, const QString &table, qint64 id, const
         }
     }
     if (removed == 0)
-        c.refuse(kNotFound, kWarning);
+        c.refuse(db::kRecordNotFound, kWarning);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -78,7 +78,7 @@ Rowset saveWorkPay(ProcedureContext &c)
                                        kSheetSources,
                                    {id}, {col("BufferId", ColumnType::Integer)});
         if (own.isEmpty())
-            c.refuse(QStringLiteral("The record was not found; the list has been refreshed."), kWarning);
+            c.refuse(db::kRecordNotFound, kWarning);
     }
     return timekeeping::idRow(c, timekeeping::writeRecord(c, QStringLiteral("tbpWorkpay_Buffer"), id, columns, values));
 }
@@ -97,7 +97,7 @@ Rowset deleteWorkPay(ProcedureContext &c)
                                           kSheetSources,
                                       {id, c.text(0)});
         if (removed == 0)
-            c.refuse(QStringLiteral("The record was not found; the list has been refreshed."), kWarning);
+            c.refuse(db::kRecordNotFound, kWarning);
         return {};
     }
     timekeeping::removeOne(c, QStringLiteral("tbpWorkpay_Buffer"), 0, c.text(0),

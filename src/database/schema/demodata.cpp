@@ -1180,7 +1180,9 @@ void DemoBuilder::writeEmployeeRecords()
     const QDate monthStart(m_today.year(), m_today.month(), 1);
     for (const Employee &e : m_employees) {
         // Service record: the original appointment, a row per step increment (every three years), and
-        // the step now in force.
+        // the step now in force. Its allowance total is what the appointment states; PERA, laundry and
+        // subsistence themselves are the employee's grants (writeAllowances), which every reader adds
+        // to these columns: they stay 0, or each would be counted twice.
         const Decimal allowance = e.pera + e.subsistence + e.laundry;
         const Decimal monthly =
             e.dailyPaid() ? Decimal::mulDiv(e.monthRate, pesos(e.yearDays), pesos(12), 2) : e.monthRate;
@@ -1190,13 +1192,13 @@ void DemoBuilder::writeEmployeeRecords()
             const Decimal before = salary(e.position->grade, step);
             service.execute({e.empnum, e.dateEmployed.addYears(3 * (step - 1)), e.dateEmployed.addYears(3 * step).addDays(-1),
                              position, department, e.employmentType, before * 12, allowance,
-                             step == 1 ? QStringLiteral("OR") : QStringLiteral("SI"), before, e.pera, e.laundry,
-                             e.subsistence});
+                             step == 1 ? QStringLiteral("OR") : QStringLiteral("SI"), before, Decimal(), Decimal(),
+                             Decimal()});
         }
         service.execute({e.empnum, e.salStepDate, e.dateResigned, position, department, e.employmentType,
                          e.dailyPaid() ? Decimal::mul(e.monthRate, pesos(e.yearDays), 2) : e.monthRate * 12,
-                         allowance, e.step > 1 ? QStringLiteral("SI") : QStringLiteral("OR"), monthly, e.pera,
-                         e.laundry, e.subsistence});
+                         allowance, e.step > 1 ? QStringLiteral("SI") : QStringLiteral("OR"), monthly, Decimal(),
+                         Decimal(), Decimal()});
 
         // Dependents: the spouse and the children.
         QSet<QString> names;
@@ -1514,8 +1516,11 @@ void DemoBuilder::writePeriodData()
                                 "BasicAmount, AllowanceAmount, PERA, Laundry, Subsistence) "
                                 "VALUES (?, ?, ?, 'F', 1, '1', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {absent->empnum, p, p, month, QString::number(absentDay.day()), absent->monthRate, absent->dayRate,
-                  absent->hourRate, absent->dayRate, Decimal::div(absent->subsistence, pesos(22), 2), absent->pera,
-                  absent->laundry, absent->subsistence});
+                  absent->hourRate, absent->dayRate,
+                  core::ComputeAllowanceAmount(absentDay.daysInMonth(), pesos(1), pesos(1), absent->subsistence,
+                                               absent->pera, Decimal(), absent->laundry)
+                      .rounded(2),
+                  absent->pera, absent->laundry, absent->subsistence});
     ++m_report.periodRows;
     for (int i = 0; i < 2 && !weekdays.empty(); ++i) {
         const QDate day = weekdays[static_cast<std::size_t>(i) % weekdays.size()];

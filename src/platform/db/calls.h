@@ -37,6 +37,17 @@ private:
     QString m_title;
 };
 
+// The refusal of a save or a removal whose record is no longer stored (removed from another window
+// or workstation since the list was loaded): the caller reloads its list.
+inline const QString kRecordNotFound = QStringLiteral("The record was not found; the list has been refreshed.");
+
+// Whether `e` is that refusal.
+inline bool isRecordNotFound(const std::exception &e)
+{
+    const auto *refusal = dynamic_cast<const Refusal *>(&e);
+    return refusal && refusal->text() == kRecordNotFound;
+}
+
 // Who calls: every call carries the user and the selected company ('' on a single-company site).
 struct CallContext {
     QString userCode;
