@@ -268,6 +268,17 @@ void frmProcessPayroll::cmdDone_Click()
                 m_txtGroup->setFocus();
             return;
         }
+        // A half another workstation accumulated since the dialog opened is run again only when the
+        // clerk says so: the run takes the half back from the accumulated data.
+        if (runMode == 0) {
+            gCompanySetup->RefreshCompany();
+            if (gCompanySetup->Accumulated()
+                && ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all "
+                                                  "the accumulated data for the current period?"),
+                                   ui::vbYesNo + ui::vbCritical, kMessageTitle)
+                       != ui::vbYes)
+                return;
+        }
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
         m_cancel = false;

@@ -21,9 +21,11 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
+#include <optional>
 #include <thread>
 
 using core::Decimal;
@@ -852,6 +854,70 @@ private slots:
         }
         QVERIFY(!engine.running());
         QCOMPARE(snapshot(), before);
+    }
+
+    // A run and the other period actions of the company never overlap: a run started during another
+    // workstation's accumulation is refused at once, naming it, even while the accumulation holds
+    // the period; while a run is in progress, another workstation's accumulation and data-entry save
+    // are refused at once, naming the run, and nothing of them is stored. (SQLite lets one writer
+    // in at a time anyway: there the second workstation cannot even begin.)
+    void periodActionsExcludeEachOther()
+    {
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({QStringLiteral("JDCRUZ"), QString()});
+        {
+            db::ActionLock accumulating(*other, QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
+            std::optional<db::Transaction> holding;
+            if (d().isPostgres()) {
+                holding.emplace(*other);
+                other->lockCompanyRow(QStringLiteral("01"));
+            }
+            PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+            engine.load();
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                engine.begin();
+                QFAIL("a run began during another workstation's accumulation");
+            } catch (const db::Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by JDCRUZ since ")),
+                         qPrintable(r.text()));
+            }
+            QVERIFY2(clock.elapsed() < 2000, "the run waited for the accumulation instead of being told");
+            QVERIFY(!engine.running());
+        }
+        if (!d().isPostgres())
+            return;
+
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        engine.load();
+        engine.begin();
+        QVERIFY(engine.step());
+        const auto refusedDuringTheRun = [&](const QString &name, const db::Values &args) {
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                other->exec(name, args);
+                QFAIL(qPrintable(name + QStringLiteral(" ran during another workstation's run")));
+            } catch (const db::Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Payroll run is in progress by CLERK since ")),
+                         qPrintable(r.text()));
+            }
+            QVERIFY2(clock.elapsed() < 2000, qPrintable(name + QStringLiteral(" waited for the run instead of being told")));
+        };
+        refusedDuringTheRun(QStringLiteral("sp_Accumulation"),
+                            {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
+        refusedDuringTheRun(QStringLiteral("sp_CheckDataEntrySave"),
+                            {QStringLiteral("N001"), QStringLiteral("03/15/2025"), QString()});
+        while (engine.step()) {
+        }
+        engine.finish();
+        QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear"), {}, {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        QVERIFY(!gCompanySetup->Accumulated());
     }
 };
 

@@ -301,7 +301,7 @@ void registerPeriodCommandCalls(Registry &registry)
             Values dateAndCompany{date};
             period::bindCompany(dateAndCompany, company);
             // The balances are read, changed here and written back: one upload at a time.
-            c.db.lockCompanyRow(period::resolveCompany(c, company));
+            period::lockCompany(c, period::resolveCompany(c, company), QStringLiteral("Message"));
 
             // Moves the balance of the receivable of an account row (Empnum, HospNum, IDNum, RefNum,
             // AccountNum) by `change`, in decimal, once: a receivable kept as several item rows has

@@ -699,7 +699,10 @@ db::Rowset initialize(ProcedureContext &c)
 {
     const QDate runDate = requiredDate(c, 0);
     const QString company = period::companyOf(c);
-    const period::Profile profile = period::loadProfile(c, company);
+    // The run holds the company's period until its commit: no accumulation, other period action or
+    // save of the period's data comes between its reading and its flags; one in progress refuses it.
+    const period::Profile profile = period::loadLockedProfile(c, company);
+    period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);

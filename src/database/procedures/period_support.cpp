@@ -6,7 +6,9 @@
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 
@@ -37,6 +39,9 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
                                  {"tbpDataMonth_Cash", false, true}};
 
 const int kSliceSize = 250;
+
+// How long a save waits for another's short save holding the company row.
+const qint64 kCompanyLockWaitMs = 3000;
 
 } // namespace
 
@@ -96,11 +101,27 @@ Profile loadProfile(ProcedureContext &c, const QString &company)
     return p;
 }
 
-Profile loadLockedProfile(ProcedureContext &c, const QString &company)
+Profile loadLockedProfile(ProcedureContext &c, const QString &company, const QString &title)
 {
     const QString code = resolveCompany(c, company);
-    c.db.lockCompanyRow(code);
+    lockCompany(c, code, title);
     return loadProfile(c, code);
+}
+
+void lockCompany(ProcedureContext &c, const QString &code, const QString &title)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!c.db.tryLockCompanyRow(code)) {
+        QStringList locks = kPeriodLocks;
+        locks << QStringLiteral("DISKFILE");
+        refuseIfLocked(c, companyOf(c), locks, title);
+        if (waited.elapsed() > kCompanyLockWaitMs)
+            c.refuse(QStringLiteral("Another workstation is saving to the payroll period of this company. Nothing was "
+                                    "saved; please try again in a moment."),
+                     title);
+        QThread::msleep(50);
+    }
 }
 
 QString companyClause(const QString &company, const QString &column)

@@ -60,9 +60,16 @@ QString resolveCompany(const ProcedureContext &c, const QString &company);
 // The profile of a company ('' = the single company: the row with the smallest code). Throws when
 // there is none.
 Profile loadProfile(ProcedureContext &c, const QString &company);
-// The same for a period action: the company row is locked first (Db::lockCompanyRow), so that the
+// The same for a period action: the company row is locked first (lockCompany), so that the
 // checks see the flags as they stand and no other workstation changes them until the commit.
-Profile loadLockedProfile(ProcedureContext &c, const QString &company);
+Profile loadLockedProfile(ProcedureContext &c, const QString &company, const QString &title = QStringLiteral("Quorvel"));
+
+// Locks the row of tbcCompanySetup `code` for the rest of the transaction: every period action and
+// every save that changes the period's flags takes it, so they follow one another. A workstation
+// that would wait on another's period action (a run, an accumulation, ...) is told at once who
+// holds it and since when; one that would wait on a short save waits a moment, then is told to try
+// again. Nothing was saved either way.
+void lockCompany(ProcedureContext &c, const QString &code, const QString &title);
 
 // A company's reach over rows that carry a CompanyCode: '' (a single-company site) reaches them all.
 QString companyClause(const QString &company, const QString &column);

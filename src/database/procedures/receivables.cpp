@@ -41,7 +41,7 @@ QString userOf(const ProcedureContext &c)
 // receivable take turns (PostgreSQL; SQLite has one writer anyway).
 void lockBalances(ProcedureContext &c)
 {
-    c.db.lockCompanyRow(period::resolveCompany(c, period::companyOf(c)));
+    period::lockCompany(c, period::resolveCompany(c, period::companyOf(c)), kMessageTitle);
 }
 
 // One deduction row of an employee on a payroll date, with what may still be deducted from it.

@@ -130,7 +130,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     const QString existing = period::resolveCompany(c, company);
     if (company.isEmpty())
         company = existing.isEmpty() ? QStringLiteral("01") : existing;
-    c.db.lockCompanyRow(company);
+    period::lockCompany(c, company, QStringLiteral("Company Setup"));
     const Rowset current = c.query(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup WHERE Code = ?"), {company},
                                    {col(QStringLiteral("RowVersion"), ColumnType::Integer)});
     if (current.isEmpty()) {
@@ -164,7 +164,7 @@ Rowset getLastNumber(ProcedureContext &c)
     const bool casual = c.text(0).trimmed() == u"002";
     // The company row is locked first: a save that draws the number in its transaction keeps it until
     // its commit, so two workstations never draw the same number.
-    c.db.lockCompanyRow(period::resolveCompany(c, period::companyOf(c)));
+    period::lockCompany(c, period::resolveCompany(c, period::companyOf(c)), QStringLiteral("Quorvel"));
     const Rowset numbers = c.query(QStringLiteral("SELECT Empnum FROM tbcMaster"), {}, {col(QStringLiteral("Empnum"))});
     static const QRegularExpression regular(QStringLiteral("^[0-9]+$"));
     static const QRegularExpression casualForm(QStringLiteral("^C([0-9]+)$"));
@@ -387,7 +387,7 @@ Rowset savePeriodFlags(ProcedureContext &c)
     }
     if (sets.isEmpty())
         return {};
-    c.db.lockCompanyRow(company);
+    period::lockCompany(c, company, QStringLiteral("Quorvel"));
     values << core::codeKey(c.context.userCode) << company;
     c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, "
                              "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")

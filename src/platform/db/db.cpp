@@ -559,6 +559,17 @@ void Db::lockCompanyRow(const QString &companyCode)
         query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ? FOR UPDATE"), {companyCode});
 }
 
+bool Db::tryLockCompanyRow(const QString &companyCode)
+{
+    if (m_settings.backend != Backend::PostgreSQL)
+        return true;
+    // SKIP LOCKED passes over a row another transaction holds instead of waiting or failing.
+    if (!query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ? FOR UPDATE SKIP LOCKED"), {companyCode})
+             .isEmpty())
+        return true;
+    return query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE Code = ?"), {companyCode}).isEmpty();
+}
+
 struct NativeStatement {
     sqlite3_stmt *statement = nullptr;
     // PostgreSQL: the text with numbered parameters, prepared on the server under `pgName` the first

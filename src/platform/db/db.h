@@ -84,6 +84,9 @@ public:
     // Locks the company row for the rest of the transaction (PostgreSQL: SELECT ... FOR UPDATE;
     // SQLite's write transactions are exclusive already).
     void lockCompanyRow(const QString &companyCode);
+    // The same without waiting: false when another transaction holds the row (PostgreSQL), the
+    // transaction still usable. A row that does not exist needs no lock.
+    bool tryLockCompanyRow(const QString &companyCode);
 
 private:
     friend class Statement;
