@@ -43,7 +43,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -550,14 +549,15 @@ class PayrollYearDbTest : public QObject {
         return out;
     }
 
-    // The values the report dialog's "Print/View" gives a code with a date range and every scope "All",
-    // in the session's company.
-    ReportParameters dialogValues(int code, const QDate &from, const QDate &to)
+    // The values the report dialog's "Print/View" gives a code with a date range and every scope "All"
+    // but the employee chosen, in the session's company.
+    ReportParameters dialogValues(int code, const QDate &from, const QDate &to, const QString &employee = QString())
     {
         gCompanySetup->RefreshCompany();
         const ReportCatalogueRow *row = catalogueRow(code);
         const QString title = row ? row->title.toString() : QString();
         DialogChoices choices;
+        choices.employee = employee;
         choices.dateFrom = core::formatDate(from);
         choices.dateTo = core::formatDate(to);
         const ReportProfile profile = currentReportProfile();
@@ -694,29 +694,26 @@ class PayrollYearDbTest : public QObject {
                                            {col("Lastname"), col("Firstname")});
                     tooLong.insert(n.text(0, 0).trimmed() + QStringLiteral(", ") + n.text(0, 1).trimmed());
                 }
-        const auto checkFile = [&](const QString &what, const std::function<void()> &write) {
-            QString refusal;
+        // Each writer's file of the month for the employee chosen ("" all): its members' shares, or the
+        // refusal.
+        const auto writeFile = [&](int code, const QString &employee, Figures &file) {
+            const ReportParameters p = dialogValues(code, from, to, employee);
             try {
-                write();
+                if (code == 142) {
+                    db::Values args{p[11], p[12], p[13], p[14], p[15], p[16]};
+                    if (multipleCompany())
+                        args << gCompanyCode;
+                    d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"), args);
+                } else {
+                    // The report dialog hands the monthly PhilHealth form the values of code 169.
+                    frmPBRDateEntry_Monthly form;
+                    form.Generate_PHICMonthlyDisk(p[11], p[12], p[13], p[14], p[15], p[16]);
+                }
             } catch (const db::Refusal &e) {
-                refusal = e.text();
+                return e.text();
             } catch (const files::FileRefused &e) {
-                refusal = e.message();
+                return e.message();
             }
-            if (!refusal.isEmpty()) {
-                QSet<QString> named;
-                for (const QString &l : refusal.split(u'\n'))
-                    if (l.contains(QLatin1String(" share ")))
-                        named.insert(l.section(QStringLiteral(": "), 0, 0));
-                if (named != tooLong)
-                    findings.add(what + QStringLiteral(": the file refused naming %1, the shares that do not fit are %2")
-                                            .arg(QStringList(named.begin(), named.end()).join(u'/'),
-                                                 QStringList(tooLong.begin(), tooLong.end()).join(u'/')));
-                return;
-            }
-            if (!tooLong.isEmpty())
-                findings.add(what + QStringLiteral(": the file was written with shares that do not fit"));
-            Figures file;
             bool members = false;
             const auto hundredths = [](const QString &text) { return Decimal::fromUnits(text.trimmed().toLongLong() * 100); };
             for (const QString &l : diskLines()) {
@@ -730,24 +727,47 @@ class PayrollYearDbTest : public QObject {
                     member[QStringLiteral("ER")] += hundredths(l.mid(85, 5));
                 }
             }
-            ownEmployees(what, company, file, findings);
-            compare(what, QStringLiteral("file"), file, QStringLiteral("report"), report, findings);
-            if (file.size() < 2)
-                findings.add(what + QStringLiteral(": the file lists %1 members").arg(file.size()));
+            return QString();
         };
-        checkFile(month + QStringLiteral(" file 142"), [&] {
-            const ReportParameters p = dialogValues(142, from, to);
-            db::Values args{p[11], p[12], p[13], p[14], p[15], p[16]};
-            if (multipleCompany())
-                args << gCompanyCode;
-            d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"), args);
-        });
-        checkFile(month + QStringLiteral(" file 169"), [&] {
-            // The report dialog hands the form the values of code 169.
-            const ReportParameters p = dialogValues(169, from, to);
-            frmPBRDateEntry_Monthly form;
-            form.Generate_PHICMonthlyDisk(p[11], p[12], p[13], p[14], p[15], p[16]);
-        });
+        for (const int code : {142, 169}) {
+            const QString what = month + QStringLiteral(" file %1").arg(code);
+            Figures file;
+            const QString refusal = writeFile(code, QString(), file);
+            if (refusal.isEmpty()) {
+                if (!tooLong.isEmpty())
+                    findings.add(what + QStringLiteral(": the file was written with shares that do not fit"));
+                ownEmployees(what, company, file, findings);
+                compare(what, QStringLiteral("file"), file, QStringLiteral("report"), report, findings);
+                if (file.size() < 2)
+                    findings.add(what + QStringLiteral(": the file lists %1 members").arg(file.size()));
+                continue;
+            }
+            QSet<QString> named;
+            for (const QString &l : refusal.split(u'\n'))
+                if (l.contains(QLatin1String(" share ")))
+                    named.insert(l.section(QStringLiteral(": "), 0, 0));
+            if (named != tooLong)
+                findings.add(what + QStringLiteral(": the file refused naming %1, the shares that do not fit are %2")
+                                        .arg(QStringList(named.begin(), named.end()).join(u'/'),
+                                             QStringList(tooLong.begin(), tooLong.end()).join(u'/')));
+            // Refused for the whole company, the file of each member whose shares fit, made for that member
+            // alone (the first quarter's month only: one file per member is slow), holds the report's figures.
+            if (from.month() != 3)
+                continue;
+            Figures fitting, reported;
+            for (const auto &[empnum, figures] : report) {
+                if (figures.at(QStringLiteral("EE")) >= Decimal::fromInt(1000) || figures.at(QStringLiteral("ER")) >= Decimal::fromInt(1000))
+                    continue;
+                reported[empnum] = figures;
+                const QString one = writeFile(code, empnum, fitting);
+                if (!one.isEmpty())
+                    findings.add(what + QStringLiteral(" for %1 alone: refused: %2").arg(empnum, one.left(200)));
+            }
+            compare(what + QStringLiteral(" member by member"), QStringLiteral("file"), fitting, QStringLiteral("report"), reported,
+                    findings);
+            if (reported.size() < 2)
+                findings.add(what + QStringLiteral(": %1 members fit the file").arg(reported.size()));
+        }
     }
 
     // The monthly Pag-IBIG file (code 46, the dBase file read back) and the month's Pag-IBIG report
