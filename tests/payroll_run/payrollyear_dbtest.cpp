@@ -776,7 +776,7 @@ class PayrollYearDbTest : public QObject {
     {
         const QDate to = from.addMonths(1).addDays(-1);
         const QString what = QStringLiteral("Pag-IBIG %1 company '%2'").arg(from.toString(QStringLiteral("yyyy-MM")), company);
-        ReportParameters p = dialogValues(46, from, to);
+        const ReportParameters p = dialogValues(46, from, to);
         // As the dialog calls it: the 30 values on a site of several companies, else the month alone.
         const Rowset rows = multipleCompany()
                                 ? d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), db::Values(p.values.begin(), p.values.end()))
