@@ -585,36 +585,7 @@ DialogChoices frmReportOption::choices() const
 
 ReportProfile frmReportOption::profile() const
 {
-    clsCompanySetup &c = *gCompanySetup;
-    ReportProfile p;
-    p.companyName = c.CompanyName;
-    p.companyAddress = c.GetCompanyAddress();
-    p.tin = c.TIN;
-    p.gsis = c.GSIS;
-    p.pagibig = c.Pagibig;
-    p.phic = c.PHIC;
-    p.contactNumber1 = c.ContactNumber1;
-    p.signatories = {c.ReportSignatory1, c.ReportSignatory2, c.ReportSignatory3, c.ReportSignatory4,
-                     c.ReportSignatory5, c.ReportSignatory6, c.ReportSignatory7};
-    p.signatory9 = c.ReportSignatory9;
-    p.payrollDate = c.GetCurrentPayrollDateByPass();
-    p.isFirstHalf = c.IsFirstHalf;
-    p.processBonus = c.ProcessBonus;
-    p.bonusSecondDate = c.BonusSecondDate;
-    p.annualYear = c.AnnualYear;
-    p.r3DiskPath = c.R3DiskPath;
-    p.pagibigDiskPath = c.PagibigDiskPath;
-    p.alphalistDiskPath = c.AlphalistDiskPath;
-    p.sssLoanDiskPath = c.SSSLoanDiskPath;
-    p.atmDiskPath = c.ATMDiskPath;
-    p.others = c.Others;
-    p.bankCode = c.BankCode;
-    p.bankAccount = c.BankAccount;
-    p.companyCode = gCompanyCode;
-    p.clientType = gPayrollSetup->ClientType();
-    p.isMultipleCompany = gPayrollSetup->IsMultipleCompany();
-    p.viewUcpbBankReport = gPayrollSetup->ViewUCPBBankReport();
-    return p;
+    return currentReportProfile();
 }
 
 void frmReportOption::cmdOK_Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/reporting/reportdocument.h"
+#include "reports/reportparameters.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,3 +43,7 @@ QString ReportFolder();
 // What the engine binds beside the parameters: the active half's payroll date, the work key, the user,
 // the company and its name and address, the report-group rights switch.
 reporting::ReportContext currentReportContext();
+
+// The company profile and site options of the session as the report dialog hands them to the
+// preparation of a report (gCompanySetup, gPayrollSetup, gCompanyCode).
+ReportProfile currentReportProfile();

@@ -410,6 +410,13 @@ private slots:
         QCOMPARE(month.amount(0, QStringLiteral("ER")), dec("100"));
         QCOMPARE(month.text(0, QStringLiteral("BDAY")), QStringLiteral("02281990"));
         QCOMPARE(month.amount(1, QStringLiteral("EE")), dec("200"));
+        // A month after the payroll date's is last year's: December's file made in January.
+        line(QStringLiteral("E001"), QDate(2024, 12, 15), "303", "100.00");
+        const Rowset december = d().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QStringLiteral("12")});
+        QCOMPARE(december.size(), 1);
+        QCOMPARE(december.text(0, QStringLiteral("PERCOV")), QStringLiteral("202412"));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E001' AND Code = '303' AND PeriodDate = ?"),
+             {QDate(2024, 12, 15)});
         // The thirty values: the month of P15 and the scope.
         db::Values a(30, QString());
         a[13] = QStringLiteral("R");

@@ -196,7 +196,9 @@ Rowset withBirthText(ProcedureContext &c, const Rowset &rows, int birthColumn)
 }
 
 // sp_Report_PagIbigMonthDisk_New: with the 30 values, the month of P15 for the scope and the company
-// P30; with the month number alone (a single-company site), that month of the payroll date's year.
+// P30; with the month number alone (a single-company site), the last such month up to the payroll
+// date's: that month of the payroll date's year, or of the year before for a month after the payroll
+// date's (December's file, made in January after the year end, is last year's December).
 Rowset pagibigMonthDisk(ProcedureContext &c)
 {
     bool monthOnly = true;
@@ -213,7 +215,8 @@ Rowset pagibigMonthDisk(ProcedureContext &c)
     if (monthOnly) {
         if (givenMonth < 1 || givenMonth > 12)
             c.refuse(QStringLiteral("sp_Report_PagIbigMonthDisk_New: the month is not 1 to 12: '%1'").arg(first), QString());
-        year = period::loadProfile(c, period::companyOf(c)).activeHalfDate().year();
+        const QDate active = period::loadProfile(c, period::companyOf(c)).activeHalfDate();
+        year = givenMonth > active.month() ? active.year() - 1 : active.year();
         month = givenMonth;
         scope = remittanceScope(c, values, -1);
     } else {
