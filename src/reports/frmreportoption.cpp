@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kFormName = QStringLiteral("frmReportOption");
@@ -125,8 +127,9 @@ void frmReportOption::registerWith(ui::FormHost &host)
         return OpenReport(path, values) && ShowReportViewer(false, caption, false) != nullptr;
     };
     philHealth.exportText = [](const QString &path) {
-        if (gCurrentReport)
-            reporting::writeText(gCurrentReport->layout(), path);
+        QString error;
+        if (gCurrentReport && !WriteDiskText(gCurrentReport->layout(), path, BankFileName::Cleanup::Plain, &error))
+            throw std::runtime_error(error.toStdString());
     };
     philHealth.reportFolder = ReportFolder();
     frmPBRDateEntry_Monthly::setRoutines(philHealth);
@@ -898,12 +901,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
-        reporting::writeText(report->layout(), file);
         QString error;
-        const bool cleaned = name.cleanup == BankFileName::Cleanup::None    ? true
-                             : name.cleanup == BankFileName::Cleanup::Plain ? CleanExportFile(file, &error)
-                                                                            : CleanExportFileFixed(file, &error);
-        if (!cleaned) {
+        if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }
@@ -911,10 +910,11 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        // The text export of the disk text is the file; the clean-up works on the written file.
-        reporting::writeText(report->layout(), file);
+        // The SSS loan file is the export as it stands; the others are cleaned up.
+        const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain
+                                                                         : BankFileName::Cleanup::None;
         QString error;
-        if ((isR3Code(code) || code == 54 || code == 142) && !CleanExportFile(file, &error)) {
+        if (!WriteDiskText(report->layout(), file, cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }

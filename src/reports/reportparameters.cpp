@@ -2,6 +2,8 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "platform/reporting/reportlayout.h"
+#include "platform/reporting/reportoutput.h"
 #include "reports/reportcatalogue.h"
 
 #include <QDir>
@@ -621,6 +623,27 @@ QByteArray CleanExportText(const QByteArray &exported)
 QByteArray CleanExportTextFixed(const QByteArray &exported)
 {
     return cleanExport(exported, true);
+}
+
+QByteArray DiskTextBytes(const reporting::LaidReport &report, BankFileName::Cleanup cleanup)
+{
+    using Cleanup = BankFileName::Cleanup;
+    if (cleanup == Cleanup::None)
+        return reporting::textBytes(report);
+    return cleanExport(reporting::textBytes(report, true), cleanup == Cleanup::Fixed);
+}
+
+bool WriteDiskText(const reporting::LaidReport &report, const QString &path, BankFileName::Cleanup cleanup,
+                   QString *error)
+{
+    const QByteArray bytes = DiskTextBytes(report, cleanup);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), out.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool CleanExportFile(const QString &path, QString *error)

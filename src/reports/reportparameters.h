@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace reporting {
+struct LaidReport;
+}
+
 // The report values that every template of the report dialog receives, in order: P1..P30 in `values`
 // (the procedures' arguments, the slots that selects and scope filters read) and the printed-only values
 // from P31 in `printed` (see reporting::kReportArguments).
@@ -105,6 +109,17 @@ struct BankFileName {
 };
 BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,
                           const QDate &today, const QString &fileCode, const QString &fileSuffix);
+
+// A disk text as it goes to disk, the one way every remittance and bank text file is made: the detail
+// lines of the disk-text report, each after the blank that the text export puts in front of it, then
+// the file's clean-up, which takes that blank off again (so a record that begins with a blank, such as
+// an empty leading field, keeps it). Without a clean-up the lines go as the export gives them, without
+// the blank.
+QByteArray DiskTextBytes(const reporting::LaidReport &report, BankFileName::Cleanup cleanup);
+// The same written to `path` in one piece through a temporary file and a rename, so that a failure
+// leaves the file that was there whole. False with the reason in `error`.
+bool WriteDiskText(const reporting::LaidReport &report, const QString &path, BankFileName::Cleanup cleanup,
+                   QString *error);
 
 // The clean-up of exported text files: empty lines dropped, one leading blank dropped from each line,
 // the lines joined with CR LF and a final CR LF. The fixed variant brings every record (its CR LF

@@ -70,14 +70,14 @@ class RemittanceDbTest : public QObject {
         return out;
     }
 
-    // The disk text as the report dialog exports it: the template's text export, before any clean-up.
-    QByteArray diskTextExport()
+    // The disk text as the report dialog writes it: the template's text export with the file's clean-up.
+    QByteArray diskFile(BankFileName::Cleanup cleanup)
     {
         reporting::ReportContext context;
         context.workKey = db::workKey();
         const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/diskstringreport.rpt"),
                                                          QStringList(30), context);
-        return reporting::textBytes(doc->layout());
+        return DiskTextBytes(doc->layout(), cleanup);
     }
 
     // Each bank format's file, a folder per case: the procedure's lines in that format's layout, the
@@ -102,10 +102,7 @@ class RemittanceDbTest : public QObject {
             const BankFileName file = bankFileName(p("code").toInt(), p("format"), profile, p("group"),
                                                    *core::parseDateText(p("today")), p("fileCode"), p("suffix"));
             QVERIFY2(file.refusal.isEmpty(), qPrintable(name + QStringLiteral(": ") + file.refusal));
-            const QByteArray exported = diskTextExport();
-            const QByteArray bytes = file.cleanup == BankFileName::Cleanup::None    ? exported
-                                     : file.cleanup == BankFileName::Cleanup::Plain ? CleanExportText(exported)
-                                                                                    : CleanExportTextFixed(exported);
+            const QByteArray bytes = diskFile(file.cleanup);
             QVERIFY2(bytes == goldenBytes(bytes, folder + QLatin1Char('/') + file.name),
                      qPrintable(name + QStringLiteral(": ") + file.name));
         }
@@ -603,7 +600,8 @@ private slots:
         d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
         // The file as the report dialog writes it: the template's text export, no clean-up.
         const QString loanFile = remittanceFixtures() + QStringLiteral("/loan_sss_january/expected.TXT");
-        QCOMPARE(diskTextExport(), goldenBytes(diskTextExport(), loanFile));
+        const QByteArray loanBytes = diskFile(BankFileName::Cleanup::None);
+        QCOMPARE(loanBytes, goldenBytes(loanBytes, loanFile));
         // The loan transmittal lists the file's records: the same SS numbers and amounts, count and total.
         const auto doc = report("SSSLoanTransmittal.rpt", values(QStringLiteral("01/01/2025"), QStringLiteral("01/31/2025")));
         QStringList fileRows, reportRows;
@@ -731,7 +729,7 @@ private slots:
         d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                  {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
         // The file as the report dialog writes it: the template's text export with the plain clean-up.
-        const QByteArray monthFile = CleanExportText(diskTextExport());
+        const QByteArray monthFile = diskFile(BankFileName::Cleanup::Plain);
         QCOMPARE(monthFile, goldenBytes(monthFile, remittanceFixtures() + QStringLiteral("/phic_month_142/expected.TXT")));
         // The monthly rows and their sum.
         db::Values args(30, QString());
@@ -778,6 +776,24 @@ private slots:
         quarter[3] = QStringLiteral("4");
         quarter[14] = QStringLiteral("10/01/2024");
         QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterSum"), quarter).integer(0, QStringLiteral("TotalEmp3")), 0);
+
+        // A member without PhilHealth and SSS numbers: his record begins with the blanks of the empty
+        // number, and every field stays in its column.
+        employee(QStringLiteral("E009"), QStringLiteral("BAUTISTA"), QStringLiteral("ANA"), QStringLiteral("REYES"), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate,"
+                            " Half, Source) VALUES ('E009', ?, ?, '302', 'NUR', 250, 10000, 'F', 'R'),"
+                            " ('E009', ?, ?, '352', 'NUR', 250, 0, 'S', 'R')"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        const QByteArray noNumbers = diskFile(BankFileName::Cleanup::Plain);
+        QCOMPARE(noNumbers, goldenBytes(noNumbers, remittanceFixtures() + QStringLiteral("/phic_month_142_no_numbers/expected.TXT")));
+        const QList<QByteArray> records = noNumbers.split('\n');
+        QCOMPARE(records.at(5).size(), records.at(6).size());
+        QVERIFY(records.at(5).startsWith(QByteArray(12, ' ') + "BAUTISTA"));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E009'"));
+        exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E009'"));
     }
 
     void pagibigLoanRowsAndReports()
