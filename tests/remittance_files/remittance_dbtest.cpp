@@ -574,9 +574,10 @@ private slots:
     void sssLoanFile()
     {
         exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = '03-9876543-2' WHERE Code = '01'"));
-        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
-                            " VALUES ('E003', '601', 'L', ?, ?)"),
-             {QDate(2024, 11, 20), dec("24000")});
+        // The loan of 24,000.00 with its interest, 26,400.00, to pay: the file's principal is the loan.
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
+                            " VALUES ('E003', '601', 'L', ?, ?, ?)"),
+             {QDate(2024, 11, 20), dec("26400"), dec("24000")});
         const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
                                       {db::col("v", db::ColumnType::Integer)})
                                 .integer(0, 0);
@@ -589,9 +590,9 @@ private slots:
         collect(QDate(2025, 1, 31), "1066.66", "A");
         collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
         // A calamity loan (it is an SSS loan too) is written with its own loan type.
-        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
-                            " VALUES ('E003', '605', 'L', ?, ?)"),
-             {QDate(2024, 12, 5), dec("20000")});
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
+                            " VALUES ('E003', '605', 'L', ?, ?, ?)"),
+             {QDate(2024, 12, 5), dec("21000"), dec("20000")});
         exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, Status)"
                             " SELECT MAX(SequenceNum), ?, 'E003', '605', ?, 500, 'A' FROM tbpEmployeeStore"),
              {QDate(2025, 1, 31), QDate(2025, 1, 31)});

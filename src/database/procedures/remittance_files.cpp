@@ -534,9 +534,8 @@ Rowset sssLoanFile(ProcedureContext &c)
         QDate granted = rows.date(r, 4);
         if (!granted.isValid())
             granted = rows.date(r, 5);
-        Decimal principal = rows.amount(r, 6);
-        if (principal.isZero())
-            principal = rows.amount(r, 7);
+        // The principal is the loan without its interest (AmountGranted holds both).
+        const Decimal principal = rows.amount(r, 7);
         const Decimal paid = rows.amount(r, 8).rounded(2);
         files::FixedLine line(problems, who);
         line.literal(QStringLiteral("10"))
