@@ -753,21 +753,10 @@ bool frmReportOption::prepareDiskFile(int code)
     }
     if (code == 46) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
-        if (company.multipleCompany) {
-            m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
-                                                 db::Values(m_p.values.begin(), m_p.values.end()));
-        } else {
-            // The single-company call sends the month alone: the month of the start date, else of the payroll date.
-            QDate month = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
-            if (!month.isValid())
-                month = core::parseDateText(company.payrollDate).value_or(QDate());
-            if (!month.isValid()) {
-                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
-                return false;
-            }
-            m_reportRecordset =
-                db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QString::number(month.month())});
-        }
+        // The month and year of the start date, on a site of one company as of several (the month alone
+        // would be taken in the payroll date's year); without a date, the payroll date's month.
+        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                                             db::Values(m_p.values.begin(), m_p.values.end()));
         if (m_reportRecordset.isEmpty()) {
             ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
             return false;
