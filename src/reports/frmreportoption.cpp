@@ -792,7 +792,7 @@ bool frmReportOption::prepareDiskFile(int code)
     }
     if (code == 54) {
         m_diskFolder = gCompanySetup->AlphalistDiskPath;
-        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, m_p[16].right(4));
+        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, alphalistYear(m_p));
     }
     if (code == 142) {
         m_diskFolder = gCompanySetup->R3DiskPath;

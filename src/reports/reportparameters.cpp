@@ -542,6 +542,12 @@ QString pagibigFundFileName(const QString &dateFrom)
     return QStringLiteral("HDMF") + (d.isValid() ? d.toString(QStringLiteral("MMyy")) : QString()) + QStringLiteral(".DBF");
 }
 
+QString alphalistYear(const ReportParameters &p)
+{
+    const QDate to = dateOf(p[16]);
+    return to.isValid() ? QString::number(to.year()).rightJustified(4, QLatin1Char('0')) : QString();
+}
+
 QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile)
 {
     switch (code) {
@@ -550,7 +556,7 @@ QString diskFileName(int code, const ReportProfile &profile, const ReportParamet
     case 142:
         return philHealthMonthlyFileName(profile.clientType, profile.companyName, p[15]);
     case 54:
-        return alphalistFileName(profile.tin, profile.annualYear);
+        return alphalistFileName(profile.tin, alphalistYear(p).isEmpty() ? QString() : QStringLiteral("12/31/") + alphalistYear(p));
     case 91:
         return sssLoanFileName(p[15]);
     case 46:

@@ -96,6 +96,9 @@ QString philHealthMonthlyFileName(const QString &clientType, const QString &comp
                                   const QString &dateFrom);                      // 142
 QString pagibigFundFileName(const QString &dateFrom);                            // 56: "HDMF" + MM + yy
 QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile);
+// The tax year of the alphalist (54): the year of the To date P16, as four digits; "" without a date.
+// The file is made for that year and named after it.
+QString alphalistYear(const ReportParameters &p);
 
 // The name of a bank file (without the folder) by report code and the site option ATMFormat, and
 // the clean-up its exported text gets. `group` is the dialog's report-group box (the rights marker

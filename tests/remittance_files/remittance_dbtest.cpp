@@ -710,6 +710,15 @@ private slots:
 
         // Without a year there is no file.
         QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
+        // A year without employees writes nothing and says so: the disk text keeps what it held.
+        const QStringList before = diskLines();
+        try {
+            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2028"));
+            QFAIL("an alphalist of a year without employees was made");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("2028")), e.what());
+        }
+        QCOMPARE(diskLines(), before);
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 

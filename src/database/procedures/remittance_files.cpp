@@ -708,6 +708,11 @@ Rowset alphalistFile(ProcedureContext &c)
          col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
          col("EmploymentType")});
 
+    // A year without employees has no file: nothing is written, and the clerk is told so.
+    if (people.isEmpty())
+        c.refuse(QStringLiteral("No employee has annual tax figures for %1: the alphalist file was not written.").arg(year),
+                 QStringLiteral("Message"));
+
     const auto money = [](Decimal d) { return d.rounded(2).toString(2); };
     const auto mdy = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); };
     QStringList schedule1, schedule2;
