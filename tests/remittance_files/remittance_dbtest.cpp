@@ -544,6 +544,19 @@ private slots:
         QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v, QStringLiteral("01")), "BankAccount", "Amount"),
                  bankFileRows(diskLines()));
         multiCompanySite(false);
+
+        // The special-payroll bank file: one payroll file (P17), or with "All files" (empty) every payroll
+        // file of the date, each employee's payments added up.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
+                            " VALUES ('520', ?, 'B001', 1500, 1499.50)"),
+             {december});
+        args[16] = QStringLiteral("520");
+        d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 1499.50")});
+        args[16].clear();
+        d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 11500.00"),
+                                                         QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
         exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
     }
 

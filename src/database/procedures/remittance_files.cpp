@@ -421,11 +421,17 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                 " ON r.Code = s.Code AND r.Role = '%1' WHERE s.PayrollDate BETWEEN ? AND ?")
                      .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
         break;
-    case BankPay::Special:
+    case BankPay::Special: {
+        // P17 the payroll file; "All files" (empty) is every payroll file of the dates.
         source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s"
-                                " WHERE s.PayrollDate BETWEEN ? AND ? AND s.Code = ?");
-        values << c.text(16).trimmed().toUpper();
+                                " WHERE s.PayrollDate BETWEEN ? AND ?");
+        const QString file = c.text(16).trimmed().toUpper();
+        if (!file.isEmpty()) {
+            source += QStringLiteral(" AND s.Code = ?");
+            values << file;
+        }
         break;
+    }
     case BankPay::Posted:
         source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount"
                                 " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
