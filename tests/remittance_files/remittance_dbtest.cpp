@@ -115,7 +115,8 @@ class RemittanceDbTest : public QObject {
     {
         exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, EmployeeStatusCode,"
                             " MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, GSNumber, PagNumber, TIN,"
-                            " BirthDate, DateEmployed) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?, '123-456-789', ?, ?)"),
+                            " BirthDate, DateEmployed, EmploymentTypeCode) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?,"
+                            " '123-456-789', ?, ?, 'V')"),
              {empnum, last, first, middle, last.toUpper() + QStringLiteral(", ") + first.toUpper(), group, sss, pagibig,
               birth, QDate(2015, 1, 5)});
     }
@@ -656,6 +657,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, ShortName, ClassType, TaxType, PayType, Maximum)"
                             " VALUES ('209', 'Rice subsidy', 'Rice', 'E', 'N', 'E', 2000)"));
         line(QStringLiteral("E002"), june, "209", "2000.00");
+        // The employment status is BIR's code of the site's employment type (V regular is BIR's R).
         clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
         QByteArray bytes;
         for (const QString &l : diskLines())

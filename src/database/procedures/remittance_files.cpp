@@ -704,15 +704,16 @@ Rowset alphalistFile(ProcedureContext &c)
 
     const Rowset people = c.query(
         QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.TIN, m.TaxStatus, m.DateEmployed,"
-                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode FROM tbcMaster m"
-                       " LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode, COALESCE(t.BirStatus, '')"
+                       " FROM tbcMaster m LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " LEFT JOIN tbcEmploymentType t ON t.Code = m.EmploymentTypeCode"
                        " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)%1"
                        " ORDER BY m.SortName, m.Empnum")
             .arg(period::companyClause(company, QStringLiteral("m.CompanyCode"))),
         ofCompany,
         {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"), col("TIN"), col("TaxStatus"),
          col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
-         col("EmploymentType")});
+         col("EmploymentType"), col("BirStatus")});
 
     // A year without employees has no file: nothing is written, and the clerk is told so.
     if (people.isEmpty())
@@ -798,7 +799,12 @@ Rowset alphalistFile(ProcedureContext &c)
         v.insert(QStringLiteral("EmployedTo"), mdy(to));
         v.insert(QStringLiteral("Nationality"), alphalistName(people.text(p, 8).isEmpty() ? QStringLiteral("FILIPINO")
                                                                                            : people.text(p, 8)));
-        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 9));
+        // BIR's status code of the employee's employment type, as the site maps it.
+        if (people.text(p, 10).isEmpty())
+            problems.add(who, QStringLiteral("Employment status"),
+                         QStringLiteral("the employment type \"%1\" has no BIR employment status (Employment Types)")
+                             .arg(people.text(p, 9)));
+        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 10));
         v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
         const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
         const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].isZero()
