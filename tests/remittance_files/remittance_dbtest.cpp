@@ -394,6 +394,23 @@ private slots:
         }
         QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E002' AND PeriodDate >= ?"), {QDate(2025, 3, 1)});
+        // A member without an SSS number is refused in both layouts, not written with ten blanks.
+        exec(QStringLiteral("UPDATE tbcMaster SET GSNumber = '' WHERE Empnum = 'E002'"));
+        for (const bool second : {false, true}) {
+            try {
+                if (second)
+                    diskette.GenerateSSSDisk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                             QStringLiteral("03/31/2025"), company());
+                else
+                    diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                            QStringLiteral("03/31/2025"), company());
+                QFAIL("not refused");
+            } catch (const files::FileRefused &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Peña, José: SSS number is missing")), qPrintable(e.message()));
+            }
+            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        }
+        exec(QStringLiteral("UPDATE tbcMaster SET GSNumber = '02-1234567-1' WHERE Empnum = 'E002'"));
     }
 
     void pagibigMonthRows()
@@ -734,6 +751,33 @@ private slots:
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("2028")), e.what());
         }
         QCOMPARE(diskLines(), before);
+        // What the file cannot carry is refused, each employee and field named: no TIN or a short one, a
+        // character outside BIR's (a curly apostrophe), an employment type that BIR's status is not
+        // mapped for.
+        const struct {
+            const char *update;
+            const char *named;
+        } refused[] = {
+            {"UPDATE tbcMaster SET TIN = '' WHERE Empnum = 'E001'", "DELA CRUZ, JUAN: TIN is missing"},
+            {"UPDATE tbcMaster SET TIN = '123-45' WHERE Empnum = 'E001'", "DELA CRUZ, JUAN: TIN 123-45 is not a TIN"},
+            {"UPDATE tbcMaster SET Lastname = 'D\u2019ANGELO' WHERE Empnum = 'E001'", "D\u2019ANGELO, JUAN: Last name"},
+            {"UPDATE tbcMaster SET EmploymentTypeCode = 'X' WHERE Empnum = 'E002'", "Employment status the employment type \"X\""},
+        };
+        for (const auto &r : refused) {
+            exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ', EmploymentTypeCode = 'V'"
+                                " WHERE Empnum = 'E001'"));
+            exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
+            exec(QString::fromUtf8(r.update));
+            try {
+                clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+                QFAIL(r.update);
+            } catch (const db::Refusal &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.named)), e.what());
+            }
+            QCOMPARE(diskLines(), before);
+        }
+        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ' WHERE Empnum = 'E001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 

@@ -627,6 +627,17 @@ QString alphalistName(const QString &text)
     return out.simplified().toUpper();
 }
 
+// Whether BIR's module can read the name: every character an ASCII one once its accent is dropped (a
+// curly apostrophe, say, is not, and is refused rather than written as a blank).
+bool alphalistNameFits(const QString &text)
+{
+    for (const QChar ch : text.normalized(QString::NormalizationForm_D)) {
+        if (ch.category() != QChar::Mark_NonSpacing && ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString alphalistRecord(const QStringList &fields, const QHash<QString, QString> &values)
 {
     QStringList out;
@@ -784,8 +795,15 @@ Rowset alphalistFile(ProcedureContext &c)
             v.insert(it.key(), text);
         }
         const QString tin = files::digitsOf(people.text(p, 4));
-        if (tin.size() > 13)
-            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is longer than 13 digits").arg(people.text(p, 4)));
+        if (tin.isEmpty())
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("is missing"));
+        else if (tin.size() < 9 || tin.size() > 13)
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(people.text(p, 4)));
+        for (const auto &[field, column] : {std::pair{"Last name", 1}, {"First name", 2}, {"Middle name", 3}}) {
+            if (!alphalistNameFits(people.text(p, column)))
+                problems.add(who, QString::fromLatin1(field),
+                             QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(people.text(p, column)));
+        }
         v.insert(QStringLiteral("EmployeeTin"), tin.left(9));
         v.insert(QStringLiteral("EmployeeBranch"), tin.isEmpty() ? QString() : tin.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
         v.insert(QStringLiteral("Surname"), people.text(p, 1));
