@@ -235,13 +235,7 @@ void clsCompanySetup::SaveCompanyProfile()
 
 QString clsCompanySetup::composeAddress(const QString &street, const QString &barangay, const QString &zipDescription)
 {
-    QString address = street;
-    if (!barangay.isEmpty())
-        address += QStringLiteral(", ");
-    address += barangay;
-    if (zipDescription != u"UNKNOWN")
-        address += QStringLiteral(", ") + zipDescription;
-    return address;
+    return core::composeAddress(street, barangay, zipDescription);
 }
 
 QString clsCompanySetup::GetCompanyAddress() const

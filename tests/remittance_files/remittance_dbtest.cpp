@@ -863,6 +863,14 @@ private slots:
         QVERIFY(records.at(5).startsWith(QByteArray(12, ' ') + "BAUTISTA"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E009'"));
         exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E009'"));
+
+        // The employer's address ends with the town and province of its ZIP code, as on the monthly form.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '4000' WHERE Code = '01'"));
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(diskLines().at(2).trimmed(), QStringLiteral("12 Rizal St. Poblacion Calamba"));
+        QCOMPARE(diskLines().at(2).size(), 100);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '' WHERE Code = '01'"));
     }
 
     void pagibigLoanRowsAndReports()

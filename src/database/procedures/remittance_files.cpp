@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/flags.h"
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
@@ -1017,8 +1018,11 @@ Rowset phicMonthDiskette(ProcedureContext &c)
         summary.members += m.personal.isZero() && m.employer.isZero() ? 0 : 1;
         members << m;
     }
-    const Rowset company = c.query(QStringLiteral("SELECT CompanyName, Street, Barangay, PHIC FROM tbcCompanySetup WHERE Code = ?"),
-                                   {profile.code}, {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC")});
+    const Rowset company = c.query(QStringLiteral("SELECT s.CompanyName, s.Street, s.Barangay, s.PHIC, COALESCE(z.Description,"
+                                                  " 'UNKNOWN') FROM tbcCompanySetup s LEFT JOIN tbcZipCode z ON z.Code = s.ZIPCode"
+                                                  " WHERE s.Code = ?"),
+                                   {profile.code},
+                                   {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC"), col("ZipDescription")});
     const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
                                                   " Code = '302' AND CompanyCode = ?"),
                                    {QDate(month.year(), month.month(), month.daysInMonth()), companyKey},
@@ -1026,8 +1030,8 @@ Rowset phicMonthDiskette(ProcedureContext &c)
     files::PhicMonthlyHeader header;
     if (!company.isEmpty()) {
         header.companyName = company.text(0, 0);
-        header.companyAddress = company.text(0, 1)
-                                + (company.text(0, 2).isEmpty() ? QString() : QStringLiteral(" ") + company.text(0, 2));
+        // The monthly form's address: street, barangay and the ZIP's town and province.
+        header.companyAddress = core::composeAddress(company.text(0, 1), company.text(0, 2), company.text(0, 4));
         header.employerPhic = company.text(0, 3);
     }
     header.year = month.year();
