@@ -101,6 +101,7 @@ const QList<C::Property> kProperties = {
     {"DayHours2", &C::DayHours2, nullptr, SentAs::X},
     {"IsLatePayroll", &C::IsLatePayroll, nullptr, SentAs::T},
     {"LatePayrollAdjBasis", &C::LatePayrollAdjBasis, nullptr, SentAs::T},
+    {"Region", &C::Region, nullptr, SentAs::T},
 };
 
 // The first row's column, or "" when there is none.

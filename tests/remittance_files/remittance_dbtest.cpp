@@ -674,7 +674,9 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, ShortName, ClassType, TaxType, PayType, Maximum)"
                             " VALUES ('209', 'Rice subsidy', 'Rice', 'E', 'N', 'E', 2000)"));
         line(QStringLiteral("E002"), june, "209", "2000.00");
-        // The employment status is BIR's code of the site's employment type (V regular is BIR's R).
+        // The employment status is BIR's code of the site's employment type (V regular is BIR's R); the
+        // region is the company profile's.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'ncr' WHERE Code = '01'"));
         clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
         QByteArray bytes;
         for (const QString &l : diskLines())
@@ -762,11 +764,13 @@ private slots:
             {"UPDATE tbcMaster SET TIN = '123-45' WHERE Empnum = 'E001'", "DELA CRUZ, JUAN: TIN 123-45 is not a TIN"},
             {"UPDATE tbcMaster SET Lastname = 'D\u2019ANGELO' WHERE Empnum = 'E001'", "D\u2019ANGELO, JUAN: Last name"},
             {"UPDATE tbcMaster SET EmploymentTypeCode = 'X' WHERE Empnum = 'E002'", "Employment status the employment type \"X\""},
+            {"UPDATE tbcCompanySetup SET Region = '' WHERE Code = '01'", "Employer: Region is missing"},
         };
         for (const auto &r : refused) {
             exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ', EmploymentTypeCode = 'V'"
                                 " WHERE Empnum = 'E001'"));
             exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
             exec(QString::fromUtf8(r.update));
             try {
                 clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
@@ -778,6 +782,7 @@ private slots:
         }
         exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ' WHERE Empnum = 'E001'"));
         exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 
@@ -919,8 +924,8 @@ private slots:
         }
         exec(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, TaxableIncome, TaxDue) VALUES "
                             "('K001', 2023, 2, 300000, 7500), ('K002', 2023, 2, 400000, 22500)"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf) VALUES "
-                            "('02', 'SAN ROQUE ANNEX', ?, ?, 1)"),
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf, Region) VALUES "
+                            "('02', 'SAN ROQUE ANNEX', ?, ?, 1, 'NCR')"),
              {QDate(2023, 6, 15), QDate(2023, 6, 30)});
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ? WHERE Code = '01'"),
              {QDate(2023, 5, 15), QDate(2023, 5, 31)});

@@ -666,6 +666,11 @@ Rowset alphalistFile(ProcedureContext &c)
         c.refuse(QStringLiteral("Please enter the date range."), QStringLiteral("Message"));
     const AlphalistLayout &layout = alphalistLayout();
     const QString tinDigits = files::digitsOf(tinText);
+    // The employees of the company the file is made for (the TIN is that company's), and its region.
+    const QString company = period::companyOf(c);
+    const Rowset employer = c.query(QStringLiteral("SELECT Region FROM tbcCompanySetup WHERE Code = ?"),
+                                    {period::loadProfile(c, company).code}, {col("Region")});
+    const QString region = employer.isEmpty() ? QString() : employer.text(0, 0).trimmed().toUpper();
     QHash<QString, QString> common;
     common.insert(QStringLiteral("EmployerTin"), tinDigits.left(9));
     common.insert(QStringLiteral("EmployerBranch"), tinDigits.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
@@ -673,9 +678,12 @@ Rowset alphalistFile(ProcedureContext &c)
     files::FileProblems problems;
     if (tinDigits.size() < 9 || tinDigits.size() > 13)
         problems.add(QStringLiteral("Employer"), QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(tinText));
-
-    // The employees of the company the file is made for (the TIN is that company's).
-    const QString company = period::companyOf(c);
+    if (region.isEmpty())
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"), QStringLiteral("is missing (company profile)"));
+    else if (!alphalistNameFits(region) || region.contains(QLatin1Char(',')) || region.contains(QLatin1Char('"')))
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"),
+                     QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(region));
+    common.insert(QStringLiteral("Region"), region);
     Values ofCompany{year};
     period::bindCompany(ofCompany, company);
 
