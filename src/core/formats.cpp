@@ -175,4 +175,15 @@ QString formatAmountNoLeadingZero(const Decimal &value)
     return FormatNumberPattern(value.toPlainText(), QStringLiteral("###,###.00"));
 }
 
+QString composeAddress(const QString &street, const QString &barangay, const QString &zipDescription)
+{
+    QString address = street;
+    if (!barangay.isEmpty())
+        address += QStringLiteral(", ");
+    address += barangay;
+    if (zipDescription != u"UNKNOWN")
+        address += QStringLiteral(", ") + zipDescription;
+    return address;
+}
+
 } // namespace core

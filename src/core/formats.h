@@ -29,6 +29,11 @@ QString formatAmountNoLeadingZero(const Decimal &value);
 // changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);
 
+// An address as the company profile's reports carry it: "Street, Barangay, ZIP description", the
+// barangay's comma only with a barangay, and the ZIP description left out when it is "UNKNOWN" (the
+// lookup's text for a code it does not know).
+QString composeAddress(const QString &street, const QString &barangay, const QString &zipDescription);
+
 // A code as the database keeps it (the case rule: codes are stored trimmed and upper-case, and
 // compared exactly): " nur " -> "NUR".
 QString codeKey(const QString &code);

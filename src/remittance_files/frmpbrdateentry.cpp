@@ -266,18 +266,18 @@ void frmPBRDateEntry::GenerateDisk(const QString &employee, const QString &statu
 
 void frmPBRDateEntry::cmdDiskette_Click()
 {
-    hideForm();
     try {
         GenerateDisk(parameter(11), parameter(12), parameter(13), parameter(14));
     } catch (const files::FileRefused &e) {
+        // The form stays as the clerk filled it in (the O.R. numbers, the dates), to mend what the
+        // refusal lists and try again.
         ui::ShowMessage(e.message(), ui::vbExclamation, QStringLiteral("Payroll Message"));
-        unloadForm();
         return;
     } catch (const std::exception &e) {
         ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
-        unloadForm();
         return;
     }
+    hideForm();
     // The company + "_Q" + quarter + "Y" + year of the quarter reported + "R.TXT".
     const int year = m_dtpFileValue[0]->date().isValid() ? m_dtpFileValue[0]->date().year() : 0;
     showAndSavePhilHealthFile(parameters(), gCompanySetup->CompanyName,

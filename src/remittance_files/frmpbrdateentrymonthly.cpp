@@ -170,7 +170,6 @@ void frmPBRDateEntry_Monthly::Generate_PHICMonthlyDisk(const QString &employee, 
 
 void frmPBRDateEntry_Monthly::cmdDiskette_Click()
 {
-    hideForm();
     const QString options = QStringLiteral("frmReportOption");
     QWidget *dialog = host() && host()->isRegistered(options) && host()->isLoaded(options)
                           ? host()->form(options)
@@ -179,17 +178,17 @@ void frmPBRDateEntry_Monthly::cmdDiskette_Click()
     try {
         Generate_PHICMonthlyDisk(parameter(11), parameter(12), parameter(13), parameter(14), parameter(15), parameter(16));
     } catch (const files::FileRefused &e) {
+        // The form stays as the clerk filled it in, to mend what the refusal lists and try again.
         ui::HideProgressWindow(dialog, true);
         ui::ShowMessage(e.message(), ui::vbExclamation, QStringLiteral("Payroll Message"));
-        unloadForm();
         return;
     } catch (const std::exception &e) {
         ui::HideProgressWindow(dialog, true);
         ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
-        unloadForm();
         return;
     }
     ui::HideProgressWindow(dialog, true);
+    hideForm();
     // The company + "_" + MONTH + "_" + year + "_R.TXT", month and year of the month reported.
     const QDate month = core::parseDateText(parameter(15).trimmed()).value_or(QDate());
     showAndSavePhilHealthFile(parameters(), gCompanySetup->CompanyName,

@@ -45,7 +45,7 @@ FixedLine &detailFields(FixedLine &line, const db::Rowset &rows, int r, const Qu
         .name(QStringLiteral("Last name"), rows.text(r, QStringLiteral("Lastname")), 15)
         .name(QStringLiteral("First name"), rows.text(r, QStringLiteral("Firstname")), 15)
         .name(QStringLiteral("Middle name"), rows.text(r, QStringLiteral("Middlename")), 1)
-        .text(QStringLiteral("SSS number"), QString(rows.text(r, QStringLiteral("SSSNumber"))).remove(QLatin1Char('-')), 10);
+        .required(QStringLiteral("SSS number"), QString(rows.text(r, QStringLiteral("SSSNumber"))).remove(QLatin1Char('-')), 10);
     for (int m = 0; m < 3; ++m)
         line.blanks(1).amount(QStringLiteral("SSS month %1").arg(m + 1), q.sss[m], 7);
     for (int m = 0; m < 3; ++m)

@@ -40,6 +40,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kFormName = QStringLiteral("frmReportOption");
@@ -125,8 +127,9 @@ void frmReportOption::registerWith(ui::FormHost &host)
         return OpenReport(path, values) && ShowReportViewer(false, caption, false) != nullptr;
     };
     philHealth.exportText = [](const QString &path) {
-        if (gCurrentReport)
-            reporting::writeText(gCurrentReport->layout(), path);
+        QString error;
+        if (gCurrentReport && !WriteDiskText(gCurrentReport->layout(), path, BankFileName::Cleanup::Plain, &error))
+            throw std::runtime_error(error.toStdString());
     };
     philHealth.reportFolder = ReportFolder();
     frmPBRDateEntry_Monthly::setRoutines(philHealth);
@@ -721,21 +724,10 @@ bool frmReportOption::prepareDiskFile(int code)
     }
     if (code == 46) {
         m_diskFolder = gCompanySetup->PagibigDiskPath;
-        if (company.multipleCompany) {
-            m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
-                                                 db::Values(m_p.values.begin(), m_p.values.end()));
-        } else {
-            // The single-company call sends the month alone: the month of the start date, else of the payroll date.
-            QDate month = core::parseDateText(m_p[15].trimmed()).value_or(QDate());
-            if (!month.isValid())
-                month = core::parseDateText(company.payrollDate).value_or(QDate());
-            if (!month.isValid()) {
-                ui::ShowMessage(QStringLiteral("Please enter the date range."), ui::vbExclamation, kOptionsTitle);
-                return false;
-            }
-            m_reportRecordset =
-                db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"), {QString::number(month.month())});
-        }
+        // The month and year of the start date, on a site of one company as of several (the month alone
+        // would be taken in the payroll date's year); without a date, the payroll date's month.
+        m_reportRecordset = db::calls().call(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                                             db::Values(m_p.values.begin(), m_p.values.end()));
         if (m_reportRecordset.isEmpty()) {
             ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
             return false;
@@ -771,7 +763,7 @@ bool frmReportOption::prepareDiskFile(int code)
     }
     if (code == 54) {
         m_diskFolder = gCompanySetup->AlphalistDiskPath;
-        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, m_p[16].right(4));
+        diskette.GenerateAlphalistDisk(gCompanySetup->TIN, alphalistYear(m_p));
     }
     if (code == 142) {
         m_diskFolder = gCompanySetup->R3DiskPath;
@@ -869,12 +861,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
-        reporting::writeText(report->layout(), file);
         QString error;
-        const bool cleaned = name.cleanup == BankFileName::Cleanup::None    ? true
-                             : name.cleanup == BankFileName::Cleanup::Plain ? CleanExportFile(file, &error)
-                                                                            : CleanExportFileFixed(file, &error);
-        if (!cleaned) {
+        if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }
@@ -882,10 +870,11 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        // The text export of the disk text is the file; the clean-up works on the written file.
-        reporting::writeText(report->layout(), file);
+        // The SSS loan file is the export as it stands; the others are cleaned up.
+        const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain
+                                                                         : BankFileName::Cleanup::None;
         QString error;
-        if ((isR3Code(code) || code == 54 || code == 142) && !CleanExportFile(file, &error)) {
+        if (!WriteDiskText(report->layout(), file, cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
             return;
         }

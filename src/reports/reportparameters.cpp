@@ -2,6 +2,8 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "platform/reporting/reportlayout.h"
+#include "platform/reporting/reportoutput.h"
 #include "reports/reportcatalogue.h"
 
 #include <QDir>
@@ -540,6 +542,12 @@ QString pagibigFundFileName(const QString &dateFrom)
     return QStringLiteral("HDMF") + (d.isValid() ? d.toString(QStringLiteral("MMyy")) : QString()) + QStringLiteral(".DBF");
 }
 
+QString alphalistYear(const ReportParameters &p)
+{
+    const QDate to = dateOf(p[16]);
+    return to.isValid() ? QString::number(to.year()).rightJustified(4, QLatin1Char('0')) : QString();
+}
+
 QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile)
 {
     switch (code) {
@@ -548,7 +556,7 @@ QString diskFileName(int code, const ReportProfile &profile, const ReportParamet
     case 142:
         return philHealthMonthlyFileName(profile.clientType, profile.companyName, p[15]);
     case 54:
-        return alphalistFileName(profile.tin, profile.annualYear);
+        return alphalistFileName(profile.tin, alphalistYear(p).isEmpty() ? QString() : QStringLiteral("12/31/") + alphalistYear(p));
     case 91:
         return sssLoanFileName(p[15]);
     case 46:
@@ -621,6 +629,27 @@ QByteArray CleanExportText(const QByteArray &exported)
 QByteArray CleanExportTextFixed(const QByteArray &exported)
 {
     return cleanExport(exported, true);
+}
+
+QByteArray DiskTextBytes(const reporting::LaidReport &report, BankFileName::Cleanup cleanup)
+{
+    using Cleanup = BankFileName::Cleanup;
+    if (cleanup == Cleanup::None)
+        return reporting::textBytes(report);
+    return cleanExport(reporting::textBytes(report, true), cleanup == Cleanup::Fixed);
+}
+
+bool WriteDiskText(const reporting::LaidReport &report, const QString &path, BankFileName::Cleanup cleanup,
+                   QString *error)
+{
+    const QByteArray bytes = DiskTextBytes(report, cleanup);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = QStringLiteral("The file %1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), out.errorString());
+        return false;
+    }
+    return true;
 }
 
 bool CleanExportFile(const QString &path, QString *error)

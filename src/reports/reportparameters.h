@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace reporting {
+struct LaidReport;
+}
+
 // The report values that every template of the report dialog receives, in order: P1..P30 in `values`
 // (the procedures' arguments, the slots that selects and scope filters read) and the printed-only values
 // from P31 in `printed` (see reporting::kReportArguments).
@@ -92,6 +96,9 @@ QString philHealthMonthlyFileName(const QString &clientType, const QString &comp
                                   const QString &dateFrom);                      // 142
 QString pagibigFundFileName(const QString &dateFrom);                            // 56: "HDMF" + MM + yy
 QString diskFileName(int code, const ReportProfile &profile, const ReportParameters &p, const QString &reportFile);
+// The tax year of the alphalist (54): the year of the To date P16, as four digits; "" without a date.
+// The file is made for that year and named after it.
+QString alphalistYear(const ReportParameters &p);
 
 // The name of a bank file (without the folder) by report code and the site option ATMFormat, and
 // the clean-up its exported text gets. `group` is the dialog's report-group box (the rights marker
@@ -105,6 +112,17 @@ struct BankFileName {
 };
 BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfile &profile, const QString &group,
                           const QDate &today, const QString &fileCode, const QString &fileSuffix);
+
+// A disk text as it goes to disk, the one way every remittance and bank text file is made: the detail
+// lines of the disk-text report, each after the blank that the text export puts in front of it, then
+// the file's clean-up, which takes that blank off again (so a record that begins with a blank, such as
+// an empty leading field, keeps it). Without a clean-up the lines go as the export gives them, without
+// the blank.
+QByteArray DiskTextBytes(const reporting::LaidReport &report, BankFileName::Cleanup cleanup);
+// The same written to `path` in one piece through a temporary file and a rename, so that a failure
+// leaves the file that was there whole. False with the reason in `error`.
+bool WriteDiskText(const reporting::LaidReport &report, const QString &path, BankFileName::Cleanup cleanup,
+                   QString *error);
 
 // The clean-up of exported text files: empty lines dropped, one leading blank dropped from each line,
 // the lines joined with CR LF and a final CR LF. The fixed variant brings every record (its CR LF

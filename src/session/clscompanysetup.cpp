@@ -101,6 +101,7 @@ const QList<C::Property> kProperties = {
     {"DayHours2", &C::DayHours2, nullptr, SentAs::X},
     {"IsLatePayroll", &C::IsLatePayroll, nullptr, SentAs::T},
     {"LatePayrollAdjBasis", &C::LatePayrollAdjBasis, nullptr, SentAs::T},
+    {"Region", &C::Region, nullptr, SentAs::T},
 };
 
 // The first row's column, or "" when there is none.
@@ -235,13 +236,7 @@ void clsCompanySetup::SaveCompanyProfile()
 
 QString clsCompanySetup::composeAddress(const QString &street, const QString &barangay, const QString &zipDescription)
 {
-    QString address = street;
-    if (!barangay.isEmpty())
-        address += QStringLiteral(", ");
-    address += barangay;
-    if (zipDescription != u"UNKNOWN")
-        address += QStringLiteral(", ") + zipDescription;
-    return address;
+    return core::composeAddress(street, barangay, zipDescription);
 }
 
 QString clsCompanySetup::GetCompanyAddress() const

@@ -30,7 +30,7 @@ public:
         ContactNumber2, PHIC, Others, IsPagComputed, AnnualStart, AnnualEnd, MonthDays, BonusMonths, ProcessBonus;
     core::Decimal MasteralRate, RetroDaily, RetroMonthly;
     QString RetroCount, RetroStart, RetroEnd, RetroApply, RetroAsWhole, SchedDate, CutOffDate, YearDays2,
-        MonthDays2, DayHours2, IsLatePayroll, LatePayrollAdjBasis;
+        MonthDays2, DayHours2, IsLatePayroll, LatePayrollAdjBasis, Region;
     // Write-only in the original: kept as given, cleared when there is no profile row.
     QString Code;
 

@@ -238,6 +238,7 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
                addText(42, "ZIPCode", Kind::Code, QStringLiteral("ZIP Code & Address ")), addListButton(42),
                addDescription(42));
         addWideRow(grid, QStringLiteral("Country "), addText(0, "Country", Kind::Text, QStringLiteral("Country ")));
+        addWideRow(grid, QStringLiteral("Region (BIR) "), addText(48, "Region", Kind::Text, QStringLiteral("Region (BIR) ")));
         addRow(grid, QStringLiteral("Bank Code & Name "),
                addText(19, "BankCode", Kind::Code, QStringLiteral("Bank Code & Name ")), addListButton(0),
                addDescription(0));

@@ -1,3 +1,4 @@
+#include "platform/ui/messagelist.h"
 #include "platform/ui/messages.h"
 #include "support/fakemessages.h"
 
@@ -5,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPushButton>
 
 class MessagesTest : public QObject {
@@ -87,6 +90,39 @@ private slots:
             }
         });
         QCOMPARE(ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), buttons, title), answer);
+        QVERIFY(seen);
+    }
+
+    // A refusal that lists employee after employee: a window whose list scrolls and can be saved as
+    // text, not a message box taller than the screen.
+    void aLongListIsShownInAWindowThatScrolls()
+    {
+        QStringList lines{QStringLiteral("The file was not written. These values are missing or do not fit its layout:")};
+        for (int i = 1; i <= 60; ++i)
+            lines << QStringLiteral("CRUZ, JUAN %1: SSS number is missing").arg(i);
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY(!ui::isMessageList(QStringLiteral("one\ntwo"), ui::vbExclamation));
+        QVERIFY(!ui::isMessageList(text, ui::vbYesNo));
+        bool seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *window = qobject_cast<ui::MessageListWindow *>(QApplication::activeModalWidget());
+            QVERIFY(window);
+            seen = true;
+            QCOMPARE(window->windowTitle(), QStringLiteral("Message"));
+            auto *list = window->findChild<QPlainTextEdit *>(QStringLiteral("txtList"));
+            QVERIFY(list->isReadOnly());
+            QVERIFY(list->toPlainText().endsWith(QStringLiteral("CRUZ, JUAN 60: SSS number is missing")));
+            QVERIFY(list->verticalScrollBar()->maximum() > 0);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("refused.txt"));
+            QString error;
+            QVERIFY2(window->saveTo(path, &error), qPrintable(error));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+            window->accept();
+        });
+        QCOMPARE(ui::ShowMessage(text, ui::vbExclamation, QStringLiteral("Message")), ui::vbOK);
         QVERIFY(seen);
     }
 

@@ -225,6 +225,34 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(!m_host->isLoaded(m_name));
     }
+
+    // A refused file leaves the form on view with what the clerk typed, to mend and try again.
+    void refusedFileKeepsTheForm()
+    {
+        QList<db::Column> columns{col("PHICNumber"), col("SSSNumber"), col("Lastname"), col("Firstname"), col("Middlename")};
+        for (const char *name : {"Basic", "MedPersonal", "MedEmployer"})
+            for (int m = 1; m <= 3; ++m)
+                columns << col(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(m), ColumnType::Numeric);
+        for (int m = 1; m <= 3; ++m)
+            columns << col(QStringLiteral("Remarks%1").arg(m));
+        db::Rowset rows(columns);
+        rows.appendRow({QStringLiteral("12-345678901-2-345"), QString(), QStringLiteral("DELA CRUZ"), QStringLiteral("JUAN"),
+                        QString(), amount("30000"), amount("30000"), amount("30000"), amount("750"), amount("750"),
+                        amount("750"), amount("750"), amount("750"), amount("750"), QString(), QString(), QString()});
+        m_calls->script(QStringLiteral("sp_Report_MedicareQuarterDisk"), rows);
+        FakeMessages messages;
+        open(QStringLiteral("1"), QStringLiteral("01/01/2025"), 1);
+        orNumber(0)->setText(QStringLiteral("OR-0131"));
+        orNumber(1)->setText(QStringLiteral("OR-0228"));
+        messages.expectAny();
+        button(QStringLiteral("Diskette"))->click();
+        QVERIFY2(messages.shown().first().prompt.contains(QStringLiteral("DELA CRUZ")), qPrintable(messages.shown().first().prompt));
+        QVERIFY(m_host->isLoaded(m_name));
+        QVERIFY(form()->isVisible());
+        QCOMPARE(orNumber(0)->text(), QStringLiteral("OR-0131"));
+        QCOMPARE(orNumber(1)->text(), QStringLiteral("OR-0228"));
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_InsertDiskText")).isEmpty());
+    }
 };
 
 QTEST_MAIN(FrmPBRDateEntryTest)

@@ -70,14 +70,14 @@ class RemittanceDbTest : public QObject {
         return out;
     }
 
-    // The disk text as the report dialog exports it: the template's text export, before any clean-up.
-    QByteArray diskTextExport()
+    // The disk text as the report dialog writes it: the template's text export with the file's clean-up.
+    QByteArray diskFile(BankFileName::Cleanup cleanup)
     {
         reporting::ReportContext context;
         context.workKey = db::workKey();
         const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/diskstringreport.rpt"),
                                                          QStringList(30), context);
-        return reporting::textBytes(doc->layout());
+        return DiskTextBytes(doc->layout(), cleanup);
     }
 
     // Each bank format's file, a folder per case: the procedure's lines in that format's layout, the
@@ -102,10 +102,7 @@ class RemittanceDbTest : public QObject {
             const BankFileName file = bankFileName(p("code").toInt(), p("format"), profile, p("group"),
                                                    *core::parseDateText(p("today")), p("fileCode"), p("suffix"));
             QVERIFY2(file.refusal.isEmpty(), qPrintable(name + QStringLiteral(": ") + file.refusal));
-            const QByteArray exported = diskTextExport();
-            const QByteArray bytes = file.cleanup == BankFileName::Cleanup::None    ? exported
-                                     : file.cleanup == BankFileName::Cleanup::Plain ? CleanExportText(exported)
-                                                                                    : CleanExportTextFixed(exported);
+            const QByteArray bytes = diskFile(file.cleanup);
             QVERIFY2(bytes == goldenBytes(bytes, folder + QLatin1Char('/') + file.name),
                      qPrintable(name + QStringLiteral(": ") + file.name));
         }
@@ -118,7 +115,8 @@ class RemittanceDbTest : public QObject {
     {
         exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, Middlename, SortName, EmployeeStatusCode,"
                             " MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, GSNumber, PagNumber, TIN,"
-                            " BirthDate, DateEmployed) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?, '123-456-789', ?, ?)"),
+                            " BirthDate, DateEmployed, EmploymentTypeCode) VALUES (?, ?, ?, ?, ?, '1', 0, 'M', ?, 'NUR', ?, ?,"
+                            " '123-456-789', ?, ?, 'V')"),
              {empnum, last, first, middle, last.toUpper() + QStringLiteral(", ") + first.toUpper(), group, sss, pagibig,
               birth, QDate(2015, 1, 5)});
     }
@@ -396,6 +394,23 @@ private slots:
         }
         QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E002' AND PeriodDate >= ?"), {QDate(2025, 3, 1)});
+        // A member without an SSS number is refused in both layouts, not written with ten blanks.
+        exec(QStringLiteral("UPDATE tbcMaster SET GSNumber = '' WHERE Empnum = 'E002'"));
+        for (const bool second : {false, true}) {
+            try {
+                if (second)
+                    diskette.GenerateSSSDisk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                             QStringLiteral("03/31/2025"), company());
+                else
+                    diskette.GenerateR3Disk(1, QString(), QString(), QString(), QString(), QStringLiteral("01/01/2025"),
+                                            QStringLiteral("03/31/2025"), company());
+                QFAIL("not refused");
+            } catch (const files::FileRefused &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("Peña, José: SSS number is missing")), qPrintable(e.message()));
+            }
+            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        }
+        exec(QStringLiteral("UPDATE tbcMaster SET GSNumber = '02-1234567-1' WHERE Empnum = 'E002'"));
     }
 
     void pagibigMonthRows()
@@ -554,6 +569,19 @@ private slots:
         QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v, QStringLiteral("01")), "BankAccount", "Amount"),
                  bankFileRows(diskLines()));
         multiCompanySite(false);
+
+        // The special-payroll bank file: one payroll file (P17), or with "All files" (empty) every payroll
+        // file of the date, each employee's payments added up.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
+                            " VALUES ('520', ?, 'B001', 1500, 1499.50)"),
+             {december});
+        args[16] = QStringLiteral("520");
+        d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 1499.50")});
+        args[16].clear();
+        d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 11500.00"),
+                                                         QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
         exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
     }
 
@@ -584,9 +612,10 @@ private slots:
     void sssLoanFile()
     {
         exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = '03-9876543-2' WHERE Code = '01'"));
-        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
-                            " VALUES ('E003', '601', 'L', ?, ?)"),
-             {QDate(2024, 11, 20), dec("24000")});
+        // The loan of 24,000.00 with its interest, 26,400.00, to pay: the file's principal is the loan.
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
+                            " VALUES ('E003', '601', 'L', ?, ?, ?)"),
+             {QDate(2024, 11, 20), dec("26400"), dec("24000")});
         const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
                                       {db::col("v", db::ColumnType::Integer)})
                                 .integer(0, 0);
@@ -599,9 +628,9 @@ private slots:
         collect(QDate(2025, 1, 31), "1066.66", "A");
         collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
         // A calamity loan (it is an SSS loan too) is written with its own loan type.
-        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted)"
-                            " VALUES ('E003', '605', 'L', ?, ?)"),
-             {QDate(2024, 12, 5), dec("20000")});
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
+                            " VALUES ('E003', '605', 'L', ?, ?, ?)"),
+             {QDate(2024, 12, 5), dec("21000"), dec("20000")});
         exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount, Status)"
                             " SELECT MAX(SequenceNum), ?, 'E003', '605', ?, 500, 'A' FROM tbpEmployeeStore"),
              {QDate(2025, 1, 31), QDate(2025, 1, 31)});
@@ -610,7 +639,8 @@ private slots:
         d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
         // The file as the report dialog writes it: the template's text export, no clean-up.
         const QString loanFile = remittanceFixtures() + QStringLiteral("/loan_sss_january/expected.TXT");
-        QCOMPARE(diskTextExport(), goldenBytes(diskTextExport(), loanFile));
+        const QByteArray loanBytes = diskFile(BankFileName::Cleanup::None);
+        QCOMPARE(loanBytes, goldenBytes(loanBytes, loanFile));
         // The loan transmittal lists the file's records: the same SS numbers and amounts, count and total.
         const auto doc = report("SSSLoanTransmittal.rpt", values(QStringLiteral("01/01/2025"), QStringLiteral("01/31/2025")));
         QStringList fileRows, reportRows;
@@ -651,6 +681,9 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description, ShortName, ClassType, TaxType, PayType, Maximum)"
                             " VALUES ('209', 'Rice subsidy', 'Rice', 'E', 'N', 'E', 2000)"));
         line(QStringLiteral("E002"), june, "209", "2000.00");
+        // The employment status is BIR's code of the site's employment type (V regular is BIR's R); the
+        // region is the company profile's.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'ncr' WHERE Code = '01'"));
         clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
         QByteArray bytes;
         for (const QString &l : diskLines())
@@ -718,6 +751,45 @@ private slots:
 
         // Without a year there is no file.
         QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
+        // A year without employees writes nothing and says so: the disk text keeps what it held.
+        const QStringList before = diskLines();
+        try {
+            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2028"));
+            QFAIL("an alphalist of a year without employees was made");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("2028")), e.what());
+        }
+        QCOMPARE(diskLines(), before);
+        // What the file cannot carry is refused, each employee and field named: no TIN or a short one, a
+        // character outside BIR's (a curly apostrophe), an employment type that BIR's status is not
+        // mapped for.
+        const struct {
+            const char *update;
+            const char *named;
+        } refused[] = {
+            {"UPDATE tbcMaster SET TIN = '' WHERE Empnum = 'E001'", "DELA CRUZ, JUAN: TIN is missing"},
+            {"UPDATE tbcMaster SET TIN = '123-45' WHERE Empnum = 'E001'", "DELA CRUZ, JUAN: TIN 123-45 is not a TIN"},
+            {"UPDATE tbcMaster SET Lastname = 'D\u2019ANGELO' WHERE Empnum = 'E001'", "D\u2019ANGELO, JUAN: Last name"},
+            {"UPDATE tbcMaster SET EmploymentTypeCode = 'X' WHERE Empnum = 'E002'", "Employment status the employment type \"X\""},
+            {"UPDATE tbcCompanySetup SET Region = '' WHERE Code = '01'", "Employer: Region is missing"},
+        };
+        for (const auto &r : refused) {
+            exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ', EmploymentTypeCode = 'V'"
+                                " WHERE Empnum = 'E001'"));
+            exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
+            exec(QString::fromUtf8(r.update));
+            try {
+                clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+                QFAIL(r.update);
+            } catch (const db::Refusal &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QString::fromUtf8(r.named)), e.what());
+            }
+            QCOMPARE(diskLines(), before);
+        }
+        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ' WHERE Empnum = 'E001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 
@@ -738,7 +810,7 @@ private slots:
         d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                  {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
         // The file as the report dialog writes it: the template's text export with the plain clean-up.
-        const QByteArray monthFile = CleanExportText(diskTextExport());
+        const QByteArray monthFile = diskFile(BankFileName::Cleanup::Plain);
         QCOMPARE(monthFile, goldenBytes(monthFile, remittanceFixtures() + QStringLiteral("/phic_month_142/expected.TXT")));
         // The monthly rows and their sum.
         db::Values args(30, QString());
@@ -785,6 +857,32 @@ private slots:
         quarter[3] = QStringLiteral("4");
         quarter[14] = QStringLiteral("10/01/2024");
         QCOMPARE(d().call(QStringLiteral("sp_Report_MedicareQuarterSum"), quarter).integer(0, QStringLiteral("TotalEmp3")), 0);
+
+        // A member without PhilHealth and SSS numbers: his record begins with the blanks of the empty
+        // number, and every field stays in its column.
+        employee(QStringLiteral("E009"), QStringLiteral("BAUTISTA"), QStringLiteral("ANA"), QStringLiteral("REYES"), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate,"
+                            " Half, Source) VALUES ('E009', ?, ?, '302', 'NUR', 250, 10000, 'F', 'R'),"
+                            " ('E009', ?, ?, '352', 'NUR', 250, 0, 'S', 'R')"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        const QByteArray noNumbers = diskFile(BankFileName::Cleanup::Plain);
+        QCOMPARE(noNumbers, goldenBytes(noNumbers, remittanceFixtures() + QStringLiteral("/phic_month_142_no_numbers/expected.TXT")));
+        const QList<QByteArray> records = noNumbers.split('\n');
+        QCOMPARE(records.at(5).size(), records.at(6).size());
+        QVERIFY(records.at(5).startsWith(QByteArray(12, ' ') + "BAUTISTA"));
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'E009'"));
+        exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E009'"));
+
+        // The employer's address ends with the town and province of its ZIP code, as on the monthly form.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '4000' WHERE Code = '01'"));
+        d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                 {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+        QCOMPARE(diskLines().at(2).trimmed(), QStringLiteral("12 Rizal St. Poblacion Calamba"));
+        QCOMPARE(diskLines().at(2).size(), 100);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '' WHERE Code = '01'"));
     }
 
     void pagibigLoanRowsAndReports()
@@ -833,8 +931,8 @@ private slots:
         }
         exec(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, TaxableIncome, TaxDue) VALUES "
                             "('K001', 2023, 2, 300000, 7500), ('K002', 2023, 2, 400000, 22500)"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf) VALUES "
-                            "('02', 'SAN ROQUE ANNEX', ?, ?, 1)"),
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf, Region) VALUES "
+                            "('02', 'SAN ROQUE ANNEX', ?, ?, 1, 'NCR')"),
              {QDate(2023, 6, 15), QDate(2023, 6, 30)});
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ? WHERE Code = '01'"),
              {QDate(2023, 5, 15), QDate(2023, 5, 31)});

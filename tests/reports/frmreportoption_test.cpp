@@ -405,6 +405,41 @@ private slots:
         QVERIFY(m_calls->callsOf(QStringLiteral("sp_InsertDiskText")).isEmpty());
     }
 
+    // The Pag-IBIG monthly file of the month the clerk asks for, on a site of one company as on a site of
+    // several: the call carries the 30 values with the asked date, not the month alone (whose year would
+    // be the payroll date's).
+    void pagibigMonthlyAsksTheGivenMonthAndYear_data()
+    {
+        QTest::addColumn<QString>("multiple");
+        QTest::newRow("one company") << "0";
+        QTest::newRow("several companies") << "1";
+    }
+
+    void pagibigMonthlyAsksTheGivenMonthAndYear()
+    {
+        QFETCH(QString, multiple);
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("AccumulationStatus", "1");
+        values.insert("PayrollDate", "01/15/2026");
+        values.insert("PayrollDate2", "01/31/2026");
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->setIsMultipleCompany(multiple);
+        m_calls->script(QStringLiteral("sp_Report_PagIbigMonthDisk_New"),
+                        db::Rowset({db::Column{"PERCOV", db::ColumnType::Text}}, {{QString("202511")}}));
+        FakeMessages messages;
+        open(46);
+        date(0)->setText("11/01/2025");
+        date(1)->setText("11/30/2025");
+        messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbNo);
+        form()->cmdOK_Click();
+        const QList<RecordingCalls::Call> calls = m_calls->callsOf(QStringLiteral("sp_Report_PagIbigMonthDisk_New"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().args.size(), 30);
+        QCOMPARE(calls.first().args.at(14).toString(), QStringLiteral("11/01/2025"));
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("0"));
+    }
+
     // The personnel directory by department: No writes nothing; Yes writes the workbook into the
     // profile's folder and says where.
     void listingWorkbookNoAndYes()

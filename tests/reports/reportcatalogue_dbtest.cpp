@@ -240,9 +240,10 @@ class ReportCatalogueDbTest : public QObject {
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
                             " IsCash) VALUES (?, 'E2', 1, 5, 18000, 900, 0), (?, 'E3', 1, 5, 17000, 850, 1)"),
              {half, half});
-        // Pedro's SSS salary loan, collected in both halves of February (the March collection is not posted).
-        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, Amortization,"
-                            " RefNum, Status) VALUES ('E3', '601', 'L', ?, 24000, 1000.20, 'SL-31', 1)"),
+        // Pedro's SSS salary loan of 24,000.00 without interest, collected in both halves of February (the
+        // March collection is not posted).
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted,"
+                            " Amortization, RefNum, Status) VALUES ('E3', '601', 'L', ?, 24000, 24000, 1000.20, 'SL-31', 1)"),
              {QDate(2024, 11, 20)});
         const qint64 loan = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
                                       {db::col("n", db::ColumnType::Integer)})

@@ -335,6 +335,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("alphalist, nine-digit TIN") << alphalistFileName("123-456-789", "12/31/2024") << "123456789000123120241604CF.DAT";
         QTest::newRow("alphalist, twelve-digit TIN") << alphalistFileName("123-456-789-001", "12/31/2024") << "12345678900112312024" "1604CF.DAT";
+        // The alphalist of the year asked for is named after that year, not after the profile's AnnualYear.
+        ReportParameters asked;
+        asked[16] = QStringLiteral("12/31/2028");
+        QTest::newRow("alphalist, the year asked for") << diskFileName(54, profile(), asked, QString()) << "12345678900012312028" "1604CF.DAT";
         QTest::newRow("SSS loans") << sssLoanFileName("03/01/2025") << "SSS12503.TXT";
         QTest::newRow("PhilHealth, BRISENDA") << philHealthMonthlyFileName("7", "ST. JUDE", "01/15/2025") << "BRISENDA2025 JAN.TXT";
         QTest::newRow("PhilHealth, company") << philHealthMonthlyFileName("1", "ST. JUDE", "01/15/2025") << "ST. JUDE PH2025 JAN.TXT";

@@ -120,7 +120,7 @@ private slots:
     void roundTripOfEveryProperty()
     {
         const auto samples = fullProfile();
-        QCOMPARE(samples.size(), 81);
+        QCOMPARE(samples.size(), 82);
         for (auto it = samples.cbegin(); it != samples.cend(); ++it)
             setProfileProperty(*gCompanySetup, it.key(), it->set);
         QSignalSpy loaded(&*gCompanySetup, &clsCompanySetup::profileLoaded);

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/flags.h"
+#include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
@@ -424,11 +425,17 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                 " ON r.Code = s.Code AND r.Role = '%1' WHERE s.PayrollDate BETWEEN ? AND ?")
                      .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
         break;
-    case BankPay::Special:
+    case BankPay::Special: {
+        // P17 the payroll file; "All files" (empty) is every payroll file of the dates.
         source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s"
-                                " WHERE s.PayrollDate BETWEEN ? AND ? AND s.Code = ?");
-        values << c.text(16).trimmed().toUpper();
+                                " WHERE s.PayrollDate BETWEEN ? AND ?");
+        const QString file = c.text(16).trimmed().toUpper();
+        if (!file.isEmpty()) {
+            source += QStringLiteral(" AND s.Code = ?");
+            values << file;
+        }
         break;
+    }
     case BankPay::Posted:
         source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount"
                                 " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
@@ -537,9 +544,8 @@ Rowset sssLoanFile(ProcedureContext &c)
         QDate granted = rows.date(r, 4);
         if (!granted.isValid())
             granted = rows.date(r, 5);
-        Decimal principal = rows.amount(r, 6);
-        if (principal.isZero())
-            principal = rows.amount(r, 7);
+        // The principal is the loan without its interest (AmountGranted holds both).
+        const Decimal principal = rows.amount(r, 7);
         const Decimal paid = rows.amount(r, 8).rounded(2);
         files::FixedLine line(problems, who);
         line.literal(QStringLiteral("10"))
@@ -625,6 +631,17 @@ QString alphalistName(const QString &text)
     return out.simplified().toUpper();
 }
 
+// Whether BIR's module can read the name: every character an ASCII one once its accent is dropped (a
+// curly apostrophe, say, is not, and is refused rather than written as a blank).
+bool alphalistNameFits(const QString &text)
+{
+    for (const QChar ch : text.normalized(QString::NormalizationForm_D)) {
+        if (ch.category() != QChar::Mark_NonSpacing && ch.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 QString alphalistRecord(const QStringList &fields, const QHash<QString, QString> &values)
 {
     QStringList out;
@@ -652,6 +669,11 @@ Rowset alphalistFile(ProcedureContext &c)
         c.refuse(QStringLiteral("Please enter the date range."), QStringLiteral("Message"));
     const AlphalistLayout &layout = alphalistLayout();
     const QString tinDigits = files::digitsOf(tinText);
+    // The employees of the company the file is made for (the TIN is that company's), and its region.
+    const QString company = period::companyOf(c);
+    const Rowset employer = c.query(QStringLiteral("SELECT Region FROM tbcCompanySetup WHERE Code = ?"),
+                                    {period::loadProfile(c, company).code}, {col("Region")});
+    const QString region = employer.isEmpty() ? QString() : employer.text(0, 0).trimmed().toUpper();
     QHash<QString, QString> common;
     common.insert(QStringLiteral("EmployerTin"), tinDigits.left(9));
     common.insert(QStringLiteral("EmployerBranch"), tinDigits.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
@@ -659,9 +681,12 @@ Rowset alphalistFile(ProcedureContext &c)
     files::FileProblems problems;
     if (tinDigits.size() < 9 || tinDigits.size() > 13)
         problems.add(QStringLiteral("Employer"), QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(tinText));
-
-    // The employees of the company the file is made for (the TIN is that company's).
-    const QString company = period::companyOf(c);
+    if (region.isEmpty())
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"), QStringLiteral("is missing (company profile)"));
+    else if (!alphalistNameFits(region) || region.contains(QLatin1Char(',')) || region.contains(QLatin1Char('"')))
+        problems.add(QStringLiteral("Employer"), QStringLiteral("Region"),
+                     QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(region));
+    common.insert(QStringLiteral("Region"), region);
     Values ofCompany{year};
     period::bindCompany(ofCompany, company);
 
@@ -702,15 +727,21 @@ Rowset alphalistFile(ProcedureContext &c)
 
     const Rowset people = c.query(
         QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.Middlename, m.TIN, m.TaxStatus, m.DateEmployed,"
-                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode FROM tbcMaster m"
-                       " LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " m.DateResigned, COALESCE(n.Description, ''), m.EmploymentTypeCode, COALESCE(t.BirStatus, '')"
+                       " FROM tbcMaster m LEFT JOIN tbcNationality n ON n.Code = m.NationalityCode"
+                       " LEFT JOIN tbcEmploymentType t ON t.Code = m.EmploymentTypeCode"
                        " WHERE EXISTS (SELECT 1 FROM tbpAnnualTax t WHERE t.Empnum = m.Empnum AND t.TaxYear = ? AND t.Kind = 2)%1"
                        " ORDER BY m.SortName, m.Empnum")
             .arg(period::companyClause(company, QStringLiteral("m.CompanyCode"))),
         ofCompany,
         {col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"), col("TIN"), col("TaxStatus"),
          col("DateEmployed", ColumnType::Date), col("DateResigned", ColumnType::Date), col("Nationality"),
-         col("EmploymentType")});
+         col("EmploymentType"), col("BirStatus")});
+
+    // A year without employees has no file: nothing is written, and the clerk is told so.
+    if (people.isEmpty())
+        c.refuse(QStringLiteral("No employee has annual tax figures for %1: the alphalist file was not written.").arg(year),
+                 QStringLiteral("Message"));
 
     const auto money = [](Decimal d) { return d.rounded(2).toString(2); };
     const auto mdy = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); };
@@ -776,8 +807,15 @@ Rowset alphalistFile(ProcedureContext &c)
             v.insert(it.key(), text);
         }
         const QString tin = files::digitsOf(people.text(p, 4));
-        if (tin.size() > 13)
-            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is longer than 13 digits").arg(people.text(p, 4)));
+        if (tin.isEmpty())
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("is missing"));
+        else if (tin.size() < 9 || tin.size() > 13)
+            problems.add(who, QStringLiteral("TIN"), QStringLiteral("%1 is not a TIN of 9 to 13 digits").arg(people.text(p, 4)));
+        for (const auto &[field, column] : {std::pair{"Last name", 1}, {"First name", 2}, {"Middle name", 3}}) {
+            if (!alphalistNameFits(people.text(p, column)))
+                problems.add(who, QString::fromLatin1(field),
+                             QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(people.text(p, column)));
+        }
         v.insert(QStringLiteral("EmployeeTin"), tin.left(9));
         v.insert(QStringLiteral("EmployeeBranch"), tin.isEmpty() ? QString() : tin.mid(9).rightJustified(4, QLatin1Char('0')).right(4));
         v.insert(QStringLiteral("Surname"), people.text(p, 1));
@@ -791,7 +829,12 @@ Rowset alphalistFile(ProcedureContext &c)
         v.insert(QStringLiteral("EmployedTo"), mdy(to));
         v.insert(QStringLiteral("Nationality"), alphalistName(people.text(p, 8).isEmpty() ? QStringLiteral("FILIPINO")
                                                                                            : people.text(p, 8)));
-        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 9));
+        // BIR's status code of the employee's employment type, as the site maps it.
+        if (people.text(p, 10).isEmpty())
+            problems.add(who, QStringLiteral("Employment status"),
+                         QStringLiteral("the employment type \"%1\" has no BIR employment status (Employment Types)")
+                             .arg(people.text(p, 9)));
+        v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 10));
         v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
         const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
         const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].isZero()
@@ -986,8 +1029,11 @@ Rowset phicMonthDiskette(ProcedureContext &c)
         summary.members += m.personal.isZero() && m.employer.isZero() ? 0 : 1;
         members << m;
     }
-    const Rowset company = c.query(QStringLiteral("SELECT CompanyName, Street, Barangay, PHIC FROM tbcCompanySetup WHERE Code = ?"),
-                                   {profile.code}, {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC")});
+    const Rowset company = c.query(QStringLiteral("SELECT s.CompanyName, s.Street, s.Barangay, s.PHIC, COALESCE(z.Description,"
+                                                  " 'UNKNOWN') FROM tbcCompanySetup s LEFT JOIN tbcZipCode z ON z.Code = s.ZIPCode"
+                                                  " WHERE s.Code = ?"),
+                                   {profile.code},
+                                   {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC"), col("ZipDescription")});
     const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
                                                   " Code = '302' AND CompanyCode = ?"),
                                    {QDate(month.year(), month.month(), month.daysInMonth()), companyKey},
@@ -995,8 +1041,8 @@ Rowset phicMonthDiskette(ProcedureContext &c)
     files::PhicMonthlyHeader header;
     if (!company.isEmpty()) {
         header.companyName = company.text(0, 0);
-        header.companyAddress = company.text(0, 1)
-                                + (company.text(0, 2).isEmpty() ? QString() : QStringLiteral(" ") + company.text(0, 2));
+        // The monthly form's address: street, barangay and the ZIP's town and province.
+        header.companyAddress = core::composeAddress(company.text(0, 1), company.text(0, 2), company.text(0, 4));
         header.employerPhic = company.text(0, 3);
     }
     header.year = month.year();

@@ -53,8 +53,10 @@ constexpr ProfileColumn kProfile[] = {
     {"RetroApply", 'D'},        {"RetroAsWhole", 'F'},       {"SchedDate", 'D'},
     {"CutOffDate", 'D'},        {"YearDays2", 'N'},          {"MonthDays2", 'N'},
     {"DayHours2", 'N'},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
+    {"Region", 'T'},
 };
-static_assert(std::size(kProfile) == 81);
+constexpr int kProfileSize = static_cast<int>(std::size(kProfile));
+static_assert(kProfileSize == 82);
 
 ColumnType columnType(char kind)
 {
@@ -119,12 +121,12 @@ const QString kStaleProfile =
 
 Rowset saveCompanyProfile(ProcedureContext &c)
 {
-    const int companyArg = 81;
-    const int versionArg = 82;
+    const int companyArg = kProfileSize;
+    const int versionArg = kProfileSize + 1;
     QString company = c.text(companyArg);
     const bool versionGiven = c.integer(versionArg) > 0;
     QVariantList values;
-    for (int i = 0; i < 81; ++i)
+    for (int i = 0; i < kProfileSize; ++i)
         values << c.value(i);
 
     const QString existing = period::resolveCompany(c, company);
@@ -135,7 +137,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
                                    {col(QStringLiteral("RowVersion"), ColumnType::Integer)});
     if (current.isEmpty()) {
         QStringList marks;
-        for (int i = 0; i < 81; ++i)
+        for (int i = 0; i < kProfileSize; ++i)
             marks << QStringLiteral("?");
         values.prepend(company);
         values << core::codeKey(c.context.userCode);

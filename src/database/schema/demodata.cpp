@@ -591,7 +591,7 @@ void DemoBuilder::writeCompany()
     m_salaryTableDate = QDate(m_today.year(), 1, 1);
     const int changed = m_db.execute(
         QStringLiteral(
-            "UPDATE tbcCompanySetup SET CompanyName = ?, Street = ?, Barangay = ?, ZIPCode = ?, Country = ?, "
+            "UPDATE tbcCompanySetup SET CompanyName = ?, Street = ?, Barangay = ?, ZIPCode = ?, Country = ?, Region = ?, "
             "TIN = ?, GSIS = ?, Pagibig = ?, PHIC = ?, BankCode = ?, BankAccount = ?, BankAddress = ?, "
             "OICPersonnel = ?, PayrollMaster = ?, Administrator = ?, ContactNumber1 = ?, SalTableDate = ?, "
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
@@ -600,7 +600,7 @@ void DemoBuilder::writeCompany()
             "DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"),
         {QStringLiteral("Demo Provincial Hospital"), QStringLiteral("Provincial Capitol Road"),
-         QStringLiteral("Poblacion"), QStringLiteral("4000"), QStringLiteral("Philippines"),
+         QStringLiteral("Poblacion"), QStringLiteral("4000"), QStringLiteral("Philippines"), QStringLiteral("IV-A"),
          QStringLiteral("214-375-986-000"), QStringLiteral("03-9264153-1"), QStringLiteral("2006-1357-9246"),
          QStringLiteral("20-004517263-8"), QStringLiteral("LBP"), QStringLiteral("3402-1187-56"),
          QStringLiteral("Land Bank of the Philippines, Capitol Branch"), QStringLiteral("Teresita M. Macaraeg"),

@@ -23,7 +23,7 @@ void FileProblems::add(const QString &who, const QString &field, const QString &
 
 QString FileProblems::message() const
 {
-    return QStringLiteral("The file was not written. These values do not fit its layout:\n") + m_lines.join(QLatin1Char('\n'));
+    return QStringLiteral("The file was not written. These values are missing or do not fit its layout:\n") + m_lines.join(QLatin1Char('\n'));
 }
 
 void FileProblems::throwIfAny() const
@@ -82,6 +82,13 @@ FixedLine &FixedLine::text(const QString &fieldName, const QString &value, int w
 {
     field(fieldName, spaceTrimmed(value), width, u' ', false);
     return *this;
+}
+
+FixedLine &FixedLine::required(const QString &fieldName, const QString &value, int width)
+{
+    if (spaceTrimmed(value).isEmpty())
+        m_problems.add(m_who, fieldName, QStringLiteral("is missing"));
+    return text(fieldName, value, width);
 }
 
 FixedLine &FixedLine::zeroFilled(const QString &fieldName, const QString &digits, int width)

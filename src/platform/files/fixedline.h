@@ -52,6 +52,8 @@ public:
     FixedLine &name(const QString &field, const QString &value, int width);
     // An identifier or other text that must not be cut: trimmed, blanks on the right; longer is refused.
     FixedLine &text(const QString &field, const QString &value, int width);
+    // The same for a value the file cannot do without (a member's number): empty is refused too.
+    FixedLine &required(const QString &field, const QString &value, int width);
     // Digits right-justified with "0"s in front; longer is refused.
     FixedLine &zeroFilled(const QString &field, const QString &digits, int width);
     // An amount with two decimals ("0.00", a minus sign in front when negative), right-justified with blanks.

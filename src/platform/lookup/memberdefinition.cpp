@@ -117,7 +117,13 @@ QList<MemberDefinition> buildDefinitions()
     list << codeTable("objEmployType", "Employment Types", "tbcEmploymentType",
                       {employeeFile("EmploymentTypeCode"),
                        ref("tbpServiceRecord", "EmploymentTypeCode", "the service records"),
-                       ref("tbpBuildPayroll", "EmploymentType", "the payroll codes")});
+                       ref("tbpBuildPayroll", "EmploymentType", "the payroll codes")},
+                      {{QStringLiteral("BirStatus"), QStringLiteral("BIR employment status "), Kind::Choice,
+                        {QString(), QStringLiteral("R"), QStringLiteral("C"), QStringLiteral("CP"), QStringLiteral("S"),
+                         QStringLiteral("P"), QStringLiteral("AL")},
+                        {QStringLiteral("not mapped"), QStringLiteral("R - regular"), QStringLiteral("C - casual"),
+                         QStringLiteral("CP - contractual or project-based"), QStringLiteral("S - seasonal"),
+                         QStringLiteral("P - probationary"), QStringLiteral("AL - apprentice or learner")}}});
     list << codeTable("objEmployMode", "Employment Modes", "tbcEmploymentMode", {employeeFile("EmploymentMode")});
     list << codeTable("objSerRemarks", "Service Record Remarks", "tbcServiceRemarks",
                       {employeeFile("NatureCode"), ref("tbpServiceRecord", "RemarksCode", "the service records"),

@@ -1,5 +1,7 @@
 #include "platform/ui/messages.h"
 
+#include "platform/ui/messagelist.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,6 +67,11 @@ class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
     {
+        if (isMessageList(prompt, buttons)) {
+            MessageListWindow window(prompt, title, QApplication::activeWindow());
+            window.exec();
+            return vbOK;
+        }
         const MessageStyle style = messageStyle(buttons);
         const QList<int> answers = style.answers();
 
