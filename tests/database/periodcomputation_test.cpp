@@ -279,7 +279,8 @@ private slots:
         const AnnualTax mwe = computeAnnualTax({lines, true, std::nullopt}, rules2025());
         QCOMPARE(mwe.actual[AnnualTaxItems::BasicDeds], dec("400"));
         QCOMPARE(mwe.actual[AnnualTaxItems::TaxableIncome], dec("2000"));
-        QCOMPARE(mwe.actual[AnnualTaxItems::NonTaxableIncome], dec("11400"));
+        // The exempt pay net of the contributions in BasicDeds: the annual forms add the two.
+        QCOMPARE(mwe.actual[AnnualTaxItems::NonTaxableIncome], dec("11000"));
     }
 
     void earnedLines()

@@ -998,34 +998,8 @@ class PayrollYearDbTest : public QObject {
         const Figures lines = annualLineFigures(company);
         ownEmployees(what + QStringLiteral(" alphalist"), company, file, findings);
         ownEmployees(what + QStringLiteral(" 2316"), company, w2, findings);
-        // Known and left to the annual tax's definition: a minimum wage earner's non-taxable income of
-        // the annual tax (kind 1 and 2) is the exempt pay before the contributions, which its BasicDeds
-        // holds too; both forms add the two, so that their gross compensation and other non-taxable pay
-        // of a minimum wage earner exceed the year's lines by the contributions. Those two figures of a
-        // minimum wage earner are shown, not failed.
-        const Rowset mwe = query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE TaxStatus = 'MWE'"), {}, {col("Empnum")});
-        const auto split = [&](const Figures &all, Figures &known) {
-            Figures rest = all;
-            for (int i = 0; i < mwe.size(); ++i) {
-                const auto it = rest.find(mwe.text(i, 0));
-                if (it == rest.end())
-                    continue;
-                for (const QString &name : {QStringLiteral("Gross"), QStringLiteral("Other non-taxable")}) {
-                    known[it->first][name] = it->second[name];
-                    it->second.erase(name);
-                }
-            }
-            return rest;
-        };
-        Figures fileKnown, w2Known, linesKnown;
-        const Figures fileRest = split(file, fileKnown), w2Rest = split(w2, w2Known), linesRest = split(lines, linesKnown);
-        compare(what, QStringLiteral("alphalist"), fileRest, QStringLiteral("lines"), linesRest, findings);
-        compare(what, QStringLiteral("2316"), w2Rest, QStringLiteral("lines"), linesRest, findings);
-        Findings known;
-        compare(what, QStringLiteral("alphalist"), fileKnown, QStringLiteral("lines"), linesKnown, known);
-        compare(what, QStringLiteral("2316"), w2Known, QStringLiteral("lines"), linesKnown, known);
-        for (const QString &l : known.lines)
-            qInfo("known, minimum wage earner: %s", qPrintable(l));
+        compare(what, QStringLiteral("alphalist"), file, QStringLiteral("lines"), lines, findings);
+        compare(what, QStringLiteral("2316"), w2, QStringLiteral("lines"), lines, findings);
         if (file.size() < 2)
             findings.add(what + QStringLiteral(": the alphalist lists %1 employees").arg(file.size()));
     }

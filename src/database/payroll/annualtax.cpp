@@ -96,8 +96,10 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     k1[AnnualTaxItems::BasicDeds] = basicDeductions;
     if (input.minimumWageEarner) {
         k1[AnnualTaxItems::TaxableIncome] = taxableEarnings - exemptTaxableEarnings;
+        // The exempt pay net of the contributions, which BasicDeds holds: the annual forms add the
+        // two, as they add a taxable basic net of contributions to them, and the sum is the gross.
         k1[AnnualTaxItems::NonTaxableIncome] =
-            otherEarnings - deMinimisExcess + exemptTaxableEarnings - taxableDeductions;
+            otherEarnings - deMinimisExcess + exemptTaxableEarnings - taxableDeductions - basicDeductions;
     } else {
         k1[AnnualTaxItems::TaxableIncome] = taxableEarnings - taxableDeductions - basicDeductions;
         k1[AnnualTaxItems::NonTaxableIncome] = otherEarnings - deMinimisExcess;

@@ -777,10 +777,11 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("NtDeMinimis")] = deMinimis;
         a[QStringLiteral("NtContributions")] = contributions;
         if (mwe) {
-            a[QStringLiteral("NtBasic")] = role(3);
+            // The minimum wage net of the contributions (listed apart), as the annual tax holds it.
+            a[QStringLiteral("NtBasic")] = role(3) - contributions;
             a[QStringLiteral("NtOvertime")] = role(4);
             a[QStringLiteral("NtNightDiff")] = role(5);
-            otherNt -= role(3) + role(4) + role(5);
+            otherNt -= a.value(QStringLiteral("NtBasic")) + role(4) + role(5);
         }
         a[QStringLiteral("NtOther")] = otherNt;
         a[QStringLiteral("NtTotal")] = nt13 + deMinimis + contributions + otherNt + a.value(QStringLiteral("NtBasic"))
