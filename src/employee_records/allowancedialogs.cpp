@@ -245,7 +245,12 @@ bool frmAllowanceFile::confirmAllEmployees()
         ShowCallError(error);
         return false;
     }
-    return ui::ShowMessage(QStringLiteral("Apply these changes to all %1 active employees?").arg(count),
+    // An active grant replaces each employee's other active grant of the code.
+    QString question = QStringLiteral("Apply these changes to all %1 active employees?").arg(count);
+    if (m_active->isChecked())
+        question += QStringLiteral(" Their other active grants of allowance %1 are made inactive.")
+                        .arg(codeOfTitle(m_title->text()));
+    return ui::ShowMessage(question,
                            ui::vbYesNo + ui::vbQuestion, kGrantTitle)
            == ui::vbYes;
 }
