@@ -233,6 +233,7 @@ private slots:
                             .arg(kLaundry, held.isValid() ? held.toString(QStringLiteral("MM/dd/yyyy"))
                                                           : QStringLiteral("no date")),
                         ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));
+        bool closed = false;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<frmAllowanceFile *>(m_host->form(QStringLiteral("frmAllowanceFile")));
             QVERIFY(dialog);
@@ -243,11 +244,15 @@ private slots:
             QVERIFY(m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
             QCOMPARE(dialog->amount()->text(), (amount + amount).toString(2));
             QVERIFY(dialog->okButton()->isEnabled());
-            dialog->okButton()->setEnabled(false); // closes without the unsaved-changes question
-            m_host->unload(QStringLiteral("frmAllowanceFile"));
+            // Still in its modal show after the refusal: the allowance window waits until it closes.
+            QTimer::singleShot(0, this, [&, dialog] {
+                dialog->okButton()->setEnabled(false); // closes without the unsaved-changes question
+                closed = m_host->unload(QStringLiteral("frmAllowanceFile"));
+            });
         });
         f->AddNew();
         QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(closed);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE Empnum = ? AND AllowCode = ?"),
                        {empnum, kLaundry}),
                  1);
