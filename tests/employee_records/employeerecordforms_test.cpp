@@ -15,6 +15,7 @@
 #include "platform/db/signature.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridmodel.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
@@ -25,6 +26,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -583,6 +586,46 @@ private slots:
         m_calls->script("sp_GetEmployeeAllFields", profileRow({{"EmpNum", "00012"}, {"MonthRate", "800"}}));
         auto *form = open<frmLongevitySteps>(QStringLiteral("frmLongevitySteps"), "0", "00012");
         QVERIFY(form->rowActive(0) && !form->rowActive(1) && form->rowActive(2));
+        // The Active column draws the check picture alone: a cell painted from the flag "1" (or
+        // "0") looks as the same cell painted without any text.
+        {
+            QTableView *list = form->list();
+            const auto paintCell = [list](int row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.widget = list;
+                option.font = list->font();
+                option.decorationSize = QSize(16, 16);
+                option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+                option.rect = QRect(0, 0, 60, list->rowHeight(row) > 0 ? list->rowHeight(row) : 20);
+                QImage image(option.rect.size(), QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                list->itemDelegateForIndex(index)->paint(&painter, option, index);
+                return image;
+            };
+            const QImage shown[] = {paintCell(0), paintCell(1)};
+            QAbstractItemModel *model = list->model();
+            const int current = list->currentIndex().row();
+            QList<QStringList> rows;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QStringList cells{QString()};
+                for (int c = 1; c < model->columnCount(); ++c)
+                    cells << model->index(row, c).data().toString();
+                rows << cells;
+            }
+            QStringList headers;
+            for (int c = 0; c < model->columnCount(); ++c)
+                headers << model->headerData(c, Qt::Horizontal).toString();
+            ui::GridModel blank(headers, rows);
+            list->setModel(&blank);
+            QCOMPARE(paintCell(0), shown[0]);
+            QCOMPARE(paintCell(1), shown[1]);
+            QVERIFY(shown[0] != shown[1]);
+            list->setModel(model);
+            list->setCurrentIndex(model->index(current, 0));
+        }
         QCOMPARE(form->list()->currentIndex().row(), 2);
         QCOMPARE(form->effectivity()->text(), QStringLiteral("03/01/2025"));
         // A date without its own rate: the run's monthly rate, not the day rate.
