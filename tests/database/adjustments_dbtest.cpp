@@ -545,7 +545,7 @@ private slots:
         // from the Actual column shown, so with no adjustment the two read the same periods.
         profile(QStringLiteral("IsTaxDueActual = 0"));
         const QStringList k1 = annual(1, QStringLiteral("E007"));
-        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E007"), QDate(2025, 12, 15), "104", "30000",
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E007"), QDate(2025, 11, 30), "505", "30000",
                 QStringLiteral("S"));
         db::Values none{QStringLiteral("E007"), QStringLiteral("12/15/2025")};
         for (int i = 0; i < 11; ++i)
