@@ -42,6 +42,11 @@ void frmRemittanceEntry::registerWith(ui::FormHost &host)
     host.registerForm<frmRemittanceEntry>(QStringLiteral("frmRemittanceEntry"), ui::FormKind::MdiChild);
 }
 
+QSize frmRemittanceEntry::sizeHint() const
+{
+    return QSize(720, 520).expandedTo(ui::Form::sizeHint());
+}
+
 frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     : ui::Form(parent),
       m_code(new QLineEdit),

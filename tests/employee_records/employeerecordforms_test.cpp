@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -678,6 +679,38 @@ private slots:
         QVERIFY(!m_host->unload(QStringLiteral("frmLongevitySteps")));
         messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo + ui::vbQuestion, kLongevity, ui::vbYes);
         QVERIFY(m_host->unload(QStringLiteral("frmLongevitySteps")));
+    }
+
+    // The windows open showing their fields: the salary-history picker and the service-record
+    // list at their working sizes, and in the entry a long description filled in later takes the
+    // room left instead of cutting the captions.
+    void windowsOpenShowingTheirFields()
+    {
+        Rowset history({col("Period"), col("Monthly Rate")});
+        history.appendRow({"01/01/2024 - PRESENT", "30000.0000"});
+        m_calls->script("sp_GetEmployeeRateHistory", history);
+        m_host->properties(QStringLiteral("frmSalaryList")).set("EmpNum", "00123");
+        ui::Form *picker = m_host->show(QStringLiteral("frmSalaryList"));
+        QVERIFY(picker);
+        QVERIFY(picker->frame()->width() >= 760 && picker->frame()->height() >= 360);
+        m_host->unload(QStringLiteral("frmSalaryList"));
+
+        m_calls->script("sp_GetEmployeeServiceRecord", serviceRecord({{"01/01/2020", "", "300000", "25000"}}));
+        auto *list = open<frmServiceRecord>(QStringLiteral("frmServiceRecord"), "0", "00123");
+        QVERIFY(list);
+        QVERIFY(list->width() >= 820 && list->height() >= 460);
+
+        knowCodes();
+        auto *form = openEntry({{"ServiceRecordEmpnum", "00123"}, {"ServiceRecordSalary", "0"}, {"ServiceRecordAllowance", "0"}});
+        QVERIFY(form);
+        form->findChild<QLabel *>(QStringLiteral("lblDescription_8"))
+            ->setText(QStringLiteral("Step increment after three years of service in the same position"));
+        form->layout()->activate();
+        for (QLabel *caption : form->findChildren<QLabel *>()) {
+            if (caption->objectName().startsWith(u"lblDescription") || caption->text().isEmpty())
+                continue;
+            QVERIFY2(caption->width() >= caption->minimumSizeHint().width(), qPrintable(caption->text()));
+        }
     }
 
     // OK returns columns 1-7 of the current row as shown, 6 to Laundry and 7 to Subsistence; Back

@@ -95,6 +95,8 @@ private slots:
     void pickAndSave()
     {
         frmRemittanceEntry *form = open(receipts({}));
+        // Opened large enough for its fields and the receipts' columns.
+        QVERIFY(form->width() >= 720 && form->height() >= 520);
         m_lookup->member("objRemitCode").pick("302", "PhilHealth Premium");
         m_calls->script("sp_GetRemitDate", remitDates({QDate(2025, 3, 31), QDate(2025, 2, 28)}));
         form->cmdShowList_Click();
