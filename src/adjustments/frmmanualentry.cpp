@@ -247,6 +247,7 @@ void frmManualEntry::RefreshList(int index)
     if (index != 0)
         return;
     m_rows = db::Rowset(QList<db::Column>{});
+    m_listDate = typedDate();
     if (!m_boxes[0]->text().isEmpty() && typedDate().isValid()) {
         try {
             m_rows = db::calls().call(QStringLiteral("sp_GetPaySlipList"),
@@ -333,6 +334,9 @@ void frmManualEntry::dateLeft()
         (gCompanySetup->Accumulated() ? m_optYear : m_optMonth)->setChecked(true);
     else if (current > typed)
         m_optYear->setChecked(true);
+    // The list follows the date (a changed choice of data has read it already).
+    if (m_listDate != typed)
+        RefreshList(0);
 }
 
 bool frmManualEntry::ValidateManualEntry()

@@ -3,6 +3,7 @@
 #include "adjustments/adjustmentframe.h"
 #include "platform/db/rowset.h"
 
+#include <QDate>
 #include <QMap>
 
 class QCheckBox;
@@ -73,6 +74,7 @@ private:
     QPushButton *m_cmdRefresh;
     QPushButton *m_cmdSave;
     db::Rowset m_rows{QList<db::Column>{}};
+    QDate m_listDate; // the date the list was read for
     QString m_departmentCode;
     QString m_sectionCode;
     bool m_filling = false;

@@ -221,15 +221,17 @@ void frmAllowanceFile::cmdOK_Click()
     // An edit of this employee's grant changes that grant, its date included.
     if (const qint64 id = grantId(properties()); thisEmployee && id > 0)
         args << id;
-    ui::ShowProgressWindow(this, QStringLiteral("Please wait while updating Allowances"), true);
+    // The dialog stays shown under the progress window: hidden, it would leave its modal show, and a
+    // refused save would bring it back as a window that no longer waits for its answer.
+    ui::ShowProgressWindow(this, QStringLiteral("Please wait while updating Allowances"), false);
     try {
         db::calls().exec(QStringLiteral("sp_SaveEmployeeAllowance"), args);
     } catch (const std::exception &error) {
-        ui::HideProgressWindow(this, true);
+        ui::HideProgressWindow(this, false);
         ShowCallError(error);
         return;
     }
-    ui::HideProgressWindow(this, true);
+    ui::HideProgressWindow(this, false);
     ui::ShowMessage(appliedMessage(thisEmployee, properties().text(QStringLiteral("EmpName"))), ui::vbOKOnly, kGrantTitle);
     m_cmdOK->setEnabled(false);
     unloadForm();
@@ -245,7 +247,12 @@ bool frmAllowanceFile::confirmAllEmployees()
         ShowCallError(error);
         return false;
     }
-    return ui::ShowMessage(QStringLiteral("Apply these changes to all %1 active employees?").arg(count),
+    // An active grant replaces each employee's other active grant of the code.
+    QString question = QStringLiteral("Apply these changes to all %1 active employees?").arg(count);
+    if (m_active->isChecked())
+        question += QStringLiteral(" Their other active grants of allowance %1 are made inactive.")
+                        .arg(codeOfTitle(m_title->text()));
+    return ui::ShowMessage(question,
                            ui::vbYesNo + ui::vbQuestion, kGrantTitle)
            == ui::vbYes;
 }
@@ -359,15 +366,17 @@ void frmDeleteAllowance::cmdOK_Click()
     // From this employee: the grant of the row alone, not every grant of the code.
     if (const qint64 id = grantId(properties()); thisEmployee && id > 0)
         args << id;
-    ui::ShowProgressWindow(this, QStringLiteral("Please wait while deleting matching records"), true);
+    // The dialog stays shown under the progress window: hidden, it would leave its modal show, and a
+    // refused save would bring it back as a window that no longer waits for its answer.
+    ui::ShowProgressWindow(this, QStringLiteral("Please wait while deleting matching records"), false);
     try {
         db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
     } catch (const std::exception &error) {
-        ui::HideProgressWindow(this, true);
+        ui::HideProgressWindow(this, false);
         ShowCallError(error);
         return;
     }
-    ui::HideProgressWindow(this, true);
+    ui::HideProgressWindow(this, false);
     ui::ShowMessage(appliedMessage(thisEmployee, properties().text(QStringLiteral("EmpName"))), ui::vbOKOnly,
                     kRemovalTitle);
     m_cmdOK->setEnabled(false);

@@ -22,7 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -39,22 +39,25 @@ class CheckDelegate : public QStyledItemDelegate {
 public:
     CheckDelegate(const QList<bool> &flags, QObject *parent) : QStyledItemDelegate(parent), m_flags(flags) {}
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem plain = option;
-        initStyleOption(&plain, index);
-        plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, QModelIndex());
-        if (index.column() == 0 && m_flags.value(index.row(), false)) {
-            const QPixmap check = ui::GetImageListPicture(QStringLiteral("ico_RedCheck"));
-            if (!check.isNull()) {
-                const QPixmap scaled = check.scaled(option.rect.height() - 2, option.rect.height() - 2, Qt::KeepAspectRatio,
-                                                    Qt::SmoothTransformation);
-                painter->drawPixmap(option.rect.left() + 1, option.rect.bottom() - scaled.height(), scaled);
-            } else {
-                painter->drawText(option.rect, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("\u2713"));
-            }
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != 0)
+            return;
+        option->text.clear();
+        option->features &= ~QStyleOptionViewItem::HasDisplay;
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        if (!m_flags.value(index.row(), false))
+            return;
+        const QPixmap check = ui::GetImageListPicture(QStringLiteral("ico_RedCheck"));
+        if (check.isNull()) {
+            option->text = QStringLiteral("\u2713");
+            option->features |= QStyleOptionViewItem::HasDisplay;
+            return;
         }
+        option->icon = QIcon(check);
+        option->features |= QStyleOptionViewItem::HasDecoration;
     }
 
 private:

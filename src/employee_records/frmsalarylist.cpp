@@ -32,6 +32,11 @@ void frmSalaryList::registerWith(ui::FormHost &host)
     host.registerForm<frmSalaryList>(QStringLiteral("frmSalaryList"), ui::FormKind::Dialog);
 }
 
+QSize frmSalaryList::sizeHint() const
+{
+    return QSize(760, 360).expandedTo(ui::Form::sizeHint());
+}
+
 frmSalaryList::frmSalaryList(QWidget *parent)
     : ui::Form(parent), m_list(records::makeListGrid(QStringLiteral("mshList"))),
       m_dateCovered(records::readOnlyBox(QStringLiteral("txtFileValue_0")))
@@ -55,7 +60,6 @@ frmSalaryList::frmSalaryList(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(bottom);
-    resize(760, 360);
 
     connect(ok, &QPushButton::clicked, this, &frmSalaryList::cmdOK_Click);
     connect(back, &QPushButton::clicked, this, &frmSalaryList::cmdExit_Click);

@@ -23,6 +23,8 @@ public:
     explicit frmSalaryList(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Opens large enough to show its fields and its list's columns.
+    QSize sizeHint() const override;
 
     void cmdOK_Click();
     void cmdExit_Click();

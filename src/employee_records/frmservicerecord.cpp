@@ -69,6 +69,11 @@ void frmServiceRecord::registerWith(ui::FormHost &host)
     host.registerForm<frmServiceRecord>(QStringLiteral("frmServiceRecord"), ui::FormKind::MdiChild);
 }
 
+QSize frmServiceRecord::sizeHint() const
+{
+    return QSize(820, 460).expandedTo(ui::Form::sizeHint());
+}
+
 frmServiceRecord::frmServiceRecord(QWidget *parent)
     : ui::Form(parent), m_list(records::makeListGrid(QStringLiteral("mshList"))),
       m_txtPointer(records::readOnlyBox(QStringLiteral("txtPointer")))
@@ -130,7 +135,6 @@ frmServiceRecord::frmServiceRecord(QWidget *parent)
     layout->addWidget(header);
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
-    resize(820, 460);
 
     m_popup = records::buildPopup(this, {[this] { AddRecord(); }, [this] { EditRecord(); }, [this] { DeleteRecord(); },
                                          [this] { ShowHelp(); }});

@@ -27,6 +27,8 @@ public:
     explicit frmServiceRecord(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Opens large enough to show its fields and its list's columns.
+    QSize sizeHint() const override;
 
     void ShowPointer(bool visible);
     // List, header and counter for the employee; a failed read is shown and the window kept.

@@ -71,6 +71,11 @@ void frmServiceRecordFile::registerWith(ui::FormHost &host)
     host.registerForm<frmServiceRecordFile>(QStringLiteral("frmServiceRecordFile"), ui::FormKind::MdiChild);
 }
 
+QSize frmServiceRecordFile::sizeHint() const
+{
+    return QSize(560, 0).expandedTo(ui::Form::sizeHint());
+}
+
 frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
     : ui::Form(parent), m_dateStart(new ui::DateBox), m_dateEnd(new ui::DateBox),
       m_cmdSave(new QPushButton(QStringLiteral("   F2 - Save"))), m_cmdCancel(new QPushButton(QStringLiteral("   Cancel"))),
@@ -92,6 +97,8 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
     for (int i : {0, 1, 2, 3, 5, 7, 8}) {
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("lblDescription_%1").arg(i));
+        // A description filled in later takes the room left; it never narrows the captions and boxes.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_descriptions.insert(i, label);
     }
     connect(m_dateStart, &ui::DateBox::textChanged, this, &frmServiceRecordFile::markDirty);

@@ -27,6 +27,8 @@ public:
     explicit frmServiceRecordFile(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Opens wide enough to show its captions, boxes and descriptions.
+    QSize sizeHint() const override;
     bool queryUnload(ui::UnloadMode mode) override;
     void formUnload() override;
 

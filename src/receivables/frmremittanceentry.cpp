@@ -42,6 +42,11 @@ void frmRemittanceEntry::registerWith(ui::FormHost &host)
     host.registerForm<frmRemittanceEntry>(QStringLiteral("frmRemittanceEntry"), ui::FormKind::MdiChild);
 }
 
+QSize frmRemittanceEntry::sizeHint() const
+{
+    return QSize(720, 520).expandedTo(ui::Form::sizeHint());
+}
+
 frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     : ui::Form(parent),
       m_code(new QLineEdit),
@@ -271,8 +276,28 @@ void frmRemittanceEntry::cmdSave_Click()
     codeLeft();
     if (!ValidateEntry())
         return;
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kProgram) != ui::vbYes)
+    // Another receipt of the code and report date is replaced only when the clerk says so.
+    const QString code = m_code->text().trimmed().toUpper();
+    const QDate report = m_reportDate->currentData().toDate();
+    const auto *model = qobject_cast<const ui::GridModel *>(m_list->model());
+    int onFile = -1;
+    if (model && m_list->isEnabled()) {
+        for (int row = 0; row < model->rowCount() && onFile < 0; ++row) {
+            if (model->text(row, 0).trimmed().toUpper() == code && core::parseDateText(model->text(row, 2)) == report)
+                onFile = row;
+        }
+    }
+    if (onFile >= 0 && onFile != m_clickedRow) {
+        if (ui::ShowMessage(QStringLiteral("The remittance of %1 for %2 is already on file with Official Receipt %3. Do you "
+                                           "want to replace it?")
+                                .arg(code, core::formatDate(report), model->text(onFile, 3).trimmed()),
+                            ui::vbYesNo | ui::vbQuestion, kProgram)
+            != ui::vbYes)
+            return;
+    } else if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kProgram)
+               != ui::vbYes) {
         return;
+    }
     try {
         db::calls().exec(QStringLiteral("sp_SaveRemittance"),
                          {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),

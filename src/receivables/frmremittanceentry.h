@@ -24,6 +24,8 @@ public:
     explicit frmRemittanceEntry(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Opens large enough to show its fields and its list's columns.
+    QSize sizeHint() const override;
     bool queryUnload(ui::UnloadMode mode) override;
 
     void LoadReportDate();

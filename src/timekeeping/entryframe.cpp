@@ -805,6 +805,7 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
 
     // Key press.
     const int k = key->key();
+    m_pressedKey = k;
     if (isFormKey(k))
         return true; // acted on when released
     if (widget == m_cmdSave) {
@@ -864,10 +865,17 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
 bool EntryFrame::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride && isFormKey(static_cast<QKeyEvent *>(event)->key())) {
+        m_pressedKey = static_cast<QKeyEvent *>(event)->key();
         event->accept();
         return true;
     }
     return ui::Form::event(event);
+}
+
+void EntryFrame::keyPressEvent(QKeyEvent *event)
+{
+    m_pressedKey = event->key();
+    ui::Form::keyPressEvent(event);
 }
 
 void EntryFrame::keyReleaseEvent(QKeyEvent *event)
@@ -878,8 +886,12 @@ void EntryFrame::keyReleaseEvent(QKeyEvent *event)
 
 bool EntryFrame::releasedKey(QKeyEvent *event, QWidget *source)
 {
+    const bool formKey = isFormKey(event->key()) || event->key() == Qt::Key_N;
     if (event->isAutoRepeat())
-        return isFormKey(event->key()) || event->key() == Qt::Key_N;
+        return formKey;
+    if (event->key() != m_pressedKey)
+        return formKey;
+    m_pressedKey = 0;
     switch (event->key()) {
     case Qt::Key_F2:
         cmdSave_Click();

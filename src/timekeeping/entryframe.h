@@ -173,9 +173,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    // The form-wide keys, acted on when released; `source` is the widget that had the key.
+    // The form-wide keys, acted on when released; `source` is the widget that had the key. A key
+    // pressed in another window (Esc that closed a picker or a message) is not acted on here.
     bool releasedKey(QKeyEvent *event, QWidget *source);
+    int m_pressedKey = 0;
 
 private:
     void formatAll(QLineEdit *box);

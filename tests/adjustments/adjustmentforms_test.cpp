@@ -681,7 +681,7 @@ private slots:
     }
 
     // Leaving the date box chooses the data: the current date by the accumulation, an earlier date
-    // the year data, a later one leaves the choice.
+    // the year data, a later one leaves the choice; the list is read for the date left.
     void manualDateRule_data()
     {
         QTest::addColumn<QString>("accumulated");
@@ -704,8 +704,17 @@ private slots:
         frmManualEntry *f = openManual();
         (startYear ? f->optYear() : f->optMonth())->setChecked(true);
         f->dtpFileValue()->setText(date);
+        m_calls->clearLog();
         f->dateLeft();
         QCOMPARE(f->optYear()->isChecked(), year);
+        // The list follows the date, read once.
+        const auto lists = m_calls->callsOf(QStringLiteral("sp_GetPaySlipList"));
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(texts(lists.first().args),
+                 (QStringList{"E1", date, year ? QStringLiteral("1") : QStringLiteral("0")}));
+        // Left again unchanged, the box reads nothing.
+        f->dateLeft();
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetPaySlipList")).size(), 1);
     }
 
     // An amount or a date that is not one is refused naming it; an unknown code too.

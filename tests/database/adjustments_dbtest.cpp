@@ -541,6 +541,19 @@ private slots:
         profile(QStringLiteral("IsTaxDueActual = 1"));
         QCOMPARE(annual(2, QStringLiteral("E007")), k2);
 
+        // Stored figures, a line added since they were read: a save computes the Computed column
+        // from the Actual column shown, so with no adjustment the two read the same periods.
+        profile(QStringLiteral("IsTaxDueActual = 0"));
+        const QStringList k1 = annual(1, QStringLiteral("E007"));
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E007"), QDate(2025, 11, 30), "505", "30000",
+                QStringLiteral("S"));
+        db::Values none{QStringLiteral("E007"), QStringLiteral("12/15/2025")};
+        for (int i = 0; i < 11; ++i)
+            none << QStringLiteral("0");
+        call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), none);
+        QCOMPARE(annual(1, QStringLiteral("E007")), k1);
+        QCOMPARE(annual(2, QStringLiteral("E007")), k1);
+
         QStringList unknown{"NOBODY", "12/15/2025"};
         db::Values bad;
         for (const QString &a : unknown)

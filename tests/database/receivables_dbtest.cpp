@@ -297,6 +297,19 @@ private slots:
         QCOMPARE(d().call("sp_GetRemittanceEntry", {"02"}).text(0, 3), QStringLiteral("OR-2"));
         QCOMPARE(d().call("remittance.orOfMonth", {QDate(2025, 3, 31), "02"}).text(0, 0), QStringLiteral("OR-2"));
 
+        // An O.R. number used for another month is refused, naming where; the same month (another
+        // code) takes it, and another company's numbers are its own.
+        d().call("sp_SaveRemittance", {"302", dates.date(1, 0), "OR-FEB", "03/10/2025"});
+        QCOMPARE(refusalOf([&] { d().call("sp_SaveRemittance", {"302", dates.date(0, 0), " or-feb ", "04/12/2025"}); }),
+                 QStringLiteral("Official Receipt or-feb is already used for 302 of 02/28/2025. Please check."));
+        QCOMPARE(d().call("sp_GetRemittanceEntry").size(), 2);
+        QCOMPARE(d().call("sp_GetRemittanceEntry").text(0, 3), QStringLiteral("OR-1b"));
+        d().call("sp_SaveRemittance", {"301", dates.date(1, 0), "OR-FEB", "03/10/2025"});
+        d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-FEB", "04/11/2025", "02"});
+        d().call("sp_DeleteRemittance", {"301", dates.date(1, 0), "", ""});
+        d().call("sp_DeleteRemittance", {"302", dates.date(1, 0), "", ""});
+        d().call("sp_SaveRemittance", {"302", dates.date(0, 0), "OR-2", "04/11/2025", "02"});
+
         QVERIFY(!refusalOf([&] { d().call("sp_SaveRemittance", {"", QDate(2025, 3, 31), "X", ""}); }).isEmpty());
         QVERIFY(!refusalOf([&] { d().call("sp_SaveRemittance", {"302", "", "X", ""}); }).isEmpty());
 

@@ -1,7 +1,8 @@
 // Allowance grants on the demo hospital, as a clerk changes them in the allowance window and then
 // processes the half: an edit changes the grant it shows (its amount and date), so that the run pays
-// one line of the new amount; a delete of one row removes that grant only; a save for all employees
-// asks first, naming how many employees it writes.
+// one line of the new amount; a new grant of a code already held is refused; a delete of one row
+// removes that grant only; a save for all employees asks first, naming how many employees it writes,
+// and leaves each one active grant of the code.
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -209,6 +210,72 @@ private slots:
         QCOMPARE(paid, paidBefore + paidBefore);
     }
 
+    // Add new of the code the employee already holds, under another date: refused naming the grant
+    // held, the dialog kept with what was typed, and the run still pays one line of the held grant.
+    // Made inactive first, the held grant lets the new one in, and the run pays the new one alone.
+    void addingAHeldCodeIsRefusedNamingTheGrant()
+    {
+        const auto [empnum, amount] = laundryGrant();
+        QVERIFY(!empnum.isEmpty());
+        const QDate held = d().query(QStringLiteral("SELECT DateGranted FROM tbpEmployeeAllowance WHERE Empnum = ? AND "
+                                                    "AllowCode = ? AND Status = 1"),
+                                     {empnum, kLaundry}, {db::col("d", db::ColumnType::Date)})
+                               .date(0, 0);
+        const auto [linesBefore, paidBefore] = processLaundry(empnum);
+        QCOMPARE(linesBefore, 1);
+
+        frmAllowance *f = openAllowances(empnum);
+        QVERIFY(f);
+        m_lookup->member(QStringLiteral("objAllowCode")).pick(kLaundry, QStringLiteral("Laundry"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("This employee already has an active grant of allowance %1 granted on %2. Please "
+                                       "change that grant instead, or make it inactive first.")
+                            .arg(kLaundry, held.isValid() ? held.toString(QStringLiteral("MM/dd/yyyy"))
+                                                          : QStringLiteral("no date")),
+                        ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));
+        bool closed = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<frmAllowanceFile *>(m_host->form(QStringLiteral("frmAllowanceFile")));
+            QVERIFY(dialog);
+            dialog->amount()->setText((amount + amount).toString(2));
+            dialog->dateOption(1)->setChecked(true);
+            dialog->dateBox(1)->setText(QStringLiteral("03/01/2026"));
+            dialog->cmdOK_Click();
+            QVERIFY(m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
+            QCOMPARE(dialog->amount()->text(), (amount + amount).toString(2));
+            QVERIFY(dialog->okButton()->isEnabled());
+            // Still in its modal show after the refusal: the allowance window waits until it closes.
+            QTimer::singleShot(0, this, [&, dialog] {
+                dialog->okButton()->setEnabled(false); // closes without the unsaved-changes question
+                closed = m_host->unload(QStringLiteral("frmAllowanceFile"));
+            });
+        });
+        f->AddNew();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(closed);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE Empnum = ? AND AllowCode = ?"),
+                       {empnum, kLaundry}),
+                 1);
+        auto [lines, paid] = processLaundry(empnum);
+        QCOMPARE(lines, 1);
+        QCOMPARE(paid, paidBefore);
+
+        // The held grant inactive, the same new grant is added and alone paid.
+        d().execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET Status = 0 WHERE Empnum = ? AND AllowCode = ?"),
+                    {empnum, kLaundry});
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"),
+                 {QStringLiteral("101"), empnum, kLaundry, (amount + amount).toString(2), QStringLiteral("03/01/2026")});
+        std::tie(lines, paid) = processLaundry(empnum);
+        QCOMPARE(lines, 1);
+        QCOMPARE(paid, paidBefore + paidBefore);
+        // Made active again beside it, the old grant is refused as well.
+        const qint64 old = grantIdOf(empnum, kLaundry);
+        QVERIFY_THROWS_EXCEPTION(db::Refusal,
+                                 d().call(QStringLiteral("sp_SaveEmployeeAllowance"),
+                                          {QStringLiteral("101"), empnum, kLaundry, amount.toString(2),
+                                           held.isValid() ? held.toString(QStringLiteral("MM/dd/yyyy")) : QString(), old}));
+    }
+
     // Two grants of the code: Delete of one row removes that grant, the other is still paid.
     void deleteOfOneRowRemovesThatGrantOnly()
     {
@@ -251,6 +318,8 @@ private slots:
     {
         const auto [empnum, amount] = laundryGrant();
         QVERIFY(!empnum.isEmpty());
+        const auto [linesBefore, paidBefore] = processLaundry(empnum);
+        QCOMPARE(linesBefore, 1);
         const qint64 active = count(QStringLiteral("SELECT COUNT(*) FROM tbcMaster m JOIN tbcEmployeeStatus s ON s.Code = "
                                                    "m.EmployeeStatusCode WHERE s.IsActive = 1"),
                                     {});
@@ -271,7 +340,10 @@ private slots:
         dialog->scope(1)->click();
         dialog->dateOption(1)->setChecked(true);
         dialog->dateBox(1)->setText(QStringLiteral("03/01/2026"));
-        const QString question = QStringLiteral("Apply these changes to all %1 active employees?").arg(active);
+        const QString question = QStringLiteral("Apply these changes to all %1 active employees? Their other active grants "
+                                                "of allowance %2 are made inactive.")
+                                     .arg(active)
+                                     .arg(kLaundry);
         FakeMessages messages;
         messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Employee Allowance"), ui::vbNo);
         dialog->cmdOK_Click();
@@ -282,6 +354,18 @@ private slots:
                         QStringLiteral("Employee Allowance"));
         dialog->cmdOK_Click();
         QCOMPARE(grantsOfDate(), active);
+        // Each keeps one active grant of the code, and the run pays the new amount once.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT Empnum FROM tbpEmployeeAllowance WHERE AllowCode = ? "
+                                      "AND Status = 1 GROUP BY Empnum HAVING COUNT(*) > 1) x"),
+                       {kLaundry}),
+                 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE Empnum = ? AND AllowCode = ? AND "
+                                      "Status = 0"),
+                       {empnum, kLaundry}),
+                 1);
+        const auto [lines, paid] = processLaundry(empnum);
+        QCOMPARE(lines, 1);
+        QCOMPARE(paid, Decimal::mulDiv(paidBefore, Decimal::fromInt(120), amount, 2));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/db/signature.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridmodel.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
@@ -25,7 +26,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -583,6 +587,46 @@ private slots:
         m_calls->script("sp_GetEmployeeAllFields", profileRow({{"EmpNum", "00012"}, {"MonthRate", "800"}}));
         auto *form = open<frmLongevitySteps>(QStringLiteral("frmLongevitySteps"), "0", "00012");
         QVERIFY(form->rowActive(0) && !form->rowActive(1) && form->rowActive(2));
+        // The Active column draws the check picture alone: a cell painted from the flag "1" (or
+        // "0") looks as the same cell painted without any text.
+        {
+            QTableView *list = form->list();
+            const auto paintCell = [list](int row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                QStyleOptionViewItem option;
+                option.initFrom(list);
+                option.widget = list;
+                option.font = list->font();
+                option.decorationSize = QSize(16, 16);
+                option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+                option.rect = QRect(0, 0, 60, list->rowHeight(row) > 0 ? list->rowHeight(row) : 20);
+                QImage image(option.rect.size(), QImage::Format_ARGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                list->itemDelegateForIndex(index)->paint(&painter, option, index);
+                return image;
+            };
+            const QImage shown[] = {paintCell(0), paintCell(1)};
+            QAbstractItemModel *model = list->model();
+            const int current = list->currentIndex().row();
+            QList<QStringList> rows;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                QStringList cells{QString()};
+                for (int c = 1; c < model->columnCount(); ++c)
+                    cells << model->index(row, c).data().toString();
+                rows << cells;
+            }
+            QStringList headers;
+            for (int c = 0; c < model->columnCount(); ++c)
+                headers << model->headerData(c, Qt::Horizontal).toString();
+            ui::GridModel blank(headers, rows);
+            list->setModel(&blank);
+            QCOMPARE(paintCell(0), shown[0]);
+            QCOMPARE(paintCell(1), shown[1]);
+            QVERIFY(shown[0] != shown[1]);
+            list->setModel(model);
+            list->setCurrentIndex(model->index(current, 0));
+        }
         QCOMPARE(form->list()->currentIndex().row(), 2);
         QCOMPARE(form->effectivity()->text(), QStringLiteral("03/01/2025"));
         // A date without its own rate: the run's monthly rate, not the day rate.
@@ -635,6 +679,38 @@ private slots:
         QVERIFY(!m_host->unload(QStringLiteral("frmLongevitySteps")));
         messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo + ui::vbQuestion, kLongevity, ui::vbYes);
         QVERIFY(m_host->unload(QStringLiteral("frmLongevitySteps")));
+    }
+
+    // The windows open showing their fields: the salary-history picker and the service-record
+    // list at their working sizes, and in the entry a long description filled in later takes the
+    // room left instead of cutting the captions.
+    void windowsOpenShowingTheirFields()
+    {
+        Rowset history({col("Period"), col("Monthly Rate")});
+        history.appendRow({"01/01/2024 - PRESENT", "30000.0000"});
+        m_calls->script("sp_GetEmployeeRateHistory", history);
+        m_host->properties(QStringLiteral("frmSalaryList")).set("EmpNum", "00123");
+        ui::Form *picker = m_host->show(QStringLiteral("frmSalaryList"));
+        QVERIFY(picker);
+        QVERIFY(picker->frame()->width() >= 760 && picker->frame()->height() >= 360);
+        m_host->unload(QStringLiteral("frmSalaryList"));
+
+        m_calls->script("sp_GetEmployeeServiceRecord", serviceRecord({{"01/01/2020", "", "300000", "25000"}}));
+        auto *list = open<frmServiceRecord>(QStringLiteral("frmServiceRecord"), "0", "00123");
+        QVERIFY(list);
+        QVERIFY(list->width() >= 820 && list->height() >= 460);
+
+        knowCodes();
+        auto *form = openEntry({{"ServiceRecordEmpnum", "00123"}, {"ServiceRecordSalary", "0"}, {"ServiceRecordAllowance", "0"}});
+        QVERIFY(form);
+        form->findChild<QLabel *>(QStringLiteral("lblDescription_8"))
+            ->setText(QStringLiteral("Step increment after three years of service in the same position"));
+        form->layout()->activate();
+        for (QLabel *caption : form->findChildren<QLabel *>()) {
+            if (caption->objectName().startsWith(u"lblDescription") || caption->text().isEmpty())
+                continue;
+            QVERIFY2(caption->width() >= caption->minimumSizeHint().width(), qPrintable(caption->text()));
+        }
     }
 
     // OK returns columns 1-7 of the current row as shown, 6 to Laundry and 7 to Subsistence; Back

@@ -95,6 +95,8 @@ private slots:
     void pickAndSave()
     {
         frmRemittanceEntry *form = open(receipts({}));
+        // Opened large enough for its fields and the receipts' columns.
+        QVERIFY(form->width() >= 720 && form->height() >= 520);
         m_lookup->member("objRemitCode").pick("302", "PhilHealth Premium");
         m_calls->script("sp_GetRemitDate", remitDates({QDate(2025, 3, 31), QDate(2025, 2, 28)}));
         form->cmdShowList_Click();
@@ -193,6 +195,40 @@ private slots:
         FakeMessages messages;
         messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo | ui::vbQuestion, kProgram, ui::vbNo);
         QVERIFY(!m_host->unload("frmRemittanceEntry"));
+    }
+
+    // A new entry of a code and report date already on file asks before replacing it, naming the
+    // receipt on file (No sends nothing); the row clicked and saved asks the usual question.
+    void replacingAReceiptOnFileAsks()
+    {
+        frmRemittanceEntry *form = open(receipts({{"302", "PhilHealth Premium", QDate(2025, 2, 28), "OR-5",
+                                                   QDate(2025, 3, 5), "ADMIN", "03/05/2025 10:00:00"}}));
+        m_calls->script("sp_GetRemitDate", remitDates({QDate(2025, 3, 31), QDate(2025, 2, 28)}));
+        form->code()->setText("302");
+        form->codeLeft();
+        form->reportDate()->setCurrentIndex(1);
+        form->orNumber()->setText("OR-6");
+        const QString replace =
+            QStringLiteral("The remittance of 302 for 02/28/2025 is already on file with Official Receipt OR-5. Do you "
+                           "want to replace it?");
+        FakeMessages messages;
+        messages.expect(replace, ui::vbYesNo | ui::vbQuestion, kProgram, ui::vbNo);
+        form->cmdSave_Click();
+        QVERIFY(m_calls->callsOf("sp_SaveRemittance").isEmpty());
+        QCOMPARE(form->orNumber()->text(), QStringLiteral("OR-6"));
+        messages.expect(replace, ui::vbYesNo | ui::vbQuestion, kProgram, ui::vbYes);
+        messages.expect("Remittance File has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kEntry);
+        m_calls->script("sp_GetRemittanceEntry", receipts({{"302", "PhilHealth Premium", QDate(2025, 2, 28), "OR-6",
+                                                            QDate(2025, 3, 5), "ADMIN", "03/05/2025 10:00:00"}}));
+        form->cmdSave_Click();
+        QCOMPARE(m_calls->callsOf("sp_SaveRemittance").size(), 1);
+
+        form->clickRow(0);
+        form->orNumber()->setText("OR-7");
+        messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, kProgram, ui::vbYes);
+        messages.expect("Remittance File has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kEntry);
+        form->cmdSave_Click();
+        QCOMPARE(m_calls->callsOf("sp_SaveRemittance").size(), 2);
     }
 };
 

@@ -300,19 +300,28 @@ private slots:
     {
         const QString empnum = addEmployee();
         frmPayrollData *f = open(empnum);
-        auto saveGrant = [&](const QString &amount, bool percent, const QString &date) {
+        auto saveGrant = [&](const QString &amount, bool percent, const QString &date, bool active,
+                             const QString &message = QStringLiteral("Changes has been succesfully applied to DELA CRUZ, "
+                                                                     "JUAN S..")) {
             f->txtFileValue(2)->setText(QStringLiteral("201 - PERA"));
             f->txtFileValue(1)->setText(amount);
             f->cmbFileValue()->setCurrentIndex(percent ? 1 : 0);
             f->optDateGranted(1)->click();
             f->dtpFileValue(1)->setText(date);
-            f->chkAFileValue()->setChecked(true);
+            f->chkAFileValue()->setChecked(active);
             FakeMessages messages;
-            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            if (message.startsWith(u"Changes"))
+                messages.expect(message, 0, kTitle);
+            else
+                messages.expect(message, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));
             f->cmdAFileValue_Click(3);
         };
-        saveGrant(QStringLiteral("2,000.00"), false, QStringLiteral("01/01/2024"));
-        saveGrant(QStringLiteral("15"), true, QStringLiteral("07/01/2024"));
+        saveGrant(QStringLiteral("2,000.00"), false, QStringLiteral("01/01/2024"), true);
+        // A second active grant of the allowance is refused, naming the one held; inactive it is kept.
+        saveGrant(QStringLiteral("15"), true, QStringLiteral("07/01/2024"), true,
+                  QStringLiteral("This employee already has an active grant of allowance 201 granted on 01/01/2024. "
+                                 "Please change that grant instead, or make it inactive first."));
+        saveGrant(QStringLiteral("15"), true, QStringLiteral("07/01/2024"), false);
         const auto grants = [&] {
             QStringList out;
             const Rowset r = d().query(QStringLiteral("SELECT DateGranted, Amount, IsPercent FROM tbpEmployeeAllowance "

@@ -3,6 +3,7 @@
 // an unsaved entry; the half marked entered.
 
 #include "database/procedures/registerall.h"
+#include "employee_records/frmsalarylist.h"
 #include "platform/db/db.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -85,6 +86,7 @@ private slots:
         m_area = new QMdiArea;
         m_host = new ui::FormHost(m_area);
         frmAttendance::registerWith(*m_host);
+        frmSalaryList::registerWith(*m_host);
     }
 
     void cleanup()
@@ -222,6 +224,28 @@ private slots:
         type(f, 26, "1");
         save(f, messages);
         QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("03/31/2025"));
+    }
+
+    // Esc in the salary-history picker closes the picker: its press closes the picker, and its
+    // release, which comes to the entry that has the focus again, leaves the entry open. Esc pressed
+    // and released in the entry still closes it.
+    void escInThePickerClosesThePickerOnly()
+    {
+        frmAttendance *f = open("0001");
+        QVERIFY(f);
+        QTimer::singleShot(0, this, [this] {
+            QWidget *picker = m_host->form(QStringLiteral("frmSalaryList"));
+            QVERIFY(picker);
+            QWidget *list = picker->findChild<QTableView *>();
+            QVERIFY(list);
+            QTest::keyPress(list, Qt::Key_Escape);
+        });
+        f->cmdLoadHistory_Click();
+        QVERIFY(!m_host->isLoaded("frmSalaryList"));
+        QTest::keyRelease(f->txtFileValue(20), Qt::Key_Escape);
+        QVERIFY(m_host->isLoaded("frmAttendance"));
+        QTest::keyClick(f->txtFileValue(20), Qt::Key_Escape);
+        QVERIFY(!m_host->isLoaded("frmAttendance"));
     }
 };
 

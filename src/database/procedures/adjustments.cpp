@@ -572,13 +572,17 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
 
     const QString company = period::companyOf(c);
     I computed;
-    if (period::yearClosed(c, company, year)) {
+    if (period::yearClosed(c, company, year) || !taxDueActual(c, company)) {
+        // The stored figures: the computed column follows the actual column the window shows (the
+        // periods it was read from), not the lines on file now.
         std::optional<I> actual = storedAnnualTax(c, empnum, year, 1);
-        if (!actual)
+        if (!actual) {
             actual = computeEmployeeYear(c, company, empnum, year, false).actual;
+            storeAnnualTax(c, empnum, year, 1, *actual);
+        }
         computed = payroll::computeAnnualTaxDue(*actual, items, period::loadRuleTables(c, year));
     } else {
-        computed = computeEmployeeYear(c, company, empnum, year, taxDueActual(c, company)).computed;
+        computed = computeEmployeeYear(c, company, empnum, year, true).computed;
     }
     storeAnnualTax(c, empnum, year, 2, computed);
 

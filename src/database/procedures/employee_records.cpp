@@ -114,9 +114,48 @@ Rowset deleteServiceRecord(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // Allowance grants
 
-void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code, const core::Decimal &amount,
-                 const QDate &granted, int isPercent, int status, const QString &user)
+// An employee is paid one active grant of a code: the active grants of the code on file, by id and
+// date, to find the one a save would pay beside the grant it writes.
+struct HeldGrant {
+    qint64 id = 0;
+    QDate granted;
+};
+
+QList<HeldGrant> activeGrants(ProcedureContext &c, const QString &empnum, const QString &code)
 {
+    const Rowset r = c.query(QStringLiteral("SELECT AllowanceId, DateGranted FROM tbpEmployeeAllowance WHERE Empnum = ? AND "
+                                            "AllowCode = ? AND Status = 1 ORDER BY AllowanceId"),
+                             {empnum, code}, {col("AllowanceId", ColumnType::Integer), col("DateGranted", ColumnType::Date)});
+    QList<HeldGrant> held;
+    for (int i = 0; i < r.size(); ++i)
+        held.append({r.integer(i, 0), r.date(i, 1)});
+    return held;
+}
+
+[[noreturn]] void refuseSecondGrant(const ProcedureContext &c, const QString &code, const HeldGrant &held)
+{
+    c.refuse(QStringLiteral("This employee already has an active grant of allowance %1 granted on %2. Please change that "
+                            "grant instead, or make it inactive first.")
+                 .arg(code, held.granted.isValid() ? core::formatDate(held.granted) : QStringLiteral("no date")),
+             kAllowanceTitle);
+}
+
+// Writes the employee's grant of the code and date: the grant of that date is changed, else one is
+// added. An active grant of this employee alone is refused while another active grant of the code
+// (another date) is on file; for all employees (`replace`, asked before) that other grant is made
+// inactive, so that each employee keeps one active grant of the code.
+void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code, const core::Decimal &amount,
+                 const QDate &granted, int isPercent, int status, const QString &user, bool replace)
+{
+    const QList<HeldGrant> held = status == 1 ? activeGrants(c, empnum, code) : QList<HeldGrant>{};
+    QList<qint64> others;
+    for (const HeldGrant &g : held) {
+        if (g.granted == granted)
+            continue;
+        if (!replace)
+            refuseSecondGrant(c, code, g);
+        others << g.id;
+    }
     Values key{empnum, code};
     const QString dateClause = dateGrantedClause(granted, key);
     Values update{QVariant(amount), isPercent, status, user};
@@ -125,15 +164,20 @@ void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code
                                  "EncodedAt = CURRENT_TIMESTAMP WHERE Empnum = ? AND AllowCode = ? AND %1")
                       .arg(dateClause),
                   update)
-        > 0)
-        return;
-    c.execute(QStringLiteral("INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, DateGranted, Amount, IsPercent, Status, "
-                             "EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {empnum, code, granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status, user});
+        == 0)
+        c.execute(QStringLiteral("INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, DateGranted, Amount, IsPercent, "
+                                 "Status, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {empnum, code, granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status,
+                   user});
+    for (const qint64 id : others)
+        c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET Status = 0, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP "
+                                 "WHERE AllowanceId = ?"),
+                  {user, id});
 }
 
 // The grant an edit changes, by its id, with its new date: it stays the employee's one grant of the
-// code for that date. Refused when it is gone, or when another grant of the code has the new date.
+// code for that date. Refused when it is gone, when another grant of the code has the new date, or
+// when it is made active while another grant of the code is active.
 void changeGrant(ProcedureContext &c, qint64 id, const QString &empnum, const QString &code, const core::Decimal &amount,
                  const QDate &granted, int isPercent, int status, const QString &user)
 {
@@ -148,6 +192,12 @@ void changeGrant(ProcedureContext &c, qint64 id, const QString &empnum, const QS
         c.refuse(QStringLiteral("This employee already has allowance %1 granted on %2. Please change that grant instead.")
                      .arg(code, granted.isValid() ? core::formatDate(granted) : QStringLiteral("no date")),
                  kAllowanceTitle);
+    if (status == 1) {
+        for (const HeldGrant &g : activeGrants(c, empnum, code)) {
+            if (g.id != id)
+                refuseSecondGrant(c, code, g);
+        }
+    }
     if (c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET DateGranted = ?, Amount = ?, IsPercent = ?, Status = ?, "
                                  "EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE AllowanceId = ? AND Empnum = ? AND "
                                  "AllowCode = ?"),
@@ -161,7 +211,7 @@ void changeGrant(ProcedureContext &c, qint64 id, const QString &empnum, const QS
 // ('1' this employee with the date; '3' every active employee with his date of employment; '0' every
 // active employee with the date), calculation ('1' a percentage of the monthly rate), active. An id
 // (this employee only) is the grant being edited: it is changed, date included; without one the
-// grant of the code and date is written.
+// grant of the code and date is written. One active grant of a code per employee (upsertGrant).
 Rowset saveAllowance(ProcedureContext &c)
 {
     const QString flags = c.text(0).trimmed();
@@ -184,7 +234,7 @@ Rowset saveAllowance(ProcedureContext &c)
         if (const qint64 id = c.integer(5); id > 0)
             changeGrant(c, id, empnum, code, amount, granted, isPercent, status, user);
         else
-            upsertGrant(c, empnum, code, amount, granted, isPercent, status, user);
+            upsertGrant(c, empnum, code, amount, granted, isPercent, status, user, false);
         return {};
     }
     for (const QString &each : activeEmployees(c)) {
@@ -194,7 +244,7 @@ Rowset saveAllowance(ProcedureContext &c)
                                             {col("DateEmployed", ColumnType::Date)});
             date = employed.isEmpty() ? QDate() : employed.date(0, 0);
         }
-        upsertGrant(c, each, code, amount, date, isPercent, status, user);
+        upsertGrant(c, each, code, amount, date, isPercent, status, user, true);
     }
     return {};
 }

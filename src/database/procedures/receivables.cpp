@@ -2,6 +2,7 @@
 
 #include "database/procedures/period_support.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
 #include "platform/db/db.h"
@@ -21,6 +22,7 @@ namespace {
 
 const QString kOwner = QStringLiteral("receivables");
 const QString kMessageTitle = QStringLiteral(" Message");
+const QString kRemittanceTitle = QStringLiteral("Remittance Date and Official Receipt Entry");
 
 // "LAST, FIRST M." (the middle initial only when there is a middle name).
 QString listName(const QString &last, const QString &first, const QString &middle)
@@ -413,9 +415,22 @@ void checkRemittanceKey(ProcedureContext &c)
         c.refuse(QStringLiteral("Please select the Report Date."), QStringLiteral("Vantorin Program"));
 }
 
+// One official receipt pays one month's remittances: an O.R. number the company already used for
+// another report date is refused, naming where it was used.
 Rowset saveRemittance(ProcedureContext &c)
 {
     checkRemittanceKey(c);
+    const QString orNum = c.text(2).trimmed();
+    if (!orNum.isEmpty()) {
+        const Rowset used = c.query(QStringLiteral("SELECT Code, ReportDate FROM tbpRemittance WHERE CompanyCode = ? AND "
+                                                   "UPPER(TRIM(ORNum)) = ? AND ReportDate <> ? ORDER BY ReportDate, Code"),
+                                    {period::companyOf(c), orNum.toUpper(), c.date(1)},
+                                    {col("Code"), col("ReportDate", ColumnType::Date)});
+        if (!used.isEmpty())
+            c.refuse(QStringLiteral("Official Receipt %1 is already used for %2 of %3. Please check.")
+                         .arg(orNum, used.text(0, 0), core::formatDate(used.date(0, 1))),
+                     kRemittanceTitle);
+    }
     c.execute(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate, EncodedBy, "
                              "EncodedAt) VALUES (?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, Code, "
                              "ReportDate) DO UPDATE SET ORNum = excluded.ORNum, RemittanceDate = excluded.RemittanceDate, "
