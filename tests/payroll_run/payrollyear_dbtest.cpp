@@ -266,22 +266,30 @@ class PayrollYearDbTest : public QObject {
         return y;
     }
 
-    // The year's withholding (tax lines less the refund) against the annual tax of the year's lines.
-    void checkAnnualTax(const QStringList &steady, Findings &findings, Decimal &yearWithholding)
+    // What the year's checks need of each code of the build file; the 13th month and the other
+    // benefits (report type "O") are the benefits bucket.
+    struct CodeKind {
+        QString payType, taxType, classType;
+        bool bucket = false;
+    };
+    std::map<QString, CodeKind> codeKinds()
     {
-        struct Code {
-            QString payType, taxType, classType;
-            bool bucket = false;
-        };
-        std::map<QString, Code> codes;
-        const QString wtax = roleCode("WTAX");
-        const QString refund = roleCode("TAX_REFUND");
         const QString thirteenth = roleCode("THIRTEENTH");
         const Rowset b = query(QStringLiteral("SELECT Code, PayType, TaxType, ClassType, ReportType FROM tbpBuildPayroll"), {},
                                {col("Code"), col("PayType"), col("TaxType"), col("ClassType"), col("ReportType")});
+        std::map<QString, CodeKind> codes;
         for (int i = 0; i < b.size(); ++i)
             codes[b.text(i, 0)] = {b.text(i, 1), b.text(i, 2), b.text(i, 3),
                                    b.text(i, 4) == u"O" || b.text(i, 0) == thirteenth};
+        return codes;
+    }
+
+    // The year's withholding (tax lines less the refund) against the annual tax of the year's lines.
+    void checkAnnualTax(const QStringList &steady, Findings &findings, Decimal &yearWithholding)
+    {
+        std::map<QString, CodeKind> codes = codeKinds();
+        const QString wtax = roleCode("WTAX");
+        const QString refund = roleCode("TAX_REFUND");
         const Rowset c = query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = 'BENEFITS_CEILING' AND "
                                               "SchedDate <= ? ORDER BY SchedDate DESC"),
                                {QDate(kYear, 12, 31)}, {col("Value", ColumnType::Numeric)});
@@ -300,7 +308,7 @@ class PayrollYearDbTest : public QObject {
                 continue; // not paid this year (held, skipped)
             Decimal taxable, benefits, withheld;
             for (const auto &[code, amount] : found->second) {
-                const Code &k = codes[code];
+                const CodeKind &k = codes[code];
                 if (code == wtax) {
                     withheld += amount;
                 } else if (code == refund) {
@@ -887,18 +895,9 @@ class PayrollYearDbTest : public QObject {
     // minimum wage earner's pay is non-taxable.
     Figures annualLineFigures(const QString &company)
     {
-        struct Code {
-            QString payType, taxType, classType;
-            bool bucket = false;
-        };
-        std::map<QString, Code> codes;
+        std::map<QString, CodeKind> codes = codeKinds();
         const QString wtax = roleCode("WTAX");
         const QString refund = roleCode("TAX_REFUND");
-        const QString thirteenth = roleCode("THIRTEENTH");
-        const Rowset b = query(QStringLiteral("SELECT Code, PayType, TaxType, ClassType, ReportType FROM tbpBuildPayroll"), {},
-                               {col("Code"), col("PayType"), col("TaxType"), col("ClassType"), col("ReportType")});
-        for (int i = 0; i < b.size(); ++i)
-            codes[b.text(i, 0)] = {b.text(i, 1), b.text(i, 2), b.text(i, 3), b.text(i, 4) == u"O" || b.text(i, 0) == thirteenth};
         const Rowset c = query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = 'BENEFITS_CEILING' AND "
                                               "SchedDate <= ? ORDER BY SchedDate DESC"),
                                {QDate(kYear, 12, 31)}, {col("Value", ColumnType::Numeric)});
@@ -914,7 +913,7 @@ class PayrollYearDbTest : public QObject {
                 continue;
             Decimal benefits, taxable, nonTaxable, contributions, withheld;
             for (const auto &[code, amount] : lines) {
-                const Code &k = codes[code];
+                const CodeKind &k = codes[code];
                 if (code == wtax)
                     withheld += amount;
                 else if (code == refund)
