@@ -592,6 +592,37 @@ private slots:
         QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
     }
 
+    // The 13th-month payslip carries the 13th month of the date (and its tax), no other special pay of
+    // the same date; the journal of the 13th month lists the same employees and amounts.
+    void thirteenthMonthPayslip()
+    {
+        loadFixture();
+        const QDate december(2025, 12, 15);
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxableAmount, TaxWithheld,"
+                            " NetAmount) VALUES ('925', ?, 'E1', 6000, 6000, 150, 5850)"),
+             {december});
+        const auto noClothing = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '925'")); });
+        const QString day = QStringLiteral("12/15/2025");
+        const auto slip = openCode(85, choices(day, day), false);
+        const auto journal = openCode(84, choices(day, day), false);
+        QVERIFY(slip && journal);
+        QStringList lines;
+        for (int r = 0; r < slip->rows().size(); ++r)
+            lines << QStringList{slip->rows().text(r, QStringLiteral("Empnum")), slip->rows().text(r, QStringLiteral("Part")),
+                                 slip->rows().text(r, QStringLiteral("Code")),
+                                 slip->rows().amount(r, QStringLiteral("Amount")).toString(2)}
+                         .join(QLatin1Char('|'));
+        QCOMPARE(lines, (QStringList{"E3|E|505|8500.00", "E3|T||8500.00", "E3|T||0.00", "E3|T||8500.00",
+                                     "E1|E|505|10000.00", "E1|T||10000.00", "E1|T||0.00", "E1|T||10000.00",
+                                     "E2|E|505|9000.05", "E2|T||9000.05", "E2|T||0.00", "E2|T||9000.05"}));
+        QStringList journalLines;
+        for (int r = 0; r < journal->rows().size(); ++r)
+            journalLines << journal->rows().text(r, QStringLiteral("Empnum")) + QLatin1Char('|')
+                                + journal->rows().amount(r, QStringLiteral("Amount")).toString(2);
+        journalLines.sort();
+        QCOMPARE(journalLines, (QStringList{"E1|10000.00", "E2|9000.05", "E3|8500.00"}));
+    }
+
     // The reports of a period follow the salary remittance mode; the special payroll reports follow the
     // payroll file (its code or its journal group).
     void periodScopes()

@@ -585,6 +585,8 @@ void DemoBuilder::readPayCodes()
     }
 }
 
+// The profile of the demo hospital. It pays the 13th month on December 15th: the run of December's first
+// half asks for it, and the 13th-month reports have the pay to show.
 void DemoBuilder::writeCompany()
 {
     const QDate previous = m_today.addMonths(-1);
@@ -595,7 +597,7 @@ void DemoBuilder::writeCompany()
             "TIN = ?, GSIS = ?, Pagibig = ?, PHIC = ?, BankCode = ?, BankAccount = ?, BankAddress = ?, "
             "OICPersonnel = ?, PayrollMaster = ?, Administrator = ?, ContactNumber1 = ?, SalTableDate = ?, "
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
-            "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, "
+            "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, "
             "IsFirstHalf = 1, IsSameHalf = 0, DataEntryStatus = 1, DataProcessStatus = 0, AccumulationStatus = 0, "
             "DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"),
