@@ -623,6 +623,41 @@ private slots:
         QCOMPARE(journalLines, (QStringList{"E1|10000.00", "E2|9000.05", "E3|8500.00"}));
     }
 
+    // With "All files" the certificate and the monthly reports add what they add for one file of
+    // earnings: the earnings, never the deductions and employer shares beside them.
+    void allFilesAddTheEarnings_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("74 certificate") << 74 << "Amount";
+        QTest::newRow("39 monthly") << 39 << "Total";
+        QTest::newRow("48 monthly a-z") << 48 << "Total";
+        QTest::newRow("49 semi-monthly") << 49 << "Total";
+    }
+
+    void allFilesAddTheEarnings()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, column);
+        loadFixture();
+        const QString from = QStringLiteral("01/01/2025");
+        const QString to = QStringLiteral("02/28/2025");
+        const auto doc = openCode(code, choices(from, to), false);
+        QVERIFY(doc);
+        const db::Rowset earned = d().query(
+            QStringLiteral("SELECT Empnum, SUM(Amount) FROM vwPayrollLinesYear WHERE PayType = 'E' AND PeriodDate BETWEEN ? AND ?"
+                           " GROUP BY Empnum ORDER BY Empnum"),
+            {QDate(2025, 1, 1), QDate(2025, 2, 28)}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+        QMap<QString, Decimal> expected, got;
+        for (int r = 0; r < earned.size(); ++r)
+            expected.insert(earned.text(r, 0), earned.amount(r, 1));
+        for (int r = 0; r < doc->rows().size(); ++r)
+            got[doc->rows().text(r, QStringLiteral("Empnum"))] += doc->rows().amount(r, column);
+        QCOMPARE(got, expected);
+        // Rosario's basic pay of both months, without her loan, contributions and tax.
+        QCOMPARE(got.value(QStringLiteral("E1")), dec("40000.00"));
+    }
+
     // The reports of a period follow the salary remittance mode; the special payroll reports follow the
     // payroll file (its code or its journal group).
     void periodScopes()
