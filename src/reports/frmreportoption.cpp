@@ -66,6 +66,22 @@ bool diskCodeReady(int code)
     }
 }
 
+// The Pag-IBIG files, written as dBase tables from their own rows rather than from the disk text.
+bool writesDbaseFile(int code)
+{
+    return code == 46 || code == 56 || code == 57 || code == 63 || code == 135;
+}
+
+// A file of that name in the folder is replaced only when the clerk says so.
+bool mayWriteFile(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    return ui::ShowMessage(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(file)),
+                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Message"))
+           == ui::vbYes;
+}
+
 bool isBankCode(int code)
 {
     return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
@@ -706,6 +722,11 @@ void frmReportOption::runCommonStage(bool groupTree)
         return;
     }
     if (code != 99 && code != 167) {
+        // A file written from the disk text with no line in it pays or reports nobody.
+        if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
+            ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
         writeDiskFile(code, folder, report);
         return;
     }
@@ -878,6 +899,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         QString dir = folder;
         QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
+        if (!name.isEmpty() && !mayWriteFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
+            return;
         clsDiskette diskette(db::calls());
         switch (code) {
         case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
@@ -898,6 +921,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
+        if (!mayWriteFile(file))
+            return;
         reporting::writeText(report->layout(), file);
         QString error;
         const bool cleaned = name.cleanup == BankFileName::Cleanup::None    ? true
@@ -911,6 +936,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+        if (!mayWriteFile(file))
+            return;
         // The text export of the disk text is the file; the clean-up works on the written file.
         reporting::writeText(report->layout(), file);
         QString error;

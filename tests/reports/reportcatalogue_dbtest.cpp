@@ -658,6 +658,35 @@ private slots:
         QCOMPARE(got.value(QStringLiteral("E1")), dec("40000.00"));
     }
 
+    // A bank or loan collection file of a date with nothing to pay has no line at all: not a header (and
+    // trailer) alone, and not the lines an earlier file left.
+    void filesWithoutPaymentsHaveNoLine_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        for (const char *p : {"sp_Report_BankRemittance_Disk", "sp_Report_BankRemittanceBonus_Disk",
+                              "sp_Report_BankRemittanceSpecial_Disk", "sp_Report_BankRemittance_Longevity_Disk_New",
+                              "sp_Report_BankRemittanceCBARetro_Disk", "sp_Report_SSSMonthLoan_Disk"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+
+    void filesWithoutPaymentsHaveNoLine()
+    {
+        QFETCH(QString, procedure);
+        loadFixture();
+        exec(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()});
+        exec(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES (?, 1, 'EARLIER', '', '')"),
+             {db::workKey()});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("06/15/2025");
+        args[15] = QStringLiteral("06/15/2025");
+        args[16] = QStringLiteral("925");
+        d().exec(procedure, args);
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()},
+                           {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+    }
+
     // The reports of a period follow the salary remittance mode; the special payroll reports follow the
     // payroll file (its code or its journal group).
     void periodScopes()
