@@ -399,15 +399,18 @@ private slots:
         QCOMPARE(sheet.cells.value({0, 1}), QStringLiteral("b:Name"));
         QCOMPARE(sheet.cells.value({0, 2}), QStringLiteral("b:Date"));
         QCOMPARE(sheet.cells.value({0, 3}), QStringLiteral("b:Amount"));
-        QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("t:E001"));
-        QCOMPARE(sheet.cells.value({1, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
-        QCOMPARE(sheet.cells.value({1, 3}), QStringLiteral("n:10000.10") + num);
-        QVERIFY2(!sheet.cells.contains({3, 3}), "a suppressed zero is no cell");
-        // After the four administration rows, its total row.
-        QCOMPARE(sheet.cells.value({5, 0}), QStringLiteral("b:Department total"));
-        QCOMPARE(sheet.cells.value({5, 3}), QStringLiteral("n:10000.40") + num);
-        QCOMPARE(sheet.cells.value({17, 0}), QStringLiteral("b:GRAND TOTAL"));
-        QCOMPARE(sheet.cells.value({17, 3}), QStringLiteral("n:1267950.31") + num);
+        // Each department's heading, as on the page, before its rows.
+        QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("b:ADMINISTRATION"));
+        QCOMPARE(sheet.cells.value({2, 0}), QStringLiteral("t:E001"));
+        QCOMPARE(sheet.cells.value({2, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
+        QCOMPARE(sheet.cells.value({2, 3}), QStringLiteral("n:10000.10") + num);
+        QVERIFY2(!sheet.cells.contains({4, 3}), "a suppressed zero is no cell");
+        // After the four administration rows, its total row, then the next department's heading.
+        QCOMPARE(sheet.cells.value({6, 0}), QStringLiteral("b:Department total"));
+        QCOMPARE(sheet.cells.value({6, 3}), QStringLiteral("n:10000.40") + num);
+        QCOMPARE(sheet.cells.value({7, 0}), QStringLiteral("b:NURSING SERVICE"));
+        QCOMPARE(sheet.cells.value({20, 0}), QStringLiteral("b:GRAND TOTAL"));
+        QCOMPARE(sheet.cells.value({20, 3}), QStringLiteral("n:1267950.31") + num);
     }
 
     void workbookFileIsAnXlsx()

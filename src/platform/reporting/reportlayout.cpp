@@ -381,9 +381,11 @@ private:
             }
             QString text;
             const QVariant value = valueOf(it, row, groupLevel, &text);
-            // A total row exports its labels and totals, not the signatories printed under them.
+            // A total row exports its labels and totals, not the signatories printed under them; a group
+            // heading exports what it prints.
             const bool exportable = exported && value.isValid()
-                                    && (exported->kind == ExportRow::Kind::Detail || it.kind == Item::Kind::Text
+                                    && (exported->kind == ExportRow::Kind::Detail
+                                        || exported->kind == ExportRow::Kind::GroupHeader || it.kind == Item::Kind::Text
                                         || it.kind == Item::Kind::Total);
             if (exportable) {
                 const int col = exportColumnOf(it.rect, true);
@@ -401,9 +403,23 @@ private:
             }
             page.items << laid;
         }
-        if (exported)
-            std::stable_sort(exported->cells.begin(), exported->cells.end(),
-                             [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        if (!exported)
+            return;
+        std::stable_sort(exported->cells.begin(), exported->cells.end(),
+                         [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        if (exported->kind != ExportRow::Kind::GroupHeader)
+            return;
+        // A heading's texts that fall in one column are one cell.
+        QList<ExportCell> merged;
+        for (const ExportCell &cell : std::as_const(exported->cells)) {
+            if (!merged.isEmpty() && merged.last().column == cell.column) {
+                merged.last().text += QLatin1Char(' ') + cell.text;
+                merged.last().value = merged.last().text;
+            } else {
+                merged << ExportCell{cell.column, cell.text, cell.text};
+            }
+        }
+        exported->cells = merged;
     }
 
     // The rows of the group at `level` that starts at row r: [r, end).
@@ -453,7 +469,7 @@ private:
             m_out.tree << TreeNode{m_rows.text(r, m_t.columnIndex(group.label)), level,
                                    static_cast<int>(m_out.pages.size() - 1), m_y};
         }
-        emitBand(group.header, r, level);
+        emitBand(group.header, r, level, ExportRow::Kind::GroupHeader);
     }
 
     void emitGroupFooter(int level, int lastRow)

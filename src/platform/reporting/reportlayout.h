@@ -45,7 +45,7 @@ struct ExportCell {
 };
 
 struct ExportRow {
-    enum class Kind { Detail, GroupTotal, ReportTotal };
+    enum class Kind { Detail, GroupHeader, GroupTotal, ReportTotal };
     Kind kind = Kind::Detail;
     QList<ExportCell> cells;
 };
