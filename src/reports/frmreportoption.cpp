@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "platform/db/calls.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/datebox.h"
@@ -35,7 +36,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,7 +123,7 @@ ReportRoutines ReportRoutines::standard()
         db::calls().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(values.begin(), values.end()));
     };
     r.reportFolder = ReportFolder();
-    r.workbookFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Reports"));
+    r.workbookFolder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
     return r;
 }
 

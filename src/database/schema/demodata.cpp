@@ -1,6 +1,7 @@
 #include "database/schema/demodata.h"
 
 #include "database/procedures/registerall.h"
+#include "platform/db/connectionsettings.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -8,7 +9,6 @@
 #include "core/timekeepingformulas.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QBuffer>
 #include <QHash>
 #include <QLocale>
@@ -614,9 +614,9 @@ void DemoBuilder::writeCompany()
     if (changed != 1)
         throw db::DbError("The demo hospital could not update the company row '01'.");
 
-    // The output folders of the remittance files and workbooks: folders that exist, in the user's own
-    // output folder.
-    const QDir output(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Output")));
+    // The output folders of the remittance files and workbooks: folders that exist, in the output folder
+    // beside the databases.
+    const QDir output(QDir(m_db.settings().filesFolder()).filePath(QStringLiteral("Output")));
     const QString folders[] = {QStringLiteral("SSS"), QStringLiteral("PAGIBIG"), QStringLiteral("BIR"),
                                QStringLiteral("SSSLOAN"), QStringLiteral("BANK")};
     QStringList paths;
