@@ -4,12 +4,14 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "support/golden.h"
 
 #include <QtTest>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -411,6 +413,31 @@ private slots:
         QCOMPARE(sheet.cells.value({7, 0}), QStringLiteral("b:NURSING SERVICE"));
         QCOMPARE(sheet.cells.value({20, 0}), QStringLiteral("b:GRAND TOTAL"));
         QCOMPARE(sheet.cells.value({20, 3}), QStringLiteral("n:1267950.31") + num);
+    }
+
+    // A long report in the viewer: page 1 is shown before the other pages are laid out, and the pages
+    // laid out behind it are those of the whole layout, "page n of m" included.
+    void viewerShowsPageOneFirst()
+    {
+        const ReportTemplate t = ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT Empnum FROM tbcMaster\", \"columns\": [{\"name\": \"Empnum\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"Empnum\", \"x\": 0, \"y\": 0, \"w\": 60, \"h\": 10}]},"
+            " \"pageFooter\": {\"height\": 14, \"items\": [{\"page\": \"Page {n} of {m}\", \"x\": 0, \"y\": 0, \"w\": 100, \"h\": 12}]}}}",
+            QStringLiteral("LONG.RPT"));
+        db::Rowset rows({db::Column{QStringLiteral("Empnum"), db::ColumnType::Text}});
+        for (int i = 0; i < 5000; ++i)
+            rows.appendRow({QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))});
+        const auto doc = ReportDocument::fromRows(t, rows, {}, {});
+        frmReportViewer viewer(doc);
+        QVERIFY(!doc->layoutDone());
+        QVERIFY(doc->pagesComplete() >= 1);
+        QImage page1(viewer.size(), QImage::Format_ARGB32);
+        viewer.render(&page1);
+        QTRY_VERIFY(doc->layoutDone());
+        const LaidReport whole = layoutReport(t, rows, {}, {});
+        QVERIFY(whole.pages.size() > 50);
+        QCOMPARE(doc->pageCount(), static_cast<int>(whole.pages.size()));
+        QCOMPARE(textDump(doc->layout()), textDump(whole));
     }
 
     void workbookFileIsAnXlsx()
