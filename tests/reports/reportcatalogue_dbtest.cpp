@@ -496,6 +496,14 @@ private slots:
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossComp")), dec("266000.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
+        // Items 9 and 10 (the statutory minimum wage rates) are printed for the minimum wage earner only.
+        for (const LaidPage &page : w2->layout().pages) {
+            QStringList texts;
+            for (const LaidItem &it : page.items)
+                texts << it.text;
+            const bool mwe = texts.contains(QStringLiteral("YES"));
+            QCOMPARE(texts.contains(QStringLiteral("766.28")), mwe);
+        }
         // The minimum wage earner is on schedule 2 only.
         const auto part2 = openCode(146, choices(from, to), false);
         QVERIFY(part2);
