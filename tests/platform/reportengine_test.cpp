@@ -449,6 +449,32 @@ private slots:
         const QByteArray bytes = readFile(path);
         QVERIFY(bytes.startsWith("PK"));
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        // The parts are stored: the sheet's amounts are read here as the decimals written.
+        QVERIFY(bytes.contains("<v>10000.1</v>"));
+        QVERIFY(bytes.contains("<v>1267950.31</v>"));
+        QVERIFY(bytes.contains("ADMINISTRATION"));
+    }
+
+    // An amount is written as its decimal text, never through a binary double (809.44 is not
+    // 809.4400000000001); a date is its day number.
+    void workbookAmountsAreTheirDecimals()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+        {
+            XlsxSheetWriter writer(path);
+            writer.text(0, 0, QStringLiteral("Pe\u00F1a & Sons <A>"), true);
+            writer.number(1, 0, *Decimal::parse(u"809.44"), QStringLiteral("#,##0.00"));
+            writer.number(1, 1, *Decimal::parse(u"-0.0125"), QStringLiteral("0.0000"));
+            writer.date(1, 2, QDate(2025, 3, 15), QStringLiteral("mm/dd/yyyy"));
+            writer.close();
+        }
+        const QByteArray bytes = readFile(path);
+        QVERIFY(bytes.contains("<c r=\"A2\" s=\"2\"><v>809.44</v></c>"));
+        QVERIFY(bytes.contains("<v>-0.0125</v>"));
+        QVERIFY(bytes.contains("<c r=\"C2\" s=\"4\"><v>45731</v></c>"));
+        QVERIFY(bytes.contains("Pe\xC3\xB1" "a &amp; Sons &lt;A&gt;"));
+        QVERIFY(!bytes.contains("809.4400000000001"));
     }
 
     // Detail rows as lines in Latin-1 with CR LF; "Peña" is one byte 0xD1; the blank the clean-up
