@@ -12,6 +12,8 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -438,6 +440,65 @@ private slots:
         QVERIFY(whole.pages.size() > 50);
         QCOMPARE(doc->pageCount(), static_cast<int>(whole.pages.size()));
         QCOMPARE(textDump(doc->layout()), textDump(whole));
+    }
+
+    // Every label of every template fits its box at its font, and no two labels of a band run into each
+    // other: nothing printed is clipped or reads as one word with its neighbour.
+    void labelsFitAndKeepApart()
+    {
+        // Measured at 720 dpi without hinting, as the pages are painted: ten pixels to the point.
+        QImage points(10, 10, QImage::Format_ARGB32);
+        points.setDotsPerMeterX(28346);
+        points.setDotsPerMeterY(28346);
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QList<const Band *> bands{&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter};
+            for (const Group &g : t.groups)
+                bands << &g.header << &g.footer;
+            for (const Band *band : std::as_const(bands)) {
+                struct Label {
+                    QString text;
+                    double left, right;
+                    QRectF box;
+                    QString shownBy; // labels shown by different columns are alternatives
+                };
+                QList<Label> labels;
+                for (const Item &it : band->items) {
+                    if (it.kind != Item::Kind::Text || it.text.isEmpty() || it.grow)
+                        continue;
+                    QFont font(it.font.family);
+                    font.setPointSizeF(it.font.size);
+                    font.setBold(it.font.bold);
+                    font.setItalic(it.font.italic);
+                    font.setKerning(false);
+                    font.setHintingPreference(QFont::PreferNoHinting);
+                    // With a margin for the painted glyphs, which run a little wider than measured here.
+                    const double width = QFontMetricsF(font, &points).horizontalAdvance(it.text) / 10 * 1.06;
+                    if (width > it.rect.width() + 0.5)
+                        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
+                                      .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
+                    double left = it.rect.left();
+                    if (it.align & Qt::AlignRight)
+                        left = it.rect.right() - width;
+                    else if (it.align & Qt::AlignHCenter)
+                        left = it.rect.center().x() - width / 2;
+                    labels << Label{it.text, left, left + width, it.rect, it.visibleWhen.field};
+                }
+                for (int a = 0; a < labels.size(); ++a)
+                    for (int b = a + 1; b < labels.size(); ++b) {
+                        const Label &x = labels.at(a), &y = labels.at(b);
+                        const bool sameLine = x.box.top() < y.box.bottom() - 1 && y.box.top() < x.box.bottom() - 1;
+                        const bool alternatives = !x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy;
+                        if (sameLine && !alternatives && x.left < y.right + 2 && y.left < x.right + 2)
+                            faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(name, x.text, y.text);
+                    }
+            }
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
     }
 
     void workbookFileIsAnXlsx()

@@ -570,7 +570,8 @@ private slots:
     {
         loadFixture();
         exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, RefNum,"
-                            " Status, OpeningPaid) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000)"));
+                            " Status, OpeningPaid, DateGranted) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000, ?)"),
+             {QDate(2024, 12, 2)});
         const QString seq = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore WHERE Empnum = 'E2'"),
                                       {}, {db::col("n", db::ColumnType::Integer)})
                                 .text(0, 0);
@@ -598,6 +599,11 @@ private slots:
             balances << doc->rows().amount(r, QStringLiteral("Balance")).toString(2);
         }
         QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
+        // The opening row prints the date the loan was granted and its remark whole.
+        QCOMPARE(doc->rows().date(0, QStringLiteral("PayrollDate")), QDate(2024, 12, 2));
+        const QString dump = doc->textDump();
+        QVERIFY(dump.contains(QStringLiteral(" T 12/02/2024\n")));
+        QVERIFY(dump.contains(QStringLiteral(" T PAID BEFORE THE FIRST POSTING\n")));
     }
 
     // The 13th-month payslip carries the 13th month of the date (and its tax), no other special pay of
