@@ -4,9 +4,11 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
+#include "support/fakemessages.h"
 #include "support/golden.h"
 
 #include <QtTest>
@@ -499,6 +501,29 @@ private slots:
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
+    }
+
+    // Yes in the viewer of a report without a preset workbook writes it into the reports folder beside
+    // the databases the program was started on, and says where.
+    void viewerWorkbookGoesBesideTheData()
+    {
+        QTemporaryDir data;
+        db::ConnectionSettings started;
+        started.dataDir = data.path();
+        db::setSessionSettings(started);
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        frmReportViewer viewer(doc);
+        const QString file = QDir(data.path()).filePath(QStringLiteral("Reports/template.xlsx"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Do you wish to export to Excel file?"), ui::vbYesNo + ui::vbQuestion,
+                            QStringLiteral("Export to EXCEL file"), ui::vbYes);
+            messages.expect(QStringLiteral("Finish Exporting to ") + QDir::toNativeSeparators(file), ui::vbInformation,
+                            QStringLiteral("Payroll Message"));
+            viewer.exportReport();
+        }
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        QVERIFY(QFile::exists(file));
     }
 
     void workbookFileIsAnXlsx()

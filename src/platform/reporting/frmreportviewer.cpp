@@ -1,5 +1,6 @@
 #include "platform/reporting/frmreportviewer.h"
 
+#include "platform/db/connectionsettings.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/messages.h"
 
@@ -307,8 +308,9 @@ void frmReportViewer::exportReport()
     }
     QString path = m_document->exportFileName();
     if (path.isEmpty()) {
-        // A report opened without a preset: a workbook named after its template in the user's documents.
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // A report opened without a preset: a workbook named after its template in the reports folder
+        // beside the databases.
+        const QString folder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
         path = QDir(folder).filePath(QFileInfo(m_document->reportTemplate().name).completeBaseName() + QStringLiteral(".xlsx"));
     }
     try {
