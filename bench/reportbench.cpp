@@ -1,6 +1,7 @@
-// The payroll register of 10,000 employees: the time to read and lay it out, to write it as a PDF,
-// and to show page 1 in a viewer. Run: QT_QPA_PLATFORM=offscreen build/bench/bench_reports [employees]
-// Targets: PDF in at most 5 s, page 1 in the viewer within 1 s.
+// The payroll register of 10,000 employees: the time from Print/View to page 1 in the viewer (the
+// rest laid out behind it) and from Print/View to the PDF written.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_reports [employees]
+// Targets: page 1 in the viewer within 1 s, the PDF within 5 s.
 
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
@@ -11,6 +12,7 @@
 #include "platform/reporting/reportoutput.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -69,29 +71,37 @@ int main(int argc, char **argv)
     const QString path = QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PAYROLLJOURNAL.RPT");
 
     QTextStream out(stdout);
-    QElapsedTimer total;
-    total.start();
+    // Print/View to page 1: the rows read, page 1 laid out and painted in a viewer; the rest is laid
+    // out afterwards, while the clerk reads.
     QElapsedTimer step;
     step.start();
     auto document = reporting::ReportDocument::open(d, path, values, context);
-    const qint64 openMs = step.elapsed();
+    const qint64 readMs = step.elapsed();
+    qint64 pageOneMs = 0;
+    qint64 restMs = 0;
+    {
+        reporting::frmReportViewer viewer(document);
+        viewer.resize(1200, 800);
+        QImage image(viewer.size(), QImage::Format_ARGB32);
+        viewer.render(&image);
+        pageOneMs = step.elapsed();
+        step.restart();
+        while (!document->layoutDone())
+            QCoreApplication::processEvents();
+        restMs = step.elapsed();
+    }
 
-    // Page 1 in the viewer: open, lay out, and paint the first page.
+    // Print/View to PDF: the rows read, every page laid out and written.
     step.restart();
-    reporting::frmReportViewer viewer(document);
-    viewer.resize(1200, 800);
-    QImage image(viewer.size(), QImage::Format_ARGB32);
-    viewer.render(&image);
-    const qint64 viewerMs = step.elapsed();
-
+    auto again = reporting::ReportDocument::open(d, path, values, context);
     QTemporaryDir dir;
-    step.restart();
-    reporting::writePdf(document->layout(), dir.filePath(QStringLiteral("register.pdf")));
+    reporting::writePdf(again->layout(), dir.filePath(QStringLiteral("register.pdf")));
     const qint64 pdfMs = step.elapsed();
 
     out << "employees " << employees << ", pages " << document->pageCount() << "\n"
-        << "read and lay out: " << openMs << " ms\n"
-        << "page 1 in the viewer (after the layout): " << viewerMs << " ms; open to page 1: " << openMs + viewerMs << " ms\n"
-        << "PDF: " << pdfMs << " ms; open to PDF: " << openMs + pdfMs << " ms\n";
+        << "read the rows: " << readMs << " ms\n"
+        << "Print/View to page 1 in the viewer: " << pageOneMs << " ms (target 1000 ms)\n"
+        << "the other pages laid out behind it: " << restMs << " ms\n"
+        << "Print/View to the PDF written: " << pdfMs << " ms (target 5000 ms)\n";
     return 0;
 }

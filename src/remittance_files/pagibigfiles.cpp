@@ -1,8 +1,9 @@
 #include "remittance_files/pagibigfiles.h"
 
+#include "platform/db/connectionsettings.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <numeric>
@@ -73,7 +74,7 @@ const PagibigLayout &pagibigLayout(PagibigFile file)
 
 QString userOutputFolder()
 {
-    const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Output"));
+    const QString own = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Output"));
     if (!QDir().mkpath(own))
         throw std::runtime_error(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(own)).toStdString());
     return own;

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "platform/db/calls.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/datebox.h"
@@ -35,7 +36,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +66,22 @@ bool diskCodeReady(int code)
     default:
         return false;
     }
+}
+
+// The Pag-IBIG files, written as dBase tables from their own rows rather than from the disk text.
+bool writesDbaseFile(int code)
+{
+    return code == 46 || code == 56 || code == 57 || code == 63 || code == 135;
+}
+
+// A file of that name in the folder is replaced only when the clerk says so.
+bool mayWriteFile(const QString &file)
+{
+    if (!QFileInfo::exists(file))
+        return true;
+    return ui::ShowMessage(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(file)),
+                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Message"))
+           == ui::vbYes;
 }
 
 bool isBankCode(int code)
@@ -109,7 +125,7 @@ ReportRoutines ReportRoutines::standard()
         db::calls().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(values.begin(), values.end()));
     };
     r.reportFolder = ReportFolder();
-    r.workbookFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Reports"));
+    r.workbookFolder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
     return r;
 }
 
@@ -680,6 +696,11 @@ void frmReportOption::runCommonStage(bool groupTree)
         return;
     }
     if (code != 99 && code != 167) {
+        // A file written from the disk text with no line in it pays or reports nobody.
+        if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
+            ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
         writeDiskFile(code, folder, report);
         return;
     }
@@ -841,6 +862,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         QString dir = folder;
         QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
+        if (!name.isEmpty() && !mayWriteFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
+            return;
         clsDiskette diskette(db::calls());
         switch (code) {
         case 46: diskette.GeneratePagibigDisk_New2008(m_reportRecordset, dir, name); break;
@@ -861,6 +884,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
+        if (!mayWriteFile(file))
+            return;
         QString error;
         if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
@@ -870,6 +895,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
+        if (!mayWriteFile(file))
+            return;
         // The SSS loan file is the export as it stands; the others are cleaned up.
         const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain
                                                                          : BankFileName::Cleanup::None;

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/reporting/reportlayout.h"
 #include "platform/reporting/reportoutput.h"
 #include "reports/reportcatalogue.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -482,8 +482,7 @@ QString resolveOutputFolder(const QString &folder, const QString &fieldName, QSt
     if (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/')))
         f.chop(1);
     if (f.isEmpty()) {
-        const QString own = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                .filePath(QStringLiteral("Output"));
+        const QString own = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Output"));
         if (!QDir().mkpath(own)) {
             if (error)
                 *error = QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(own));

@@ -61,6 +61,26 @@ private slots:
         s = ConnectionSettings::fromArguments({"quorvel"}, base, &error);
         QCOMPARE(s->dataDir, base.dataDir);
     }
+
+    // The files the program makes go beside the SQLite databases it was started on; a server or a
+    // private in-memory pair has no folder of its own, and the user's data folder takes them.
+    void filesFolder()
+    {
+        ConnectionSettings folder;
+        folder.dataDir = QStringLiteral("/srv/payroll-data");
+        QCOMPARE(folder.filesFolder(), QStringLiteral("/srv/payroll-data"));
+        const QString user = ConnectionSettings::defaults().dataDir;
+        ConnectionSettings memory;
+        memory.dataDir = QStringLiteral(":memory:");
+        QCOMPARE(memory.filesFolder(), user);
+        ConnectionSettings server;
+        server.backend = db::Backend::PostgreSQL;
+        QCOMPARE(server.filesFolder(), user);
+        db::setSessionSettings(folder);
+        QCOMPARE(db::sessionFilesFolder(), QStringLiteral("/srv/payroll-data"));
+        db::setSessionSettings(server);
+        QCOMPARE(db::sessionFilesFolder(), user);
+    }
 };
 
 QTEST_GUILESS_MAIN(ConnectionSettingsTest)

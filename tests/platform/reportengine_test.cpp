@@ -4,12 +4,18 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "platform/db/connectionsettings.h"
+#include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
+#include "support/fakemessages.h"
 #include "support/golden.h"
 
 #include <QtTest>
 
+#include <QImage>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -399,15 +405,125 @@ private slots:
         QCOMPARE(sheet.cells.value({0, 1}), QStringLiteral("b:Name"));
         QCOMPARE(sheet.cells.value({0, 2}), QStringLiteral("b:Date"));
         QCOMPARE(sheet.cells.value({0, 3}), QStringLiteral("b:Amount"));
-        QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("t:E001"));
-        QCOMPARE(sheet.cells.value({1, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
-        QCOMPARE(sheet.cells.value({1, 3}), QStringLiteral("n:10000.10") + num);
-        QVERIFY2(!sheet.cells.contains({3, 3}), "a suppressed zero is no cell");
-        // After the four administration rows, its total row.
-        QCOMPARE(sheet.cells.value({5, 0}), QStringLiteral("b:Department total"));
-        QCOMPARE(sheet.cells.value({5, 3}), QStringLiteral("n:10000.40") + num);
-        QCOMPARE(sheet.cells.value({17, 0}), QStringLiteral("b:GRAND TOTAL"));
-        QCOMPARE(sheet.cells.value({17, 3}), QStringLiteral("n:1267950.31") + num);
+        // Each department's heading, as on the page, before its rows.
+        QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("b:ADMINISTRATION"));
+        QCOMPARE(sheet.cells.value({2, 0}), QStringLiteral("t:E001"));
+        QCOMPARE(sheet.cells.value({2, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
+        QCOMPARE(sheet.cells.value({2, 3}), QStringLiteral("n:10000.10") + num);
+        QVERIFY2(!sheet.cells.contains({4, 3}), "a suppressed zero is no cell");
+        // After the four administration rows, its total row, then the next department's heading.
+        QCOMPARE(sheet.cells.value({6, 0}), QStringLiteral("b:Department total"));
+        QCOMPARE(sheet.cells.value({6, 3}), QStringLiteral("n:10000.40") + num);
+        QCOMPARE(sheet.cells.value({7, 0}), QStringLiteral("b:NURSING SERVICE"));
+        QCOMPARE(sheet.cells.value({20, 0}), QStringLiteral("b:GRAND TOTAL"));
+        QCOMPARE(sheet.cells.value({20, 3}), QStringLiteral("n:1267950.31") + num);
+    }
+
+    // A long report in the viewer: page 1 is shown before the other pages are laid out, and the pages
+    // laid out behind it are those of the whole layout, "page n of m" included.
+    void viewerShowsPageOneFirst()
+    {
+        const ReportTemplate t = ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT Empnum FROM tbcMaster\", \"columns\": [{\"name\": \"Empnum\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"Empnum\", \"x\": 0, \"y\": 0, \"w\": 60, \"h\": 10}]},"
+            " \"pageFooter\": {\"height\": 14, \"items\": [{\"page\": \"Page {n} of {m}\", \"x\": 0, \"y\": 0, \"w\": 100, \"h\": 12}]}}}",
+            QStringLiteral("LONG.RPT"));
+        db::Rowset rows({db::Column{QStringLiteral("Empnum"), db::ColumnType::Text}});
+        for (int i = 0; i < 5000; ++i)
+            rows.appendRow({QStringLiteral("E%1").arg(i, 5, 10, QLatin1Char('0'))});
+        const auto doc = ReportDocument::fromRows(t, rows, {}, {});
+        frmReportViewer viewer(doc);
+        QVERIFY(!doc->layoutDone());
+        QVERIFY(doc->pagesComplete() >= 1);
+        QImage page1(viewer.size(), QImage::Format_ARGB32);
+        viewer.render(&page1);
+        QTRY_VERIFY(doc->layoutDone());
+        const LaidReport whole = layoutReport(t, rows, {}, {});
+        QVERIFY(whole.pages.size() > 50);
+        QCOMPARE(doc->pageCount(), static_cast<int>(whole.pages.size()));
+        QCOMPARE(textDump(doc->layout()), textDump(whole));
+    }
+
+    // Every label of every template fits its box at its font, and no two labels of a band run into each
+    // other: nothing printed is clipped or reads as one word with its neighbour.
+    void labelsFitAndKeepApart()
+    {
+        // Measured at 720 dpi without hinting, as the pages are painted: ten pixels to the point.
+        QImage points(10, 10, QImage::Format_ARGB32);
+        points.setDotsPerMeterX(28346);
+        points.setDotsPerMeterY(28346);
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QList<const Band *> bands{&t.reportHeader, &t.pageHeader, &t.detail, &t.pageFooter, &t.reportFooter};
+            for (const Group &g : t.groups)
+                bands << &g.header << &g.footer;
+            for (const Band *band : std::as_const(bands)) {
+                struct Label {
+                    QString text;
+                    double left, right;
+                    QRectF box;
+                    QString shownBy; // labels shown by different columns are alternatives
+                };
+                QList<Label> labels;
+                for (const Item &it : band->items) {
+                    if (it.kind != Item::Kind::Text || it.text.isEmpty() || it.grow)
+                        continue;
+                    QFont font(it.font.family);
+                    font.setPointSizeF(it.font.size);
+                    font.setBold(it.font.bold);
+                    font.setItalic(it.font.italic);
+                    font.setKerning(false);
+                    font.setHintingPreference(QFont::PreferNoHinting);
+                    // With a margin for the painted glyphs, which run a little wider than measured here.
+                    const double width = QFontMetricsF(font, &points).horizontalAdvance(it.text) / 10 * 1.06;
+                    if (width > it.rect.width() + 0.5)
+                        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
+                                      .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
+                    double left = it.rect.left();
+                    if (it.align & Qt::AlignRight)
+                        left = it.rect.right() - width;
+                    else if (it.align & Qt::AlignHCenter)
+                        left = it.rect.center().x() - width / 2;
+                    labels << Label{it.text, left, left + width, it.rect, it.visibleWhen.field};
+                }
+                for (int a = 0; a < labels.size(); ++a)
+                    for (int b = a + 1; b < labels.size(); ++b) {
+                        const Label &x = labels.at(a), &y = labels.at(b);
+                        const bool sameLine = x.box.top() < y.box.bottom() - 1 && y.box.top() < x.box.bottom() - 1;
+                        const bool alternatives = !x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy;
+                        if (sameLine && !alternatives && x.left < y.right + 2 && y.left < x.right + 2)
+                            faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(name, x.text, y.text);
+                    }
+            }
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
+    }
+
+    // Yes in the viewer of a report without a preset workbook writes it into the reports folder beside
+    // the databases the program was started on, and says where.
+    void viewerWorkbookGoesBesideTheData()
+    {
+        QTemporaryDir data;
+        db::ConnectionSettings started;
+        started.dataDir = data.path();
+        db::setSessionSettings(started);
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        frmReportViewer viewer(doc);
+        const QString file = QDir(data.path()).filePath(QStringLiteral("Reports/template.xlsx"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Do you wish to export to Excel file?"), ui::vbYesNo + ui::vbQuestion,
+                            QStringLiteral("Export to EXCEL file"), ui::vbYes);
+            messages.expect(QStringLiteral("Finish Exporting to ") + QDir::toNativeSeparators(file), ui::vbInformation,
+                            QStringLiteral("Payroll Message"));
+            viewer.exportReport();
+        }
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        QVERIFY(QFile::exists(file));
     }
 
     void workbookFileIsAnXlsx()
@@ -419,6 +535,32 @@ private slots:
         const QByteArray bytes = readFile(path);
         QVERIFY(bytes.startsWith("PK"));
         QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        // The parts are stored: the sheet's amounts are read here as the decimals written.
+        QVERIFY(bytes.contains("<v>10000.1</v>"));
+        QVERIFY(bytes.contains("<v>1267950.31</v>"));
+        QVERIFY(bytes.contains("ADMINISTRATION"));
+    }
+
+    // An amount is written as its decimal text, never through a binary double (809.44 is not
+    // 809.4400000000001); a date is its day number.
+    void workbookAmountsAreTheirDecimals()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+        {
+            XlsxSheetWriter writer(path);
+            writer.text(0, 0, QStringLiteral("Pe\u00F1a & Sons <A>"), true);
+            writer.number(1, 0, *Decimal::parse(u"809.44"), QStringLiteral("#,##0.00"));
+            writer.number(1, 1, *Decimal::parse(u"-0.0125"), QStringLiteral("0.0000"));
+            writer.date(1, 2, QDate(2025, 3, 15), QStringLiteral("mm/dd/yyyy"));
+            writer.close();
+        }
+        const QByteArray bytes = readFile(path);
+        QVERIFY(bytes.contains("<c r=\"A2\" s=\"2\"><v>809.44</v></c>"));
+        QVERIFY(bytes.contains("<v>-0.0125</v>"));
+        QVERIFY(bytes.contains("<c r=\"C2\" s=\"4\"><v>45731</v></c>"));
+        QVERIFY(bytes.contains("Pe\xC3\xB1" "a &amp; Sons &lt;A&gt;"));
+        QVERIFY(!bytes.contains("809.4400000000001"));
     }
 
     // Detail rows as lines in Latin-1 with CR LF; "Peña" is one byte 0xD1; the blank the clean-up

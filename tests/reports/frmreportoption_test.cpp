@@ -478,6 +478,66 @@ private slots:
         QCOMPARE(m_opened.last().values.at(20), QString());
     }
 
+    // The 13th-month bank file: with no payment line nothing is written and the clerk is told so; a file
+    // of the same name in the folder (the day's regular ATM file) is replaced only on Yes.
+    void bankFileNeitherEmptyNorReplacedUnasked()
+    {
+        QTemporaryDir dir;
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("ATMDiskPath", dir.path());
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->setATMFormat(QStringLiteral("0"));
+        const reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT LineText FROM tbcDiskTemp\", \"columns\": [{\"name\": \"LineText\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"LineText\", \"x\": 0, \"y\": 0, \"w\": 500, \"h\": 10}]}}}",
+            "DISKSTRINGREPORT.RPT");
+        const db::Column column{"LineText", db::ColumnType::Text};
+        m_document = reporting::ReportDocument::fromRows(t, db::Rowset({column}), {}, {});
+        const QString question = QStringLiteral("Do you wish to save this to the DISK now?");
+        const QString diskette = QStringLiteral("Please insert a diskette for the DISKETTE remittance!");
+        {
+            FakeMessages messages;
+            open(100);
+            messages.expect(question, ui::vbYesNo, "Report Options", ui::vbYes);
+            messages.expect(diskette, ui::vbOKOnly, "Malvery");
+            messages.expect("There is no data to save!", ui::vbExclamation, "Message");
+            form()->cmdOK_Click();
+        }
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Report_BankRemittanceBonus_Disk")).size(), 1);
+
+        const QString file = QDir(dir.path()).filePath(QDate::currentDate().toString("yyyyMMdd") + ".SAP");
+        QFile regular(file);
+        QVERIFY(regular.open(QIODevice::WriteOnly));
+        regular.write("REGULAR\r\n");
+        regular.close();
+        m_document = reporting::ReportDocument::fromRows(t, db::Rowset({column}, {{QString("H0001")}, {QString("D0001")}}), {}, {});
+        const QString replace =
+            "The file " + QDir::toNativeSeparators(file) + " already exists. Do you want to replace it?";
+        {
+            FakeMessages messages;
+            messages.expect(question, ui::vbYesNo, "Report Options", ui::vbYes);
+            messages.expect(diskette, ui::vbOKOnly, "Malvery");
+            messages.expect(replace, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Message", ui::vbNo);
+            form()->cmdOK_Click();
+        }
+        QVERIFY(regular.open(QIODevice::ReadOnly));
+        QCOMPARE(regular.readAll(), QByteArray("REGULAR\r\n"));
+        regular.close();
+        {
+            FakeMessages messages;
+            messages.expect(question, ui::vbYesNo, "Report Options", ui::vbYes);
+            messages.expect(diskette, ui::vbOKOnly, "Malvery");
+            messages.expect(replace, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Message", ui::vbYes);
+            messages.expectAny(); // where the file went
+            form()->cmdOK_Click();
+            QVERIFY(messages.shown().last().prompt.startsWith("Finish Exporting "));
+        }
+        QVERIFY(regular.open(QIODevice::ReadOnly));
+        QVERIFY(regular.readAll().contains("D0001"));
+    }
+
     // Close, and Esc on a pick button: the code and the caller's dates are reset, the dialog unloaded.
     void exitResetsTheCode()
     {

@@ -497,6 +497,14 @@ private slots:
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossComp")), dec("266000.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
+        // Items 9 and 10 (the statutory minimum wage rates) are printed for the minimum wage earner only.
+        for (const LaidPage &page : w2->layout().pages) {
+            QStringList texts;
+            for (const LaidItem &it : page.items)
+                texts << it.text;
+            const bool mwe = texts.contains(QStringLiteral("YES"));
+            QCOMPARE(texts.contains(QStringLiteral("766.28")), mwe);
+        }
         // The minimum wage earner is on schedule 2 only.
         const auto part2 = openCode(146, choices(from, to), false);
         QVERIFY(part2);
@@ -563,7 +571,8 @@ private slots:
     {
         loadFixture();
         exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, AmountGranted, Amortization, RefNum,"
-                            " Status, OpeningPaid) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000)"));
+                            " Status, OpeningPaid, DateGranted) VALUES ('E2', '601', 'L', 12000, 1000.20, 'SL-55', 1, 2000, ?)"),
+             {QDate(2024, 12, 2)});
         const QString seq = d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore WHERE Empnum = 'E2'"),
                                       {}, {db::col("n", db::ColumnType::Integer)})
                                 .text(0, 0);
@@ -591,6 +600,106 @@ private slots:
             balances << doc->rows().amount(r, QStringLiteral("Balance")).toString(2);
         }
         QCOMPARE(balances, (QStringList{"10000.00", "8999.80", "7999.60", "6999.40"}));
+        // The opening row prints the date the loan was granted and its remark whole.
+        QCOMPARE(doc->rows().date(0, QStringLiteral("PayrollDate")), QDate(2024, 12, 2));
+        const QString dump = doc->textDump();
+        QVERIFY(dump.contains(QStringLiteral(" T 12/02/2024\n")));
+        QVERIFY(dump.contains(QStringLiteral(" T PAID BEFORE THE FIRST POSTING\n")));
+    }
+
+    // The 13th-month payslip carries the 13th month of the date (and its tax), no other special pay of
+    // the same date; the journal of the 13th month lists the same employees and amounts.
+    void thirteenthMonthPayslip()
+    {
+        loadFixture();
+        const QDate december(2025, 12, 15);
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxableAmount, TaxWithheld,"
+                            " NetAmount) VALUES ('925', ?, 'E1', 6000, 6000, 150, 5850)"),
+             {december});
+        const auto noClothing = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '925'")); });
+        const QString day = QStringLiteral("12/15/2025");
+        const auto slip = openCode(85, choices(day, day), false);
+        const auto journal = openCode(84, choices(day, day), false);
+        QVERIFY(slip && journal);
+        QStringList lines;
+        for (int r = 0; r < slip->rows().size(); ++r)
+            lines << QStringList{slip->rows().text(r, QStringLiteral("Empnum")), slip->rows().text(r, QStringLiteral("Part")),
+                                 slip->rows().text(r, QStringLiteral("Code")),
+                                 slip->rows().amount(r, QStringLiteral("Amount")).toString(2)}
+                         .join(QLatin1Char('|'));
+        QCOMPARE(lines, (QStringList{"E3|E|505|8500.00", "E3|T||8500.00", "E3|T||0.00", "E3|T||8500.00",
+                                     "E1|E|505|10000.00", "E1|T||10000.00", "E1|T||0.00", "E1|T||10000.00",
+                                     "E2|E|505|9000.05", "E2|T||9000.05", "E2|T||0.00", "E2|T||9000.05"}));
+        QStringList journalLines;
+        for (int r = 0; r < journal->rows().size(); ++r)
+            journalLines << journal->rows().text(r, QStringLiteral("Empnum")) + QLatin1Char('|')
+                                + journal->rows().amount(r, QStringLiteral("Amount")).toString(2);
+        journalLines.sort();
+        QCOMPARE(journalLines, (QStringList{"E1|10000.00", "E2|9000.05", "E3|8500.00"}));
+    }
+
+    // With "All files" the certificate and the monthly reports add what they add for one file of
+    // earnings: the earnings, never the deductions and employer shares beside them.
+    void allFilesAddTheEarnings_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("74 certificate") << 74 << "Amount";
+        QTest::newRow("39 monthly") << 39 << "Total";
+        QTest::newRow("48 monthly a-z") << 48 << "Total";
+        QTest::newRow("49 semi-monthly") << 49 << "Total";
+    }
+
+    void allFilesAddTheEarnings()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, column);
+        loadFixture();
+        const QString from = QStringLiteral("01/01/2025");
+        const QString to = QStringLiteral("02/28/2025");
+        const auto doc = openCode(code, choices(from, to), false);
+        QVERIFY(doc);
+        const db::Rowset earned = d().query(
+            QStringLiteral("SELECT Empnum, SUM(Amount) FROM vwPayrollLinesYear WHERE PayType = 'E' AND PeriodDate BETWEEN ? AND ?"
+                           " GROUP BY Empnum ORDER BY Empnum"),
+            {QDate(2025, 1, 1), QDate(2025, 2, 28)}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+        QMap<QString, Decimal> expected, got;
+        for (int r = 0; r < earned.size(); ++r)
+            expected.insert(earned.text(r, 0), earned.amount(r, 1));
+        for (int r = 0; r < doc->rows().size(); ++r)
+            got[doc->rows().text(r, QStringLiteral("Empnum"))] += doc->rows().amount(r, column);
+        QCOMPARE(got, expected);
+        // Rosario's basic pay of both months, without her loan, contributions and tax.
+        QCOMPARE(got.value(QStringLiteral("E1")), dec("40000.00"));
+    }
+
+    // A bank or loan collection file of a date with nothing to pay has no line at all: not a header (and
+    // trailer) alone, and not the lines an earlier file left.
+    void filesWithoutPaymentsHaveNoLine_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        for (const char *p : {"sp_Report_BankRemittance_Disk", "sp_Report_BankRemittanceBonus_Disk",
+                              "sp_Report_BankRemittanceSpecial_Disk", "sp_Report_BankRemittance_Longevity_Disk_New",
+                              "sp_Report_BankRemittanceCBARetro_Disk", "sp_Report_SSSMonthLoan_Disk"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+
+    void filesWithoutPaymentsHaveNoLine()
+    {
+        QFETCH(QString, procedure);
+        loadFixture();
+        exec(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()});
+        exec(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES (?, 1, 'EARLIER', '', '')"),
+             {db::workKey()});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("06/15/2025");
+        args[15] = QStringLiteral("06/15/2025");
+        args[16] = QStringLiteral("925");
+        d().exec(procedure, args);
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()},
+                           {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
     }
 
     // The reports of a period follow the salary remittance mode; the special payroll reports follow the

@@ -2,6 +2,7 @@
 // texts, switches, employer numbers), the remittance file names and folders, and the clean-up of
 // exported text files.
 
+#include "platform/db/connectionsettings.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
 
@@ -418,8 +419,14 @@ private slots:
         QVERIFY(resolveOutputFolder(file.fileName(), QStringLiteral("ATMDiskPath"), &error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("ATMDiskPath")));
         error.clear();
+        // No folder in the profile: the output folder beside the databases the program was started on.
+        db::ConnectionSettings started;
+        started.dataDir = dir.filePath(QStringLiteral("data"));
+        db::setSessionSettings(started);
         const QString own = resolveOutputFolder(QString(), QStringLiteral("ATMDiskPath"), &error);
-        QVERIFY(!own.isEmpty() && QFileInfo(own).isDir());
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        QCOMPARE(own, QDir(started.dataDir).filePath(QStringLiteral("Output")));
+        QVERIFY(QFileInfo(own).isDir());
     }
 
     void cleanUp_data()

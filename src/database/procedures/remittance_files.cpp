@@ -478,6 +478,11 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                 "number:\n")
                      + noAccount.join(QLatin1Char('\n')),
                  QStringLiteral("Message"));
+    // Nobody to pay: no file, not a header alone (the dialog then has no data to save).
+    if (employees.isEmpty()) {
+        fillDiskText(c, {});
+        return Rowset();
+    }
     const Rowset account = c.query(QStringLiteral("SELECT BankAccount FROM tbcCompanySetup WHERE Code = ?"), {profile.code},
                                    {col("BankAccount")});
     const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
@@ -528,6 +533,11 @@ Rowset sssLoanFile(ProcedureContext &c)
         {col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"), col("DateGranted", ColumnType::Date),
          col("DateStart", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
          col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric), col("LoanType")});
+    // No collection: no file, not a header and trailer alone.
+    if (rows.isEmpty()) {
+        fillDiskText(c, {});
+        return Rowset();
+    }
     const Rowset employer = c.query(QStringLiteral("SELECT CompanyName, GSIS FROM tbcCompanySetup WHERE Code = ?"),
                                     {profile.code}, {col("CompanyName"), col("GSIS")});
     files::FileProblems problems;

@@ -112,8 +112,9 @@ Rowset generatePayrollData(ProcedureContext &c)
                                    col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric),
                                    col("Rate", ColumnType::Numeric),  col("Amount", ColumnType::Numeric),
                                    col("SortKey"),        col("PayrollDate", ColumnType::Date)};
-    // The lines of the open periods, or (source "S", the 13th-month payslips) the special payroll:
-    // its amounts as earnings and its tax withheld as the deduction of the withholding-tax code.
+    // The lines of the open periods, or (source "S", the 13th-month payslips) the 13th-month pay of the
+    // special payroll (the codes of the 13th-month role, no other special pay): its amounts as earnings
+    // and its tax withheld as the deduction of the withholding-tax code.
     const bool special = c.text(30).trimmed().toUpper() == QLatin1String("S");
     const QString lineSource =
         special ? QStringLiteral(
@@ -123,13 +124,15 @@ Rowset generatePayrollData(ProcedureContext &c)
                       " m.SortName, m.ReportGroupCode, m.CompanyCode, COALESCE(NULLIF(b.JournalGroup, ''), s.Code) AS JournalGroup"
                       " FROM tbpSpecialPayroll s JOIN tbcMaster m ON m.Empnum = s.Empnum"
                       " LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode"
+                      " WHERE s.Code IN (SELECT t.Code FROM tbcPayCodeRole t WHERE t.Role = 'THIRTEENTH')"
                       " UNION ALL"
                       " SELECT s.Empnum, r.Code, COALESCE(b.Description, ''), 'D', 0, 0, 0, 0, s.TaxWithheld, s.PayrollDate,"
                       " m.SectionCode, m.EmployeeStatusCode, m.DepartmentCode, COALESCE(d.Description, ''), m.SortName,"
                       " m.ReportGroupCode, m.CompanyCode, r.Code"
                       " FROM tbpSpecialPayroll s JOIN tbcMaster m ON m.Empnum = s.Empnum"
                       " JOIN tbcPayCodeRole r ON r.Role = 'WTAX' LEFT JOIN tbpBuildPayroll b ON b.Code = r.Code"
-                      " LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode WHERE s.TaxWithheld <> 0)")
+                      " LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode WHERE s.TaxWithheld <> 0"
+                      " AND s.Code IN (SELECT t.Code FROM tbcPayCodeRole t WHERE t.Role = 'THIRTEENTH'))")
                 : QStringLiteral("vwPayrollLines");
     const Rowset lines = c.query(
         QStringLiteral("SELECT l.Empnum, l.Code, MAX(l.Description), MAX(l.PayType), SUM(l.Days), SUM(l.Hours),"

@@ -1,6 +1,7 @@
 #include "database/schema/demodata.h"
 
 #include "database/procedures/registerall.h"
+#include "platform/db/connectionsettings.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -8,7 +9,6 @@
 #include "core/timekeepingformulas.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QBuffer>
 #include <QHash>
 #include <QLocale>
@@ -585,6 +585,8 @@ void DemoBuilder::readPayCodes()
     }
 }
 
+// The profile of the demo hospital. It pays the 13th month on December 15th: the run of December's first
+// half asks for it, and the 13th-month reports have the pay to show.
 void DemoBuilder::writeCompany()
 {
     const QDate previous = m_today.addMonths(-1);
@@ -595,7 +597,7 @@ void DemoBuilder::writeCompany()
             "TIN = ?, GSIS = ?, Pagibig = ?, PHIC = ?, BankCode = ?, BankAccount = ?, BankAddress = ?, "
             "OICPersonnel = ?, PayrollMaster = ?, Administrator = ?, ContactNumber1 = ?, SalTableDate = ?, "
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
-            "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, "
+            "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, "
             "IsFirstHalf = 1, IsSameHalf = 0, DataEntryStatus = 1, DataProcessStatus = 0, AccumulationStatus = 0, "
             "DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"),
@@ -612,9 +614,9 @@ void DemoBuilder::writeCompany()
     if (changed != 1)
         throw db::DbError("The demo hospital could not update the company row '01'.");
 
-    // The output folders of the remittance files and workbooks: folders that exist, in the user's own
-    // output folder.
-    const QDir output(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Output")));
+    // The output folders of the remittance files and workbooks: folders that exist, in the output folder
+    // beside the databases.
+    const QDir output(QDir(m_db.settings().filesFolder()).filePath(QStringLiteral("Output")));
     const QString folders[] = {QStringLiteral("SSS"), QStringLiteral("PAGIBIG"), QStringLiteral("BIR"),
                                QStringLiteral("SSSLOAN"), QStringLiteral("BANK")};
     QStringList paths;

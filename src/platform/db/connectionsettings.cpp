@@ -14,7 +14,31 @@ QSettings settingsFile()
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvel"), QStringLiteral("Quorvel"));
 }
 
+QString &sessionFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 } // namespace
+
+QString ConnectionSettings::filesFolder() const
+{
+    if (backend == Backend::SQLite && !dataDir.trimmed().isEmpty() && dataDir != u":memory:")
+        return dataDir;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void setSessionSettings(const ConnectionSettings &settings)
+{
+    sessionFolder() = settings.filesFolder();
+}
+
+QString sessionFilesFolder()
+{
+    const QString &folder = sessionFolder();
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
+}
 
 ConnectionSettings ConnectionSettings::defaults()
 {

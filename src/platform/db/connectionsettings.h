@@ -41,6 +41,16 @@ struct ConnectionSettings {
     // For windows and logs: "SQLite in /home/x/..." or "PostgreSQL payroll@db1:5432/payroll"; never
     // the password.
     QString describe() const;
+
+    // The folder under which the program writes the files it makes for the user (workbooks, report
+    // exports, remittance files when the profile names no folder): the data folder of SQLite databases;
+    // the user's data folder for a server or a private in-memory pair.
+    QString filesFolder() const;
 };
+
+// The session's databases are those of `settings` from now on (set by the login).
+void setSessionSettings(const ConnectionSettings &settings);
+// The files folder of the session's databases; the user's data folder before a login.
+QString sessionFilesFolder();
 
 } // namespace db

@@ -65,6 +65,7 @@ void clsCurrentUser::ShowMain()
         return;
     m_settings = dialog.settings();
     m_settings.save();
+    db::setSessionSettings(m_settings);
 
     const login::UserRecord &user = dialog.user();
     m_EmployeeCode = user.code;

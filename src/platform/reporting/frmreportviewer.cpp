@@ -1,5 +1,6 @@
 #include "platform/reporting/frmreportviewer.h"
 
+#include "platform/db/connectionsettings.h"
 #include "platform/reporting/reportoutput.h"
 #include "platform/ui/messages.h"
 
@@ -16,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -34,7 +36,7 @@ public:
     void setScale(double scale)
     {
         m_scale = scale;
-        const QSizeF page = m_viewer->document()->layout().page.pageSize();
+        const QSizeF page = m_viewer->document()->reportTemplate().page.pageSize();
         setFixedSize(qCeil(page.width() * scale), qCeil(page.height() * scale));
         update();
     }
@@ -46,7 +48,23 @@ protected:
         painter.fillRect(rect(), Qt::white);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        paintPage(painter, m_viewer->document()->layout(), m_viewer->currentPage(), m_scale);
+        const ReportDocument &doc = *m_viewer->document();
+        if (doc.layoutDone()) {
+            paintPage(painter, doc.layout(), m_viewer->currentPage(), m_scale);
+            return;
+        }
+        // A page shown while the rest is laid out: its page count is not known yet.
+        const LaidReport &soFar = doc.pagesSoFar();
+        if (m_viewer->currentPage() >= soFar.pages.size())
+            return;
+        LaidReport one;
+        one.page = soFar.page;
+        one.fonts = soFar.fonts;
+        one.pages << soFar.pages.at(m_viewer->currentPage());
+        for (LaidItem &it : one.pages.first().items)
+            it.text.replace(QLatin1String("{n}"), QString::number(m_viewer->currentPage() + 1))
+                .replace(QLatin1String("{m}"), QStringLiteral("..."));
+        paintPage(painter, one, 0, m_scale);
     }
 
 private:
@@ -55,6 +73,9 @@ private:
 };
 
 namespace {
+
+// The rows laid out at a time while the viewer is shown: a few milliseconds of work.
+constexpr int kRowsPerSlice = 200;
 
 QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent)
 {
@@ -83,7 +104,7 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     m_pageBox = new QLineEdit(this);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
     m_pageBox->setFixedWidth(50);
-    m_pageBox->setValidator(new QIntValidator(1, std::max(1, m_document->pageCount()), m_pageBox));
+    m_pageBox->setValidator(new QIntValidator(1, 1, m_pageBox));
     m_pageCount = new QLabel(this);
     m_next = toolButton(QStringLiteral(">"), tr("Next page"), this);
     m_last = toolButton(QStringLiteral(">|"), tr("Last page"), this);
@@ -108,19 +129,6 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("groupTree"));
     m_tree->setHeaderHidden(true);
-    QList<QTreeWidgetItem *> parents;
-    for (const TreeNode &node : m_document->layout().tree) {
-        QTreeWidgetItem *item = nullptr;
-        while (parents.size() > node.level)
-            parents.removeLast();
-        if (parents.isEmpty())
-            item = new QTreeWidgetItem(m_tree);
-        else
-            item = new QTreeWidgetItem(parents.last());
-        item->setText(0, node.label);
-        item->setData(0, Qt::UserRole, node.page);
-        parents << item;
-    }
     m_tree->setVisible(false);
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { showPage(item->data(0, Qt::UserRole).toInt()); });
@@ -146,7 +154,10 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     connect(m_first, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(m_prev, &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-    connect(m_last, &QToolButton::clicked, this, [this] { showPage(m_document->pageCount() - 1); });
+    connect(m_last, &QToolButton::clicked, this, [this] {
+        layoutFinished();
+        showPage(m_document->pageCount() - 1);
+    });
     connect(m_pageBox, &QLineEdit::returnPressed, this, [this] { showPage(m_pageBox->text().toInt() - 1); });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) {
         const double z = m_zoomBox->itemData(index).toDouble();
@@ -159,13 +170,61 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     connect(exportButton, &QToolButton::clicked, this, &frmReportViewer::exportReport);
 
     m_view->setScale(pointsToPixels());
+    // Page 1 now; the rest is laid out while it is read.
+    while (m_document->pagesComplete() < 1 && !m_document->layoutMore(kRowsPerSlice)) {
+    }
+    if (m_document->layoutDone())
+        layoutFinished();
+    else
+        QTimer::singleShot(0, this, &frmReportViewer::layoutSlice);
     updateControls();
 }
 
 frmReportViewer::~frmReportViewer() = default;
 
+void frmReportViewer::layoutSlice()
+{
+    if (m_document->layoutDone())
+        return;
+    if (m_document->layoutMore(kRowsPerSlice)) {
+        layoutFinished();
+        return;
+    }
+    updateControls();
+    QTimer::singleShot(0, this, &frmReportViewer::layoutSlice);
+}
+
+void frmReportViewer::layoutFinished()
+{
+    const LaidReport &laid = m_document->layout();
+    m_tree->clear();
+    QList<QTreeWidgetItem *> parents;
+    for (const TreeNode &node : laid.tree) {
+        QTreeWidgetItem *item = nullptr;
+        while (parents.size() > node.level)
+            parents.removeLast();
+        if (parents.isEmpty())
+            item = new QTreeWidgetItem(m_tree);
+        else
+            item = new QTreeWidgetItem(parents.last());
+        item->setText(0, node.label);
+        item->setData(0, Qt::UserRole, node.page);
+        parents << item;
+    }
+    m_tree->setVisible(m_wantTree && m_tree->topLevelItemCount() > 0);
+    static_cast<QIntValidator *>(const_cast<QValidator *>(m_pageBox->validator()))->setTop(std::max(1, m_document->pageCount()));
+    updateControls();
+    m_view->update();
+}
+
+int frmReportViewer::pagesKnown() const
+{
+    return m_document->layoutDone() ? m_document->pageCount() : std::max(1, m_document->pagesComplete());
+}
+
 void frmReportViewer::setShowGroupTree(bool show)
 {
+    m_wantTree = show;
     m_tree->setVisible(show && m_tree->topLevelItemCount() > 0);
 }
 
@@ -186,7 +245,10 @@ double frmReportViewer::pointsToPixels() const
 
 void frmReportViewer::showPage(int page)
 {
-    const int count = m_document->pageCount();
+    // A page beyond those laid out waits for them.
+    if (page >= pagesKnown() && !m_document->layoutDone())
+        layoutFinished();
+    const int count = pagesKnown();
     m_page = std::clamp(page, 0, std::max(0, count - 1));
     m_view->update();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -204,7 +266,7 @@ void frmReportViewer::zoomToPageWidth()
 {
     m_fitWidth = true;
     const double available = m_scroll->viewport()->width() - 16;
-    const double pageWidth = m_document->layout().page.pageSize().width() * logicalDpiX() / 72.0;
+    const double pageWidth = m_document->reportTemplate().page.pageSize().width() * logicalDpiX() / 72.0;
     if (available > 50 && pageWidth > 0)
         m_zoom = available / pageWidth;
     m_view->setScale(pointsToPixels());
@@ -227,9 +289,9 @@ void frmReportViewer::showEvent(QShowEvent *event)
 
 void frmReportViewer::updateControls()
 {
-    const int count = m_document->pageCount();
+    const int count = pagesKnown();
     m_pageBox->setText(QString::number(m_page + 1));
-    m_pageCount->setText(tr("of %1").arg(count));
+    m_pageCount->setText(m_document->layoutDone() ? tr("of %1").arg(count) : tr("of %1+").arg(count));
     m_first->setEnabled(m_page > 0);
     m_prev->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < count);
@@ -246,8 +308,9 @@ void frmReportViewer::exportReport()
     }
     QString path = m_document->exportFileName();
     if (path.isEmpty()) {
-        // A report opened without a preset: a workbook named after its template in the user's documents.
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        // A report opened without a preset: a workbook named after its template in the reports folder
+        // beside the databases.
+        const QString folder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
         path = QDir(folder).filePath(QFileInfo(m_document->reportTemplate().name).completeBaseName() + QStringLiteral(".xlsx"));
     }
     try {

@@ -57,12 +57,19 @@ private:
     void saveAs();
     void updateControls();
     double pointsToPixels() const;
+    // The layout of the rest of the report, a slice at each turn of the event loop.
+    void layoutSlice();
+    // Lays out what is left and shows what depends on the whole report (page count, group tree).
+    void layoutFinished();
+    // The pages that can be shown now.
+    int pagesKnown() const;
 
     std::shared_ptr<ReportDocument> m_document;
     int m_page = 0;
     double m_zoom = 1.0;
     bool m_fitWidth = true;
     bool m_directPrint = false;
+    bool m_wantTree = false;
     QTreeWidget *m_tree = nullptr;
     QScrollArea *m_scroll = nullptr;
     PageView *m_view = nullptr;

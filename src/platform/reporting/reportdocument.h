@@ -28,9 +28,19 @@ public:
     const ReportTemplate &reportTemplate() const { return m_template; }
     const QStringList &values() const { return m_values; }
     const db::Rowset &rows() const { return m_rows; }
-    const LaidReport &layout() const { return m_layout; }
-    int pageCount() const { return static_cast<int>(m_layout.pages.size()); }
-    QString textDump() const { return reporting::textDump(m_layout); }
+    // The whole layout: what is not laid out yet is laid out first.
+    const LaidReport &layout() const;
+    int pageCount() const { return static_cast<int>(layout().pages.size()); }
+    QString textDump() const { return reporting::textDump(layout()); }
+
+    // The layout a little at a time, for a viewer that shows the first page at once: the rows are
+    // laid out on demand, `rows` more at each call, until the report is laid out.
+    bool layoutDone() const { return !m_run; }
+    bool layoutMore(int rows);
+    // The pages laid out so far (their "page n of m" texts are final once the layout is done) and how
+    // many of them are complete.
+    const LaidReport &pagesSoFar() const { return m_run ? m_run->laid() : m_layout; }
+    int pagesComplete() const { return m_run ? m_run->pagesClosed() : static_cast<int>(m_layout.pages.size()); }
 
     // The file a workbook export writes (empty: none preset).
     const QString &exportFileName() const { return m_exportFileName; }
@@ -40,7 +50,8 @@ private:
     ReportTemplate m_template;
     QStringList m_values;
     db::Rowset m_rows;
-    LaidReport m_layout;
+    mutable std::unique_ptr<LayoutRun> m_run; // the layout under way; none once it is done
+    mutable LaidReport m_layout;
     QString m_exportFileName;
 };
 

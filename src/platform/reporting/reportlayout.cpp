@@ -8,12 +8,14 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace reporting {
 
 using core::Decimal;
 
-namespace {
+// The layout engine (named, not anonymous: LayoutRun keeps a layouter).
+namespace layoutengine {
 
 bool isDecimal(const QVariant &v)
 {
@@ -71,9 +73,25 @@ public:
 
     LaidReport run()
     {
-        startPage(true);
+        while (!step(std::numeric_limits<int>::max())) {
+        }
+        return std::move(m_out);
+    }
+
+    // Lays out up to `count` more rows (the first call starts page 1, the one that reaches the end
+    // closes the report); true when the report is laid out.
+    bool step(int count)
+    {
+        if (m_done)
+            return true;
+        if (!m_started) {
+            m_started = true;
+            startPage(true);
+        }
         const int g = static_cast<int>(m_t.groups.size());
-        for (int r = 0; r < m_rows.size(); ++r) {
+        const int end = static_cast<int>(std::min<qint64>(m_rows.size(), qint64(m_next) + count));
+        for (; m_next < end; ++m_next) {
+            const int r = m_next;
             const int level = m_breaks.at(r);
             if (r > 0 && level < g)
                 for (int l = g - 1; l >= level; --l)
@@ -86,6 +104,8 @@ public:
             for (Totals &gt : m_groups)
                 gt.add(m_rows.row(r));
         }
+        if (m_next < m_rows.size())
+            return false;
         if (!m_rows.isEmpty())
             for (int l = g - 1; l >= 0; --l)
                 emitGroupFooter(l, m_rows.size() - 1);
@@ -93,8 +113,18 @@ public:
             emitBand(m_t.reportFooter, m_rows.isEmpty() ? -1 : m_rows.size() - 1, -1, ExportRow::Kind::ReportTotal);
         finishPage();
         numberPages();
-        return std::move(m_out);
+        m_done = true;
+        return true;
     }
+
+    bool done() const { return m_done; }
+    // The pages that nothing more is added to: all of them once the report is laid out.
+    int pagesClosed() const
+    {
+        return m_done ? static_cast<int>(m_out.pages.size()) : std::max(0, static_cast<int>(m_out.pages.size()) - 1);
+    }
+    const LaidReport &laid() const { return m_out; }
+    LaidReport take() { return std::move(m_out); }
 
 private:
     // The outermost group level whose key changes at row r (the group count when none does).
@@ -381,9 +411,11 @@ private:
             }
             QString text;
             const QVariant value = valueOf(it, row, groupLevel, &text);
-            // A total row exports its labels and totals, not the signatories printed under them.
+            // A total row exports its labels and totals, not the signatories printed under them; a group
+            // heading exports what it prints.
             const bool exportable = exported && value.isValid()
-                                    && (exported->kind == ExportRow::Kind::Detail || it.kind == Item::Kind::Text
+                                    && (exported->kind == ExportRow::Kind::Detail
+                                        || exported->kind == ExportRow::Kind::GroupHeader || it.kind == Item::Kind::Text
                                         || it.kind == Item::Kind::Total);
             if (exportable) {
                 const int col = exportColumnOf(it.rect, true);
@@ -401,9 +433,23 @@ private:
             }
             page.items << laid;
         }
-        if (exported)
-            std::stable_sort(exported->cells.begin(), exported->cells.end(),
-                             [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        if (!exported)
+            return;
+        std::stable_sort(exported->cells.begin(), exported->cells.end(),
+                         [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        if (exported->kind != ExportRow::Kind::GroupHeader)
+            return;
+        // A heading's texts that fall in one column are one cell.
+        QList<ExportCell> merged;
+        for (const ExportCell &cell : std::as_const(exported->cells)) {
+            if (!merged.isEmpty() && merged.last().column == cell.column) {
+                merged.last().text += QLatin1Char(' ') + cell.text;
+                merged.last().value = merged.last().text;
+            } else {
+                merged << ExportCell{cell.column, cell.text, cell.text};
+            }
+        }
+        exported->cells = merged;
     }
 
     // The rows of the group at `level` that starts at row r: [r, end).
@@ -453,7 +499,7 @@ private:
             m_out.tree << TreeNode{m_rows.text(r, m_t.columnIndex(group.label)), level,
                                    static_cast<int>(m_out.pages.size() - 1), m_y};
         }
-        emitBand(group.header, r, level);
+        emitBand(group.header, r, level, ExportRow::Kind::GroupHeader);
     }
 
     void emitGroupFooter(int level, int lastRow)
@@ -498,9 +544,58 @@ private:
     double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0, m_pageTop = 0;
     int m_lastRow = -1;
     int m_pageHeaderRow = 0;
+    int m_next = 0; // the next row to lay out
+    bool m_started = false;
+    bool m_done = false;
 };
 
-} // namespace
+} // namespace layoutengine
+
+using namespace layoutengine;
+
+struct LayoutRun::Impl {
+    Impl(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values, const ReportContext &c)
+        : context(c), layouter(t, rows, values, context)
+    {
+    }
+    ReportContext context;
+    Layouter layouter;
+};
+
+LayoutRun::LayoutRun(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values,
+                     const ReportContext &context)
+    : m_impl(std::make_unique<Impl>(t, rows, values, context))
+{
+}
+
+LayoutRun::~LayoutRun() = default;
+
+bool LayoutRun::step(int rows)
+{
+    return m_impl->layouter.step(rows);
+}
+
+bool LayoutRun::done() const
+{
+    return m_impl->layouter.done();
+}
+
+int LayoutRun::pagesClosed() const
+{
+    return m_impl->layouter.pagesClosed();
+}
+
+const LaidReport &LayoutRun::laid() const
+{
+    return m_impl->layouter.laid();
+}
+
+LaidReport LayoutRun::take()
+{
+    while (!step(std::numeric_limits<int>::max())) {
+    }
+    return m_impl->layouter.take();
+}
 
 QString formatValue(const QVariant &value, const QString &format)
 {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace reporting {
 
 // One thing placed on a page, in points from the page's top left.
@@ -45,7 +47,7 @@ struct ExportCell {
 };
 
 struct ExportRow {
-    enum class Kind { Detail, GroupTotal, ReportTotal };
+    enum class Kind { Detail, GroupHeader, GroupTotal, ReportTotal };
     Kind kind = Kind::Detail;
     QList<ExportCell> cells;
 };
@@ -57,6 +59,30 @@ struct LaidReport {
     QList<TreeNode> tree;
     QStringList headerLabels; // one per workbook column
     QList<ExportRow> exportRows;
+};
+
+// A layout made a few rows at a time, so that the first pages can be shown while the rest is laid
+// out. The template, rows and values must outlive it (the context is copied). Until the last row is
+// laid out the pages' "page n of m" texts keep their pattern.
+class LayoutRun {
+public:
+    LayoutRun(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values, const ReportContext &context);
+    ~LayoutRun();
+    LayoutRun(const LayoutRun &) = delete;
+    LayoutRun &operator=(const LayoutRun &) = delete;
+
+    // Lays out up to `rows` more rows; true when the report is laid out.
+    bool step(int rows);
+    bool done() const;
+    // The pages nothing more is added to (every page once done).
+    int pagesClosed() const;
+    const LaidReport &laid() const;
+    // The whole layout (what is left is laid out first); the run is spent.
+    LaidReport take();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 // Lays the rows out on pages. `values` fills the parameter fields from the first (surplus values ignored).

@@ -9,8 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <xlsxwriter.h>
-
+#include <array>
 #include <map>
 
 namespace reporting {
@@ -102,83 +101,242 @@ void writePdf(const LaidReport &report, const QString &path, const QString &titl
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(path, file.errorString()));
 }
 
-struct XlsxSheetWriter::Impl {
-    QString path;
-    QString temp;
-    lxw_workbook *book = nullptr;
-    lxw_worksheet *sheet = nullptr;
-    lxw_format *bold = nullptr;
-    std::map<QString, lxw_format *> formats;
+namespace {
 
-    lxw_format *format(const QString &numberFormat)
+// A workbook is a zip of a few XML parts; ours are stored (not compressed), which every reader takes.
+quint32 crc32Of(const QByteArray &data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : data)
+        crc = table[(crc ^ static_cast<quint8>(ch)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void putLe(QByteArray &out, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
+QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &parts)
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const auto &[name, data] : parts) {
+        const quint32 crc = crc32Of(data);
+        const auto offset = static_cast<quint32>(out.size());
+        putLe(out, 0x04034b50u, 4);
+        putLe(out, 20, 2); // version needed
+        putLe(out, 0, 2);  // flags
+        putLe(out, 0, 2);  // stored
+        putLe(out, 0, 2);  // time
+        putLe(out, 0x21, 2); // date: 1980-01-01
+        putLe(out, crc, 4);
+        putLe(out, static_cast<quint32>(data.size()), 4);
+        putLe(out, static_cast<quint32>(data.size()), 4);
+        putLe(out, static_cast<quint32>(name.size()), 2);
+        putLe(out, 0, 2);
+        out += name;
+        out += data;
+        putLe(directory, 0x02014b50u, 4);
+        putLe(directory, 20, 2);
+        putLe(directory, 20, 2);
+        putLe(directory, 0, 2);
+        putLe(directory, 0, 2);
+        putLe(directory, 0, 2);
+        putLe(directory, 0x21, 2);
+        putLe(directory, crc, 4);
+        putLe(directory, static_cast<quint32>(data.size()), 4);
+        putLe(directory, static_cast<quint32>(data.size()), 4);
+        putLe(directory, static_cast<quint32>(name.size()), 2);
+        putLe(directory, 0, 2); // extra
+        putLe(directory, 0, 2); // comment
+        putLe(directory, 0, 2); // disk
+        putLe(directory, 0, 2); // internal attributes
+        putLe(directory, 0, 4); // external attributes
+        putLe(directory, offset, 4);
+        directory += name;
+    }
+    const auto directoryOffset = static_cast<quint32>(out.size());
+    out += directory;
+    putLe(out, 0x06054b50u, 4);
+    putLe(out, 0, 2);
+    putLe(out, 0, 2);
+    putLe(out, static_cast<quint32>(parts.size()), 2);
+    putLe(out, static_cast<quint32>(parts.size()), 2);
+    putLe(out, static_cast<quint32>(directory.size()), 4);
+    putLe(out, directoryOffset, 4);
+    putLe(out, 0, 2);
+    return out;
+}
+
+// Text as XML character data: the markup characters escaped, the characters XML cannot hold dropped.
+QByteArray xmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        default:
+            if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+                out += ch;
+        }
+    }
+    return out.toUtf8();
+}
+
+QByteArray cellName(int row, int column)
+{
+    QByteArray letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(static_cast<char>('A' + (c - 1) % 26));
+    return letters + QByteArray::number(row + 1);
+}
+
+} // namespace
+
+struct XlsxSheetWriter::Impl {
+    struct Cell {
+        QByteArray xml; // the cell's content and type attributes
+        int style = 0;
+    };
+    QString path;
+    std::map<int, std::map<int, Cell>> rows;
+    QStringList numberFormats; // custom formats, ids 164 and up
+
+    int styleOf(const QString &numberFormat)
     {
-        auto it = formats.find(numberFormat);
-        if (it != formats.end())
-            return it->second;
-        lxw_format *f = workbook_add_format(book);
-        format_set_num_format(f, numberFormat.toUtf8().constData());
-        formats.emplace(numberFormat, f);
-        return f;
+        qsizetype i = numberFormats.indexOf(numberFormat);
+        if (i < 0) {
+            numberFormats << numberFormat;
+            i = numberFormats.size() - 1;
+        }
+        return static_cast<int>(i) + 2; // 0 plain, 1 bold, then one per number format
+    }
+
+    QByteArray styles() const
+    {
+        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        if (!numberFormats.isEmpty()) {
+            x += "<numFmts count=\"" + QByteArray::number(numberFormats.size()) + "\">";
+            for (qsizetype i = 0; i < numberFormats.size(); ++i)
+                x += "<numFmt numFmtId=\"" + QByteArray::number(164 + i) + "\" formatCode=\"" + xmlText(numberFormats.at(i))
+                     + "\"/>";
+            x += "</numFmts>";
+        }
+        x += "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+             "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
+             "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+             "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+        x += "<cellXfs count=\"" + QByteArray::number(numberFormats.size() + 2) + "\">"
+             "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+             "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>";
+        for (qsizetype i = 0; i < numberFormats.size(); ++i)
+            x += "<xf numFmtId=\"" + QByteArray::number(164 + i)
+                 + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+        x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+             "</styleSheet>";
+        return x;
+    }
+
+    QByteArray sheet() const
+    {
+        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+        for (const auto &[row, cells] : rows) {
+            x += "<row r=\"" + QByteArray::number(row + 1) + "\">";
+            for (const auto &[column, cell] : cells) {
+                x += "<c r=\"" + cellName(row, column) + "\"";
+                if (cell.style != 0)
+                    x += " s=\"" + QByteArray::number(cell.style) + "\"";
+                x += cell.xml + "</c>";
+            }
+            x += "</row>";
+        }
+        x += "</sheetData></worksheet>";
+        return x;
     }
 };
 
 XlsxSheetWriter::XlsxSheetWriter(const QString &path) : m_impl(new Impl)
 {
     m_impl->path = path;
-    m_impl->temp = path + QStringLiteral(".part");
-    m_impl->book = workbook_new(QFile::encodeName(m_impl->temp).constData());
-    if (!m_impl->book) {
-        delete m_impl;
-        m_impl = nullptr;
-        throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(path));
-    }
-    m_impl->sheet = workbook_add_worksheet(m_impl->book, nullptr);
-    m_impl->bold = workbook_add_format(m_impl->book);
-    format_set_bold(m_impl->bold);
 }
 
 XlsxSheetWriter::~XlsxSheetWriter()
 {
-    if (m_impl && m_impl->book) {
-        workbook_close(m_impl->book);
-        QFile::remove(m_impl->temp);
-    }
     delete m_impl;
 }
 
 void XlsxSheetWriter::text(int row, int column, const QString &value, bool bold)
 {
-    worksheet_write_string(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                           value.toUtf8().constData(), bold ? m_impl->bold : nullptr);
+    m_impl->rows[row][column] = Impl::Cell{" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(value) + "</t></is>",
+                                           bold ? 1 : 0};
 }
 
 void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QString &format)
 {
-    worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                           value.toPlainText().toDouble(), m_impl->format(format));
+    // The amount's own decimal text: never through a binary double, which would write 809.44 as
+    // 809.4400000000001.
+    m_impl->rows[row][column] = Impl::Cell{"><v>" + value.toPlainText().toLatin1() + "</v>", m_impl->styleOf(format)};
 }
 
 void XlsxSheetWriter::date(int row, int column, const QDate &value, const QString &format)
 {
-    lxw_datetime dt{value.year(), value.month(), value.day(), 0, 0, 0.0};
-    worksheet_write_datetime(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), &dt,
-                             m_impl->format(format));
+    // Spreadsheet dates count days from December 30th, 1899.
+    const qint64 serial = QDate(1899, 12, 30).daysTo(value);
+    m_impl->rows[row][column] = Impl::Cell{"><v>" + QByteArray::number(serial) + "</v>", m_impl->styleOf(format)};
 }
 
 void XlsxSheetWriter::close()
 {
-    const lxw_error error = workbook_close(m_impl->book);
-    m_impl->book = nullptr;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(m_impl->temp);
-        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.")
-                              .arg(m_impl->path, QString::fromUtf8(lxw_strerror(error))));
-    }
-    QFile::remove(m_impl->path);
-    if (!QFile::rename(m_impl->temp, m_impl->path)) {
-        QFile::remove(m_impl->temp);
-        throw ReportError(QStringLiteral("The file %1 cannot be written.").arg(m_impl->path));
-    }
+    static const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    const QList<QPair<QByteArray, QByteArray>> parts{
+        {"[Content_Types].xml",
+         header + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                  "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                  "</Types>"},
+        {"_rels/.rels",
+         header + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                  "</Relationships>"},
+        {"xl/workbook.xml",
+         header + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
+                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                  "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         header + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                  "</Relationships>"},
+        {"xl/styles.xml", m_impl->styles()},
+        {"xl/worksheets/sheet1.xml", m_impl->sheet()}};
+    QSaveFile file(m_impl->path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, file.errorString()));
+    file.write(storedZip(parts));
+    if (!file.commit())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, file.errorString()));
 }
 
 void writeWorkbook(const LaidReport &report, SheetWriter &writer)

@@ -34,8 +34,8 @@ public:
     virtual void close() = 0;
 };
 
-// An .xlsx file through libxlsxwriter (written beside the target and renamed over it at close, so a
-// failure leaves an earlier file whole).
+// An .xlsx file (written beside the target and renamed over it at close, so a failure leaves an
+// earlier file whole). Amounts are written as their decimal text, dates as day numbers.
 class XlsxSheetWriter : public SheetWriter {
 public:
     explicit XlsxSheetWriter(const QString &path);
