@@ -42,6 +42,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // A key press has gone its whole way up by its release.
+        if (type == QEvent::KeyRelease)
+            m_textBoxKey = {};
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
