@@ -223,7 +223,7 @@ private slots:
         QTRY_VERIFY(box->lineEdit()->hasFocus());
 
         box->setLocked(true);
-        box->lineEdit()->end(false);
+        box->lineEdit()->home(false); // where digits would go in
         QTest::keyClicks(box->lineEdit(), QStringLiteral("34"));
         QApplication::clipboard()->setText(QStringLiteral("99"));
         QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
