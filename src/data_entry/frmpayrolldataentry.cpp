@@ -905,11 +905,19 @@ bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bo
         cmdSave_Click();
         return true;
     case Qt::Key_F3:
-    case Qt::Key_F4:
+    case Qt::Key_F4: {
         m_pendingMove = 0;
-        if (askLeave())
-            m_pendingMove = key == Qt::Key_F3 ? -1 : +1;
+        const int delta = key == Qt::Key_F3 ? -1 : +1;
+        // Asked about unsaved edits, the key's release went to the question: Yes moves at once.
+        const bool asks = m_dirty;
+        if (!askLeave())
+            return true;
+        if (asks)
+            move(delta);
+        else
+            m_pendingMove = delta;
         return true;
+    }
     case Qt::Key_F5:
         m_otherRatesShown = !m_otherRatesShown;
         m_otherRates->setVisible(m_otherRatesShown);
@@ -962,6 +970,13 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
             return !key->isAutoRepeat() && handleKey(key->key(), key->modifiers(), true);
         if (handleKey(key->key(), key->modifiers()))
             return true;
+        // Enter on a list opens its item, as a double-click does.
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_list[i] && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                mshList_DblClick(i);
+                return true;
+            }
+        }
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && edit != m_remarks && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
             return true;

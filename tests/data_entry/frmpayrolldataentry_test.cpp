@@ -445,10 +445,10 @@ private slots:
         }
         QCOMPARE(f.box("005", 1)->text(), QStringLiteral("3"));
         {
+            // The release of F4 arrives while the question is up: Yes alone moves on.
             FakeMessages messages;
             messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbYes);
             f.handleKey(Qt::Key_F4, Qt::NoModifier);
-            f.handleKey(Qt::Key_F4, Qt::NoModifier, true);
         }
         QCOMPARE(f.infoBox(0)->text(), QStringLiteral("0008"));
         QCOMPARE(f.counterText(), QStringLiteral("2 of 2"));
@@ -507,7 +507,7 @@ private slots:
         f.list(0)->setCurrentCell(2, 1);
         f.mshList_DblClick(0);
         f.list(0)->setCurrentCell(0, 1);
-        f.mshList_DblClick(0);
+        QTest::keyClick(f.list(0), Qt::Key_Return); // Enter opens the item as a double-click
         QVERIFY(m_host->isLoaded(QStringLiteral("frmLoans")));
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QStringLiteral("0007"));
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ViewMode")), QStringLiteral("0"));
