@@ -9,6 +9,7 @@
 #include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
 #include "platform/db/migrations.h"
+#include "platform/ui/application.h"
 #include "platform/ui/icons.h"
 
 #include <QApplication>
@@ -218,7 +219,7 @@ int main(int argc, char *argv[])
     if (line.initOnly)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<ui::Application>(argc, argv);
 
     try {
         database::registerAll();

@@ -1,6 +1,7 @@
 #include "controls/pawayusabox.h"
 
 #include "controls/pawayusakeys.h"
+#include "platform/ui/entryboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPalette>
 
 PawaYusaBox::PawaYusaBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
@@ -22,6 +24,9 @@ PawaYusaBox::PawaYusaBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdi
     m_backColor = m_edit->palette().color(QPalette::Base);
     m_foreColor = m_edit->palette().color(QPalette::Text);
     m_edit->installEventFilter(this);
+    ui::selectAllOnFocus(m_edit);
+    // Every character comes through the filter: a dropped text would not.
+    m_edit->setAcceptDrops(false);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { textChanged(); });
 }
@@ -88,6 +93,9 @@ void PawaYusaBox::textChanged()
 
 bool PawaYusaBox::typeKey(QChar typed)
 {
+    // A locked box shows its text: nothing typed or pasted goes in.
+    if (Locked())
+        return true;
     int ascii = typed.unicode();
     emit KeyPress(&ascii);
     if (ascii == 0)
@@ -168,8 +176,6 @@ bool PawaYusaBox::eventFilter(QObject *watched, QEvent *event)
         m_rememberedBack = m_backColor;
         m_rememberedFore = m_foreColor;
         applyColours(m_selBackColor, m_selForeColor);
-        QMetaObject::invokeMethod(m_edit, [edit = m_edit] { edit->selectAll(); }, Qt::QueuedConnection);
-        m_edit->selectAll();
         return false;
     case QEvent::FocusOut:
         applyColours(m_rememberedBack.isValid() ? m_rememberedBack : m_backColor,
@@ -178,10 +184,21 @@ bool PawaYusaBox::eventFilter(QObject *watched, QEvent *event)
             m_edit->setText(controls::formattedBoxText(m_edit->text(), m_dataFormat));
         return false;
     case QEvent::MouseButtonPress:
-        return false;
+        // The middle button pastes the selection of the desktop: through the filter, as Ctrl+V.
+        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
     case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            if (QApplication::clipboard()->supportsSelection())
+                typeText(QApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
         emit Click();
         return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        event->ignore();
+        return true;
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;

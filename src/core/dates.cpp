@@ -78,4 +78,11 @@ QDate monthEnd(const QDate &date)
     return QDate(date.year(), date.month(), date.daysInMonth());
 }
 
+QString formatInstant(const QDateTime &instant)
+{
+    if (!instant.isValid())
+        return {};
+    return QLocale::c().toString(instant.toLocalTime(), QStringLiteral("MM/dd/yyyy hh:mm AP"));
+}
+
 } // namespace core

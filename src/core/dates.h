@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -22,6 +23,10 @@ QString formatDate(const QDate &date);
 QString normalDateText(const QString &text);
 // Long form with English month names, whatever the machine's language: "March 05, 2024".
 QString formatLongDate(const QDate &date);
+
+// An instant (stored in UTC) as the clerk reads it: in the machine's local time, "MM/dd/yyyy hh:mm AP"
+// with English AM/PM. An invalid instant gives "".
+QString formatInstant(const QDateTime &instant);
 
 // The text the client sends where the original built a quoted date literal: as a bound value,
 // a valid date becomes that date and anything else a typed NULL. No SQL text is ever made from it.

@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "data_entry/dataentryrows.h"
+#include "platform/ui/entryboxes.h"
 
 namespace dataentry {
 
@@ -59,7 +60,7 @@ db::Values computeStatusArgs(const QString &empNum, const Switches &s)
     return args;
 }
 
-QString invalidBox(const QHash<QString, RowAmounts> &amounts)
+QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays)
 {
     for (const Row &row : rows()) {
         const RowAmounts a = amounts.value(row.codeText());
@@ -67,16 +68,16 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts)
                                                    {QStringLiteral("HOUR"), a.hour},
                                                    {QStringLiteral("MIN"), a.minute}};
         for (const auto &[unit, text] : boxes) {
-            const QString t = text.trimmed();
-            if (t.isEmpty())
-                continue;
             const QString name = QStringLiteral("%1, %2, %3")
                                      .arg(QLatin1StringView(kTabCaptions[row.tab]), row.captionText().trimmed(), unit);
-            const auto value = core::Decimal::parse(t);
-            if (!value)
-                return QStringLiteral("%1 is not a number: %2").arg(name, text);
-            if (*value < core::Decimal())
-                return QStringLiteral("%1 is negative: %2").arg(name, text);
+            const ui::BoxFigure figure = ui::readBoxFigure(text, name);
+            if (!figure.ok())
+                return figure.refusal;
+            if (unit == u"DAY" && maximumDays > 0) {
+                const QString tooMany = ui::dayCountRefusal(figure.value, maximumDays, name);
+                if (!tooMany.isEmpty())
+                    return tooMany;
+            }
         }
     }
     return {};

@@ -1,5 +1,6 @@
 #include "data_entry/frmpayrolldataentry.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "core/flags.h"
 #include "core/formats.h"
@@ -9,11 +10,13 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/busyguard.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/scrollingbody.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -149,6 +152,10 @@ frmPayrollDataEntry::frmPayrollDataEntry(QWidget *parent) : ui::Form(parent)
 void frmPayrollDataEntry::buildLayout()
 {
     auto *main = new QVBoxLayout(this);
+    // The employee, the tabs and the lists scroll when the work area is smaller than they are; the
+    // navigator, the remarks and the buttons below them stay on view.
+    auto *body = new QVBoxLayout(ui::addScrollingBody(main));
+    body->setContentsMargins(0, 0, 0, 0);
 
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
     auto *infoGrid = new QGridLayout(info);
@@ -156,20 +163,21 @@ void frmPayrollDataEntry::buildLayout()
         m_info[i] = new QLineEdit(info);
         m_info[i]->setReadOnly(true);
         m_info[i]->setObjectName(QStringLiteral("txtInfo_%1").arg(i));
+        // Gender stands beside the employee number (below), with its caption.
+        if (i == 6)
+            continue;
         const int column = i >= 5 ? 2 : 0;
         const int row = i >= 5 ? i - 5 : (i == 0 ? 0 : i);
         infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), row, column);
         infoGrid->addWidget(m_info[i], row, column + 1);
     }
-    // Gender stands beside the employee number.
-    infoGrid->removeWidget(m_info[6]);
     auto *numberLine = new QHBoxLayout;
     numberLine->addWidget(m_info[0]);
     numberLine->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[6]), info));
     numberLine->addWidget(m_info[6]);
     infoGrid->addLayout(numberLine, 0, 1);
     // The captions of the right column in the places of the original's rows.
-    main->addWidget(info);
+    body->addWidget(info);
 
     auto *middle = new QHBoxLayout;
     m_tabs = new QTabWidget(this);
@@ -261,7 +269,7 @@ void frmPayrollDataEntry::buildLayout()
     m_otherRates->hide();
     right->addWidget(m_otherRates);
     middle->addLayout(right, 1);
-    main->addLayout(middle);
+    body->addLayout(middle);
 
     auto *hintLine = new QHBoxLayout;
     hintLine->addWidget(new QLabel(QStringLiteral("Press F6 to switch tab"), this));
@@ -376,6 +384,7 @@ QWidget *frmPayrollDataEntry::buildTab(int tab)
             edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(242, 240, 255); color: rgb(0, 0, 128); } "
                                                "QLineEdit:focus { background: rgb(174, 220, 242); }"));
             connect(edit, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
+            ui::selectAllOnFocus(edit);
             w.box[u] = edit;
             grid->addWidget(edit, line, days ? u + 1 : u);
             if (u == 0 && row.boxes == dataentry::Boxes::HiddenDayHourMin)
@@ -730,7 +739,14 @@ void frmPayrollDataEntry::cmdSave_Click()
         return;
     }
     const QHash<QString, dataentry::RowAmounts> amounts = currentAmounts();
-    const QString invalid = dataentry::invalidBox(amounts);
+    // The days of the half the amounts are entered for (of the month in a monthly period).
+    const QDate loaded = core::parseDateText(m_loadedDate).value_or(QDate());
+    int halfDays = 0;
+    if (loaded.isValid())
+        halfDays = gCompanySetup->monthlyPeriod() ? loaded.daysInMonth()
+                   : loaded.day() <= 15               ? 15
+                                                      : loaded.daysInMonth() - 15;
+    const QString invalid = dataentry::invalidBox(amounts, halfDays);
     if (!invalid.isEmpty()) {
         ui::ShowMessage(invalid, ui::vbExclamation, kTitle);
         return;
@@ -889,11 +905,19 @@ bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bo
         cmdSave_Click();
         return true;
     case Qt::Key_F3:
-    case Qt::Key_F4:
+    case Qt::Key_F4: {
         m_pendingMove = 0;
-        if (askLeave())
-            m_pendingMove = key == Qt::Key_F3 ? -1 : +1;
+        const int delta = key == Qt::Key_F3 ? -1 : +1;
+        // Asked about unsaved edits, the key's release went to the question: Yes moves at once.
+        const bool asks = m_dirty;
+        if (!askLeave())
+            return true;
+        if (asks)
+            move(delta);
+        else
+            m_pendingMove = delta;
         return true;
+    }
     case Qt::Key_F5:
         m_otherRatesShown = !m_otherRatesShown;
         m_otherRates->setVisible(m_otherRatesShown);
@@ -928,7 +952,8 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame() && watched != this) {
         // Back from another window (a loan opened from the pop-up menu, say): the lists again.
-        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()) {
+        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()
+            && ui::isBackFromAnotherWindow(frame())) {
             RefreshList(0, empNum(), m_currentDate);
             RefreshList(1, empNum(), m_currentDate);
             m_tabs->setCurrentIndex(0);
@@ -945,6 +970,13 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
             return !key->isAutoRepeat() && handleKey(key->key(), key->modifiers(), true);
         if (handleKey(key->key(), key->modifiers()))
             return true;
+        // Enter on a list opens its item, as a double-click does.
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_list[i] && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                mshList_DblClick(i);
+                return true;
+            }
+        }
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (edit && edit != m_remarks && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
             return true;

@@ -13,10 +13,12 @@
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/scrollingbody.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -315,6 +317,8 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
         if (kReadOnly.contains(index))
             edit->setReadOnly(true);
+        if (f.format != Format::Text)
+            ui::selectAllOnFocus(edit);
     }
     m_captions.insert(f.control == 'D' ? 1000 + f.index : f.index, caption);
     grid->addWidget(box, row, column + 1);
@@ -557,8 +561,11 @@ void frmEmployeeFile::buildWindow()
 
     auto *right = new QVBoxLayout;
     right->addLayout(commands);
-    right->addWidget(header);
-    right->addWidget(m_tabs, 1);
+    // The header and the pages scroll in a small work area; the commands and Save stay on view.
+    auto *body = new QVBoxLayout(ui::addScrollingBody(right));
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(header);
+    body->addWidget(m_tabs, 1);
     right->addLayout(bottom);
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -1408,10 +1415,10 @@ bool frmEmployeeFile::validateInput()
                 return false;
             }
         } else if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number) {
-            const QString text = m_txt.value(f.index)->text().trimmed();
-            if (!text.isEmpty() && !core::isNumeric(text)) {
-                ui::ShowMessage(trimmedCaption(f.caption) + QStringLiteral(" is not a number: ") + text, ui::vbOKOnly,
-                                kTitle);
+            const ui::BoxFigure figure =
+                ui::readBoxFigure(m_txt.value(f.index)->text(), trimmedCaption(f.caption), true);
+            if (!figure.ok()) {
+                ui::ShowMessage(figure.refusal, ui::vbOKOnly, kTitle);
                 return false;
             }
         }

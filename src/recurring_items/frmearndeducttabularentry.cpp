@@ -8,6 +8,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
@@ -686,7 +687,15 @@ void frmEarnDeductTabularEntry::textEnter()
             return;
         }
         break;
-    case Amount:
+    case Amount: {
+        // The sheet's own column caption names the cell, as a box's caption names the box.
+        const ui::BoxFigure figure = ui::readBoxFigure(text, tabular::headers().at(Amount).trimmed(), true);
+        if (!figure.ok()) {
+            ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
+            m_txtEntry->setFocus();
+            m_txtEntry->selectAll();
+            return;
+        }
         setCell(row, Amount, core::FormatNumberPattern(text.trimmed(), kAmountPicture));
         ComputeTotals();
         if (askDefaults()) {
@@ -696,6 +705,7 @@ void frmEarnDeductTabularEntry::textEnter()
             column = RefNo;
         }
         break;
+    }
     case Payment: {
         const QString payment = text.trimmed();
         if (!payment.isEmpty() && !core::isNumeric(payment)) {

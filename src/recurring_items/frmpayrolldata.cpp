@@ -7,6 +7,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
@@ -229,6 +230,7 @@ QWidget *frmPayrollData::buildAllowancesTab()
     auto *amount = new QLineEdit(details);
     amount->setObjectName(QStringLiteral("txtFileValue1"));
     amount->setAlignment(Qt::AlignRight);
+    ui::selectAllOnFocus(amount);
     m_txt.insert(1, amount);
     m_lblPercentage = new QLabel(QStringLiteral("% of Salary rate"), details);
     dg->addWidget(new QLabel(QStringLiteral("Amount "), details), 2, 0);
@@ -619,6 +621,12 @@ void frmPayrollData::cmdAFileValue_Click(int index)
         if (!date->date().isValid()) {
             ui::ShowMessage(QStringLiteral("Invalid Date Granted. Please check."), ui::vbInformation, kEditorTitle);
             date->setFocus();
+            return;
+        }
+        const ui::BoxFigure amount = ui::readBoxFigure(m_txt.value(1)->text(), QStringLiteral("Amount"));
+        if (!amount.ok()) {
+            ui::ShowMessage(amount.refusal, ui::vbInformation, kEditorTitle);
+            m_txt.value(1)->setFocus();
             return;
         }
         db::Values args{QStringLiteral("1") + core::BoolToFlag(m_lblPercentage->isVisibleTo(this))

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "platform/ui/entryboxes.h"
 
 #include <Qt>
 
@@ -153,8 +154,9 @@ QString dateOf(const QStringList &row, int column, const QString &employee)
 QString numberOf(const QStringList &row, int column, const QString &employee)
 {
     const QString cell = cellOf(row, column).trimmed();
-    if (!cell.isEmpty() && !core::isNumeric(cell))
-        throw RowError(QStringLiteral("Employee # %1: %2 '%3' is not a number.").arg(employee, headerOf(column), cell).toStdString());
+    const ui::BoxFigure figure = ui::readBoxFigure(cell, headerOf(column), true);
+    if (!figure.ok())
+        throw RowError(QStringLiteral("Employee # %1: %2").arg(employee, figure.refusal).toStdString());
     return cell;
 }
 

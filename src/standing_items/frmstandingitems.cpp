@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
@@ -208,6 +209,9 @@ QLineEdit *frmStandingItems::addText(int index, bool rightAligned, int maxLength
         edit->setAlignment(Qt::AlignRight);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    // Figures and codes are typed over, not into.
+    if (rightAligned || index == 11)
+        ui::selectAllOnFocus(edit);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(242,240,255); color: rgb(0,0,128); }"
                                        "QLineEdit:focus { background: rgb(174,220,242); }"));
     m_txt.insert(index, edit);
@@ -1027,6 +1031,22 @@ bool frmStandingItems::ValidateEntry()
         ui::ShowMessage(m_member.invalidCode, ui::vbInformation, m_member.title);
         m_txt.value(11)->setFocus();
         return false;
+    }
+    // Every figure is a number the column holds, named as the box is captioned.
+    QList<std::pair<int, QString>> figures;
+    if (m_member.hasPrincipal)
+        figures.append({14, QStringLiteral("Amount w/o Interest")});
+    figures.append({7, m_member.amountCaption.trimmed()});
+    figures.append({8, QStringLiteral("# of Payments")});
+    figures.append({10, QStringLiteral("Amortization")});
+    figures.append({13, QStringLiteral("Amount Balance")});
+    for (const auto &[index, caption] : figures) {
+        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption);
+        if (!figure.ok()) {
+            ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
+            m_txt.value(index)->setFocus();
+            return false;
+        }
     }
     const Decimal amortization = core::leadingNumber(QString(m_txt.value(10)->text()).remove(u','));
     if (amortization <= Decimal::fromInt(m_member.threshold)) {

@@ -477,7 +477,8 @@ private slots:
         messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation,
                         QStringLiteral("Payroll Adjustments"));
         m_calls->clearLog();
-        QTest::keyClick(f->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
+        // Ctrl+S is the window's key from outside its text boxes.
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(m_calls->transactions(), (QStringList{"begin", "commit"}));
         QCOMPARE(texts(m_calls->callsOf(QStringLiteral("sp_SaveAdjustment")).value(0).args),
                  (QStringList{"E1", "601", "-150.00", "03/15/2025", "1"}));

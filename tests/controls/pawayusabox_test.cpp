@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QVBoxLayout>
 
 using controls::BoxKeyState;
@@ -204,6 +205,67 @@ private slots:
         QTRY_VERIFY(next->hasFocus());
         QCOMPARE(keyDown, 1);
         QCOMPARE(box->lineEdit()->palette().color(QPalette::Base), QColor(0xFF, 0xF0, 0xF2));
+    }
+
+    // A locked box takes no typed key and no paste; no box takes a text by a middle click or by
+    // drag-and-drop, past its filter.
+    void noWayAroundTheFilter()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new PawaYusaBox(&window);
+        layout->addWidget(box);
+        box->setDecimalPrecision(2);
+        box->setText(QStringLiteral("12.50"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->ApplyFocus();
+        QTRY_VERIFY(box->lineEdit()->hasFocus());
+
+        box->setLocked(true);
+        box->lineEdit()->home(false); // where digits would go in
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("34"));
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        box->typeText(QStringLiteral("7"));
+        QCOMPARE(box->Text(), QStringLiteral("12.50"));
+
+        box->setLocked(false);
+        if (QApplication::clipboard()->supportsSelection())
+            QApplication::clipboard()->setText(QStringLiteral("abc-1.2.3"), QClipboard::Selection);
+        QTest::mouseClick(box->lineEdit(), Qt::MiddleButton);
+        QCOMPARE(box->Text(), QStringLiteral("12.50"));
+
+        QVERIFY(!box->lineEdit()->acceptDrops());
+        QMimeData data;
+        data.setText(QStringLiteral("abc-1.2.3"));
+        const QPointF at(box->lineEdit()->rect().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &drop);
+        QCOMPARE(box->Text(), QStringLiteral("12.50"));
+    }
+
+    // A click into a filled box selects the figure: what is typed replaces it.
+    void clickSelectsTheFigure()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *other = new QLineEdit(&window);
+        auto *box = new PawaYusaBox(&window);
+        layout->addWidget(other);
+        layout->addWidget(box);
+        box->setDecimalPrecision(2);
+        box->setText(QStringLiteral("0.00"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, {}, QPoint(4, box->lineEdit()->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("120"));
+        QCOMPARE(box->Text(), QStringLiteral("120"));
     }
 
     // The host may cancel a key before the filter.

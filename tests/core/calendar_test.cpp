@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <QTimeZone>
+
+#include <ctime>
+
 class CalendarTest : public QObject {
     Q_OBJECT
 
@@ -55,6 +59,25 @@ private slots:
         QCOMPARE(core::formatDate(QDate(2024, 2, 5)), QStringLiteral("02/05/2024"));
         QCOMPARE(core::formatDate(QDate()), QString());
         QCOMPARE(core::formatLongDate(QDate(2024, 3, 5)), QStringLiteral("March 05, 2024"));
+    }
+
+    // A stored instant (UTC) is shown in the machine's local time: a lock at 12:12 UTC is 8:12 PM in
+    // Manila.
+    void instantsInLocalTime()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Asia/Manila");
+        tzset();
+        const QDateTime locked(QDate(2026, 3, 14), QTime(12, 12), QTimeZone::utc());
+        QCOMPARE(core::formatInstant(locked), QStringLiteral("03/14/2026 08:12 PM"));
+        QCOMPARE(core::formatInstant(QDateTime(QDate(2026, 12, 31), QTime(16, 30), QTimeZone::utc())),
+                 QStringLiteral("01/01/2027 12:30 AM"));
+        QCOMPARE(core::formatInstant(QDateTime()), QString());
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
 
     void computeAge_data()

@@ -206,6 +206,16 @@ private slots:
         amounts.insert("008", {"", "", ""});
         amounts.insert("010", {"", "", "-5"});
         QCOMPARE(dataentry::invalidBox(amounts), QStringLiteral("Work Load, Tardiness, MIN is negative: -5"));
+        amounts.insert("010", {"", "", ""});
+        amounts.insert("008", {"", "100,000,000,000,000", ""});
+        QCOMPARE(dataentry::invalidBox(amounts),
+                 QStringLiteral("Overtime, Regular Day, HOUR is too large: 100,000,000,000,000"));
+        amounts.insert("008", {"", "", ""});
+        QCOMPARE(dataentry::invalidBox(amounts, 15), QString());
+        amounts.insert("001", {"16", "", ""});
+        QCOMPARE(dataentry::invalidBox(amounts, 16), QString());
+        QVERIFY(dataentry::invalidBox(amounts, 15).endsWith(u", DAY is more than the 15 days of the period: 16.00"));
+        QCOMPARE(dataentry::invalidBox(amounts), QString()); // the days unchecked
     }
 
     void changedCodesCompareNumbers()

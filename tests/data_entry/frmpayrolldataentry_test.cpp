@@ -344,6 +344,58 @@ private slots:
         QVERIFY(f.saveButton()->isEnabled());
     }
 
+    // A click into a filled box and a figure typed: the figure replaces what was there. A message of
+    // the window itself (its activation after it) leaves the tab and the box with the focus alone, so
+    // the next keys go where the clerk was typing. Days above the half's and figures too large for
+    // the column are refused, naming the box.
+    void clickTypeOverAndKeysAfterAMessage()
+    {
+        m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "10", "0", "0"}}));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        frmPayrollDataEntry &f = *form();
+        QLineEdit *regular = f.box("001", 0);
+        QCOMPARE(regular->text(), QStringLiteral("10"));
+        QTest::mouseClick(regular, Qt::LeftButton, {}, QPoint(regular->width() - 3, regular->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(regular, QStringLiteral("11"));
+        QCOMPARE(regular->text(), QStringLiteral("11"));
+
+        QLineEdit *overtime = f.box("008", 1);
+        f.tabs()->setCurrentWidget(overtime->parentWidget());
+        QTest::mouseClick(overtime, Qt::LeftButton, {}, QPoint(3, overtime->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(overtime, QStringLiteral("1"));
+        const int tab = f.tabs()->currentIndex();
+        QVERIFY(tab != 0);
+        // The window is active again after its own message box.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(f.frame(), &activate);
+        QCOMPARE(f.tabs()->currentIndex(), tab);
+        QCOMPARE(QApplication::focusWidget(), overtime);
+        QTest::keyClicks(overtime, QStringLiteral("3"));
+        QCOMPARE(overtime->text(), QStringLiteral("13"));
+        QCOMPARE(regular->text(), QStringLiteral("11.00")); // formatted when it was left
+
+        typeInto(regular, QStringLiteral("999999"));
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f.cmdSave_Click();
+            QVERIFY2(messages.shown().last().prompt.endsWith(
+                         QStringLiteral(", DAY is more than the 15 days of the period: 999,999.00")),
+                     qPrintable(messages.shown().last().prompt));
+        }
+        typeInto(regular, QStringLiteral("11"));
+        typeInto(overtime, QStringLiteral("900000000000000"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000"),
+                            ui::vbExclamation, kTitle);
+            f.cmdSave_Click();
+        }
+        QCOMPARE(writes(), QStringList());
+    }
+
     // An edit, Tab away, then Esc: asked; No keeps the window and the next Esc asks again.
     void unsavedEditIsAskedAfterTheFocusMoved()
     {
@@ -393,10 +445,10 @@ private slots:
         }
         QCOMPARE(f.box("005", 1)->text(), QStringLiteral("3"));
         {
+            // The release of F4 arrives while the question is up: Yes alone moves on.
             FakeMessages messages;
             messages.expect(kNotSaved, ui::vbYesNo, kTitle, ui::vbYes);
             f.handleKey(Qt::Key_F4, Qt::NoModifier);
-            f.handleKey(Qt::Key_F4, Qt::NoModifier, true);
         }
         QCOMPARE(f.infoBox(0)->text(), QStringLiteral("0008"));
         QCOMPARE(f.counterText(), QStringLiteral("2 of 2"));
@@ -455,7 +507,7 @@ private slots:
         f.list(0)->setCurrentCell(2, 1);
         f.mshList_DblClick(0);
         f.list(0)->setCurrentCell(0, 1);
-        f.mshList_DblClick(0);
+        QTest::keyClick(f.list(0), Qt::Key_Return); // Enter opens the item as a double-click
         QVERIFY(m_host->isLoaded(QStringLiteral("frmLoans")));
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QStringLiteral("0007"));
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ViewMode")), QStringLiteral("0"));

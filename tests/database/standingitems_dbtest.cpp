@@ -162,10 +162,10 @@ private slots:
         QTest::newRow("unknown employee") << "empNum" << "NOBODY" << "Employee # 'NOBODY'";
         QTest::newRow("unknown code") << "code" << "999" << "Code '999'";
         QTest::newRow("code of no standing item") << "code" << "101X" << "Code '101X'";
-        QTest::newRow("negative amount") << "amountGranted" << "-1" << "AmountGranted";
+        QTest::newRow("negative amount") << "amountGranted" << "-1" << "Amount Granted must not be negative.";
         QTest::newRow("negative payments") << "payments" << "-2" << "Payments";
         QTest::newRow("negative amortization") << "amortization" << "-0.01" << "Amortization";
-        QTest::newRow("end before start") << "dateEnd" << "01/14/2024" << "DateEnd";
+        QTest::newRow("end before start") << "dateEnd" << "01/14/2024" << "Date End must not be before Date Start.";
     }
     void savesRefusedNamingTheField()
     {
@@ -295,6 +295,18 @@ private slots:
         QCOMPARE(integer(count), 1);
         QCOMPARE(integer(QStringLiteral("SELECT SequenceNum FROM tbpEmployeeDelay WHERE Empnum = 'S006'")),
                  second.sequenceNum.toLongLong());
+
+        // A delete that finds no row says so instead of returning as if it had deleted one: the delay
+        // deleted already, with and without the key; the entry under another code than its own.
+        expectRefusal(QStringLiteral("sp_DeleteEmployeeDelay"),
+                      {first.empNum, first.code, QStringLiteral("03/15/2024"), first.sequenceNum},
+                      QStringLiteral("nothing was deleted"));
+        expectRefusal(QStringLiteral("sp_DeleteEmployeeDelay"), {first.empNum, first.code, QStringLiteral("05/15/2024")},
+                      QStringLiteral("nothing was deleted"));
+        expectRefusal(QStringLiteral("sp_DeleteEmployeeStore"), {first.empNum, QStringLiteral("603"), first.sequenceNum},
+                      QStringLiteral("nothing was deleted"));
+        QCOMPARE(entries(QStringLiteral("S006")), 2);
+        QCOMPARE(integer(count), 1);
     }
 
     // A delay is saved with its entry or not at all; a listed delay whose skip date changed replaces

@@ -1,5 +1,6 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/scrollingbody.h"
 
 #include <QtTest>
 
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 #include <utility>
@@ -365,6 +368,37 @@ private slots:
         form->setWindowIcon(own);
         QCOMPARE(frame->windowIcon().cacheKey(), own.cacheKey());
         m_host->unload(QStringLiteral("frmPicker"));
+    }
+
+    // A form larger than the work area opens inside it: its body scrolls, its buttons are on view.
+    void aLargeFormOpensInsideTheWorkArea()
+    {
+        m_area->resize(1366, 640);
+        m_host->registerForm(QStringLiteral("frmLarge"), ui::FormKind::MdiChild, [] {
+            auto *form = new ui::Form;
+            auto *layout = new QVBoxLayout(form);
+            auto *fields = new QVBoxLayout(ui::addScrollingBody(layout));
+            auto *tall = new QLineEdit;
+            tall->setMinimumSize(1500, 1200);
+            fields->addWidget(tall);
+            auto *save = new QPushButton(QStringLiteral("Save"));
+            save->setObjectName(QStringLiteral("save"));
+            layout->addWidget(save);
+            return form;
+        });
+        ui::Form *form = m_host->show(QStringLiteral("frmLarge"));
+        QVERIFY(form);
+        QWidget *frame = form->frame();
+        const QRect area(QPoint(0, 0), m_area->viewport()->size());
+        QVERIFY2(area.contains(frame->geometry()), qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                                                                  .arg(frame->width())
+                                                                  .arg(frame->height())
+                                                                  .arg(frame->x())
+                                                                  .arg(frame->y())));
+        auto *save = form->findChild<QPushButton *>(QStringLiteral("save"));
+        const QRect button(save->mapTo(m_area->viewport(), QPoint(0, 0)), save->size());
+        QVERIFY(area.contains(button));
+        QVERIFY(save->isVisible());
     }
 
     void wrongUsesAreRefusedLoudly()

@@ -136,7 +136,9 @@ private slots:
         ui::EntryKeyHandlers handlers;
         handlers.previousEmployee = [&] { ++previous; };
         handlers.nextEmployee = [&] { ++next; };
+        int news = 0;
         handlers.keys.append({QKeyCombination(Qt::Key_F2), [&] { ++saves; }});
+        handlers.keys.append({QKeyCombination(Qt::ControlModifier, Qt::Key_A), [&] { ++news; }});
         ui::installEntryKeys(form, handlers);
 
         form->first->setFocus();
@@ -152,6 +154,20 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form->check);
         QTest::keyClick(form->check, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), form->combo);
+
+        // Ctrl and a letter in a text box are the box's own: Ctrl+A selects its text. Elsewhere in
+        // the form they are the form's key; function keys act from the text boxes too.
+        form->second->setText(QStringLiteral("Remarks"));
+        form->second->setFocus();
+        QTest::keyClick(form->second, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(news, 0);
+        QCOMPARE(form->second->selectedText(), QStringLiteral("Remarks"));
+        QTest::keyClick(form->check, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(news, 1);
+        QTest::keyClick(form->second, Qt::Key_F2);
+        QCOMPARE(saves, 1);
+        saves = 0;
+        form->combo->setFocus();
 
         // A combo box keeps its arrows.
         QTest::keyClick(form->combo, Qt::Key_Down);

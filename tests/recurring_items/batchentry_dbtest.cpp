@@ -239,7 +239,7 @@ private slots:
                                "", "", "", ""});
         FakeMessages messages;
         messages.expect(kConfirm, ui::vbYesNo, "Vantorin Program", ui::vbYes);
-        messages.expect("ERROR: Employee # " + b + ": AmountGranted must not be negative.\r\nPlease try again.",
+        messages.expect("ERROR: Employee # " + b + ": Amount Granted must not be negative.\r\nPlease try again.",
                         ui::vbOKOnly | ui::vbCritical, "ERROR!");
         f->cmdFileValue_Click(1);
         QCOMPARE(text("SELECT Remarks FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {a, code}),

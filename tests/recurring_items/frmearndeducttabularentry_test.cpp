@@ -507,7 +507,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, "Vantorin Program", ui::vbYes);
-            messages.expect("ERROR: Employee # E1: Amortization '5OO' is not a number.\r\nPlease try again.",
+            messages.expect("ERROR: Employee # E1: Amortization is not a number: 5OO\r\nPlease try again.",
                             ui::vbOKOnly | ui::vbCritical, "ERROR!");
             f->cmdFileValue_Click(1);
         }

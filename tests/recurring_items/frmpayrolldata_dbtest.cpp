@@ -205,10 +205,14 @@ private slots:
         type(loans->txtFileValue(9), QStringLiteral("salary loan"));
         f->tabEarnings()->setCurrentIndex(1);
         {
+            FakeMessages none; // in the Remarks box Ctrl+S is the box's own
+            QTest::keyClick(loans->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+        }
+        {
             FakeMessages messages;
             messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
             messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, kTitle);
-            QTest::keyClick(loans->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(loans->mshList(0), Qt::Key_S, Qt::ControlModifier);
         }
         QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
                  QStringLiteral("salary loan"));

@@ -329,6 +329,68 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
     }
 
+    // A delete that matches no row (the highlight moved to another entry than the one shown, so the
+    // listed code goes with the shown entry's key) says that nothing was deleted, never a success.
+    void deleteOfNoRowSaysSo()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        const Rowset other = d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                                      {empnum, QStringLiteral("603"), "02/15/2024", "12/31/2024", "02/02/2024", "900",
+                                       "3", "300", "second", "1", "R-2", "", "", "0", "CLERK", "0"});
+        QVERIFY(!other.text(0, 0).isEmpty());
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        QAbstractItemView *list = f->mshList(0);
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QString shownCode = f->txtFileValue(11)->text();
+        const int otherRow = list->model()->index(0, 0).data().toString() == shownCode ? 1 : 0;
+        list->selectionModel()->setCurrentIndex(list->model()->index(otherRow, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (f->txtFileValue(11)->text() != shownCode)
+            QSKIP("the highlight carries the details along: the listed code is the shown one");
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4,
+                        QStringLiteral("Employee Loans"), ui::vbYes);
+        messages.expectAny();
+        f->cmdFileValue_Click(1);
+        QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was deleted")));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 2);
+    }
+
+    // A figure that is not a number, or too large for its column, is refused by the box's caption with
+    // the focus in the box; nothing is stored.
+    void figuresRefusedByTheirCaption_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("amount with letters") << 7 << "12abc" << "Amount w/ Interest is not a number: 12abc";
+        QTest::newRow("payments as a word") << 8 << "abc" << "# of Payments is not a number: abc";
+        QTest::newRow("principal too large") << 14 << "900000000000000" << "Amount w/o Interest is too large: 900000000000000";
+        QTest::newRow("balance with letters") << 13 << "-15abc" << "Amount Balance is not a number: -15abc";
+    }
+    void figuresRefusedByTheirCaption()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        f->activateWindow();
+        f->cmdFileValue_Click(0);
+        f->txtFileValue(11)->setText(QStringLiteral("601"));
+        f->txtFileValue(14)->setText(QStringLiteral("1000"));
+        f->txtFileValue(7)->setText(QStringLiteral("1200"));
+        f->txtFileValue(8)->setText(QStringLiteral("12"));
+        f->txtFileValue(10)->setText(QStringLiteral("100"));
+        f->txtFileValue(box)->setText(typed);
+        FakeMessages messages;
+        messages.expect(message, 64, QStringLiteral("Employee Loans"));
+        f->cmdFileValue_Click(3);
+        QCOMPARE(f->focusWidget(), f->txtFileValue(box));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
     // Typed edits are not dropped: Close, New, Refresh and a click on another item ask, and No keeps
     // the window and the typed text.
     void unsavedEditsAsked_data()
@@ -464,8 +526,10 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmOtherDeductions")));
     }
 
-    // The window's keys: Ctrl+S runs the save with its checks though Save is disabled, Ctrl+A beats
-    // the text box's select-all, Ctrl+PgDn does nothing without the navigator, Esc closes once.
+    // The window's keys: in a text box Ctrl+A, Ctrl+R and Ctrl+S are the box's own (the Remarks of a
+    // shown loan stay, nothing is asked); from outside the text boxes Ctrl+S runs the save with its
+    // checks though Save is disabled, Ctrl+A runs New; Ctrl+PgDn does nothing without the navigator,
+    // Esc closes once.
     void windowKeys()
     {
         const QString empnum = addEmployee();
@@ -473,14 +537,24 @@ private slots:
         QPointer<frmStandingItems> f = open(QStringLiteral("L"), empnum);
         QVERIFY(!f->cmdFileValue(3)->isEnabled());
         {
+            FakeMessages none;
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_R, Qt::ControlModifier);
+        }
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("first"));
+        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("601"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
+        QWidget *outside = f->mshList(0);
+        {
             FakeMessages messages;
             messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
                             QStringLiteral("Employee Loans"), ui::vbNo);
-            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(outside, Qt::Key_S, Qt::ControlModifier);
         }
         QTest::keyClick(f->txtFileValue(9), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(f->txtFileValue(0)->text(), empnum);
-        QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(outside, Qt::Key_A, Qt::ControlModifier);
         QVERIFY(f->txtFileValue(11)->text().isEmpty());
         QVERIFY(!f->mshList(0)->isEnabled());
         QVERIFY(!f->cmdFileValue(1)->isEnabled());

@@ -212,10 +212,7 @@ Rowset loadDataEntryStatus(ProcedureContext &c)
             return QStringLiteral("[ %1 ]").arg(code);
         return QStringLiteral("[ %1 ]  %2, %3").arg(code, last, first);
     };
-    auto when = [](const QVariant &v) {
-        const QDateTime t = v.toDateTime();
-        return t.isValid() ? t.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString();
-    };
+    auto when = [](const QVariant &v) { return core::formatInstant(v.toDateTime()); };
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i) {
         result.appendRow({QString(), QStringLiteral("0"), rows.text(i, 0), rows.text(i, 1),

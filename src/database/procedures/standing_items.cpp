@@ -92,15 +92,15 @@ Rowset saveStore(ProcedureContext &c)
                  kTitle);
     const Decimal zero;
     if (amountGranted < zero)
-        c.refuse(QStringLiteral("AmountGranted must not be negative."), kTitle);
+        c.refuse(QStringLiteral("Amount Granted must not be negative."), kTitle);
     if (payments < zero)
-        c.refuse(QStringLiteral("Payments must not be negative."), kTitle);
+        c.refuse(QStringLiteral("# of Payments must not be negative."), kTitle);
     if (amortization < zero)
         c.refuse(QStringLiteral("Amortization must not be negative."), kTitle);
     if (loanGranted < zero)
-        c.refuse(QStringLiteral("LoanGranted must not be negative."), kTitle);
+        c.refuse(QStringLiteral("Amount w/o Interest must not be negative."), kTitle);
     if (dateStart.isValid() && dateEnd.isValid() && dateEnd < dateStart)
-        c.refuse(QStringLiteral("DateEnd must not be before DateStart."), kTitle);
+        c.refuse(QStringLiteral("Date End must not be before Date Start."), kTitle);
 
     // The paid-to-date is what was carried over plus the posted collections; it can't be below them.
     const Decimal posted = sequence ? postedSum(c, *sequence) : Decimal();
@@ -177,8 +177,11 @@ Rowset deleteStore(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE SequenceNum IN (SELECT SequenceNum FROM "
                              "tbpEmployeeStore WHERE SequenceNum = ? AND Empnum = ? AND Code = ?)"),
               {*sequence, c.text(0), c.text(1)});
-    c.execute(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE SequenceNum = ? AND Empnum = ? AND Code = ?"),
-              {*sequence, c.text(0), c.text(1)});
+    c.executeOne(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE SequenceNum = ? AND Empnum = ? AND Code = ?"),
+                 {*sequence, c.text(0), c.text(1)},
+                 QStringLiteral("No %1 entry of employee # %2 has the key %3: nothing was deleted.")
+                     .arg(c.text(1), c.text(0), QString::number(*sequence)),
+                 kTitle);
     return c.result();
 }
 
@@ -232,10 +235,12 @@ Rowset deleteDelay(ProcedureContext &c)
     const std::optional<qint64> sequence = sequenceOf(c, 3, &given);
     if (!skip.isValid())
         c.refuse(QStringLiteral("Skip Date is required."), kTitle);
+    const QString noDelay =
+        QStringLiteral("No delay of code %1 starts on that date: nothing was deleted.").arg(code);
     if (sequence) {
-        c.execute(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE SequenceNum = ? AND Empnum = ? AND Code = ? AND "
-                                 "SkipDate = ?"),
-                  {*sequence, empnum, code, skip});
+        c.executeOne(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE SequenceNum = ? AND Empnum = ? AND Code = ? "
+                                    "AND SkipDate = ?"),
+                     {*sequence, empnum, code, skip}, noDelay, kTitle);
         return c.result();
     }
     const Rowset matches = c.query(QStringLiteral("SELECT DelayId FROM tbpEmployeeDelay WHERE Empnum = ? AND Code = ? "
@@ -244,8 +249,10 @@ Rowset deleteDelay(ProcedureContext &c)
     if (matches.size() > 1)
         c.refuse(QStringLiteral("Several entries of code %1 have a delay on that date: nothing was deleted.").arg(code),
                  kTitle);
-    if (matches.size() == 1)
-        c.execute(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE DelayId = ?"), {matches.value(0, 0)});
+    if (matches.isEmpty())
+        c.refuse(noDelay, kTitle);
+    c.executeOne(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE DelayId = ?"), {matches.value(0, 0)}, noDelay,
+                 kTitle);
     return c.result();
 }
 

@@ -65,4 +65,13 @@ int ProcedureContext::execute(const QString &sql, const Values &params) const
     return db.execute(sql, params);
 }
 
+int ProcedureContext::executeOne(const QString &sql, const Values &params, const QString &nothingText,
+                                 const QString &title) const
+{
+    const int changed = execute(sql, params);
+    if (changed == 0)
+        refuse(nothingText, title);
+    return changed;
+}
+
 } // namespace db

@@ -40,6 +40,10 @@ struct ProcedureContext {
     Rowset query(const QString &sql, const Values &params = {}) const;
     Rowset query(const QString &sql, const Values &params, const QList<Column> &columns) const;
     int execute(const QString &sql, const Values &params = {}) const;
+    // A statement that updates or deletes one named record. When it changed no row (the record is not
+    // there as the caller named it) the call is refused with `nothingText`, and the caller never
+    // reports a success. Returns the rows changed.
+    int executeOne(const QString &sql, const Values &params, const QString &nothingText, const QString &title) const;
 
     // An empty result with the signature's columns, to append rows to.
     Rowset result() const { return Rowset(signature.outputs); }

@@ -1,11 +1,10 @@
 #include "platform/ui/datebox.h"
 
 #include "core/dates.h"
+#include "platform/ui/entryboxes.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace ui {
 
@@ -31,7 +30,9 @@ DateBox::DateBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
     m_edit->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-    m_edit->installEventFilter(this);
+    // Entered by Tab or by a click, the whole date is selected, so that what is typed replaces it from
+    // the first place (the caret would otherwise sit where the click put it, after "--/--/----" say).
+    selectAllOnFocus(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { emit textChanged(text()); });
     connect(m_edit, &QLineEdit::editingFinished, this, &DateBox::editingFinished);
 }
@@ -41,27 +42,6 @@ DateBox::DateBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
 DateBox::~DateBox()
 {
     m_edit->disconnect(this);
-}
-
-bool DateBox::eventFilter(QObject *watched, QEvent *event)
-{
-    // Entered by Tab or by a click, and clicked while it has the focus, the whole text is selected, so
-    // that what is typed replaces it from the first place (the caret would otherwise sit where the
-    // click put it, after "--/--/----" say, and the digits go nowhere). After the click has placed
-    // the caret: a later turn of the event loop. A drag keeps the part it selected.
-    bool selectAll = false;
-    if (watched == m_edit && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        selectAll = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-    } else if (watched == m_edit && event->type() == QEvent::MouseButtonRelease) {
-        selectAll = !m_edit->hasSelectedText();
-    }
-    if (selectAll)
-        QTimer::singleShot(0, m_edit, [edit = m_edit] {
-            if (edit->hasFocus() && !edit->hasSelectedText())
-                edit->selectAll();
-        });
-    return QWidget::eventFilter(watched, event);
 }
 
 QString DateBox::text() const

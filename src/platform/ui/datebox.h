@@ -38,9 +38,6 @@ signals:
     void textChanged(const QString &text);
     void editingFinished();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QLineEdit *m_edit;
 };

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -41,6 +42,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // A key press has gone its whole way up by its release.
+        if (type == QEvent::KeyRelease)
+            m_textBoxKey = {};
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -87,6 +91,12 @@ private:
         return !qobject_cast<QComboBox *>(parent) && !qobject_cast<QAbstractSpinBox *>(parent);
     }
 
+    static bool isTextBox(QWidget *widget)
+    {
+        return qobject_cast<QLineEdit *>(widget) || qobject_cast<QTextEdit *>(widget)
+            || qobject_cast<QPlainTextEdit *>(widget);
+    }
+
     static bool keepsEnter(QWidget *widget)
     {
         const bool pushButton = qobject_cast<QAbstractButton *>(widget) && !qobject_cast<QCheckBox *>(widget)
@@ -102,6 +112,21 @@ private:
         const EntryKeyHandlers &h = m_forms[form];
         const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
         const QKeyCombination combination(mods, Qt::Key(key.key()));
+        // Ctrl and a letter belong to a text box while it has the focus (Ctrl+A selects its text):
+        // the form's own Ctrl keys act only from outside the text boxes.
+        // A key that a text box lets pass goes on to the box's parents as the same event: it stays
+        // the box's.
+        if (mods == Qt::ControlModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+            if (isTextBox(widget)) {
+                m_textBoxKey = {&key, key.type(), widget};
+                return {};
+            }
+            const bool passedOn = m_textBoxKey.event == &key && m_textBoxKey.type == key.type() && m_textBoxKey.box
+                                  && widget->isAncestorOf(m_textBoxKey.box);
+            if (passedOn)
+                return {};
+            m_textBoxKey = {};
+        }
         for (const auto &[k, handler] : h.keys) {
             if (k == combination && handler)
                 return handler;
@@ -144,6 +169,13 @@ private:
     }
 
     QHash<QWidget *, EntryKeyHandlers> m_forms;
+    // The last Ctrl key that reached a text box first.
+    struct TextBoxKey {
+        const QKeyEvent *event = nullptr;
+        QEvent::Type type = QEvent::None;
+        QPointer<QWidget> box;
+    };
+    mutable TextBoxKey m_textBoxKey;
 };
 
 bool takesTabFocus(QWidget *w, QWidget *form)

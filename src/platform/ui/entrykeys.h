@@ -18,7 +18,8 @@ struct EntryKeyHandlers {
     // Ctrl+PgUp and Ctrl+PgDn: the previous and next employee of the form's list.
     std::function<void()> previousEmployee;
     std::function<void()> nextEmployee;
-    // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}.
+    // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}. Ctrl and
+    // a letter act only while the focus is outside the text boxes, which keep them for their text.
     QList<std::pair<QKeyCombination, std::function<void()>>> keys;
 };
 

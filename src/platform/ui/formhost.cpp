@@ -198,6 +198,21 @@ void FormHost::placeCentred(Entry &e)
     frame->move(available.center() - QPoint(frame->width() / 2, frame->height() / 2));
 }
 
+// An MDI child opens inside the work area: no larger than it (a form whose body scrolls can be made
+// smaller than its body) and moved back into it when it would stand out to the right or below.
+void FormHost::fitInto(QWidget *frame, const QSize &area)
+{
+    if (area.isEmpty())
+        return;
+    const QSize size = frame->size().boundedTo(area).expandedTo(frame->minimumSizeHint().boundedTo(area));
+    if (size != frame->size())
+        frame->resize(size);
+    const QPoint at(qBound(0, frame->x(), qMax(0, area.width() - frame->width())),
+                    qBound(0, frame->y(), qMax(0, area.height() - frame->height())));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
 void FormHost::showFrame(Entry &e)
 {
     QWidget *frame = e.frame;
@@ -205,6 +220,8 @@ void FormHost::showFrame(Entry &e)
         frame->adjustSize();
         e.shownSinceLoad = true;
     }
+    if (e.kind == FormKind::MdiChild && m_area)
+        fitInto(frame, m_area->viewport()->size());
     if (e.centrePending)
         placeCentred(e);
     frame->show();

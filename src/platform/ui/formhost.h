@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -94,6 +95,7 @@ private:
     QWidget *makeFrame(Entry &e, Form *form);
     void placeCentred(Entry &e);
     void showFrame(Entry &e);
+    static void fitInto(QWidget *frame, const QSize &area);
     // Takes a form's window down and forgets the form, without asking or telling the form.
     void takeDown(Entry &e);
     // Ends the form's modal show: its loop returns once the handler that ended it has returned.

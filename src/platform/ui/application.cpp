@@ -1,0 +1,28 @@
+#include "platform/ui/application.h"
+
+#include "platform/ui/messages.h"
+
+#include <exception>
+
+namespace ui {
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+QString eventErrorText(const char *what)
+{
+    return QStringLiteral("ERROR: %1").arg(QString::fromUtf8(what));
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        ShowMessage(eventErrorText(e.what()), vbCritical);
+    } catch (...) {
+        ShowMessage(eventErrorText("an unknown failure"), vbCritical);
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,172 @@
+#include "platform/ui/entryboxes.h"
+
+#include "core/numbers.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+// One filter for every box that selects its text on focus.
+class SelectAllFilter final : public QObject {
+public:
+    static SelectAllFilter &instance()
+    {
+        static SelectAllFilter *filter = new SelectAllFilter(qApp);
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
+        bool select = false;
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            select = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+            if (select)
+                edit->selectAll();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            select = !edit->hasSelectedText();
+        }
+        // After the click has placed the caret: a later turn of the event loop.
+        if (select)
+            QTimer::singleShot(0, edit, [edit] {
+                if (edit->hasFocus() && !edit->hasSelectedText())
+                    edit->selectAll();
+            });
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// Which window of the program has the focus: the MDI child that holds the focused widget, else its
+// top-level window. Modal windows (message boxes, questions, pickers) and pop-ups belong to the
+// window that opened them and are not counted.
+class ActivationTracker final : public QObject {
+public:
+    static ActivationTracker &instance()
+    {
+        static ActivationTracker *tracker = [] {
+            auto *t = new ActivationTracker(qApp);
+            qApp->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    bool isBack(const QWidget *frame)
+    {
+        if (m_current != frame)
+            arrive(const_cast<QWidget *>(frame));
+        const bool back = m_pendingReturn;
+        m_pendingReturn = false;
+        return back;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        QWidget *top = widget->window();
+        if (top->isModal() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+            return false;
+        QWidget *unit = top;
+        for (QWidget *w = widget; w && w != top; w = w->parentWidget()) {
+            if (qobject_cast<QMdiSubWindow *>(w)) {
+                unit = w;
+                break;
+            }
+        }
+        if (unit != m_current)
+            arrive(unit);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    void arrive(QWidget *unit)
+    {
+        m_pendingReturn = !m_current.isNull() && m_current != unit;
+        m_current = unit;
+    }
+
+    QPointer<QWidget> m_current;
+    bool m_pendingReturn = false;
+};
+
+} // namespace
+
+void selectAllOnFocus(QLineEdit *edit)
+{
+    edit->installEventFilter(&SelectAllFilter::instance());
+}
+
+BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed, int integerDigits)
+{
+    BoxFigure figure;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return figure;
+    // Digits alone, before the range of the number is looked at: fifteen digits are too large, not
+    // "not a number".
+    QString digits = trimmed;
+    digits.remove(u',');
+    if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+        digits.remove(0, 1);
+    const qsizetype point = digits.indexOf(u'.');
+    const QString whole = point < 0 ? digits : digits.left(point);
+    bool onlyDigits = !digits.isEmpty();
+    for (QChar c : digits)
+        onlyDigits = onlyDigits && (c.isDigit() || c == u'.');
+    if (onlyDigits) {
+        qsizetype first = 0;
+        while (first < whole.size() - 1 && whole.at(first) == u'0')
+            ++first;
+        if (whole.size() - first > integerDigits) {
+            figure.refusal = QStringLiteral("%1 is too large: %2").arg(caption, trimmed);
+            return figure;
+        }
+    }
+    const auto number = core::Decimal::parse(trimmed);
+    if (!number) {
+        figure.refusal = QStringLiteral("%1 is not a number: %2").arg(caption, trimmed);
+        return figure;
+    }
+    figure.value = *number;
+    if (figure.value.isNegative() && !negativeAllowed)
+        figure.refusal = QStringLiteral("%1 is negative: %2").arg(caption, trimmed);
+    return figure;
+}
+
+QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)
+{
+    if (days > core::Decimal::fromInt(maximumDays))
+        return QStringLiteral("%1 is more than the %2 days of the period: %3")
+            .arg(caption)
+            .arg(maximumDays)
+            .arg(days.toString(2, true));
+    return {};
+}
+
+bool isBackFromAnotherWindow(const QWidget *frame)
+{
+    return ActivationTracker::instance().isBack(frame);
+}
+
+} // namespace ui

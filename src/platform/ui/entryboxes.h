@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// An amount, number or code box selects its whole text when it takes the focus, by Tab as well as
+// by a click, and when it is clicked while it has the focus: what is typed then replaces the figure
+// instead of going into it ("10", click, "11" is 11, not 1110). A drag keeps the part it selected.
+// Coming back to the window (the focus given back after a message box, say) selects nothing.
+void selectAllOnFocus(QLineEdit *edit);
+
+// The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
+inline constexpr int AmountIntegerDigits = 14;
+
+// A figure typed into a box, read for saving. `caption` is the box's name as the clerk sees it.
+// An empty box reads as 0. Anything that is not a number (core::isNumeric: "12abc", "abc", "1e5")
+// is refused as "<caption> is not a number: 12abc", a whole part of more than `integerDigits` digits
+// as "<caption> is too large: <text>" (a figure the database column cannot hold), and a negative
+// figure where none is allowed as "<caption> is negative: -5".
+struct BoxFigure {
+    core::Decimal value;
+    QString refusal; // empty when the figure is accepted
+    bool ok() const { return refusal.isEmpty(); }
+};
+BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed = false,
+                        int integerDigits = AmountIntegerDigits);
+
+// A count of days typed into a box, above the days of the period it counts in: refused as
+// "<caption> is more than the 15 days of the period: 999,999.00". "" when it fits.
+QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption);
+
+// The activation rule of an entry window: true while the window's frame handles a WindowActivate that
+// brings it back from another window of the program (another entry window, a window over it), false
+// when the frame is only active again after a message box or question of its own, or after the
+// whole program was in the background. Asked from the frame's WindowActivate handling.
+bool isBackFromAnotherWindow(const QWidget *frame);
+
+} // namespace ui
