@@ -76,6 +76,8 @@ private slots:
         m_lookup->member("objRemitCode").addItem("302", "PhilHealth Premium");
         gPayrollBuild = m_lookup->makeBuild();
         m_area = new QMdiArea;
+        // The work area of a main window at 1366 x 768: windows are fitted into it.
+        m_area->resize(1366, 700);
         m_area->show();
         m_host = new ui::FormHost(m_area);
         frmRemittanceEntry::registerWith(*m_host);
