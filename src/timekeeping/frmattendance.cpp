@@ -237,8 +237,6 @@ void frmAttendance::cmdSave_Click()
         ui::ShowMessage(errorLabel()->text(), ui::vbOKOnly + ui::vbExclamation, kAbsenceTitle);
         return;
     }
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kAbsenceTitle) != ui::vbYes)
-        return;
     const auto number = [this](int index) { return core::FormatAmount(txtFileValue(index)->text(), 1); };
     const QDate applicable = dtpFileValue(1)->date();
     db::Values args{empNum, applicable.isValid() ? applicable.toString(kAbsenceDateFormat) : QString(),
@@ -249,9 +247,13 @@ void frmAttendance::cmdSave_Click()
     args << QStringLiteral("1") << gCompanySetup->GetCurrentPayrollDateByPass() << number(VLWOP) << number(SLWOP)
          << number(VLWP) << number(SLWP) << shownRecord() << QStringLiteral("F");
     try {
-        if (!timekeeping::SaveWithPeriodGuard(*gCompanySetup, timekeeping::EnteredFlag::Mark, QDate(), [&args] {
-                db::calls().call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), args);
-            }))
+        if (!timekeeping::SaveWithPeriodGuard(
+                *gCompanySetup, timekeeping::EnteredFlag::Mark, QDate(),
+                [&args] { db::calls().call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), args); },
+                [] {
+                    return ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo,
+                                           kAbsenceTitle) == ui::vbYes;
+                }))
             return;
     } catch (const std::exception &e) {
         ShowCallError(e);

@@ -376,8 +376,6 @@ void TimeEntryForm::cmdSave_Click()
         dtpFileValue(1)->lineEdit()->setFocus();
         return;
     }
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, title()) != ui::vbYes)
-        return;
     const auto number = [this](int index) { return core::FormatAmount(txtFileValue(index)->text(), 1); };
     const auto time = [this](int index) {
         const std::optional<QTime> t = timeOf(txtFileValue(index)->text());
@@ -412,7 +410,11 @@ void TimeEntryForm::cmdSave_Click()
         overtime ? QStringLiteral("sp_SaveEmployeeOvertime_Buffer") : QStringLiteral("sp_SaveEmployeeNightDiff_Buffer");
     try {
         if (!SaveWithPeriodGuard(*gCompanySetup, EnteredFlag::Mark, QDate(), // the active half's input date
-                                 [&] { db::calls().call(procedure, args); }))
+                                 [&] { db::calls().call(procedure, args); },
+                                 [this] {
+                                     return ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"),
+                                                            ui::vbYesNo, title()) == ui::vbYes;
+                                 }))
             return;
     } catch (const std::exception &e) {
         ShowCallError(e);

@@ -36,7 +36,7 @@ bool refusedByPeriod(const clsCompanySetup &profile, const QDate &inputDate)
 } // namespace
 
 bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QDate &inputDate,
-                         const std::function<void()> &write)
+                         const std::function<void()> &write, const std::function<bool()> &confirm)
 {
     profile.RefreshCompany();
     if (refusedByPeriod(profile, inputDate))
@@ -44,9 +44,11 @@ bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QD
     const bool processed = profile.Processed();
     if (processed)
         ui::ShowMessage(kProcessedWarning, ui::vbCritical, kPeriodTitle);
+    if (confirm && !confirm())
+        return false;
 
     db::Transaction tx(db::calls());
-    // Another workstation may have accumulated the half while the warning was open.
+    // Another workstation may have accumulated the half while the warning or the question was open.
     profile.RefreshCompany();
     if (refusedByPeriod(profile, inputDate)) {
         tx.rollback();

@@ -28,9 +28,11 @@ QString accumulatedInputDateRefusal(const QDate &inputDate);
 //   - a processed one is warned about, and the save clears its processed flag (no run would
 //     otherwise pick up the change before payslips and bank files go out);
 //   - the entered flag is marked or kept as `entered` says; the accumulated flag is kept.
+// `confirm`, when given, is the form's save question: it is asked after the refusal or the processed
+// warning, so the clerk answers it knowing the period's state; false writes nothing (false).
 // `write` sends the buffer calls; whatever it throws rolls the records and the flags back and is
 // passed on to the caller. The profile is reloaded first, so the flags are tested as they stand.
 bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QDate &inputDate,
-                         const std::function<void()> &write);
+                         const std::function<void()> &write, const std::function<bool()> &confirm = {});
 
 } // namespace timekeeping

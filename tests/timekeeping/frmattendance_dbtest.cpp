@@ -114,10 +114,21 @@ private slots:
         QCOMPARE(f->txtFileValue(17)->text(), QStringLiteral("2,400.00"));
         QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("03/15/2025"));
 
+        // The processed warning comes before the question, so the clerk can still answer No: nothing
+        // is stored and the half stays processed.
+        const QString processed = QStringLiteral("WARNING! Your data has already been processed. If you make any changes "
+                                                 "to your data, it is strongly recommended to process your payroll data "
+                                                 "again.");
+        messages.expect(processed, ui::vbCritical, QStringLiteral("Quorvel"));
+        messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbNo);
+        f->cmdSave_Click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer"), QStringList());
+        QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) FROM tbcCompanySetup"),
+                 QStringList{"01"});
+
+        messages.expect(processed, ui::vbCritical, QStringLiteral("Quorvel"));
         messages.expect(kSure, ui::vbYesNo, kTitle, ui::vbYes);
-        messages.expect(QStringLiteral("WARNING! Your data has already been processed. If you make any changes to your "
-                                       "data, it is strongly recommended to process your payroll data again."),
-                        ui::vbCritical, QStringLiteral("Quorvel"));
         f->cmdSave_Click();
         QCOMPARE(rows("SELECT DayText || ' ' || Source FROM tbpAttendance_Buffer"), QStringList{"3-4 F"});
         QCOMPARE(rows("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) FROM tbcCompanySetup"),
