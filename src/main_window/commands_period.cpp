@@ -44,7 +44,7 @@ QWidget *programWindow(ui::FormHost &host)
 // the accumulation asks before it overwrites the copy).
 void accumulate()
 {
-    if (CheckPayrollStatus(true, true, false))
+    if (CheckStoredPayrollStatus(true, true, false))
         return;
     clsCompanySetup &profile = *gCompanySetup;
     if (periodAccumulated(profile)) {
@@ -73,7 +73,7 @@ void accumulate()
 // The year end from the menu: in the second half of December, once that half is accumulated.
 void closeYear(ui::FormHost &host)
 {
-    if (CheckPayrollStatus(true, true, true))
+    if (CheckStoredPayrollStatus(true, true, true))
         return;
     const clsCompanySetup &profile = *gCompanySetup;
     const auto current = core::parseDateText(profile.GetCurrentPayrollDateByPass());

@@ -61,7 +61,7 @@ void openRunDialog(ui::FormHost &host)
 
 void processPayroll(ui::FormHost &host)
 {
-    if (CheckPayrollStatus(true, false, false))
+    if (CheckStoredPayrollStatus(true, false, false))
         return;
     gPayrollSetup->PayrollSetup();
     // The password is asked only when the payroll date has been processed before.

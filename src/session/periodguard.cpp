@@ -24,3 +24,9 @@ bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulati
     ui::ShowMessage(warning, ui::vbCritical, QStringLiteral("Malvery"));
     return true;
 }
+
+bool CheckStoredPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation)
+{
+    gCompanySetup->RefreshCompany();
+    return CheckPayrollStatus(needEntry, needProcessing, needAccumulation);
+}

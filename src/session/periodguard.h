@@ -5,3 +5,9 @@
 // and returns true: the caller stops. Returns false, showing nothing, when the steps are done.
 // Reads the shared profile as it stands; does not reload it.
 bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation);
+
+// The same guard before a period action (accumulation, payroll run, year end): the profile is read
+// again first, so the flags are the database's, not those of when the window was last loaded —
+// another workstation may have processed or accumulated the half meanwhile. The reload repaints
+// the status bar as well.
+bool CheckStoredPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation);

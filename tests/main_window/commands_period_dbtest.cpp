@@ -29,7 +29,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <tuple>
 
 using core::Decimal;
@@ -52,6 +54,30 @@ const QString kAccumulated = QStringLiteral("WARNING! Data has already been accu
 const QString kSure = QStringLiteral("Are you sure you want to accumulate payroll data?");
 const QString kOverwrite = QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
                                           "accumulated data for the current period?");
+
+// Stands in front of the scripted messages: the first question asked runs `meanwhile` (another
+// workstation's write) before it is answered.
+class SaveOnQuestion final : public ui::MessageService {
+public:
+    explicit SaveOnQuestion(std::function<void()> meanwhile)
+        : m_meanwhile(std::move(meanwhile)), m_next(ui::setMessageService(this))
+    {
+    }
+    ~SaveOnQuestion() override { ui::setMessageService(m_next); }
+    SaveOnQuestion(const SaveOnQuestion &) = delete;
+    SaveOnQuestion &operator=(const SaveOnQuestion &) = delete;
+
+    int showMessage(const QString &prompt, int buttons, const QString &title) override
+    {
+        if (m_meanwhile && prompt.startsWith(u"Are you sure"))
+            std::exchange(m_meanwhile, {})();
+        return m_next->showMessage(prompt, buttons, title);
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+    ui::MessageService *m_next;
+};
 
 } // namespace
 
@@ -347,9 +373,9 @@ private slots:
     void failedYearEndLeavesTheYearOpen()
     {
         accumulatedDecember();
-        // Another workstation saves the profile after this one loaded it: the period update is
-        // refused after the month close and the rollover, and all of it goes back.
-        profile("RowVersion = RowVersion + 1");
+        // Another workstation saves the profile while this one asks its question (after the flags
+        // were read): the period update is refused after the month close and the rollover, and all
+        // of it goes back.
         {
             FakeMessages messages;
             expectBackupDeclined(messages);
@@ -357,6 +383,7 @@ private slots:
                             ui::vbYes);
             messages.expect("The company profile was changed by another user; reload and try again.",
                             ui::vbOKOnly + ui::vbExclamation, "Payroll Date");
+            SaveOnQuestion saveMeanwhile([this] { profile("RowVersion = RowVersion + 1"); });
             dispatch("keyCloseYear");
         }
         QCOMPARE(periodDates(), (QStringList{"12/15/2025", "12/31/2025", "11/15/2025", "11/30/2025", "12/15/2025",

@@ -276,7 +276,7 @@ private slots:
         dispatch("keyProcessPayroll");
 
         if (outcome == u"guard") {
-            QCOMPARE(m_calls->names(), QStringList());
+            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"}); // the flags as stored
             QVERIFY(m_modals.isEmpty());
             return;
         }
@@ -646,7 +646,7 @@ private slots:
         FakeMessages messages;
         messages.expect(message, ui::vbCritical, title);
         dispatch("keyAccumulateData");
-        QCOMPARE(m_calls->names(), QStringList());
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
     }
 
     void accumulation()
@@ -662,14 +662,15 @@ private slots:
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbNo);
             dispatch("keyAccumulateData");
-            QCOMPARE(m_calls->names(), QStringList());
+            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+            m_calls->clearLog();
             m_calls->script("sp_CheckIfDateAccumulated", valueRow("03/31/2024"));
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
             messages.expect(overwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
             dispatch("keyAccumulateData");
-            QCOMPARE(m_calls->names(), QStringList{"sp_CheckIfDateAccumulated"});
+            QCOMPARE(m_calls->names(), (QStringList{"sp_GetCompanyProfile", "sp_CheckIfDateAccumulated"}));
         }
-        // Yes to both: the two parts in one transaction, then the profile read again.
+        // Yes to both: the flags read, the two parts in one transaction, then the profile read again.
         m_calls->clearLog();
         m_calls->trail.clear();
         {
@@ -679,8 +680,9 @@ private slots:
             messages.expect("Data for 03/31/2024 has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
             dispatch("keyAccumulateData");
         }
-        QCOMPARE(m_calls->trail, (QStringList{"sp_CheckIfDateAccumulated@0", "begin", "sp_Accumulation@1",
-                                              "sp_Accumulation_Part3@1", "commit", "sp_GetCompanyProfile@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "sp_CheckIfDateAccumulated@0", "begin",
+                                              "sp_Accumulation@1", "sp_Accumulation_Part3@1", "commit",
+                                              "sp_GetCompanyProfile@0"}));
         QCOMPARE(m_calls->callsOf("sp_CheckIfDateAccumulated").value(0).args, db::Values({"03/31/2024"}));
         const db::Values args{"03/31/2024", "FALSE", "1", "12/15/2024"};
         QCOMPARE(m_calls->callsOf("sp_Accumulation").value(0).args, args);
@@ -713,8 +715,55 @@ private slots:
         messages.expect("1 employee(s) have a negative net pay for 03/31/2024. Please adjust them before accumulating.",
                         ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyAccumulateData");
-        QCOMPARE(m_calls->trail, (QStringList{"sp_CheckIfDateAccumulated@0", "begin", "sp_Accumulation@1", "rollback"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "sp_CheckIfDateAccumulated@0", "begin",
+                                              "sp_Accumulation@1", "rollback"}));
         QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // Another workstation moved the period on after this one loaded the profile: the period
+    // actions check the flags the database holds now, and the status bar follows the reload.
+    void periodActionsReadTheStoredFlags_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Profile>("loaded");
+        QTest::addColumn<Profile>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        Profile decemberLoaded = march(false, "1 1 1", "1 1 0");
+        decemberLoaded["PayrollDate"] = "12/15/2024";
+        decemberLoaded["PayrollDate2"] = "12/31/2024";
+        Profile decemberStored = decemberLoaded;
+        decemberStored["DataProcessStatus2"] = "0";
+        QTest::newRow("accumulation: entered and processed since")
+            << "keyAccumulateData" << march(false, "1 1 1", "0 0 0") << march(false, "1 1 1", "1 1 1")
+            << "WARNING! Data has already been accumulated." << "Quorvel";
+        QTest::newRow("accumulation: a new run left the half not processed")
+            << "keyAccumulateData" << march(false, "1 1 1", "1 1 0") << march(false, "1 1 1", "1 0 0") << kNotProcessed
+            << "Malvery";
+        QTest::newRow("run: the entry was reset") << "keyProcessPayroll" << march(false, "1 1 1", "1 0 0")
+                                                  << march(false, "1 1 1", "0 0 0") << kNotEntered << "Malvery";
+        QTest::newRow("year end: not processed any more")
+            << "keyCloseYear" << decemberLoaded << decemberStored << kNotProcessed << "Malvery";
+    }
+
+    void periodActionsReadTheStoredFlags()
+    {
+        QFETCH(QString, key);
+        QFETCH(Profile, loaded);
+        QFETCH(Profile, stored);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        useProfile(loaded);
+        int repaints = 0;
+        connect(&gCompanySetup.get(), &clsCompanySetup::profileLoaded, this, [&repaints] { ++repaints; });
+        m_calls = std::make_unique<TrailCalls>(); // what the database holds now
+        m_calls->script("sp_GetCompanyProfile", profileRow(stored));
+        FakeMessages messages;
+        messages.expect(message, ui::vbCritical, title);
+        dispatch(key);
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+        QCOMPARE(repaints, 1);
+        QVERIFY(m_modals.isEmpty());
     }
 
     // ---- year end ----
@@ -752,7 +801,7 @@ private slots:
         FakeMessages messages;
         messages.expect(message, buttons, title);
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->names(), QStringList());
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
     }
 
     void yearEnd()
@@ -769,14 +818,17 @@ private slots:
             FakeMessages messages;
             messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbNo);
             dispatch("keyCloseYear");
-            QCOMPARE(m_calls->names(), QStringList());
+            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
         }
+        m_calls->clearLog();
+        m_calls->trail.clear();
         FakeMessages messages;
         messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"begin", "sp_SetPayrollDate@1", "sp_YearEndProcedure@1",
-                                              "company.savePeriodState@1", "sp_GetCompanyProfile@1", "commit"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
+                                              "sp_YearEndProcedure@1", "company.savePeriodState@1",
+                                              "sp_GetCompanyProfile@1", "commit"}));
         QCOMPARE(m_calls->callsOf("sp_YearEndProcedure").value(0).args, db::Values({"12/15/2024"}));
         // The dates left become the previous ones; the new year's first half; the tax focus stays on
         // the year closed.
@@ -798,8 +850,8 @@ private slots:
         messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Payroll data of 11/30/2024 is not accumulated.", ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyCloseYear");
-        QCOMPARE(m_calls->trail, (QStringList{"begin", "sp_SetPayrollDate@1", "sp_YearEndProcedure@1", "rollback",
-                                              "sp_GetCompanyProfile@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "begin", "sp_SetPayrollDate@1",
+                                              "sp_YearEndProcedure@1", "rollback", "sp_GetCompanyProfile@0"}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(m_area->isVisible());
         QCOMPARE(gCompanySetup->PayrollDate, QString("12/15/2024"));

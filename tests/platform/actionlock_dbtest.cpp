@@ -215,8 +215,40 @@ private slots:
         // Locks stay, stale or not: a stale one is taken over by the next action that asks for it.
         QCOMPARE(d.query("SELECT LockName FROM tbcActionLock").size(), 2);
         QCOMPARE(d.query("SELECT LineText FROM tbcDiskTemp").size(), 1);
-        QCOMPARE(workKey().size(), 32);
+        QVERIFY(workKey().startsWith(workKeyPrefix() + QString::number(QCoreApplication::applicationPid()) + '|'));
         QCOMPARE(workKey(), workKey());
+    }
+
+    // An export killed halfway leaves its rows; the next start on the same workstation removes
+    // them. The rows of a program still running there, and another workstation's, stay.
+    void startUpRemovesTheRowsOfAKilledExport()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString here = workKeyPrefix();
+        const QString killed = here + QString::number(gone) + "|K";
+        const QString running = here + QString::number(QCoreApplication::applicationPid()) + "|R";
+        const QString elsewhere = "ANOTHER-PC|" + QString::number(gone) + "|E";
+        Db &d = m_db->db();
+        for (const QString &key : {killed, running, elsewhere, workKey()}) {
+            d.execute("INSERT INTO tbpReportWork (WorkKey, RowNo, Description) VALUES (?, 1, 'x')", {key});
+            d.execute("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText) VALUES (?, 1, 'x')", {key});
+        }
+        database::prepareDatabases(d);
+        const QStringList kept{elsewhere, running, workKey()};
+        for (const char *table : {"tbpReportWork", "tbcDiskTemp"}) {
+            QStringList keys;
+            const Rowset rows = d.query(QStringLiteral("SELECT WorkKey FROM %1").arg(QLatin1String(table)));
+            for (int r = 0; r < rows.size(); ++r)
+                keys << rows.text(r, 0);
+            keys.sort();
+            QStringList expected = kept;
+            expected.sort();
+            QCOMPARE(keys, expected);
+        }
     }
 };
 

@@ -29,10 +29,18 @@ qint64 thisProcess()
 
 } // namespace
 
+// "<workstation>|<process id>|<random 128 bits>": the rows a program leaves when it is killed can be
+// told apart by the next start on the same workstation (purgeStaleRows).
 QString workKey()
 {
-    static const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    static const QString key = workKeyPrefix() + QString::number(thisProcess()) + QLatin1Char('|')
+                               + QUuid::createUuid().toString(QUuid::Id128);
     return key;
+}
+
+QString workKeyPrefix()
+{
+    return workstationName() + QLatin1Char('|');
 }
 
 QString workstationName()
@@ -44,9 +52,23 @@ QString workstationName()
 void purgeStaleRows(Db &db, int days)
 {
     const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
+    const QString prefix = workKeyPrefix();
     Transaction tx(db);
-    db.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE CreatedAt < ?"), {before});
-    db.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE CreatedAt < ?"), {before});
+    for (const QString &table : {QStringLiteral("tbcDiskTemp"), QStringLiteral("tbpReportWork")}) {
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE CreatedAt < ?").arg(table), {before});
+        // The rows of this workstation's programs that have ended (killed during an export): the
+        // process of the key is gone. A running program's rows, and other workstations', stay.
+        const Rowset keys = db.query(QStringLiteral("SELECT DISTINCT WorkKey FROM %1 WHERE substr(WorkKey, 1, CAST(? AS INTEGER)) = ?")
+                                         .arg(table),
+                                     {static_cast<qint64>(prefix.size()), prefix}, {col(QStringLiteral("WorkKey"))});
+        for (int row = 0; row < keys.size(); ++row) {
+            const QString key = keys.text(row, 0);
+            bool number = false;
+            const qint64 process = key.mid(prefix.size()).section(QLatin1Char('|'), 0, 0).toLongLong(&number);
+            if (number && key != workKey() && !ActionLock::processRunning(process))
+                db.execute(QStringLiteral("DELETE FROM %1 WHERE WorkKey = ?").arg(table), {key});
+        }
+    }
     tx.commit();
 }
 

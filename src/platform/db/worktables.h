@@ -10,16 +10,19 @@
 
 namespace db {
 
-// The key of this program's rows in the shared work tables (tbcDiskTemp, tbpReportWork): a random
-// 128-bit text made once per program start, so that one workstation's file never mixes with, or
-// wipes, another's.
+// The key of this program's rows in the shared work tables (tbcDiskTemp, tbpReportWork): made once
+// per program start of the workstation's name, the process id and a random 128-bit text, so that
+// one workstation's file never mixes with, or wipes, another's.
 QString workKey();
+// The start every work key of this workstation has: "<workstation>|".
+QString workKeyPrefix();
 
 // The name of this computer, as recorded with locks and work rows.
 QString workstationName();
 
-// Deletes work rows older than `days` days (start-up: two). Action locks stay: a stale one is taken
-// over by the next action that asks for it (ActionLock, takeOverStale).
+// Deletes work rows older than `days` days (start-up: two), and the rows of this workstation's
+// programs that have ended (an export killed halfway). Action locks stay: a stale one is taken over
+// by the next action that asks for it (ActionLock, takeOverStale).
 void purgeStaleRows(Db &db, int days = 2);
 
 // Who holds a long action.
