@@ -489,6 +489,49 @@ private slots:
         QCOMPARE(column(empnum, "Barangay"), QStringLiteral("POBLACION"));
     }
 
+    // A middle name typed in lower case is upper-cased as it is typed; leaving the box still gives the
+    // middle initial from it, and both are saved.
+    void middleInitialFromAMiddleNameTypedInLowerCase()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Middlename NOT LIKE 'Q%'"));
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        type(f->txtFileValue(3), QStringLiteral("quintos"));
+        QCOMPARE(f->txtFileValue(3)->text(), QStringLiteral("QUINTOS"));
+        f->txtFileValue(4)->setFocus();
+        QCOMPARE(f->txtFileValue(84)->text(), QStringLiteral("Q"));
+        FakeMessages m;
+        save(f, m, ui::vbNo);
+        QCOMPARE(column(empnum, "Middlename"), QStringLiteral("QUINTOS"));
+        QCOMPARE(column(empnum, "MI"), QStringLiteral("Q"));
+    }
+
+    // Next and Previous Rate take any text as typed; a figure that is not a number is refused at the
+    // save with the box named, and nothing is written.
+    void nextAndPreviousRateMustBeNumbers_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("next rate") << 72 << QStringLiteral("Next Rate is not a number: 12ABC");
+        QTest::newRow("previous rate") << 73 << QStringLiteral("Previous Rate is not a number: 12ABC");
+    }
+
+    void nextAndPreviousRateMustBeNumbers()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, message);
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        type(f->txtFileValue(index), QStringLiteral("12abc"));
+        FakeMessages m;
+        m.expect(message, ui::vbOKOnly, kTitle);
+        f->cmdSaveAll_Click();
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+    }
+
     void failureInTheWageSaveWritesNothing()
     {
         const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
