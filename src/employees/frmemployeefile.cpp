@@ -1804,6 +1804,8 @@ void frmEmployeeFile::fillGrid(int page, const db::Rowset &rows)
     m_selectedKey.remove(page);
     if (rows.isEmpty()) {
         model->setHorizontalHeaderLabels({kNoItems});
+        grid->setColumnHidden(0, false); // the message whole, even where a key column was hidden
+        grid->resizeColumnsToContents();
         grid->setEnabled(false);
     } else {
         model->setHorizontalHeaderLabels(rows.labels());

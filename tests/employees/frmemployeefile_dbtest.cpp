@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -42,6 +43,7 @@ namespace {
 const QString kTitle = QStringLiteral("Employee Profile");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kSaved = QStringLiteral("The entire Profile has been successfully saved.");
+const QString kNoItems = QStringLiteral("There are no items in this view.");
 const QString kServiceQuestion = QStringLiteral(
     "Update to Service Record has been detected. Do you wish to update the changes direct to the Employee's SERVICE RECORD?");
 const QString kExitQuestion = QStringLiteral("File has not been saved. Do you wish to exit?");
@@ -767,6 +769,28 @@ private slots:
         QCOMPARE(f->txtFileValue(2)->text(), firstname);
         QCOMPARE(f->txtFileValue(0)->text(), proposed);
         QCOMPARE(f->editState(), QStringLiteral("1"));
+    }
+
+    // An empty list (a new employee has no dependents, leave, skills or offenses) shows its message whole.
+    void emptyListsShowTheirMessageWhole()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        f->cmdAddCancel_Click();
+        QCOMPARE(f->editState(), QStringLiteral("1"));
+        for (int page = 5; page <= 8; ++page) {
+            QTableView *grid = f->detailGrid(page);
+            QHeaderView *header = grid->horizontalHeader();
+            QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), kNoItems);
+            QVERIFY(!grid->isColumnHidden(0));
+            QVERIFY2(header->sectionSize(0) >= header->sectionSizeHint(0),
+                     qPrintable(QStringLiteral("page %1: %2 < %3")
+                                    .arg(page)
+                                    .arg(header->sectionSize(0))
+                                    .arg(header->sectionSizeHint(0))));
+        }
+        FakeMessages m;
+        m.expect(kIgnoreQuestion, ui::vbYesNo, kTitle, ui::vbYes);
+        f->cmdAddCancel_Click();
     }
 
     void anotherEmployeesMachineNumber()
