@@ -24,6 +24,7 @@
 #include "session/sessionstate.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -39,6 +40,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -710,6 +713,59 @@ QStringList frmPayrollDataEntry::popupItems() const
     return items;
 }
 
+// The amount boxes in entry order: rows by their entry order, within a row DAY, HOUR, MIN; the rows
+// outside the order are not in it.
+QList<QLineEdit *> frmPayrollDataEntry::entryOrder() const
+{
+    QList<std::pair<int, int>> ordered; // entry order, row index
+    const auto &all = dataentry::rows();
+    for (int i = 0; i < dataentry::kRowCount; ++i) {
+        if (all[static_cast<size_t>(i)].entryOrder > 0)
+            ordered.append({all[static_cast<size_t>(i)].entryOrder, i});
+    }
+    std::sort(ordered.begin(), ordered.end());
+    QList<QLineEdit *> boxes;
+    for (const auto &[order, i] : std::as_const(ordered)) {
+        for (QLineEdit *b : m_rows[static_cast<size_t>(i)].box) {
+            if (b)
+                boxes.append(b);
+        }
+    }
+    return boxes;
+}
+
+// Down, Enter and Up in an amount box of the entry order go to the next (previous) box on view in that
+// order, across the tabs: the box's tab comes to the front. Down past the last box goes to the Save
+// command when it is enabled; Up on the first box stays. False for a box outside the order.
+bool frmPayrollDataEntry::moveInEntryOrder(QLineEdit *from, bool forward)
+{
+    const QList<QLineEdit *> order = entryOrder();
+    const qsizetype at = order.indexOf(from);
+    if (at < 0)
+        return false;
+    QCoreApplication::processEvents();
+    for (qsizetype i = forward ? at + 1 : at - 1; i >= 0 && i < order.size(); i += forward ? 1 : -1) {
+        QLineEdit *next = order[i];
+        QWidget *page = nullptr;
+        for (int t = 0; t < m_tabs->count(); ++t) {
+            if (m_tabs->widget(t)->isAncestorOf(next)) {
+                page = m_tabs->widget(t);
+                if (!m_tabs->isTabVisible(t))
+                    page = nullptr;
+                break;
+            }
+        }
+        if (!page || !next->isVisibleTo(page) || !next->isEnabled())
+            continue;
+        m_tabs->setCurrentWidget(page);
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (forward && m_cmdSave->isEnabled() && m_cmdSave->isVisible())
+        m_cmdSave->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 QLineEdit *frmPayrollDataEntry::box(const QString &code, int unit) const
 {
     const dataentry::Row *row = dataentry::rowOf(code);
@@ -983,12 +1039,11 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
         if (edit && edit == m_remarks && key->text() == u"'")
             return true;
         if (edit && edit != m_remarks && !edit->isReadOnly()) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down) {
-                ui::focusNextField(this, true);
-                return true;
-            }
-            if (key->key() == Qt::Key_Up) {
-                ui::focusNextField(this, false);
+            const bool forward =
+                key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
+            if (forward || key->key() == Qt::Key_Up) {
+                if (!moveInEntryOrder(edit, forward))
+                    ui::focusNextField(this, forward);
                 return true;
             }
         }

@@ -102,6 +102,8 @@ private:
     void runCommand(const QString &key, bool hideFirst);
     void openItemWindow(const QString &form);
     void selectNextTab();
+    QList<QLineEdit *> entryOrder() const;
+    bool moveInEntryOrder(QLineEdit *from, bool forward);
     QString empNum() const;
 
     std::array<RowWidgets, dataentry::kRowCount> m_rows{};

@@ -1108,6 +1108,9 @@ void frmEmployeeFile::textEdited(int index)
     if (filtered != text) {
         const int at = box->cursorPosition() - static_cast<int>(text.size() - filtered.size());
         box->setText(filtered);
+        // setText clears the modified flag; the text is still the user's edit (leaving the middle
+        // name derives the initial only from a modified box).
+        box->setModified(true);
         box->setCursorPosition(std::clamp(at, 0, static_cast<int>(filtered.size())));
     }
     markChanged(index);
@@ -1801,6 +1804,8 @@ void frmEmployeeFile::fillGrid(int page, const db::Rowset &rows)
     m_selectedKey.remove(page);
     if (rows.isEmpty()) {
         model->setHorizontalHeaderLabels({kNoItems});
+        grid->setColumnHidden(0, false); // the message whole, even where a key column was hidden
+        grid->resizeColumnsToContents();
         grid->setEnabled(false);
     } else {
         model->setHorizontalHeaderLabels(rows.labels());

@@ -396,6 +396,28 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
+    // Down and Up follow the entry order across the tabs: Down on the last box of "Work Load" goes to the
+    // first box of "Overtime" and brings that tab to the front; Up goes back; Up on the first box stays.
+    void downAndUpGoOnAcrossTheTabs()
+    {
+        m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "10", "0", "0"}}));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        frmPayrollDataEntry &f = *form();
+        QLineEdit *lastOfWorkLoad = f.box("802", 2);
+        QLineEdit *firstOfOvertime = f.box("005", 1);
+        lastOfWorkLoad->setFocus();
+        QTest::keyClick(lastOfWorkLoad, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), firstOfOvertime);
+        QCOMPARE(f.tabs()->currentWidget()->isAncestorOf(firstOfOvertime), true);
+        QTest::keyClick(firstOfOvertime, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), lastOfWorkLoad);
+        QVERIFY(f.tabs()->currentWidget()->isAncestorOf(lastOfWorkLoad));
+        QLineEdit *first = f.box("001", 0);
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), first);
+    }
+
     // An edit, Tab away, then Esc: asked; No keeps the window and the next Esc asks again.
     void unsavedEditIsAskedAfterTheFocusMoved()
     {

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -42,6 +43,7 @@ namespace {
 const QString kTitle = QStringLiteral("Employee Profile");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kSaved = QStringLiteral("The entire Profile has been successfully saved.");
+const QString kNoItems = QStringLiteral("There are no items in this view.");
 const QString kServiceQuestion = QStringLiteral(
     "Update to Service Record has been detected. Do you wish to update the changes direct to the Employee's SERVICE RECORD?");
 const QString kExitQuestion = QStringLiteral("File has not been saved. Do you wish to exit?");
@@ -489,6 +491,49 @@ private slots:
         QCOMPARE(column(empnum, "Barangay"), QStringLiteral("POBLACION"));
     }
 
+    // A middle name typed in lower case is upper-cased as it is typed; leaving the box still gives the
+    // middle initial from it, and both are saved.
+    void middleInitialFromAMiddleNameTypedInLowerCase()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Middlename NOT LIKE 'Q%'"));
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        type(f->txtFileValue(3), QStringLiteral("quintos"));
+        QCOMPARE(f->txtFileValue(3)->text(), QStringLiteral("QUINTOS"));
+        f->txtFileValue(4)->setFocus();
+        QCOMPARE(f->txtFileValue(84)->text(), QStringLiteral("Q"));
+        FakeMessages m;
+        save(f, m, ui::vbNo);
+        QCOMPARE(column(empnum, "Middlename"), QStringLiteral("QUINTOS"));
+        QCOMPARE(column(empnum, "MI"), QStringLiteral("Q"));
+    }
+
+    // Next and Previous Rate take any text as typed; a figure that is not a number is refused at the
+    // save with the box named, and nothing is written.
+    void nextAndPreviousRateMustBeNumbers_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("next rate") << 72 << QStringLiteral("Next Rate is not a number: 12ABC");
+        QTest::newRow("previous rate") << 73 << QStringLiteral("Previous Rate is not a number: 12ABC");
+    }
+
+    void nextAndPreviousRateMustBeNumbers()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, message);
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        type(f->txtFileValue(index), QStringLiteral("12abc"));
+        FakeMessages m;
+        m.expect(message, ui::vbOKOnly, kTitle);
+        f->cmdSaveAll_Click();
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+    }
+
     void failureInTheWageSaveWritesNothing()
     {
         const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
@@ -724,6 +769,28 @@ private slots:
         QCOMPARE(f->txtFileValue(2)->text(), firstname);
         QCOMPARE(f->txtFileValue(0)->text(), proposed);
         QCOMPARE(f->editState(), QStringLiteral("1"));
+    }
+
+    // An empty list (a new employee has no dependents, leave, skills or offenses) shows its message whole.
+    void emptyListsShowTheirMessageWhole()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        f->cmdAddCancel_Click();
+        QCOMPARE(f->editState(), QStringLiteral("1"));
+        for (int page = 5; page <= 8; ++page) {
+            QTableView *grid = f->detailGrid(page);
+            QHeaderView *header = grid->horizontalHeader();
+            QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), kNoItems);
+            QVERIFY(!grid->isColumnHidden(0));
+            QVERIFY2(header->sectionSize(0) >= header->sectionSizeHint(0),
+                     qPrintable(QStringLiteral("page %1: %2 < %3")
+                                    .arg(page)
+                                    .arg(header->sectionSize(0))
+                                    .arg(header->sectionSizeHint(0))));
+        }
+        FakeMessages m;
+        m.expect(kIgnoreQuestion, ui::vbYesNo, kTitle, ui::vbYes);
+        f->cmdAddCancel_Click();
     }
 
     void anotherEmployeesMachineNumber()
