@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <thread>
 
 #include <unistd.h>
 
@@ -73,7 +77,75 @@ private slots:
                  QString("The data folder %1 cannot be written: no permission to write there.").arg(path("locked")));
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+
+    // A second program in a folder another live program works in is told who holds it; read-only, it
+    // reads and refuses every write with the clerk's message; once the holder is gone (killed, so
+    // its lock file stays behind) the folder is claimed again.
+    void oneProgramAtATime()
+    {
+        const QString folder = m_dir.filePath("shared");
+        QVERIFY(QDir().mkpath(folder));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DATAFOLDER_CHILD", folder);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForStarted());
+        QByteArray output;
+        connect(&child, &QProcess::readyReadStandardOutput, this, [&] { output += child.readAllStandardOutput(); });
+        QTRY_VERIFY_WITH_TIMEOUT(output.contains("CLAIMED") || child.state() == QProcess::NotRunning, 30000);
+        QCOMPARE(child.state(), QProcess::Running);
+
+        db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+        settings.backend = db::Backend::SQLite;
+        settings.dataDir = folder;
+        {
+            db::Db second(settings);
+            QString holder;
+            QVERIFY(!second.claimDataFolder(&holder));
+            QVERIFY2(holder.endsWith(QStringLiteral(", process %1").arg(child.processId())), qPrintable(holder));
+            second.setReadOnly();
+            QCOMPARE(second.query("SELECT COUNT(*) FROM notes").value(0, 0).toInt(), 1);
+            try {
+                second.execute("INSERT INTO notes (t) VALUES ('second')");
+                QFAIL("a read-only connection wrote");
+            } catch (const db::DbError &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).startsWith(QString::fromUtf8(db::Db::readOnlyText())), e.what());
+            }
+        }
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        QVERIFY(QFile::exists(QDir(folder).filePath("quorvel.lock")));
+        db::Db third(settings);
+        QVERIFY(third.claimDataFolder());
+        QCOMPARE(third.query("SELECT COUNT(*) FROM notes").value(0, 0).toInt(), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(DataFolderTest)
+// The holder of oneProgramAtATime: opens the folder, claims it, writes a row and waits to be killed.
+static int holdTheFolder(const QString &folder)
+{
+    db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+    settings.backend = db::Backend::SQLite;
+    settings.dataDir = folder;
+    db::Db holder(settings);
+    if (!holder.claimDataFolder())
+        return 2;
+    holder.execute("CREATE TABLE notes (t TEXT)");
+    holder.execute("INSERT INTO notes (t) VALUES ('first')");
+    std::fputs("CLAIMED\n", stdout);
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("DATAFOLDER_CHILD"))
+        return holdTheFolder(qEnvironmentVariable("DATAFOLDER_CHILD"));
+    DataFolderTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "datafolder_test.moc"

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QStorageInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -34,12 +35,31 @@ namespace {
 
 QAtomicInt connectionCounter;
 
+// SQLite's refusal of a write on a connection opened read-only, told as the clerk needs it.
+QString sqliteText(const QString &text)
+{
+    if (text.contains(QStringLiteral("attempt to write a readonly database")))
+        return QString::fromUtf8(Db::readOnlyText());
+    return text;
+}
+
+// A failure named by what failed; what the clerk is told (a read-only refusal) as it stands.
+QString failureOf(const QString &what, const QString &text)
+{
+    return text == QString::fromUtf8(Db::readOnlyText()) ? text : what + QStringLiteral(": ") + text;
+}
+
+QString statementError(const QString &text)
+{
+    return failureOf(QStringLiteral("statement"), text);
+}
+
 QString sqlError(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
-    return text;
+    return sqliteText(text);
 }
 
 // Library-wide SQLite settings, made once before the first connection opens (SQLite takes them only
@@ -210,7 +230,47 @@ bool Db::connectionLost()
 
 const char *Db::lostText()
 {
-    return "The connection to the database server was lost; the last action was not saved.";
+    return "The connection to the database server was lost; nothing was saved. What you typed is still on the "
+           "screen: save it again once the server answers.";
+}
+
+const char *Db::readOnlyText()
+{
+    return "The data folder is open read-only in this program, because another program is working in it; "
+           "nothing was saved.";
+}
+
+bool Db::claimDataFolder(QString *holder)
+{
+    if (m_settings.backend != Backend::SQLite || isMemory(m_settings) || m_folderClaim)
+        return true;
+    auto claim = std::make_unique<QLockFile>(QDir(m_settings.dataDir).filePath(QStringLiteral("quorvel.lock")));
+    // Only a live holder keeps the folder: a lock left by a program that ended without removing it
+    // (on this workstation) is taken over, however old or new it is.
+    claim->setStaleLockTime(0);
+    if (claim->tryLock(0)) {
+        m_folderClaim = std::move(claim);
+        return true;
+    }
+    if (holder) {
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        if (claim->getLockInfo(&pid, &host, &program))
+            *holder = QStringLiteral("%1 on %2, process %3").arg(program.isEmpty() ? QStringLiteral("a program") : program,
+                                                                  host.isEmpty() ? QStringLiteral("an unknown workstation") : host)
+                          .arg(pid);
+        else
+            *holder = QStringLiteral("a program that cannot be named");
+    }
+    return false;
+}
+
+void Db::setReadOnly()
+{
+    if (m_settings.backend == Backend::SQLite)
+        run(QStringLiteral("PRAGMA query_only = ON"));
+    m_readOnly = true;
 }
 
 void Db::reopen()
@@ -233,8 +293,14 @@ auto Db::reconnecting(Work work) -> decltype(work())
         if (!connectionLost())
             throw;
         if (m_depth == 0) {
-            // Nothing was under way: the same statement again on a new connection.
-            reopen();
+            // Nothing was under way: the same statement again on a new connection, if the server
+            // answers; if it does not, the clerk is told that nothing was saved.
+            try {
+                reopen();
+            } catch (const DbError &) {
+                m_db.close();
+                throw DbError(lostText());
+            }
             return work();
         }
         // The open transaction is gone, and all it wrote: the caller's transactions unwind
@@ -403,15 +469,15 @@ QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const 
         // Without values there is nothing to bind: run the text as it is (PostgreSQL cannot prepare
         // DDL or transaction control).
         if (!q.exec(sql))
-            throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+            throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+        throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
     for (const QVariant &p : params)
         q.addBindValue(toDriver(p));
     if (!q.exec())
-        throw DbError((what + QStringLiteral(": ") + sqlError(q.lastError())).toStdString());
+        throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
     return q;
 }
 
@@ -512,8 +578,10 @@ int Db::exec(const QString &name, const Values &args)
 void Db::begin()
 {
     if (m_depth == 0) {
-        runReconnecting(m_settings.backend == Backend::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
-                                                              : QStringLiteral("BEGIN"));
+        // SQLite: a writer takes the database at once, so that two never deadlock on an upgrade;
+        // a read-only connection reads in a plain transaction and is refused at its first write.
+        runReconnecting(m_settings.backend == Backend::SQLite && !m_readOnly ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                             : QStringLiteral("BEGIN"));
         // Unique in the process: a connection opened later at the same address never repeats it.
         static std::atomic<quint64> serials{0};
         m_serial = ++serials;
@@ -715,7 +783,7 @@ bool appendBoundText(const QVariant &given, std::string &texts)
 
 QString nativeError(sqlite3 *handle)
 {
-    return QStringLiteral("statement: ") + QString::fromUtf8(sqlite3_errmsg(handle));
+    return statementError(sqliteText(QString::fromUtf8(sqlite3_errmsg(handle))));
 }
 
 } // namespace
@@ -747,7 +815,7 @@ Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), 
     }
     m_query.setForwardOnly(true);
     if (!m_query.prepare(sql))
-        throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
+        throw DbError(statementError(sqlError(m_query.lastError())).toStdString());
 }
 
 Statement::Statement(Statement &&) noexcept = default;
@@ -850,7 +918,7 @@ int Statement::execute(const Values &params)
         for (int i = 0; i < params.size(); ++i)
             m_query.bindValue(i, m_db->toDriver(params.at(i)));
         if (!m_query.exec())
-            throw DbError(("statement: " + sqlError(m_query.lastError())).toStdString());
+            throw DbError(statementError(sqlError(m_query.lastError())).toStdString());
         return m_query.numRowsAffected();
     });
 }

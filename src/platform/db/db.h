@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <memory>
+
+class QLockFile;
 #include <vector>
 
 namespace db {
@@ -111,6 +113,17 @@ private:
 
 public:
     static const char *lostText();
+    // What a write is told on a connection opened read-only (setReadOnly).
+    static const char *readOnlyText();
+
+    // One program at a time works in a SQLite data folder: the program that opens it first keeps a
+    // lock file in it for as long as this connection lives. False when another live program holds
+    // it (`holder` then names the program, its workstation and its process). Nothing to claim on a
+    // server, or in memory. Only the program's own login claims; other connections share the data.
+    bool claimDataFolder(QString *holder = nullptr);
+    // From now on this connection reads only: every write is refused with readOnlyText().
+    void setReadOnly();
+    bool readOnly() const { return m_readOnly; }
 
 private:
 
@@ -121,6 +134,8 @@ private:
     int m_depth = 0;
     quint64 m_serial = 0;
     bool m_lost = false; // the open transaction went with a lost connection
+    bool m_readOnly = false;
+    std::unique_ptr<QLockFile> m_folderClaim;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;

@@ -57,12 +57,14 @@ void clsCurrentUser::ShowMain()
 
     login::LoginDialog dialog(m_settings, m_prepare, m_firstAdministrator);
     dialog.connectToData(false);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.quitting() || dialog.exec() != QDialog::Accepted)
         return;
 
     m_db = dialog.takeConnection();
     if (!m_db)
         return;
+    if (dialog.readOnlyWanted())
+        m_db->setReadOnly();
     m_settings = dialog.settings();
     m_settings.save();
     db::setSessionSettings(m_settings);

@@ -292,6 +292,21 @@ bool LoginDialog::connectToData(bool tell)
         m_db.reset();
         try {
             auto opened = openDatabases(*wanted);
+            m_readOnlyWanted = false;
+            QString holder;
+            if (!opened->claimDataFolder(&holder)) {
+                const QString question =
+                    QStringLiteral("The data folder %1 is in use by another program: %2.\n\nDo you want to go on "
+                                   "read-only? Nothing can be saved then. No quits this program.")
+                        .arg(QDir::toNativeSeparators(wanted->dataDir), holder);
+                if (ui::ShowMessage(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, Title) != ui::vbYes) {
+                    wipe(wanted->password);
+                    m_quitting = true;
+                    reject();
+                    return false;
+                }
+                m_readOnlyWanted = true;
+            }
             if (m_prepare)
                 m_prepare(*opened);
             m_db = std::move(opened);
@@ -309,7 +324,8 @@ bool LoginDialog::connectToData(bool tell)
             ui::ShowMessage(error, ui::vbExclamation, Title);
         return false;
     }
-    m_lblStatus->setText(QStringLiteral("Data: %1").arg(m_openSettings.describe()));
+    m_lblStatus->setText(QStringLiteral("Data: %1%2")
+                             .arg(m_openSettings.describe(), m_readOnlyWanted ? QStringLiteral(" (read-only)") : QString()));
     try {
         if (!UserStore(*m_db).hasUsers())
             showPage(Page::FirstStart);

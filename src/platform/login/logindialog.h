@@ -38,7 +38,12 @@ public:
     // Opens the databases where the fields say the data is, unless they are open there already,
     // and prepares them; shows the first-start page when the login database has no user. False
     // when that fails: the reason is in the dialog (and in a message when `tell`).
+    // A SQLite folder another live program works in is not taken silently: the clerk is told which
+    // program holds it and may go on read-only (the connection is made read-only once the login is
+    // done) or quit (quitting() then tells the caller not to show the dialog).
     bool connectToData(bool tell);
+    bool quitting() const { return m_quitting; }
+    bool readOnlyWanted() const { return m_readOnlyWanted; }
 
     Page page() const;
 
@@ -49,6 +54,9 @@ public:
     db::ConnectionSettings settings() const;
 
 private:
+    bool m_quitting = false;
+    bool m_readOnlyWanted = false;
+
     void logIn();
     void createAdministrator();
     void openUsers();
