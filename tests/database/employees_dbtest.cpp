@@ -324,6 +324,8 @@ private slots:
                                    "('X002', '601', 'L', 500)"));
         d().execute(QStringLiteral("INSERT INTO tbpEmployeeUpdate (Empnum, FieldName, NewValue) VALUES ('X002', 'Street', 'x')"));
         call(QStringLiteral("sp_DeleteEmployee"), {QStringLiteral("X002")});
+        // Deleted by another workstation meanwhile: the second delete is told, not reported done.
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_DeleteEmployee"), {QStringLiteral("X002")}));
         for (const char *table : {"tbcMaster", "tbpEmployeeDependent", "tbpEmployeeSkill", "tbpEmployeeProvAddress",
                                   "tbpEmployeeAllowance", "tbpEmployeeStore", "tbpEmployeeUpdate"})
             QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Empnum = 'X002'").arg(QLatin1StringView(table))),

@@ -318,6 +318,9 @@ private slots:
         QCOMPARE(d().call("sp_GetRemittanceEntry").size(), 1);
         d().call("sp_DeleteRemittance", {"302", QDate(2025, 3, 31), "", ""});
         QVERIFY(d().call("sp_GetRemittanceEntry").isEmpty());
+        // A delete that matches nothing says so; it never reads as a success.
+        QCOMPARE(refusalOf([&] { d().call("sp_DeleteRemittance", {"302", QDate(2025, 3, 31), "", ""}); }),
+                 QStringLiteral("No remittance of code 302 for 03/31/2025 is on file: nothing was deleted."));
         d().execute("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'");
     }
 

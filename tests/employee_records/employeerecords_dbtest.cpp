@@ -304,6 +304,8 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep WHERE Empnum = 'L001' AND EffectivityDate = ?"),
                          {date(2020, 3, 1)}),
                  0);
+        QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_DeleteEmployeeLongevityStep"),
+                                                   {QStringLiteral("L001"), QStringLiteral("03/01/2020")}));
         QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_SaveEmployeeLongevityStep"),
                                                    {QStringLiteral("L001"), QString(), QStringLiteral("1"), QString(), QStringLiteral("1")}));
     }

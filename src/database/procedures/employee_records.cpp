@@ -350,8 +350,11 @@ Rowset setActiveLongevityDate(ProcedureContext &c)
 // sp_DeleteEmployeeLongevityStep (Empnum, EffectivityDate): the row itself.
 Rowset deleteLongevityStep(ProcedureContext &c)
 {
-    c.execute(QStringLiteral("DELETE FROM tbpLongevityStep WHERE Empnum = ? AND EffectivityDate = ?"),
-              {c.text(0), stepDate(c, 1)});
+    const QDate date = stepDate(c, 1);
+    c.executeOne(QStringLiteral("DELETE FROM tbpLongevityStep WHERE Empnum = ? AND EffectivityDate = ?"), {c.text(0), date},
+                 QStringLiteral("Employee # %1 has no longevity step effective %2: nothing was deleted.")
+                     .arg(c.text(0), date.toString(QStringLiteral("MM/dd/yyyy"))),
+                 kLongevityTitle);
     return {};
 }
 

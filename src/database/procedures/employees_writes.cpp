@@ -173,9 +173,10 @@ Rowset deleteEmployee(ProcedureContext &c)
     for (const char *table : kOwnRows)
         c.execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ?").arg(QLatin1StringView(table)), {empnum});
     // The detail lists of the employee file go with the master row (ON DELETE CASCADE).
-    const int removed = c.execute(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = ?"), {empnum});
-    if (removed > 0)
-        period::audit(c, c.signature.name, QStringLiteral("Empnum=") + empnum, QStringLiteral("deleted"));
+    c.executeOne(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                 QStringLiteral("Employee # %1 is not on file: nothing was deleted.").arg(empnum),
+                 QStringLiteral("Employee Selection"));
+    period::audit(c, c.signature.name, QStringLiteral("Empnum=") + empnum, QStringLiteral("deleted"));
     return {};
 }
 

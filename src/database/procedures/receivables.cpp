@@ -442,8 +442,11 @@ Rowset saveRemittance(ProcedureContext &c)
 Rowset deleteRemittance(ProcedureContext &c)
 {
     checkRemittanceKey(c);
-    c.execute(QStringLiteral("DELETE FROM tbpRemittance WHERE CompanyCode = ? AND Code = ? AND ReportDate = ?"),
-              {period::companyOf(c), c.text(0), c.date(1)});
+    c.executeOne(QStringLiteral("DELETE FROM tbpRemittance WHERE CompanyCode = ? AND Code = ? AND ReportDate = ?"),
+                 {period::companyOf(c), c.text(0), c.date(1)},
+                 QStringLiteral("No remittance of code %1 for %2 is on file: nothing was deleted.")
+                     .arg(c.text(0), c.date(1).toString(QStringLiteral("MM/dd/yyyy"))),
+                 QStringLiteral("Vantorin Program"));
     return Rowset();
 }
 
