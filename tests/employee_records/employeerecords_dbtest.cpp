@@ -306,6 +306,10 @@ private slots:
                  0);
         QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_DeleteEmployeeLongevityStep"),
                                                    {QStringLiteral("L001"), QStringLiteral("03/01/2020")}));
+        for (const QString &mode : {QStringLiteral("0"), QStringLiteral("1")})
+            QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_SetActiveLongevityDate"),
+                                                       {QStringLiteral("L001"), QStringLiteral("1"),
+                                                        QStringLiteral("03/01/2020"), mode}));
         QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_SaveEmployeeLongevityStep"),
                                                    {QStringLiteral("L001"), QString(), QStringLiteral("1"), QString(), QStringLiteral("1")}));
     }

@@ -335,13 +335,15 @@ Rowset setActiveLongevityDate(ProcedureContext &c)
     const QString empnum = c.text(0);
     const QDate date = stepDate(c, 2);
     const QString mode = c.text(3).trimmed();
+    const QString missing = QStringLiteral("Employee # %1 has no longevity step effective %2: nothing was changed.")
+                                .arg(empnum, date.toString(QStringLiteral("MM/dd/yyyy")));
     if (mode == u"1")
-        c.execute(QStringLiteral("UPDATE tbpLongevityStep SET IsDeleted = 1, Active = 0 WHERE Empnum = ? AND "
-                                 "EffectivityDate = ?"),
-                  {empnum, date});
+        c.executeOne(QStringLiteral("UPDATE tbpLongevityStep SET IsDeleted = 1, Active = 0 WHERE Empnum = ? AND "
+                                    "EffectivityDate = ?"),
+                     {empnum, date}, missing, kLongevityTitle);
     else if (mode == u"0")
-        c.execute(QStringLiteral("UPDATE tbpLongevityStep SET Active = ? WHERE Empnum = ? AND EffectivityDate = ?"),
-                  {c.flag(1), empnum, date});
+        c.executeOne(QStringLiteral("UPDATE tbpLongevityStep SET Active = ? WHERE Empnum = ? AND EffectivityDate = ?"),
+                     {c.flag(1), empnum, date}, missing, kLongevityTitle);
     else
         c.refuse(QStringLiteral("Invalid mode: '%1'.").arg(mode), kLongevityTitle);
     return {};

@@ -23,6 +23,7 @@ using employees::writeMaster;
 
 const QString kNumberInUse = QStringLiteral("Employee Number is already in use.\nPlease use another number.");
 const QString kWarning = QStringLiteral("Warning!");
+const QString kSelectionTitle = QStringLiteral("Employee Selection");
 
 // The bound arguments at `positions` (0-based).
 Values argumentsOf(const ProcedureContext &c, const QList<int> &positions)
@@ -131,18 +132,19 @@ Rowset setEmployeeState(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
     const QString state = c.text(1);
+    const QString notOnFile = QStringLiteral("Employee # %1 is not on file: nothing was changed.").arg(empnum);
     if (state == u"ACTIVATE") {
-        c.execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '1', DateResigned = NULL, "
-                                 "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-                  {empnum});
+        c.executeOne(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = '1', DateResigned = NULL, "
+                                    "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
+                     {empnum}, notOnFile, kSelectionTitle);
     } else if (state == u"RESIGN") {
         const Rowset code = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcEmployeeStatus WHERE UPPER(Description) = "
                                                    "'RESIGNED' HAVING COUNT(*) > 0"),
                                     {}, {col("Code")});
         const QString resigned = code.isEmpty() ? QStringLiteral("2") : code.text(0, 0);
-        c.execute(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = ?, DateResigned = COALESCE(DateResigned, ?), "
-                                 "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-                  {resigned, QDate::currentDate(), empnum});
+        c.executeOne(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = ?, DateResigned = COALESCE(DateResigned, ?), "
+                                    "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
+                     {resigned, QDate::currentDate(), empnum}, notOnFile, kSelectionTitle);
     } else {
         throw DbError(("sp_SetEmployeeState: unknown state '" + state + "'").toStdString());
     }
@@ -163,7 +165,7 @@ Rowset deleteEmployee(ProcedureContext &c)
                        "OR EXISTS (SELECT 1 FROM tbhStorePayment WHERE Empnum = ?)"),
         {empnum, empnum, empnum, empnum, empnum}, {col("x", ColumnType::Integer)});
     if (!history.isEmpty())
-        c.refuse(QStringLiteral("Employee has payroll history; resign instead."), QStringLiteral("Employee Selection"));
+        c.refuse(QStringLiteral("Employee has payroll history; resign instead."), kSelectionTitle);
     static const char *const kOwnRows[] = {
         "tbpEmployeeDelay",    "tbpEmployeeStore",      "tbpEmployeeAllowance", "tbpWorkpay_Buffer",
         "tbpOvertime_Buffer",  "tbpNightDiff_Buffer",   "tbpAttendance_Buffer", "tbpPayrollRemarks",
@@ -174,8 +176,7 @@ Rowset deleteEmployee(ProcedureContext &c)
         c.execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ?").arg(QLatin1StringView(table)), {empnum});
     // The detail lists of the employee file go with the master row (ON DELETE CASCADE).
     c.executeOne(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                 QStringLiteral("Employee # %1 is not on file: nothing was deleted.").arg(empnum),
-                 QStringLiteral("Employee Selection"));
+                 QStringLiteral("Employee # %1 is not on file: nothing was deleted.").arg(empnum), kSelectionTitle);
     period::audit(c, c.signature.name, QStringLiteral("Empnum=") + empnum, QStringLiteral("deleted"));
     return {};
 }

@@ -181,8 +181,9 @@ Rowset projectedTaxList(ProcedureContext &c)
 
 Rowset projectedTaxUpdate(ProcedureContext &c)
 {
-    c.execute(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = ? WHERE Code = ?"),
-              {c.flag(1) == 1 ? 1 : 0, c.text(0)});
+    c.executeOne(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = ? WHERE Code = ?"),
+                 {c.flag(1) == 1 ? 1 : 0, c.text(0)},
+                 QStringLiteral("Code %1 is not stored; nothing was changed.").arg(c.text(0)), kBuildTitle);
     return {};
 }
 
