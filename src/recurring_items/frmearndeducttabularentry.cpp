@@ -372,9 +372,11 @@ void frmEarnDeductTabularEntry::LoadData()
 {
     hideEditors();
     QList<QStringList> rows;
+    db::LoadedRows stored(QStringLiteral("STORE"));
     try {
         const db::Rowset list = db::calls().call(QStringLiteral("sp_GetDeductionStore"),
                                                  {m_code, m_applicable->text(), m_input->text(), gUserCode});
+        const int version = list.columnIndex(QStringLiteral("RowVersion"));
         rows.reserve(list.size());
         for (int i = 0; i < list.size(); ++i) {
             QStringList row;
@@ -383,12 +385,15 @@ void frmEarnDeductTabularEntry::LoadData()
                 row << (c < list.columnCount() ? list.text(i, c) : QString());
             row[Amount] = amountText(list.amount(i, Amount));
             row[Amortization] = amountText(list.amount(i, Amortization));
+            stored.remember(row.at(SequenceNum).trimmed().toLongLong(), version >= 0 ? list.integer(i, version) : 0,
+                            row.mid(0, RefNo + 1));
             rows << row;
         }
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
     }
+    m_stored = std::move(stored);
     // An empty result empties the sheet: rows of another date are never left to be saved.
     setRows(std::move(rows));
     Initialize_Grid();
@@ -410,6 +415,16 @@ bool frmEarnDeductTabularEntry::Validated(int row) const
 QString frmEarnDeductTabularEntry::cell(int row, int column) const
 {
     return m_model->text(row, column);
+}
+
+QStringList frmEarnDeductTabularEntry::shownCells(int row) const
+{
+    return m_model->rows().value(row).mid(0, RefNo + 1);
+}
+
+qint64 frmEarnDeductTabularEntry::entryKey(int row) const
+{
+    return cell(row, SequenceNum).trimmed().toLongLong();
 }
 
 void frmEarnDeductTabularEntry::setCell(int row, int column, const QString &text)
@@ -911,9 +926,11 @@ void frmEarnDeductTabularEntry::save()
     QString missing;
     for (int r = 0; r < m_model->rowCount(); ++r) {
         QString field;
-        if (rowComplete(m_model->rows().at(r), &field))
-            complete << r;
-        else if (incompleteRow < 0 && !cell(r, EmpNo).trimmed().isEmpty()) {
+        if (rowComplete(m_model->rows().at(r), &field)) {
+            // A listed entry as loaded is not written again.
+            if (m_stored.changed(entryKey(r), shownCells(r)))
+                complete << r;
+        } else if (incompleteRow < 0 && !cell(r, EmpNo).trimmed().isEmpty()) {
             incompleteRow = r;
             missing = field;
         }
@@ -948,6 +965,22 @@ void frmEarnDeductTabularEntry::save()
         context.userId = gUserCode;
         db::Calls &calls = db::calls();
         db::Transaction tx(calls);
+        // Every listed entry about to be written, at the version loaded: one changed elsewhere since
+        // refuses the whole save before anything is written.
+        for (int r : std::as_const(complete)) {
+            if (entryKey(r) <= 0)
+                continue;
+            try {
+                m_stored.claim(calls, entryKey(r));
+            } catch (const std::exception &error) {
+                if (!db::isRecordNotFound(error))
+                    throw;
+                throw db::Refusal(QStringLiteral("The entry of employee # %1 was removed by another workstation "
+                                                 "after this sheet was loaded. Nothing was saved: reload the sheet.")
+                                      .arg(cell(r, EmpNo).trimmed()),
+                                  QStringLiteral("Warning!"));
+            }
+        }
         if (!complete.isEmpty()) {
             const db::Rowset paid = calls.call(QStringLiteral("store.paidOfCode"), {m_code});
             for (int i = 0; i < paid.size(); ++i)
@@ -968,8 +1001,13 @@ void frmEarnDeductTabularEntry::save()
         tx.commit();
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();
-        ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()) + QStringLiteral("\r\nPlease try again."),
-                        ui::vbOKOnly | ui::vbCritical, QStringLiteral("ERROR!"));
+        // A row changed elsewhere: trying again can't help; the sheet has to be loaded again.
+        if (dynamic_cast<const db::Refusal *>(&error))
+            ShowCallError(error);
+        else
+            ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()) +
+                                QStringLiteral("\r\nPlease try again."),
+                            ui::vbOKOnly | ui::vbCritical, QStringLiteral("ERROR!"));
         m_cmdFileValue.at(1)->setEnabled(true);
         m_cmdFileValue.at(1)->setFocus();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QList>
@@ -20,7 +21,9 @@ class GridCellEditor;
 // The tabular sheet of one loan, insurance, other earning or other deduction code (FormType, Code,
 // Description): one row per employee's entry of the code, edited in place through a text editor
 // and a date editor laid over the current cell, with the grand and the active employees' totals of
-// the amortizations. Save writes every complete row as a store entry, all in one transaction. With
+// the amortizations. Save writes every complete row the clerk changed or added as a store entry, all in
+// one transaction, and refuses the whole save when a listed entry was changed elsewhere since it was
+// loaded. With
 // the payslip-file option the user's rights to the code are checked on opening (blnCanAccessAll)
 // and a locked payslip file refuses the save.
 class frmEarnDeductTabularEntry : public ui::Form {
@@ -89,6 +92,9 @@ private:
     void markChanged() { m_unchanged = false; }
     void setCell(int row, int column, const QString &text);
     QString cell(int row, int column) const;
+    // The cells of a row that the clerk sees and edits (Emp. No. to Ref. No.), and its entry's key.
+    QStringList shownCells(int row) const;
+    qint64 entryKey(int row) const;
 
     QString m_code;
     QString m_formType;
@@ -115,4 +121,5 @@ private:
     bool m_loaded = false;       // rows were loaded once (a later activation of a loans sheet reloads)
     bool m_lockOption = false;   // the payslip-file rights and lock apply
     QWidget *m_lastActive = nullptr;
+    db::LoadedRows m_stored{QStringLiteral("STORE")}; // the listed entries as loaded
 };

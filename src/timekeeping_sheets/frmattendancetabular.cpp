@@ -33,6 +33,7 @@ timekeeping_sheets::SheetSpec attendanceSpec()
     timekeeping_sheets::SheetSpec s;
     s.caption = QStringLiteral("Tabular Absences Data Entry");
     s.title = QStringLiteral("Absences Entry");
+    s.claimSheet = QStringLiteral("ATTENDANCE");
     s.loadProcedure = QStringLiteral("sp_GetAttendanceBuffer");
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./,-]$"));
     s.savingText = QStringLiteral("Please wait while updating absences records...");

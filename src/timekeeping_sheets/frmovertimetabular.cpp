@@ -31,6 +31,7 @@ timekeeping_sheets::SheetSpec overtimeSpec()
     timekeeping_sheets::SheetSpec s;
     s.caption = QStringLiteral("Tabular Overtime Data Entry");
     s.title = QStringLiteral("Overtime Entry");
+    s.claimSheet = QStringLiteral("OVERTIME");
     s.loadProcedure = QStringLiteral("sp_GetOvertimeBuffer");
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./]$"));
     s.savingText = QStringLiteral("Please wait while updating Overtime records...");
@@ -66,6 +67,7 @@ timekeeping_sheets::SheetSpec nightDiffSpec()
     timekeeping_sheets::SheetSpec s = overtimeSpec();
     s.caption = QStringLiteral("Tabular Night Differential  Data Entry");
     s.title = QStringLiteral("Night Differential Entry");
+    s.claimSheet = QStringLiteral("NIGHTDIFF");
     s.loadProcedure = QStringLiteral("sp_GetNightDiffBuffer");
     s.savingText = QStringLiteral("Please wait while updating NightDiff records...");
     s.savedText = QStringLiteral("NightDiff records has been succesfully saved.");

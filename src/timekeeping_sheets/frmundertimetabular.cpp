@@ -31,6 +31,7 @@ timekeeping_sheets::SheetSpec workPaySpec(const QString &caption, const QString 
     timekeeping_sheets::SheetSpec s;
     s.caption = caption;
     s.title = title;
+    s.claimSheet = QStringLiteral("WORKPAY");
     s.loadProcedure = QStringLiteral("sp_GetWorkPayBuffer");
     s.pattern = QRegularExpression(QStringLiteral("^[A-Za-z0-9./]$"));
     s.savingText = QStringLiteral("Please wait while updating WorkPay records...");

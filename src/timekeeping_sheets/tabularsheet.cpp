@@ -101,7 +101,10 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
 // The window
 
 TabularSheet::TabularSheet(SheetSpec spec, QWidget *parent)
-    : ui::Form(parent), m_spec(std::move(spec)), m_clock([] { return QDateTime::currentDateTime(); })
+    : ui::Form(parent),
+      m_spec(std::move(spec)),
+      m_clock([] { return QDateTime::currentDateTime(); }),
+      m_stored(m_spec.claimSheet)
 {
     setWindowTitle(m_spec.caption);
     buildWindow();
@@ -419,6 +422,12 @@ void TabularSheet::RefreshSheet(const QDate &applicable, const QDate &input)
     m_model->setRows(std::move(cells));
     if (!rows.isEmpty())
         sheetLoaded();
+    // What each stored row holds as shown (after the sheet's own rewriting of its codes).
+    const int versionColumn = sheetColumns() + 1;
+    m_stored.clear();
+    for (int r = 0; r < rows.size(); ++r)
+        m_stored.remember(recordId(r), versionColumn < rows.columnCount() ? rows.integer(r, versionColumn) : 0,
+                          shownCells(r));
     m_employees.clear();
     m_changed = false;
     m_datesHeld = false;
@@ -435,6 +444,7 @@ void TabularSheet::refreshKeepingEdits()
     const QList<QStringList> mine = m_model->rows();
     const bool changed = m_changed;
     const bool held = m_datesHeld;
+    const db::LoadedRows before = m_stored;
     RefreshSheet(m_loadedApplicable, m_loadedInput);
     const QList<QStringList> stored = m_model->rows();
     QSet<qint64> storedIds;
@@ -449,6 +459,9 @@ void TabularSheet::refreshKeepingEdits()
             if (!storedIds.contains(id))
                 continue;
             kept.insert(id);
+            // The row stays as the clerk has it, and so does the version it was loaded at: a record
+            // changed elsewhere meanwhile is still refused, not overwritten.
+            m_stored.keepFrom(before, id);
         }
         merged << line;
     }
@@ -894,10 +907,16 @@ void TabularSheet::deleteRows()
         return;
     try {
         db::Transaction tx(db::calls());
-        for (int r = first; r <= last; ++r)
-            if (recordId(r) > 0)
+        for (int r = first; r <= last; ++r) {
+            if (recordId(r) > 0) {
+                // A record changed elsewhere since it was loaded is not removed unseen.
+                m_stored.claim(db::calls(), recordId(r));
                 deleteRecord(r, cell(r, ownerColumn()), recordId(r));
+            }
+        }
         tx.commit();
+        for (int r = first; r <= last; ++r)
+            m_stored.forget(recordId(r));
     } catch (const std::exception &e) {
         ShowCallError(e);
         if (db::isRecordNotFound(e))
@@ -977,7 +996,12 @@ bool TabularSheet::saveSheet()
     enableControls(false);
     const QDate applicable = m_applicable->date();
     const QDate input = m_input->date();
-    QList<std::pair<int, qint64>> stored; // the row and its id once the transaction holds
+    struct Stored {
+        int row;
+        qint64 id;
+        qint64 version;
+    };
+    QList<Stored> stored; // the row, its id and version once the transaction holds
     QList<int> dropped;
     bool recordGone = false; // a row's record was removed elsewhere
     // The progress window, from the first statement until the save has ended either way.
@@ -995,28 +1019,50 @@ bool TabularSheet::saveSheet()
                 opening.chop(3); // the window adds them
             ui::ShowProgressWindow(this, opening, false);
             progress = true;
+            // The rows to write: typed ones, and stored ones that differ from what was loaded. Each
+            // stored one is claimed first, at the version loaded, so that a record changed or removed
+            // elsewhere since refuses the save before anything is written.
+            QList<int> writes;
             for (int r = 0; r < sheetRows(); ++r) {
+                const qint64 id = recordId(r);
+                const bool blank = cell(r, 0).trimmed().isEmpty();
+                if (blank ? id <= 0 : !m_stored.changed(id, shownCells(r)))
+                    continue;
+                if (id > 0) {
+                    try {
+                        m_stored.claim(db::calls(), id);
+                    } catch (const std::exception &e) {
+                        recordGone = db::isRecordNotFound(e);
+                        if (!recordGone)
+                            throw; // changed elsewhere: the refusal names the employee
+                        throw std::runtime_error(
+                            QStringLiteral("Record #%1: %2").arg(r + 1).arg(QString::fromUtf8(e.what())).toStdString());
+                    }
+                }
+                writes << r;
+            }
+            for (int r : std::as_const(writes)) {
                 qint64 id = recordId(r);
                 const bool blank = cell(r, 0).trimmed().isEmpty();
                 try {
                     if (blank) {
                         // A stored row that was cleared or whose employee was blanked: its record goes.
-                        if (id > 0) {
-                            deleteRecord(r, cell(r, ownerColumn()), id);
-                            dropped << r;
-                        }
+                        deleteRecord(r, cell(r, ownerColumn()), id);
+                        dropped << r;
                         continue;
                     }
                     const QString owner = cell(r, ownerColumn());
                     if (id > 0 && owner.trimmed() != cell(r, 0).trimmed()) {
                         // Given to another employee: the first one's record goes, the row is stored anew.
                         deleteRecord(r, owner, id);
+                        dropped << r;
                         id = 0;
                     }
                     db::Values args = saveArguments(r, applicable, input);
                     args << id << QStringLiteral("S");
                     const db::Rowset result = db::calls().call(saveProcedure(), args);
-                    stored << std::pair{r, result.isEmpty() ? id : result.integer(0, 0)};
+                    stored << Stored{r, result.isEmpty() ? id : result.integer(0, 0),
+                                     result.columnCount() > 1 && !result.isEmpty() ? result.integer(0, 1) : 0};
                     showSavingRecord(r);
                 } catch (const std::exception &e) {
                     recordGone = db::isRecordNotFound(e);
@@ -1037,13 +1083,15 @@ bool TabularSheet::saveSheet()
             refreshKeepingEdits();
         return false;
     }
-    for (const auto &[r, id] : std::as_const(stored)) {
-        m_model->setText(r, idColumn(), QString::number(id));
-        m_model->setText(r, ownerColumn(), cell(r, 0));
-    }
     for (int r : std::as_const(dropped)) {
+        m_stored.forget(recordId(r));
         m_model->setText(r, idColumn(), QString());
         m_model->setText(r, ownerColumn(), QString());
+    }
+    for (const Stored &s : std::as_const(stored)) {
+        m_model->setText(s.row, idColumn(), QString::number(s.id));
+        m_model->setText(s.row, ownerColumn(), cell(s.row, 0));
+        m_stored.remember(s.id, s.version, shownCells(s.row));
     }
     m_changed = false;
     // The progress window is gone before the message, not left behind it.
@@ -1054,6 +1102,11 @@ bool TabularSheet::saveSheet()
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;
+}
+
+QStringList TabularSheet::shownCells(int row) const
+{
+    return m_model->rows().value(row).mid(0, sheetColumns());
 }
 
 void TabularSheet::showSavingRecord(int r)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/db.h"
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -60,6 +61,9 @@ struct SheetSpec {
     QString caption;
     QString title;
     QString loadProcedure;
+    // The name sp_ClaimSheetRow knows the sheet's table by: a stored row is written back only at the
+    // version loaded ("" for rows without a version).
+    QString claimSheet;
     QStringList loadArguments; // sent after the two dates
     QList<SheetColumn> columns;
     QRegularExpression pattern;
@@ -92,8 +96,9 @@ protected:
 
 // The engine of the time-keeping sheets: one model of texts for the grid (the record id and the
 // employee it was stored under travel in two hidden trailing columns), the edit box, the moves and
-// keys, the row commands, and the save, auto-save and close cycle. A sheet supplies its columns and
-// the hooks below.
+// keys, the row commands, and the save, auto-save and close cycle. A save writes only the rows that
+// differ from what was loaded, each stored one claimed at the version loaded: a record changed or
+// removed elsewhere since refuses the whole save. A sheet supplies its columns and the hooks below.
 class TabularSheet : public ui::Form {
     Q_OBJECT
 
@@ -219,6 +224,8 @@ private:
     // The progress window's text once row `r` is saved.
     void showSavingRecord(int r);
     int idColumn() const { return sheetColumns(); }
+    // The cells of a row the clerk sees, as the loaded rows remember them.
+    QStringList shownCells(int row) const;
     int ownerColumn() const { return sheetColumns() + 1; }
     int row() const;
     int column() const;
@@ -250,6 +257,7 @@ private:
     QDateTime m_lastSlot;
 
     QHash<QString, EmployeeFacts> m_employees;
+    db::LoadedRows m_stored; // the stored records on the sheet, as loaded or last saved
     QWidget *m_totalFrame = nullptr;
     bool m_loaded = false;
     bool m_overwrite = true;

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(shown, (QStringList{a + "/06/15/2025", b + "/07/15/2025", owing + "/01/15/2025",
                                      oneOff + "/05/31/2025"}));
         const Rowset row = d().call(QStringLiteral("sp_GetDeductionStore"), {code, "06/15/2025", "", "CLERK"});
-        QCOMPARE(row.columnCount(), 15);
+        QCOMPARE(row.columnCount(), 16);
         QCOMPARE(row.text(0, 1), "LIM, LEA " + a);
         QCOMPARE(row.amount(0, 2), *core::Decimal::parse(u"600"));
         QCOMPARE(row.text(0, 9), QStringLiteral("1"));

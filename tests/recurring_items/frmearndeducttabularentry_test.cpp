@@ -424,7 +424,8 @@ private slots:
         QCOMPARE(f->txtEntry()->text(), QStringLiteral("0"));
     }
 
-    // Save: every complete row in one transaction with the sixteen fields; a listed row sends the
+    // Save: every complete row changed or added, in one transaction, with the sixteen fields (a
+    // listed row first claimed at its version); a listed row sends the
     // paid-to-date the database holds now, an added row 0; the other kinds send the applicable
     // date as PDateStart, loans the Date Start. An incomplete row with an employee is named and
     // the user chooses; a success reloads and disables Save.
@@ -465,8 +466,11 @@ private slots:
         messages.expectAny(ui::vbYes);
         messages.expect("Data files are successfully updated!", ui::vbOKOnly, kInfo);
         f->cmdFileValue_Click(1);
-        QCOMPARE(m_calls->trail, (QStringList{"begin", "store.paidOfCode@1", "sp_SaveEmployeeStore@1",
-                                              "sp_SaveEmployeeStore@1", "commit", "sp_GetDeductionStore@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"begin", "sp_ClaimSheetRow@1", "store.paidOfCode@1",
+                                              "sp_SaveEmployeeStore@1", "sp_SaveEmployeeStore@1", "commit",
+                                              "sp_GetDeductionStore@0"}));
+        // The listed row is claimed at the version it was listed with (none in this answer).
+        QCOMPARE(m_calls->callsOf("sp_ClaimSheetRow").at(0).args, (db::Values{"STORE", 11LL, 0LL}));
         const auto saves = m_calls->callsOf("sp_SaveEmployeeStore");
         const bool loans = formType == u"L";
         QCOMPARE(saves.at(0).args,
@@ -479,7 +483,8 @@ private slots:
         QVERIFY(f->unchanged());
     }
 
-    // An error on any row: nothing stays (one transaction), "ERROR: " names the employee, the
+    // An error on any row sent (only the changed ones are): nothing stays (one transaction), "ERROR: "
+    // names the employee, the
     // sheet keeps its rows unsaved and Save stays enabled. No complete row: "There is no data
     // entered to save!".
     void saveErrorKeepsTheSheet()
@@ -491,7 +496,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, "Vantorin Program", ui::vbYes);
-            messages.expect("ERROR: Employee # E1: AmountGranted must not be negative.\r\nPlease try again.",
+            messages.expect("ERROR: Employee # E2: AmountGranted must not be negative.\r\nPlease try again.",
                             ui::vbOKOnly | ui::vbCritical, "ERROR!");
             f->cmdFileValue_Click(1);
         }

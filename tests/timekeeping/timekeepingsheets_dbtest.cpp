@@ -122,7 +122,7 @@ private slots:
               "100", "1"});
         const Rowset ot = call(QStringLiteral("sp_GetOvertimeBuffer"), {kApplicable, kInput});
         QCOMPARE(ot.size(), 1);
-        QCOMPARE(ot.columns().size(), 17);
+        QCOMPARE(ot.columns().size(), 18);
         QCOMPARE(ot.text(0, 5), QStringLiteral("17:00"));
         QCOMPARE(ot.amount(0, 7), Decimal::fromInt(2));
         QCOMPARE(ot.text(0, 11), QStringLiteral("008"));
@@ -146,7 +146,7 @@ private slots:
                                    .integer(0, 0);
         const Rowset att = call(QStringLiteral("sp_GetAttendanceBuffer"), {kApplicable, kInput});
         QCOMPARE(att.size(), 1);
-        QCOMPARE(att.columns().size(), 28);
+        QCOMPARE(att.columns().size(), 29);
         QCOMPARE(att.text(0, 1), QStringLiteral("REYES, JOSE"));
         QCOMPARE(att.amount(0, 5), Decimal::fromInt(1));
         QCOMPARE(att.amount(0, 15), Decimal::fromInt(1200));

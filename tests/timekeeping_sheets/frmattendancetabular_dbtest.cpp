@@ -315,10 +315,10 @@ private slots:
         QVERIFY(f->cmdSave()->isEnabled());
     }
 
-    // A record removed elsewhere (another window, a re-import) while the sheet is open: the save
-    // names the row, stores nothing and refreshes the sheet: the row leaves it, a record stored
-    // elsewhere meanwhile joins it, and the clerk's unsaved edit and typed row stay; the next save
-    // stores them. Ctrl+D on such a row says it once and refreshes too.
+    // A record removed elsewhere (another window, a re-import) while the sheet is open, its row then
+    // edited: the save names the row, stores nothing and refreshes the sheet: the row leaves it, a
+    // record stored elsewhere meanwhile joins it, and the clerk's unsaved edit and typed row stay; the
+    // next save stores them. Ctrl+D on such a row says it once and refreshes too.
     void recordRemovedElsewhere()
     {
         FakeMessages messages;
@@ -332,6 +332,7 @@ private slots:
         d().execute("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, MonthText, DayText, "
                     "WOPDays, Source) VALUES ('0001', ?, ?, '3', '12', 1, 'I')",
                     {QDate(2025, 3, 15), QDate(2025, 3, 15)});
+        enter(f, 1, 4, "9");  // an edit of the removed record's row
         enter(f, 2, 4, "7");  // an edit of a stored row
         fillRow(f, 3, "0001", "8", "1"); // a typed row
 

@@ -320,9 +320,10 @@ private slots:
         QCOMPARE(f->cell(1, 0), QStringLiteral("0456"));
         QCOMPARE(f->cell(1, 6), QStringLiteral("5,760.00"));
         QVERIFY(f->recordId(1) > 0);
+        // Saved again unchanged: nothing is rewritten (the row keeps the number it was saved under).
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
-        QCOMPARE(stored(), (QStringList{"0123 001 1 50000 1000 0 500000 S", "0456 001 2 48000 1200 0 576000 S",
+        QCOMPARE(stored(), (QStringList{"0123 001 1 50000 1000 0 500000 S", "0456 001 4 48000 1200 0 576000 S",
                                         "0456 010 1 48000 0 0 6000 S"}));
     }
 

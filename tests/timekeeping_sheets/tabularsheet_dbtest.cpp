@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(g_saved.size(), 1);
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         QTest::keyClick(f->grid(), Qt::Key_S, Qt::ControlModifier);
-        QCOMPARE(g_saved, (QStringList{"A 101", "A 101"})); // by its id: the same record
+        QCOMPARE(g_saved, QStringList{"A 101"}); // saved and unchanged since: nothing written again
 
         f->txtAddRows()->setFocus();
         QTest::keyClick(f->txtAddRows(), Qt::Key_Escape);
@@ -568,10 +568,10 @@ private slots:
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
         f->autoSaveTick();
         g_duringSave = nullptr;
-        QCOMPARE(g_saved, (QStringList{"B 101", "B 101", "C 102"}));
+        QCOMPARE(g_saved, (QStringList{"B 101", "C 102"})); // the row saved at 10:00 is not written again
 
         f->autoSaveTick(); // 11:00, unchanged since
-        QCOMPARE(g_saved.size(), 3);
+        QCOMPARE(g_saved.size(), 2);
 
         go(f, 2, 0);
         QTest::keyClicks(f->grid(), "d");
@@ -579,7 +579,7 @@ private slots:
         f->applicableDate()->setDate(QDate(2025, 3, 31));
         now = QDateTime(QDate(2025, 3, 10), QTime(11, 30, 0));
         f->autoSaveTick();
-        QCOMPARE(g_saved.size(), 3);
+        QCOMPARE(g_saved.size(), 2);
     }
 };
 

@@ -18,7 +18,8 @@ const char *const kBatchOwner = "recurring_items";
 // One row per store entry of the code that is still in force on the applicable date (not ended
 // before it, or a balance still left to collect; later starts included, so an entry just typed for
 // a later period is listed again after its save), and every entry put in for the input payroll
-// date; for the employees in the user's scope, by name.
+// date; for the employees in the user's scope, by name. The last column is the entry's version,
+// which the sheet claims when it writes the row back.
 Rowset deductionStore(ProcedureContext &c)
 {
     const QString code = c.text(0);
@@ -47,7 +48,7 @@ Rowset deductionStore(ProcedureContext &c)
         QStringLiteral("SELECT s.Empnum, m.Lastname || ', ' || m.Firstname, s.AmountGranted, s.Payments, "
                        "s.Amortization, s.DateGranted, s.DateStart, s.DateEnd, s.Remarks, CAST(s.Status AS TEXT), "
                        "s.RefNum, CASE WHEN COALESCE(st.IsActive, 0) = 1 THEN '1' ELSE '0' END, "
-                       "CAST(s.SequenceNum AS TEXT), s.AmountPaid, s.LoanGranted "
+                       "CAST(s.SequenceNum AS TEXT), s.AmountPaid, s.LoanGranted, s.RowVersion "
                        "FROM tbpEmployeeStore s JOIN tbcMaster m ON m.Empnum = s.Empnum "
                        "LEFT JOIN tbcEmployeeStatus st ON st.Code = m.EmployeeStatusCode "
                        "WHERE s.Code = ? AND %1 "
@@ -98,7 +99,7 @@ void registerBatchEntryProcedures(Registry &registry)
                             col("Date Granted", ColumnType::Date), col("Date Start", ColumnType::Date),
                             col("Date End", ColumnType::Date), col("Remarks"), col("Status"), col("Ref. No."),
                             col("Active"), col("SequenceNum"), col("Amount Paid", ColumnType::Numeric),
-                            col("Loan Granted", ColumnType::Numeric)},
+                            col("Loan Granted", ColumnType::Numeric), col("RowVersion", ColumnType::Integer)},
                            kBatchOwner},
                           deductionStore);
     registry.addProcedure({QStringLiteral("sp_GetOtherEarnDeduct"),

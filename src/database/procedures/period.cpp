@@ -206,8 +206,8 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
 
     // Every touched entry from all its posted collections.
     db::Statement update = c.db.prepare(QStringLiteral(
-        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, UpdatedAt = "
-        "CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
+        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
+        "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
     const QList<db::Column> postedColumns{col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)};
     for (qint64 sequenceNum : touched) {
         if (!entries.contains(sequenceNum))

@@ -30,6 +30,7 @@ void registerAll()
     registerIndividualRunProcedures(registry);
     registerTimekeepingProcedures(registry);
     registerTimekeepingSheetProcedures(registry);
+    registerSheetRowProcedures(registry);
     registerReceivablesProcedures(registry);
     registerAdjustmentProcedures(registry);
     registerRemittanceFileProcedures(registry);

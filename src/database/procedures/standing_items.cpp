@@ -137,7 +137,7 @@ Rowset saveStore(ProcedureContext &c)
                        "Payments = ?, Amortization = ?, Remarks = ?, RefNum = ?, Status = ?, PDateStart = ?, "
                        "AmountPaid = ?, OpeningPaid = ?, OpeningPayments = ?, LoanGranted = ?, "
                        "DepartmentCode = CASE WHEN ? = 1 THEN DepartmentCode ELSE ? END, UserID = ?, "
-                       "UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND Empnum = ? AND Code = ?"),
+                       "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND Empnum = ? AND Code = ?"),
         {start, end, granted, QVariant(amountGranted), QVariant(payments), QVariant(amortization), remarks, refNum,
          status, previous, QVariant(amountPaid), QVariant(openingPaid), openingPayments, QVariant(loanGranted),
          keepDepartment ? 1 : 0, keepDepartment ? QString() : department.trimmed().toUpper(), user, *sequence, empnum,

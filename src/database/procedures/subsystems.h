@@ -26,6 +26,7 @@ void registerProjectedTaxProcedures(db::Registry &registry);  // the projected-t
 void registerIndividualRunProcedures(db::Registry &registry); // the individual run and the recompute of SSS and tax
 void registerTimekeepingProcedures(db::Registry &registry);   // absence, overtime, night-differential buffers, import
 void registerTimekeepingSheetProcedures(db::Registry &registry); // the sheets' loads and work-pay rows, workload
+void registerSheetRowProcedures(db::Registry &registry);        // the claim of a sheet's row at its loaded version
 
 void registerReceivablesProcedures(db::Registry &registry); // receivables, remittance receipts, special payrolls, projects
 void registerAdjustmentProcedures(db::Registry &registry);  // payslip lines, adjustments, manual lines, annual tax

@@ -93,10 +93,12 @@ QString otType(const ProcedureContext &c, int index)
     return typed == u"H" ? QStringLiteral("HA") : typed;
 }
 
-Rowset idRow(const ProcedureContext &c, qint64 id)
+Rowset idRow(const ProcedureContext &c, const QString &table, qint64 id)
 {
+    const Rowset version = c.query(QStringLiteral("SELECT RowVersion FROM %1 WHERE BufferId = ?").arg(table), {id},
+                                   {col("RowVersion", ColumnType::Integer)});
     Rowset result = c.result();
-    result.appendRow({id});
+    result.appendRow({id, version.isEmpty() ? 0 : version.integer(0, 0)});
     return result;
 }
 
@@ -117,7 +119,8 @@ qint64 writeRecord(const ProcedureContext &c, const QString &table, qint64 id, c
             kept << values.at(i);
         }
         const int changed =
-            c.execute(QStringLiteral("UPDATE %1 SET %2 WHERE BufferId = ? AND Empnum = ?").arg(table, sets.join(u", ")),
+            c.execute(QStringLiteral("UPDATE %1 SET %2, RowVersion = RowVersion + 1 WHERE BufferId = ? AND Empnum = ?")
+                          .arg(table, sets.join(u", ")),
                       kept << id << empnum);
         if (changed == 0)
             c.refuse(db::kRecordNotFound, kWarning);
@@ -184,7 +187,8 @@ Rowset saveAttendance(ProcedureContext &c)
     for (int i = 0; i <= 27; ++i)
         values << c.args.at(i);
     values << sourceOf(c, 29) << period::userOf(c);
-    return idRow(c, writeRecord(c, QStringLiteral("tbpAttendance_Buffer"), c.integer(28), kAttendanceColumns, values));
+    const QString table = QStringLiteral("tbpAttendance_Buffer");
+    return idRow(c, table, writeRecord(c, table, c.integer(28), kAttendanceColumns, values));
 }
 
 Rowset deleteAttendance(ProcedureContext &c)
@@ -222,7 +226,7 @@ Rowset saveTime(ProcedureContext &c, const QString &table)
     values[10] = normalisedTime(c, c.text(10));
     values[11] = otType(c, 11);
     values << sourceOf(c, 19) << period::userOf(c);
-    return idRow(c, writeRecord(c, table, c.integer(18), kTimeColumns, values));
+    return idRow(c, table, writeRecord(c, table, c.integer(18), kTimeColumns, values));
 }
 
 Rowset deleteTime(ProcedureContext &c, const QString &table)
@@ -337,7 +341,8 @@ void registerTimekeepingProcedures(Registry &registry)
 {
     using namespace timekeeping;
     const QString owner = QStringLiteral("timekeeping");
-    const QList<Column> id{col("BufferId", ColumnType::Integer)};
+    // A save returns the record's id and the version it now stands at (what a sheet claims next).
+    const QList<Column> id{col("BufferId", ColumnType::Integer), col("RowVersion", ColumnType::Integer)};
 
     QList<Arg> attendance{K("Empnum"), D("ApplicablePayrollDate"), I("RowNum"), T("MonthText"), T("DayText")};
     for (const char *name : {"WPDays", "WPHours", "WPMinutes", "WOPDays", "WOPHours", "WOPMinutes", "MonthlyRate",

@@ -38,7 +38,7 @@ Rowset getWorkPay(ProcedureContext &c)
     const QString input = dateFilter(QStringLiteral("PayrollDate"), c.date(1), values);
     return c.query(QStringLiteral("SELECT b.Empnum, ") + kName +
                        QStringLiteral(", b.Rate, b.AmountDay, b.AmountHour, b.AmountMinutes, b.Amount, "
-                                      "b.ApplicablePayrollDate, b.PayrollDate, b.BufferId FROM tbpWorkpay_Buffer b "
+                                      "b.ApplicablePayrollDate, b.PayrollDate, b.BufferId, b.RowVersion FROM tbpWorkpay_Buffer b "
                                       "LEFT JOIN tbcMaster m ON m.Empnum = b.Empnum WHERE b.Code = ? AND b.") +
                        kSheetSources + QStringLiteral(" AND ") + applicable + QStringLiteral(" AND ") + input +
                        QStringLiteral(" ORDER BY m.SortName, b.Empnum, b.BufferId"),
@@ -80,7 +80,8 @@ Rowset saveWorkPay(ProcedureContext &c)
         if (own.isEmpty())
             c.refuse(db::kRecordNotFound, kWarning);
     }
-    return timekeeping::idRow(c, timekeeping::writeRecord(c, QStringLiteral("tbpWorkpay_Buffer"), id, columns, values));
+    const QString table = QStringLiteral("tbpWorkpay_Buffer");
+    return timekeeping::idRow(c, table, timekeeping::writeRecord(c, table, id, columns, values));
 }
 
 Rowset deleteWorkPay(ProcedureContext &c)
@@ -129,7 +130,7 @@ Rowset getAttendance(ProcedureContext &c)
                                       "b.VLWOP, b.SLWOP, b.WPDays, b.WPHours, b.WPMinutes, b.VLWP, b.SLWP, b.BasicAmount, "
                                       "b.AllowanceAmount, b.ApplicablePayrollDate, b.PayrollDate, b.DailyRate, "
                                       "b.HourlyRate, b.Longevity, b.Subsistence, b.PERA, b.AdCom, b.Laundry, b.Hazard, "
-                                      "b.BufferId FROM tbpAttendance_Buffer b LEFT JOIN tbcMaster m ON "
+                                      "b.BufferId, b.RowVersion FROM tbpAttendance_Buffer b LEFT JOIN tbcMaster m ON "
                                       "m.Empnum = b.Empnum WHERE b.") +
                        kSheetSources + QStringLiteral(" AND ") + applicable + QStringLiteral(" AND ") + input +
                        QStringLiteral(" ORDER BY m.SortName, b.Empnum, b.BufferId"),
@@ -147,7 +148,7 @@ Rowset getTimeSheet(ProcedureContext &c, const QString &table, bool nightDiff)
                        QStringLiteral(", b.Rate, b.MonthText, b.DayText, b.TimeStart, b.TimeEnd, b.WPHours, "
                                       "b.WPMinutes, b.WOPHours, b.WOPMinutes, b.Code, b.Amount, b.OTType, "
                                       "b.ApplicablePayrollDate, ") +
-                       last + QStringLiteral(", b.BufferId FROM ") + table +
+                       last + QStringLiteral(", b.BufferId, b.RowVersion FROM ") + table +
                        QStringLiteral(" b LEFT JOIN tbcMaster m ON m.Empnum = b.Empnum WHERE b.") + kSheetSources +
                        QStringLiteral(" AND ") + applicable + QStringLiteral(" AND ") + input +
                        QStringLiteral(" ORDER BY m.SortName, b.Empnum, b.BufferId"),
@@ -167,14 +168,15 @@ void registerTimekeepingSheetProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetWorkPayBuffer"),
                            {D("ApplicablePayrollDate"), D("PayrollDate"), opt(T("Code"), QStringLiteral("001"))},
                            {col("Emp #"), col("Name"), n("Rate"), n("Days"), n("Hours"), n("Minutes"), n("Amount"),
-                            d("Payroll Date"), d("Entry Date"), col("BufferId", ColumnType::Integer)},
+                            d("Payroll Date"), d("Entry Date"), col("BufferId", ColumnType::Integer),
+                            col("RowVersion", ColumnType::Integer)},
                            owner},
                           getWorkPay);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
                            {K("Empnum"), K("Code"), I("RowNum"), N("Rate"), N("AmountDay"), N("AmountHour"),
                             N("AmountMinutes"), N("Amount"), D("ApplicablePayrollDate"), T("Flag"), D("PayrollDate"),
                             opt(I("BufferId"), 0), opt(T("Source"), QStringLiteral("S"))},
-                           {col("BufferId", ColumnType::Integer)},
+                           {col("BufferId", ColumnType::Integer), col("RowVersion", ColumnType::Integer)},
                            owner},
                           saveWorkPay);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeWorkPay_Buffer"),
@@ -195,7 +197,8 @@ void registerTimekeepingSheetProcedures(Registry &registry)
                             n("WP Days"),       n("WP Hrs"),      n("WP Mins"),      n("VL WP"),    n("SL WP"),
                             n("Basic+LP+HP"),   n("Allowance"),   d("Payroll Date"), d("Entry Date"), n("Daily Rate"),
                             n("Hourly Rate"),   n("Longevity"),   n("Subsistence"),  n("PERA"),     n("AdCom"),
-                            n("Laundry"),       n("Hazard"),      col("BufferId", ColumnType::Integer)},
+                            n("Laundry"),       n("Hazard"),      col("BufferId", ColumnType::Integer),
+                            col("RowVersion", ColumnType::Integer)},
                            owner},
                           getAttendance);
     for (const auto &[name, table, nightDiff] :
@@ -207,7 +210,8 @@ void registerTimekeepingSheetProcedures(Registry &registry)
                                {col("Emp #"),    col("Name"),     n("Rate"),     col("Month"),   col("Day"),
                                 col("Start"),    col("End"),      n("Hrs WP"),   n("Mins WP"),   n("Hrs WOP"),
                                 n("Mins WOP"),   col("Code"),     n("Amount"),   col("OT Type"), d("Payroll Date"),
-                                nd ? d("Entry Date") : col(""), col("BufferId", ColumnType::Integer)},
+                                nd ? d("Entry Date") : col(""), col("BufferId", ColumnType::Integer),
+                                col("RowVersion", ColumnType::Integer)},
                                owner},
                               [t, nd](ProcedureContext &c) { return getTimeSheet(c, t, nd); });
     }

@@ -16,10 +16,10 @@ QVariant dateOrNull(const QDate &date);
 void refuseUnknownEmployee(const db::ProcedureContext &c, const QString &empnum);
 // A time as stored: "HH:mm", or "" when none is given; refused when it is no time of day.
 QString normalisedTime(const db::ProcedureContext &c, const QString &text);
-// The one-row result that carries a record's BufferId.
-db::Rowset idRow(const db::ProcedureContext &c, qint64 id);
-// Updates the record `id` of the employee (values.at(0)), or inserts one when `id` is 0; returns the
-// record's id. An id that matches nothing is refused: the list is out of date.
+// The one-row result that carries the BufferId of a record of `table` and the RowVersion it stands at.
+db::Rowset idRow(const db::ProcedureContext &c, const QString &table, qint64 id);
+// Updates the record `id` of the employee (values.at(0)), raising its RowVersion, or inserts one when
+// `id` is 0; returns the record's id. An id that matches nothing is refused: the list is out of date.
 qint64 writeRecord(const db::ProcedureContext &c, const QString &table, qint64 id, const QStringList &columns,
                    const db::Values &values);
 // Removes the record `id` of the employee, or without an id the first record that `match` selects;

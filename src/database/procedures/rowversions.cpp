@@ -1,0 +1,94 @@
+// The claim of a sheet's row at the version the sheet loaded, shared by every sheet that loads many
+// rows into a grid and writes them back: the loans, insurances and other earnings or deductions
+// sheet, and the absence, overtime, night-differential and work-pay sheets.
+
+#include "database/procedures/rowversions.h"
+
+#include "database/procedures/subsystems.h"
+#include "platform/db/calls.h"
+
+#include <array>
+
+namespace database {
+
+using namespace db;
+
+namespace rowversions {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Warning!");
+
+struct SheetTable {
+    const char *sheet;
+    const char *table;
+    const char *keyColumn;
+};
+
+// The tables a sheet may claim rows of, by the name the sheets send.
+constexpr std::array<SheetTable, 5> kSheetTables{{
+    {"STORE", "tbpEmployeeStore", "SequenceNum"},
+    {"ATTENDANCE", "tbpAttendance_Buffer", "BufferId"},
+    {"OVERTIME", "tbpOvertime_Buffer", "BufferId"},
+    {"NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId"},
+    {"WORKPAY", "tbpWorkpay_Buffer", "BufferId"},
+}};
+
+Rowset claimSheetRow(ProcedureContext &c)
+{
+    const QString sheet = c.text(0);
+    for (const SheetTable &t : kSheetTables) {
+        if (sheet == QLatin1String(t.sheet)) {
+            claim(c, QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), c.integer(1), c.integer(2));
+            return {};
+        }
+    }
+    c.refuse(QStringLiteral("There is no sheet named '%1'.").arg(sheet), kTitle);
+}
+
+} // namespace
+
+QString changedText(const QString &empnum, const QString &name)
+{
+    const QString employee = name.trimmed().isEmpty() || name.trimmed() == u","
+                                 ? empnum
+                                 : QStringLiteral("%1 (%2)").arg(empnum, name);
+    return QStringLiteral("The row of employee # %1 was changed by another workstation after this sheet was loaded. "
+                          "Nothing was saved: reload the sheet to see the change, then enter yours again.")
+        .arg(employee);
+}
+
+void claim(const ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version)
+{
+    if (key <= 0)
+        c.refuse(kRecordNotFound, kTitle);
+    const int changed =
+        c.execute(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1 WHERE %2 = ? AND RowVersion = ?")
+                      .arg(table, keyColumn),
+                  {key, version});
+    if (changed == 1)
+        return;
+    const Rowset row = c.query(QStringLiteral("SELECT t.Empnum, COALESCE(m.Lastname, '') || ', ' || "
+                                              "COALESCE(m.Firstname, '') FROM %1 t LEFT JOIN tbcMaster m ON "
+                                              "m.Empnum = t.Empnum WHERE t.%2 = ?")
+                                   .arg(table, keyColumn),
+                               {key}, {col("Empnum"), col("Name")});
+    if (row.isEmpty())
+        c.refuse(kRecordNotFound, kTitle);
+    c.refuse(changedText(row.text(0, 0), row.text(0, 1)), kTitle);
+}
+
+} // namespace rowversions
+
+void registerSheetRowProcedures(Registry &registry)
+{
+    // Claims one stored row of a sheet at the version the sheet loaded, before the sheet writes or
+    // removes it, in the save's transaction.
+    registry.addProcedure({QStringLiteral("sp_ClaimSheetRow"),
+                           {K("Sheet"), I("Key"), I("RowVersion")},
+                           {},
+                           QStringLiteral("sheets")},
+                          rowversions::claimSheetRow);
+}
+
+} // namespace database

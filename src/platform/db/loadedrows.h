@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/calls.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// The stored rows a sheet loaded into its grid, by record key: the version each stood at and its
+// cells as shown then. A save writes only the rows that differ from what was loaded (rows without a
+// stored record always), and claims each stored row it writes or removes at the version loaded, in
+// the save's transaction: a row that another workstation changed since is refused, naming the
+// employee, and nothing of the save is kept.
+class LoadedRows {
+public:
+    // `sheet`: the name sp_ClaimSheetRow knows the sheet's table by; "" claims nothing (a sheet
+    // whose rows carry no version).
+    explicit LoadedRows(QString sheet = QString()) : m_sheet(std::move(sheet)) {}
+
+    void clear() { m_rows.clear(); }
+    // The row of record `key` as loaded or as just saved: its version and its cells.
+    void remember(qint64 key, qint64 version, const QStringList &cells);
+    void forget(qint64 key) { m_rows.remove(key); }
+    // Takes over what `other` remembers of `key` (a row the sheet keeps across a reload).
+    void keepFrom(const LoadedRows &other, qint64 key);
+    bool contains(qint64 key) const { return m_rows.contains(key); }
+    qint64 version(qint64 key) const { return m_rows.value(key).version; }
+
+    // Whether the row holding `cells` for record `key` (0 = none stored) has to be written.
+    bool changed(qint64 key, const QStringList &cells) const;
+
+    // Claims the stored row `key` at its loaded version through `calls`, inside the caller's
+    // transaction. Throws the refusal of a row changed or removed elsewhere since (a removed one
+    // with kRecordNotFound).
+    void claim(Calls &calls, qint64 key) const;
+
+private:
+    struct Loaded {
+        qint64 version = 0;
+        QStringList cells;
+    };
+    QString m_sheet;
+    QHash<qint64, Loaded> m_rows;
+};
+
+} // namespace db

@@ -1,0 +1,322 @@
+// Two clerks on one database, each with the same batch sheet open: the loans sheet and the absence,
+// overtime, night-differential and work-pay sheets, each loaded through its own window on its own
+// connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
+// this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
+// values left on the sheet; a row this clerk did not touch never goes back to what the sheet showed.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/form.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/formproperties.h"
+#include "platform/ui/messages.h"
+#include "recurring_items/frmearndeducttabularentry.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmovertimetabular.h"
+#include "timekeeping_sheets/frmundertimetabular.h"
+#include "timekeeping_sheets/tabularsheet.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QtTest>
+
+#include <functional>
+
+using db::col;
+
+namespace {
+
+const QString kProgram = QStringLiteral("Vantorin Program");
+const QString kLoanSheet = QStringLiteral("frmEarnDeductTabularEntry");
+const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
+const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
+const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
+
+// One sheet as the test drives it.
+struct Sheet {
+    QString form;
+    QString table;
+    int column = 0;          // the cell both clerks edit
+    QStringList typed;       // what A types, what B types over A's row, what B types in the other row
+    QStringList stored;      // how the database then holds each of them
+    QString valueColumn;     // the column `column` is stored in
+    QString stampSql;        // who wrote the row and when, by employee
+    QString savedText;       // the window's message after a save that wrote rows
+    QString nothingText;     // ... after a save that had nothing to write
+};
+
+Sheet sheetOf(const QString &name)
+{
+    Sheet s;
+    const QString bufferStamp = QStringLiteral("SELECT EncodedBy FROM %1 WHERE Empnum = ?");
+    const QStringList days{"16", "17", "18"};
+    if (name == u"loans") {
+        s.form = kLoanSheet;
+        s.table = QStringLiteral("tbpEmployeeStore");
+        s.column = 8; // Remarks
+        s.typed = s.stored = QStringList{"A-EDIT", "B-EDIT", "B-OTHER"};
+        s.valueColumn = QStringLiteral("Remarks");
+        s.stampSql = QStringLiteral("SELECT UserID || '|' || CAST(UpdatedAt AS TEXT) FROM tbpEmployeeStore WHERE Empnum = ?");
+        s.savedText = QStringLiteral("Data files are successfully updated!");
+        s.nothingText = QStringLiteral("There is no data entered to save!");
+        return s;
+    }
+    s.column = 4; // Day
+    s.typed = s.stored = days;
+    s.valueColumn = QStringLiteral("DayText");
+    if (name == u"absences") {
+        s.form = QStringLiteral("frmAttendanceTabular");
+        s.table = QStringLiteral("tbpAttendance_Buffer");
+        s.savedText = QStringLiteral("Attendance records has been succesfully saved.");
+    } else if (name == u"overtime") {
+        s.form = QStringLiteral("frmOvertimeTabular");
+        s.table = QStringLiteral("tbpOvertime_Buffer");
+        s.savedText = QStringLiteral("Overtime records has been succesfully saved.");
+    } else if (name == u"night differential") {
+        s.form = QStringLiteral("frmNightDiffTabular");
+        s.table = QStringLiteral("tbpNightDiff_Buffer");
+        s.savedText = QStringLiteral("NightDiff records has been succesfully saved.");
+    } else {
+        s.form = QStringLiteral("frmUndertimeTabular");
+        s.table = QStringLiteral("tbpWorkpay_Buffer");
+        s.column = 3; // Days
+        s.typed = QStringList{"2", "3", "4"};
+        s.stored = s.typed;
+        s.valueColumn = QStringLiteral("CAST(AmountDay AS INTEGER)");
+        s.savedText = QStringLiteral("WorkPay records has been succesfully saved.");
+    }
+    s.stampSql = bufferStamp.arg(s.table);
+    s.nothingText = s.savedText;
+    return s;
+}
+
+} // namespace
+
+class SheetRowVersionsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<db::Db> m_other;
+
+    db::Db &d() { return m_db->db(); }
+
+    QString value(const QString &sql, const db::Values &values)
+    {
+        const db::Rowset r = d().query(sql, values, {col("v")});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, 0);
+    }
+
+    // The clerk at a workstation: its connection, its user, its own window area.
+    struct Clerk {
+        db::Db *connection;
+        QString user;
+        std::unique_ptr<QMdiArea> area;
+        std::unique_ptr<ui::FormHost> host;
+    };
+
+    void act(Clerk &clerk)
+    {
+        db::installCalls(clerk.connection);
+        gUserCode = clerk.user;
+    }
+
+    void seed(const Sheet &s)
+    {
+        for (const auto &[empnum, last, first] : {std::tuple{kFirst, "SANTOS", "LEA"}, std::tuple{kSecond, "REYES", "ANA"}})
+            d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, "
+                                       "MonthRate, SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES "
+                                       "(?, ?, ?, 'M', ?, '1', 22000, 'M', 'R', 'NUR', 0)"),
+                        {empnum, QString::fromLatin1(last), QString::fromLatin1(first),
+                         QString::fromLatin1(last) + QStringLiteral(", ") + QString::fromLatin1(first)});
+        for (const QString &empnum : {kFirst, kSecond}) {
+            if (s.table == u"tbpEmployeeStore") {
+                const QString code = value(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE ClassType = 'L'"), {});
+                d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                         {empnum, code, "10/15/2008", "12/31/2008", "10/01/2008", "600", "3", "200", "SEEDED", "1", "R-1",
+                          "10/15/2008", "", "0", "SEED", "0"});
+                d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET UpdatedAt = '2001-01-01 08:00:00'"));
+            } else if (s.table == u"tbpAttendance_Buffer") {
+                d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                           "Source, Flag, EncodedBy, MonthText, DayText, WOPDays, MonthlyRate) VALUES "
+                                           "(?, '2008-10-15', '2008-10-15', 'S', '1', 'SEED', '10', '15', 1, 22000)"),
+                            {empnum});
+            } else if (s.table == u"tbpWorkpay_Buffer") {
+                d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                           "Source, Flag, EncodedBy, Code, Rate, AmountDay) VALUES "
+                                           "(?, '2008-10-15', '2008-10-15', 'S', '1', 'SEED', '010', 22000, 1)"),
+                            {empnum});
+            } else {
+                const QString code = s.table == u"tbpOvertime_Buffer" ? QStringLiteral("008") : QStringLiteral("005");
+                d().execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Flag, "
+                                           "EncodedBy, Code, MonthText, DayText, TimeStart, TimeEnd, WPHours, OTType, "
+                                           "Rate) VALUES (?, '2008-10-15', '2008-10-15', 'S', '1', 'SEED', ?, '10', "
+                                           "'15', '17:00', '19:00', 2, 'S', 22000)")
+                                .arg(s.table),
+                            {empnum, code});
+            }
+        }
+    }
+
+    ui::Form *open(Clerk &clerk, const Sheet &s)
+    {
+        act(clerk);
+        clerk.area = std::make_unique<QMdiArea>();
+        clerk.host = std::make_unique<ui::FormHost>(clerk.area.get());
+        frmEarnDeductTabularEntry::registerWith(*clerk.host);
+        frmAttendanceTabular::registerWith(*clerk.host);
+        frmOvertimeTabular::registerWith(*clerk.host);
+        frmNightDiffTabular::registerWith(*clerk.host);
+        frmUndertimeTabular::registerWith(*clerk.host);
+        if (s.form == kLoanSheet) {
+            ui::FormProperties &p = clerk.host->properties(kLoanSheet);
+            p.set(QStringLiteral("FormType"), QStringLiteral("L"));
+            p.set(QStringLiteral("Code"), value(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE ClassType = 'L'"), {}));
+            p.set(QStringLiteral("Description"), QStringLiteral("Salary Loan"));
+        }
+        ui::Form *form = clerk.host->show(s.form);
+        if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(form))
+            sheet->chkValidate()->setChecked(false); // the seeded rows are not priced
+        return form;
+    }
+
+    static ui::EditGridModel *modelOf(ui::Form *form)
+    {
+        if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(form))
+            return sheet->model();
+        return qobject_cast<frmEarnDeductTabularEntry *>(form)->model();
+    }
+
+    static int rowOf(ui::Form *form, const QString &empnum)
+    {
+        ui::EditGridModel *model = modelOf(form);
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->text(r, 0).trimmed() == empnum)
+                return r;
+        return -1;
+    }
+
+    static void type(ui::Form *form, const Sheet &s, const QString &empnum, const QString &text)
+    {
+        modelOf(form)->setText(rowOf(form, empnum), s.column, text);
+    }
+
+    // Save as the clerk does; `outcome` is the message after the save (after the question, on the loans sheet).
+    void save(Clerk &clerk, ui::Form *form, const QString &outcome, int buttons, const QString &title)
+    {
+        act(clerk);
+        FakeMessages messages;
+        if (auto *loans = qobject_cast<frmEarnDeductTabularEntry *>(form)) {
+            messages.expect(kConfirm, ui::vbYesNo, kProgram, ui::vbYes);
+            messages.expect(outcome, buttons, title);
+            loans->cmdFileValue_Click(1);
+        } else {
+            messages.expect(outcome, buttons, title);
+            qobject_cast<timekeeping_sheets::TabularSheet *>(form)->saveSheet();
+        }
+        QCOMPARE(messages.pending(), 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        resetSessionState();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        m_other = m_db->connect();
+        d().setContext({QStringLiteral("CLERKA"), QString()});
+        m_other->setContext({QStringLiteral("CLERKB"), QString()});
+        d().execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, IsFirstHalf = 1, "
+                    "IsSameHalf = 0, YearDays = 261, MonthDays = 22, DataEntryStatus = 0, DataProcessStatus = 0, "
+                    "AccumulationStatus = 0",
+                    {QDate(2008, 10, 15), QDate(2008, 10, 31), QDate(2008, 10, 15)});
+        d().execute("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode) VALUES ('CLERKA', '*', '*'), "
+                    "('CLERKB', '*', '*')");
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        gCompanySetup->RefreshCompany();
+    }
+
+    void cleanup()
+    {
+        db::installCalls(&d());
+        m_other.reset();
+        m_db.reset();
+    }
+
+    void staleRowRefusedTheOtherKept_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // A and B load the same rows. A saves unchanged: nothing is written. A changes the first employee's
+    // row and saves. B, whose sheet shows the row as it was, changes it and the second employee's row:
+    // refused naming the first employee, neither row written, B's typed values still on the sheet.
+    // B puts the first row back as loaded and saves: only the second row is written, A's row stays.
+    void staleRowRefusedTheOtherKept()
+    {
+        QFETCH(QString, sheet);
+        const Sheet s = sheetOf(sheet);
+        seed(s);
+        const QString valueSql = QStringLiteral("SELECT %1 FROM %2 WHERE Empnum = ?").arg(s.valueColumn, s.table);
+        const QString seededFirst = value(valueSql, {kFirst});
+        const QString seededStamp = value(s.stampSql, {kFirst});
+
+        Clerk a{&d(), QStringLiteral("CLERKA"), {}, {}};
+        Clerk b{m_other.get(), QStringLiteral("CLERKB"), {}, {}};
+        ui::Form *sheetA = open(a, s);
+        ui::Form *sheetB = open(b, s);
+        QVERIFY(rowOf(sheetA, kFirst) >= 0 && rowOf(sheetA, kSecond) >= 0);
+        QVERIFY(rowOf(sheetB, kFirst) >= 0 && rowOf(sheetB, kSecond) >= 0);
+        const QString loadedFirst = modelOf(sheetB)->text(rowOf(sheetB, kFirst), s.column);
+
+        // Nothing changed: nothing rewritten, neither who nor when.
+        save(a, sheetA, s.nothingText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        QCOMPARE(value(s.stampSql, {kFirst}), seededStamp);
+        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
+
+        type(sheetA, s, kFirst, s.typed.at(0));
+        save(a, sheetA, s.savedText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
+        QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
+        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
+
+        type(sheetB, s, kFirst, s.typed.at(1));
+        type(sheetB, s, kSecond, s.typed.at(2));
+        save(b, sheetB,
+             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
+                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
+                            "again."),
+             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
+        QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
+        QCOMPARE(value(valueSql, {kSecond}), seededFirst);
+        QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kFirst), s.column), s.typed.at(1));
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(2));
+
+        // The first row as B loaded it is not B's to write: A's value stays.
+        modelOf(sheetB)->setText(rowOf(sheetB, kFirst), s.column, loadedFirst);
+        save(b, sheetB, s.savedText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
+        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(2));
+        QVERIFY(value(s.stampSql, {kSecond}).startsWith(QStringLiteral("CLERKB")));
+        act(a);
+    }
+};
+
+QTEST_MAIN(SheetRowVersionsTest)
+#include "sheetrowversions_dbtest.moc"
