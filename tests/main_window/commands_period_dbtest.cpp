@@ -25,6 +25,7 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
 #include <QPushButton>
@@ -440,6 +441,37 @@ private slots:
         QCOMPARE(integer("SELECT COUNT(*) FROM tbpSpecialPayroll"), 0);
         QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataMonth"), 2);
         QCOMPARE(amount("SELECT SUM(Amount) FROM tbpDataMonth"), dec("15577.54"));
+    }
+
+    // The status bar follows what another workstation stores, through the same reload the commands
+    // use; nothing is read while a modal window is up.
+    void statusBarFollowsTheDatabase()
+    {
+        processedFirstHalf(false, false);
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCheck", "ico_OrangeCheck", "ico_GreenCross"}));
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({"JDCRUZ", ""});
+        other->execute("UPDATE tbcCompanySetup SET AccumulationStatus = 1, RowVersion = RowVersion + 1");
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCheck", "ico_OrangeCheck", "ico_GreenCheck"}));
+        // A new run elsewhere took the half back, and another clerk's entry reset it.
+        other->execute("UPDATE tbcCompanySetup SET DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0, "
+                       "RowVersion = RowVersion + 1");
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCross", "ico_OrangeCross", "ico_GreenCross"}));
+        other->execute("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, RowVersion = RowVersion + 1");
+        QDialog modalWindow(m_window.get());
+        modalWindow.setModal(true);
+        QString duringTheModal;
+        QTimer::singleShot(0, &modalWindow, [&] {
+            m_window->refreshPeriodStatus();
+            duringTheModal = m_window->statusPictureKeys().value(0);
+            modalWindow.accept();
+        });
+        modalWindow.exec();
+        QCOMPARE(duringTheModal, QString("ico_RedCross"));
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys().value(0), QString("ico_RedCheck"));
     }
 
     // ---- year end ----
