@@ -959,6 +959,25 @@ private slots:
             }
             QVERIFY2(clock.elapsed() < 2000, "the run waited for the accumulation instead of being told");
             QVERIFY(!engine.running());
+
+            // The individual run too, told at once, with nothing stored.
+            const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
+            QVERIFY(!list.isEmpty());
+            IndividualRunEngine individual(RunSettings::fromSession(QString(), false), false, list, {0});
+            clock.restart();
+            try {
+                individual.begin();
+                QFAIL("an individual run began during another workstation's accumulation");
+            } catch (const db::Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by JDCRUZ since ")),
+                         qPrintable(r.text()));
+            }
+            QVERIFY2(clock.elapsed() < 2000, "the individual run waited for the accumulation instead of being told");
+            QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = "
+                                                 "'sp_ProcessPayrollData_Initialize_Individual'"),
+                                  {}, {db::col("n", db::ColumnType::Integer)})
+                         .integer(0, 0),
+                     0);
         }
         if (!d().isPostgres())
             return;
