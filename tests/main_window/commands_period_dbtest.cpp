@@ -2,8 +2,10 @@
 // the first half of a half-monthly and of a monthly period from a small fixture of processed lines
 // (the status bar's accumulated mark, the refused second accumulation, the overwrite question of a
 // re-run half, another workstation's lock), the year end's one transaction and its backup offer,
-// the 13th-month window in June and December, longevity with its cancel, and the calls registered
-// for the commands (processed lines of a date, time-keeping status, salary-deduction upload).
+// the 13th-month window in June and December, longevity with its cancel, the calls registered
+// for the commands (processed lines of a date, time-keeping status, salary-deduction upload), and
+// the flags another workstation stored after this one loaded them (the period commands' checks and
+// the status bar's refresh).
 
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
