@@ -395,6 +395,12 @@ private slots:
         QTest::newRow("13th month: the half accumulated since")
             << "keyMonth13ReportsProcess" << first << "AccumulationStatus = 1" << ""
             << QStringList{overwrite + "|Message|7"} << "1110001";
+        QTest::newRow("retro: the half accumulated since")
+            << "keyProcessRetro"
+            << first + ", RetroStart = '2025-01-01', RetroEnd = '2025-02-28', RetroApply = '2025-03-15', RetroCount = '2'"
+            << "AccumulationStatus = 1" << "start the run"
+            << QStringList{"WARNING! Data is already accumulated. You are no longer allowed to make changes.|48|Malvery|1"}
+            << "1110001";
         QTest::newRow("individual run: the half accumulated since")
             << "keyProcessPayrollIndividual" << first << "AccumulationStatus = 1" << "start"
             << QStringList{overwrite + "|Quorvel|7"} << "1110001";
@@ -429,6 +435,8 @@ private slots:
                     ui::Form *form = host.form("frmSetCurrentHalf");
                     form->findChild<QRadioButton *>("OptFileValue_1")->setChecked(true);
                     form->findChild<QPushButton *>("cmdFileValue_3")->click();
+                } else if (onForm == u"start the run") {
+                    host.form("frmProcessPayroll")->findChild<QPushButton *>("cmdDone")->click();
                 } else {
                     auto *form = qobject_cast<frmProcessPayrollIndividual *>(host.form("frmProcessPayrollIndividual"));
                     QVERIFY(form);
