@@ -35,6 +35,11 @@ void CommandDispatcher::dispatch(const QString &key)
         qDebug() << "no command for the key" << key;
         return;
     }
+    struct Running {
+        int &depth;
+        explicit Running(int &d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running(m_running);
     try {
         (*it)();
     } catch (const std::exception &e) {

@@ -24,7 +24,10 @@ public:
     // Runs the key's handler. A command never starts while another one's long work is running
     // (the busy state of the window services); errors of the handler are shown, not thrown.
     void dispatch(const QString &key);
+    // Whether a command is being carried out (its questions, windows and calls included).
+    bool running() const { return m_running > 0; }
 
 private:
     QHash<QString, Handler> m_handlers;
+    int m_running = 0;
 };

@@ -79,6 +79,8 @@ void openSpecialPayrollOf(ui::FormHost &host, const QString &code)
 
 void setPayrollDate(ui::FormHost &host)
 {
+    // The half and the flags as stored now: another workstation may have switched or accumulated.
+    ReloadPayrollStatus();
     if (gCompanySetup->firstHalfActive()) {
         ui::ShowMessage(QStringLiteral("Sorry, you are only allowed to set the date during the 2nd Half of the Month."),
                         ui::vbOKOnly, kVantorinProgram);

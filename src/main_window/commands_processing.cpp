@@ -79,6 +79,7 @@ void processPayroll(ui::FormHost &host)
 // The retro run needs the company profile's retro settings to apply to the current payroll date.
 void processRetro(ui::FormHost &host)
 {
+    ReloadPayrollStatus();
     const auto applied = core::parseDateText(gCompanySetup->RetroApply);
     if (!applied || core::formatDate(*applied) != gCompanySetup->GetCurrentPayrollDate()) {
         ui::ShowMessage(QStringLiteral("Please check your RETRO settings on the COMPANY SETUP before proceeding."),
@@ -92,7 +93,7 @@ void processRetro(ui::FormHost &host)
 
 void processProjectedTax(ui::FormHost &host)
 {
-    if (CheckPayrollStatus(true, false, false))
+    if (CheckStoredPayrollStatus(true, false, false))
         return;
     const QString settings = QStringLiteral("frmProjectedTaxSettings");
     if (!dialogOnView(host, settings))
@@ -126,6 +127,10 @@ void processThirteenthMonth(bool initialise)
 
 void thirteenthMonth()
 {
+    // The processing marks the half processed and no longer accumulated: an accumulated half, as
+    // stored now, is taken back only when the clerk says so.
+    if (DeclineRerunOfAccumulatedHalf(kThirteenthTitle))
+        return;
     const int question = ui::vbYesNo + ui::vbQuestion;
     const QString sure = QStringLiteral("Are you sure you want to process 13th Month?");
     if (thirteenthMonthWindow(*gCompanySetup)) {

@@ -11,8 +11,10 @@
 #include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
+#include "session/periodguard.h"
 #include "session/sessionstate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
@@ -31,6 +33,7 @@ namespace {
 
 frmMainMDIPersonnel *theMainWindow = nullptr;
 int splashMilliseconds = 1000;
+const int kStatusRefreshMilliseconds = 30000;
 
 // The splash window: a borderless picture, centred, closed by its timer after a second.
 class frmSplash : public QDialog {
@@ -111,6 +114,29 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     resize(1100, 720);
 
     connect(&*gCompanySetup, &clsCompanySetup::profileLoaded, this, &frmMainMDIPersonnel::repaintStatusBar);
+
+    // One row every half minute: the flags of another workstation's action reach the bar.
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setInterval(kStatusRefreshMilliseconds);
+    connect(m_statusTimer, &QTimer::timeout, this, &frmMainMDIPersonnel::refreshPeriodStatus);
+    m_statusTimer->start();
+}
+
+void frmMainMDIPersonnel::refreshPeriodStatus()
+{
+    if (m_unloaded || !m_profileLoaded || m_dispatcher.running() || QApplication::activeModalWidget())
+        return;
+    try {
+        ReloadPayrollStatus();
+    } catch (...) {
+    }
+}
+
+bool frmMainMDIPersonnel::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refreshPeriodStatus();
+    return QMainWindow::event(event);
 }
 
 frmMainMDIPersonnel::~frmMainMDIPersonnel()
@@ -168,6 +194,7 @@ void frmMainMDIPersonnel::paintStatusPictures()
 
 void frmMainMDIPersonnel::repaintStatusBar()
 {
+    m_profileLoaded = true;
     m_panel1->setText(gCompanySetup->statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
     paintStatusPictures();
 }

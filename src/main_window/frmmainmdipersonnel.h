@@ -7,6 +7,7 @@
 
 class QLabel;
 class QMdiArea;
+class QTimer;
 class QToolBar;
 
 // The program's one main window: an MDI frame with the command menu, the toolbar, and the status bar
@@ -27,6 +28,13 @@ public:
 
     // Repaints the status bar from the shared company profile (its own wording).
     void repaintStatusBar();
+    // The period flags read again from the database, as the period commands read them before their
+    // checks (another workstation may have entered, processed, accumulated or switched the half):
+    // the status bar follows. Called when the window comes back to the front and on a timer; nothing
+    // is read before the first profile load, during a command (its checks hold the profile they read
+    // until its save compares the row version) or while a modal window is up (a run, a question), and
+    // a failed read leaves the bar as it was (the next action reports the connection).
+    void refreshPeriodStatus();
     QString statusPanelText() const;
     // The pictures' keys now shown in panels 2, 3 and 4 ("ico_RedCheck", ...).
     QStringList statusPictureKeys() const { return m_pictureKeys; }
@@ -48,6 +56,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void showSplash();
@@ -62,6 +71,8 @@ private:
     QLabel *m_panel1 = nullptr;
     QLabel *m_pictures[3] = {nullptr, nullptr, nullptr};
     QStringList m_pictureKeys;
+    QTimer *m_statusTimer = nullptr;
+    bool m_profileLoaded = false; // a profile has been loaded since the window was made
     bool m_closingByProgram = false;
     bool m_unloaded = false;
 };

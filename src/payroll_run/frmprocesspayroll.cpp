@@ -12,6 +12,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/clsusersettings.h"
 #include "session/components.h"
+#include "session/periodguard.h"
 #include "session/sessionstate.h"
 
 #include <QCheckBox>
@@ -270,15 +271,8 @@ void frmProcessPayroll::cmdDone_Click()
         }
         // A half another workstation accumulated since the dialog opened is run again only when the
         // clerk says so: the run takes the half back from the accumulated data.
-        if (runMode == 0) {
-            gCompanySetup->RefreshCompany();
-            if (gCompanySetup->Accumulated()
-                && ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all "
-                                                  "the accumulated data for the current period?"),
-                                   ui::vbYesNo + ui::vbCritical, kMessageTitle)
-                       != ui::vbYes)
-                return;
-        }
+        if (runMode == 0 && DeclineRerunOfAccumulatedHalf(kMessageTitle))
+            return;
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
         m_cancel = false;

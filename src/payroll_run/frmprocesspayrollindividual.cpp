@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
+#include "session/periodguard.h"
 #include "session/sessionstate.h"
 
 #include <QCheckBox>
@@ -213,6 +214,11 @@ void frmProcessPayrollIndividual::cmdDone_Click()
         return;
     }
     try {
+        // The run takes the half back from the year data: a half accumulated meanwhile, here or on
+        // another workstation, is run again only when the clerk says so. The run's settings are
+        // those of the reloaded profile.
+        if (DeclineRerunOfAccumulatedHalf(QStringLiteral("Quorvel")))
+            return;
         gPayrollSetup->PayrollSetup();
         m_engine = std::make_unique<IndividualRunEngine>(RunSettings::fromSession(QString(), m_chkReapply->isChecked()),
                                                          gPayrollSetup->ClientType() == u"2", m_selection.list(), rows);

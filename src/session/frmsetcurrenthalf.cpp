@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
+#include "session/periodguard.h"
 #include "session/periodsteps.h"
 
 #include <QGroupBox>
@@ -65,7 +66,10 @@ void frmSetCurrentHalf::cmdAccept_Click()
 {
     const bool firstHalf = m_optFirstHalf->isChecked();
     clsCompanySetup &profile = *gCompanySetup;
-    // The first half's accumulation as the profile held it when the window opened.
+    // The first half's accumulation as stored now (another workstation may have accumulated the
+    // half, or taken it back with a new run, since the window opened); the database checks it
+    // again under the period lock.
+    ReloadPayrollStatus();
     if (!firstHalf && !core::flagIsOne(profile.AccumulationStatus)) {
         hideForm();
         ui::ShowMessage(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),

@@ -27,6 +27,22 @@ bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulati
 
 bool CheckStoredPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation)
 {
-    gCompanySetup->RefreshCompany();
+    ReloadPayrollStatus();
     return CheckPayrollStatus(needEntry, needProcessing, needAccumulation);
+}
+
+void ReloadPayrollStatus()
+{
+    gCompanySetup->RefreshCompany();
+}
+
+bool DeclineRerunOfAccumulatedHalf(const QString &title)
+{
+    ReloadPayrollStatus();
+    if (!gCompanySetup->Accumulated())
+        return false;
+    return ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
+                                          "accumulated data for the current period?"),
+                           ui::vbYesNo + ui::vbCritical, title)
+           != ui::vbYes;
 }

@@ -11,3 +11,14 @@ bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulati
 // another workstation may have processed or accumulated the half meanwhile. The reload repaints
 // the status bar as well.
 bool CheckStoredPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation);
+
+// The period flags as the database holds them now: the profile read again, the status bar repainted.
+// Every period command calls it (directly or through CheckStoredPayrollStatus) before its own checks,
+// and the main window calls it when it comes back to the front and on its timer.
+void ReloadPayrollStatus();
+
+// Before a run that takes the active half back from the year data (the payroll run, the individual
+// run, the 13th month): the flags are reloaded and, when the active half is accumulated, the
+// accumulation's overwrite question is asked.
+// Returns true when the clerk answers No: the caller stops.
+bool DeclineRerunOfAccumulatedHalf(const QString &title);

@@ -1223,10 +1223,15 @@ private slots:
         // The profile's dates are the client's to move.
         QCOMPARE(call(QStringLiteral("sp_GetCompanyProfile")).text(0, "PayrollDate"), QStringLiteral("12/15/2025"));
 
-        // A new database, without a line of the month, is not refused.
+        // A new database, without a line of the month, is not refused once its second half is the
+        // active one; the first half, as stored, refuses the move.
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
         d().setContext({QStringLiteral("CLERK"), QString()});
+        profile(QStringLiteral("IsFirstHalf = 1, PayrollDate = ?, PayrollDate2 = ?"), {date(2025, 3, 15), date(2025, 3, 31)});
+        expectRefusal(QStringLiteral("sp_SetPayrollDate"), {},
+                      QStringLiteral("You are only allowed to SET a date during the seond half."), title);
+        profile(QStringLiteral("IsFirstHalf = 0"));
         call(QStringLiteral("sp_SetPayrollDate"));
     }
 

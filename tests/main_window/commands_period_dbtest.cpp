@@ -2,14 +2,17 @@
 // the first half of a half-monthly and of a monthly period from a small fixture of processed lines
 // (the status bar's accumulated mark, the refused second accumulation, the overwrite question of a
 // re-run half, another workstation's lock), the year end's one transaction and its backup offer,
-// the 13th-month window in June and December, longevity with its cancel, and the calls registered
-// for the commands (processed lines of a date, time-keeping status, salary-deduction upload).
+// the 13th-month window in June and December, longevity with its cancel, the calls registered
+// for the commands (processed lines of a date, time-keeping status, salary-deduction upload), and
+// the flags another workstation stored after this one loaded them (the period commands' checks and
+// the status bar's refresh).
 
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/frmmainmdipersonnel.h"
+#include "payroll_run/frmprocesspayrollindividual.h"
 #include "platform/db/backup.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -24,8 +27,11 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -221,7 +227,7 @@ private slots:
         gUserCode = "CLERK";
         gPayrollSetup.release();
         gCompanySetup.release();
-        m_db = std::make_unique<TestDatabase>();
+        m_db = std::make_unique<TestDatabase>(true); // shared: another workstation may connect
         m_db->migrate();
         d().setContext({"CLERK", ""});
         gPayrollSetup->PayrollSetup();
@@ -344,6 +350,138 @@ private slots:
         QCOMPARE(flags(), QString("110000"));
         QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataYear"), 0);
         QCOMPARE(lockHolder(), QString("CLERK2"));
+    }
+
+    // ---- the flags another workstation changed ----
+
+    // Each period command reads the flags as stored when it is given, not as this workstation
+    // loaded them: another workstation (a second connection) changes them after the load, and the
+    // command refuses, asks or goes on as the stored flags say.
+    void periodCommandsReadTheStoredFlags_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("loaded");  // profile columns as this workstation loads them
+        QTest::addColumn<QString>("meanwhile"); // what the other workstation stores after the load
+        QTest::addColumn<QString>("onForm");  // what the clerk does on the command's window
+        QTest::addColumn<QStringList>("messages"); // text | buttons | title | answer
+        QTest::addColumn<QString>("after");   // the six flags and IsFirstHalf as stored afterwards
+        const QString first = QStringLiteral("IsFirstHalf = 1, DataEntryStatus = 1, DataProcessStatus = 1, "
+                                             "AccumulationStatus = 0, DataEntryStatus2 = 0, DataProcessStatus2 = 0, "
+                                             "AccumulationStatus2 = 0");
+        const QString second = QStringLiteral("IsFirstHalf = 0, DataEntryStatus = 1, DataProcessStatus = 1, "
+                                              "AccumulationStatus = 1, DataEntryStatus2 = 1, DataProcessStatus2 = 1, "
+                                              "AccumulationStatus2 = 1");
+        const QString overwrite = kOverwrite + "|" + QString::number(ui::vbYesNo + ui::vbCritical);
+        QTest::newRow("switch half: the first half accumulated since")
+            << "keySetCurrentHalf" << first << "AccumulationStatus = 1" << "second half"
+            << QStringList{"Current half has been SET to Second Half.|0|Vantorin Program|1"} << "1110000";
+        QTest::newRow("switch half: a new run took the first half back")
+            << "keySetCurrentHalf" << QString(first).replace("AccumulationStatus = 0", "AccumulationStatus = 1")
+            << "AccumulationStatus = 0" << "second half"
+            << QStringList{"Please accumulate data for the 1st half before proceeding to 2nd Half.|0|Vantorin Program|1"}
+            << "1100001";
+        QTest::newRow("payroll date: the second half taken back")
+            << "keySetPayrollDate" << second << "DataProcessStatus2 = 0, AccumulationStatus2 = 0" << ""
+            << QStringList{"WARNING! Payroll Processing is not yet done. Please process your data first.|16|Malvery|1"}
+            << "1111000";
+        QTest::newRow("payroll date: the first half made active again")
+            << "keySetPayrollDate" << second << "IsFirstHalf = 1" << ""
+            << QStringList{"Sorry, you are only allowed to set the date during the 2nd Half of the Month.|0|Vantorin "
+                           "Program|1"}
+            << "1111111";
+        QTest::newRow("projected tax: the entry reset")
+            << "keyProcessTax" << first << "DataEntryStatus = 0" << ""
+            << QStringList{"WARNING! Please Enter your Data before proceeding.|16|Malvery|1"} << "0100001";
+        QTest::newRow("13th month: the half accumulated since")
+            << "keyMonth13ReportsProcess" << first << "AccumulationStatus = 1" << ""
+            << QStringList{overwrite + "|Message|7"} << "1110001";
+        QTest::newRow("retro: the half accumulated since")
+            << "keyProcessRetro"
+            << first + ", RetroStart = '2025-01-01', RetroEnd = '2025-02-28', RetroApply = '2025-03-15', RetroCount = '2'"
+            << "AccumulationStatus = 1" << "start the run"
+            << QStringList{"WARNING! Data is already accumulated. You are no longer allowed to make changes.|48|Malvery|1"}
+            << "1110001";
+        QTest::newRow("individual run: the half accumulated since")
+            << "keyProcessPayrollIndividual" << first << "AccumulationStatus = 1" << "start"
+            << QStringList{overwrite + "|Quorvel|7"} << "1110001";
+    }
+
+    void periodCommandsReadTheStoredFlags()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, loaded);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, onForm);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, after);
+        processedFirstHalf(false, false);
+        profile(loaded);
+        gCompanySetup->RefreshCompany(); // this workstation's copy
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({"JDCRUZ", ""});
+        other->execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1").arg(meanwhile));
+
+        FakeMessages fake;
+        for (const QString &m : messages) {
+            const QStringList part = m.split('|');
+            fake.expect(part[0], part[1].toInt(), part[2], part[3].toInt());
+        }
+        ui::FormHost &host = m_window->host();
+        if (onForm.isEmpty()) {
+            dispatch(key);
+        } else {
+            modal::inNextModalForm(host, [&] {
+                if (onForm == u"second half") {
+                    ui::Form *form = host.form("frmSetCurrentHalf");
+                    form->findChild<QRadioButton *>("OptFileValue_1")->setChecked(true);
+                    form->findChild<QPushButton *>("cmdFileValue_3")->click();
+                } else if (onForm == u"start the run") {
+                    host.form("frmProcessPayroll")->findChild<QPushButton *>("cmdDone")->click();
+                } else {
+                    auto *form = qobject_cast<frmProcessPayrollIndividual *>(host.form("frmProcessPayrollIndividual"));
+                    QVERIFY(form);
+                    form->tickClicked(0);
+                    form->findChild<QPushButton *>("cmdDone")->click();
+                }
+            });
+            m_window->dispatcher().dispatch(key);
+        }
+        QCOMPARE(flags() + QString::number(integer("SELECT IsFirstHalf FROM tbcCompanySetup")), after);
+        // Nothing of a refused or declined run was written.
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpSpecialPayroll"), 0);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataMonth"), 2);
+        QCOMPARE(amount("SELECT SUM(Amount) FROM tbpDataMonth"), dec("15577.54"));
+    }
+
+    // The status bar follows what another workstation stores, through the same reload the commands
+    // use; nothing is read while a modal window is up.
+    void statusBarFollowsTheDatabase()
+    {
+        processedFirstHalf(false, false);
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCheck", "ico_OrangeCheck", "ico_GreenCross"}));
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({"JDCRUZ", ""});
+        other->execute("UPDATE tbcCompanySetup SET AccumulationStatus = 1, RowVersion = RowVersion + 1");
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCheck", "ico_OrangeCheck", "ico_GreenCheck"}));
+        // A new run elsewhere took the half back, and another clerk's entry reset it.
+        other->execute("UPDATE tbcCompanySetup SET DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0, "
+                       "RowVersion = RowVersion + 1");
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys(), (QStringList{"ico_RedCross", "ico_OrangeCross", "ico_GreenCross"}));
+        other->execute("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, RowVersion = RowVersion + 1");
+        QDialog modalWindow(m_window.get());
+        modalWindow.setModal(true);
+        QString duringTheModal;
+        QTimer::singleShot(0, &modalWindow, [&] {
+            m_window->refreshPeriodStatus();
+            duringTheModal = m_window->statusPictureKeys().value(0);
+            modalWindow.accept();
+        });
+        modalWindow.exec();
+        QCOMPARE(duringTheModal, QString("ico_RedCross"));
+        m_window->refreshPeriodStatus();
+        QCOMPARE(m_window->statusPictureKeys().value(0), QString("ico_RedCheck"));
     }
 
     // ---- year end ----

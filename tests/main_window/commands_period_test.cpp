@@ -30,6 +30,8 @@ const QString kNotice = QStringLiteral("You did not choose an employee.");
 const QString kRightsRefusal =
     QStringLiteral("Sorry, you don't have enough rights to access this option. Please contact EDP for assistance.");
 const QString kNotEntered = QStringLiteral("WARNING! Please Enter your Data before proceeding.");
+const QString kOverwrite = QStringLiteral("WARNING! Data has already been accumulated. Do you wish to overwrite all the "
+                                          "accumulated data for the current period?");
 const QString kNotProcessed =
     QStringLiteral("WARNING! Payroll Processing is not yet done. Please process your data first.");
 const QString kNotAccumulated2 =
@@ -306,7 +308,8 @@ private slots:
         dispatch("keyProcessRetro");
         QCOMPARE(m_modals, QStringList{"frmProcessPayroll"});
         QCOMPARE(host().properties("frmProcessPayroll").text("Mode"), QString("3"));
-        QCOMPARE(m_calls->names(), QStringList());
+        // The settings as stored now.
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
 
         m_modals.clear();
         for (const char *retro : {"03/15/2024", ""}) {
@@ -391,21 +394,35 @@ private slots:
         QFETCH(QString, date);
         gPayrollSetup->setIncludeProjected13months(includeProjected);
         useProfile(profile);
+        // The processing takes an accumulated half back: the overwrite question comes first.
+        const bool accumulated =
+            profile.value(profile.value("IsFirstHalf") == u"True" ? "AccumulationStatus" : "AccumulationStatus2") == u"1";
+        const auto overwrite = [accumulated](FakeMessages &messages, int answer) {
+            if (accumulated)
+                messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", answer);
+        };
 
         // Any No: nothing runs.
         {
             FakeMessages messages;
+            if (accumulated) {
+                overwrite(messages, ui::vbNo);
+                dispatch("keyMonth13ReportsProcess");
+            }
+            overwrite(messages, ui::vbYes);
             messages.expect(warned ? kThirteenthWarning : kThirteenthSure, kQuestion, "Message", ui::vbNo);
             dispatch("keyMonth13ReportsProcess");
             if (warned) {
+                overwrite(messages, ui::vbYes);
                 messages.expect(kThirteenthWarning, kQuestion, "Message", ui::vbYes);
                 messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbNo);
                 dispatch("keyMonth13ReportsProcess");
             }
-            QCOMPARE(m_calls->names(), QStringList());
+            QCOMPARE(trailWithoutReloads(), QStringList());
         }
 
         FakeMessages messages;
+        overwrite(messages, ui::vbYes);
         if (warned)
             messages.expect(kThirteenthWarning, kQuestion, "Message", ui::vbYes);
         messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbYes);
@@ -428,6 +445,7 @@ private slots:
         gPayrollSetup->setIncludeProjected13months("0");
         {
             FakeMessages messages;
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
             messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbYes);
             messages.expect("Processing of 13th Month Pay has been successfully completed.", ui::vbInformation,
                             "Message");
@@ -441,6 +459,7 @@ private slots:
         m_calls->trail.clear();
         m_calls->fail("sp_Process13thMonth", "13th Month processing is not enabled in the Company Profile.", "Message");
         FakeMessages messages;
+        messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Message", ui::vbYes);
         messages.expect(kThirteenthSure, kQuestion, "Message", ui::vbYes);
         messages.expect("13th Month processing is not enabled in the Company Profile.", ui::vbOKOnly + ui::vbExclamation,
                         "Message");

@@ -7,6 +7,7 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
+#include "session/profilefixture.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
@@ -134,6 +135,13 @@ class CommandsTest : public QObject {
         e = entered;
         p = processed;
         a = accumulated;
+        // The database holds the same: the commands that read the stored flags find them.
+        QHash<QString, QString> stored;
+        for (const clsCompanySetup::Property &property : clsCompanySetup::properties()) {
+            if (property.text)
+                stored.insert(QLatin1String(property.name), c.*property.text);
+        }
+        m_calls->script("sp_GetCompanyProfile", profileRow(stored));
     }
 
 private slots:

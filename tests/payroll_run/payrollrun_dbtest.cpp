@@ -520,6 +520,80 @@ private slots:
         QCOMPARE(accumulated, monthOnly);
     }
 
+    // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the
+    // one employee) and accumulated again: the loan is paid off once, by one collection of the half
+    // with its deduction line, never closed without them and never counted twice.
+    void reaccumulationKeepsTheLoansCollection_data()
+    {
+        QTest::addColumn<bool>("wholeHalf");
+        QTest::newRow("the half run again") << true;
+        QTest::newRow("the employee run again") << false;
+    }
+
+    void reaccumulationKeepsTheLoansCollection()
+    {
+        QFETCH(bool, wholeHalf);
+        // The loan is collected in the second half (its pay scheme); the first half is accumulated.
+        setHalf(date(2025, 3, 31), false);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = 1"));
+        gCompanySetup->RefreshCompany();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization, "
+                            "OpeningPaid, OpeningPayments, Status) VALUES (9001, 'N001', '601', 'L', 5000, 2500, 2500, 1, 1)"));
+        const auto accumulate = [this] {
+            const db::Values args{QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), QStringLiteral("0"),
+                                  QStringLiteral("03/31/2025")};
+            db::Transaction tx(d());
+            d().exec(QStringLiteral("sp_Accumulation"), args);
+            d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+            tx.commit();
+        };
+        // "AmountPaid PaymentsMade Status | collections of the half | 601 lines of the month and the year"
+        const auto loan = [this] {
+            const Rowset e = d().query(QStringLiteral("SELECT AmountPaid, PaymentsMade, Status FROM tbpEmployeeStore WHERE "
+                                                      "SequenceNum = 9001"),
+                                       {}, {db::col("a", db::ColumnType::Numeric), db::col("n", db::ColumnType::Integer),
+                                            db::col("s", db::ColumnType::Integer)});
+            const Rowset p = d().query(QStringLiteral("SELECT Amount, Status FROM tbhStorePayment WHERE SequenceNum = 9001 "
+                                                      "ORDER BY PayrollDate"),
+                                       {}, {db::col("a", db::ColumnType::Numeric), db::col("s")});
+            QStringList collections;
+            for (int i = 0; i < p.size(); ++i)
+                collections << p.amount(i, 0).toString(2) + p.text(i, 1);
+            const Rowset y = d().query(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Code = '601'"), {},
+                                       {db::col("a", db::ColumnType::Numeric)});
+            QStringList year;
+            for (int i = 0; i < y.size(); ++i)
+                year << y.amount(i, 0).toString(2);
+            return QStringLiteral("%1 %2 %3 | %4 | %5 | %6")
+                .arg(e.amount(0, 0).toString(2))
+                .arg(e.integer(0, 1))
+                .arg(e.integer(0, 2))
+                .arg(collections.join(u' '), lines(QStringLiteral("N001"), date(2025, 3, 31)).contains(u"601:2500.00")
+                                                 ? QStringLiteral("601:2500.00")
+                                                 : QStringLiteral("no line"),
+                     year.join(u' '));
+        };
+        const QString paidOff = QStringLiteral("5000.00 2 0 | 2500.00A | 601:2500.00 | 2500.00");
+        runHalf();
+        QCOMPARE(loan(), QStringLiteral("0.00 0 1 | 2500.00P | 601:2500.00 | "));
+        accumulate();
+        QCOMPARE(loan(), paidOff);
+
+        // Run again: the half's collection is taken back and the loan opened again, then collected again.
+        if (wholeHalf) {
+            runHalf();
+        } else {
+            processAlone(QStringLiteral("N001"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1, AccumulationStatus2 = 0"));
+        }
+        QCOMPARE(loan(), QStringLiteral("2500.00 1 1 | 2500.00P | 601:2500.00 | 2500.00"));
+        accumulate();
+        QCOMPARE(loan(), paidOff);
+        // A second accumulation of the same half changes nothing.
+        accumulate();
+        QCOMPARE(loan(), paidOff);
+    }
+
     // A report group's run (ProcessOnce 0) on a site of several companies runs the session's company
     // only: the other company's lines stay as its own run left them, and every line carries the
     // company of its employee.
@@ -885,6 +959,25 @@ private slots:
             }
             QVERIFY2(clock.elapsed() < 2000, "the run waited for the accumulation instead of being told");
             QVERIFY(!engine.running());
+
+            // The individual run too, told at once, with nothing stored.
+            const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
+            QVERIFY(!list.isEmpty());
+            IndividualRunEngine individual(RunSettings::fromSession(QString(), false), false, list, {0});
+            clock.restart();
+            try {
+                individual.begin();
+                QFAIL("an individual run began during another workstation's accumulation");
+            } catch (const db::Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by JDCRUZ since ")),
+                         qPrintable(r.text()));
+            }
+            QVERIFY2(clock.elapsed() < 2000, "the individual run waited for the accumulation instead of being told");
+            QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = "
+                                                 "'sp_ProcessPayrollData_Initialize_Individual'"),
+                                  {}, {db::col("n", db::ColumnType::Integer)})
+                         .integer(0, 0),
+                     0);
         }
         if (!d().isPostgres())
             return;

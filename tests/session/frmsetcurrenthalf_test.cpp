@@ -105,12 +105,13 @@ private slots:
         FakeMessages messages;
         messages.expect("Please accumulate data for the 1st half before proceeding to 2nd Half.", ui::vbOKOnly,
                         "Vantorin Program");
-        open({profile("True", "0")}, [&](ui::Form *form) {
+        open({profile("True", "0"), profile("True", "0")}, [&](ui::Form *form) {
             form->findChild<QRadioButton *>("OptFileValue_1")->click();
             form->findChild<QPushButton *>("cmdFileValue_3")->click();
         });
         QVERIFY(!m_host->isLoaded(m_name));
-        QVERIFY(m_calls->log().isEmpty());
+        // The flags as stored are read; nothing is written.
+        QCOMPARE(m_calls->trail, QStringList{"sp_GetCompanyProfile@0"});
         QCOMPARE(gCompanySetup->IsFirstHalf, QStringLiteral("True"));
     }
 
@@ -145,10 +146,10 @@ private slots:
         messages.expect(told, ui::vbOKOnly, "Vantorin Program");
         auto after = profile(reloaded, accumulated);
         after["AttendanceDate"] = attendance;
-        open({profile(from, accumulated), profile(from, accumulated), after},
+        open({profile(from, accumulated), profile(from, accumulated), profile(from, accumulated), after},
              [&](ui::Form *form) { choose(form, toFirst); });
         QVERIFY(!m_host->isLoaded(m_name));
-        QCOMPARE(m_calls->trail, QStringList({"begin", "sp_GetCompanyProfile@1", "sp_SaveCompanyProfile@1",
+        QCOMPARE(m_calls->trail, QStringList({"sp_GetCompanyProfile@0", "begin", "sp_GetCompanyProfile@1", "sp_SaveCompanyProfile@1",
                                               "sp_GetCompanyProfile@1", "sp_UpdateComputeStatus@1", "commit"}));
         const db::Values saved = m_calls->callsOf("sp_SaveCompanyProfile").value(0).args;
         QCOMPARE(saved.value(saveArgument("IsFirstHalf")).toString(), toFirst ? QString("1") : QString("0"));
@@ -167,14 +168,16 @@ private slots:
         bool stillOpen = false;
         auto saved = profile("False", "1");
         saved["AttendanceDate"] = "06/30/2024";
-        open({profile("True", "1"), profile("True", "1"), saved, profile("True", "1")}, [&](ui::Form *form) {
+        open({profile("True", "1"), profile("True", "1"), profile("True", "1"), saved, profile("True", "1")},
+             [&](ui::Form *form) {
             choose(form, false);
             stillOpen = m_host->isLoaded(m_name) && form->frame()->isVisible();
             m_host->unload(m_name);
         });
         QVERIFY(stillOpen);
-        QCOMPARE(m_calls->trail, QStringList({"begin", "sp_GetCompanyProfile@1", "sp_SaveCompanyProfile@1",
-                                              "sp_GetCompanyProfile@1", "sp_UpdateComputeStatus@1", "rollback",
+        QCOMPARE(m_calls->trail, QStringList({"sp_GetCompanyProfile@0", "begin", "sp_GetCompanyProfile@1",
+                                              "sp_SaveCompanyProfile@1", "sp_GetCompanyProfile@1",
+                                              "sp_UpdateComputeStatus@1", "rollback",
                                               "sp_GetCompanyProfile@0"}));
         // The record is what is stored again: the first half, its date.
         QCOMPARE(gCompanySetup->IsFirstHalf, QStringLiteral("True"));

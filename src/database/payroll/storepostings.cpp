@@ -46,4 +46,14 @@ StoreEntryState recomputeStoreEntry(const StoreEntry &entry, const QList<PostedC
     return state;
 }
 
+StoreEntryState reopenStoreEntry(const StoreEntry &entry, const QList<PostedCollection> &remaining,
+                                 const QList<PostedCollection> &takenBack)
+{
+    StoreEntryState state = recomputeStoreEntry(entry, remaining);
+    const StoreEntryState before = recomputeStoreEntry(entry, remaining + takenBack);
+    if (entry.status == 0 && entry.amountGranted > Decimal() && before.balance <= Decimal() && state.balance > Decimal())
+        state.status = 1;
+    return state;
+}
+
 } // namespace payroll

@@ -41,4 +41,11 @@ struct StoreEntryState {
 // closed, its end date brought back to the last collection when it was later or empty.
 StoreEntryState recomputeStoreEntry(const StoreEntry &entry, const QList<PostedCollection> &posted);
 
+// The entry once posted collections are taken back (a new run of an accumulated half removes the
+// half's collections before it collects again): recomputed from the posted collections that stay.
+// An entry that the taken-back collections had paid in full is open again; one closed while it still
+// had a balance (stopped by hand) stays closed.
+StoreEntryState reopenStoreEntry(const StoreEntry &entry, const QList<PostedCollection> &remaining,
+                                 const QList<PostedCollection> &takenBack);
+
 } // namespace payroll

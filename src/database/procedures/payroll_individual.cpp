@@ -120,9 +120,13 @@ QList<db::Column> listColumns()
 }
 
 // sp_ProcessPayrollData_Initialize_Individual (PayrollDate, EmpNum): records only; the employee's
-// call clears his own lines.
+// call clears his own lines. As the regular run, it holds the company's period until the run's
+// commit, and is refused while another workstation's period action is in progress.
 Rowset initializeIndividual(ProcedureContext &c)
 {
+    const QString company = period::companyOf(c);
+    period::loadLockedProfile(c, company);
+    period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
     period::audit(c, c.signature.name, c.text(1).trimmed().toUpper() + u' ' + c.text(0),
                   QStringLiteral("to be processed"));
     return {};

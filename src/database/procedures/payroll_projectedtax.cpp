@@ -205,8 +205,11 @@ Rowset taxInitialize(ProcedureContext &c)
     const QDate date = period::dateArgument(c, 0);
     if (!date.isValid())
         period::refuseInvalidDate(c, 0, kTitle);
-    period::loadLockedProfile(c, company);
+    const period::Profile p = period::loadLockedProfile(c, company);
     period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
+    // The active half's entry as stored under the lock (a monthly period: the first half's).
+    if ((p.sameHalf || p.firstHalf ? p.dataEntry : p.dataEntry2) != 1)
+        c.refuse(QStringLiteral("WARNING! Please Enter your Data before proceeding."), QStringLiteral("Malvery"));
     setCache(c.db, nullptr);
     db::Values v{date};
     period::bindCompany(v, company);

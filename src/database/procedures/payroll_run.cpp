@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "database/payroll/employeehalf.h"
+#include "database/payroll/storepostings.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
@@ -10,6 +11,7 @@
 #include "platform/db/procedurecontext.h"
 #include "platform/db/signature.h"
 
+#include <QMap>
 #include <QMutex>
 
 #include <map>
@@ -633,6 +635,51 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
 
 // Deletes the run's output of the period for the scope: run lines, run collections, the
 // absorption's adjustment rows.
+// The run's collections of the period go before it collects again. Those an accumulation posted
+// had been counted into their entries: each such entry is recomputed from the posted collections
+// that stay, and a loan they had paid off is open again, so that the new run deducts it again and
+// the next accumulation closes it with its collection (never a closed loan without one).
+void takeBackCollections(ProcedureContext &c, const Scope &scope, const QDate &periodDate)
+{
+    const QString inScope = scope.clause(QStringLiteral("Empnum"));
+    const db::Values scoped = withScope({periodDate}, scope);
+    const Rowset posted = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Amount FROM tbhStorePayment WHERE "
+                                                 "PeriodDate = ? AND Source = 'R' AND Status = 'A'%1 ORDER BY SequenceNum")
+                                      .arg(inScope),
+                                  scoped,
+                                  {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date),
+                                   col("Amount", ColumnType::Numeric)});
+    c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ? AND Source = 'R'%1").arg(inScope), scoped);
+    if (posted.isEmpty())
+        return;
+    QMap<qint64, QList<payroll::PostedCollection>> takenBack;
+    for (int i = 0; i < posted.size(); ++i)
+        takenBack[posted.integer(i, 0)].append({posted.date(i, 1), posted.amount(i, 2)});
+    db::Statement update = c.db.prepare(QStringLiteral(
+        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, UpdatedAt = "
+        "CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
+    for (auto it = takenBack.cbegin(); it != takenBack.cend(); ++it) {
+        const Rowset e = c.query(QStringLiteral("SELECT AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd FROM "
+                                                "tbpEmployeeStore WHERE SequenceNum = ?"),
+                                 {it.key()},
+                                 {col("AmountGranted", ColumnType::Numeric), col("OpeningPaid", ColumnType::Numeric),
+                                  col("OpeningPayments", ColumnType::Integer), col("Status", ColumnType::Integer),
+                                  col("DateEnd", ColumnType::Date)});
+        if (e.isEmpty())
+            continue;
+        const payroll::StoreEntry entry{e.amount(0, 0), e.amount(0, 1), static_cast<int>(e.integer(0, 2)),
+                                        static_cast<int>(e.integer(0, 3)), e.date(0, 4)};
+        const Rowset stay = c.query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE SequenceNum = ? "
+                                                   "AND Status = 'A'"),
+                                    {it.key()}, {col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)});
+        QList<payroll::PostedCollection> remaining;
+        for (int i = 0; i < stay.size(); ++i)
+            remaining.append({stay.date(i, 0), stay.amount(i, 1)});
+        const payroll::StoreEntryState state = payroll::reopenStoreEntry(entry, remaining, it.value());
+        update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, it.key()});
+    }
+}
+
 void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &periodDate, const QDate &runDate)
 {
     // The absorption's rows of every date the period's lines carry (job-order employees' casual
@@ -671,9 +718,7 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN %1%2")
                   .arg(kRunOutput, scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
-    c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ? AND Source = 'R'%1")
-                  .arg(scope.clause(QStringLiteral("Empnum"))),
-              withScope({periodDate}, scope));
+    takeBackCollections(c, scope, periodDate);
 }
 
 Scope scopeOf(ProcedureContext &c, const period::Profile &profile, const QString &group, const QString &company,

@@ -544,6 +544,10 @@ Rowset setPayrollDate(ProcedureContext &c)
     refuseIfLocked(c, company, kPeriodLocks, kPayrollDateTitle);
     if (!p.payrollDate.isValid())
         throw db::DbError("sp_SetPayrollDate: the company profile has no payroll date.");
+    // The month moves on from its second half only, as the flags stand under the lock (another
+    // workstation may have switched the half since the window was loaded).
+    if (p.firstHalf && p.payrollDate2 != p.payrollDate)
+        c.refuse(QStringLiteral("You are only allowed to SET a date during the seond half."), kPayrollDateTitle);
 
     const QDate monthStart(p.payrollDate.year(), p.payrollDate.month(), 1);
     const QDate monthEnd = core::monthEnd(p.payrollDate);
