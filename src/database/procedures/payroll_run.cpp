@@ -656,8 +656,8 @@ void takeBackCollections(ProcedureContext &c, const Scope &scope, const QDate &p
     for (int i = 0; i < posted.size(); ++i)
         takenBack[posted.integer(i, 0)].append({posted.date(i, 1), posted.amount(i, 2)});
     db::Statement update = c.db.prepare(QStringLiteral(
-        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, UpdatedAt = "
-        "CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
+        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
+        "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
     for (auto it = takenBack.cbegin(); it != takenBack.cend(); ++it) {
         const Rowset e = c.query(QStringLiteral("SELECT AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd FROM "
                                                 "tbpEmployeeStore WHERE SequenceNum = ?"),
