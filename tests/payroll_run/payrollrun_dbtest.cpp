@@ -4,6 +4,7 @@
 // database as it was.
 
 #include "core/dates.h"
+#include "core/formats.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -23,6 +24,8 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+
+#include <unistd.h>
 
 #include <csignal>
 #include <optional>
@@ -978,6 +981,26 @@ private slots:
                                   {}, {db::col("n", db::ColumnType::Integer)})
                          .integer(0, 0),
                      0);
+
+            // The same clerk's other program on this workstation holds its locks apart from this one:
+            // its accumulation refuses this program's run as another clerk's would.
+            std::unique_ptr<db::Db> third = m_db->connect();
+            QCOMPARE(third->execute(QStringLiteral("UPDATE tbcActionLock SET HeldBy = ?, ProcessId = ? WHERE LockName = "
+                                                   "'ACCUMULATE'"),
+                                    db::Values{core::codeKey(gUserCode), static_cast<qint64>(::getppid())}),
+                     1);
+            PayrollRunEngine again(RunSettings::fromSession(QString(), false));
+            again.load();
+            clock.restart();
+            try {
+                again.begin();
+                QFAIL("a run began during the same clerk's accumulation in another program");
+            } catch (const db::Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by %1 since ")
+                                                 .arg(core::codeKey(gUserCode))),
+                         qPrintable(r.text()));
+            }
+            QVERIFY2(clock.elapsed() < 2000, "the run waited for the clerk's other program instead of being told");
         }
         if (!d().isPostgres())
             return;

@@ -163,12 +163,11 @@ QString lockCaption(const QString &lockName)
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames, const QString &title)
 {
     const QString user = userOf(c);
-    const QString workstation = db::workstationName();
     for (const QString &name : lockNames) {
         const auto holder = db::ActionLock::holder(c.db, company, name);
         if (!holder || !db::ActionLock::holderAlive(c.db, company, name, *holder))
             continue;
-        if (holder->heldBy == user && holder->workstation == workstation)
+        if (db::ActionLock::heldByThisProgram(*holder, user))
             continue;
         c.refuse(db::ActionLock::refusalText(lockCaption(name), *holder), title);
     }

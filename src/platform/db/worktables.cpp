@@ -100,6 +100,14 @@ qint64 ActionLock::advisoryKey(const QString &companyCode, const QString &lockNa
     return static_cast<qint64>(key);
 }
 
+bool ActionLock::heldByThisProgram(const LockHolder &holder, const QString &user)
+{
+    if (holder.heldBy != user || holder.workstation != workstationName())
+        return false;
+    return holder.hostName.isEmpty() || holder.processId == 0
+           || (holder.hostName == workstationName() && holder.processId == thisProcess());
+}
+
 bool ActionLock::holderAlive(Db &db, const QString &companyCode, const QString &lockName, const LockHolder &holder)
 {
     if (db.isPostgres()) {

@@ -64,6 +64,10 @@ public:
     static qint64 advisoryKey(const QString &companyCode, const QString &lockName);
     // Whether a process of this host is running (SQLite holders).
     static bool processRunning(qint64 processId);
+    // Whether this program wrote the row: `user` at this workstation, in this process (a row written
+    // before processes were recorded: any). Two programs of one clerk on one workstation hold their
+    // locks apart.
+    static bool heldByThisProgram(const LockHolder &holder, const QString &user);
     // Whether the program that wrote a lock row is still there, as far as can be told from here:
     // PostgreSQL, its advisory lock is held; SQLite, its process runs (this host) or the row is not
     // yet stale (another host). A row that fails this was left by a program that died.
