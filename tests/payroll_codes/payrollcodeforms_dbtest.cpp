@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -543,6 +544,24 @@ private slots:
         messages.expect("Are you sure you want to update the Annual Tax table?", ui::vbYesNo, "Malvery", ui::vbYes);
         annual->cmdSave_Click();
         QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableAnnual"), {"01/01/2023"}).text(1, 2), QString("0.16"));
+    }
+
+    // The table windows open showing every column of their grid side by side.
+    void tableWindowsShowTheirColumns()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES "
+                                   "('2001-01-01', 1, 1, 15000), ('2001-01-01', 1, 8, 15500)"));
+        for (const char *name : {"frmSSSTable", "frmMedicareTable", "frmTaxTableAnnual", "frmSalaryTable"}) {
+            GovTableForm *form = openTable(QString::fromLatin1(name));
+            QVERIFY(form);
+            QApplication::processEvents();
+            QTableWidget *grid = form->grid();
+            QVERIFY2(grid->columnCount() > 3, name);
+            QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(QString::fromLatin1(name)).arg(grid->viewport()->width())
+                                    .arg(grid->horizontalHeader()->length())));
+            QVERIFY2(grid->viewport()->height() >= 10 * grid->rowHeight(0), name);
+        }
     }
 
     // ---- the salary-grade picker ----

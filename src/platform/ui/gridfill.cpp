@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
@@ -146,6 +147,27 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void showGridColumns(QTableView *grid, int rows, const QSize &limit)
+{
+    const int frame = 2 * grid->frameWidth();
+    const QHeaderView *top = grid->horizontalHeader();
+    const QHeaderView *left = grid->verticalHeader();
+    int rowsHeight = 0;
+    const int rowCount = grid->model() ? grid->model()->rowCount() : 0;
+    for (int i = 0; i < rows; ++i)
+        rowsHeight += i < rowCount ? grid->rowHeight(i) : left->defaultSectionSize();
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    int width = frame + top->length() + (left->isHidden() ? 0 : left->sizeHint().width())
+                + (rowCount > rows ? scrollBar : 0);
+    int height = frame + (top->isHidden() ? 0 : top->sizeHint().height()) + rowsHeight;
+    // An area not laid out yet (empty) sets no bound.
+    const int maxWidth = limit.width() > 0 ? limit.width() : width;
+    const int maxHeight = limit.height() > 0 ? limit.height() : height;
+    if (width > maxWidth)
+        height += scrollBar;
+    grid->setMinimumSize(qMin(width, maxWidth), qMin(height, maxHeight));
 }
 
 } // namespace ui
