@@ -362,7 +362,8 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         compute->setFocusPolicy(Qt::NoFocus);
         compute->setMaximumWidth(28);
         m_compute.insert(computeIndex, compute);
-        grid->addWidget(compute, row, column + 2);
+        // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
+        grid->addWidget(compute, row, column + 3);
         connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
     }
 }
@@ -1347,6 +1348,10 @@ void frmEmployeeFile::FormatNumerics()
         QLineEdit *box = m_txt.value(i);
         if (m_shownRate.contains(i) && box->text() == m_shownRate.value(i))
             continue;
+        // Text that is not a figure stays as typed, for the save to refuse with the box named
+        // (formatted it would read as the number it starts with: "12abc" as 12.00).
+        if (!box->text().trimmed().isEmpty() && !core::isNumeric(box->text()))
+            continue;
         const QString formatted = core::FormatAmount(box->text(), 2);
         if (box->text() != formatted)
             box->setText(formatted);
@@ -1552,6 +1557,9 @@ void frmEmployeeFile::cmdSaveAll_Click()
         }
     }
     if (!CheckRequiredFields() || !validateInput())
+        return;
+    // A typed number that another employee has is refused before any question is asked.
+    if (m_editState == u"1" && !m_txt.value(0)->isReadOnly() && !checkEmployeeNumber())
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kProgramTitle)
         != ui::vbYes)
