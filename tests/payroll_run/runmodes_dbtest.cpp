@@ -579,6 +579,12 @@ private slots:
             return out.join(u' ');
         };
         QCOMPARE(empnums(), QStringLiteral("N001= N002=NEGATIVE NETPAY N003="));
+        // A name without a middle name has no stray point.
+        exec(QStringLiteral("UPDATE tbcMaster SET Lastname = 'AGUSTIN', Firstname = 'MARLON', Middlename = '' WHERE Empnum "
+                            "= 'N001'"));
+        const Rowset names = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {QStringLiteral("CLERK")});
+        QCOMPARE(names.text(0, 2), QStringLiteral("AGUSTIN, MARLON"));
+        QCOMPARE(names.text(1, 2), QStringLiteral("DIAZ, ANA B."));
         exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('FILTERREPORTBYUSERSETTINGS', '1') ON "
                             "CONFLICT (Property) DO UPDATE SET Value = '1'"));
         QCOMPARE(empnums(), QStringLiteral("N001= N002=NEGATIVE NETPAY"));
