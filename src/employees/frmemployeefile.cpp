@@ -1,5 +1,6 @@
 #include "employees/frmemployeefile.h"
 
+#include "controls/textbox.h"
 #include "core/clsage.h"
 #include "core/dates.h"
 #include "core/flags.h"
@@ -306,7 +307,7 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         m_pageOf.insert(date, tabOfGroup(f.page));
         m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
     } else {
-        auto *edit = new QLineEdit(parent);
+        QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
         edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
         edit->setStyleSheet(kFieldColours);
         m_txt.insert(f.index, edit);
@@ -487,8 +488,6 @@ void frmEmployeeFile::buildWindow()
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmEmployeeFile::tabSelected);
-    m_txt.value(0)->setMaxLength(10);
-    m_txt.value(94)->setMaxLength(30);
     m_txt.value(88)->setMaxLength(500);
     m_tabs->tabBar()->installEventFilter(this);
 

@@ -563,6 +563,33 @@ private slots:
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
     }
 
+    // The name boxes take no more characters than the forms hold; a longer name that reaches the save
+    // another way is refused there, the box named, and nothing is written.
+    void namesKeepToTheirLength()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        for (int index : {1, 2, 3}) {
+            type(f->txtFileValue(index), QString(5000, u'A'));
+            QCOMPARE(f->txtFileValue(index)->text().size(), 30);
+        }
+        QCOMPARE(f->txtFileValue(0)->maxLength(), 10);
+        QCOMPARE(f->txtFileValue(94)->maxLength(), 30);
+        f->txtFileValue(1)->setMaxLength(32767);
+        type(f->txtFileValue(1), QString(31, u'B'));
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo); // the middle name
+        m.expect(QStringLiteral("Lastname is longer than 30 characters."), ui::vbOKOnly + ui::vbExclamation,
+                 QStringLiteral("Warning!"));
+        f->cmdSaveAll_Click();
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+    }
+
     void failureInTheWageSaveWritesNothing()
     {
         const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
