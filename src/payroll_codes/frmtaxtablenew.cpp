@@ -4,7 +4,9 @@
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
@@ -173,6 +175,8 @@ void frmTaxTableNew::loadTaxTable(const QString &date)
         if (widths[c])
             m_grid->setColumnWidth(c, twips(widths[c]));
     }
+    // The window opens as wide as its columns, within the screen.
+    ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
     m_loadedDate = r.isEmpty() ? QString() : r.text(0, 14);
     m_dirty = false;
     if (r.size() > 0)
