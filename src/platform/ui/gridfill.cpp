@@ -152,7 +152,20 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
 void showGridColumns(QTableView *grid, int rows, const QSize &limit)
 {
     const int frame = 2 * grid->frameWidth();
-    const QHeaderView *top = grid->horizontalHeader();
+    QHeaderView *top = grid->horizontalHeader();
+    // A last column stretched over the narrower grid of before (SizeGridColumns) goes back to the
+    // width of its texts.
+    int last = -1;
+    for (int visual = top->count() - 1; visual >= 0 && last < 0; --visual) {
+        if (!top->isSectionHidden(top->logicalIndex(visual)))
+            last = top->logicalIndex(visual);
+    }
+    if (last >= 0) {
+        const int natural =
+            qMax(top->sectionSizeHint(last), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(last));
+        if (top->sectionSize(last) > natural)
+            top->resizeSection(last, natural);
+    }
     const QHeaderView *left = grid->verticalHeader();
     int rowsHeight = 0;
     const int rowCount = grid->model() ? grid->model()->rowCount() : 0;
