@@ -61,12 +61,12 @@ QString FormatAmount(const QString &text, int mode)
 
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last)
 {
-    const QString initial = middle.left(1);
+    const QString initial = middle.trimmed().left(1);
     switch (mode) {
     case 1:
-        return last + QStringLiteral(", ") + first + u' ' + initial + u'.';
+        return last + QStringLiteral(", ") + first + (initial.isEmpty() ? QString() : u' ' + initial + u'.');
     case 2:
-        return first + u' ' + initial + QStringLiteral(". ") + last;
+        return first + (initial.isEmpty() ? QString() : u' ' + initial + u'.') + u' ' + last;
     default:
         return {};
     }

@@ -25,8 +25,10 @@ QString FormatNumberPattern(const QString &number, const QString &pattern);
 // ".50", 1234.5 gives "1,234.50", -5 gives "-5.00", -0.5 gives "-.50", 0 gives ".00".
 QString formatAmountNoLeadingZero(const Decimal &value);
 
-// Mode 1 "LAST, FIRST M.", mode 2 "FIRST M. LAST", any other mode "". Nothing is trimmed or
-// changed in case; an empty middle name leaves the blank and the point ("LAST, FIRST .").
+// An employee's name as every list, label and file shows it: mode 1 "LAST, FIRST M.", mode 2
+// "FIRST M. LAST", any other mode "". The initial is the middle name's first letter after any
+// blanks; without a middle name there is no initial and no point ("LAST, FIRST"). Nothing else is
+// trimmed or changed in case.
 QString FormatPersonName(int mode, const QString &first, const QString &middle, const QString &last);
 
 // An address as the company profile's reports carry it: "Street, Barangay, ZIP description", the

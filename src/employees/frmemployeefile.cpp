@@ -1,5 +1,6 @@
 #include "employees/frmemployeefile.h"
 
+#include "controls/textbox.h"
 #include "core/clsage.h"
 #include "core/dates.h"
 #include "core/flags.h"
@@ -306,7 +307,7 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         m_pageOf.insert(date, tabOfGroup(f.page));
         m_pageOf.insert(date->lineEdit(), tabOfGroup(f.page));
     } else {
-        auto *edit = new QLineEdit(parent);
+        QLineEdit *edit = controls::makeTextBox(QString::fromLatin1(f.property), parent);
         edit->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
         edit->setStyleSheet(kFieldColours);
         m_txt.insert(f.index, edit);
@@ -362,7 +363,8 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         compute->setFocusPolicy(Qt::NoFocus);
         compute->setMaximumWidth(28);
         m_compute.insert(computeIndex, compute);
-        grid->addWidget(compute, row, column + 2);
+        // In a column of their own, beside the Monthly rate's look-up button, never on top of it.
+        grid->addWidget(compute, row, column + 3);
         connect(compute, &QPushButton::clicked, this, [this, computeIndex] { computeClicked(computeIndex); });
     }
 }
@@ -486,8 +488,6 @@ void frmEmployeeFile::buildWindow()
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmEmployeeFile::tabSelected);
-    m_txt.value(0)->setMaxLength(10);
-    m_txt.value(94)->setMaxLength(30);
     m_txt.value(88)->setMaxLength(500);
     m_tabs->tabBar()->installEventFilter(this);
 
@@ -1347,6 +1347,10 @@ void frmEmployeeFile::FormatNumerics()
         QLineEdit *box = m_txt.value(i);
         if (m_shownRate.contains(i) && box->text() == m_shownRate.value(i))
             continue;
+        // Text that is not a figure stays as typed, for the save to refuse with the box named
+        // (formatted it would read as the number it starts with: "12abc" as 12.00).
+        if (!box->text().trimmed().isEmpty() && !core::isNumeric(box->text()))
+            continue;
         const QString formatted = core::FormatAmount(box->text(), 2);
         if (box->text() != formatted)
             box->setText(formatted);
@@ -1552,6 +1556,9 @@ void frmEmployeeFile::cmdSaveAll_Click()
         }
     }
     if (!CheckRequiredFields() || !validateInput())
+        return;
+    // A typed number that another employee has is refused before any question is asked.
+    if (m_editState == u"1" && !m_txt.value(0)->isReadOnly() && !checkEmployeeNumber())
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kProgramTitle)
         != ui::vbYes)

@@ -328,7 +328,12 @@ void frmBuildPayroll::buildControls()
     connect(m_cmdAdd, &QPushButton::clicked, this, &frmBuildPayroll::cmdAdd_Click);
     connect(m_cmdRemove, &QPushButton::clicked, this, &frmBuildPayroll::cmdRemove_Click);
     connect(m_txtSearch, &QLineEdit::textChanged, this, &frmBuildPayroll::search);
-    connect(m_grdList, &QTableView::clicked, this, [this] { m_listChosen = m_grdList->isEnabled(); });
+    connect(m_grdList, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        m_listChosen = m_grdList->isEnabled();
+        // A click on the current row shows it too when another record is on screen (a new one).
+        if (m_grdList->isEnabled() && index.isValid() && index.row() == m_grdList->currentIndex().row())
+            listRowChanged(index.row());
+    });
     connect(m_grdList, &QTableView::doubleClicked, this, [this] {
         m_listChosen = m_grdList->isEnabled();
         m_fields.at(Code)->setFocus();
@@ -520,10 +525,12 @@ void frmBuildPayroll::listRowChanged(int row)
     if (!continueOverEdits()) {
         // Back to the row whose record is still on screen.
         m_quiet = true;
-        if (m_shownRow >= 0)
+        if (m_shownRow >= 0) {
             m_grdList->setCurrentIndex(m_grdList->model()->index(m_shownRow, 0));
-        else
+        } else {
             m_grdList->clearSelection();
+            m_grdList->setCurrentIndex(QModelIndex());
+        }
         m_quiet = false;
         return;
     }
@@ -589,7 +596,11 @@ void frmBuildPayroll::cmdNew_Click()
         return;
     }
     ClearDataEntry(0);
+    // No row is current while the new record is on screen: a click on any row then shows it.
+    m_quiet = true;
     m_grdList->clearSelection();
+    m_grdList->setCurrentIndex(QModelIndex());
+    m_quiet = false;
     m_newRecord = true;
     m_tabs->setCurrentIndex(0);
     m_quiet = true;

@@ -3,6 +3,8 @@
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
+#include "platform/ui/workarea.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
@@ -185,6 +187,8 @@ void GovTableForm::loadGrid(const QString &date)
         }
     }
     m_grid->resizeColumnsToContents();
+    // The window opens wide enough for every column (within the screen, less its frame and buttons).
+    ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
     m_loading = false;
     if (r.size() > 0)
         m_grid->setCurrentCell(0, isSalaryTable() ? 1 : 0);

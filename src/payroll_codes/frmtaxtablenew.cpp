@@ -4,7 +4,9 @@
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
@@ -91,8 +93,10 @@ frmTaxTableNew::frmTaxTableNew(QWidget *parent)
     resize(1100, 520);
 
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { Show_TextBox(); });
-    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, m_txtEntry, &QWidget::hide);
-    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_txtEntry, &QWidget::hide);
+    // The editor goes with its cell when the grid scrolls (a click on a partly visible cell scrolls it
+    // into view just after the editor was opened on it).
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmTaxTableNew::followCell);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmTaxTableNew::followCell);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmTaxTableNew::cmdSave_Click);
     connect(m_cmdReload, &QPushButton::clicked, this, &frmTaxTableNew::cmdReload_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, [this] { unloadForm(); });
@@ -171,6 +175,8 @@ void frmTaxTableNew::loadTaxTable(const QString &date)
         if (widths[c])
             m_grid->setColumnWidth(c, twips(widths[c]));
     }
+    // The window opens as wide as its columns, within the screen.
+    ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
     m_loadedDate = r.isEmpty() ? QString() : r.text(0, 14);
     m_dirty = false;
     if (r.size() > 0)
@@ -191,13 +197,45 @@ QList<QStringList> frmTaxTableNew::gridTexts() const
     return rows;
 }
 
+bool frmTaxTableNew::isEmptyRow(int row) const
+{
+    for (int c = kCode; c <= kDescription; ++c) {
+        const QTableWidgetItem *item = m_grid->item(row, c);
+        if (item && !item->text().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void frmTaxTableNew::dropEmptyLastRow(int keptRow)
+{
+    const int last = m_grid->rowCount() - 1;
+    if (last > 1 && last != keptRow && isEmptyRow(last))
+        m_grid->removeRow(last);
+}
+
+void frmTaxTableNew::followCell()
+{
+    if (m_txtEntry->isHidden())
+        return;
+    const QRect cell = m_grid->visualRect(m_grid->currentIndex());
+    if (cell.isValid() && m_grid->viewport()->rect().intersects(cell))
+        m_txtEntry->setGeometry(cell);
+    else
+        m_txtEntry->hide();
+}
+
 void frmTaxTableNew::Show_TextBox()
 {
     const int row = m_grid->currentRow();
     const int column = m_grid->currentColumn();
+    // A row appended by Enter and left empty goes when another row is chosen.
+    dropEmptyLastRow(row);
     if (!isEditableCell(row, column))
         return;
-    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, column));
+    const QModelIndex index = m_grid->model()->index(row, column);
+    m_grid->scrollTo(index);
+    const QRect cell = m_grid->visualRect(index);
     m_txtEntry->setGeometry(cell);
     const QTableWidgetItem *item = m_grid->item(row, column);
     m_txtEntry->setText(item ? item->text() : QString());
@@ -209,6 +247,9 @@ void frmTaxTableNew::Show_TextBox()
 
 void frmTaxTableNew::moveTo(int row, int column)
 {
+    dropEmptyLastRow(row);
+    if (row >= m_grid->rowCount())
+        row = 0;
     m_grid->setCurrentCell(row, column);
     m_txtEntry->clear();
     if (isEditableCell(row, column))
@@ -249,7 +290,6 @@ void frmTaxTableNew::commitEntry()
             m_grid->setItem(added, 0, new QTableWidgetItem(m_cycle));
             m_grid->setItem(added, 14, new QTableWidgetItem(m_cmbSchedDate->currentText()));
             m_grid->setItem(added, 15, new QTableWidgetItem(QString()));
-            m_dirty = true;
         }
         moveTo(row + 1, kCode);
     } else {
@@ -325,7 +365,12 @@ void frmTaxTableNew::cmdSave_Click()
         ui::ShowMessage(error, ui::vbOKOnly + ui::vbExclamation, kMessage);
         return;
     }
-    const QList<QStringList> grid = gridTexts();
+    // Rows appended and left empty are no rows of the table.
+    QList<QStringList> grid = gridTexts();
+    for (int i = grid.size() - 1; i > 1; --i) {
+        if (isEmptyRow(i))
+            grid.removeAt(i);
+    }
     const TaxTableCheck check = checkTaxTable(grid);
     if (!check.ok()) {
         ui::ShowMessage(check.error, ui::vbOKOnly + ui::vbExclamation, kMessage);

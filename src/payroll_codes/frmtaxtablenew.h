@@ -45,6 +45,12 @@ private:
     bool continueOverEdits();
     void commitEntry();
     void moveTo(int row, int column);
+    // True when none of the row's entry cells holds text.
+    bool isEmptyRow(int row) const;
+    // Removes the grid's last row when it is empty (a row appended by Enter and left) and not `keptRow`.
+    void dropEmptyLastRow(int keptRow);
+    // Keeps the open editor on its cell as the grid scrolls; hides it when the cell scrolls away.
+    void followCell();
     QList<QStringList> gridTexts() const;
 
     QTableWidget *m_grid;

@@ -1,4 +1,5 @@
 #include "payroll_run/clsprocessemployee.h"
+#include "core/formats.h"
 
 #include "platform/db/rowset.h"
 
@@ -66,11 +67,8 @@ QVariant clsProcessEmployee::value(const QString &attribute) const
 
 QString clsProcessEmployee::DisplayName() const
 {
-    QString name = text(QStringLiteral("Lastname")) + QStringLiteral(", ") + text(QStringLiteral("Firstname"));
-    const QString middle = text(QStringLiteral("Middlename")).trimmed();
-    if (!middle.isEmpty())
-        name += u' ' + middle.left(1) + u'.';
-    return name;
+    return core::FormatPersonName(1, text(QStringLiteral("Firstname")), text(QStringLiteral("Middlename")),
+                                  text(QStringLiteral("Lastname")));
 }
 
 void clsProcessCollection::Add(const clsProcessEmployee &employee)

@@ -7,6 +7,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
+#include "platform/ui/workarea.h"
 #include "session/components.h"
 
 #include <QHBoxLayout>
@@ -89,6 +90,8 @@ void frmNegativeNetPay::Refresh()
     if (m_rows.size() > 0)
         Compute_Adjustment();
     ui::FillGrid(m_list, m_rows, QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)"), QStringLiteral("(4)(5)(6)(7)"));
+    // Wide enough for every column, "For Adjustment" the last of them (within the screen).
+    ui::showGridColumns(m_list, 10, ui::workAreaOf(this) - QSize(60, 200));
 }
 
 void frmNegativeNetPay::Compute_Adjustment()

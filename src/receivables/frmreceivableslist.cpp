@@ -119,9 +119,7 @@ void frmReceivablesList::loadReceivablesList()
         const db::Rowset list = db::calls().call(QStringLiteral("receivables.list"));
         for (int i = 0; i < list.size(); ++i) {
             const QString last = list.text(i, 1), first = list.text(i, 2), middle = list.text(i, 3);
-            QString name = last + QStringLiteral(", ") + first;
-            if (!middle.trimmed().isEmpty())
-                name += QLatin1Char(' ') + middle.trimmed().left(1) + QLatin1Char('.');
+            const QString name = core::FormatPersonName(1, first, middle, last);
             lines.append({core::SortNameOf(last, first, middle),
                           {QString(), list.text(i, 0), name, list.amount(i, 4).toString(2)}});
         }

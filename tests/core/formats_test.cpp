@@ -76,8 +76,10 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("mode 1") << 1 << "MIDDLE" << "LAST, FIRST M.";
         QTest::newRow("mode 2") << 2 << "MIDDLE" << "FIRST M. LAST";
-        QTest::newRow("mode 1 no middle") << 1 << "" << "LAST, FIRST .";
-        QTest::newRow("mode 2 no middle") << 2 << "" << "FIRST . LAST";
+        QTest::newRow("mode 1 no middle") << 1 << "" << "LAST, FIRST";
+        QTest::newRow("mode 2 no middle") << 2 << "" << "FIRST LAST";
+        QTest::newRow("mode 1 blank middle") << 1 << "  " << "LAST, FIRST";
+        QTest::newRow("mode 1 middle after blanks") << 1 << " reyes" << "LAST, FIRST r.";
         QTest::newRow("other mode") << 3 << "MIDDLE" << "";
         QTest::newRow("n tilde kept") << 1 << "ñiguez" << "LAST, FIRST ñ.";
     }

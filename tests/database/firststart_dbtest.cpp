@@ -51,17 +51,22 @@ private slots:
     {
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QStringList>("dates"); // PayrollDate, PayrollDate2, PreviousDate, PreviousDate2
+        QTest::addColumn<QString>("projected"); // the projected tax's months and halves left
         QTest::newRow("leap March") << QDate(2024, 3, 10)
-                                    << QStringList{"03/15/2024", "03/31/2024", "02/15/2024", "02/29/2024"};
+                                    << QStringList{"03/15/2024", "03/31/2024", "02/15/2024", "02/29/2024"} << "10 20";
         QTest::newRow("January") << QDate(2025, 1, 31)
-                                 << QStringList{"01/15/2025", "01/31/2025", "12/15/2024", "12/31/2024"};
+                                 << QStringList{"01/15/2025", "01/31/2025", "12/15/2024", "12/31/2024"} << "12 24";
+        QTest::newRow("November") << QDate(2025, 11, 3)
+                                  << QStringList{"11/15/2025", "11/30/2025", "10/15/2025", "10/31/2025"} << "2 4";
     }
 
     void periodDates()
     {
         QFETCH(QDate, today);
         QFETCH(QStringList, dates);
+        QFETCH(QString, projected);
         m_db->db().execute("DELETE FROM tbcCompanySetup");
+        m_db->db().execute("DELETE FROM tbpProjectedTaxSettings");
         database::writeFirstStartRows(m_db->db(), today);
         database::writeFirstStartRows(m_db->db(), today.addMonths(3)); // a second run changes nothing
         gCompanySetup->RefreshCompany();
@@ -70,6 +75,10 @@ private slots:
                  dates);
         QCOMPARE(gCompanySetup->AnnualStart, QDate(today.year(), 1, 1).toString("MM/dd/yyyy"));
         QCOMPARE(gCompanySetup->BonusSecondDate, QDate(today.year(), 12, 15).toString("MM/dd/yyyy"));
+        const db::Rowset settings = m_db->db().query(
+            "SELECT PeriodsLeft_Monthly, PeriodsLeft_Semi FROM tbpProjectedTaxSettings WHERE SettingsKey = 1", {},
+            {db::col("m", db::ColumnType::Numeric), db::col("s", db::ColumnType::Numeric)});
+        QCOMPARE(settings.amount(0, 0).toString(0) + u' ' + settings.amount(0, 1).toString(0), projected);
     }
 
     void administratorGetsEveryRight()

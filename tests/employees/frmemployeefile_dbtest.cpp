@@ -507,6 +507,31 @@ private slots:
         QCOMPARE(column(empnum, "MI"), QStringLiteral("Q"));
     }
 
+    // The Monthly rate of each rate page has its look-up button and its "=" button side by side,
+    // neither covering the other.
+    void monthlyRateButtonsSideBySide()
+    {
+        const QString options = QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property IN ('VIEWLECRATE', "
+                                               "'VIEWLABRATE')");
+        d().execute(options, {QStringLiteral("1")});
+        const auto restore = qScopeGuard([this, options] { d().execute(options, {QStringLiteral("0")}); });
+        gPayrollSetup->PayrollSetup();
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        f->tabs()->setCurrentIndex(3);
+        auto *rates = f->findChild<QTabWidget *>(QStringLiteral("tabRates"));
+        QVERIFY(rates);
+        const QList<QPair<int, int>> monthly{{35, 35}, {75, 0}, {79, 4}}; // box, its "=" button
+        for (int page = 0; page < 3; ++page) {
+            rates->setCurrentIndex(page);
+            QApplication::processEvents();
+            QPushButton *list = f->cmdShowList(monthly[page].first);
+            QPushButton *compute = f->cmdCompute(monthly[page].second);
+            QVERIFY(list && compute);
+            QVERIFY(list->isVisible() && compute->isVisible());
+            QVERIFY2(!list->geometry().intersects(compute->geometry()), qPrintable(rates->tabText(page)));
+        }
+    }
+
     // Next and Previous Rate take any text as typed; a figure that is not a number is refused at the
     // save with the box named, and nothing is written.
     void nextAndPreviousRateMustBeNumbers_data()
@@ -525,13 +550,44 @@ private slots:
         const QString version = column(empnum, "RowVersion");
         frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        f->tabs()->setCurrentIndex(3);
         type(f->txtFileValue(index), QStringLiteral("12abc"));
+        // Leaving the box keeps the text as typed (it was formatted to 12.00 and saved as 12).
+        f->txtFileValue(index == 72 ? 73 : 72)->setFocus();
+        QCOMPARE(f->txtFileValue(index)->text(), QStringLiteral("12ABC"));
         FakeMessages m;
         m.expect(message, ui::vbOKOnly, kTitle);
         f->cmdSaveAll_Click();
         QCOMPARE(f->editState(), QStringLiteral("2"));
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
+    }
+
+    // The name boxes take no more characters than the forms hold; a longer name that reaches the save
+    // another way is refused there, the box named, and nothing is written.
+    void namesKeepToTheirLength()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        for (int index : {1, 2, 3}) {
+            type(f->txtFileValue(index), QString(5000, u'A'));
+            QCOMPARE(f->txtFileValue(index)->text().size(), 30);
+        }
+        QCOMPARE(f->txtFileValue(0)->maxLength(), 10);
+        QCOMPARE(f->txtFileValue(94)->maxLength(), 30);
+        f->txtFileValue(1)->setMaxLength(32767);
+        type(f->txtFileValue(1), QString(31, u'B'));
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo); // the middle name
+        m.expect(QStringLiteral("Lastname is longer than 30 characters."), ui::vbOKOnly + ui::vbExclamation,
+                 QStringLiteral("Warning!"));
+        f->cmdSaveAll_Click();
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+        QCOMPARE(f->editState(), QStringLiteral("2"));
     }
 
     void failureInTheWageSaveWritesNothing()
@@ -637,9 +693,9 @@ private slots:
         QCOMPARE(f->txtFileValue(0)->maxLength(), 10);
         fillNewEmployee(f, QStringLiteral("DUPLICATE"));
         type(f->txtFileValue(0), existing);
-        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo);
-        m.expect(QStringLiteral("Employee Number is already in use."), ui::vbCritical, QStringLiteral("Warning!"));
+        // Refused before the save's questions are asked.
+        m.expect(QStringLiteral("Employee Number is already in use.\nPlease use another number."), ui::vbCritical,
+                 QStringLiteral("Warning!"));
         f->cmdSaveAll_Click();
         QVERIFY(column(existing, "Lastname") != u"DUPLICATE");
         QCOMPARE(f->editState(), QStringLiteral("1"));
@@ -739,6 +795,22 @@ private slots:
         // The service field stays marked after a change elsewhere.
         type(f->txtFileValue(40), QStringLiteral("MABINI ST"));
         QVERIFY(f->serviceFieldChanged());
+    }
+
+    // The demo's regular employees are full-time: a salary-table pick gives them the table's whole
+    // rate. "P", the mode whose pick gives half, is described as part-time.
+    void demoRegularEmployeeTakesTheWholeTableRate()
+    {
+        m_host->registerForm<FakeSalaryPicker>(QStringLiteral("frmSalaryTable"), ui::FormKind::Dialog);
+        const QString description = QStringLiteral("SELECT Description FROM tbcEmploymentMode WHERE Code = ?");
+        QCOMPARE(scalar(description, {QStringLiteral("P")}), QStringLiteral("Part-time"));
+        const QString empnum = anEmployee(QStringLiteral("EmploymentTypeCode = 'V' AND ReportGroupCode = 'R'"));
+        QVERIFY(!empnum.isEmpty());
+        QCOMPARE(scalar(description, {column(empnum, "EmploymentMode")}), QStringLiteral("Full-time"));
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        FakeSalaryPicker::pick = {"20000", "12", "3", "01/01/2025"};
+        f->cmdShowList(35)->click();
+        QCOMPARE(f->txtFileValue(35)->text(), QStringLiteral("20,000.00"));
     }
 
     // Link #: while adding, the linked person's data fill the new employee under its own number;

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -373,6 +374,30 @@ private slots:
     }
 
     // Switching windows keeps the Save state of unsaved edits; leaving the record asks first.
+    // A click on a row shows that row, also after New, when the row clicked was the current one.
+    void clickShowsTheRow()
+    {
+        frmBuildPayroll *form = openBuild();
+        QVERIFY(form);
+        QTableView *list = form->list();
+        const auto click = [list](int row) {
+            const QRect cell = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        };
+        const auto codeAt = [list](int row) {
+            return qobject_cast<const ui::GridModel *>(list->model())->text(row, 0);
+        };
+        for (int row : {0, 2}) {
+            click(row);
+            form->cmdNew_Click();
+            QCOMPARE(form->fieldText(0), QString("992"));
+            click(row);
+            QCOMPARE(form->fieldText(0), codeAt(row));
+        }
+        click(1);
+        QCOMPARE(form->fieldText(0), codeAt(1));
+    }
+
     void unsavedEditsAreAskedAbout()
     {
         frmBuildPayroll *form = openBuild();
@@ -545,6 +570,24 @@ private slots:
         QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableAnnual"), {"01/01/2023"}).text(1, 2), QString("0.16"));
     }
 
+    // The table windows open showing every column of their grid side by side.
+    void tableWindowsShowTheirColumns()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES "
+                                   "('2001-01-01', 1, 1, 15000), ('2001-01-01', 1, 8, 15500)"));
+        for (const char *name : {"frmSSSTable", "frmMedicareTable", "frmTaxTableAnnual", "frmSalaryTable"}) {
+            GovTableForm *form = openTable(QString::fromLatin1(name));
+            QVERIFY(form);
+            QApplication::processEvents();
+            QTableWidget *grid = form->grid();
+            QVERIFY2(grid->columnCount() > 3, name);
+            QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(QString::fromLatin1(name)).arg(grid->viewport()->width())
+                                    .arg(grid->horizontalHeader()->length())));
+            QVERIFY2(grid->viewport()->height() >= 10 * grid->rowHeight(0), name);
+        }
+    }
+
     // ---- the salary-grade picker ----
 
     void salaryPicker()
@@ -587,6 +630,34 @@ private slots:
     }
 
     // ---- the withholding-tax grid ----
+
+    // A click on a cell the grid shows only in part opens the editor on it, and the editor stays with
+    // the cell when the grid scrolls it into view.
+    void taxGridClickOnAPartlyVisibleCell()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        for (int i = 0; i < grid->rowCount(); ++i)
+            grid->setRowHeight(i, 60);
+        QApplication::processEvents();
+        const int bottom = grid->viewport()->height();
+        int partly = -1;
+        for (int i = 0; i < grid->rowCount() && partly < 0; ++i) {
+            const QRect cell = grid->visualRect(grid->model()->index(i, 3));
+            if (cell.top() < bottom - 5 && cell.bottom() > bottom)
+                partly = i;
+        }
+        QVERIFY(partly > 0);
+        const QRect cell = grid->visualRect(grid->model()->index(partly, 3));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), (cell.top() + bottom) / 2));
+        QTest::qWait(QApplication::doubleClickInterval() + 300);
+        QCOMPARE(grid->currentRow(), partly);
+        QLineEdit *editor = form->editor();
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->geometry(), grid->visualRect(grid->model()->index(partly, 3)));
+        QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+    }
 
     void taxGridCellEditor()
     {
@@ -635,6 +706,28 @@ private slots:
         QCOMPARE(grid->rowCount(), 15);
         QCOMPARE(grid->currentRow(), 14);
         QCOMPARE(grid->currentColumn(), 1);
+        // Left empty, the appended row goes; an empty one is no row of the save either.
+        QTest::keyClick(editor, Qt::Key_Up);
+        QCOMPARE(grid->rowCount(), 14);
+        QCOMPARE(grid->currentRow(), 13);
+        grid->setCurrentCell(13, 13);
+        form->Show_TextBox();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->rowCount(), 15);
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly + ui::vbInformation, "Message");
+        form->cmdSave_Click();
+        QCOMPARE(grid->rowCount(), 14);
+        QVERIFY(!form->isDirty());
+        // A row with entries is no empty row: its missing code is refused.
+        grid->setCurrentCell(13, 13);
+        form->Show_TextBox();
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->currentRow(), 14);
+        grid->setCurrentCell(14, 13);
+        form->Show_TextBox();
+        QTest::keyClicks(editor, "extra");
+        QTest::keyClick(editor, Qt::Key_Return);
         messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
         messages.expect("Row 15, Code is empty.", ui::vbOKOnly + ui::vbExclamation, "Message");
         form->cmdSave_Click();

@@ -119,6 +119,23 @@ private slots:
         QCOMPARE(cell(0, 1), QStringLiteral("E001"));
     }
 
+    // At 1366 x 768 the list opens wide enough to show its last column, "For Adjustment".
+    void forAdjustmentShownWithoutScrolling()
+    {
+        m_area->resize(1366, 640);
+        m_calls->script(QStringLiteral("sp_GetEmployeeNegativeNetPay"), negativeRows({{"E001", "-12345.6700"}}));
+        m_calls->script(QStringLiteral("sp_GetMinimumPayrollValue"), minimumRow("1000"));
+        ui::Form *form = m_host->show(QStringLiteral("frmNegativeNetPay"));
+        QApplication::processEvents();
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList_0"));
+        QVERIFY(grid->columnViewportPosition(8) >= 0);
+        QVERIFY2(grid->columnViewportPosition(8) + grid->columnWidth(8) <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3")
+                                .arg(grid->columnViewportPosition(8))
+                                .arg(grid->columnWidth(8))
+                                .arg(grid->viewport()->width())));
+    }
+
     // "REG" is kept only when the look-up knows it; an empty box asks for group "R" and stays empty.
     void groupAskedFor_data()
     {

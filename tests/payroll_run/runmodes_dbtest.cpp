@@ -498,6 +498,17 @@ private slots:
                                                             QStringLiteral("R"), QStringLiteral("1")}));
         }
         QCOMPARE(d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1}).amount(0, 0), dec("5"));
+
+        // A row saved for an earlier payroll date (January's 12 and 24) proposes the rest of the year
+        // from the current one, its group kept.
+        d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
+                 {1, dec("12"), dec("24"), QStringLiteral("01/15/2025"), QStringLiteral("C"), QStringLiteral("1")});
+        const Rowset proposed = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
+        QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Monthly")), dec("6"));
+        QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Semi")), dec("11"));
+        QCOMPARE(proposed.date(0, QStringLiteral("Payrolldate")), date(2025, 7, 31));
+        QCOMPARE(proposed.text(0, QStringLiteral("ReportGroup")), QStringLiteral("C"));
+        QCOMPARE(proposed.text(0, QStringLiteral("CurrentHalf")), QStringLiteral("2"));
     }
 
     // The individual run of E1's nurse writes exactly the regular run's lines, marks the half
@@ -568,6 +579,12 @@ private slots:
             return out.join(u' ');
         };
         QCOMPARE(empnums(), QStringLiteral("N001= N002=NEGATIVE NETPAY N003="));
+        // A name without a middle name has no stray point.
+        exec(QStringLiteral("UPDATE tbcMaster SET Lastname = 'AGUSTIN', Firstname = 'MARLON', Middlename = '' WHERE Empnum "
+                            "= 'N001'"));
+        const Rowset names = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {QStringLiteral("CLERK")});
+        QCOMPARE(names.text(0, 2), QStringLiteral("AGUSTIN, MARLON"));
+        QCOMPARE(names.text(1, 2), QStringLiteral("DIAZ, ANA B."));
         exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('FILTERREPORTBYUSERSETTINGS', '1') ON "
                             "CONFLICT (Property) DO UPDATE SET Value = '1'"));
         QCOMPARE(empnums(), QStringLiteral("N001= N002=NEGATIVE NETPAY"));

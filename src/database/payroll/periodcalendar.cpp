@@ -36,6 +36,13 @@ int halfDatesBetween(const QDate &after, const QDate &through)
     return count;
 }
 
+RemainingYear remainingYear(const QDate &payrollDate)
+{
+    if (!payrollDate.isValid())
+        return {};
+    return {13 - payrollDate.month(), halfDatesBetween(payrollDate.addDays(-1), QDate(payrollDate.year(), 12, 31))};
+}
+
 DateWindow periodWindow(const QDate &periodDate, bool monthly)
 {
     if (!periodDate.isValid())

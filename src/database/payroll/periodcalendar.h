@@ -17,6 +17,14 @@ QDate nextHalfDate(const QDate &date);
 // How many half dates d there are with after < d <= through (0 when through is not after `after`).
 int halfDatesBetween(const QDate &after, const QDate &through);
 
+// The rest of the year from a payroll date, as the projected tax counts it: the months left, the
+// date's own month included (13 - month), and the half dates from the date through December 31.
+struct RemainingYear {
+    int months = 0;
+    int halves = 0;
+};
+RemainingYear remainingYear(const QDate &payrollDate);
+
 // The dates a period covers: after < d <= through.
 struct DateWindow {
     QDate after;

@@ -2,6 +2,7 @@
 // below the minimum.
 
 #include "core/dates.h"
+#include "core/formats.h"
 #include "core/decimal.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
@@ -213,9 +214,7 @@ Rowset negativeNetPay(ProcedureContext &c)
     for (int i = 0; i < rows.size(); ++i) {
         if (rows.amount(i, 9) >= minimum)
             continue;
-        QString name = rows.text(i, 2) + QStringLiteral(", ") + rows.text(i, 3);
-        if (!rows.text(i, 4).isEmpty())
-            name += u' ' + rows.text(i, 4).left(1) + u'.';
+        const QString name = core::FormatPersonName(1, rows.text(i, 3), rows.text(i, 4), rows.text(i, 2));
         result.appendRow({rows.text(i, 0), rows.text(i, 1), name, rows.text(i, 5), rows.date(i, 6), rows.amount(i, 7),
                        rows.amount(i, 8), rows.amount(i, 9), QString()});
     }

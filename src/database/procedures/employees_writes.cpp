@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/textlengths.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
@@ -59,6 +60,14 @@ Rowset saveIdentification(ProcedureContext &c)
     const QString empnum = c.text(0);
     if (empnum.isEmpty())
         c.refuse(QStringLiteral("Please enter the Employee Number."), kWarning);
+    // A text longer than its column may hold is refused, the box named; nothing is cut.
+    for (const auto &[column, arg] : {std::pair{"Empnum", 0}, std::pair{"Lastname", 1}, std::pair{"Firstname", 2},
+                                      std::pair{"Middlename", 3}, std::pair{"MaidenName", 12},
+                                      std::pair{"PositionTitle", 22}}) {
+        const QString refusal = core::textLengthRefusal(QString::fromLatin1(column), c.text(arg));
+        if (!refusal.isEmpty())
+            c.refuse(refusal, kWarning);
+    }
     const bool newEmployee = c.text(20).trimmed() == u"1";
     const QString machineNum = c.text(19);
     refuseTakenMachineNumber(c, empnum, machineNum);

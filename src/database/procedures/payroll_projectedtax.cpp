@@ -80,23 +80,31 @@ Rowset readSettings(ProcedureContext &c)
 }
 
 // PAYROLL_ProjectedTax_Settings_Get (SettingsKey): the row, re-created from the current period
-// when it is missing.
+// when it is missing. A row saved for an earlier payroll date gives the rest of the year from the
+// current one instead (its payroll group kept), for the clerk to check and save by Proceed.
 Rowset settingsGet(ProcedureContext &c)
 {
     Rowset r = readSettings(c);
+    const period::Profile p = period::loadProfile(c, period::companyOf(c));
+    const QDate dc = p.currentPeriod();
+    const payroll::RemainingYear rest = payroll::remainingYear(dc);
+    const QString half = p.firstHalf ? QStringLiteral("1") : QStringLiteral("2");
     if (r.isEmpty()) {
-        const period::Profile p = period::loadProfile(c, period::companyOf(c));
-        const QDate dc = p.currentPeriod();
         c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
                                  "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy) VALUES (1, ?, ?, ?, 'R', ?, ?)"),
-                  {Decimal::fromInt(13 - dc.month()), Decimal::fromInt(payroll::halfDatesBetween(dc.addDays(-1), QDate(dc.year(), 12, 31))), dc,
-                   p.firstHalf ? QStringLiteral("1") : QStringLiteral("2"), period::userOf(c)});
+                  {Decimal::fromInt(rest.months), Decimal::fromInt(rest.halves), dc, half, period::userOf(c)});
         r = readSettings(c);
     }
     Rowset out = c.result();
-    for (int i = 0; i < r.size(); ++i)
-        out.appendRow({QVariant::fromValue(r.amount(i, 0)), QVariant::fromValue(r.amount(i, 1)), r.value(i, 2),
-                       r.text(i, 3), r.text(i, 4)});
+    for (int i = 0; i < r.size(); ++i) {
+        const QDate stored = r.date(i, 2);
+        if (dc.isValid() && (!stored.isValid() || stored < dc))
+            out.appendRow({QVariant::fromValue(Decimal::fromInt(rest.months)),
+                           QVariant::fromValue(Decimal::fromInt(rest.halves)), dc, r.text(i, 3), half});
+        else
+            out.appendRow({QVariant::fromValue(r.amount(i, 0)), QVariant::fromValue(r.amount(i, 1)), r.value(i, 2),
+                           r.text(i, 3), r.text(i, 4)});
+    }
     return out;
 }
 

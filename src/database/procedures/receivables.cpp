@@ -27,11 +27,7 @@ const QString kRemittanceTitle = QStringLiteral("Remittance Date and Official Re
 // "LAST, FIRST M." (the middle initial only when there is a middle name).
 QString listName(const QString &last, const QString &first, const QString &middle)
 {
-    QString name = last + QStringLiteral(", ") + first;
-    const QString m = middle.trimmed();
-    if (!m.isEmpty())
-        name += QLatin1Char(' ') + m.left(1) + QLatin1Char('.');
-    return name;
+    return core::FormatPersonName(1, first, middle, last);
 }
 
 QString userOf(const ProcedureContext &c)

@@ -463,9 +463,7 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     for (int r = 0; r < rows.size(); ++r) {
         BankEmployee e;
         e.empnum = rows.text(r, 0);
-        const QString mi = rows.text(r, 3).trimmed();
-        e.name = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed()
-                 + (mi.isEmpty() ? QString() : QLatin1Char(' ') + mi + QLatin1Char('.'));
+        e.name = core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
         e.account = files::digitsOf(rows.text(r, 4));
         e.amount = rows.amount(r, 5).rounded(2);
         if (e.account.isEmpty())

@@ -893,7 +893,8 @@ void DemoBuilder::makeEmployee(Employee &e)
     if (e.civilStatus == QLatin1String("M") && age > 24)
         e.children = r.between(0, age > 32 ? 4 : 2);
 
-    e.employmentMode = QStringLiteral("P");
+    // Full-time: a salary-table pick gives the table's whole rate (mode "P", part-time, gives half).
+    e.employmentMode = QStringLiteral("F");
     e.employmentType = QStringLiteral("V");
     e.group = QStringLiteral("R");
     e.scheme = QStringLiteral("M");

@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "core/formats.h"
+#include "database/payroll/periodcalendar.h"
 
 namespace database {
 
@@ -44,10 +45,11 @@ void writeFirstStartRows(db::Db &db, const QDate &today)
     db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                               "IsUploaded) VALUES ('', ?, ?, ?, 'N') ON CONFLICT DO NOTHING"),
                {first, QDate(today.year(), today.month(), 1), first});
+    const payroll::RemainingYear rest = payroll::remainingYear(first);
     db.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                              "Payrolldate, ReportGroup, CurrentHalf) VALUES (1, 12, 24, ?, 'R', '1') "
+                              "Payrolldate, ReportGroup, CurrentHalf) VALUES (1, ?, ?, ?, 'R', '1') "
                               "ON CONFLICT DO NOTHING"),
-               {first});
+               {core::Decimal::fromInt(rest.months), core::Decimal::fromInt(rest.halves), first});
 }
 
 void grantAllRights(db::Db &db, const QString &userCode)

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
@@ -146,6 +147,40 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void showGridColumns(QTableView *grid, int rows, const QSize &limit)
+{
+    const int frame = 2 * grid->frameWidth();
+    QHeaderView *top = grid->horizontalHeader();
+    // A last column stretched over the narrower grid of before (SizeGridColumns) goes back to the
+    // width of its texts.
+    int last = -1;
+    for (int visual = top->count() - 1; visual >= 0 && last < 0; --visual) {
+        if (!top->isSectionHidden(top->logicalIndex(visual)))
+            last = top->logicalIndex(visual);
+    }
+    if (last >= 0) {
+        const int natural =
+            qMax(top->sectionSizeHint(last), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(last));
+        if (top->sectionSize(last) > natural)
+            top->resizeSection(last, natural);
+    }
+    const QHeaderView *left = grid->verticalHeader();
+    int rowsHeight = 0;
+    const int rowCount = grid->model() ? grid->model()->rowCount() : 0;
+    for (int i = 0; i < rows; ++i)
+        rowsHeight += i < rowCount ? grid->rowHeight(i) : left->defaultSectionSize();
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    int width = frame + top->length() + (left->isHidden() ? 0 : left->sizeHint().width())
+                + (rowCount > rows ? scrollBar : 0);
+    int height = frame + (top->isHidden() ? 0 : top->sizeHint().height()) + rowsHeight;
+    // An area not laid out yet (empty) sets no bound.
+    const int maxWidth = limit.width() > 0 ? limit.width() : width;
+    const int maxHeight = limit.height() > 0 ? limit.height() : height;
+    if (width > maxWidth)
+        height += scrollBar;
+    grid->setMinimumSize(qMin(width, maxWidth), qMin(height, maxHeight));
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QTableView;
@@ -28,5 +29,11 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
 // twips). When the columns together are wider than the grid, the last visible column takes the
 // grid's whole width and both scroll bars are offered; otherwise only the vertical one.
 void SizeGridColumns(QTableView *grid, const QString &visibleColumns);
+
+// Gives the grid the minimum size that shows every visible column side by side and `rows` rows
+// (headers, frame and scroll bars included), no larger than `limit` (a side of 0 or less: no
+// bound): the window laid out around it opens showing its columns. Call it after the columns are
+// sized.
+void showGridColumns(QTableView *grid, int rows, const QSize &limit);
 
 } // namespace ui

@@ -1,0 +1,41 @@
+#include "core/textlengths.h"
+
+#include <QList>
+
+namespace core {
+
+namespace {
+
+const QList<TextLength> &lengths()
+{
+    static const QList<TextLength> list{
+        {QStringLiteral("Empnum"), QStringLiteral("Employee #"), 10},
+        {QStringLiteral("Lastname"), QStringLiteral("Lastname"), 30},
+        {QStringLiteral("Firstname"), QStringLiteral("Firstname"), 30},
+        {QStringLiteral("Middlename"), QStringLiteral("Middlename"), 30},
+        {QStringLiteral("MaidenName"), QStringLiteral("Maiden Name"), 30},
+        {QStringLiteral("PositionTitle"), QStringLiteral("Title"), 30},
+    };
+    return list;
+}
+
+} // namespace
+
+std::optional<TextLength> textLengthOf(QStringView column)
+{
+    for (const TextLength &l : lengths()) {
+        if (column.compare(l.column, Qt::CaseInsensitive) == 0)
+            return l;
+    }
+    return std::nullopt;
+}
+
+QString textLengthRefusal(QStringView column, const QString &text)
+{
+    const std::optional<TextLength> limit = textLengthOf(column);
+    if (!limit || text.size() <= limit->length)
+        return {};
+    return QStringLiteral("%1 is longer than %2 characters.").arg(limit->caption).arg(limit->length);
+}
+
+} // namespace core
