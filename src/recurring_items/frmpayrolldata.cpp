@@ -120,6 +120,10 @@ frmPayrollData::frmPayrollData(QWidget *parent) : ui::Form(parent)
                  tab->ShowListForFocus();
          }},
     };
+    keys.afterEnter = [this](QWidget *box) {
+        if (frmStandingItems *tab = storeTab(m_tabs->currentIndex()))
+            tab->enterPressedIn(box);
+    };
     ui::installEntryKeys(this, keys);
 }
 
