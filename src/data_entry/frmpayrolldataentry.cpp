@@ -1042,8 +1042,10 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
             const bool forward =
                 key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
             if (forward || key->key() == Qt::Key_Up) {
-                if (!moveInEntryOrder(edit, forward))
-                    ui::focusNextField(this, forward);
+                // The boxes outside the entry order come after Save: Down and Enter go nowhere from
+                // them, Up goes back as Shift+Tab does.
+                if (!moveInEntryOrder(edit, forward) && !forward)
+                    ui::focusNextField(this, false);
                 return true;
             }
         }

@@ -418,6 +418,26 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), first);
     }
 
+    // The boxes outside the entry order ("Regular Day (100%)" of a site of client type 2) come after
+    // Save: Down and Enter leave the focus in the box, Up goes back.
+    void downAndEnterStayInABoxOutsideTheOrder()
+    {
+        gPayrollSetup->setClientType(QStringLiteral("2"));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        frmPayrollDataEntry &f = *form();
+        QLineEdit *outside = f.box("080", 1);
+        f.tabs()->setCurrentWidget(f.tabs()->widget(1));
+        QVERIFY(outside->isVisible());
+        outside->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), outside);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(outside, key);
+            QCOMPARE(QApplication::focusWidget(), outside);
+        }
+        QTest::keyClick(outside, Qt::Key_Up);
+        QVERIFY(QApplication::focusWidget() != outside);
+    }
+
     // An edit, Tab away, then Esc: asked; No keeps the window and the next Esc asks again.
     void unsavedEditIsAskedAfterTheFocusMoved()
     {
