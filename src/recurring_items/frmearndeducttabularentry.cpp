@@ -12,6 +12,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "recurring_items/payslipfileaccess.h"
 #include "recurring_items/tabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -269,15 +270,14 @@ void frmEarnDeductTabularEntry::formLoad()
     m_applicable->setText(active);
     m_input->setText(active);
 
-    m_lockOption = gPayrollSetup->DataEntryPerReportGroupAndPayslipFile() == u"1";
+    m_lockOption = payslip_file::rightsAndLockApply();
     if (m_lockOption) {
         m_frame6->setVisible(true);
         properties().set(QStringLiteral("blnCanAccessAll"), false);
         try {
             if (!rightsGranted()) {
-                ui::ShowMessage(QStringLiteral("You are not allowed to enter data for ") + m_description
-                                    + QStringLiteral("."),
-                                ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
+                ui::ShowMessage(payslip_file::notAllowedMessage(m_description), ui::vbOKOnly | ui::vbExclamation,
+                                kSheetMessage);
                 return;
             }
             properties().set(QStringLiteral("blnCanAccessAll"), true);
@@ -312,23 +312,14 @@ void frmEarnDeductTabularEntry::formLoad()
     }
 }
 
-// Allowed with no payslip-file rows, or with a row naming the code.
 bool frmEarnDeductTabularEntry::rightsGranted()
 {
-    const db::Rowset rows = db::calls().call(QStringLiteral("payslipRights.ofUser"), {gUserCode});
-    if (rows.isEmpty())
-        return true;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.text(i, QStringLiteral("PayslipFile")).trimmed() == m_code)
-            return true;
-    return false;
+    return payslip_file::userMayEnter(gUserCode, m_code);
 }
 
 bool frmEarnDeductTabularEntry::lockedNow()
 {
-    const db::Rowset rows =
-        db::calls().call(QStringLiteral("lock.state"), {gCompanySetup->GetCurrentPayrollDate(), m_code});
-    return !rows.isEmpty() && !rows.text(0, 0).trimmed().isEmpty();
+    return payslip_file::lockedOn(gCompanySetup->GetCurrentPayrollDate(), m_code);
 }
 
 void frmEarnDeductTabularEntry::formUnload()
@@ -809,8 +800,7 @@ void frmEarnDeductTabularEntry::cmdFileValue_Click(int index)
         m_cmdFileValue.at(3)->setEnabled(false);
         if (changed == 0) {
             // Locked meanwhile from another workstation.
-            ui::ShowMessage(m_description + QStringLiteral(" is already locked. If you wish to update ") + m_description
-                                + QStringLiteral(" please contact payroll master."),
+            ui::ShowMessage(payslip_file::lockedMessage(m_description),
                             ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
             return;
         }
@@ -894,8 +884,7 @@ void frmEarnDeductTabularEntry::save()
         }
         if (locked) {
             m_cmdFileValue.at(3)->setEnabled(false);
-            ui::ShowMessage(m_description + QStringLiteral(" is already locked. If you wish to update ") + m_description
-                                + QStringLiteral(" please contact payroll master."),
+            ui::ShowMessage(payslip_file::lockedMessage(m_description),
                             ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
             return;
         }
