@@ -381,6 +381,9 @@ void frmEarnDeductTabularEntry::LoadData()
         return;
     }
     // An empty result empties the sheet: rows of another date are never left to be saved.
+    m_loadedRows.clear();
+    for (const QStringList &row : std::as_const(rows))
+        m_loadedRows.insert(row.value(SequenceNum).trimmed(), row);
     setRows(std::move(rows));
     Initialize_Grid();
     ComputeTotals();
@@ -776,6 +779,7 @@ void frmEarnDeductTabularEntry::cmdFileValue_Click(int index)
         if (answer == ui::vbYes) {
             hideEditors();
             m_unchanged = true;
+            m_sendAllRows = false;
             LoadData();
             ShowTextBox(0, EmpNo);
         }
@@ -824,6 +828,7 @@ void frmEarnDeductTabularEntry::cmdShowList_Click()
     ShowTextBox(0, EmpNo);
     // The rows of the dates now shown are yet to be saved under them.
     m_unchanged = false;
+    m_sendAllRows = true;
     m_cmdLoad1->setEnabled(false);
     m_cmdLoad2->setEnabled(false);
 }
@@ -943,7 +948,12 @@ void frmEarnDeductTabularEntry::save()
                 context.paidNow.insert(paid.text(i, 0), paid.amount(i, 1).toString(2));
         }
         for (int r : std::as_const(complete)) {
-            const StoreEntry entry = entryOfRow(m_model->rows().at(r), context);
+            // A listed entry left as it was loaded keeps its encoder and time.
+            const QStringList &row = m_model->rows().at(r);
+            const QString key = row.value(SequenceNum).trimmed();
+            if (!m_sendAllRows && !key.isEmpty() && m_loadedRows.contains(key) && sameEntry(row, m_loadedRows.value(key)))
+                continue;
+            const StoreEntry entry = entryOfRow(row, context);
             try {
                 calls.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
             } catch (const std::exception &error) {
@@ -972,6 +982,7 @@ void frmEarnDeductTabularEntry::save()
 
 void frmEarnDeductTabularEntry::afterSave()
 {
+    m_sendAllRows = false;
     Initialize_Grid();
     LoadData();
     ShowTextBox(0, EmpNo);

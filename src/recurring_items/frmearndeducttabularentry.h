@@ -2,6 +2,7 @@
 
 #include "platform/ui/form.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -115,4 +116,8 @@ private:
     bool m_loaded = false;       // rows were loaded once (a later activation of a loans sheet reloads)
     bool m_lockOption = false;   // the payslip-file rights and lock apply
     QWidget *m_lastActive = nullptr;
+    // The rows as loaded, by entry key: a save sends a listed row only when it was changed, unless
+    // the rows were loaded for other dates by the date buttons (then they are all to be saved).
+    QHash<QString, QStringList> m_loadedRows;
+    bool m_sendAllRows = false;
 };

@@ -84,6 +84,28 @@ bool rowComplete(const QStringList &row, QString *missing)
     return true;
 }
 
+bool sameEntry(const QStringList &a, const QStringList &b)
+{
+    for (int column : {EmpNo, Amount, Payment, Amortization, DateGranted, DateStart, DateEnd, Remarks, Status, RefNo}) {
+        const QString x = cellOf(a, column).trimmed();
+        const QString y = cellOf(b, column).trimmed();
+        if (column == Amount || column == Payment || column == Amortization) {
+            if (cellNumber(x) != cellNumber(y))
+                return false;
+        } else if (column >= DateGranted && column <= DateEnd) {
+            if (noDate(x) || noDate(y)) {
+                if (noDate(x) != noDate(y))
+                    return false;
+            } else if (core::parseDateText(x) != core::parseDateText(y) || (!core::parseDateText(x) && x != y)) {
+                return false;
+            }
+        } else if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Totals totals(const QList<QStringList> &rows)
 {
     Totals t;

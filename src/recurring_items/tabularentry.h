@@ -52,6 +52,10 @@ QString keptOfTyped(const QString &text);
 // (Emp. No., Amount, Payment, Amortization, Date Start, Date End or Status).
 bool rowComplete(const QStringList &row, QString *missing = nullptr);
 
+// Whether two rows hold the same entry as typed: the same employee and the same figures, dates,
+// remarks, status and reference (figures and dates compared by value, not by how they are written).
+bool sameEntry(const QStringList &a, const QStringList &b);
+
 struct Totals {
     core::Decimal grand;  // every row with an amortization
     core::Decimal active; // the rows of active employees

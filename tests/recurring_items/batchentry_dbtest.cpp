@@ -294,6 +294,34 @@ private slots:
         QVERIFY(!f->cmdFileValue(3)->isEnabled());
     }
 
+    // A save rewrites the encoder and the time of the rows the clerk changed; a listed row left as it
+    // was keeps who entered it and when.
+    void saveRewritesChangedRowsOnly()
+    {
+        const QString code = QStringLiteral("404");
+        d().query(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Code = ?"), {code});
+        const QString a = addEmployee("NURS");
+        const QString b = addEmployee("NURS");
+        addEntry(a, code, "06/15/2025", "07/31/2025");
+        addEntry(b, code, "06/15/2025", "07/31/2025");
+        d().query(QStringLiteral("UPDATE tbpEmployeeStore SET UserID = 'EARLIER', UpdatedAt = ? WHERE Code = ?"),
+                  {QDateTime(QDate(2020, 1, 2), QTime(8, 0)), code});
+        frmEarnDeductTabularEntry *f = openSheet(code);
+        QCOMPARE(f->model()->rowCount(), 2);
+        const int changed = f->model()->text(0, 0) == a ? 0 : 1;
+        f->model()->setText(changed, 8, "changed");
+        FakeMessages messages;
+        messages.expect(kConfirm, ui::vbYesNo, "Vantorin Program", ui::vbYes);
+        messages.expect("Data files are successfully updated!", ui::vbOKOnly, "Information");
+        f->cmdFileValue_Click(1);
+        QCOMPARE(text("SELECT Remarks || '|' || UserID FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {a, code}),
+                 QStringLiteral("changed|CLERK"));
+        QCOMPARE(text("SELECT Remarks || '|' || UserID FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {b, code}),
+                 QStringLiteral("first|EARLIER"));
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ? AND UpdatedAt < ?", {code, QDate(2021, 1, 1)}),
+                 1);
+    }
+
     // With the payslip-file option the batch entry keeps to the user's rights to the code and to its
     // lock, as the sheet does: refused with the sheet's messages, nothing stored.
     void batchEntryKeepsToRightsAndLock()

@@ -491,7 +491,7 @@ private slots:
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, "Vantorin Program", ui::vbYes);
-            messages.expect("ERROR: Employee # E1: AmountGranted must not be negative.\r\nPlease try again.",
+            messages.expect("ERROR: Employee # E2: AmountGranted must not be negative.\r\nPlease try again.",
                             ui::vbOKOnly | ui::vbCritical, "ERROR!");
             f->cmdFileValue_Click(1);
         }
