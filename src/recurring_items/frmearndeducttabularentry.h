@@ -70,6 +70,7 @@ private:
     bool rightsGranted();
     bool lockedNow();
     void ComputeTotals();
+    void fitFigureColumns();
     void setRows(QList<QStringList> rows);
     void appendEmptyRow();
     void setCurrent(int row, int column);
