@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "recurring_items/payslipfileaccess.h"
@@ -276,7 +277,7 @@ void frmOtherEarnDeductEntry::keyPressEvent(QKeyEvent *event)
 bool frmOtherEarnDeductEntry::refuse(const QString &message, QWidget *focus)
 {
     ui::ShowMessage(message, ui::vbOKOnly | ui::vbInformation, kBatchTitle);
-    focus->setFocus();
+    ui::focusBoxAtFault(focus);
     return false;
 }
 

@@ -630,7 +630,7 @@ void frmPayrollData::cmdAFileValue_Click(int index)
         const ui::BoxFigure amount = ui::readBoxFigure(m_txt.value(1)->text(), QStringLiteral("Amount"));
         if (!amount.ok()) {
             ui::ShowMessage(amount.refusal, ui::vbInformation, kEditorTitle);
-            m_txt.value(1)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(1));
             return;
         }
         db::Values args{QStringLiteral("1") + core::BoolToFlag(m_lblPercentage->isVisibleTo(this))

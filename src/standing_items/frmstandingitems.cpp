@@ -1052,7 +1052,7 @@ void frmStandingItems::proposeDateEnd()
         standing_items::proposedDateEnd(m_txt.value(11)->text(), start, m_txt.value(8)->text(), &error);
     if (!end) {
         ui::ShowMessage(error, ui::vbInformation, m_member.title);
-        m_txt.value(8)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(8));
         return;
     }
     m_dtp.value(1)->setDate(*end);
@@ -1086,7 +1086,7 @@ bool frmStandingItems::ValidateEntry()
     }
     if (codeDescription(m_txt.value(11)->text()) == u"UNKNOWN") {
         ui::ShowMessage(m_member.invalidCode, ui::vbInformation, m_member.title);
-        m_txt.value(11)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(11));
         return false;
     }
     // Every figure is a number the column holds, named as the box is captioned.
@@ -1101,14 +1101,14 @@ bool frmStandingItems::ValidateEntry()
         const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
-            m_txt.value(index)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(index));
             return false;
         }
     }
     const Decimal amortization = core::leadingNumber(QString(m_txt.value(10)->text()).remove(u','));
     if (amortization <= Decimal::fromInt(m_member.threshold)) {
         ui::ShowMessage(m_member.amortizationMessage, ui::vbInformation, m_member.title);
-        m_txt.value(7)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(7));
         return false;
     }
     // A loan collects no more than its amount with interest, which is no less than the principal.
@@ -1119,13 +1119,13 @@ bool frmStandingItems::ValidateEntry()
         if (amount < principal) {
             ui::ShowMessage(QStringLiteral("%1 must not be less than Amount w/o Interest.").arg(amountCaption),
                             ui::vbInformation, m_member.title);
-            m_txt.value(7)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(7));
             return false;
         }
         if (ui::readBoxFigure(m_txt.value(10)->text(), QString()).value > amount) {
             ui::ShowMessage(QStringLiteral("Amortization must not be more than %1.").arg(amountCaption),
                             ui::vbInformation, m_member.title);
-            m_txt.value(10)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(10));
             return false;
         }
     }

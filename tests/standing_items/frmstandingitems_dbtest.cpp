@@ -429,6 +429,8 @@ private slots:
         messages.expect(message, 64, QStringLiteral("Employee Loans"));
         f->cmdFileValue_Click(3);
         QCOMPARE(f->focusWidget(), f->txtFileValue(focus));
+        // The figure at fault is selected: the correction typed next replaces it.
+        QCOMPARE(f->txtFileValue(focus)->selectedText(), f->txtFileValue(focus)->text());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
     }
 

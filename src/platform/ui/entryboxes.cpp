@@ -158,6 +158,13 @@ void selectAllOnFocus(QLineEdit *edit)
     edit->installEventFilter(&SelectAllFilter::instance());
 }
 
+void focusBoxAtFault(QWidget *box)
+{
+    box->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
+}
+
 BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed, int integerDigits)
 {
     BoxFigure figure;

@@ -19,6 +19,10 @@ namespace ui {
 // its figure, so the correction typed next replaces it.
 void selectAllOnFocus(QLineEdit *edit);
 
+// A refusal puts the focus in the box it names, with the box's text selected: the correction typed
+// next replaces the figure, also when the box had the focus before the message box.
+void focusBoxAtFault(QWidget *box);
+
 // The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
 inline constexpr int AmountIntegerDigits = 14;
 
