@@ -425,6 +425,10 @@ private slots:
         f->txtFileValue(7)->setText(amount);
         f->txtFileValue(8)->setText(QStringLiteral("12"));
         f->txtFileValue(10)->setText(amortization);
+        // The clerk's caret is in the box at fault, at the end of its figure, when he saves.
+        f->txtFileValue(focus)->setFocus();
+        f->txtFileValue(focus)->deselect();
+        f->txtFileValue(focus)->end(false);
         FakeMessages messages;
         messages.expect(message, 64, QStringLiteral("Employee Loans"));
         f->cmdFileValue_Click(3);
