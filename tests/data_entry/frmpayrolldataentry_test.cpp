@@ -315,12 +315,19 @@ private slots:
         open(QStringLiteral("0"), QStringLiteral("0007"));
         frmPayrollDataEntry &f = *form();
         typeInto(f.box("008", 1), QStringLiteral("2x"));
+        // Saved from another tab with the caret elsewhere: the refused box comes forward with its
+        // figure selected, and the next keys replace it.
+        f.box("001", 0)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.box("001", 0));
         m_calls->clearLog();
         {
             FakeMessages messages;
             messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is not a number: 2x"), ui::vbExclamation, kTitle);
             f.cmdSave_Click();
         }
+        QCOMPARE(QApplication::focusWidget(), f.box("008", 1));
+        QTest::keyClicks(f.box("008", 1), QStringLiteral("3"));
+        QCOMPARE(f.box("008", 1)->text(), QStringLiteral("3"));
         typeInto(f.box("008", 1), QStringLiteral("2"));
         {
             FakeMessages messages;
