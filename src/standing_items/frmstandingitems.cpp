@@ -956,20 +956,20 @@ void frmStandingItems::textEdited(int index)
 {
     QLineEdit *edit = m_txt.value(index);
     // No apostrophe, and one full stop at most, typed or pasted (where the member filters them).
-    QString text = edit->text();
+    const QString text = edit->text();
     QString clean;
     bool dot = false;
-    for (QChar ch : m_member.filtersTyped ? text : QString()) {
-        if (ch == u'\'')
+    for (QChar ch : text) {
+        if (m_member.filtersTyped && ch == u'\'')
             continue;
-        if (ch == u'.') {
+        if (m_member.filtersTyped && ch == u'.') {
             if (dot)
                 continue;
             dot = true;
         }
         clean += ch;
     }
-    if (m_member.filtersTyped && clean != text) {
+    if (clean != text) {
         const int cursor = std::max(0, edit->cursorPosition() - static_cast<int>(text.size() - clean.size()));
         edit->setText(clean);
         edit->setCursorPosition(cursor);
