@@ -60,23 +60,27 @@ db::Values computeStatusArgs(const QString &empNum, const Switches &s)
     return args;
 }
 
-QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays)
+QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, QString *code, int *unitOfBox)
 {
     for (const Row &row : rows()) {
         const RowAmounts a = amounts.value(row.codeText());
         const QList<QPair<QString, QString>> boxes{{QStringLiteral("DAY"), a.day},
                                                    {QStringLiteral("HOUR"), a.hour},
                                                    {QStringLiteral("MIN"), a.minute}};
-        for (const auto &[unit, text] : boxes) {
+        for (int u = 0; u < boxes.size(); ++u) {
+            const auto &[unit, text] = boxes.at(u);
             const QString name = QStringLiteral("%1, %2, %3")
                                      .arg(QLatin1StringView(kTabCaptions[row.tab]), row.captionText().trimmed(), unit);
             const ui::BoxFigure figure = ui::readBoxFigure(text, name);
-            if (!figure.ok())
-                return figure.refusal;
-            if (unit == u"DAY" && maximumDays > 0) {
-                const QString tooMany = ui::dayCountRefusal(figure.value, maximumDays, name);
-                if (!tooMany.isEmpty())
-                    return tooMany;
+            QString refusal = figure.refusal;
+            if (refusal.isEmpty() && unit == u"DAY" && maximumDays > 0)
+                refusal = ui::dayCountRefusal(figure.value, maximumDays, name);
+            if (!refusal.isEmpty()) {
+                if (code)
+                    *code = row.codeText();
+                if (unitOfBox)
+                    *unitOfBox = u;
+                return refusal;
             }
         }
     }

@@ -802,9 +802,18 @@ void frmPayrollDataEntry::cmdSave_Click()
         halfDays = gCompanySetup->monthlyPeriod() ? loaded.daysInMonth()
                    : loaded.day() <= 15               ? 15
                                                       : loaded.daysInMonth() - 15;
-    const QString invalid = dataentry::invalidBox(amounts, halfDays);
+    QString invalidCode;
+    int invalidUnit = 0;
+    const QString invalid = dataentry::invalidBox(amounts, halfDays, &invalidCode, &invalidUnit);
     if (!invalid.isEmpty()) {
         ui::ShowMessage(invalid, ui::vbExclamation, kTitle);
+        // The box named, on its tab, its figure selected for the correction.
+        if (QLineEdit *refused = box(invalidCode, invalidUnit)) {
+            for (int t = 0; t < m_tabs->count(); ++t)
+                if (m_tabs->widget(t)->isAncestorOf(refused))
+                    m_tabs->setCurrentIndex(t);
+            ui::focusBoxAtFault(refused);
+        }
         return;
     }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kTitle) != ui::vbYes)
@@ -1042,8 +1051,10 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
             const bool forward =
                 key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
             if (forward || key->key() == Qt::Key_Up) {
-                if (!moveInEntryOrder(edit, forward))
-                    ui::focusNextField(this, forward);
+                // The boxes outside the entry order come after Save: Down and Enter go nowhere from
+                // them, Up goes back as Shift+Tab does.
+                if (!moveInEntryOrder(edit, forward) && !forward)
+                    ui::focusNextField(this, false);
                 return true;
             }
         }

@@ -125,7 +125,8 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
                                 {},
                                 {{QKeyCombination(Qt::ControlModifier, Qt::Key_A), [this] { cmdNew_Click(); }},
                                  {QKeyCombination(Qt::ControlModifier, Qt::Key_R), [this] { cmdDelete_Click(); }},
-                                 {QKeyCombination(Qt::ControlModifier, Qt::Key_S), [this] { cmdSave_Click(); }}}});
+                                 {QKeyCombination(Qt::ControlModifier, Qt::Key_S), [this] { cmdSave_Click(); }}},
+                                {}});
 }
 
 void frmRemittanceEntry::formLoad()

@@ -12,6 +12,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "recurring_items/payslipfileaccess.h"
 #include "recurring_items/tabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -269,15 +270,14 @@ void frmEarnDeductTabularEntry::formLoad()
     m_applicable->setText(active);
     m_input->setText(active);
 
-    m_lockOption = gPayrollSetup->DataEntryPerReportGroupAndPayslipFile() == u"1";
+    m_lockOption = payslip_file::rightsAndLockApply();
     if (m_lockOption) {
         m_frame6->setVisible(true);
         properties().set(QStringLiteral("blnCanAccessAll"), false);
         try {
             if (!rightsGranted()) {
-                ui::ShowMessage(QStringLiteral("You are not allowed to enter data for ") + m_description
-                                    + QStringLiteral("."),
-                                ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
+                ui::ShowMessage(payslip_file::notAllowedMessage(m_description), ui::vbOKOnly | ui::vbExclamation,
+                                kSheetMessage);
                 return;
             }
             properties().set(QStringLiteral("blnCanAccessAll"), true);
@@ -312,23 +312,14 @@ void frmEarnDeductTabularEntry::formLoad()
     }
 }
 
-// Allowed with no payslip-file rows, or with a row naming the code.
 bool frmEarnDeductTabularEntry::rightsGranted()
 {
-    const db::Rowset rows = db::calls().call(QStringLiteral("payslipRights.ofUser"), {gUserCode});
-    if (rows.isEmpty())
-        return true;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.text(i, QStringLiteral("PayslipFile")).trimmed() == m_code)
-            return true;
-    return false;
+    return payslip_file::userMayEnter(gUserCode, m_code);
 }
 
 bool frmEarnDeductTabularEntry::lockedNow()
 {
-    const db::Rowset rows =
-        db::calls().call(QStringLiteral("lock.state"), {gCompanySetup->GetCurrentPayrollDate(), m_code});
-    return !rows.isEmpty() && !rows.text(0, 0).trimmed().isEmpty();
+    return payslip_file::lockedOn(gCompanySetup->GetCurrentPayrollDate(), m_code);
 }
 
 void frmEarnDeductTabularEntry::formUnload()
@@ -355,6 +346,19 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
         int width = std::max(ui::twipsToPixels(widths[c], this), metrics.horizontalAdvance(headers().at(c)) + 12);
         if (c >= DateGranted && c <= DateEnd)
             width = std::max(width, dateWidth);
+        m_grid->setColumnWidth(c, width);
+    }
+    fitFigureColumns();
+}
+
+// The figure columns are widened to their widest figure (a loan of 150,000.00 shows whole).
+void frmEarnDeductTabularEntry::fitFigureColumns()
+{
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    for (int c : {Amount, Payment, Amortization}) {
+        int width = m_grid->columnWidth(c);
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            width = std::max(width, metrics.horizontalAdvance(m_model->text(r, c)) + 16);
         m_grid->setColumnWidth(c, width);
     }
 }
@@ -394,7 +398,6 @@ void frmEarnDeductTabularEntry::LoadData()
         return;
     }
     m_stored = std::move(stored);
-    // An empty result empties the sheet: rows of another date are never left to be saved.
     setRows(std::move(rows));
     Initialize_Grid();
     ComputeTotals();
@@ -431,6 +434,8 @@ void frmEarnDeductTabularEntry::setCell(int row, int column, const QString &text
 {
     if (m_model->setText(row, column, text))
         markChanged();
+    if (column == Amount || column == Payment || column == Amortization)
+        fitFigureColumns();
 }
 
 void frmEarnDeductTabularEntry::appendEmptyRow()
@@ -800,6 +805,7 @@ void frmEarnDeductTabularEntry::cmdFileValue_Click(int index)
         if (answer == ui::vbYes) {
             hideEditors();
             m_unchanged = true;
+            m_sendAllRows = false;
             LoadData();
             ShowTextBox(0, EmpNo);
         }
@@ -824,8 +830,7 @@ void frmEarnDeductTabularEntry::cmdFileValue_Click(int index)
         m_cmdFileValue.at(3)->setEnabled(false);
         if (changed == 0) {
             // Locked meanwhile from another workstation.
-            ui::ShowMessage(m_description + QStringLiteral(" is already locked. If you wish to update ") + m_description
-                                + QStringLiteral(" please contact payroll master."),
+            ui::ShowMessage(payslip_file::lockedMessage(m_description),
                             ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
             return;
         }
@@ -849,6 +854,7 @@ void frmEarnDeductTabularEntry::cmdShowList_Click()
     ShowTextBox(0, EmpNo);
     // The rows of the dates now shown are yet to be saved under them.
     m_unchanged = false;
+    m_sendAllRows = true;
     m_cmdLoad1->setEnabled(false);
     m_cmdLoad2->setEnabled(false);
 }
@@ -909,8 +915,7 @@ void frmEarnDeductTabularEntry::save()
         }
         if (locked) {
             m_cmdFileValue.at(3)->setEnabled(false);
-            ui::ShowMessage(m_description + QStringLiteral(" is already locked. If you wish to update ") + m_description
-                                + QStringLiteral(" please contact payroll master."),
+            ui::ShowMessage(payslip_file::lockedMessage(m_description),
                             ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
             return;
         }
@@ -927,8 +932,9 @@ void frmEarnDeductTabularEntry::save()
     for (int r = 0; r < m_model->rowCount(); ++r) {
         QString field;
         if (rowComplete(m_model->rows().at(r), &field)) {
-            // A listed entry as loaded is not written again.
-            if (m_stored.changed(entryKey(r), shownCells(r)))
+            // A listed entry as loaded is not written again (its encoder and time stay), unless the
+            // rows were loaded for other dates to be saved under this one.
+            if (m_sendAllRows || m_stored.changed(entryKey(r), shownCells(r)))
                 complete << r;
         } else if (incompleteRow < 0 && !cell(r, EmpNo).trimmed().isEmpty()) {
             incompleteRow = r;
@@ -987,7 +993,8 @@ void frmEarnDeductTabularEntry::save()
                 context.paidNow.insert(paid.text(i, 0), paid.amount(i, 1).toString(2));
         }
         for (int r : std::as_const(complete)) {
-            const StoreEntry entry = entryOfRow(m_model->rows().at(r), context);
+            const QStringList &row = m_model->rows().at(r);
+            const StoreEntry entry = entryOfRow(row, context);
             try {
                 calls.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
             } catch (const std::exception &error) {
@@ -1021,6 +1028,7 @@ void frmEarnDeductTabularEntry::save()
 
 void frmEarnDeductTabularEntry::afterSave()
 {
+    m_sendAllRows = false;
     Initialize_Grid();
     LoadData();
     ShowTextBox(0, EmpNo);

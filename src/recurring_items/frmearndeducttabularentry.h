@@ -72,6 +72,7 @@ private:
     bool rightsGranted();
     bool lockedNow();
     void ComputeTotals();
+    void fitFigureColumns();
     void setRows(QList<QStringList> rows);
     void appendEmptyRow();
     void setCurrent(int row, int column);
@@ -122,4 +123,7 @@ private:
     bool m_lockOption = false;   // the payslip-file rights and lock apply
     QWidget *m_lastActive = nullptr;
     db::LoadedRows m_stored{QStringLiteral("STORE")}; // the listed entries as loaded
+    // The rows were loaded for other dates by the date buttons: a save sends them all, to be saved
+    // under the applicable date.
+    bool m_sendAllRows = false;
 };

@@ -3,8 +3,10 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "recurring_items/payslipfileaccess.h"
 #include "recurring_items/tabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
@@ -275,7 +277,7 @@ void frmOtherEarnDeductEntry::keyPressEvent(QKeyEvent *event)
 bool frmOtherEarnDeductEntry::refuse(const QString &message, QWidget *focus)
 {
     ui::ShowMessage(message, ui::vbOKOnly | ui::vbInformation, kBatchTitle);
-    focus->setFocus();
+    ui::focusBoxAtFault(focus);
     return false;
 }
 
@@ -327,6 +329,25 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
 {
     if (!ValidateEntry())
         return;
+    // The code counts as the payslip file: the user's rights to it and its lock, as on the sheet.
+    if (payslip_file::rightsAndLockApply()) {
+        const QString description = m_description.value(kPayrollFile)->text().trimmed();
+        try {
+            if (!payslip_file::userMayEnter(gUserCode, sent(kPayrollFile))) {
+                ui::ShowMessage(payslip_file::notAllowedMessage(description), ui::vbOKOnly | ui::vbExclamation,
+                                QStringLiteral("Message"));
+                return;
+            }
+            if (payslip_file::lockedOn(gCompanySetup->GetCurrentPayrollDate(), sent(kPayrollFile))) {
+                ui::ShowMessage(payslip_file::lockedMessage(description), ui::vbOKOnly | ui::vbExclamation,
+                                QStringLiteral("Message"));
+                return;
+            }
+        } catch (const std::exception &error) {
+            ShowCallError(error);
+            return;
+        }
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kBatchTitle)
         != ui::vbYes)
         return;

@@ -120,6 +120,10 @@ frmPayrollData::frmPayrollData(QWidget *parent) : ui::Form(parent)
                  tab->ShowListForFocus();
          }},
     };
+    keys.afterEnter = [this](QWidget *box) {
+        if (frmStandingItems *tab = storeTab(m_tabs->currentIndex()))
+            tab->enterPressedIn(box);
+    };
     ui::installEntryKeys(this, keys);
 }
 
@@ -626,7 +630,7 @@ void frmPayrollData::cmdAFileValue_Click(int index)
         const ui::BoxFigure amount = ui::readBoxFigure(m_txt.value(1)->text(), QStringLiteral("Amount"));
         if (!amount.ok()) {
             ui::ShowMessage(amount.refusal, ui::vbInformation, kEditorTitle);
-            m_txt.value(1)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(1));
             return;
         }
         db::Values args{QStringLiteral("1") + core::BoolToFlag(m_lblPercentage->isVisibleTo(this))

@@ -26,9 +26,11 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -141,6 +143,7 @@ frmStandingItems::frmStandingItems(const StandingItemsMember &member, QWidget *p
         {QKeyCombination(Qt::NoModifier, Qt::Key_F10), [this] { cmdDepartment_Click(1); }},
         {QKeyCombination(Qt::NoModifier, Qt::Key_F3), [this] { ShowListForFocus(); }},
     };
+    keys.afterEnter = [this](QWidget *box) { enterPressedIn(box); };
     if (!member.tabOfEditor)
         ui::installEntryKeys(this, keys);
 }
@@ -538,16 +541,9 @@ void frmStandingItems::wireEditing()
         connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
         connect(edit, &QLineEdit::textChanged, this, [this, index] { textChanged(index); });
         edit->installEventFilter(new LeaveWatcher(edit, [this, index] { textLeft(index); }));
-        if (index == 10 || index == 11)
-            connect(edit, &QLineEdit::returnPressed, this, [this, index] {
-                if (index == 10 && core::FormatAmount(m_txt.value(13)->text(), 1) == u"0.00") {
-                    m_txt.value(13)->setText(m_txt.value(7)->text());
-                    markEdited();
-                }
-                if (index == 11 && m_member.codeEnterOpensLookup && m_txt.value(11)->text().isEmpty())
-                    cmdShowList_Click(11);
-            });
     }
+    // Up and Down stay in the remarks; Enter leaves it.
+    ui::keepArrowsInBox(m_txt.value(9));
     for (auto it = m_dtp.cbegin(); it != m_dtp.cend(); ++it) {
         const int index = it.key();
         connect(it.value(), &ui::DateBox::textChanged, this, [this, index] {
@@ -581,6 +577,61 @@ void frmStandingItems::wireEditing()
     connect(m_delayList, &QTableView::doubleClicked, this, [this](const QModelIndex &) {
         m_dtp.value(3)->setFocus();
     });
+    for (QTableView *list : {m_list, m_delayList})
+        list->installEventFilter(this);
+}
+
+void frmStandingItems::enterPressedIn(QWidget *box)
+{
+    // Enter in Amortization gives an empty balance the amount.
+    if (box == m_txt.value(10) && core::FormatAmount(m_txt.value(13)->text(), 1) == u"0.00") {
+        m_txt.value(13)->setText(m_txt.value(7)->text());
+        m_txt.value(13)->setProperty("edited", true);
+        markEdited();
+    }
+    if (box == m_txt.value(11) && m_member.codeEnterOpensLookup && m_txt.value(11)->text().isEmpty())
+        cmdShowList_Click(11);
+}
+
+bool frmStandingItems::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a list does what a double-click does: the row's item, then its first field.
+    if ((watched == m_list || watched == m_delayList) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const int index = watched == m_list ? 0 : 1;
+            QTableView *grid = mshList(index);
+            if (rowsOf(grid) > 0 && grid->currentIndex().isValid()) {
+                mshList_Click(index, grid->currentIndex().row());
+                // Kept on the list when the clerk chose to keep his unsaved edits.
+                if (index == 1 || !m_userEdited)
+                    m_dtp.value(index == 0 ? 0 : 3)->setFocus();
+            }
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+// The highlight of the items list moved by the keyboard: the details follow it, as a click shows
+// them (the delay list stays with the item last clicked). Unsaved edits are asked about first; No
+// puts the highlight back on the item shown.
+void frmStandingItems::listRowEntered(int row)
+{
+    if (m_filling || m_selectingRow || QGuiApplication::mouseButtons() != Qt::NoButton || rowsOf(m_list) == 0
+        || row < 0 || row == m_shownRow)
+        return;
+    if (!confirmDiscard()) {
+        if (m_shownRow >= 0) {
+            m_selectingRow = true;
+            m_list->selectRow(m_shownRow);
+            m_selectingRow = false;
+        }
+        return;
+    }
+    DisplayRecord(0);
+    m_cmd.value(1)->setEnabled(true);
+    settleDisplay();
 }
 
 // ---- loading and navigation ----
@@ -748,6 +799,8 @@ void frmStandingItems::RefreshList(int index)
                                                                                : QStringLiteral("0");
         ui::FillGrid(m_list, gEmployeeProfile->GetStore(empNum, m_member.kind, mode), QStringLiteral("(1)(2)"),
                      QStringLiteral("(3)(4)(5)(6)"));
+        connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &current) { listRowEntered(current.row()); });
     } else {
         ui::FillGrid(m_delayList,
                      gEmployeeProfile->GetDelays(empNum, m_txt.value(11)->text(), m_txt.value(12)->property("tag").toString()),
@@ -801,6 +854,7 @@ void frmStandingItems::DisplayRecord(int index)
     m_filling = true;
     if (index == 0 && rowsOf(m_list) > 0) {
         const int row = std::max(0, m_list->currentIndex().row());
+        m_shownRow = row;
         m_txt.value(11)->setText(cell(m_list, row, 0));
         if (m_member.hasPrincipal)
             m_txt.value(14)->setText(amountText(cell(m_list, row, 14)));
@@ -850,7 +904,9 @@ void frmStandingItems::mshList_Click(int index, int row)
     }
     if (m_member.keepsAmortization)
         m_keepAmortization = true;
+    m_selectingRow = true;
     grid->selectRow(row);
+    m_selectingRow = false;
     DisplayRecord(index);
     if (index == 0) {
         m_cmd.value(4)->setEnabled(true);
@@ -882,6 +938,7 @@ void frmStandingItems::ClearDataEntry(int side)
         m_chk.value(1)->setChecked(false);
         m_txt.value(13)->setProperty("edited", false);
         m_listedSkipDate.clear();
+        m_shownRow = -1;
     } else if (side == 1) {
         m_optSkip->setAutoExclusive(false);
         m_optSkip->setChecked(false);
@@ -898,14 +955,14 @@ void frmStandingItems::ClearDataEntry(int side)
 void frmStandingItems::textEdited(int index)
 {
     QLineEdit *edit = m_txt.value(index);
-    // No apostrophe, and one full stop at most, typed or pasted.
-    QString text = edit->text();
+    // No apostrophe, and one full stop at most, typed or pasted (where the member filters them).
+    const QString text = edit->text();
     QString clean;
     bool dot = false;
     for (QChar ch : text) {
-        if (ch == u'\'')
+        if (m_member.filtersTyped && ch == u'\'')
             continue;
-        if (ch == u'.') {
+        if (m_member.filtersTyped && ch == u'.') {
             if (dot)
                 continue;
             dot = true;
@@ -995,7 +1052,7 @@ void frmStandingItems::proposeDateEnd()
         standing_items::proposedDateEnd(m_txt.value(11)->text(), start, m_txt.value(8)->text(), &error);
     if (!end) {
         ui::ShowMessage(error, ui::vbInformation, m_member.title);
-        m_txt.value(8)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(8));
         return;
     }
     m_dtp.value(1)->setDate(*end);
@@ -1029,7 +1086,7 @@ bool frmStandingItems::ValidateEntry()
     }
     if (codeDescription(m_txt.value(11)->text()) == u"UNKNOWN") {
         ui::ShowMessage(m_member.invalidCode, ui::vbInformation, m_member.title);
-        m_txt.value(11)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(11));
         return false;
     }
     // Every figure is a number the column holds, named as the box is captioned.
@@ -1044,15 +1101,33 @@ bool frmStandingItems::ValidateEntry()
         const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
-            m_txt.value(index)->setFocus();
+            ui::focusBoxAtFault(m_txt.value(index));
             return false;
         }
     }
     const Decimal amortization = core::leadingNumber(QString(m_txt.value(10)->text()).remove(u','));
     if (amortization <= Decimal::fromInt(m_member.threshold)) {
         ui::ShowMessage(m_member.amortizationMessage, ui::vbInformation, m_member.title);
-        m_txt.value(7)->setFocus();
+        ui::focusBoxAtFault(m_txt.value(7));
         return false;
+    }
+    // A loan collects no more than its amount with interest, which is no less than the principal.
+    if (m_member.hasPrincipal) {
+        const QString amountCaption = m_member.amountCaption.trimmed();
+        const Decimal amount = ui::readBoxFigure(m_txt.value(7)->text(), amountCaption).value;
+        const Decimal principal = ui::readBoxFigure(m_txt.value(14)->text(), QString()).value;
+        if (amount < principal) {
+            ui::ShowMessage(QStringLiteral("%1 must not be less than Amount w/o Interest.").arg(amountCaption),
+                            ui::vbInformation, m_member.title);
+            ui::focusBoxAtFault(m_txt.value(7));
+            return false;
+        }
+        if (ui::readBoxFigure(m_txt.value(10)->text(), QString()).value > amount) {
+            ui::ShowMessage(QStringLiteral("Amortization must not be more than %1.").arg(amountCaption),
+                            ui::vbInformation, m_member.title);
+            ui::focusBoxAtFault(m_txt.value(10));
+            return false;
+        }
     }
     return true;
 }

@@ -74,6 +74,9 @@ public:
     // The editor asked about the unsaved edits and the user let them go.
     void dropUnsavedEdits() { settleDisplay(); }
     void setItemShown();
+    // Enter in a box moved the focus on: Enter in Amortization fills an empty balance with the amount,
+    // Enter in an empty Code box opens the look-up (where the member does so).
+    void enterPressedIn(QWidget *box);
 
     // Whether the user changed the entry or delay fields since they were last shown or saved.
     bool hasUnsavedEdits() const { return m_userEdited; }
@@ -96,8 +99,12 @@ public:
     StoreEntry entryFromFields(bool withDepartment) const;
     DelayEntry delayFromFields() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildLayout();
+    void listRowEntered(int row);
     QLineEdit *addText(int index, bool rightAligned = false, int maxLength = 0);
     ui::DateBox *addDate(int index);
     void wireEditing();
@@ -149,6 +156,8 @@ private:
     bool m_keepAmortization = false;
     bool m_userEdited = false;
     bool m_filling = false;
+    bool m_selectingRow = false; // the window's own move of a list's highlight
+    int m_shownRow = -1;         // the row of the items list whose entry the details show
     QString m_pDateStart;
     QString m_listedSkipDate; // the skip date of the delay shown from the list
 };

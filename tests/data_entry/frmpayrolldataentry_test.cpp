@@ -315,12 +315,19 @@ private slots:
         open(QStringLiteral("0"), QStringLiteral("0007"));
         frmPayrollDataEntry &f = *form();
         typeInto(f.box("008", 1), QStringLiteral("2x"));
+        // Saved from another tab with the caret elsewhere: the refused box comes forward with its
+        // figure selected, and the next keys replace it.
+        f.box("001", 0)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.box("001", 0));
         m_calls->clearLog();
         {
             FakeMessages messages;
             messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is not a number: 2x"), ui::vbExclamation, kTitle);
             f.cmdSave_Click();
         }
+        QCOMPARE(QApplication::focusWidget(), f.box("008", 1));
+        QTest::keyClicks(f.box("008", 1), QStringLiteral("3"));
+        QCOMPARE(f.box("008", 1)->text(), QStringLiteral("3"));
         typeInto(f.box("008", 1), QStringLiteral("2"));
         {
             FakeMessages messages;
@@ -416,6 +423,26 @@ private slots:
         first->setFocus();
         QTest::keyClick(first, Qt::Key_Up);
         QCOMPARE(QApplication::focusWidget(), first);
+    }
+
+    // The boxes outside the entry order ("Regular Day (100%)" of a site of client type 2) come after
+    // Save: Down and Enter leave the focus in the box, Up goes back.
+    void downAndEnterStayInABoxOutsideTheOrder()
+    {
+        gPayrollSetup->setClientType(QStringLiteral("2"));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        frmPayrollDataEntry &f = *form();
+        QLineEdit *outside = f.box("080", 1);
+        f.tabs()->setCurrentWidget(f.tabs()->widget(1));
+        QVERIFY(outside->isVisible());
+        outside->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), outside);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(outside, key);
+            QCOMPARE(QApplication::focusWidget(), outside);
+        }
+        QTest::keyClick(outside, Qt::Key_Up);
+        QVERIFY(QApplication::focusWidget() != outside);
     }
 
     // An edit, Tab away, then Esc: asked; No keeps the window and the next Esc asks again.

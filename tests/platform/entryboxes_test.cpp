@@ -59,25 +59,47 @@ private slots:
     }
 
     // Given back the focus when the window is active again (after a message box), the box keeps the
-    // caret where it was: the next keys go on from there.
+    // caret where it was: the next keys go on from there. A box the window gave the focus while the
+    // message box stood (the box a refusal names) selects its figure: the next keys replace it.
     void focusGivenBackSelectsNothing()
     {
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *amount = new QLineEdit(QStringLiteral("11"), &window);
+        auto *other = new QLineEdit(QStringLiteral("40,000.00"), &window);
         layout->addWidget(amount);
+        layout->addWidget(other);
         ui::selectAllOnFocus(amount);
+        ui::selectAllOnFocus(other);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         amount->setFocus(Qt::OtherFocusReason);
         amount->deselect();
         amount->end(false);
-        amount->clearFocus();
-        amount->setFocus(Qt::ActiveWindowFocusReason);
-        QCoreApplication::processEvents();
+
+        const auto aMessageBox = [&](const std::function<void()> &meanwhile) {
+            QDialog box(&window);
+            box.setModal(true);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            if (meanwhile)
+                meanwhile();
+            box.hide();
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        };
+        aMessageBox({});
+        QVERIFY(amount->hasFocus());
         QTest::keyClicks(amount, QStringLiteral("3"));
         QCOMPARE(amount->text(), QStringLiteral("113"));
+
+        aMessageBox([&] { other->setFocus(); });
+        QVERIFY(other->hasFocus());
+        QTest::keyClicks(other, QStringLiteral("1400"));
+        QCOMPARE(other->text(), QStringLiteral("1400"));
     }
 
     void figures_data()

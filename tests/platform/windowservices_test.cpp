@@ -155,6 +155,26 @@ private slots:
         QTest::keyClick(form->check, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), form->combo);
 
+        // A box that keeps its arrows (a remarks box) stays put on Up and Down; Enter still moves on,
+        // and the form hears which box Enter was pressed in, after the move.
+        QWidget *enteredFrom = nullptr;
+        QWidget *focusThen = nullptr;
+        handlers.afterEnter = [&](QWidget *box) {
+            enteredFrom = box;
+            focusThen = QApplication::focusWidget();
+        };
+        ui::installEntryKeys(form, handlers);
+        ui::keepArrowsInBox(form->second);
+        form->second->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), form->second);
+        QTest::keyClick(form->second, Qt::Key_Down);
+        QTest::keyClick(form->second, Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), form->second);
+        QTest::keyClick(form->second, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form->date->lineEdit());
+        QCOMPARE(enteredFrom, form->second);
+        QCOMPARE(focusThen, form->date->lineEdit());
+
         // Ctrl and a letter in a text box are the box's own: Ctrl+A selects its text. Elsewhere in
         // the form they are the form's key; function keys act from the text boxes too.
         form->second->setText(QStringLiteral("Remarks"));

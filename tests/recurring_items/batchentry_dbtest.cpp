@@ -294,6 +294,68 @@ private slots:
         QVERIFY(!f->cmdFileValue(3)->isEnabled());
     }
 
+    // A save rewrites the encoder and the time of the rows the clerk changed; a listed row left as it
+    // was keeps who entered it and when.
+    void saveRewritesChangedRowsOnly()
+    {
+        const QString code = QStringLiteral("404");
+        d().query(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Code = ?"), {code});
+        const QString a = addEmployee("NURS");
+        const QString b = addEmployee("NURS");
+        addEntry(a, code, "06/15/2025", "07/31/2025");
+        addEntry(b, code, "06/15/2025", "07/31/2025");
+        d().query(QStringLiteral("UPDATE tbpEmployeeStore SET UserID = 'EARLIER', UpdatedAt = ? WHERE Code = ?"),
+                  {QDateTime(QDate(2020, 1, 2), QTime(8, 0)), code});
+        frmEarnDeductTabularEntry *f = openSheet(code);
+        QCOMPARE(f->model()->rowCount(), 2);
+        const int changed = f->model()->text(0, 0) == a ? 0 : 1;
+        f->model()->setText(changed, 8, "changed");
+        FakeMessages messages;
+        messages.expect(kConfirm, ui::vbYesNo, "Vantorin Program", ui::vbYes);
+        messages.expect("Data files are successfully updated!", ui::vbOKOnly, "Information");
+        f->cmdFileValue_Click(1);
+        QCOMPARE(text("SELECT Remarks || '|' || UserID FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {a, code}),
+                 QStringLiteral("changed|CLERK"));
+        QCOMPARE(text("SELECT Remarks || '|' || UserID FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {b, code}),
+                 QStringLiteral("first|EARLIER"));
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ? AND UpdatedAt < ?", {code, QDate(2021, 1, 1)}),
+                 1);
+    }
+
+    // With the payslip-file option the batch entry keeps to the user's rights to the code and to its
+    // lock, as the sheet does: refused with the sheet's messages, nothing stored.
+    void batchEntryKeepsToRightsAndLock()
+    {
+        const QString code = QStringLiteral("103");
+        gPayrollSetup->setDataEntryPerReportGroupAndPayslipFile(QStringLiteral("1"));
+        d().query(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Code = ?"), {code});
+        addEmployee("NURS");
+        m_host->show(kBatchName);
+        auto *f = qobject_cast<frmOtherEarnDeductEntry *>(m_host->form(kBatchName));
+        f->txtFileValue(4)->setText(code);
+        f->txtAmount()->setText("50");
+        d().query(QStringLiteral("INSERT INTO tbcPayslipFileRights (Empnum, DepartmentCode, ReportGroupCode, PayslipFile) "
+                                 "VALUES ('CLERK', '*', '*', '409')"));
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f->cmdFileValue_Click();
+            QCOMPARE(messages.shown().size(), 1);
+            QVERIFY(messages.shown().at(0).prompt.startsWith(QStringLiteral("You are not allowed to enter data for ")));
+        }
+        d().query(QStringLiteral("DELETE FROM tbcPayslipFileRights WHERE Empnum = 'CLERK'"));
+        QCOMPARE(d().exec(QStringLiteral("lock.insert"), {"06/15/2025", code, "SUPER"}), 1);
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f->cmdFileValue_Click();
+            QCOMPARE(messages.shown().size(), 1);
+            QVERIFY(messages.shown().at(0).prompt.contains(QStringLiteral(" is already locked. If you wish to update ")));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ?", {code}), 0);
+        d().query(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus WHERE PayslipFile = ?"), {code});
+    }
+
     // The batch entry: the scope's active employees (department, report group, employment type;
     // "All" and "Any" send none) each get one entry of the current payroll date, in one run; a
     // second save of the same batch asks first; an empty scope saves nothing.

@@ -399,6 +399,70 @@ private slots:
         QVERIFY(!f->cmdAFileValue(1)->isEnabled());
     }
 
+    // The grant shown, its Active box unticked and saved, changes: no second grant, and PERA is not
+    // paid twice.
+    void allowanceActiveBoxChangesTheGrant()
+    {
+        const QString empnum = addEmployee();
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", empnum, "201", "2000", "01/05/2015"});
+        frmPayrollData *f = open(empnum);
+        clickRow(f->mshList(), 0);
+        QVERIFY(f->chkAFileValue()->isChecked());
+        f->chkAFileValue()->click();
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+            f->cmdAFileValue_Click(3);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeAllowance WHERE Empnum = ?"), {empnum}), 1);
+        QCOMPARE(text(QStringLiteral("SELECT CAST(Status AS TEXT) FROM tbpEmployeeAllowance WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("0"));
+    }
+
+    // The editor's keys in the item tabs: Enter in Amortization gives an empty balance the amount
+    // and moves on; Up and Down stay in Remarks. Only the loans tab drops apostrophes and a second
+    // full stop as they are typed; an insurance remark keeps its apostrophe, stored as a back-quote.
+    void itemTabKeysAndTypedText()
+    {
+        const QString empnum = addEmployee();
+        frmPayrollData *f = open(empnum);
+        f->activateWindow();
+        frmStandingItems *loans = f->storeTab(1);
+        f->tabEarnings()->setCurrentIndex(1);
+        loans->cmdFileValue_Click(0);
+        type(loans->txtFileValue(7), QStringLiteral("1200"));
+        QLineEdit *amortization = loans->txtFileValue(10);
+        amortization->setFocus();
+        QTest::keyClick(amortization, Qt::Key_Return);
+        QCOMPARE(loans->txtFileValue(13)->text(), loans->txtFileValue(7)->text());
+        QVERIFY(!loans->txtFileValue(13)->text().isEmpty());
+        QVERIFY(f->focusWidget() != amortization);
+        QLineEdit *remarks = loans->txtFileValue(9);
+        remarks->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(remarks, key);
+            QCOMPARE(f->focusWidget(), remarks);
+        }
+        type(remarks, QStringLiteral("it's 1.2.3"));
+        QCOMPARE(remarks->text(), QStringLiteral("its 1.23"));
+
+        frmStandingItems *insurances = f->storeTab(2);
+        f->tabEarnings()->setCurrentIndex(2);
+        insurances->cmdFileValue_Click(0);
+        insurances->dtpFileValue(2)->setText(QStringLiteral("01/10/2024"));
+        insurances->txtFileValue(11)->setText(codeOf(2));
+        type(insurances->txtFileValue(7), QStringLiteral("1200"));
+        type(insurances->txtFileValue(8), QStringLiteral("12"));
+        type(insurances->txtFileValue(9), QStringLiteral("it's 1.2"));
+        QCOMPARE(insurances->txtFileValue(9)->text(), QStringLiteral("it's 1.2"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, kTitle, ui::vbYes);
+        messages.expect(QStringLiteral("Insurance File has been successfully saved."), 64, kTitle);
+        insurances->cmdFileValue_Click(3);
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("it`s 1.2"));
+    }
+
     // Without the site option the list, Add new.., Save and Active are off and the tab's shortcuts do
     // nothing; the list is still shown.
     void disabledAllowanceTab()

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QKeyEvent>
 
 using core::Decimal;
 using db::col;
@@ -329,32 +330,153 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
     }
 
-    // A delete that matches no row (the highlight moved to another entry than the one shown, so the
-    // listed code goes with the shown entry's key) says that nothing was deleted, never a success.
-    void deleteOfNoRowSaysSo()
+    // The arrow keys move the details with the list's highlight, so Delete removes the entry the
+    // clerk sees highlighted; Enter on the list opens the entry as a double-click does (its delays,
+    // the focus in "Fr "). An entry removed meanwhile from another workstation is not reported
+    // deleted.
+    void keyboardMovesTheDetailsWithTheHighlight()
     {
         const QString empnum = addEmployee();
         addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
         const Rowset other = d().call(QStringLiteral("sp_SaveEmployeeStore"),
                                       {empnum, QStringLiteral("603"), "02/15/2024", "12/31/2024", "02/02/2024", "900",
                                        "3", "300", "second", "1", "R-2", "", "", "0", "CLERK", "0"});
-        QVERIFY(!other.text(0, 0).isEmpty());
         frmStandingItems *f = open(QStringLiteral("L"), empnum);
-        QAbstractItemView *list = f->mshList(0);
+        QTableView *list = f->mshList(0);
         QCOMPARE(list->model()->rowCount(), 2);
-        const QString shownCode = f->txtFileValue(11)->text();
-        const int otherRow = list->model()->index(0, 0).data().toString() == shownCode ? 1 : 0;
-        list->selectionModel()->setCurrentIndex(list->model()->index(otherRow, 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        if (f->txtFileValue(11)->text() != shownCode)
-            QSKIP("the highlight carries the details along: the listed code is the shown one");
+        const QString firstCode = f->txtFileValue(11)->text();
+        const QString secondCode = list->model()->index(1, 0).data().toString();
+        QVERIFY(firstCode != secondCode);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QCOMPARE(f->txtFileValue(11)->text(), secondCode);
+        QCOMPARE(f->txtFileValue(7)->text(), secondCode == u"603" ? QStringLiteral("900.00") : QStringLiteral("1,500.00"));
+        QVERIFY(!f->hasUnsavedEdits());
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(f->txtFileValue(11)->text(), firstCode);
+        QTest::keyClick(list, Qt::Key_Down);
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4,
+                            QStringLiteral("Employee Loans"), ui::vbYes);
+            messages.expect(QStringLiteral("Loans record has been successfully deleted."), 0,
+                            QStringLiteral("Employee Loans"));
+            f->cmdFileValue_Click(1);
+        }
+        QCOMPARE(text(QStringLiteral("SELECT Code FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), firstCode);
+
+        // Enter on the list: the entry, its delays and the focus in "Fr ".
+        d().call(QStringLiteral("sp_SaveEmployeeDelay"),
+                 {empnum, firstCode, "03/15/2024", "", "S", "1",
+                  text(QStringLiteral("SELECT SequenceNum FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), "CLERK"});
+        f->cmdFileValue_Click(2);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f->mshList(1)->model()->rowCount(), 1);
+        QCOMPARE(f->dtpFileValue(3)->text(), QStringLiteral("03/15/2024"));
+        QVERIFY(f->dtpFileValue(0)->lineEdit()->hasFocus() || f->focusWidget() == f->dtpFileValue(0)->lineEdit());
+
+        // Removed elsewhere since it was listed: the delete says that nothing was deleted.
+        d().query(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum});
+        d().query(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum});
         FakeMessages messages;
         messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4,
                         QStringLiteral("Employee Loans"), ui::vbYes);
         messages.expectAny();
         f->cmdFileValue_Click(1);
         QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was deleted")));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 2);
+        QVERIFY(!messages.shown().last().prompt.contains(QStringLiteral("successfully")));
+    }
+
+    // A loan's amounts hold together: the amount with interest is no less than the principal, and
+    // the amortization no more than the amount with interest (an amount read as 0.00 beside a huge
+    // amortization included). Each refusal names the box as captioned and puts the focus in it;
+    // nothing is stored.
+    void loanAmountsHoldTogether_data()
+    {
+        QTest::addColumn<QString>("principal");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("amortization");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        QTest::newRow("with interest below the principal")
+            << "1,200.00" << "1,000.00" << "100.00" << "Amount w/ Interest must not be less than Amount w/o Interest."
+            << 7;
+        QTest::newRow("amortization above the amount")
+            << "1,000.00" << "1,200.00" << "1,300.00" << "Amortization must not be more than Amount w/ Interest." << 10;
+        QTest::newRow("amount 0.00, huge amortization")
+            << "" << "0.00" << "99,999,999,999,999.00" << "Amortization must not be more than Amount w/ Interest."
+            << 10;
+    }
+    void loanAmountsHoldTogether()
+    {
+        QFETCH(QString, principal);
+        QFETCH(QString, amount);
+        QFETCH(QString, amortization);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        f->activateWindow();
+        f->cmdFileValue_Click(0);
+        f->txtFileValue(11)->setText(QStringLiteral("601"));
+        f->txtFileValue(14)->setText(principal);
+        f->txtFileValue(7)->setText(amount);
+        f->txtFileValue(8)->setText(QStringLiteral("12"));
+        f->txtFileValue(10)->setText(amortization);
+        // The clerk's caret is in the box at fault, at the end of its figure, when he saves.
+        f->txtFileValue(focus)->setFocus();
+        f->txtFileValue(focus)->deselect();
+        f->txtFileValue(focus)->end(false);
+        FakeMessages messages;
+        messages.expect(message, 64, QStringLiteral("Employee Loans"));
+        f->cmdFileValue_Click(3);
+        QCOMPARE(f->focusWidget(), f->txtFileValue(focus));
+        // The figure at fault is selected: the correction typed next replaces it.
+        QCOMPARE(f->txtFileValue(focus)->selectedText(), f->txtFileValue(focus)->text());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // Enter in Amortization gives an empty balance the amount (a balance of 300.00 stays) and moves
+    // on; Up and Down stay in Remarks, Enter leaves it. Saved, the balance is what was shown.
+    void enterInAmortizationAndArrowsInRemarks()
+    {
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(QStringLiteral("I"), empnum);
+        f->cmdFileValue_Click(0);
+        f->txtFileValue(11)->setText(QStringLiteral("701"));
+        type(f->txtFileValue(7), QStringLiteral("1200"));
+        type(f->txtFileValue(8), QStringLiteral("12"));
+        QLineEdit *amortization = f->txtFileValue(10);
+        amortization->setFocus();
+        QTest::keyClick(amortization, Qt::Key_Return);
+        QCOMPARE(f->txtFileValue(13)->text(), f->txtFileValue(7)->text());
+        QVERIFY(f->focusWidget() != amortization);
+        f->txtFileValue(13)->setText(QStringLiteral("300.00"));
+        QTest::keyClick(amortization, Qt::Key_Return);
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("300.00"));
+        f->txtFileValue(13)->setText(QString());
+        QTest::keyClick(amortization, Qt::Key_Return);
+
+        QLineEdit *remarks = f->txtFileValue(9);
+        remarks->setFocus();
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(remarks, key);
+            QCOMPARE(f->focusWidget(), remarks);
+        }
+        QTest::keyClick(remarks, Qt::Key_Return);
+        QVERIFY(f->focusWidget() != remarks);
+
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
+                        QStringLiteral("Employee Insurances"), ui::vbYes);
+        messages.expect(QStringLiteral("Insurance File has been successfully saved."), 64,
+                        QStringLiteral("Employee Insurances"));
+        f->cmdFileValue_Click(3);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted - AmountPaid FROM tbpEmployeeStore WHERE Empnum = ?"),
+                        {empnum}),
+                 QStringLiteral("1200.00"));
     }
 
     // A figure that is not a number, or too large for its column, is refused by the box's caption with
@@ -396,7 +518,7 @@ private slots:
     void unsavedEditsAsked_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char *path : {"close", "new", "refresh", "another item", "escape"})
+        for (const char *path : {"close", "new", "refresh", "another item", "arrow key", "escape"})
             QTest::newRow(path) << QString::fromLatin1(path);
     }
     void unsavedEditsAsked()
@@ -416,6 +538,8 @@ private slots:
                 f->cmdFileValue_Click(2);
             else if (path == u"another item")
                 f->mshList_Click(0, 1);
+            else if (path == u"arrow key")
+                QTest::keyClick(f->mshList(0), Qt::Key_Down);
             else
                 QTest::keyClick(f->txtFileValue(9), Qt::Key_Escape);
         };
@@ -488,6 +612,7 @@ private slots:
 
         f->cmdFileValue_Click(0);
         f->txtFileValue(11)->setText(QStringLiteral("603"));
+        f->txtFileValue(7)->setText(QStringLiteral("1500"));
         f->txtFileValue(10)->setText(QStringLiteral("500"));
         f->cmdDelay_Click(0);
         FakeMessages messages;

@@ -13,6 +13,43 @@ namespace ui {
 
 namespace {
 
+// The widget of a window of the program that lost the focus when another window (a message box, a
+// question, another program) became active; message boxes, questions and pop-ups are not counted.
+class LostToWindowTracker final : public QObject {
+public:
+    static LostToWindowTracker &instance()
+    {
+        static LostToWindowTracker *tracker = [] {
+            auto *t = new LostToWindowTracker(qApp);
+            qApp->installEventFilter(t);
+            return t;
+        }();
+        return *tracker;
+    }
+
+    QWidget *lost() const { return m_lost; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusOut
+            || static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return false;
+        const QWidget *top = widget->window();
+        if (top->isModal() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip)
+            return false;
+        m_lost = widget;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QPointer<QWidget> m_lost;
+};
+
 // One filter for every box that selects its text on focus.
 class SelectAllFilter final : public QObject {
 public:
@@ -31,7 +68,10 @@ protected:
         bool select = false;
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            select = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+            // Back in the window, the box that had the focus keeps its caret; a box the program gave
+            // the focus meanwhile (the box a refusal names) selects its figure, to be typed over.
+            select = reason == Qt::ActiveWindowFocusReason ? LostToWindowTracker::instance().lost() != edit
+                                                           : reason != Qt::PopupFocusReason;
             if (select)
                 edit->selectAll();
         } else if (event->type() == QEvent::MouseButtonRelease) {
@@ -114,7 +154,15 @@ private:
 
 void selectAllOnFocus(QLineEdit *edit)
 {
+    LostToWindowTracker::instance();
     edit->installEventFilter(&SelectAllFilter::instance());
+}
+
+void focusBoxAtFault(QWidget *box)
+{
+    box->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
 }
 
 BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed, int integerDigits)

@@ -14,8 +14,14 @@ namespace ui {
 // An amount, number or code box selects its whole text when it takes the focus, by Tab as well as
 // by a click, and when it is clicked while it has the focus: what is typed then replaces the figure
 // instead of going into it ("10", click, "11" is 11, not 1110). A drag keeps the part it selected.
-// Coming back to the window (the focus given back after a message box, say) selects nothing.
+// Coming back to the window (the focus given back after a message box, say) selects nothing in the
+// box that had the focus; a box the window gave the focus meanwhile (the box a refusal names) selects
+// its figure, so the correction typed next replaces it.
 void selectAllOnFocus(QLineEdit *edit);
+
+// A refusal puts the focus in the box it names, with the box's text selected: the correction typed
+// next replaces the figure, also when the box had the focus before the message box.
+void focusBoxAtFault(QWidget *box);
 
 // The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
 inline constexpr int AmountIntegerDigits = 14;

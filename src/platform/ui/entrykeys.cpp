@@ -19,6 +19,8 @@ namespace ui {
 
 namespace {
 
+const char *const kKeepsArrows = "entryKeysKeepArrows";
+
 class EntryKeyFilter final : public QObject {
 public:
     static EntryKeyFilter &instance()
@@ -82,6 +84,8 @@ private:
 
     static bool movesOnArrows(QWidget *widget)
     {
+        if (widget->property(kKeepsArrows).toBool())
+            return false;
         if (qobject_cast<QCheckBox *>(widget))
             return true;
         if (!qobject_cast<QLineEdit *>(widget))
@@ -146,7 +150,11 @@ private:
         case Qt::Key_Enter:
             if (keepsEnter(widget))
                 return {};
-            return [form] { focusNextField(form, true); };
+            return [form, box = QPointer<QWidget>(widget), after = h.afterEnter] {
+                focusNextField(form, true);
+                if (after && box)
+                    after(box);
+            };
         case Qt::Key_Down:
             if (!movesOnArrows(widget))
                 return {};
@@ -189,6 +197,11 @@ bool takesTabFocus(QWidget *w, QWidget *form)
 void installEntryKeys(QWidget *form, EntryKeyHandlers handlers)
 {
     EntryKeyFilter::instance().install(form, std::move(handlers));
+}
+
+void keepArrowsInBox(QWidget *box)
+{
+    box->setProperty(kKeepsArrows, true);
 }
 
 void focusNextField(QWidget *form, bool forward)

@@ -21,6 +21,9 @@ struct EntryKeyHandlers {
     // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}. Ctrl and
     // a letter act only while the focus is outside the text boxes, which keep them for their text.
     QList<std::pair<QKeyCombination, std::function<void()>>> keys;
+    // Enter in a box moved the focus on; what the form does then for the box Enter was pressed in
+    // (Enter in Amortization fills an empty balance, say).
+    std::function<void(QWidget *box)> afterEnter;
 };
 
 // Opts a form into the keyboard conventions of entry forms, kept by one shared event filter:
@@ -30,6 +33,9 @@ struct EntryKeyHandlers {
 // the main window's shortcuts while the focus is in the form. Installing again replaces the
 // handlers; the form leaves the filter when it is destroyed.
 void installEntryKeys(QWidget *form, EntryKeyHandlers handlers = {});
+
+// Up and Down stay inside the box (a remarks box): they move to no other field. Enter still does.
+void keepArrowsInBox(QWidget *box);
 
 // Moves the focus to the next (or previous) field of the form in tab order: enabled, visible
 // widgets that take focus by Tab, wrapping at the ends.
