@@ -321,8 +321,17 @@ int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, con
     int sent = 0;
     const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, input, [&] {
         db::Calls &calls = db::calls();
-        calls.exec(QStringLiteral("sp_Initialize_Buffer"),
-                   {applicable.toString(kDateFormat), input.toString(kDateFormat), formType});
+        // The rows an earlier import stored for the sheet's employees under the two dates give way
+        // to the sheet's; other employees' imported rows of the dates are not the sheet's to replace.
+        QStringList employees;
+        for (const BufferCall &call : plan.calls) {
+            const QString empnum = call.args.at(0).toString();
+            if (!employees.contains(empnum))
+                employees << empnum;
+        }
+        for (const QString &empnum : employees)
+            calls.exec(QStringLiteral("sp_Initialize_Buffer"),
+                       {applicable.toString(kDateFormat), input.toString(kDateFormat), formType, empnum});
         for (const BufferCall &call : plan.calls) {
             calls.call(call.procedure, call.args);
             ++sent;
