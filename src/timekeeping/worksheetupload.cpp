@@ -100,18 +100,9 @@ public:
         const QString t = text(column);
         if (month == 0)
             return t;
-        const int last = QDate(year, month, 1).daysInMonth();
-        static const QRegularExpression separators(QStringLiteral("\\s*[-,]\\s*"));
-        const QStringList parts = t.split(separators);
-        for (const QString &part : parts) {
-            const std::optional<qint64> day = core::readInteger(part);
-            if (!day || *day < 1 || *day > last) {
-                refuse(column, QStringLiteral("'%1' is not a day of %2 %3.")
-                                   .arg(t, QLocale::c().monthName(month))
-                                   .arg(year));
-                break;
-            }
-        }
+        if (!core::IsDayList(t, QDate(year, month, 1).daysInMonth()))
+            refuse(column,
+                   QStringLiteral("'%1' is not a day of %2 %3.").arg(t, QLocale::c().monthName(month)).arg(year));
         return t;
     }
 
