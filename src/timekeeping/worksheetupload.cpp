@@ -307,7 +307,8 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
 }
 
 int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, const QDate &applicable, const QDate &input,
-                            clsCompanySetup &profile, const std::function<void(int sent)> &progress)
+                            clsCompanySetup &profile, const std::function<void(int sent)> &progress,
+                            const std::function<bool()> &confirm)
 {
     int sent = 0;
     const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, input, [&] {
@@ -329,7 +330,7 @@ int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, con
             if (progress)
                 progress(sent);
         }
-    });
+    }, confirm);
     return saved ? sent : -1;
 }
 
