@@ -3,6 +3,8 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 namespace {
@@ -175,6 +177,18 @@ QString OTPayCode2DayCode(const QString &payCode)
         if (key == QLatin1String(p.stored))
             return QString::fromLatin1(p.typed);
     return {};
+}
+
+bool IsDayList(const QString &text, int lastDay)
+{
+    static const QRegularExpression separators(QStringLiteral("\\s*[-,]\\s*"));
+    const QStringList parts = text.trimmed().split(separators);
+    for (const QString &part : parts) {
+        const std::optional<qint64> day = readInteger(part);
+        if (!day || *day < 1 || *day > lastDay)
+            return false;
+    }
+    return true;
 }
 
 QString OTTypeCode(const QString &typed)

@@ -42,6 +42,11 @@ int WholeYearDays(const QString &text);
 // own when above 0, else the company's.
 int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays);
 
+// The day text of a time-keeping record, as the worksheet import stores it and the sheets check
+// it: one day, or days joined by "-" or "," ("3-4", "3, 5"), each a whole number from 1 to
+// `lastDay` (the import passes the days of the record's month, the sheets their bound 31).
+bool IsDayList(const QString &text, int lastDay);
+
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
                                   const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero);

@@ -787,6 +787,13 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
                 // An Employee # typed over without Enter goes back to the employee on screen.
                 if (index == EmployeeNumber && m_fields[EmployeeNumber]->text() != m_empNum)
                     setQuietly(EmployeeNumber, m_empNum);
+                // A Total Amount typed over with something that is no number gives way to the
+                // computed amount, instead of the 0.00 that the formatting would make of it.
+                if (index == TotalAmount) {
+                    const QString typed = m_fields[TotalAmount]->text().trimmed();
+                    if (!typed.isEmpty() && !core::Decimal::parse(typed, 2))
+                        UpdateComputation();
+                }
                 FormatNumerics();
             }
         }

@@ -235,11 +235,14 @@ void frmImportAbsences::cmdUpdate_Click()
         showError(QStringLiteral("Please enter the applicable and the input payroll dates."));
         return;
     }
-    if (ui::ShowMessage(QStringLiteral("The data you are uploading will be effective on %1\r\nAre you sure?")
-                            .arg(applicable.toString(QStringLiteral("MM/dd/yyyy"))),
-                        ui::vbYesNo + ui::vbCritical, QStringLiteral("Warning!"))
-        != ui::vbYes)
-        return;
+    // The question comes after the period guard's refusal or processed warning (as in the
+    // one-employee forms), so the clerk answers it knowing the period's state; No sends nothing.
+    const auto sure = [&applicable] {
+        return ui::ShowMessage(QStringLiteral("The data you are uploading will be effective on %1\r\nAre you sure?")
+                                   .arg(applicable.toString(QStringLiteral("MM/dd/yyyy"))),
+                               ui::vbYesNo + ui::vbCritical, QStringLiteral("Warning!")) == ui::vbYes;
+    };
+    const bool importEnabled = m_cmdImport->isEnabled();
     m_cmdImport->setEnabled(false);
     m_cmdUpdate->setEnabled(false);
     try {
@@ -250,16 +253,26 @@ void frmImportAbsences::cmdUpdate_Click()
             m_cmdUpdate->setEnabled(true);
             return;
         }
-        showProgress(QStringLiteral("Uploading imported data... please wait."), static_cast<int>(plan.calls.size()));
         const auto done = qScopeGuard([this] { showProgress(QString(), 0); });
-        const int sent = timekeeping::WorksheetUpload::upload(plan, formType(), applicable, input, *gCompanySetup,
-                                                              [this](int n) {
-                                                                  m_prbImport->setValue(n);
-                                                                  QCoreApplication::processEvents(
-                                                                      QEventLoop::ExcludeUserInputEvents);
-                                                              });
-        if (sent < 0)
+        const int sent = timekeeping::WorksheetUpload::upload(
+            plan, formType(), applicable, input, *gCompanySetup,
+            [this](int n) {
+                m_prbImport->setValue(n);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            },
+            [this, &sure, &plan] {
+                if (!sure())
+                    return false;
+                showProgress(QStringLiteral("Uploading imported data... please wait."),
+                             static_cast<int>(plan.calls.size()));
+                return true;
+            });
+        if (sent < 0) {
+            // Answered No or refused by the period: the buttons stay as they were.
+            m_cmdImport->setEnabled(importEnabled);
+            m_cmdUpdate->setEnabled(true);
             return;
+        }
         showProgress(QString(), 0);
         ui::ShowMessage(QStringLiteral("%1 records has been successfully uploaded.").arg(sent), ui::vbOKOnly,
                         QStringLiteral("Message"));

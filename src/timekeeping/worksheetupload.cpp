@@ -100,18 +100,9 @@ public:
         const QString t = text(column);
         if (month == 0)
             return t;
-        const int last = QDate(year, month, 1).daysInMonth();
-        static const QRegularExpression separators(QStringLiteral("\\s*[-,]\\s*"));
-        const QStringList parts = t.split(separators);
-        for (const QString &part : parts) {
-            const std::optional<qint64> day = core::readInteger(part);
-            if (!day || *day < 1 || *day > last) {
-                refuse(column, QStringLiteral("'%1' is not a day of %2 %3.")
-                                   .arg(t, QLocale::c().monthName(month))
-                                   .arg(year));
-                break;
-            }
-        }
+        if (!core::IsDayList(t, QDate(year, month, 1).daysInMonth()))
+            refuse(column,
+                   QStringLiteral("'%1' is not a day of %2 %3.").arg(t, QLocale::c().monthName(month)).arg(year));
         return t;
     }
 
@@ -316,20 +307,30 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
 }
 
 int WorksheetUpload::upload(const UploadPlan &plan, const QString &formType, const QDate &applicable, const QDate &input,
-                            clsCompanySetup &profile, const std::function<void(int sent)> &progress)
+                            clsCompanySetup &profile, const std::function<void(int sent)> &progress,
+                            const std::function<bool()> &confirm)
 {
     int sent = 0;
     const bool saved = SaveWithPeriodGuard(profile, EnteredFlag::Keep, input, [&] {
         db::Calls &calls = db::calls();
-        calls.exec(QStringLiteral("sp_Initialize_Buffer"),
-                   {applicable.toString(kDateFormat), input.toString(kDateFormat), formType});
+        // The rows an earlier import stored for the sheet's employees under the two dates give way
+        // to the sheet's; other employees' imported rows of the dates are not the sheet's to replace.
+        QStringList employees;
+        for (const BufferCall &call : plan.calls) {
+            const QString empnum = call.args.at(0).toString();
+            if (!employees.contains(empnum))
+                employees << empnum;
+        }
+        for (const QString &empnum : employees)
+            calls.exec(QStringLiteral("sp_Initialize_Buffer"),
+                       {applicable.toString(kDateFormat), input.toString(kDateFormat), formType, empnum});
         for (const BufferCall &call : plan.calls) {
             calls.call(call.procedure, call.args);
             ++sent;
             if (progress)
                 progress(sent);
         }
-    });
+    }, confirm);
     return saved ? sent : -1;
 }
 

@@ -52,11 +52,14 @@ public:
                               const QDate &input, db::Calls &calls, const QString &companyYearDays);
 
     // Sends a checked plan under the period guard: the kind's earlier import rows of the two dates
-    // are cleared and every row stored, in one transaction. Returns the number of rows sent, or -1
-    // when the guard refused (its message shown). A failure rolls everything back and is thrown on.
-    // `progress`, when given, hears the number of rows sent so far after each row.
+    // and of the plan's employees are cleared and every row stored, in one transaction. Returns the
+    // number of rows sent, or -1 when the guard refused (its message shown). A failure rolls
+    // everything back and is thrown on. `progress`, when given, hears the number of rows sent so far
+    // after each row. `confirm`, when given, is the upload's question, asked after the guard's
+    // refusal or processed warning; false sends nothing and returns -1.
     static int upload(const UploadPlan &plan, const QString &formType, const QDate &applicable, const QDate &input,
-                      clsCompanySetup &profile, const std::function<void(int sent)> &progress = {});
+                      clsCompanySetup &profile, const std::function<void(int sent)> &progress = {},
+                      const std::function<bool()> &confirm = {});
 };
 
 } // namespace timekeeping

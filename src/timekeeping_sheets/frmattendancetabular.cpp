@@ -258,7 +258,8 @@ timekeeping_sheets::TabularSheet::RecordFailure frmAttendanceTabular::checkRecor
     };
     if (!inRange(Month, 12))
         return {Month, QStringLiteral("Invalid calendar month on record #")};
-    if (!inRange(Day, 31))
+    // A day, or the days of one record as the import stores them ("3-4").
+    if (!core::IsDayList(cell(row, Day), 31))
         return {Day, QStringLiteral("Invalid calendar day on record #")};
     const std::pair<int, const char *> numbers[] = {{WopDays, "Invalid Day entry on record #"},
                                                     {WopHours, "Invalid Hour entry on record #"},

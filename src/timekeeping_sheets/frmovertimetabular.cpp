@@ -245,7 +245,8 @@ timekeeping_sheets::TabularSheet::RecordFailure frmOvertimeTabular::checkRecord(
     };
     if (!inRange(Month, 12))
         return {Month, QStringLiteral("Invalid calendar month on record #")};
-    if (!inRange(Day, 31))
+    // A day, or the days of one record as the import stores them ("3-4").
+    if (!core::IsDayList(cell(row, Day), 31))
         return {Day, QStringLiteral("Invalid calendar day on record #")};
     if (m_nightDiff) {
         if (!timekeeping_sheets::blankOrNumeric(cell(row, WpHours)))

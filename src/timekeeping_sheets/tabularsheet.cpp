@@ -941,12 +941,20 @@ void TabularSheet::deleteRows()
 
 void TabularSheet::enableControls(bool on)
 {
+    // While its controls are off the sheet itself keeps the focus: disabled, they would pass it on
+    // to nothing, and the window activated again after a message (a save's, a refusal) would give
+    // it to the first box of another open window, which then comes over the sheet.
+    const QWidget *focus = window()->focusWidget();
+    if (!on && focus && isAncestorOf(focus))
+        setFocus();
     for (QWidget *control : std::as_const(m_controls))
         control->setEnabled(on);
     if (on && m_datesHeld) {
         m_save->setEnabled(false);
         m_print->setEnabled(false);
     }
+    if (on && window()->focusWidget() == this)
+        m_grid->setFocus();
 }
 
 bool TabularSheet::allRecordsValidated()

@@ -262,6 +262,32 @@ private slots:
         QCOMPARE(core::WholeYearDays("1,000"), 1000);
     }
 
+    // The day text of a record: one day or days joined by "-" or ",", each within the bound.
+    void dayLists_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lastDay");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one day") << "14" << 31 << true;
+        QTest::newRow("range") << "3-4" << 31 << true;
+        QTest::newRow("list with blanks") << " 3 , 5 - 6 " << 31 << true;
+        QTest::newRow("last day") << "28" << 28 << true;
+        QTest::newRow("past the last day") << "27-29" << 28 << false;
+        QTest::newRow("day 0") << "0" << 31 << false;
+        QTest::newRow("part of a day") << "3.5" << 31 << false;
+        QTest::newRow("open range") << "3-" << 31 << false;
+        QTest::newRow("empty") << "" << 31 << false;
+        QTest::newRow("word") << "third" << 31 << false;
+    }
+
+    void dayLists()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lastDay);
+        QFETCH(bool, accepted);
+        QCOMPARE(core::IsDayList(text, lastDay), accepted);
+    }
+
     void codeMaps_data()
     {
         QTest::addColumn<int>("map"); // 0 day code -> pay code, 1 pay code -> day code, 2 overtime type

@@ -93,6 +93,30 @@ private slots:
         QVERIFY(seen);
     }
 
+    // The window that was active before the box is active again once the box is closed, also
+    // where no window manager hands the activation back: the next click into it is then no
+    // activation that brings the clicked form back over the window the click opened.
+    void theActiveWindowIsActiveAgainAfterTheBox()
+    {
+        QWidget form;
+        form.setWindowTitle(QStringLiteral("Absences Entry"));
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTimer::singleShot(0, this, [] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            box->buttons().first()->click();
+            // What a desktop without a window manager does when the box goes: no window is active.
+            QApplication::setActiveWindow(nullptr);
+        });
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Attendance records has been succesfully saved."), ui::vbOKOnly,
+                                 QStringLiteral("Vantorin Program")),
+                 ui::vbOK);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::activeWindow(), &form);
+    }
+
     // A refusal that lists employee after employee: a window whose list scrolls and can be saved as
     // text, not a message box taller than the screen.
     void aLongListIsShownInAWindowThatScrolls()

@@ -239,6 +239,44 @@ private slots:
         QCOMPARE(rows("SELECT Code FROM tbpOvertime_Buffer"), QStringList());
     }
 
+    // Leaving the Total Amount with something that is no number puts the computed amount back; a
+    // number typed over stands, formatted.
+    void amountThatIsNoNumberGivesWayToTheComputed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("letters after digits") << "12abc" << "468.75";
+        QTest::newRow("letters") << "abc" << "468.75";
+        QTest::newRow("typed over") << "500" << "500.00";
+        QTest::newRow("typed over, grouped") << "1,500.5" << "1,500.50";
+    }
+
+    void amountThatIsNoNumberGivesWayToTheComputed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, TimeEntryForm::From, "17:00");
+        type(f, TimeEntryForm::To, "19:30");
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "r");
+        // The clerk has left the other boxes: their numbers are formatted already.
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(f->txtFileValue(TimeEntryForm::DayCode), &out);
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("468.75"));
+        type(f, 19, typed);
+        QApplication::sendEvent(f->txtFileValue(19), &out);
+        QCOMPARE(f->txtFileValue(19)->text(), left);
+        QCOMPARE(messages.shown().size(), 0);
+        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        f->cmdSave_Click();
+        QString stored = left;
+        QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"),
+                 QStringList{stored.remove(u',').remove(u'.')});
+    }
+
     // The unsaved question on Esc and on F9; No keeps the form and its entry, Yes hands F9's key
     // to the main window.
     void unsavedQuestionOnEscAndF9()

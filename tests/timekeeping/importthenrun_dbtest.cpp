@@ -179,6 +179,31 @@ private slots:
         QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
         QCOMPARE(stored(), (QStringList{"0001 4 I", "0002 5 I"}));
     }
+
+    // The days the import stores, ranges and lists, are days the absences sheet saves as loaded.
+    void sheetSavesTheImportsDays()
+    {
+        import(absencesSheet(
+            {{QStringLiteral("0001"), QStringLiteral("3-4")}, {QStringLiteral("0002"), QStringLiteral("7, 9")}},
+            QStringLiteral("2")));
+        saveSheetAsLoaded(2);
+        QCOMPARE(stored(), (QStringList{"0001 3-4 I", "0002 7, 9 I"}));
+    }
+
+    // A worksheet of one employee replaces that employee's imported absences of the dates, saved
+    // by the sheet since or not, and leaves the other employee's imported absence to be deducted.
+    void reImportReplacesItsOwnEmployeesOnly()
+    {
+        import(absencesSheet(
+            {{QStringLiteral("0001"), QStringLiteral("4")}, {QStringLiteral("0002"), QStringLiteral("5")}},
+            QStringLiteral("1")));
+        saveSheetAsLoaded(2);
+        import(absencesSheet({{QStringLiteral("0001"), QStringLiteral("6")}}, QStringLiteral("1")));
+        QCOMPARE(stored(), (QStringList{"0001 6 I", "0002 5 I"}));
+        runHalf();
+        QCOMPARE(line(QStringLiteral("0001"), "002"), *Decimal::parse(QStringLiteral("1200")));
+        QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
+    }
 };
 
 QTEST_MAIN(ImportThenRunTest)

@@ -4,11 +4,17 @@
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/files/worksheetreader.h"
+#include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
+#include "session/sessionstate.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "timekeeping/frmimportabsences.h"
 #include "timekeeping/worksheetupload.h"
 
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,7 +92,11 @@ private slots:
         addEmployee(QStringLiteral("0002"), "1200", "D");
     }
 
-    void cleanup() { m_db.reset(); }
+    void cleanup()
+    {
+        gCompanySetup.release();
+        m_db.reset();
+    }
 
     // The sheet named like the file is read, whatever its place and letter case; each cell by its type.
     void cellsByType()
@@ -203,6 +213,51 @@ private slots:
         QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), -1);
         QCOMPARE(messages.pending(), 0);
         QCOMPARE(rows("SELECT CAST(BufferId AS TEXT) FROM tbpOvertime_Buffer ORDER BY BufferId"), before);
+    }
+
+    // On a processed half the window warns before its question, as the one-employee forms do, so
+    // the clerk can answer No: nothing stored, the half still processed, the sheet still ready.
+    void processedWarningBeforeTheQuestion()
+    {
+        REQUIRE_TEST_DATABASE();
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gCompanySetup.release();
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 1"));
+        gCompanySetup->RefreshCompany();
+        QMdiArea area;
+        ui::FormHost host(&area);
+        frmImportAbsences::registerWith(host);
+        host.properties(QStringLiteral("frmImportAbsences")).set(QStringLiteral("FormType"), QStringLiteral("2"));
+        auto *f = qobject_cast<frmImportAbsences *>(host.show(QStringLiteral("frmImportAbsences")));
+        QVERIFY(f);
+        FakeMessages messages;
+        f->txtFilename()->setText(fixture("overtime.xls"));
+        messages.expect(QStringLiteral("3 records has been imported."), ui::vbOKOnly, QStringLiteral("Vantorin Program"));
+        f->cmdImport_Click();
+
+        const QString processed = QStringLiteral("WARNING! Your data has already been processed. If you make any changes "
+                                                 "to your data, it is strongly recommended to process your payroll data "
+                                                 "again.");
+        const QString sure = QStringLiteral("The data you are uploading will be effective on 03/15/2025\r\nAre you sure?");
+        const QString flags = QStringLiteral("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) FROM "
+                                             "tbcCompanySetup");
+        messages.expect(processed, ui::vbCritical, QStringLiteral("Quorvel"));
+        messages.expect(sure, ui::vbYesNo + ui::vbCritical, QStringLiteral("Warning!"), ui::vbNo);
+        f->cmdUpdate_Click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(rows("SELECT Empnum FROM tbpOvertime_Buffer"), QStringList());
+        QCOMPARE(rows(flags), QStringList{"01"});
+        QVERIFY(f->cmdUpdate()->isEnabled());
+
+        messages.expect(processed, ui::vbCritical, QStringLiteral("Quorvel"));
+        messages.expect(sure, ui::vbYesNo + ui::vbCritical, QStringLiteral("Warning!"), ui::vbYes);
+        messages.expect(QStringLiteral("2 records has been successfully uploaded."), ui::vbOKOnly, QStringLiteral("Message"));
+        f->cmdUpdate_Click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(rows("SELECT Empnum FROM tbpOvertime_Buffer ORDER BY Empnum"), (QStringList{"0001", "0002"}));
+        QCOMPARE(rows(flags), QStringList{"00"});
+        host.unload(QStringLiteral("frmImportAbsences"));
     }
 
     // Days that no calendar has are refused, each kind naming the record as the preview numbers it

@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -533,6 +535,44 @@ private slots:
         f->RefreshSheet(QDate(2025, 3, 15), QDate(2025, 3, 15));
         QVERIFY(!gridShown);
         QVERIFY(f->grid()->isVisibleTo(f));
+    }
+
+    // With another window open beside the sheet, a save's message finds the focus still in the
+    // sheet, and the grid has it back afterwards: the window activated again after the message
+    // does not bring the other window over the sheet.
+    void theSheetKeepsTheFocusThroughASave()
+    {
+        FakeMessages messages;
+        m_area->addSubWindow(new QLineEdit)->show();
+        m_area->show();
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        FakeSheet *f = open();
+        QVERIFY(f->grid()->hasFocus());
+        f->setCell(0, 0, QStringLiteral("A"));
+        struct FocusAtMessage : ui::MessageService {
+            ui::MessageService *next = nullptr;
+            QWidget *window = nullptr;
+            QPointer<QWidget> focus;
+            int showMessage(const QString &prompt, int buttons, const QString &title) override
+            {
+                focus = window->focusWidget(); // where the window's focus goes back to
+                return next->showMessage(prompt, buttons, title);
+            }
+        } watch;
+        watch.window = m_area;
+        watch.next = ui::setMessageService(&watch);
+        messages.expect(kSaved, ui::vbOKOnly, kProgram);
+        const bool saved = f->saveSheet();
+        ui::setMessageService(watch.next);
+        QVERIFY(saved);
+        QVERIFY(watch.focus == f || f->isAncestorOf(watch.focus));
+        QCOMPARE(m_area->focusWidget(), f->grid());
+        // The window active again (the progress window took the activation here).
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        QCOMPARE(m_area->activeSubWindow(), f->frame());
+        QVERIFY(f->grid()->hasFocus());
     }
 
     // The auto-save: at 10:00:00 and at 10:30:00 once each when there is something to save; never at

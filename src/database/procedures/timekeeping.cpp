@@ -253,6 +253,9 @@ Rowset deleteTime(ProcedureContext &c, const QString &table)
 // ---------------------------------------------------------------------------------------------
 // The worksheet import
 
+// Clears what earlier imports stored in the kind's buffer under the two dates, before an import
+// stores its rows there: of the one employee when one is given (an import clears each of its
+// employees in turn, so that the other employees' imported rows of the dates stay), else of all.
 Rowset initializeBuffer(ProcedureContext &c)
 {
     static const QHash<QString, QString> tables{{QStringLiteral("1"), QStringLiteral("tbpAttendance_Buffer")},
@@ -264,8 +267,13 @@ Rowset initializeBuffer(ProcedureContext &c)
     Values values;
     const QString date = applicableMatch(c.date(0), values);
     values << dateOrNull(c.date(1));
+    QString employee;
+    if (const QString empnum = c.text(3); !empnum.isEmpty()) {
+        employee = QStringLiteral(" AND Empnum = ?");
+        values << empnum;
+    }
     c.execute(QStringLiteral("DELETE FROM %1 WHERE Source = 'I' AND ").arg(table) + date +
-                  QStringLiteral(" AND PayrollDate = ?"),
+                  QStringLiteral(" AND PayrollDate = ?") + employee,
               values);
     return {};
 }
@@ -379,7 +387,7 @@ void registerTimekeepingProcedures(Registry &registry)
     }
 
     registry.addProcedure({QStringLiteral("sp_Initialize_Buffer"),
-                           {D("ApplicablePayrollDate"), D("PayrollDate"), T("FormType")},
+                           {D("ApplicablePayrollDate"), D("PayrollDate"), T("FormType"), opt(K("Empnum"), QString())},
                            {},
                            owner},
                           initializeBuffer);

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace ui {
 
@@ -63,19 +65,32 @@ int closeAnswer(const QList<int> &answers)
     return 0;
 }
 
+// Makes the window that was active before a message box active again once the box is closed (a
+// desktop without a window manager leaves no window active). Otherwise the window is activated
+// only by the next click into it, after that click's command has run, and the activation brings
+// the clicked form back over the window the command opened: the report viewer of a Print/View
+// pressed after a save's message ended up behind the sheet.
+void returnActivation(QWidget *owner)
+{
+    if (owner && owner->isVisible() && QApplication::activeWindow() != owner)
+        owner->activateWindow();
+}
+
 class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
     {
+        QWidget *owner = QApplication::activeWindow();
+        const auto giveBack = qScopeGuard([owner = QPointer<QWidget>(owner)] { returnActivation(owner); });
         if (isMessageList(prompt, buttons)) {
-            MessageListWindow window(prompt, title, QApplication::activeWindow());
+            MessageListWindow window(prompt, title, owner);
             window.exec();
             return vbOK;
         }
         const MessageStyle style = messageStyle(buttons);
         const QList<int> answers = style.answers();
 
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(owner);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(prompt);
