@@ -324,8 +324,9 @@ private slots:
         d().execute("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'");
     }
 
-    // A save of a special payroll: the unposted rows of the code and date are replaced; a posted
-    // row stays as it was and cannot be rewritten; a computed row saved at its amount keeps its parts.
+    // A save of a special payroll row, at the version it was loaded at: a posted row stays as it was
+    // and cannot be rewritten or removed; a computed row saved at its amount keeps its parts, another
+    // amount makes it a manual one; a stale version, or a new row where one is stored, is refused.
     void specialPayrollSaveKeepsPostedAndComputedRows()
     {
         const QDate date(2025, 12, 15);
@@ -336,17 +337,10 @@ private slots:
         const Rowset list = d().call("sp_GetSpecialPayroll", {"505", date});
         QCOMPARE(list.size(), 2);
         QVERIFY(list.date(1, 5).isValid()); // SANTOS (E1) posted
+        const qint64 version = list.integer(0, 6);
+        QCOMPARE(list.text(0, 1), QStringLiteral("E2"));
 
-        {
-            db::Transaction tx(d());
-            const Rowset computed = d().call("special.computedRows", {"505", date});
-            QCOMPARE(computed.size(), 1);
-            d().exec("special.deleteCodeDate", {"505", date});
-            d().call("sp_Save_SpecialPayroll",
-                     {"505", date, "E2", "4000", "CLERK", computed.text(0, 1), computed.value(0, 2), computed.value(0, 3),
-                      computed.value(0, 4), computed.value(0, 5), computed.value(0, 6)});
-            tx.commit();
-        }
+        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4000", "CLERK", version});
         const auto row = [&](const char *empnum) {
             return d().query("SELECT Amount, Source, BasisAmount, Instalment, PostedPeriodDate FROM tbpSpecialPayroll "
                              "WHERE Code = '505' AND PayrollDate = ? AND Empnum = ?",
@@ -360,11 +354,20 @@ private slots:
         QCOMPARE(row("E2").amount(0, 2), dec("48000"));
         QCOMPARE(row("E2").integer(0, 3), 2);
 
-        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E1", "1", "CLERK"}); }).isEmpty());
-        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK"});
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E1", "1", "CLERK", 1}); }).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Delete_SpecialPayroll", {"505", date, "E1", 1}); }).isEmpty());
+        QVERIFY(row("E1").date(0, 4).isValid());
+        // The version loaded before the last save is stale; so is a new row where one is stored.
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", version}); })
+                     .isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", 0}); }).isEmpty());
+        QCOMPARE(row("E2").amount(0, 0), dec("4000"));
+        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", version + 1});
         QCOMPARE(row("E2").text(0, 1), QStringLiteral("M"));
         QCOMPARE(row("E2").amount(0, 2), Decimal());
         QCOMPARE(d().call("sp_GetSpecialPayroll_Dates", {"505"}).date(0, 0), date);
+        d().call("sp_Delete_SpecialPayroll", {"505", date, "E2", version + 2});
+        QVERIFY(row("E2").isEmpty());
     }
 
     // The sheet's totals are computed by the save in decimal; rows without gross pay are not listed.

@@ -1,6 +1,7 @@
-// Two clerks on one database, each with the same batch sheet open: the loans sheet and the absence,
-// overtime, night-differential and work-pay sheets, each loaded through its own window on its own
-// connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
+// Two clerks on one database, each with the same batch sheet open: the loans sheet, the absence,
+// overtime, night-differential and work-pay sheets, and the special payroll sheet (whose rows are
+// known by code, date and employee rather than by an id), each loaded through its own window on its
+// own connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
 // this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
 // values left on the sheet; a row this clerk did not touch never goes back to what the sheet showed.
 
@@ -11,6 +12,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "receivables/frmspecialpayroll.h"
 #include "recurring_items/frmearndeducttabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -34,6 +36,8 @@ namespace {
 
 const QString kProgram = QStringLiteral("Vantorin Program");
 const QString kLoanSheet = QStringLiteral("frmEarnDeductTabularEntry");
+const QString kSpecialSheet = QStringLiteral("frmSpecialPayroll");
+const QString kSpecialCode = QStringLiteral("505");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
 const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
@@ -43,12 +47,15 @@ struct Sheet {
     QString form;
     QString table;
     int column = 0;          // the cell both clerks edit
+    int empColumn = 0;       // the cell that holds the employee
     QStringList typed;       // what A types, what B types over A's row, what B types in the other row
     QStringList stored;      // how the database then holds each of them
     QString valueColumn;     // the column `column` is stored in
     QString stampSql;        // who wrote the row and when, by employee
     QString savedText;       // the window's message after a save that wrote rows
     QString nothingText;     // ... after a save that had nothing to write
+    QString savedTitle = QStringLiteral("Vantorin Program"); // ... their title
+    int savedButtons = ui::vbOKOnly;                          // ... and buttons
 };
 
 Sheet sheetOf(const QString &name)
@@ -65,6 +72,22 @@ Sheet sheetOf(const QString &name)
         s.stampSql = QStringLiteral("SELECT UserID || '|' || CAST(UpdatedAt AS TEXT) FROM tbpEmployeeStore WHERE Empnum = ?");
         s.savedText = QStringLiteral("Data files are successfully updated!");
         s.nothingText = QStringLiteral("There is no data entered to save!");
+        s.savedTitle = QStringLiteral("Information");
+        return s;
+    }
+    if (name == u"special payroll") {
+        s.form = kSpecialSheet;
+        s.table = QStringLiteral("tbpSpecialPayroll");
+        s.column = 3; // Amount
+        s.empColumn = 1;
+        s.typed = s.stored = QStringList{"1100", "1200", "1300"};
+        s.valueColumn = QStringLiteral("CAST(Amount AS INTEGER)");
+        s.stampSql =
+            QStringLiteral("SELECT EncodedBy || '|' || CAST(EncodedAt AS TEXT) FROM tbpSpecialPayroll WHERE Empnum = ?");
+        s.savedText = QStringLiteral("Data has been successfully saved.");
+        s.nothingText = QStringLiteral("There are no changes to save.");
+        s.savedTitle = QStringLiteral("Message");
+        s.savedButtons = ui::vbOKOnly | ui::vbInformation;
         return s;
     }
     s.column = 4; // Day
@@ -135,7 +158,12 @@ class SheetRowVersionsTest : public QObject {
                         {empnum, QString::fromLatin1(last), QString::fromLatin1(first),
                          QString::fromLatin1(last) + QStringLiteral(", ") + QString::fromLatin1(first)});
         for (const QString &empnum : {kFirst, kSecond}) {
-            if (s.table == u"tbpEmployeeStore") {
+            if (s.table == u"tbpSpecialPayroll") {
+                d().execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, "
+                                           "NetAmount, EncodedBy, EncodedAt) VALUES (?, '2008-10-15', ?, 1000, 'M', "
+                                           "1000, 'SEED', '2001-01-01 08:00:00')"),
+                            {kSpecialCode, empnum});
+            } else if (s.table == u"tbpEmployeeStore") {
                 const QString code = value(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE ClassType = 'L'"), {});
                 d().call(QStringLiteral("sp_SaveEmployeeStore"),
                          {empnum, code, "10/15/2008", "12/31/2008", "10/01/2008", "600", "3", "200", "SEEDED", "1", "R-1",
@@ -173,6 +201,12 @@ class SheetRowVersionsTest : public QObject {
         frmOvertimeTabular::registerWith(*clerk.host);
         frmNightDiffTabular::registerWith(*clerk.host);
         frmUndertimeTabular::registerWith(*clerk.host);
+        frmSpecialPayroll::registerWith(*clerk.host);
+        if (s.form == kSpecialSheet) {
+            ui::FormProperties &p = clerk.host->properties(kSpecialSheet);
+            p.set(QStringLiteral("FormCode"), kSpecialCode);
+            p.set(QStringLiteral("formTitle"), QStringLiteral("13th Month Pay"));
+        }
         if (s.form == kLoanSheet) {
             ui::FormProperties &p = clerk.host->properties(kLoanSheet);
             p.set(QStringLiteral("FormType"), QStringLiteral("L"));
@@ -182,6 +216,8 @@ class SheetRowVersionsTest : public QObject {
         ui::Form *form = clerk.host->show(s.form);
         if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(form))
             sheet->chkValidate()->setChecked(false); // the seeded rows are not priced
+        if (auto *special = qobject_cast<frmSpecialPayroll *>(form))
+            special->cmdShow_Click(); // the code's latest date, the seeded one
         return form;
     }
 
@@ -189,14 +225,17 @@ class SheetRowVersionsTest : public QObject {
     {
         if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(form))
             return sheet->model();
+        if (auto *special = qobject_cast<frmSpecialPayroll *>(form))
+            return special->model();
         return qobject_cast<frmEarnDeductTabularEntry *>(form)->model();
     }
 
     static int rowOf(ui::Form *form, const QString &empnum)
     {
         ui::EditGridModel *model = modelOf(form);
+        const int column = qobject_cast<frmSpecialPayroll *>(form) ? 1 : 0;
         for (int r = 0; r < model->rowCount(); ++r)
-            if (model->text(r, 0).trimmed() == empnum)
+            if (model->text(r, column).trimmed() == empnum)
                 return r;
         return -1;
     }
@@ -215,6 +254,11 @@ class SheetRowVersionsTest : public QObject {
             messages.expect(kConfirm, ui::vbYesNo, kProgram, ui::vbYes);
             messages.expect(outcome, buttons, title);
             loans->cmdFileValue_Click(1);
+        } else if (auto *special = qobject_cast<frmSpecialPayroll *>(form)) {
+            messages.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
+                            QStringLiteral("Message"), ui::vbYes);
+            messages.expect(outcome, buttons, title);
+            special->cmdSave_Click();
         } else {
             messages.expect(outcome, buttons, title);
             qobject_cast<timekeeping_sheets::TabularSheet *>(form)->saveSheet();
@@ -258,7 +302,7 @@ private slots:
     void staleRowRefusedTheOtherKept_data()
     {
         QTest::addColumn<QString>("sheet");
-        for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay"})
+        for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay", "special payroll"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -284,12 +328,12 @@ private slots:
         const QString loadedFirst = modelOf(sheetB)->text(rowOf(sheetB, kFirst), s.column);
 
         // Nothing changed: nothing rewritten, neither who nor when.
-        save(a, sheetA, s.nothingText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        save(a, sheetA, s.nothingText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(s.stampSql, {kFirst}), seededStamp);
         QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
 
         type(sheetA, s, kFirst, s.typed.at(0));
-        save(a, sheetA, s.savedText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
         QVERIFY(value(s.stampSql, {kFirst}).startsWith(QStringLiteral("CLERKA")));
         QCOMPARE(value(s.stampSql, {kSecond}), seededStamp);
@@ -310,10 +354,71 @@ private slots:
 
         // The first row as B loaded it is not B's to write: A's value stays.
         modelOf(sheetB)->setText(rowOf(sheetB, kFirst), s.column, loadedFirst);
-        save(b, sheetB, s.savedText, ui::vbOKOnly, s.form == kLoanSheet ? QStringLiteral("Information") : kProgram);
+        save(b, sheetB, s.savedText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(2));
         QVERIFY(value(s.stampSql, {kSecond}).startsWith(QStringLiteral("CLERKB")));
+        act(a);
+    }
+
+    void keyedRowAddedOrRemovedElsewhere_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        for (const char *name : {"special payroll"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // On a sheet whose rows are known by their employee, A and B load a sheet holding only the first
+    // employee. A adds the second employee and saves; B adds the same employee with another value:
+    // refused naming the employee, A's row kept. A then removes the first employee's row; B changes
+    // it: refused naming the employee, nothing written back.
+    void keyedRowAddedOrRemovedElsewhere()
+    {
+        QFETCH(QString, sheet);
+        const Sheet s = sheetOf(sheet);
+        seed(s);
+        d().execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ?").arg(s.table), {kSecond});
+        const QString valueSql = QStringLiteral("SELECT %1 FROM %2 WHERE Empnum = ?").arg(s.valueColumn, s.table);
+
+        Clerk a{&d(), QStringLiteral("CLERKA"), {}, {}};
+        Clerk b{m_other.get(), QStringLiteral("CLERKB"), {}, {}};
+        ui::Form *sheetA = open(a, s);
+        ui::Form *sheetB = open(b, s);
+        QVERIFY(rowOf(sheetB, kFirst) >= 0);
+        QCOMPARE(rowOf(sheetB, kSecond), -1);
+        const auto add = [&](ui::Form *form, const QString &text) {
+            ui::EditGridModel *model = modelOf(form);
+            model->appendRow(QStringList(model->columnCount(), QString()));
+            model->setText(model->rowCount() - 1, s.empColumn, kSecond);
+            model->setText(model->rowCount() - 1, s.column, text);
+        };
+        const QString refusedSecond =
+            QStringLiteral("The row of employee # S0002 (REYES, ANA) was changed by another workstation after this "
+                           "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
+                           "again.");
+        const QString refusedFirst = QString(refusedSecond).replace(QStringLiteral("S0002 (REYES, ANA)"),
+                                                                    QStringLiteral("S0001 (SANTOS, LEA)"));
+
+        add(sheetA, s.typed.at(0));
+        save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
+        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
+
+        add(sheetB, s.typed.at(1));
+        save(b, sheetB, refusedSecond, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
+        QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(1));
+
+        // A clears the first employee's row: it is removed.
+        modelOf(sheetA)->setText(rowOf(sheetA, kFirst), s.column, QString());
+        save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
+        QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
+
+        // B's sheet still shows it; B's change of it is refused and does not bring it back.
+        modelOf(sheetB)->removeRowAt(rowOf(sheetB, kSecond));
+        modelOf(sheetB)->setText(rowOf(sheetB, kFirst), s.column, s.typed.at(2));
+        save(b, sheetB, refusedFirst, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
+        QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
         act(a);
     }
 };

@@ -1,6 +1,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -463,54 +464,94 @@ Rowset getSpecialPayroll(ProcedureContext &c)
 {
     const Rowset rows = c.query(
         QStringLiteral("SELECT s.Code, s.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
-                       "COALESCE(m.Middlename, ''), s.Amount, s.Source, s.PostedPeriodDate FROM tbpSpecialPayroll s "
-                       "LEFT JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE s.Code = ? AND s.PayrollDate = ? "
-                       "ORDER BY m.SortName, s.Empnum"),
+                       "COALESCE(m.Middlename, ''), s.Amount, s.Source, s.PostedPeriodDate, s.RowVersion FROM "
+                       "tbpSpecialPayroll s LEFT JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE s.Code = ? AND "
+                       "s.PayrollDate = ? ORDER BY m.SortName, s.Empnum"),
         {c.text(0), c.date(1)},
         {col("Code"), col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
-         col("Amount", ColumnType::Numeric), col("Source"), col("PostedPeriodDate", ColumnType::Date)});
+         col("Amount", ColumnType::Numeric), col("Source"), col("PostedPeriodDate", ColumnType::Date),
+         col("RowVersion", ColumnType::Integer)});
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i)
         result.appendRow({rows.text(i, 0), rows.text(i, 1), listName(rows.text(i, 2), rows.text(i, 3), rows.text(i, 4)),
-                          QVariant::fromValue(rows.amount(i, 5)), rows.text(i, 6), rows.value(i, 7)});
+                          QVariant::fromValue(rows.amount(i, 5)), rows.text(i, 6), rows.value(i, 7),
+                          rows.integer(i, 8)});
     return result;
 }
 
-// One row of a special payroll. A row the accumulation posted is never rewritten. A computed row
-// saved with the amount it was computed at keeps its source and computed parts (the caller read
-// them before it cleared the date's unposted rows); any other amount is a manual one.
-Rowset saveSpecialPayroll(ProcedureContext &c)
+const QString kSpecialTable = QStringLiteral("tbpSpecialPayroll");
+
+// The key of a special payroll row from the call's first three arguments (code, date, employee),
+// checked: a row of a closed year, or one the accumulation posted, is never written or removed.
+rowversions::RowKey specialRowKey(ProcedureContext &c)
 {
     const QString code = c.text(0);
     const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
     const QString empnum = c.text(2);
-    const Decimal amount = c.amount(3);
     if (code.isEmpty() || empnum.isEmpty())
         c.refuse(QStringLiteral("A special payroll row needs a code and an employee."), kMessageTitle);
     period::refuseIfYearClosed(c, period::companyOf(c), date.year(), kMessageTitle);
-    const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? "
-                                                 "AND Empnum = ? AND PostedPeriodDate IS NOT NULL"),
-                                  {code, date, empnum});
+    const rowversions::RowKey key{{QStringLiteral("Code"), code}, {QStringLiteral("PayrollDate"), date},
+                                  {QStringLiteral("Empnum"), empnum}};
+    const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE %1 AND PostedPeriodDate IS NOT NULL")
+                                      .arg(rowversions::keyCondition(key)),
+                                  rowversions::keyValues(key));
     if (!posted.isEmpty())
         c.refuse(QStringLiteral("The amount of %1 has already been posted and cannot be changed.")
                      .arg(employeeLabel(c, empnum)),
                  kMessageTitle);
-    const QString encodedBy = c.text(4).isEmpty() ? userOf(c) : c.text(4);
-    const bool computed = !c.text(5).isEmpty() && c.amount(5) == amount;
-    const Values details = computed ? Values{QStringLiteral("C"), QVariant::fromValue(c.amount(6)),
-                                             QVariant::fromValue(c.amount(7)), QVariant::fromValue(c.amount(8)),
-                                             QVariant::fromValue(c.amount(9)), c.integer(10)}
-                                    : Values{QStringLiteral("M"), QVariant::fromValue(Decimal()),
-                                             QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()),
-                                             QVariant::fromValue(amount), 0};
-    c.execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
-                             "TaxableAmount, TaxWithheld, NetAmount, Instalment, EncodedBy, EncodedAt) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Code, PayrollDate, Empnum) "
-                             "DO UPDATE SET Amount = excluded.Amount, Source = excluded.Source, BasisAmount = "
-                             "excluded.BasisAmount, TaxableAmount = excluded.TaxableAmount, TaxWithheld = "
-                             "excluded.TaxWithheld, NetAmount = excluded.NetAmount, Instalment = excluded.Instalment, "
-                             "EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
-              Values{code, date, empnum, QVariant::fromValue(amount)} + details + Values{core::codeKey(encodedBy)});
+    return key;
+}
+
+// One row of a special payroll, written at the version the window loaded it at (0: the window
+// loaded no row of the employee, and one stored meanwhile by another workstation is refused, not
+// overwritten). A computed row saved at the amount it was computed at keeps its source and parts;
+// any other amount is a manual one.
+Rowset saveSpecialPayroll(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialRowKey(c);
+    const Decimal amount = c.amount(3);
+    const qint64 version = c.integer(5);
+    const QString encodedBy = core::codeKey(c.text(4).isEmpty() ? userOf(c) : c.text(4));
+    const Values manual{QStringLiteral("M"), QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()),
+                        QVariant::fromValue(Decimal()), QVariant::fromValue(amount), 0};
+    if (version <= 0) {
+        const int added = c.execute(
+            QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
+                           "TaxableAmount, TaxWithheld, NetAmount, Instalment, EncodedBy, EncodedAt) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Code, PayrollDate, Empnum) "
+                           "DO NOTHING"),
+            rowversions::keyValues(key) + Values{QVariant::fromValue(amount)} + manual + Values{encodedBy});
+        if (added != 1)
+            rowversions::refuseChanged(c, key);
+        return Rowset();
+    }
+    rowversions::claim(c, kSpecialTable, key, version);
+    const Rowset stored = c.query(QStringLiteral("SELECT Source, Amount FROM tbpSpecialPayroll WHERE %1")
+                                      .arg(rowversions::keyCondition(key)),
+                                  rowversions::keyValues(key), {col("Source"), col("Amount", ColumnType::Numeric)});
+    const bool computed = stored.text(0, 0) == u"C" && stored.amount(0, 1) == amount;
+    if (computed) {
+        c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE %1")
+                      .arg(rowversions::keyCondition(key)),
+                  Values{encodedBy} + rowversions::keyValues(key));
+        return Rowset();
+    }
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ?, Source = ?, BasisAmount = ?, TaxableAmount = ?, "
+                             "TaxWithheld = ?, NetAmount = ?, Instalment = ?, EncodedBy = ?, EncodedAt = "
+                             "CURRENT_TIMESTAMP WHERE %1")
+                  .arg(rowversions::keyCondition(key)),
+              Values{QVariant::fromValue(amount)} + manual + Values{encodedBy} + rowversions::keyValues(key));
+    return Rowset();
+}
+
+// Removes one row of a special payroll at the version the window loaded it at.
+Rowset deleteSpecialPayroll(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialRowKey(c);
+    rowversions::claim(c, kSpecialTable, key, c.integer(3));
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE %1").arg(rowversions::keyCondition(key)),
+              rowversions::keyValues(key));
     return Rowset();
 }
 
@@ -699,31 +740,21 @@ void registerSpecialPayroll(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetSpecialPayroll"),
                            {K("Code"), D("PayrollDate")},
                            {col("Code"), col("Empnum"), col("Employee Name"), col("Amount", ColumnType::Numeric),
-                            col("Source"), col("PostedPeriodDate", ColumnType::Date)},
+                            col("Source"), col("PostedPeriodDate", ColumnType::Date),
+                            col("RowVersion", ColumnType::Integer)},
                            kOwner},
                           getSpecialPayroll);
+    // A row written or removed at the version the window loaded it at (0: none loaded).
     registry.addProcedure({QStringLiteral("sp_Save_SpecialPayroll"),
-                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"),
-                            opt(T("ComputedAmount"), QString()), opt(N("BasisAmount"), QString()),
-                            opt(N("TaxableAmount"), QString()), opt(N("TaxWithheld"), QString()),
-                            opt(N("NetAmount"), QString()), opt(I("Instalment"), QString())},
+                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"), I("RowVersion")},
                            {},
                            kOwner},
                           saveSpecialPayroll);
-    // The rows of a code and date that the accumulation has not posted (posted rows stay).
-    registry.addStatement({QStringLiteral("special.deleteCodeDate"), {K("Code"), D("PayrollDate")}, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
-                                         "PostedPeriodDate IS NULL"));
-    // What a save keeps of the computed rows it re-inserts.
-    registry.addStatement({QStringLiteral("special.computedRows"),
-                           {K("Code"), D("PayrollDate")},
-                           {col("Empnum"), col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
-                            col("TaxableAmount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
-                            col("NetAmount", ColumnType::Numeric), col("Instalment", ColumnType::Integer)},
+    registry.addProcedure({QStringLiteral("sp_Delete_SpecialPayroll"),
+                           {K("Code"), D("PayrollDate"), K("Empnum"), I("RowVersion")},
+                           {},
                            kOwner},
-                          QStringLiteral("SELECT Empnum, Amount, BasisAmount, TaxableAmount, TaxWithheld, NetAmount, "
-                                         "Instalment FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
-                                         "Source = 'C' AND PostedPeriodDate IS NULL"));
+                          deleteSpecialPayroll);
 }
 
 void registerSpecialProject(Registry &registry)
