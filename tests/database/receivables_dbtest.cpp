@@ -377,21 +377,37 @@ private slots:
         db::Values row{"E1", date, "350.00", "1.00", ".50"};
         for (int i = 3; i <= 50; ++i)
             row << "0";
-        row << "99" << "100.00" << "700.00" << "0" << "0" << "0";
+        row << "99" << "100.00" << "700.00" << "0" << "0" << "0" << 0;
         d().call("sp_Save_SpecialProjects", row);
         db::Values empty{"E2", date, "350"};
         for (int i = 1; i <= 56; ++i)
             empty << "0";
+        empty << 0;
         d().call("sp_Save_SpecialProjects", empty);
 
         const Rowset sheet = d().call("sp_GetSpecialProject", {date});
         QCOMPARE(sheet.size(), 1);
-        QCOMPARE(sheet.columnCount(), 62);
+        QCOMPARE(sheet.columnCount(), 63); // the last, the row's version
         QCOMPARE(sheet.amount(0, 53), dec("1.5"));
         QCOMPARE(sheet.amount(0, 59), dec("625"));
         QCOMPARE(sheet.amount(0, 60), dec("700"));
         QCOMPARE(sheet.amount(0, 61), dec("-75"));
         QCOMPARE(d().call("specialProject.defaultDate").date(0, 0), date);
+
+        // A row the sheet could not show (no gross pay) is replaced by a new one of the employee; a
+        // listed one is not, and is written only at the version it was loaded at.
+        empty[3] = "2";
+        d().call("sp_Save_SpecialProjects", empty);
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 2);
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }).isEmpty());
+        row.last() = sheet.integer(0, 62) + 1;
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Delete_SpecialProjects", {"E1", date, sheet.integer(0, 62) + 1}); })
+                     .isEmpty());
+        row.last() = sheet.integer(0, 62);
+        d().call("sp_Save_SpecialProjects", row);
+        d().call("sp_Delete_SpecialProjects", {"E1", date, d().call("sp_GetSpecialProject", {date}).integer(1, 62)});
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 1);
     }
 };
 

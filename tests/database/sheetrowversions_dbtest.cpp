@@ -1,6 +1,7 @@
 // Two clerks on one database, each with the same batch sheet open: the loans sheet, the absence,
-// overtime, night-differential and work-pay sheets, and the special payroll sheet (whose rows are
-// known by code, date and employee rather than by an id), each loaded through its own window on its
+// overtime, night-differential and work-pay sheets, and the special payroll and special-project
+// sheets (whose rows are known by their key columns, the employee among them, rather than by an
+// id), each loaded through its own window on its
 // own connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
 // this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
 // values left on the sheet; a row this clerk did not touch never goes back to what the sheet showed.
@@ -13,6 +14,7 @@
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "receivables/frmspecialpayroll.h"
+#include "receivables/frmspecialproject.h"
 #include "recurring_items/frmearndeducttabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -38,6 +40,7 @@ const QString kProgram = QStringLiteral("Vantorin Program");
 const QString kLoanSheet = QStringLiteral("frmEarnDeductTabularEntry");
 const QString kSpecialSheet = QStringLiteral("frmSpecialPayroll");
 const QString kSpecialCode = QStringLiteral("505");
+const QString kProjectSheet = QStringLiteral("frmSpecialProject");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
 const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
@@ -73,6 +76,20 @@ Sheet sheetOf(const QString &name)
         s.savedText = QStringLiteral("Data files are successfully updated!");
         s.nothingText = QStringLiteral("There is no data entered to save!");
         s.savedTitle = QStringLiteral("Information");
+        return s;
+    }
+    if (name == u"special project") {
+        s.form = kProjectSheet;
+        s.table = QStringLiteral("tbpSpecialProjects");
+        s.column = frmSpecialProject::kFirstDay;
+        s.typed = s.stored = QStringList{"2", "3", "4"};
+        s.valueColumn = QStringLiteral("CAST(Days1 AS INTEGER)");
+        s.stampSql =
+            QStringLiteral("SELECT EncodedBy || '|' || CAST(EncodedAt AS TEXT) FROM tbpSpecialProjects WHERE Empnum = ?");
+        s.savedText = QStringLiteral("Data has been successfully saved.");
+        s.nothingText = QStringLiteral("There are no changes to save.");
+        s.savedTitle = QStringLiteral("Message");
+        s.savedButtons = ui::vbOKOnly | ui::vbInformation;
         return s;
     }
     if (name == u"special payroll") {
@@ -158,7 +175,12 @@ class SheetRowVersionsTest : public QObject {
                         {empnum, QString::fromLatin1(last), QString::fromLatin1(first),
                          QString::fromLatin1(last) + QStringLiteral(", ") + QString::fromLatin1(first)});
         for (const QString &empnum : {kFirst, kSecond}) {
-            if (s.table == u"tbpSpecialPayroll") {
+            if (s.table == u"tbpSpecialProjects") {
+                d().execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, Days1, "
+                                           "NoOfDays, GrossPay, NetPay, EncodedBy, EncodedAt) VALUES ('2008-10-15', "
+                                           "?, 350, 1, 1, 350, 350, 'SEED', '2001-01-01 08:00:00')"),
+                            {empnum});
+            } else if (s.table == u"tbpSpecialPayroll") {
                 d().execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, "
                                            "NetAmount, EncodedBy, EncodedAt) VALUES (?, '2008-10-15', ?, 1000, 'M', "
                                            "1000, 'SEED', '2001-01-01 08:00:00')"),
@@ -202,6 +224,7 @@ class SheetRowVersionsTest : public QObject {
         frmNightDiffTabular::registerWith(*clerk.host);
         frmUndertimeTabular::registerWith(*clerk.host);
         frmSpecialPayroll::registerWith(*clerk.host);
+        frmSpecialProject::registerWith(*clerk.host);
         if (s.form == kSpecialSheet) {
             ui::FormProperties &p = clerk.host->properties(kSpecialSheet);
             p.set(QStringLiteral("FormCode"), kSpecialCode);
@@ -218,6 +241,8 @@ class SheetRowVersionsTest : public QObject {
             sheet->chkValidate()->setChecked(false); // the seeded rows are not priced
         if (auto *special = qobject_cast<frmSpecialPayroll *>(form))
             special->cmdShow_Click(); // the code's latest date, the seeded one
+        if (auto *project = qobject_cast<frmSpecialProject *>(form))
+            project->cmdShow_Click(); // the latest date, the seeded one
         return form;
     }
 
@@ -227,6 +252,8 @@ class SheetRowVersionsTest : public QObject {
             return sheet->model();
         if (auto *special = qobject_cast<frmSpecialPayroll *>(form))
             return special->model();
+        if (auto *project = qobject_cast<frmSpecialProject *>(form))
+            return project->model();
         return qobject_cast<frmEarnDeductTabularEntry *>(form)->model();
     }
 
@@ -240,9 +267,20 @@ class SheetRowVersionsTest : public QObject {
         return -1;
     }
 
+    // A cell typed as the clerk does: the special-project sheet works out the row's pay again.
+    static void setCell(ui::Form *form, int row, int column, const QString &text)
+    {
+        modelOf(form)->setText(row, column, text);
+        if (auto *project = qobject_cast<frmSpecialProject *>(form)) {
+            if (column == frmSpecialProject::kEmpnum)
+                project->model()->setText(row, frmSpecialProject::kRate, QStringLiteral("350.00"));
+            project->ComputeSpecialProjectRow(row);
+        }
+    }
+
     static void type(ui::Form *form, const Sheet &s, const QString &empnum, const QString &text)
     {
-        modelOf(form)->setText(rowOf(form, empnum), s.column, text);
+        setCell(form, rowOf(form, empnum), s.column, text);
     }
 
     // Save as the clerk does; `outcome` is the message after the save (after the question, on the loans sheet).
@@ -259,6 +297,11 @@ class SheetRowVersionsTest : public QObject {
                             QStringLiteral("Message"), ui::vbYes);
             messages.expect(outcome, buttons, title);
             special->cmdSave_Click();
+        } else if (auto *project = qobject_cast<frmSpecialProject *>(form)) {
+            messages.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
+                            QStringLiteral("Message"), ui::vbYes);
+            messages.expect(outcome, buttons, title);
+            project->cmdSave_Click();
         } else {
             messages.expect(outcome, buttons, title);
             qobject_cast<timekeeping_sheets::TabularSheet *>(form)->saveSheet();
@@ -302,7 +345,8 @@ private slots:
     void staleRowRefusedTheOtherKept_data()
     {
         QTest::addColumn<QString>("sheet");
-        for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay", "special payroll"})
+        for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay", "special payroll",
+                                 "special project"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -353,7 +397,7 @@ private slots:
         QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(2));
 
         // The first row as B loaded it is not B's to write: A's value stays.
-        modelOf(sheetB)->setText(rowOf(sheetB, kFirst), s.column, loadedFirst);
+        setCell(sheetB, rowOf(sheetB, kFirst), s.column, loadedFirst);
         save(b, sheetB, s.savedText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(valueSql, {kFirst}), s.stored.at(0));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(2));
@@ -364,7 +408,7 @@ private slots:
     void keyedRowAddedOrRemovedElsewhere_data()
     {
         QTest::addColumn<QString>("sheet");
-        for (const char *name : {"special payroll"})
+        for (const char *name : {"special payroll", "special project"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -389,8 +433,8 @@ private slots:
         const auto add = [&](ui::Form *form, const QString &text) {
             ui::EditGridModel *model = modelOf(form);
             model->appendRow(QStringList(model->columnCount(), QString()));
-            model->setText(model->rowCount() - 1, s.empColumn, kSecond);
-            model->setText(model->rowCount() - 1, s.column, text);
+            setCell(form, model->rowCount() - 1, s.empColumn, kSecond);
+            setCell(form, model->rowCount() - 1, s.column, text);
         };
         const QString refusedSecond =
             QStringLiteral("The row of employee # S0002 (REYES, ANA) was changed by another workstation after this "
@@ -409,13 +453,13 @@ private slots:
         QCOMPARE(modelOf(sheetB)->text(rowOf(sheetB, kSecond), s.column), s.typed.at(1));
 
         // A clears the first employee's row: it is removed.
-        modelOf(sheetA)->setText(rowOf(sheetA, kFirst), s.column, QString());
+        setCell(sheetA, rowOf(sheetA, kFirst), s.column, QString());
         save(a, sheetA, s.savedText, s.savedButtons, s.savedTitle);
         QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
 
         // B's sheet still shows it; B's change of it is refused and does not bring it back.
         modelOf(sheetB)->removeRowAt(rowOf(sheetB, kSecond));
-        modelOf(sheetB)->setText(rowOf(sheetB, kFirst), s.column, s.typed.at(2));
+        setCell(sheetB, rowOf(sheetB, kFirst), s.column, s.typed.at(2));
         save(b, sheetB, refusedFirst, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));

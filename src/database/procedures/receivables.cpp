@@ -576,10 +576,12 @@ Rowset getSpecialProject(ProcedureContext &c)
     for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions",
                              "GrossPay", "TotalDeductions", "NetPay"})
         columns << col(QString::fromLatin1(name), ColumnType::Numeric);
+    columns << col("RowVersion", ColumnType::Integer);
     const Rowset rows = c.query(
         QStringLiteral("SELECT p.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), "
                        "p.DailyRate, %1, p.NoOfDays, p.OtherEarnings, p.HospitalAcct, p.Canteen, p.PHILAM, "
-                       "p.OtherDeductions, p.GrossPay, p.TotalDeductions, p.NetPay FROM tbpSpecialProjects p LEFT JOIN "
+                       "p.OtherDeductions, p.GrossPay, p.TotalDeductions, p.NetPay, p.RowVersion FROM tbpSpecialProjects p "
+                       "LEFT JOIN "
                        "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.GrossPay > 0 "
                        "ORDER BY m.SortName, p.Empnum")
             .arg(dayColumnList(QStringLiteral("p."))),
@@ -587,19 +589,34 @@ Rowset getSpecialProject(ProcedureContext &c)
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i) {
         QVariantList row{rows.text(i, 0), listName(rows.text(i, 1), rows.text(i, 2), rows.text(i, 3))};
-        for (int k = 4; k < rows.columnCount(); ++k)
+        for (int k = 4; k < rows.columnCount() - 1; ++k)
             row << QVariant::fromValue(rows.amount(i, k));
+        row << rows.integer(i, rows.columnCount() - 1);
         result.appendRow(row);
     }
     return result;
 }
 
-Rowset saveSpecialProjects(ProcedureContext &c)
+rowversions::RowKey specialProjectKey(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
     const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
     if (empnum.isEmpty())
         c.refuse(QStringLiteral("A special-project row needs an employee."), kMessageTitle);
+    return {{QStringLiteral("PayrollDate"), date}, {QStringLiteral("Empnum"), empnum}};
+}
+
+// One row of the sheet, written at the version the window loaded it at. Version 0: the window
+// loaded no row of the employee, and only a row it could not show (no gross pay) is replaced; a
+// row stored meanwhile by another workstation is refused, not overwritten.
+Rowset saveSpecialProjects(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialProjectKey(c);
+    const QString empnum = c.text(0);
+    const QDate date = c.date(1);
+    const qint64 version = c.integer(59);
+    if (version > 0)
+        rowversions::claim(c, QStringLiteral("tbpSpecialProjects"), key, version);
     const Decimal rate = c.amount(2);
     Decimal days;
     Values values{date, empnum, QVariant::fromValue(rate)};
@@ -619,21 +636,35 @@ Rowset saveSpecialProjects(ProcedureContext &c)
     const Decimal net = gross - deductions;
     for (const Decimal &v : {days, other, hospital, canteen, philam, otherDeductions, gross, deductions, net})
         values << QVariant::fromValue(v);
-    values << userOf(c);
+    values << userOf(c) << (version > 0 ? 1 : 0);
     QStringList updates;
     for (const QString &name : dayColumnList(QString()).split(QStringLiteral(", ")))
         updates << name + QStringLiteral(" = excluded.") + name;
-    c.execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
-                             "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy, "
-                             "EncodedAt) VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
-                             "(PayrollDate, Empnum) DO UPDATE SET DailyRate = excluded.DailyRate, %3, NoOfDays = "
-                             "excluded.NoOfDays, OtherEarnings = excluded.OtherEarnings, HospitalAcct = "
-                             "excluded.HospitalAcct, Canteen = excluded.Canteen, PHILAM = excluded.PHILAM, "
-                             "OtherDeductions = excluded.OtherDeductions, GrossPay = excluded.GrossPay, TotalDeductions = "
-                             "excluded.TotalDeductions, NetPay = excluded.NetPay, EncodedBy = excluded.EncodedBy, "
-                             "EncodedAt = excluded.EncodedAt")
-                  .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
-              values);
+    const int written = c.execute(
+        QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
+                       "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy, "
+                       "EncodedAt) VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
+                       "(PayrollDate, Empnum) DO UPDATE SET DailyRate = excluded.DailyRate, %3, NoOfDays = "
+                       "excluded.NoOfDays, OtherEarnings = excluded.OtherEarnings, HospitalAcct = "
+                       "excluded.HospitalAcct, Canteen = excluded.Canteen, PHILAM = excluded.PHILAM, "
+                       "OtherDeductions = excluded.OtherDeductions, GrossPay = excluded.GrossPay, TotalDeductions = "
+                       "excluded.TotalDeductions, NetPay = excluded.NetPay, EncodedBy = excluded.EncodedBy, "
+                       "EncodedAt = excluded.EncodedAt, RowVersion = tbpSpecialProjects.RowVersion + 1 WHERE "
+                       "? = 1 OR tbpSpecialProjects.GrossPay <= 0")
+            .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
+        values);
+    if (written != 1)
+        rowversions::refuseChanged(c, key);
+    return Rowset();
+}
+
+// Removes one row of the sheet at the version the window loaded it at.
+Rowset deleteSpecialProjects(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialProjectKey(c);
+    rowversions::claim(c, QStringLiteral("tbpSpecialProjects"), key, c.integer(2));
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialProjects WHERE %1").arg(rowversions::keyCondition(key)),
+              rowversions::keyValues(key));
     return Rowset();
 }
 
@@ -765,6 +796,7 @@ void registerSpecialProject(Registry &registry)
     for (const char *label : {"No. of Days", "Other Earnings", "Hospital Acct.", "Canteen", "PHILAM", "Other Ded.",
                               "Grosspay", "Total Deductions", "Netpay"})
         sheet << col(QString::fromLatin1(label), ColumnType::Numeric);
+    sheet << col("RowVersion", ColumnType::Integer);
     registry.addProcedure({QStringLiteral("sp_GetSpecialProject"), {D("PayrollDate")}, sheet, kOwner}, getSpecialProject);
 
     QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate")};
@@ -772,7 +804,14 @@ void registerSpecialProject(Registry &registry)
         saveArgs << N(QStringLiteral("Days%1").arg(i));
     for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
         saveArgs << N(QString::fromLatin1(name));
+    // A row written or removed at the version the window loaded it at (0: none loaded).
+    saveArgs << I("RowVersion");
     registry.addProcedure({QStringLiteral("sp_Save_SpecialProjects"), saveArgs, {}, kOwner}, saveSpecialProjects);
+    registry.addProcedure({QStringLiteral("sp_Delete_SpecialProjects"),
+                           {K("Empnum"), D("PayrollDate"), I("RowVersion")},
+                           {},
+                           kOwner},
+                          deleteSpecialProjects);
 
     registry.addStatement({QStringLiteral("specialProject.defaultDate"),
                            {},
@@ -781,8 +820,6 @@ void registerSpecialProject(Registry &registry)
                           QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"));
     registry.addStatement({QStringLiteral("specialProject.dates"), {}, {col("PayrollDate", ColumnType::Date)}, kOwner},
                           QStringLiteral("SELECT DISTINCT PayrollDate FROM tbpSpecialProjects ORDER BY PayrollDate"));
-    registry.addStatement({QStringLiteral("specialProject.deleteDate"), {D("PayrollDate")}, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbpSpecialProjects WHERE PayrollDate = ?"));
     registry.addStatement({QStringLiteral("specialProject.columns"),
                            {},
                            {col("Code", ColumnType::Integer), col("Description"), col("Status", ColumnType::Integer)},
