@@ -1,7 +1,7 @@
 // Two clerks on one database, each with the same batch sheet open: the loans sheet, the absence,
 // overtime, night-differential and work-pay sheets, and the special payroll and special-project
-// sheets (whose rows are known by their key columns, the employee among them, rather than by an
-// id), each loaded through its own window on its
+// sheets and one employee's other-department workload (whose rows are known by their key columns,
+// the employee among them, rather than by an id), each loaded through its own window on its
 // own connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
 // this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
 // values left on the sheet; a row this clerk did not touch never goes back to what the sheet showed.
@@ -22,6 +22,7 @@
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmotherdepartmentworkloadentry.h"
 #include "timekeeping_sheets/frmovertimetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
 #include "timekeeping_sheets/tabularsheet.h"
@@ -41,6 +42,7 @@ const QString kLoanSheet = QStringLiteral("frmEarnDeductTabularEntry");
 const QString kSpecialSheet = QStringLiteral("frmSpecialPayroll");
 const QString kSpecialCode = QStringLiteral("505");
 const QString kProjectSheet = QStringLiteral("frmSpecialProject");
+const QString kWorkload = QStringLiteral("frmOtherDepartmentWorkloadEntry");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
 const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
@@ -166,7 +168,7 @@ class SheetRowVersionsTest : public QObject {
         gUserCode = clerk.user;
     }
 
-    void seed(const Sheet &s)
+    void seedEmployees()
     {
         for (const auto &[empnum, last, first] : {std::tuple{kFirst, "SANTOS", "LEA"}, std::tuple{kSecond, "REYES", "ANA"}})
             d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, "
@@ -174,6 +176,11 @@ class SheetRowVersionsTest : public QObject {
                                        "(?, ?, ?, 'M', ?, '1', 22000, 'M', 'R', 'NUR', 0)"),
                         {empnum, QString::fromLatin1(last), QString::fromLatin1(first),
                          QString::fromLatin1(last) + QStringLiteral(", ") + QString::fromLatin1(first)});
+    }
+
+    void seed(const Sheet &s)
+    {
+        seedEmployees();
         for (const QString &empnum : {kFirst, kSecond}) {
             if (s.table == u"tbpSpecialProjects") {
                 d().execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, Days1, "
@@ -225,6 +232,9 @@ class SheetRowVersionsTest : public QObject {
         frmUndertimeTabular::registerWith(*clerk.host);
         frmSpecialPayroll::registerWith(*clerk.host);
         frmSpecialProject::registerWith(*clerk.host);
+        frmOtherDepartmentWorkloadEntry::registerWith(*clerk.host);
+        if (s.form == kWorkload)
+            clerk.host->properties(kWorkload).set(QStringLiteral("EmpNum"), kFirst);
         if (s.form == kSpecialSheet) {
             ui::FormProperties &p = clerk.host->properties(kSpecialSheet);
             p.set(QStringLiteral("FormCode"), kSpecialCode);
@@ -254,6 +264,8 @@ class SheetRowVersionsTest : public QObject {
             return special->model();
         if (auto *project = qobject_cast<frmSpecialProject *>(form))
             return project->model();
+        if (auto *workload = qobject_cast<frmOtherDepartmentWorkloadEntry *>(form))
+            return workload->model();
         return qobject_cast<frmEarnDeductTabularEntry *>(form)->model();
     }
 
@@ -302,6 +314,11 @@ class SheetRowVersionsTest : public QObject {
                             QStringLiteral("Message"), ui::vbYes);
             messages.expect(outcome, buttons, title);
             project->cmdSave_Click();
+        } else if (auto *workload = qobject_cast<frmOtherDepartmentWorkloadEntry *>(form)) {
+            messages.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo | ui::vbQuestion,
+                            QStringLiteral("Message"), ui::vbYes);
+            messages.expect(outcome, buttons, title);
+            workload->cmdSave_Click();
         } else {
             messages.expect(outcome, buttons, title);
             qobject_cast<timekeeping_sheets::TabularSheet *>(form)->saveSheet();
@@ -463,6 +480,81 @@ private slots:
         save(b, sheetB, refusedFirst, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
         QCOMPARE(value(valueSql, {kFirst}), QStringLiteral("<none>"));
         QCOMPARE(value(valueSql, {kSecond}), s.stored.at(0));
+        act(a);
+    }
+
+    // One employee's other-department workload, open on both workstations: its rows are known by
+    // department and code. A changes one row; B's change of it is refused naming the employee with
+    // B's other row not written; B's other row alone is then written, A's kept. A row both add is
+    // refused to the second.
+    void workloadRowChangedElsewhere()
+    {
+        seedEmployees();
+        d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, Source, "
+                                   "Flag, EncodedBy, Code, DepartmentCode, AmountDay) VALUES (?, '2008-10-15', "
+                                   "'2008-10-15', 'W', '1', 'SEED', 'W01', 'NUR', 2), (?, '2008-10-15', '2008-10-15', "
+                                   "'W', '1', 'SEED', 'W01', 'LAB', 3)"),
+                    {kFirst, kFirst});
+        const auto days = [&](const char *department, const char *code) {
+            return value(QStringLiteral("SELECT CAST(AmountDay AS INTEGER) FROM tbpWorkpay_Buffer WHERE Empnum = ? AND "
+                                        "DepartmentCode = ? AND Code = ?"),
+                         {kFirst, QString::fromLatin1(department), QString::fromLatin1(code)});
+        };
+        Sheet s;
+        s.form = kWorkload;
+        Clerk a{&d(), QStringLiteral("CLERKA"), {}, {}};
+        Clerk b{m_other.get(), QStringLiteral("CLERKB"), {}, {}};
+        ui::Form *sheetA = open(a, s);
+        ui::Form *sheetB = open(b, s);
+        const auto rowOfDepartment = [](ui::Form *form, const QString &department) {
+            for (int r = 0; r < modelOf(form)->rowCount(); ++r)
+                if (modelOf(form)->text(r, 0).trimmed() == department)
+                    return r;
+            return -1;
+        };
+        QVERIFY(rowOfDepartment(sheetB, QStringLiteral("NUR")) >= 0 && rowOfDepartment(sheetB, QStringLiteral("LAB")) >= 0);
+        constexpr int kDaysColumn = 4;
+        const QString loadedNur = modelOf(sheetB)->text(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn);
+        const QString saved = QStringLiteral("Data has been successfully saved.");
+        const int informed = ui::vbOKOnly | ui::vbInformation;
+        const QString title = QStringLiteral("Message");
+
+        modelOf(sheetA)->setText(rowOfDepartment(sheetA, QStringLiteral("NUR")), kDaysColumn, QStringLiteral("4.00"));
+        save(a, sheetA, saved, informed, title);
+        QCOMPARE(days("NUR", "W01"), QStringLiteral("4"));
+
+        modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn, QStringLiteral("5.00"));
+        modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("LAB")), kDaysColumn, QStringLiteral("6.00"));
+        save(b, sheetB,
+             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
+                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
+                            "again."),
+             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        QCOMPARE(days("NUR", "W01"), QStringLiteral("4"));
+        QCOMPARE(days("LAB", "W01"), QStringLiteral("3"));
+        QCOMPARE(modelOf(sheetB)->text(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn),
+                 QStringLiteral("5.00"));
+
+        modelOf(sheetB)->setText(rowOfDepartment(sheetB, QStringLiteral("NUR")), kDaysColumn, loadedNur);
+        save(b, sheetB, saved, informed, title);
+        QCOMPARE(days("NUR", "W01"), QStringLiteral("4"));
+        QCOMPARE(days("LAB", "W01"), QStringLiteral("6"));
+
+        // Both add the same department and code: the second is refused, the first's row kept.
+        for (ui::Form *form : {sheetA, sheetB}) {
+            ui::EditGridModel *model = modelOf(form);
+            model->appendRow(QStringList(model->columnCount(), QString()));
+            model->setText(model->rowCount() - 1, 0, QStringLiteral("LAB"));
+            model->setText(model->rowCount() - 1, 2, QStringLiteral("W02"));
+            model->setText(model->rowCount() - 1, kDaysColumn, form == sheetA ? QStringLiteral("1.00") : QStringLiteral("2.00"));
+        }
+        save(a, sheetA, saved, informed, title);
+        save(b, sheetB,
+             QStringLiteral("The row of employee # S0001 (SANTOS, LEA) was changed by another workstation after this "
+                            "sheet was loaded. Nothing was saved: reload the sheet to see the change, then enter yours "
+                            "again."),
+             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Warning!"));
+        QCOMPARE(days("LAB", "W02"), QStringLiteral("1"));
         act(a);
     }
 };

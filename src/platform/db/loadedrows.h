@@ -24,7 +24,8 @@ public:
     explicit LoadedRows(QString sheet = QString()) : m_sheet(std::move(sheet)) {}
 
     // The text key of a row known by several columns.
-    static QString keyOf(const QStringList &columns) { return columns.join(QChar(0x1F)); }
+    static QString keyOf(const QStringList &columns) { return columns.join(kKeySeparator); }
+    static QStringList partsOf(const QString &key) { return key.split(kKeySeparator); }
 
     void clear() { m_rows.clear(); }
     // The row of record `key` as loaded or as just saved: its version and its cells.
@@ -56,6 +57,7 @@ private:
         qint64 version = 0;
         QStringList cells;
     };
+    static constexpr QChar kKeySeparator = QChar(0x1F); // never typed in a key column
     static QString idKey(qint64 key) { return QString::number(key); }
     QString m_sheet;
     QHash<QString, Loaded> m_rows;
