@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <future>
 #include <thread>
 
@@ -133,6 +135,27 @@ private slots:
         QVERIFY(!refusalOf([&] { d().call("sp_SaveReceivables", {"E1", kSecond, "-5"}); }).isEmpty());
         d().call("sp_SaveReceivables", {"E1", kSecond, "0"});
         QCOMPARE(spread(d(), "E1", kSecond), (QList<Decimal>{Decimal(), Decimal()}));
+    }
+
+    // An employee's rows are written or removed only at the version the window loaded them at: a
+    // save or a new copied row since refuses, naming the employee, with nothing written.
+    void staleVersionRefusesSaveAndDelete()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E1"});
+        const qint64 loaded = d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4);
+        const qint64 saved = d().call("sp_SaveReceivables", {"E1", kFirst, "100", loaded}).integer(0, 0);
+        QVERIFY(saved != loaded);
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4), saved);
+        for (const auto &stale : std::initializer_list<std::function<void()>>{
+                 [&] { d().call("sp_SaveReceivables", {"E1", kFirst, "200", loaded}); },
+                 [&] { d().call("sp_DeleteReceivables", {"E1", kFirst, loaded}); }}) {
+            const QString refused = refusalOf(stale);
+            QVERIFY2(refused.contains("E1 (SANTOS, ANA) was changed by another workstation"), qPrintable(refused));
+            QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("100"), Decimal()}));
+        }
+        d().call("sp_DeleteReceivables", {"E1", kFirst, saved});
+        QVERIFY(spread(d(), "E1", kFirst).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_DeleteReceivables", {"E1", kFirst, 0}); }).isEmpty());
     }
 
     // One receivable kept as several item rows is taken over as one deduction row of their sum.

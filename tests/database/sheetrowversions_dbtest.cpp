@@ -1,6 +1,7 @@
 // Two clerks on one database, each with the same batch sheet open: the loans sheet, the absence,
 // overtime, night-differential and work-pay sheets, and the special payroll and special-project
-// sheets and one employee's other-department workload (whose rows are known by their key columns,
+// sheets, the receivables to deduct (one row per employee over the employee's deduction rows),
+// and one employee's other-department workload (whose rows are known by their key columns,
 // the employee among them, rather than by an id), each loaded through its own window on its
 // own connection. A save writes only the rows the clerk changed; a row that the other clerk saved after
 // this sheet was loaded is refused, naming the employee, with nothing of the save kept and the typed
@@ -13,6 +14,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "receivables/frmreceivables.h"
 #include "receivables/frmspecialpayroll.h"
 #include "receivables/frmspecialproject.h"
 #include "recurring_items/frmearndeducttabularentry.h"
@@ -43,6 +45,7 @@ const QString kSpecialSheet = QStringLiteral("frmSpecialPayroll");
 const QString kSpecialCode = QStringLiteral("505");
 const QString kProjectSheet = QStringLiteral("frmSpecialProject");
 const QString kWorkload = QStringLiteral("frmOtherDepartmentWorkloadEntry");
+const QString kReceivables = QStringLiteral("frmReceivables");
 const QString kConfirm = QStringLiteral("Are you sure you want to save the changes?");
 const QString kFirst = QStringLiteral("S0001");  // SANTOS, LEA
 const QString kSecond = QStringLiteral("S0002"); // REYES, ANA
@@ -78,6 +81,20 @@ Sheet sheetOf(const QString &name)
         s.savedText = QStringLiteral("Data files are successfully updated!");
         s.nothingText = QStringLiteral("There is no data entered to save!");
         s.savedTitle = QStringLiteral("Information");
+        return s;
+    }
+    if (name == u"receivables") {
+        s.form = kReceivables;
+        s.table = QStringLiteral("tbhSalaryDeduction");
+        s.column = 3; // Amount to Deduct
+        s.typed = s.stored = QStringList{"100", "200", "300"};
+        s.valueColumn = QStringLiteral("CAST(AmountToDeduct AS INTEGER)");
+        s.stampSql =
+            QStringLiteral("SELECT EncodedBy || '|' || CAST(EncodedAt AS TEXT) FROM tbhSalaryDeduction WHERE EmpNum = ?");
+        s.savedText = QStringLiteral("Data has been succefully saved.");
+        s.nothingText = QStringLiteral("There are no changes to save.");
+        s.savedTitle = QStringLiteral(" Message");
+        s.savedButtons = ui::vbOKOnly | ui::vbInformation;
         return s;
     }
     if (name == u"special project") {
@@ -182,7 +199,16 @@ class SheetRowVersionsTest : public QObject {
     {
         seedEmployees();
         for (const QString &empnum : {kFirst, kSecond}) {
-            if (s.table == u"tbpSpecialProjects") {
+            if (s.table == u"tbhSalaryDeduction") {
+                d().execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, "
+                                           "PatientName, AccountNum, DcrDate, Balance, RevenueId) VALUES (?, 'H1', 'A1', "
+                                           "'R1', 'PATIENT', 'ACC', '2008-09-01', 1000, 'PY')"),
+                            {empnum});
+                d().execute(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, PayrollDate, "
+                                           "AmountToDeduct, EncodedBy, EncodedAt) VALUES (?, 'H1', 'A1', 'R1', "
+                                           "'2008-10-15', 50, 'SEED', '2001-01-01 08:00:00')"),
+                            {empnum});
+            } else if (s.table == u"tbpSpecialProjects") {
                 d().execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, Days1, "
                                            "NoOfDays, GrossPay, NetPay, EncodedBy, EncodedAt) VALUES ('2008-10-15', "
                                            "?, 350, 1, 1, 350, 350, 'SEED', '2001-01-01 08:00:00')"),
@@ -233,6 +259,7 @@ class SheetRowVersionsTest : public QObject {
         frmSpecialPayroll::registerWith(*clerk.host);
         frmSpecialProject::registerWith(*clerk.host);
         frmOtherDepartmentWorkloadEntry::registerWith(*clerk.host);
+        frmReceivables::registerWith(*clerk.host);
         if (s.form == kWorkload)
             clerk.host->properties(kWorkload).set(QStringLiteral("EmpNum"), kFirst);
         if (s.form == kSpecialSheet) {
@@ -266,6 +293,8 @@ class SheetRowVersionsTest : public QObject {
             return project->model();
         if (auto *workload = qobject_cast<frmOtherDepartmentWorkloadEntry *>(form))
             return workload->model();
+        if (auto *receivables = qobject_cast<frmReceivables *>(form))
+            return receivables->model();
         return qobject_cast<frmEarnDeductTabularEntry *>(form)->model();
     }
 
@@ -319,6 +348,11 @@ class SheetRowVersionsTest : public QObject {
                             QStringLiteral("Message"), ui::vbYes);
             messages.expect(outcome, buttons, title);
             workload->cmdSave_Click();
+        } else if (auto *receivables = qobject_cast<frmReceivables *>(form)) {
+            messages.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo | ui::vbQuestion,
+                            QStringLiteral(" Message"), ui::vbYes);
+            messages.expect(outcome, buttons, title);
+            receivables->cmdSave_Click();
         } else {
             messages.expect(outcome, buttons, title);
             qobject_cast<timekeeping_sheets::TabularSheet *>(form)->saveSheet();
@@ -363,7 +397,7 @@ private slots:
     {
         QTest::addColumn<QString>("sheet");
         for (const char *name : {"loans", "absences", "overtime", "night differential", "work pay", "special payroll",
-                                 "special project"})
+                                 "special project", "receivables"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

@@ -118,6 +118,28 @@ QString employeeLabel(ProcedureContext &c, const QString &empnum)
 
 // ---- Receivables deducted from salary -----------------------------------------------------------
 
+// The version of an employee's deduction rows of a date, as the window shows them (one sum): every
+// change of them moves it (a save raises the rows it changes, a copy adds rows, a removal takes
+// them away), so that a save from a window loaded before another workstation's change is refused.
+qint64 deductionVersion(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    return c.query(QStringLiteral("SELECT COALESCE(SUM(RowVersion), 0) FROM tbhSalaryDeduction WHERE EmpNum = ? AND "
+                                  "PayrollDate = ?"),
+                   {empnum, date}, {col("RowVersion", ColumnType::Integer)})
+        .integer(0, 0);
+}
+
+// Refuses a write of the employee's rows when they no longer stand at `version` (-1: not checked).
+void refuseIfChanged(ProcedureContext &c, const QString &empnum, const QDate &date, qint64 version)
+{
+    if (version < 0 || deductionVersion(c, empnum, date) == version)
+        return;
+    const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
+                                               "tbcMaster WHERE Empnum = ?"),
+                                {empnum}, {col("Name")});
+    c.refuse(rowversions::changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0)), QStringLiteral("Warning!"));
+}
+
 Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
 {
     const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
@@ -135,13 +157,15 @@ Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
         for (const DeductionRow &row : deductionRows(c, empnum, date))
             cap += row.cap;
         result.appendRow({empnum, listName(employees.text(i, 1), employees.text(i, 2), employees.text(i, 3)),
-                          QVariant::fromValue(cap), QVariant::fromValue(employees.amount(i, 4))});
+                          QVariant::fromValue(cap), QVariant::fromValue(employees.amount(i, 4)),
+                          deductionVersion(c, empnum, date)});
     }
     return result;
 }
 
 // Spreads the employee's amount over the rows of the date, oldest discharge first, each row at
-// most its cap. Above the total cap, or below zero, nothing is stored.
+// most its cap. Above the total cap, or below zero, nothing is stored; nor when the rows changed
+// since the window loaded them (the version it read). Returns the rows' version after the save.
 Rowset saveReceivables(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
@@ -151,6 +175,7 @@ Rowset saveReceivables(ProcedureContext &c)
         c.refuse(QStringLiteral("The amount to deduct of %1 must not be negative.").arg(employeeLabel(c, empnum)),
                  kMessageTitle);
     lockBalances(c);
+    refuseIfChanged(c, empnum, date, c.integer(3));
     const QList<DeductionRow> rows = deductionRows(c, empnum, date);
     Decimal total;
     for (const DeductionRow &row : rows)
@@ -165,9 +190,25 @@ Rowset saveReceivables(ProcedureContext &c)
         rest -= part;
         if (part != row.toDeduct)
             c.execute(QStringLiteral("UPDATE tbhSalaryDeduction SET AmountToDeduct = ?, EncodedBy = ?, "
-                                     "EncodedAt = CURRENT_TIMESTAMP WHERE DeductionId = ?"),
+                                     "EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 WHERE DeductionId = ?"),
                       {QVariant::fromValue(part), userOf(c), row.id});
     }
+    Rowset result = c.result();
+    result.appendRow({deductionVersion(c, empnum, date)});
+    return result;
+}
+
+// Removes the employee's rows of the date, when they stand as the window loaded them.
+Rowset deleteReceivables(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
+    lockBalances(c);
+    refuseIfChanged(c, empnum, date, c.integer(2));
+    c.executeOne(QStringLiteral("DELETE FROM tbhSalaryDeduction WHERE EmpNum = ? AND PayrollDate = ?"), {empnum, date},
+                 QStringLiteral("No receivable of %1 is on file for this payroll date: nothing was deleted.")
+                     .arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
     return Rowset();
 }
 
@@ -673,11 +714,18 @@ void registerReceivables(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_LoadEmployeeReceivables_New"),
                            {D("PayrollDate")},
                            {col("Empnum"), col("Employee Name"), col("Receivable", ColumnType::Numeric),
-                            col("Amount to Deduct", ColumnType::Numeric)},
+                            col("Amount to Deduct", ColumnType::Numeric), col("RowVersion", ColumnType::Integer)},
                            kOwner},
                           loadEmployeeReceivablesNew);
-    registry.addProcedure({QStringLiteral("sp_SaveReceivables"), {K("Empnum"), D("PayrollDate"), N("Amount")}, {}, kOwner},
+    // RowVersion: the version the window loaded the employee's rows at (-1: none to check).
+    registry.addProcedure({QStringLiteral("sp_SaveReceivables"),
+                           {K("Empnum"), D("PayrollDate"), N("Amount"), opt(I("RowVersion"), -1)},
+                           {col("RowVersion", ColumnType::Integer)},
+                           kOwner},
                           saveReceivables);
+    registry.addProcedure({QStringLiteral("sp_DeleteReceivables"), {K("Empnum"), D("PayrollDate"), I("RowVersion")}, {},
+                           kOwner},
+                          deleteReceivables);
     registry.addProcedure(
         {QStringLiteral("salded.copyFromReceivables"), {D("PayrollDate"), opt(K("Empnum"), QString())}, {}, kOwner},
         copyFromReceivables);
