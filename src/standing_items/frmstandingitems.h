@@ -151,4 +151,5 @@ private:
     bool m_filling = false;
     QString m_pDateStart;
     QString m_listedSkipDate; // the skip date of the delay shown from the list
+    db::LoadedRows m_shown{QStringLiteral("STORE")}; // the entry shown: its version as listed
 };

@@ -317,7 +317,8 @@ Rowset getStore(ProcedureContext &c)
     return c.query(QStringLiteral("SELECT s.Code, s.Amortization, COALESCE(b.Description, ''), s.DateStart, s.DateEnd, "
                                   "s.DateGranted, s.AmountGranted, s.Payments, s.Remarks, CAST(s.Status AS TEXT), "
                                   "s.AmountGranted - s.AmountPaid, s.RefNum, s.SequenceNum, s.AmountPaid, s.LoanGranted, "
-                                  "s.DepartmentCode FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code "
+                                  "s.DepartmentCode, s.RowVersion FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON "
+                                  "b.Code = s.Code "
                                   "WHERE s.Empnum = ? AND s.ClassType = ? AND (? = 1 OR s.Status = 1) "
                                   "ORDER BY s.Code, s.DateStart, s.SequenceNum"),
                    {empnum, classType, all ? 1 : 0});
@@ -502,7 +503,7 @@ void registerEmployeeReadProcedures(Registry &registry)
                            {col("Code"), N_("Amortization"), col("Description"), D_("Start"), D_("End"),
                             D_("DateGranted"), N_("AmountGranted"), N_("Payments"), col("Remarks"), col("Status"),
                             N_("Balance"), col("RefNum"), I_("SequenceNum"), N_("AmountPaid"), N_("LoanGranted"),
-                            col("DepartmentCode")},
+                            col("DepartmentCode"), I_("RowVersion")},
                            owner},
                           getStore);
     registry.addProcedure({QStringLiteral("sp_GetEmployeeFirstLinkNum"),
