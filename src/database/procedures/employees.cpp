@@ -176,7 +176,7 @@ Rowset getAllowance(ProcedureContext &c)
     const QDate date = c.date(1);
     return c.query(QStringLiteral("SELECT a.AllowCode, COALESCE(b.Description, ''), a.Amount, a.DateGranted, "
                                   "CAST(a.Status AS TEXT), CASE WHEN a.IsPercent = 1 THEN '%' ELSE 'Fixed' END, "
-                                  "a.AllowanceId, a.EncodedBy FROM tbpEmployeeAllowance a "
+                                  "a.AllowanceId, a.EncodedBy, a.RowVersion FROM tbpEmployeeAllowance a "
                                   "LEFT JOIN tbpBuildPayroll b ON b.Code = a.AllowCode WHERE a.Empnum = ? "
                                   "AND (? = 0 OR (a.Status = 1 AND (a.DateGranted IS NULL OR a.DateGranted <= ?))) "
                                   "ORDER BY a.AllowCode, a.DateGranted"),
@@ -454,7 +454,7 @@ void registerEmployeeReadProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetEmployeeAllowance"),
                            {K("Empnum"), opt(D("PayrollDate"), QString())},
                            {col("Code"), col("Allowance"), N_("Amount"), D_("Date Granted"), col("Status"), col("Type"),
-                            I_("AllowanceId"), col("Encoded By")},
+                            I_("AllowanceId"), col("Encoded By"), I_("RowVersion")},
                            owner},
                           getAllowance);
     registry.addProcedure({QStringLiteral("sp_GetEmployeeAttendance_Buffer"),
