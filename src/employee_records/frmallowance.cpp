@@ -27,7 +27,8 @@
 namespace {
 
 const QString kAllowanceTitle = QStringLiteral("Employee Allowance");
-const QString kColumns = QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(13)(14)(15)(16)(17)(18)(19)(20)(21)(22)(23)");
+// The grant's columns; its version (the last) stays hidden.
+const QString kColumns = QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)");
 const QString kAllowanceFileForm = QStringLiteral("frmAllowanceFile");
 const QString kDeleteForm = QStringLiteral("frmDeleteAllowance");
 

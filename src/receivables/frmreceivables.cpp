@@ -112,12 +112,14 @@ void frmReceivables::LoadList()
     if (host())
         host()->properties(formName()).set(QStringLiteral("PayrollDate"), core::formatDate(m_date));
     QList<QStringList> rows;
-    m_loaded.clear();
+    m_stored.clear();
     try {
         const db::Rowset list = db::calls().call(QStringLiteral("sp_LoadEmployeeReceivables_New"), {m_date});
+        const int version = list.columnIndex(QStringLiteral("RowVersion"));
         for (int i = 0; i < list.size(); ++i) {
             rows << QStringList{list.text(i, 0), list.text(i, 1), list.text(i, 2), list.text(i, 3)};
-            m_loaded << list.amount(i, 3);
+            m_stored.remember(list.text(i, 0).trimmed(), version >= 0 ? list.integer(i, version) : 0,
+                              {list.amount(i, 3).toPlainText()});
         }
     } catch (const std::exception &error) {
         ShowCallError(error);
@@ -133,7 +135,7 @@ void frmReceivables::LoadList()
 
 bool frmReceivables::hasRows() const
 {
-    return !m_loaded.isEmpty();
+    return !m_stored.keys().isEmpty();
 }
 
 QString frmReceivables::employeeOf(int row) const
@@ -266,7 +268,8 @@ void frmReceivables::cmdDelete_Click()
         != ui::vbYes)
         return;
     try {
-        db::calls().exec(QStringLiteral("salded.deleteEmpDate"), {m_model->text(m_selectedRow, kEmpnum), m_date});
+        const QString empnum = m_model->text(m_selectedRow, kEmpnum).trimmed();
+        db::calls().exec(QStringLiteral("sp_DeleteReceivables"), {empnum, m_date, m_stored.version(empnum)});
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
@@ -285,24 +288,32 @@ void frmReceivables::cmdSave_Click()
         != ui::vbYes)
         return;
     m_editor->closeEditor();
-    QList<core::Decimal> saved = m_loaded;
+    db::LoadedRows saved = m_stored;
+    bool wrote = false;
     try {
+        // Each employee at the version loaded: rows another workstation changed since refuse the
+        // whole save, and the amounts typed stay.
         db::Transaction tx(db::calls());
-        for (int row = 0; row < m_loaded.size(); ++row) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const QString empnum = m_model->text(row, kEmpnum).trimmed();
             const core::Decimal amount =
                 core::Decimal::parse(m_model->text(row, kAmount)).value_or(core::Decimal());
-            if (amount == m_loaded[row])
+            if (!m_stored.contains(empnum) || !m_stored.changed(empnum, {amount.toPlainText()}))
                 continue;
-            db::calls().exec(QStringLiteral("sp_SaveReceivables"), {m_model->text(row, kEmpnum), m_date, QVariant::fromValue(amount)});
-            saved[row] = amount;
+            const db::Rowset result = db::calls().call(QStringLiteral("sp_SaveReceivables"),
+                                                       {empnum, m_date, QVariant::fromValue(amount),
+                                                        m_stored.version(empnum)});
+            saved.remember(empnum, result.isEmpty() ? 0 : result.integer(0, 0), {amount.toPlainText()});
+            wrote = true;
         }
         tx.commit();
     } catch (const std::exception &error) {
         ShowCallError(error);
         return;
     }
-    m_loaded = saved;
-    ui::ShowMessage(QStringLiteral("Data has been succefully saved."), ui::vbOKOnly | ui::vbInformation, kTitle);
+    m_stored = saved;
+    ui::ShowMessage(wrote ? QStringLiteral("Data has been succefully saved.") : QStringLiteral("There are no changes to save."),
+                    ui::vbOKOnly | ui::vbInformation, kTitle);
     m_changed = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -19,7 +20,8 @@ class GridCellEditor;
 // " Post Salary Deduction": per employee taken over for the payroll date, the amount of the hospital
 // receivables to deduct from the salary, never above what is still open. The window keeps the
 // payroll date it loaded and shows it; Save writes only the rows whose amount changed, in one
-// transaction. New opens the receivables picker (frmReceivablesList).
+// transaction, each only while the employee's rows stand as loaded (another workstation's change
+// since refuses the save, naming the employee); Delete likewise. New opens the receivables picker (frmReceivablesList).
 class frmReceivables : public ui::Form {
     Q_OBJECT
 
@@ -70,7 +72,7 @@ private:
     QPushButton *m_cmdSave;
     QPushButton *m_cmdClose;
     QDate m_date;
-    QList<core::Decimal> m_loaded; // the amounts as loaded, per row
+    db::LoadedRows m_stored; // per employee: the version of the rows and the amount, as loaded or saved
     bool m_changed = false;
     int m_selectedRow = -1;
 };

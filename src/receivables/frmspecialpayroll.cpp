@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -36,6 +37,16 @@ constexpr int kSpecialAmount = 3;
 QStringList blankSpecialRow()
 {
     return {QString(), QString(), QString(), QString()};
+}
+
+// The amount of a row as compared with what was loaded: "" for none (a blank, zero or unreadable
+// amount keeps no row).
+QString savedAmount(const QString &cell)
+{
+    if (!core::isNumeric(cell))
+        return QString();
+    const core::Decimal amount = core::Decimal::parse(cell).value_or(core::Decimal());
+    return amount == core::Decimal() ? QString() : amount.toPlainText();
 }
 
 } // namespace
@@ -151,6 +162,7 @@ void frmSpecialPayroll::showEmpty()
     m_editor->closeEditor();
     m_model->setRows({blankSpecialRow()});
     m_posted = {false};
+    m_stored.clear();
     m_loadedDate = QDate();
     m_shownDate = m_date->text();
     m_changed = false;
@@ -202,11 +214,16 @@ void frmSpecialPayroll::loadList()
     m_editor->closeEditor();
     QList<QStringList> rows;
     QList<bool> postedRows;
+    db::LoadedRows stored;
     try {
         const db::Rowset list = db::calls().call(QStringLiteral("sp_GetSpecialPayroll"), {m_code, m_loadedDate});
+        const int version = list.columnIndex(QStringLiteral("RowVersion"));
         for (int i = 0; i < list.size(); ++i) {
             rows << QStringList{list.text(i, 0), list.text(i, 1), list.text(i, 2), list.text(i, 3)};
             postedRows << list.date(i, 5).isValid();
+            if (!postedRows.last())
+                stored.remember(list.text(i, 1).trimmed(), version >= 0 ? list.integer(i, version) : 0,
+                                {savedAmount(list.text(i, 3))});
         }
     } catch (const std::exception &error) {
         ShowCallError(error);
@@ -223,6 +240,7 @@ void frmSpecialPayroll::loadList()
         m_model->setRowGreyed(i, postedRows[i]);
     m_grid->setUpdatesEnabled(true);
     m_posted = postedRows;
+    m_stored = std::move(stored);
     m_shownDate = m_date->text();
     m_changed = false;
     m_cmdSave->setEnabled(true);
@@ -343,31 +361,44 @@ void frmSpecialPayroll::cmdSave_Click()
         return;
     }
     m_editor->closeEditor();
+    // The rows as they are now, by employee; a row with no employee or no amount keeps nothing.
+    QMap<QString, QString> shown;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (posted(row))
+            continue;
+        const QString empnum = m_model->text(row, kSpecialEmpnum).trimmed();
+        const QString amount = savedAmount(m_model->text(row, kSpecialAmount));
+        if (!empnum.isEmpty() && !amount.isEmpty())
+            shown.insert(empnum, amount);
+    }
+    QStringList removed;
+    for (const QString &empnum : m_stored.keys())
+        if (!shown.contains(empnum))
+            removed << empnum;
+    removed.sort();
+    QStringList written;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (m_stored.changed(it.key(), {it.value()}))
+            written << it.key();
+    if (removed.isEmpty() && written.isEmpty()) {
+        m_changed = false;
+        ui::ShowMessage(QStringLiteral("There are no changes to save."), ui::vbOKOnly | ui::vbInformation, kSpecialTitle);
+        m_cmdClose->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // Each row at the version it was loaded at: one changed, added or removed by another
+        // workstation since refuses the whole save, and the amounts typed stay on the sheet.
         db::Transaction tx(db::calls());
-        const db::Rowset computed = db::calls().call(QStringLiteral("special.computedRows"), {m_code, m_loadedDate});
-        db::calls().exec(QStringLiteral("special.deleteCodeDate"), {m_code, m_loadedDate});
-        for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (posted(row))
-                continue;
-            const QString empnum = m_model->text(row, kSpecialEmpnum).trimmed();
-            const QString cell = m_model->text(row, kSpecialAmount);
-            if (empnum.isEmpty() || !core::isNumeric(cell))
-                continue;
-            const core::Decimal amount = core::Decimal::parse(cell).value_or(core::Decimal());
-            if (amount == core::Decimal())
-                continue;
-            db::Values args{m_code, m_loadedDate, empnum, QVariant::fromValue(amount), gUserCode};
-            for (int i = 0; i < computed.size(); ++i) {
-                if (computed.text(i, 0) == empnum) {
-                    args << computed.text(i, 1) << computed.value(i, 2) << computed.value(i, 3) << computed.value(i, 4)
-                         << computed.value(i, 5) << computed.value(i, 6);
-                    break;
-                }
-            }
-            db::calls().exec(QStringLiteral("sp_Save_SpecialPayroll"), args);
-        }
+        for (const QString &empnum : std::as_const(removed))
+            db::calls().exec(QStringLiteral("sp_Delete_SpecialPayroll"),
+                             {m_code, m_loadedDate, empnum, m_stored.version(empnum)});
+        for (const QString &empnum : std::as_const(written))
+            db::calls().exec(QStringLiteral("sp_Save_SpecialPayroll"),
+                             {m_code, m_loadedDate, empnum,
+                              QVariant::fromValue(core::Decimal::parse(shown.value(empnum)).value_or(core::Decimal())),
+                              gUserCode, m_stored.version(empnum)});
         tx.commit();
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();

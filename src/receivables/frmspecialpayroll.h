@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -19,8 +20,9 @@ class GridCellEditor;
 // "Special Payroll": the amounts of one payroll code (FormCode) for one payroll date, one per
 // employee. The grid belongs to the code and date it was loaded for: Save is enabled only after a
 // load, a change of the date empties it (asking first when it holds unsaved amounts). Rows the
-// accumulation already posted show greyed and never change; Save replaces the other rows of the
-// code and date in one transaction.
+// accumulation already posted show greyed and never change; Save writes, in one transaction, only
+// the rows the clerk added, changed or removed, each at the version it was loaded at, so that a row
+// another workstation saved meanwhile is refused (naming the employee) rather than overwritten.
 class frmSpecialPayroll : public ui::Form {
     Q_OBJECT
 
@@ -70,6 +72,7 @@ private:
     QDate m_loadedDate;    // the date the grid belongs to; invalid before a load
     QString m_shownDate;   // the date text the grid was loaded or emptied for
     QList<bool> m_posted;  // per row: posted by the accumulation
+    db::LoadedRows m_stored; // the unposted rows as loaded, by employee: version and amount
     bool m_changed = false;
     bool m_settingDate = false;
 };

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -301,6 +302,7 @@ void frmSpecialProject::onDateChanged()
     }
     m_editor->closeEditor();
     m_model->setRows({blankRow()});
+    m_stored.clear();
     m_loadedDate = QDate();
     m_shownDate = m_date->text();
     m_changed = false;
@@ -326,14 +328,17 @@ void frmSpecialProject::loadSheet()
 {
     m_editor->closeEditor();
     QList<QStringList> rows;
+    QList<qint64> versions;
     try {
         const db::Rowset sheet = db::calls().call(QStringLiteral("sp_GetSpecialProject"), {m_loadedDate});
+        const int version = sheet.columnIndex(QStringLiteral("RowVersion"));
         rows.reserve(sheet.size());
         for (int i = 0; i < sheet.size(); ++i) {
             QStringList row{sheet.text(i, kEmpnum), sheet.text(i, kName)};
             for (int column = kRate; column < kColumns; ++column)
                 row << loadedText(column, sheet.amount(i, column));
             rows << row;
+            versions << (version >= 0 ? sheet.integer(i, version) : 0);
         }
     } catch (const std::exception &error) {
         ShowCallError(error);
@@ -344,6 +349,9 @@ void frmSpecialProject::loadSheet()
     m_grid->setUpdatesEnabled(false);
     m_model->setRows(rows);
     m_grid->setUpdatesEnabled(true);
+    m_stored.clear();
+    for (int row = 0; row < versions.size(); ++row)
+        m_stored.remember(m_model->text(row, kEmpnum).trimmed(), versions.at(row), savedCells(row));
     InitSpecialProjectGrid();
     // The number, name and rate of a worker are read whole.
     const QFontMetrics metrics = m_grid->fontMetrics();
@@ -583,17 +591,42 @@ void frmSpecialProject::cmdSave_Click()
         return;
     }
     m_editor->closeEditor();
+    // The rows as they are now, by employee; a row without an employee or gross pay keeps nothing.
+    QMap<QString, int> shown;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString empnum = m_model->text(row, kEmpnum).trimmed();
+        if (!empnum.isEmpty() && cellValue(m_model->text(row, kGross)) > Decimal())
+            shown.insert(empnum, row);
+    }
+    QStringList removed;
+    for (const QString &empnum : m_stored.keys())
+        if (!shown.contains(empnum))
+            removed << empnum;
+    removed.sort();
+    QList<int> written;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (m_stored.changed(it.key(), savedCells(it.value())))
+            written << it.value();
+    if (removed.isEmpty() && written.isEmpty()) {
+        m_changed = false;
+        ui::ShowMessage(QStringLiteral("There are no changes to save."), ui::vbOKOnly | ui::vbInformation, kSheetTitle);
+        m_cmdClose->setFocus();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // Each row at the version it was loaded at: one changed, added or removed by another
+        // workstation since refuses the whole save, and what was typed stays on the sheet.
         db::Transaction tx(db::calls());
-        db::calls().exec(QStringLiteral("specialProject.deleteDate"), {m_loadedDate});
-        for (int row = 0; row < m_model->rowCount(); ++row) {
+        for (const QString &empnum : std::as_const(removed))
+            db::calls().exec(QStringLiteral("sp_Delete_SpecialProjects"),
+                             {empnum, m_loadedDate, m_stored.version(empnum)});
+        for (int row : std::as_const(written)) {
             const QString empnum = m_model->text(row, kEmpnum).trimmed();
-            if (empnum.isEmpty() || cellValue(m_model->text(row, kGross)) <= Decimal())
-                continue;
             db::Values args{empnum, m_loadedDate};
             for (int column = kRate; column <= kOtherDeductions; ++column)
                 args << QVariant::fromValue(cellValue(m_model->text(row, column)));
+            args << m_stored.version(empnum);
             db::calls().exec(QStringLiteral("sp_Save_SpecialProjects"), args);
         }
         tx.commit();
@@ -623,6 +656,15 @@ void frmSpecialProject::cmdPrint_Click(int reportCode)
     p.set(QStringLiteral("DateFrom"), core::formatDate(date));
     p.set(QStringLiteral("DateTo"), core::formatDate(date));
     host()->show(QStringLiteral("frmReportOption"));
+}
+
+// The values of a row that a save stores, as compared with the row as loaded.
+QStringList frmSpecialProject::savedCells(int row) const
+{
+    QStringList cells;
+    for (int column = kRate; column <= kOtherDeductions; ++column)
+        cells << cellValue(m_model->text(row, column)).toPlainText();
+    return cells;
 }
 
 bool frmSpecialProject::queryUnload(ui::UnloadMode)

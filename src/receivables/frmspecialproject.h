@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -18,8 +19,9 @@ class GridCellEditor;
 // payroll date. A row holds the employee, the daily rate, the days of up to 50 day columns (named
 // and shown as the column list says), other earnings and four deductions; the sheet works out the
 // days, gross pay, deductions and net pay in decimal. The grid belongs to the date it was loaded
-// for: Save replaces that date's rows in one transaction, and closing, another date or printing
-// ask first when there are changes not saved.
+// for: Save writes, in one transaction, only the rows the clerk added, changed or removed, each at
+// the version it was loaded at (a row another workstation saved meanwhile is refused, naming the
+// employee); closing, another date or printing ask first when there are changes not saved.
 class frmSpecialProject : public ui::Form {
     Q_OBJECT
 
@@ -80,6 +82,7 @@ private:
     bool askToDiscard();
     void onDateChanged();
     void setDateText(const QString &text);
+    QStringList savedCells(int row) const;
 
     ui::DateBox *m_date;
     QPushButton *m_cmdShow;
@@ -94,6 +97,7 @@ private:
     QPushButton *m_cmdClose;
     QDate m_loadedDate;  // the date the grid belongs to; invalid before a load
     QString m_shownDate; // the date text the grid was loaded or emptied for
+    db::LoadedRows m_stored; // the rows as loaded, by employee: version and values
     bool m_changed = false;
     bool m_settingDate = false;
 };

@@ -43,6 +43,9 @@
 
 namespace {
 
+// The grant list's columns; the grant's version (the last) stays hidden.
+const QString kGrantColumns = QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)");
+
 const QString kEditorTitle = QStringLiteral("Employee Payroll Data Entry");
 const QString kFixed = QStringLiteral("01 - Fixed Amount        ");
 const QString kPercent = QStringLiteral("02 - Salary Percentage   ");
@@ -499,7 +502,7 @@ void frmPayrollData::RefreshList(int kind, int list, const QString &empNum)
 {
     if (kind == 0) {
         ui::FillGrid(m_allowances, gEmployeeProfile->GetAllowance(empNum, QString()),
-                     QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(13)(14)(15)(16)(17)(18)(19)(20)(21)(22)(23)"),
+                     kGrantColumns,
                      QString());
         if (!allowanceTabUsable())
             m_allowances->setEnabled(false);
@@ -553,6 +556,8 @@ void frmPayrollData::mshList_Click(int row)
     chooseDateOption(etd);
     m_active->setChecked(cellOf(m_allowances, row, 4).trimmed().left(1) == u"1");
     m_grantId = cellOf(m_allowances, row, 6).trimmed().toLongLong();
+    m_grantShownAt.clear();
+    m_grantShownAt.remember(m_grantId, cellOf(m_allowances, row, 8).trimmed().toLongLong(), {});
     if (allowanceTabUsable())
         m_cmdA.value(3)->setEnabled(true);
     m_cmdA.value(1)->setEnabled(true);
@@ -600,7 +605,7 @@ void frmPayrollData::cmdAddNew_Click()
     m_etdDate->setText(m_dateEmployedText);
     m_otherDate->setText(core::formatDate(QDate::currentDate()));
     ui::FillGrid(m_allowances, gEmployeeProfile->GetAllowance(m_txt.value(0)->text(), QString()),
-                 QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(13)(14)(15)(16)(17)(18)(19)(20)(21)(22)(23)"),
+                 kGrantColumns,
                  QString());
     m_grantShown = false;
     m_grantId = 0;
@@ -641,7 +646,13 @@ void frmPayrollData::cmdAFileValue_Click(int index)
             args << m_grantId;
         ui::ShowProgressWindow(this, QStringLiteral("Please wait while updating Allowances"), true);
         try {
+            // The grant shown only at the version it was listed at: one changed elsewhere since is
+            // refused (reload), not overwritten.
+            db::Transaction tx(db::calls());
+            if (m_grantShown && m_grantId > 0)
+                m_grantShownAt.claim(db::calls(), m_grantId);
             db::calls().exec(QStringLiteral("sp_SaveEmployeeAllowance"), args);
+            tx.commit();
         } catch (const std::exception &error) {
             ui::HideProgressWindow(this, true);
             ShowCallError(error);
@@ -669,7 +680,11 @@ void frmPayrollData::cmdAFileValue_Click(int index)
         if (m_grantId > 0)
             args << m_grantId;
         try {
+            db::Transaction tx(db::calls());
+            if (m_grantId > 0)
+                m_grantShownAt.claim(db::calls(), m_grantId);
             db::calls().exec(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
+            tx.commit();
         } catch (const std::exception &error) {
             ShowCallError(error);
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QHash>
@@ -115,6 +116,7 @@ private:
     bool m_allowanceEdited = false;
     bool m_grantShown = false;
     qint64 m_grantId = 0; // the id of the grant shown; 0 for none or a new one
+    db::LoadedRows m_grantShownAt{QStringLiteral("ALLOWANCE")}; // the version the grant shown was listed at
     // Another window was active since this one last was (a message box or picker of the editor's
     // own does not count).
     bool m_otherWindowActive = true;

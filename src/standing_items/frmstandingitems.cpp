@@ -870,6 +870,8 @@ void frmStandingItems::DisplayRecord(int index)
         m_dtp.value(2)->setText(dateText(cellDisplay(m_list, row, 5)));
         m_txt.value(12)->setText(cell(m_list, row, 11));
         m_txt.value(12)->setProperty("tag", cell(m_list, row, 12));
+        m_shown.clear();
+        m_shown.remember(cell(m_list, row, 12).trimmed().toLongLong(), cell(m_list, row, 16).trimmed().toLongLong(), {});
         m_txt.value(13)->setText(
             standing_items::formatted(standing_items::balance(cell(m_list, row, 6), cell(m_list, row, 13))));
         m_txt.value(13)->setProperty("edited", false);
@@ -1194,6 +1196,10 @@ bool frmStandingItems::runStatement(const std::function<void()> &statement)
         return true;
     } catch (const std::exception &error) {
         ShowCallError(error);
+        // An entry removed elsewhere: the list is refreshed, as the message says; the details typed
+        // stay on screen.
+        if (db::isRecordNotFound(error))
+            RefreshList(0);
         return false;
     }
 }
@@ -1254,7 +1260,11 @@ void frmStandingItems::cmdFileValue_Click(int index)
             != ui::vbYes)
             return;
         if (!runStatement([&] {
+                // Not an entry changed elsewhere since it was shown.
+                db::Transaction tx(db::calls());
+                m_shown.claim(db::calls(), key.trimmed().toLongLong());
                 db::calls().exec(QStringLiteral("sp_DeleteEmployeeStore"), {empNum, code, key.trimmed()});
+                tx.commit();
             }))
             return;
         ui::ShowMessage(m_member.deleteMessage, ui::vbOKOnly, m_member.title);
@@ -1279,8 +1289,16 @@ void frmStandingItems::cmdFileValue_Click(int index)
         const bool withDepartment =
             m_member.hasDepartment && gPayrollSetup->ViewOtherDepartmentWorkloadEntry() == u"1";
         if (!runStatement([&] {
-                db::calls().call(QStringLiteral("sp_SaveEmployeeStore"),
-                                 storeEntryArguments(entryFromFields(withDepartment)));
+                // A stored entry only at the version shown: one changed elsewhere since is refused.
+                const StoreEntry entry = entryFromFields(withDepartment);
+                db::Transaction tx(db::calls());
+                if (entry.sequenceNum.toLongLong() > 0)
+                    m_shown.claim(db::calls(), entry.sequenceNum.toLongLong());
+                const db::Rowset saved =
+                    db::calls().call(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
+                tx.commit();
+                if (saved.columnCount() > 1 && !saved.isEmpty())
+                    m_shown.remember(saved.text(0, 0).trimmed().toLongLong(), saved.integer(0, 1), {});
             }))
             return;
         ui::ShowMessage(m_member.saveMessage, ui::vbInformation, m_member.title);
@@ -1392,7 +1410,9 @@ void frmStandingItems::cmdDelay_Click(int index)
         const bool withDepartment =
             m_member.hasDepartment && gPayrollSetup->ViewOtherDepartmentWorkloadEntry() == u"1";
         if (!runStatement([&] {
-                saveDelayWithEntry(db::calls(), delayFromFields(), m_listedSkipDate, entryFromFields(withDepartment));
+                const StoreEntry entry = entryFromFields(withDepartment);
+                const qint64 version = saveDelayWithEntry(db::calls(), delayFromFields(), m_listedSkipDate, entry, m_shown);
+                m_shown.remember(entry.sequenceNum.trimmed().toLongLong(), version, {});
             }))
             return;
         ui::ShowMessage(QStringLiteral("Delay File has been successfully saved."), ui::vbInformation, m_member.title);

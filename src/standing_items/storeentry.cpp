@@ -118,15 +118,18 @@ std::optional<QDate> proposedDateEnd(const QString &code, const QDate &start, co
 
 } // namespace standing_items
 
-void saveDelayWithEntry(db::Calls &calls, const DelayEntry &delay, const QString &listedSkipDate,
-                        const StoreEntry &entry)
+qint64 saveDelayWithEntry(db::Calls &calls, const DelayEntry &delay, const QString &listedSkipDate,
+                        const StoreEntry &entry, const db::LoadedRows &shown)
 {
     db::Transaction tx(calls);
+    if (entry.sequenceNum.trimmed().toLongLong() > 0)
+        shown.claim(calls, entry.sequenceNum.trimmed().toLongLong());
     const QDate listed = QDate::fromString(listedSkipDate.trimmed(), QStringLiteral("MM/dd/yyyy"));
     if (listed.isValid() && listed != QDate::fromString(delay.skipDate, QStringLiteral("MM/dd/yyyy")))
         calls.exec(QStringLiteral("sp_DeleteEmployeeDelay"),
                    {delay.empNum, delay.code, listedSkipDate.trimmed(), delay.sequenceNum.trimmed()});
     calls.exec(QStringLiteral("sp_SaveEmployeeDelay"), delayArguments(delay));
-    calls.exec(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
+    const db::Rowset saved = calls.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
     tx.commit();
+    return saved.columnCount() > 1 && !saved.isEmpty() ? saved.integer(0, 1) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "core/decimal.h"
 #include "platform/db/calls.h"
+#include "platform/db/loadedrows.h"
 
 #include <QDate>
 #include <QString>
@@ -89,6 +90,8 @@ std::optional<QDate> proposedDateEnd(const QString &code, const QDate &start, co
 
 // Saves a delay and then the entry it belongs to, both in one transaction (neither stays when the
 // other is refused). A listed delay whose skip date was changed (`listedSkipDate`, "" for a new delay)
-// is replaced, not kept beside the new one.
-void saveDelayWithEntry(db::Calls &calls, const DelayEntry &delay, const QString &listedSkipDate,
-                        const StoreEntry &entry);
+// is replaced, not kept beside the new one. A stored entry is first claimed at the version `shown`
+// holds for it (as the window showed it): one changed elsewhere since refuses the save. Returns the
+// version the entry stands at after the save.
+qint64 saveDelayWithEntry(db::Calls &calls, const DelayEntry &delay, const QString &listedSkipDate,
+                        const StoreEntry &entry, const db::LoadedRows &shown = db::LoadedRows());

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -84,6 +85,20 @@ private:
         return QVariant::fromValue((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
 };
+
+// A row's key among the employee's workload rows, and the time it holds as a save compares it.
+QString rowKey(const QStringList &row)
+{
+    return db::LoadedRows::keyOf({row.value(kDeptCode).trimmed(), row.value(kCode).trimmed()});
+}
+
+QStringList rowTime(const QStringList &row)
+{
+    QStringList time;
+    for (int c = kDays; c <= kMinutes; ++c)
+        time << core::FormatAmount(row.value(c), 1);
+    return time;
+}
 
 // What a row's days, hours and minutes add up to.
 core::Decimal timeOf(const QStringList &row)
@@ -239,11 +254,14 @@ void frmOtherDepartmentWorkloadEntry::LoadRows()
     try {
         const db::Rowset list = db::calls().call(QStringLiteral("sp_GetEmployeeOtherDepartmentWorkload_Buffer"),
                                                  {m_payrollDate, m_empNum});
+        const int version = list.columnIndex(QStringLiteral("RowVersion"));
+        m_stored.clear();
         for (int i = 0; i < list.size(); ++i) {
             QStringList row;
             for (int c = 0; c < kColumns; ++c)
                 row << (c >= kDays ? core::FormatAmount(list.text(i, c), 1) : list.text(i, c));
             rows << row;
+            m_stored.remember(rowKey(row), version >= 0 ? list.integer(i, version) : 0, rowTime(row));
         }
         m_loaded = true;
     } catch (const std::exception &error) {
@@ -475,16 +493,40 @@ bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
         return false;
     m_edit->closeEditor();
     const QString payrollDate = m_payrollDate;
+    // Only the rows added, changed or emptied since the load are written.
+    QMap<QString, QStringList> shown;
+    for (const QStringList &row : m_model->rows())
+        if (timeOf(row) > core::Decimal())
+            shown.insert(rowKey(row), row);
+    QStringList removed;
+    for (const QString &key : m_stored.keys())
+        if (!shown.contains(key))
+            removed << key;
+    removed.sort();
+    QStringList written;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        if (m_stored.changed(it.key(), rowTime(it.value())))
+            written << it.key();
+    if (removed.isEmpty() && written.isEmpty()) {
+        m_changed = false;
+        ui::ShowMessage(QStringLiteral("There are no changes to save."), ui::vbOKOnly + ui::vbInformation, kTitle);
+        return true;
+    }
     try {
+        // Each row at the version it was loaded at: one changed, added or removed by another
+        // workstation since refuses the whole save.
         db::Transaction tx(db::calls());
-        db::calls().exec(QStringLiteral("workpay.deleteOtherDept"), {m_empNum, payrollDate});
-        for (const QStringList &row : m_model->rows()) {
-            if (!(timeOf(row) > core::Decimal()))
-                continue;
-            db::calls().call(QStringLiteral("sp_SaveWorkPay"),
+        for (const QString &key : std::as_const(removed)) {
+            const QStringList parts = db::LoadedRows::partsOf(key);
+            db::calls().exec(QStringLiteral("sp_DeleteOtherDepartmentWorkload"),
+                             {m_empNum, payrollDate, parts.value(0), parts.value(1), m_stored.version(key)});
+        }
+        for (const QString &key : std::as_const(written)) {
+            const QStringList &row = shown[key];
+            db::calls().call(QStringLiteral("sp_SaveOtherDepartmentWorkload"),
                              {m_empNum, row.value(kCode).trimmed(), core::FormatAmount(row.value(kDays), 1),
                               core::FormatAmount(row.value(kDays + 1), 1), core::FormatAmount(row.value(kMinutes), 1),
-                              payrollDate, QStringLiteral("1"), row.value(kDeptCode).trimmed()});
+                              payrollDate, QStringLiteral("1"), row.value(kDeptCode).trimmed(), m_stored.version(key)});
         }
         tx.commit();
     } catch (const std::exception &error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -14,8 +15,10 @@ class GridCellEditor;
 
 // "Other Department Workload Entry": the days, hours and minutes one employee (EmpNum, set by the
 // data-entry window) worked for other departments in the current payroll date, each under a work
-// code. The rows are the employee's workload rows of the work-pay buffer; a save replaces them as a
-// whole in one transaction and never touches the rows data entry keeps there. A new EmpNum loads
+// code. The rows are the employee's workload rows of the work-pay buffer; a save writes, in one
+// transaction, only the rows the clerk added, changed or emptied, each at the version it was loaded
+// at (a row another workstation saved meanwhile is refused), and never touches the rows data entry
+// keeps there. A new EmpNum loads
 // that employee's rows, so rows are always saved under the employee they were loaded for.
 class frmOtherDepartmentWorkloadEntry : public ui::Form {
     Q_OBJECT
@@ -81,6 +84,7 @@ private:
     // employee's stored rows of that date, so it needs the rows it replaces on screen.
     QString m_payrollDate;
     bool m_loaded = false;
+    db::LoadedRows m_stored; // the rows as loaded, by department and code: version and time
     bool m_changed = false;
     bool m_moving = false;
 };

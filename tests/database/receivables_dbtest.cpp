@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <future>
 #include <thread>
 
@@ -133,6 +135,27 @@ private slots:
         QVERIFY(!refusalOf([&] { d().call("sp_SaveReceivables", {"E1", kSecond, "-5"}); }).isEmpty());
         d().call("sp_SaveReceivables", {"E1", kSecond, "0"});
         QCOMPARE(spread(d(), "E1", kSecond), (QList<Decimal>{Decimal(), Decimal()}));
+    }
+
+    // An employee's rows are written or removed only at the version the window loaded them at: a
+    // save or a new copied row since refuses, naming the employee, with nothing written.
+    void staleVersionRefusesSaveAndDelete()
+    {
+        d().call("salded.copyFromReceivables", {kFirst, "E1"});
+        const qint64 loaded = d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4);
+        const qint64 saved = d().call("sp_SaveReceivables", {"E1", kFirst, "100", loaded}).integer(0, 0);
+        QVERIFY(saved != loaded);
+        QCOMPARE(d().call("sp_LoadEmployeeReceivables_New", {kFirst}).integer(0, 4), saved);
+        for (const auto &stale : std::initializer_list<std::function<void()>>{
+                 [&] { d().call("sp_SaveReceivables", {"E1", kFirst, "200", loaded}); },
+                 [&] { d().call("sp_DeleteReceivables", {"E1", kFirst, loaded}); }}) {
+            const QString refused = refusalOf(stale);
+            QVERIFY2(refused.contains("E1 (SANTOS, ANA) was changed by another workstation"), qPrintable(refused));
+            QCOMPARE(spread(d(), "E1", kFirst), (QList<Decimal>{dec("100"), Decimal()}));
+        }
+        d().call("sp_DeleteReceivables", {"E1", kFirst, saved});
+        QVERIFY(spread(d(), "E1", kFirst).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_DeleteReceivables", {"E1", kFirst, 0}); }).isEmpty());
     }
 
     // One receivable kept as several item rows is taken over as one deduction row of their sum.
@@ -324,8 +347,9 @@ private slots:
         d().execute("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'");
     }
 
-    // A save of a special payroll: the unposted rows of the code and date are replaced; a posted
-    // row stays as it was and cannot be rewritten; a computed row saved at its amount keeps its parts.
+    // A save of a special payroll row, at the version it was loaded at: a posted row stays as it was
+    // and cannot be rewritten or removed; a computed row saved at its amount keeps its parts, another
+    // amount makes it a manual one; a stale version, or a new row where one is stored, is refused.
     void specialPayrollSaveKeepsPostedAndComputedRows()
     {
         const QDate date(2025, 12, 15);
@@ -336,17 +360,10 @@ private slots:
         const Rowset list = d().call("sp_GetSpecialPayroll", {"505", date});
         QCOMPARE(list.size(), 2);
         QVERIFY(list.date(1, 5).isValid()); // SANTOS (E1) posted
+        const qint64 version = list.integer(0, 6);
+        QCOMPARE(list.text(0, 1), QStringLiteral("E2"));
 
-        {
-            db::Transaction tx(d());
-            const Rowset computed = d().call("special.computedRows", {"505", date});
-            QCOMPARE(computed.size(), 1);
-            d().exec("special.deleteCodeDate", {"505", date});
-            d().call("sp_Save_SpecialPayroll",
-                     {"505", date, "E2", "4000", "CLERK", computed.text(0, 1), computed.value(0, 2), computed.value(0, 3),
-                      computed.value(0, 4), computed.value(0, 5), computed.value(0, 6)});
-            tx.commit();
-        }
+        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4000", "CLERK", version});
         const auto row = [&](const char *empnum) {
             return d().query("SELECT Amount, Source, BasisAmount, Instalment, PostedPeriodDate FROM tbpSpecialPayroll "
                              "WHERE Code = '505' AND PayrollDate = ? AND Empnum = ?",
@@ -360,11 +377,20 @@ private slots:
         QCOMPARE(row("E2").amount(0, 2), dec("48000"));
         QCOMPARE(row("E2").integer(0, 3), 2);
 
-        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E1", "1", "CLERK"}); }).isEmpty());
-        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK"});
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E1", "1", "CLERK", 1}); }).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Delete_SpecialPayroll", {"505", date, "E1", 1}); }).isEmpty());
+        QVERIFY(row("E1").date(0, 4).isValid());
+        // The version loaded before the last save is stale; so is a new row where one is stored.
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", version}); })
+                     .isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", 0}); }).isEmpty());
+        QCOMPARE(row("E2").amount(0, 0), dec("4000"));
+        d().call("sp_Save_SpecialPayroll", {"505", date, "E2", "4100", "CLERK", version + 1});
         QCOMPARE(row("E2").text(0, 1), QStringLiteral("M"));
         QCOMPARE(row("E2").amount(0, 2), Decimal());
         QCOMPARE(d().call("sp_GetSpecialPayroll_Dates", {"505"}).date(0, 0), date);
+        d().call("sp_Delete_SpecialPayroll", {"505", date, "E2", version + 2});
+        QVERIFY(row("E2").isEmpty());
     }
 
     // The sheet's totals are computed by the save in decimal; rows without gross pay are not listed.
@@ -374,21 +400,37 @@ private slots:
         db::Values row{"E1", date, "350.00", "1.00", ".50"};
         for (int i = 3; i <= 50; ++i)
             row << "0";
-        row << "99" << "100.00" << "700.00" << "0" << "0" << "0";
+        row << "99" << "100.00" << "700.00" << "0" << "0" << "0" << 0;
         d().call("sp_Save_SpecialProjects", row);
         db::Values empty{"E2", date, "350"};
         for (int i = 1; i <= 56; ++i)
             empty << "0";
+        empty << 0;
         d().call("sp_Save_SpecialProjects", empty);
 
         const Rowset sheet = d().call("sp_GetSpecialProject", {date});
         QCOMPARE(sheet.size(), 1);
-        QCOMPARE(sheet.columnCount(), 62);
+        QCOMPARE(sheet.columnCount(), 63); // the last, the row's version
         QCOMPARE(sheet.amount(0, 53), dec("1.5"));
         QCOMPARE(sheet.amount(0, 59), dec("625"));
         QCOMPARE(sheet.amount(0, 60), dec("700"));
         QCOMPARE(sheet.amount(0, 61), dec("-75"));
         QCOMPARE(d().call("specialProject.defaultDate").date(0, 0), date);
+
+        // A row the sheet could not show (no gross pay) is replaced by a new one of the employee; a
+        // listed one is not, and is written only at the version it was loaded at.
+        empty[3] = "2";
+        d().call("sp_Save_SpecialProjects", empty);
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 2);
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }).isEmpty());
+        row.last() = sheet.integer(0, 62) + 1;
+        QVERIFY(!refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }).isEmpty());
+        QVERIFY(!refusalOf([&] { d().call("sp_Delete_SpecialProjects", {"E1", date, sheet.integer(0, 62) + 1}); })
+                     .isEmpty());
+        row.last() = sheet.integer(0, 62);
+        d().call("sp_Save_SpecialProjects", row);
+        d().call("sp_Delete_SpecialProjects", {"E1", date, d().call("sp_GetSpecialProject", {date}).integer(1, 62)});
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 1);
     }
 };
 

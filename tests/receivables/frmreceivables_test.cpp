@@ -225,7 +225,8 @@ private slots:
         QCOMPARE(empty->model()->rowCount(), 1);
         FakeMessages messages;
         messages.expect("Are you sure you want to save?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
-        messages.expect("Data has been succefully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        // Nothing to write is not reported as a save.
+        messages.expect("There are no changes to save.", ui::vbOKOnly | ui::vbInformation, kTitle);
         empty->cmdSave_Click();
         QVERIFY(m_calls->callsOf("sp_SaveReceivables").isEmpty());
     }
@@ -240,7 +241,7 @@ private slots:
             messages.expect("Please select the record to delete.", ui::vbOKOnly | ui::vbExclamation, kTitle);
             form->cmdDelete_Click();
         }
-        QVERIFY(m_calls->callsOf("salded.deleteEmpDate").isEmpty());
+        QVERIFY(m_calls->callsOf("sp_DeleteReceivables").isEmpty());
         type(form, 0, "10");
         enter(form);
         {

@@ -1,5 +1,5 @@
 // The special-payroll window with scripted calls, look-ups and messages: the grid belongs to the
-// date it was loaded for, posted rows never change, Save replaces the other rows in one
+// date it was loaded for, posted rows never change, Save writes only the changed rows in one
 // transaction, the grand total in decimal, and a repeated employee refused.
 
 #include "core/decimal.h"
@@ -38,7 +38,7 @@ QVariant dec(const char *text)
 db::Rowset specialList(const QList<QVariantList> &rows)
 {
     return db::Rowset({col("Code"), col("Empnum"), col("Employee Name"), col("Amount", ColumnType::Numeric),
-                       col("Source"), col("PostedPeriodDate", ColumnType::Date)},
+                       col("Source"), col("PostedPeriodDate", ColumnType::Date), col("RowVersion", ColumnType::Integer)},
                       rows);
 }
 
@@ -106,7 +106,7 @@ private slots:
     // adds a row and goes to its Empnum cell.
     void amountsAndGrandTotal()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
         QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
         QCOMPARE(form->grandTotal()->text(), QStringLiteral("100"));
         enterAmount(form, 0, "1234.5");
@@ -129,7 +129,7 @@ private slots:
     // A picked employee already in another row is refused and the list opens again.
     void repeatedEmployee()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
         enterAmount(form, 0, "100");
         FakeLookupMember &employees = m_lookup->member("objEmployee");
         employees.pick("E1", "SANTOS, ANA");
@@ -147,14 +147,16 @@ private slots:
         QVERIFY2(lists.at(1).startsWith("ShowList(\"\", True"), qPrintable(lists.at(1)));
     }
 
-    // Save: the computed rows read, the unposted rows of the code and date cleared, the kept rows
-    // written, all in one transaction; a posted row is neither edited nor written; a zero amount
-    // is dropped; a computed row keeps its parts.
-    void saveKeepsPostedRowsAndWritesTheRestInOneTransaction()
+    // Save: only the rows the clerk changed, each at the version it was loaded at, in one
+    // transaction: a zeroed amount removes its row, a changed one is written, an untouched one is
+    // not; a posted row is neither edited nor written.
+    void saveWritesTheChangedRowsInOneTransaction()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("5000"), "C", QDate(2025, 12, 31)},
-                                                    {"505", "E2", "REYES, BEN", dec("4000"), "C", QVariant()},
-                                                    {"505", "E3", "CRUZ, DAN", dec("300"), "M", QVariant()}}));
+        frmSpecialPayroll *form =
+            open(specialList({{"505", "E1", "SANTOS, ANA", dec("5000"), "C", QDate(2025, 12, 31), 3},
+                              {"505", "E2", "REYES, BEN", dec("4000"), "C", QVariant(), 4},
+                              {"505", "E3", "CRUZ, DAN", dec("300"), "M", QVariant(), 5},
+                              {"505", "E4", "LIM, EVA", dec("700"), "M", QVariant(), 6}}));
         {
             FakeMessages messages;
             messages.expect("This amount has already been posted to the payroll and can no longer be changed.",
@@ -163,30 +165,29 @@ private slots:
         }
         QVERIFY(!form->editor()->isOpen());
         enterAmount(form, 2, "0");
-        m_calls->script("special.computedRows",
-                        db::Rowset({col("Empnum"), col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
-                                    col("TaxableAmount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
-                                    col("NetAmount", ColumnType::Numeric), col("Instalment", ColumnType::Integer)},
-                                   {{"E2", dec("4000"), dec("48000"), dec("0"), dec("0"), dec("4000"), 2}}));
+        enterAmount(form, 1, "4,500");
+        enterAmount(form, 3, "700.00");
         FakeMessages messages;
         messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
         messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
         form->cmdSave_Click();
-        QCOMPARE(m_calls->trail, (QStringList{"begin", "special.computedRows@1", "special.deleteCodeDate@1",
-                                              "sp_Save_SpecialPayroll@1", "commit", "sp_GetSpecialPayroll@0"}));
+        QCOMPARE(m_calls->trail, (QStringList{"begin", "sp_Delete_SpecialPayroll@1", "sp_Save_SpecialPayroll@1",
+                                              "commit", "sp_GetSpecialPayroll@0"}));
+        const db::Values removed = m_calls->callsOf("sp_Delete_SpecialPayroll").first().args;
+        QCOMPARE(removed.at(2).toString(), QStringLiteral("E3"));
+        QCOMPARE(removed.at(3).toLongLong(), 5);
         const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
         QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
-        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"4000"));
+        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"4500"));
         QCOMPARE(saved.at(4).toString(), QStringLiteral("CLERK"));
-        QCOMPARE(saved.size(), 11);
-        QCOMPARE(saved.at(6).value<Decimal>(), *Decimal::parse(u"48000"));
+        QCOMPARE(saved.at(5).toLongLong(), 4);
     }
 
     // The grid belongs to its date: a change of the date with unsaved amounts asks, and empties the
     // grid on Yes (Save then does nothing until a load); an invalid date is refused.
     void dateChangeEmptiesTheGrid()
     {
-        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant()}}));
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
         enterAmount(form, 0, "200");
         {
             FakeMessages messages;

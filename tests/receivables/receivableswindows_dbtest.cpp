@@ -369,9 +369,12 @@ private slots:
         form->dateBox()->setText(QStringLiteral("03/15/2025"));
         form->cmdShow_Click();
         QVERIFY(form->model()->rowCount() >= 2);
-        form->clickCell(0, 3);
-        form->editor()->setText(QStringLiteral("7000"));
-        QTest::keyClick(form->editor(), Qt::Key_Return);
+        // Two rows changed: the second one's write fails.
+        for (int row : {0, 1}) {
+            form->clickCell(row, 3);
+            form->editor()->setText(QStringLiteral("7000"));
+            QTest::keyClick(form->editor(), Qt::Key_Return);
+        }
         {
             FailingCalls failing(d(), QStringLiteral("sp_Save_SpecialPayroll"), 2);
             m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,

@@ -463,6 +463,60 @@ private slots:
                  QStringLiteral("it`s 1.2"));
     }
 
+    void grantChangedElsewhereRefused_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("save") << false;
+        QTest::newRow("delete") << true;
+    }
+
+    // A grant another workstation changed after the list showed it: the window's save or delete of
+    // it is refused, telling the clerk to reload, and the other workstation's grant stays. Listed
+    // again, the grant is the window's to save.
+    void grantChangedElsewhereRefused()
+    {
+        QFETCH(bool, remove);
+        const QString empnum = addEmployee();
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", empnum, "201", "2000", "01/05/2015"});
+        frmPayrollData *f = open(empnum);
+        clickRow(f->mshList(), 0);
+        const QString id = text(QStringLiteral("SELECT CAST(AllowanceId AS TEXT) FROM tbpEmployeeAllowance WHERE "
+                                               "Empnum = ?"),
+                                {empnum});
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", empnum, "201", "2500", "01/05/2015", id});
+        const QString amountSql =
+            QStringLiteral("SELECT CAST(CAST(Amount AS INTEGER) AS TEXT) FROM tbpEmployeeAllowance WHERE Empnum = ?");
+        f->txtFileValue(1)->setText(QStringLiteral("3,000.00"));
+        const QString refused = QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
+                                               "workstation after this sheet was loaded. Nothing was saved: reload the "
+                                               "sheet to see the change, then enter yours again.")
+                                    .arg(empnum);
+        {
+            FakeMessages messages;
+            if (remove) {
+                messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, kTitle, ui::vbYes);
+                messages.expect(refused, 48, QStringLiteral("Warning!"));
+                f->cmdAFileValue_Click(1);
+            } else {
+                messages.expect(refused, 48, QStringLiteral("Warning!"));
+                f->cmdAFileValue_Click(3);
+            }
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(text(amountSql, {empnum}), QStringLiteral("2500"));
+        QCOMPARE(f->txtFileValue(1)->text(), QStringLiteral("3,000.00"));
+        if (remove)
+            return;
+        QVERIFY(m_host->unload(QStringLiteral("frmPayrollData")));
+        f = open(empnum);
+        clickRow(f->mshList(), 0);
+        f->txtFileValue(1)->setText(QStringLiteral("3,000.00"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Changes has been succesfully applied to DELA CRUZ, JUAN S.."), 0, kTitle);
+        f->cmdAFileValue_Click(3);
+        QCOMPARE(text(amountSql, {empnum}), QStringLiteral("3000"));
+    }
+
     // Without the site option the list, Add new.., Save and Active are off and the tab's shortcuts do
     // nothing; the list is still shown.
     void disabledAllowanceTab()

@@ -41,6 +41,8 @@ Q_DECLARE_METATYPE(const StandingItemsMember *)
 
 namespace {
 
+const QString kUnsavedText = QStringLiteral("Record is not yet saved. Do you wish to continue?");
+
 const StandingItemsMember *memberOf(const QString &kind)
 {
     for (const StandingItemsMember *m : {&StandingItemsMember::loans(), &StandingItemsMember::insurances(),
@@ -377,7 +379,8 @@ private slots:
         QCOMPARE(f->dtpFileValue(3)->text(), QStringLiteral("03/15/2024"));
         QVERIFY(f->dtpFileValue(0)->lineEdit()->hasFocus() || f->focusWidget() == f->dtpFileValue(0)->lineEdit());
 
-        // Removed elsewhere since it was listed: the delete says that nothing was deleted.
+        // Removed elsewhere since it was listed: the delete is refused as a record no longer there,
+        // and the list is refreshed as the message says.
         d().query(QStringLiteral("DELETE FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum});
         d().query(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum});
         FakeMessages messages;
@@ -385,8 +388,8 @@ private slots:
                         QStringLiteral("Employee Loans"), ui::vbYes);
         messages.expectAny();
         f->cmdFileValue_Click(1);
-        QVERIFY(messages.shown().last().prompt.contains(QStringLiteral("nothing was deleted")));
-        QVERIFY(!messages.shown().last().prompt.contains(QStringLiteral("successfully")));
+        QCOMPARE(messages.shown().last().prompt, db::kRecordNotFound);
+        QCOMPARE(list->model()->rowCount(), 0);
     }
 
     // A loan's amounts hold together: the amount with interest is no less than the principal, and
@@ -582,6 +585,72 @@ private slots:
                  QStringLiteral("500.00"));
         QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
                  QStringLiteral("noted"));
+    }
+
+    void entryChangedElsewhereRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"save", "delay", "delete"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+
+    // An entry another workstation saved after the window showed it: the window's save, its delay
+    // save and its delete are refused, telling the clerk to reload; nothing is written and the
+    // typed remarks stay. Shown again, the entry saves.
+    void entryChangedElsewhereRefused()
+    {
+        QFETCH(QString, action);
+        gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        // The other workstation's save of the same entry.
+        d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                 {empnum, codeOf(QStringLiteral("L")), "01/15/2024", "12/31/2024", "01/02/2024", "1500", "3", "500",
+                  "elsewhere", "1", "R-1", "", key, "0", "OTHER", "0"});
+        const QString remarks = QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?");
+        type(f->txtFileValue(9), QStringLiteral("mine"));
+        const QString title = QStringLiteral("Employee Loans");
+        {
+            FakeMessages messages;
+            if (action == u"delete")
+                messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, title, ui::vbYes);
+            else
+                messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+            messages.expect(QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
+                                           "workstation after this sheet was loaded. Nothing was saved: reload the "
+                                           "sheet to see the change, then enter yours again.")
+                                .arg(empnum),
+                            48, QStringLiteral("Warning!"));
+            if (action == u"save") {
+                f->cmdFileValue_Click(3);
+            } else if (action == u"delay") {
+                f->cmdDelay_Click(0);
+                type(f->txtFileValue(15), QStringLiteral("on leave"));
+                f->cmdDelay_Click(2);
+            } else {
+                f->cmdFileValue_Click(1);
+            }
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("elsewhere"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum}), 0);
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
+        if (action != u"save")
+            return;
+        // Shown again (Refresh), the entry is the window's to save; saved, shown and saved again too.
+        for (int i = 0; i < 2; ++i) {
+            FakeMessages messages;
+            if (i == 0)
+                messages.expect(kUnsavedText, ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
+            f->cmdFileValue_Click(2);
+            type(f->txtFileValue(9), QStringLiteral("mine"));
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+            messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, title);
+            f->cmdFileValue_Click(3);
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("mine"));
     }
 
     // A delay of a saved entry is stored with the entry's edits; a new entry gets no delay.

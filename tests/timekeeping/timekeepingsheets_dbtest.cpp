@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(rows.text(0, 1), QStringLiteral("Laboratory"));
         QCOMPARE(rows.amount(0, 5), Decimal::fromInt(4));
 
-        call(QStringLiteral("workpay.deleteOtherDept"), {QStringLiteral("0123"), date});
+        call(QStringLiteral("sp_DeleteOtherDepartmentWorkload"),
+             {QStringLiteral("0123"), date, QStringLiteral("LAB"), QStringLiteral("001"), rows.integer(0, 7)});
         QCOMPARE(count("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Empnum = '0123'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Empnum = '0123' AND Source = 'E'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Empnum = '0007'"), 1);

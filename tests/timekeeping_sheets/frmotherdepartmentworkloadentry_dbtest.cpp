@@ -242,9 +242,10 @@ private slots:
         typeRow(f, "NUR", "W01", "1.5", "2", "30");
         typeRow(f, "LAB", "W01", "", "4", "");
         QVERIFY(f->dataChanged());
-        for (int i = 0; i < 2; ++i) {
+        // A second save has nothing left to write, and says so.
+        for (const QString &outcome : {kSaved, QStringLiteral("There are no changes to save.")}) {
             messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
-            messages.expect(kSaved, ui::vbOKOnly + ui::vbInformation, kTitle);
+            messages.expect(outcome, ui::vbOKOnly + ui::vbInformation, kTitle);
             QTest::keyClick(f->editBox(), Qt::Key_F2);
             QCOMPARE(messages.pending(), 0);
         }
@@ -325,7 +326,7 @@ private slots:
         type(f, "");
         typeRow(f, "LAB", "W01", "1", "", "");
         typeRow(f, "LAB", "W02", "1", "", "");
-        FailingCalls failing(d(), QStringLiteral("sp_SaveWorkPay"), 2);
+        FailingCalls failing(d(), QStringLiteral("sp_SaveOtherDepartmentWorkload"), 2);
         messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
         messages.expectAny();
         QVERIFY(!f->cmdSave_Click());

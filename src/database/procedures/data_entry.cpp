@@ -12,6 +12,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -67,11 +68,9 @@ void requireEmployee(const ProcedureContext &c)
 }
 
 // Replaces the row of (employee, input date, code, department): data entry without a department
-// (Source 'E'), the other-department workload with one (Source 'W').
-Rowset saveWorkPay(ProcedureContext &c)
+// (Source 'E'), the other-department workload with one (Source 'W'). Arguments as sp_SaveWorkPay's.
+void writeWorkPay(const ProcedureContext &c)
 {
-    requireEmployee(c);
-    refuseNegative(c, {2, 3, 4});
     const QString empnum = c.text(0);
     const QString code = c.text(1);
     const QDate date = c.date(5);
@@ -80,7 +79,7 @@ Rowset saveWorkPay(ProcedureContext &c)
     const Values amounts{c.amount(2), c.amount(3), c.amount(4), c.text(6), period::userOf(c)};
     const int updated = c.execute(QStringLiteral("UPDATE tbpWorkpay_Buffer SET AmountDay = ?, AmountHour = ?, "
                                                  "AmountMinutes = ?, Flag = ?, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, "
-                                                 "ApplicablePayrollDate = PayrollDate "
+                                                 "ApplicablePayrollDate = PayrollDate, RowVersion = RowVersion + 1 "
                                                  "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ? "
                                                  "AND Source = ?"),
                                   amounts + Values{empnum, date, code, department, source});
@@ -89,6 +88,51 @@ Rowset saveWorkPay(ProcedureContext &c)
                                  "Empnum, PayrollDate, ApplicablePayrollDate, Code, DepartmentCode, Source) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   amounts + Values{empnum, date, date, code, department, source});
+}
+
+Rowset saveWorkPay(ProcedureContext &c)
+{
+    requireEmployee(c);
+    refuseNegative(c, {2, 3, 4});
+    writeWorkPay(c);
+    return {};
+}
+
+// An employee's other-department workload row (department, code) of the payroll date, known by
+// those columns: the key the workload window claims it by.
+rowversions::RowKey workloadKey(ProcedureContext &c, int date, int department, int code)
+{
+    return {{QStringLiteral("Empnum"), c.text(0)},
+            {QStringLiteral("PayrollDate"), c.date(date)},
+            {QStringLiteral("DepartmentCode"), c.text(department)},
+            {QStringLiteral("Code"), c.text(code)},
+            {QStringLiteral("Source"), QStringLiteral("W")}};
+}
+
+// The workload window's row, written at the version the window loaded it at (0: none loaded, and
+// one stored meanwhile by another workstation is refused, not overwritten). The company's period
+// is locked first, so that two workstations adding the same row take turns.
+Rowset saveWorkload(ProcedureContext &c)
+{
+    requireEmployee(c);
+    refuseNegative(c, {2, 3, 4});
+    if (c.text(7).isEmpty())
+        c.refuse(QStringLiteral("Department is empty."), QStringLiteral("Warning!"));
+    period::lockCompany(c, period::resolveCompany(c, period::companyOf(c)), QStringLiteral("Warning!"));
+    rowversions::claim(c, QStringLiteral("tbpWorkpay_Buffer"), workloadKey(c, 5, 7, 1), c.integer(8));
+    writeWorkPay(c);
+    return {};
+}
+
+// Removes one of the workload window's rows at the version the window loaded it at.
+Rowset deleteWorkload(ProcedureContext &c)
+{
+    requireEmployee(c);
+    period::lockCompany(c, period::resolveCompany(c, period::companyOf(c)), QStringLiteral("Warning!"));
+    const rowversions::RowKey key = workloadKey(c, 1, 2, 3);
+    rowversions::claim(c, QStringLiteral("tbpWorkpay_Buffer"), key, c.integer(4));
+    c.execute(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE %1").arg(rowversions::keyCondition(key)),
+              rowversions::keyValues(key));
     return {};
 }
 
@@ -106,7 +150,8 @@ Rowset saveTimeBuffer(ProcedureContext &c, const QString &table)
     const int updated = c.execute(QStringLiteral("UPDATE %1 SET RowNum = ?, MonthText = ?, DayText = ?, WPHours = ?, "
                                                  "WPMinutes = ?, WOPHours = ?, WOPMinutes = ?, TimeStart = ?, TimeEnd = ?, "
                                                  "OTType = ?, Rate = ?, Amount = ?, Flag = ?, EncodedBy = ?, "
-                                                 "EncodedAt = CURRENT_TIMESTAMP, ApplicablePayrollDate = PayrollDate "
+                                                 "EncodedAt = CURRENT_TIMESTAMP, ApplicablePayrollDate = PayrollDate, "
+                                                 "RowVersion = RowVersion + 1 "
                                                  "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND Source = 'E'")
                                       .arg(table),
                                   values + Values{empnum, date, code});
@@ -247,6 +292,19 @@ void registerDataEntryProcedures(Registry &registry)
                             opt(K(QStringLiteral("DepartmentCode")), QString())},
                            {}, kOwner},
                           saveWorkPay);
+    // The workload window's rows, written or removed at the version it loaded them at (0: none).
+    registry.addProcedure({QStringLiteral("sp_SaveOtherDepartmentWorkload"),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay")),
+                            N(QStringLiteral("AmountHour")), N(QStringLiteral("AmountMinutes")),
+                            D(QStringLiteral("PayrollDate")), T(QStringLiteral("Flag")),
+                            K(QStringLiteral("DepartmentCode")), I(QStringLiteral("RowVersion"))},
+                           {}, kOwner},
+                          saveWorkload);
+    registry.addProcedure({QStringLiteral("sp_DeleteOtherDepartmentWorkload"),
+                           {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
+                            K(QStringLiteral("DepartmentCode")), K(QStringLiteral("Code")), I(QStringLiteral("RowVersion"))},
+                           {}, kOwner},
+                          deleteWorkload);
     registry.addProcedure({QStringLiteral("sp_SaveDataEntryOvertime"), timeBufferArgs(), {}, kOwner},
                           [](ProcedureContext &c) { return saveTimeBuffer(c, QStringLiteral("tbpOvertime_Buffer")); });
     registry.addProcedure({QStringLiteral("sp_SaveDataEntryNightDiff"), timeBufferArgs(), {}, kOwner},

@@ -161,7 +161,7 @@ void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code
     Values update{QVariant(amount), isPercent, status, user};
     update << key;
     if (c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET Amount = ?, IsPercent = ?, Status = ?, EncodedBy = ?, "
-                                 "EncodedAt = CURRENT_TIMESTAMP WHERE Empnum = ? AND AllowCode = ? AND %1")
+                                 "EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 WHERE Empnum = ? AND AllowCode = ? AND %1")
                       .arg(dateClause),
                   update)
         == 0)
@@ -170,8 +170,8 @@ void upsertGrant(ProcedureContext &c, const QString &empnum, const QString &code
                   {empnum, code, granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status,
                    user});
     for (const qint64 id : others)
-        c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET Status = 0, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP "
-                                 "WHERE AllowanceId = ?"),
+        c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET Status = 0, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, "
+                                 "RowVersion = RowVersion + 1 WHERE AllowanceId = ?"),
                   {user, id});
 }
 
@@ -199,7 +199,8 @@ void changeGrant(ProcedureContext &c, qint64 id, const QString &empnum, const QS
         }
     }
     if (c.execute(QStringLiteral("UPDATE tbpEmployeeAllowance SET DateGranted = ?, Amount = ?, IsPercent = ?, Status = ?, "
-                                 "EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE AllowanceId = ? AND Empnum = ? AND "
+                                 "EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 WHERE "
+                                 "AllowanceId = ? AND Empnum = ? AND "
                                  "AllowCode = ?"),
                   {granted.isValid() ? QVariant(granted) : nullDate(), QVariant(amount), isPercent, status, user, id, empnum,
                    code})

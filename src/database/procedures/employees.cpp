@@ -176,7 +176,7 @@ Rowset getAllowance(ProcedureContext &c)
     const QDate date = c.date(1);
     return c.query(QStringLiteral("SELECT a.AllowCode, COALESCE(b.Description, ''), a.Amount, a.DateGranted, "
                                   "CAST(a.Status AS TEXT), CASE WHEN a.IsPercent = 1 THEN '%' ELSE 'Fixed' END, "
-                                  "a.AllowanceId, a.EncodedBy FROM tbpEmployeeAllowance a "
+                                  "a.AllowanceId, a.EncodedBy, a.RowVersion FROM tbpEmployeeAllowance a "
                                   "LEFT JOIN tbpBuildPayroll b ON b.Code = a.AllowCode WHERE a.Empnum = ? "
                                   "AND (? = 0 OR (a.Status = 1 AND (a.DateGranted IS NULL OR a.DateGranted <= ?))) "
                                   "ORDER BY a.AllowCode, a.DateGranted"),
@@ -317,7 +317,8 @@ Rowset getStore(ProcedureContext &c)
     return c.query(QStringLiteral("SELECT s.Code, s.Amortization, COALESCE(b.Description, ''), s.DateStart, s.DateEnd, "
                                   "s.DateGranted, s.AmountGranted, s.Payments, s.Remarks, CAST(s.Status AS TEXT), "
                                   "s.AmountGranted - s.AmountPaid, s.RefNum, s.SequenceNum, s.AmountPaid, s.LoanGranted, "
-                                  "s.DepartmentCode FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code "
+                                  "s.DepartmentCode, s.RowVersion FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON "
+                                  "b.Code = s.Code "
                                   "WHERE s.Empnum = ? AND s.ClassType = ? AND (? = 1 OR s.Status = 1) "
                                   "ORDER BY s.Code, s.DateStart, s.SequenceNum"),
                    {empnum, classType, all ? 1 : 0});
@@ -453,7 +454,7 @@ void registerEmployeeReadProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetEmployeeAllowance"),
                            {K("Empnum"), opt(D("PayrollDate"), QString())},
                            {col("Code"), col("Allowance"), N_("Amount"), D_("Date Granted"), col("Status"), col("Type"),
-                            I_("AllowanceId"), col("Encoded By")},
+                            I_("AllowanceId"), col("Encoded By"), I_("RowVersion")},
                            owner},
                           getAllowance);
     registry.addProcedure({QStringLiteral("sp_GetEmployeeAttendance_Buffer"),
@@ -502,7 +503,7 @@ void registerEmployeeReadProcedures(Registry &registry)
                            {col("Code"), N_("Amortization"), col("Description"), D_("Start"), D_("End"),
                             D_("DateGranted"), N_("AmountGranted"), N_("Payments"), col("Remarks"), col("Status"),
                             N_("Balance"), col("RefNum"), I_("SequenceNum"), N_("AmountPaid"), N_("LoanGranted"),
-                            col("DepartmentCode")},
+                            col("DepartmentCode"), I_("RowVersion")},
                            owner},
                           getStore);
     registry.addProcedure({QStringLiteral("sp_GetEmployeeFirstLinkNum"),

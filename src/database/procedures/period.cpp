@@ -322,8 +322,8 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     db::Values mark{periodDate, yearStart, window.through};
     bindCompany(mark, company);
     const QString employees = employeeClause(company, QStringLiteral("Empnum"));
-    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = ? WHERE PostedPeriodDate IS NULL AND "
-                             "Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = ?, RowVersion = RowVersion + 1 WHERE "
+                             "PostedPeriodDate IS NULL AND Amount <> 0 AND PayrollDate BETWEEN ? AND ?%1")
                   .arg(employees),
               mark);
     c.execute(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = ? WHERE PostedPeriodDate IS NULL AND "
@@ -423,7 +423,8 @@ Rowset accumulation(ProcedureContext &c)
                   scope);
     }
     const QString employees = employeeClause(company, QStringLiteral("Empnum"));
-    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET PostedPeriodDate = NULL, RowVersion = RowVersion + 1 WHERE "
+                             "PostedPeriodDate = ?%1").arg(employees),
               scope);
     c.execute(QStringLiteral("UPDATE tbpLongevityPay SET PostedPeriodDate = NULL WHERE PostedPeriodDate = ?%1").arg(employees),
               scope);

@@ -219,7 +219,8 @@ Rowset process13thMonth(ProcedureContext &c)
         "TaxWithheld, NetAmount, Instalment, PostedPeriodDate, EncodedBy, EncodedAt) VALUES (?, ?, ?, ?, 'C', ?, ?, 0, ?, "
         "?, NULL, ?, CURRENT_TIMESTAMP)"));
     db::Statement taxable = c.db.prepare(QStringLiteral(
-        "UPDATE tbpSpecialPayroll SET TaxableAmount = ? WHERE Code = ? AND PayrollDate = ? AND Empnum = ?"));
+        "UPDATE tbpSpecialPayroll SET TaxableAmount = ?, RowVersion = RowVersion + 1 WHERE Code = ? AND PayrollDate = ? "
+        "AND Empnum = ?"));
     const QString user = userOf(c);
     int paidEmployees = 0;
     Decimal total;

@@ -1,6 +1,7 @@
 #include "database/procedures/subsystems.h"
 
 #include "database/procedures/period_support.h"
+#include "database/procedures/rowversions.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -113,6 +114,28 @@ QString employeeLabel(ProcedureContext &c, const QString &empnum)
 
 // ---- Receivables deducted from salary -----------------------------------------------------------
 
+// The version of an employee's deduction rows of a date, as the window shows them (one sum): every
+// change of them moves it (a save raises the rows it changes, a copy adds rows, a removal takes
+// them away), so that a save from a window loaded before another workstation's change is refused.
+qint64 deductionVersion(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    return c.query(QStringLiteral("SELECT COALESCE(SUM(RowVersion), 0) FROM tbhSalaryDeduction WHERE EmpNum = ? AND "
+                                  "PayrollDate = ?"),
+                   {empnum, date}, {col("RowVersion", ColumnType::Integer)})
+        .integer(0, 0);
+}
+
+// Refuses a write of the employee's rows when they no longer stand at `version` (-1: not checked).
+void refuseIfChanged(ProcedureContext &c, const QString &empnum, const QDate &date, qint64 version)
+{
+    if (version < 0 || deductionVersion(c, empnum, date) == version)
+        return;
+    const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
+                                               "tbcMaster WHERE Empnum = ?"),
+                                {empnum}, {col("Name")});
+    c.refuse(rowversions::changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0)), QStringLiteral("Warning!"));
+}
+
 Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
 {
     const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
@@ -130,13 +153,15 @@ Rowset loadEmployeeReceivablesNew(ProcedureContext &c)
         for (const DeductionRow &row : deductionRows(c, empnum, date))
             cap += row.cap;
         result.appendRow({empnum, listName(employees.text(i, 1), employees.text(i, 2), employees.text(i, 3)),
-                          QVariant::fromValue(cap), QVariant::fromValue(employees.amount(i, 4))});
+                          QVariant::fromValue(cap), QVariant::fromValue(employees.amount(i, 4)),
+                          deductionVersion(c, empnum, date)});
     }
     return result;
 }
 
 // Spreads the employee's amount over the rows of the date, oldest discharge first, each row at
-// most its cap. Above the total cap, or below zero, nothing is stored.
+// most its cap. Above the total cap, or below zero, nothing is stored; nor when the rows changed
+// since the window loaded them (the version it read). Returns the rows' version after the save.
 Rowset saveReceivables(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
@@ -146,6 +171,7 @@ Rowset saveReceivables(ProcedureContext &c)
         c.refuse(QStringLiteral("The amount to deduct of %1 must not be negative.").arg(employeeLabel(c, empnum)),
                  kMessageTitle);
     lockBalances(c);
+    refuseIfChanged(c, empnum, date, c.integer(3));
     const QList<DeductionRow> rows = deductionRows(c, empnum, date);
     Decimal total;
     for (const DeductionRow &row : rows)
@@ -160,9 +186,25 @@ Rowset saveReceivables(ProcedureContext &c)
         rest -= part;
         if (part != row.toDeduct)
             c.execute(QStringLiteral("UPDATE tbhSalaryDeduction SET AmountToDeduct = ?, EncodedBy = ?, "
-                                     "EncodedAt = CURRENT_TIMESTAMP WHERE DeductionId = ?"),
+                                     "EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 WHERE DeductionId = ?"),
                       {QVariant::fromValue(part), userOf(c), row.id});
     }
+    Rowset result = c.result();
+    result.appendRow({deductionVersion(c, empnum, date)});
+    return result;
+}
+
+// Removes the employee's rows of the date, when they stand as the window loaded them.
+Rowset deleteReceivables(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
+    lockBalances(c);
+    refuseIfChanged(c, empnum, date, c.integer(2));
+    c.executeOne(QStringLiteral("DELETE FROM tbhSalaryDeduction WHERE EmpNum = ? AND PayrollDate = ?"), {empnum, date},
+                 QStringLiteral("No receivable of %1 is on file for this payroll date: nothing was deleted.")
+                     .arg(employeeLabel(c, empnum)),
+                 kMessageTitle);
     return Rowset();
 }
 
@@ -459,54 +501,94 @@ Rowset getSpecialPayroll(ProcedureContext &c)
 {
     const Rowset rows = c.query(
         QStringLiteral("SELECT s.Code, s.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), "
-                       "COALESCE(m.Middlename, ''), s.Amount, s.Source, s.PostedPeriodDate FROM tbpSpecialPayroll s "
-                       "LEFT JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE s.Code = ? AND s.PayrollDate = ? "
-                       "ORDER BY m.SortName, s.Empnum"),
+                       "COALESCE(m.Middlename, ''), s.Amount, s.Source, s.PostedPeriodDate, s.RowVersion FROM "
+                       "tbpSpecialPayroll s LEFT JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE s.Code = ? AND "
+                       "s.PayrollDate = ? ORDER BY m.SortName, s.Empnum"),
         {c.text(0), c.date(1)},
         {col("Code"), col("Empnum"), col("Lastname"), col("Firstname"), col("Middlename"),
-         col("Amount", ColumnType::Numeric), col("Source"), col("PostedPeriodDate", ColumnType::Date)});
+         col("Amount", ColumnType::Numeric), col("Source"), col("PostedPeriodDate", ColumnType::Date),
+         col("RowVersion", ColumnType::Integer)});
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i)
         result.appendRow({rows.text(i, 0), rows.text(i, 1), listName(rows.text(i, 2), rows.text(i, 3), rows.text(i, 4)),
-                          QVariant::fromValue(rows.amount(i, 5)), rows.text(i, 6), rows.value(i, 7)});
+                          QVariant::fromValue(rows.amount(i, 5)), rows.text(i, 6), rows.value(i, 7),
+                          rows.integer(i, 8)});
     return result;
 }
 
-// One row of a special payroll. A row the accumulation posted is never rewritten. A computed row
-// saved with the amount it was computed at keeps its source and computed parts (the caller read
-// them before it cleared the date's unposted rows); any other amount is a manual one.
-Rowset saveSpecialPayroll(ProcedureContext &c)
+const QString kSpecialTable = QStringLiteral("tbpSpecialPayroll");
+
+// The key of a special payroll row from the call's first three arguments (code, date, employee),
+// checked: a row of a closed year, or one the accumulation posted, is never written or removed.
+rowversions::RowKey specialRowKey(ProcedureContext &c)
 {
     const QString code = c.text(0);
     const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
     const QString empnum = c.text(2);
-    const Decimal amount = c.amount(3);
     if (code.isEmpty() || empnum.isEmpty())
         c.refuse(QStringLiteral("A special payroll row needs a code and an employee."), kMessageTitle);
     period::refuseIfYearClosed(c, period::companyOf(c), date.year(), kMessageTitle);
-    const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? "
-                                                 "AND Empnum = ? AND PostedPeriodDate IS NOT NULL"),
-                                  {code, date, empnum});
+    const rowversions::RowKey key{{QStringLiteral("Code"), code}, {QStringLiteral("PayrollDate"), date},
+                                  {QStringLiteral("Empnum"), empnum}};
+    const Rowset posted = c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE %1 AND PostedPeriodDate IS NOT NULL")
+                                      .arg(rowversions::keyCondition(key)),
+                                  rowversions::keyValues(key));
     if (!posted.isEmpty())
         c.refuse(QStringLiteral("The amount of %1 has already been posted and cannot be changed.")
                      .arg(employeeLabel(c, empnum)),
                  kMessageTitle);
-    const QString encodedBy = c.text(4).isEmpty() ? userOf(c) : c.text(4);
-    const bool computed = !c.text(5).isEmpty() && c.amount(5) == amount;
-    const Values details = computed ? Values{QStringLiteral("C"), QVariant::fromValue(c.amount(6)),
-                                             QVariant::fromValue(c.amount(7)), QVariant::fromValue(c.amount(8)),
-                                             QVariant::fromValue(c.amount(9)), c.integer(10)}
-                                    : Values{QStringLiteral("M"), QVariant::fromValue(Decimal()),
-                                             QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()),
-                                             QVariant::fromValue(amount), 0};
-    c.execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
-                             "TaxableAmount, TaxWithheld, NetAmount, Instalment, EncodedBy, EncodedAt) VALUES "
-                             "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Code, PayrollDate, Empnum) "
-                             "DO UPDATE SET Amount = excluded.Amount, Source = excluded.Source, BasisAmount = "
-                             "excluded.BasisAmount, TaxableAmount = excluded.TaxableAmount, TaxWithheld = "
-                             "excluded.TaxWithheld, NetAmount = excluded.NetAmount, Instalment = excluded.Instalment, "
-                             "EncodedBy = excluded.EncodedBy, EncodedAt = excluded.EncodedAt"),
-              Values{code, date, empnum, QVariant::fromValue(amount)} + details + Values{core::codeKey(encodedBy)});
+    return key;
+}
+
+// One row of a special payroll, written at the version the window loaded it at (0: the window
+// loaded no row of the employee, and one stored meanwhile by another workstation is refused, not
+// overwritten). A computed row saved at the amount it was computed at keeps its source and parts;
+// any other amount is a manual one.
+Rowset saveSpecialPayroll(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialRowKey(c);
+    const Decimal amount = c.amount(3);
+    const qint64 version = c.integer(5);
+    const QString encodedBy = core::codeKey(c.text(4).isEmpty() ? userOf(c) : c.text(4));
+    const Values manual{QStringLiteral("M"), QVariant::fromValue(Decimal()), QVariant::fromValue(Decimal()),
+                        QVariant::fromValue(Decimal()), QVariant::fromValue(amount), 0};
+    if (version <= 0) {
+        const int added = c.execute(
+            QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, "
+                           "TaxableAmount, TaxWithheld, NetAmount, Instalment, EncodedBy, EncodedAt) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Code, PayrollDate, Empnum) "
+                           "DO NOTHING"),
+            rowversions::keyValues(key) + Values{QVariant::fromValue(amount)} + manual + Values{encodedBy});
+        if (added != 1)
+            rowversions::refuseChanged(c, key);
+        return Rowset();
+    }
+    rowversions::claim(c, kSpecialTable, key, version);
+    const Rowset stored = c.query(QStringLiteral("SELECT Source, Amount FROM tbpSpecialPayroll WHERE %1")
+                                      .arg(rowversions::keyCondition(key)),
+                                  rowversions::keyValues(key), {col("Source"), col("Amount", ColumnType::Numeric)});
+    const bool computed = stored.text(0, 0) == u"C" && stored.amount(0, 1) == amount;
+    if (computed) {
+        c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE %1")
+                      .arg(rowversions::keyCondition(key)),
+                  Values{encodedBy} + rowversions::keyValues(key));
+        return Rowset();
+    }
+    c.execute(QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ?, Source = ?, BasisAmount = ?, TaxableAmount = ?, "
+                             "TaxWithheld = ?, NetAmount = ?, Instalment = ?, EncodedBy = ?, EncodedAt = "
+                             "CURRENT_TIMESTAMP WHERE %1")
+                  .arg(rowversions::keyCondition(key)),
+              Values{QVariant::fromValue(amount)} + manual + Values{encodedBy} + rowversions::keyValues(key));
+    return Rowset();
+}
+
+// Removes one row of a special payroll at the version the window loaded it at.
+Rowset deleteSpecialPayroll(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialRowKey(c);
+    rowversions::claim(c, kSpecialTable, key, c.integer(3));
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE %1").arg(rowversions::keyCondition(key)),
+              rowversions::keyValues(key));
     return Rowset();
 }
 
@@ -531,10 +613,12 @@ Rowset getSpecialProject(ProcedureContext &c)
     for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions",
                              "GrossPay", "TotalDeductions", "NetPay"})
         columns << col(QString::fromLatin1(name), ColumnType::Numeric);
+    columns << col("RowVersion", ColumnType::Integer);
     const Rowset rows = c.query(
         QStringLiteral("SELECT p.Empnum, COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), "
                        "p.DailyRate, %1, p.NoOfDays, p.OtherEarnings, p.HospitalAcct, p.Canteen, p.PHILAM, "
-                       "p.OtherDeductions, p.GrossPay, p.TotalDeductions, p.NetPay FROM tbpSpecialProjects p LEFT JOIN "
+                       "p.OtherDeductions, p.GrossPay, p.TotalDeductions, p.NetPay, p.RowVersion FROM tbpSpecialProjects p "
+                       "LEFT JOIN "
                        "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.GrossPay > 0 "
                        "ORDER BY m.SortName, p.Empnum")
             .arg(dayColumnList(QStringLiteral("p."))),
@@ -542,19 +626,34 @@ Rowset getSpecialProject(ProcedureContext &c)
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i) {
         QVariantList row{rows.text(i, 0), listName(rows.text(i, 1), rows.text(i, 2), rows.text(i, 3))};
-        for (int k = 4; k < rows.columnCount(); ++k)
+        for (int k = 4; k < rows.columnCount() - 1; ++k)
             row << QVariant::fromValue(rows.amount(i, k));
+        row << rows.integer(i, rows.columnCount() - 1);
         result.appendRow(row);
     }
     return result;
 }
 
-Rowset saveSpecialProjects(ProcedureContext &c)
+rowversions::RowKey specialProjectKey(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
     const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
     if (empnum.isEmpty())
         c.refuse(QStringLiteral("A special-project row needs an employee."), kMessageTitle);
+    return {{QStringLiteral("PayrollDate"), date}, {QStringLiteral("Empnum"), empnum}};
+}
+
+// One row of the sheet, written at the version the window loaded it at. Version 0: the window
+// loaded no row of the employee, and only a row it could not show (no gross pay) is replaced; a
+// row stored meanwhile by another workstation is refused, not overwritten.
+Rowset saveSpecialProjects(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialProjectKey(c);
+    const QString empnum = c.text(0);
+    const QDate date = c.date(1);
+    const qint64 version = c.integer(59);
+    if (version > 0)
+        rowversions::claim(c, QStringLiteral("tbpSpecialProjects"), key, version);
     const Decimal rate = c.amount(2);
     Decimal days;
     Values values{date, empnum, QVariant::fromValue(rate)};
@@ -574,21 +673,35 @@ Rowset saveSpecialProjects(ProcedureContext &c)
     const Decimal net = gross - deductions;
     for (const Decimal &v : {days, other, hospital, canteen, philam, otherDeductions, gross, deductions, net})
         values << QVariant::fromValue(v);
-    values << userOf(c);
+    values << userOf(c) << (version > 0 ? 1 : 0);
     QStringList updates;
     for (const QString &name : dayColumnList(QString()).split(QStringLiteral(", ")))
         updates << name + QStringLiteral(" = excluded.") + name;
-    c.execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
-                             "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy, "
-                             "EncodedAt) VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
-                             "(PayrollDate, Empnum) DO UPDATE SET DailyRate = excluded.DailyRate, %3, NoOfDays = "
-                             "excluded.NoOfDays, OtherEarnings = excluded.OtherEarnings, HospitalAcct = "
-                             "excluded.HospitalAcct, Canteen = excluded.Canteen, PHILAM = excluded.PHILAM, "
-                             "OtherDeductions = excluded.OtherDeductions, GrossPay = excluded.GrossPay, TotalDeductions = "
-                             "excluded.TotalDeductions, NetPay = excluded.NetPay, EncodedBy = excluded.EncodedBy, "
-                             "EncodedAt = excluded.EncodedAt")
-                  .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
-              values);
+    const int written = c.execute(
+        QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, %1, NoOfDays, OtherEarnings, "
+                       "HospitalAcct, Canteen, PHILAM, OtherDeductions, GrossPay, TotalDeductions, NetPay, EncodedBy, "
+                       "EncodedAt) VALUES (?, ?, ?, %2?, ?, ?, ?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT "
+                       "(PayrollDate, Empnum) DO UPDATE SET DailyRate = excluded.DailyRate, %3, NoOfDays = "
+                       "excluded.NoOfDays, OtherEarnings = excluded.OtherEarnings, HospitalAcct = "
+                       "excluded.HospitalAcct, Canteen = excluded.Canteen, PHILAM = excluded.PHILAM, "
+                       "OtherDeductions = excluded.OtherDeductions, GrossPay = excluded.GrossPay, TotalDeductions = "
+                       "excluded.TotalDeductions, NetPay = excluded.NetPay, EncodedBy = excluded.EncodedBy, "
+                       "EncodedAt = excluded.EncodedAt, RowVersion = tbpSpecialProjects.RowVersion + 1 WHERE "
+                       "? = 1 OR tbpSpecialProjects.GrossPay <= 0")
+            .arg(dayColumnList(QString()), QStringLiteral("?, ").repeated(kDayColumns), updates.join(", ")),
+        values);
+    if (written != 1)
+        rowversions::refuseChanged(c, key);
+    return Rowset();
+}
+
+// Removes one row of the sheet at the version the window loaded it at.
+Rowset deleteSpecialProjects(ProcedureContext &c)
+{
+    const rowversions::RowKey key = specialProjectKey(c);
+    rowversions::claim(c, QStringLiteral("tbpSpecialProjects"), key, c.integer(2));
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialProjects WHERE %1").arg(rowversions::keyCondition(key)),
+              rowversions::keyValues(key));
     return Rowset();
 }
 
@@ -597,11 +710,18 @@ void registerReceivables(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_LoadEmployeeReceivables_New"),
                            {D("PayrollDate")},
                            {col("Empnum"), col("Employee Name"), col("Receivable", ColumnType::Numeric),
-                            col("Amount to Deduct", ColumnType::Numeric)},
+                            col("Amount to Deduct", ColumnType::Numeric), col("RowVersion", ColumnType::Integer)},
                            kOwner},
                           loadEmployeeReceivablesNew);
-    registry.addProcedure({QStringLiteral("sp_SaveReceivables"), {K("Empnum"), D("PayrollDate"), N("Amount")}, {}, kOwner},
+    // RowVersion: the version the window loaded the employee's rows at (-1: none to check).
+    registry.addProcedure({QStringLiteral("sp_SaveReceivables"),
+                           {K("Empnum"), D("PayrollDate"), N("Amount"), opt(I("RowVersion"), -1)},
+                           {col("RowVersion", ColumnType::Integer)},
+                           kOwner},
                           saveReceivables);
+    registry.addProcedure({QStringLiteral("sp_DeleteReceivables"), {K("Empnum"), D("PayrollDate"), I("RowVersion")}, {},
+                           kOwner},
+                          deleteReceivables);
     registry.addProcedure(
         {QStringLiteral("salded.copyFromReceivables"), {D("PayrollDate"), opt(K("Empnum"), QString())}, {}, kOwner},
         copyFromReceivables);
@@ -695,31 +815,21 @@ void registerSpecialPayroll(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetSpecialPayroll"),
                            {K("Code"), D("PayrollDate")},
                            {col("Code"), col("Empnum"), col("Employee Name"), col("Amount", ColumnType::Numeric),
-                            col("Source"), col("PostedPeriodDate", ColumnType::Date)},
+                            col("Source"), col("PostedPeriodDate", ColumnType::Date),
+                            col("RowVersion", ColumnType::Integer)},
                            kOwner},
                           getSpecialPayroll);
+    // A row written or removed at the version the window loaded it at (0: none loaded).
     registry.addProcedure({QStringLiteral("sp_Save_SpecialPayroll"),
-                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"),
-                            opt(T("ComputedAmount"), QString()), opt(N("BasisAmount"), QString()),
-                            opt(N("TaxableAmount"), QString()), opt(N("TaxWithheld"), QString()),
-                            opt(N("NetAmount"), QString()), opt(I("Instalment"), QString())},
+                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"), I("RowVersion")},
                            {},
                            kOwner},
                           saveSpecialPayroll);
-    // The rows of a code and date that the accumulation has not posted (posted rows stay).
-    registry.addStatement({QStringLiteral("special.deleteCodeDate"), {K("Code"), D("PayrollDate")}, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
-                                         "PostedPeriodDate IS NULL"));
-    // What a save keeps of the computed rows it re-inserts.
-    registry.addStatement({QStringLiteral("special.computedRows"),
-                           {K("Code"), D("PayrollDate")},
-                           {col("Empnum"), col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric),
-                            col("TaxableAmount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric),
-                            col("NetAmount", ColumnType::Numeric), col("Instalment", ColumnType::Integer)},
+    registry.addProcedure({QStringLiteral("sp_Delete_SpecialPayroll"),
+                           {K("Code"), D("PayrollDate"), K("Empnum"), I("RowVersion")},
+                           {},
                            kOwner},
-                          QStringLiteral("SELECT Empnum, Amount, BasisAmount, TaxableAmount, TaxWithheld, NetAmount, "
-                                         "Instalment FROM tbpSpecialPayroll WHERE Code = ? AND PayrollDate = ? AND "
-                                         "Source = 'C' AND PostedPeriodDate IS NULL"));
+                          deleteSpecialPayroll);
 }
 
 void registerSpecialProject(Registry &registry)
@@ -730,6 +840,7 @@ void registerSpecialProject(Registry &registry)
     for (const char *label : {"No. of Days", "Other Earnings", "Hospital Acct.", "Canteen", "PHILAM", "Other Ded.",
                               "Grosspay", "Total Deductions", "Netpay"})
         sheet << col(QString::fromLatin1(label), ColumnType::Numeric);
+    sheet << col("RowVersion", ColumnType::Integer);
     registry.addProcedure({QStringLiteral("sp_GetSpecialProject"), {D("PayrollDate")}, sheet, kOwner}, getSpecialProject);
 
     QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate")};
@@ -737,7 +848,14 @@ void registerSpecialProject(Registry &registry)
         saveArgs << N(QStringLiteral("Days%1").arg(i));
     for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
         saveArgs << N(QString::fromLatin1(name));
+    // A row written or removed at the version the window loaded it at (0: none loaded).
+    saveArgs << I("RowVersion");
     registry.addProcedure({QStringLiteral("sp_Save_SpecialProjects"), saveArgs, {}, kOwner}, saveSpecialProjects);
+    registry.addProcedure({QStringLiteral("sp_Delete_SpecialProjects"),
+                           {K("Empnum"), D("PayrollDate"), I("RowVersion")},
+                           {},
+                           kOwner},
+                          deleteSpecialProjects);
 
     registry.addStatement({QStringLiteral("specialProject.defaultDate"),
                            {},
@@ -746,8 +864,6 @@ void registerSpecialProject(Registry &registry)
                           QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"));
     registry.addStatement({QStringLiteral("specialProject.dates"), {}, {col("PayrollDate", ColumnType::Date)}, kOwner},
                           QStringLiteral("SELECT DISTINCT PayrollDate FROM tbpSpecialProjects ORDER BY PayrollDate"));
-    registry.addStatement({QStringLiteral("specialProject.deleteDate"), {D("PayrollDate")}, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbpSpecialProjects WHERE PayrollDate = ?"));
     registry.addStatement({QStringLiteral("specialProject.columns"),
                            {},
                            {col("Code", ColumnType::Integer), col("Description"), col("Status", ColumnType::Integer)},

@@ -1,11 +1,14 @@
 // The claim of a sheet's row at the version the sheet loaded, shared by every sheet that loads many
 // rows into a grid and writes them back: the loans, insurances and other earnings or deductions
-// sheet, and the absence, overtime, night-differential and work-pay sheets.
+// sheet, and the absence, overtime, night-differential and work-pay sheets; and of the record a
+// single-record window shows (a standing item, an allowance grant).
 
 #include "database/procedures/rowversions.h"
 
 #include "database/procedures/subsystems.h"
 #include "platform/db/calls.h"
+
+#include <QStringList>
 
 #include <array>
 
@@ -26,12 +29,13 @@ struct SheetTable {
 };
 
 // The tables a sheet may claim rows of, by the name the sheets send.
-constexpr std::array<SheetTable, 5> kSheetTables{{
+constexpr std::array<SheetTable, 6> kSheetTables{{
     {"STORE", "tbpEmployeeStore", "SequenceNum"},
     {"ATTENDANCE", "tbpAttendance_Buffer", "BufferId"},
     {"OVERTIME", "tbpOvertime_Buffer", "BufferId"},
     {"NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId"},
     {"WORKPAY", "tbpWorkpay_Buffer", "BufferId"},
+    {"ALLOWANCE", "tbpEmployeeAllowance", "AllowanceId"},
 }};
 
 Rowset claimSheetRow(ProcedureContext &c)
@@ -76,6 +80,49 @@ void claim(const ProcedureContext &c, const QString &table, const QString &keyCo
     if (row.isEmpty())
         c.refuse(kRecordNotFound, kTitle);
     c.refuse(changedText(row.text(0, 0), row.text(0, 1)), kTitle);
+}
+
+QString keyCondition(const RowKey &key)
+{
+    QStringList parts;
+    for (const KeyColumn &k : key)
+        parts << k.column + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+db::Values keyValues(const RowKey &key)
+{
+    db::Values values;
+    for (const KeyColumn &k : key)
+        values << k.value;
+    return values;
+}
+
+void refuseChanged(const ProcedureContext &c, const RowKey &key)
+{
+    QString empnum;
+    for (const KeyColumn &k : key)
+        if (k.column.compare(QLatin1String("Empnum"), Qt::CaseInsensitive) == 0)
+            empnum = k.value.toString();
+    const Rowset name = c.query(QStringLiteral("SELECT COALESCE(Lastname, '') || ', ' || COALESCE(Firstname, '') FROM "
+                                               "tbcMaster WHERE Empnum = ?"),
+                                {empnum}, {col("Name")});
+    c.refuse(changedText(empnum, name.isEmpty() ? QString() : name.text(0, 0)), kTitle);
+}
+
+void claim(const ProcedureContext &c, const QString &table, const RowKey &key, qint64 version)
+{
+    const QString where = keyCondition(key);
+    if (version <= 0) {
+        if (!c.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, where), keyValues(key)).isEmpty())
+            refuseChanged(c, key);
+        return;
+    }
+    const int changed =
+        c.execute(QStringLiteral("UPDATE %1 SET RowVersion = RowVersion + 1 WHERE %2 AND RowVersion = ?").arg(table, where),
+                  keyValues(key) << version);
+    if (changed != 1)
+        refuseChanged(c, key);
 }
 
 } // namespace rowversions

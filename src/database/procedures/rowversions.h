@@ -2,7 +2,9 @@
 
 #include "platform/db/procedurecontext.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 // The version check of the rows a sheet loads and writes back: a row is written only at the version
 // the sheet read, so that a save from a sheet loaded earlier never overwrites another clerk's change.
@@ -16,5 +18,26 @@ void claim(const db::ProcedureContext &c, const QString &table, const QString &k
 
 // The refusal of a row changed elsewhere, naming the employee (number and name).
 QString changedText(const QString &empnum, const QString &name);
+
+// One column of a row's key and the value it is bound to.
+struct KeyColumn {
+    QString column;
+    QVariant value;
+};
+using RowKey = QList<KeyColumn>;
+
+// The claim of a row known by a key of several columns (one of them Empnum), for the sheets whose
+// rows have no id of their own. `version` is what the sheet loaded under the key; 0 means the sheet
+// loaded no row there, and the claim is refused when one is stored now (added elsewhere meanwhile).
+// Otherwise as the claim above, except that a row gone since is refused naming the employee too.
+void claim(const db::ProcedureContext &c, const QString &table, const RowKey &key, qint64 version);
+
+// Refuses the save of the row under `key` as changed elsewhere, naming its employee: for an insert
+// of a row the sheet loaded none of, that found one stored.
+[[noreturn]] void refuseChanged(const db::ProcedureContext &c, const RowKey &key);
+
+// "Col1 = ? AND Col2 = ? ..." over the key's columns, and the key's values in the same order.
+QString keyCondition(const RowKey &key);
+db::Values keyValues(const RowKey &key);
 
 } // namespace database::rowversions

@@ -128,7 +128,7 @@ Rowset saveStore(ProcedureContext &c)
              openingPayments, QVariant(loanGranted), keepDepartment ? QString() : department.trimmed().toUpper(), user},
             {col("SequenceNum", ColumnType::Integer)});
         Rowset result = c.result();
-        result.appendRow({QString::number(inserted.value(0, 0).toLongLong())});
+        result.appendRow({QString::number(inserted.value(0, 0).toLongLong()), 1});
         return result;
     }
 
@@ -146,8 +146,11 @@ Rowset saveStore(ProcedureContext &c)
         c.refuse(QStringLiteral("No %1 entry of employee # %2 has the key %3: nothing was saved.")
                      .arg(code, empnum, QString::number(*sequence)),
                  kTitle);
+    // The key, and the version the entry now stands at (what a window that shows it claims next).
+    const Rowset version = c.query(QStringLiteral("SELECT RowVersion FROM tbpEmployeeStore WHERE SequenceNum = ?"),
+                                   {*sequence}, {col("RowVersion", ColumnType::Integer)});
     Rowset result = c.result();
-    result.appendRow({QString::number(*sequence)});
+    result.appendRow({QString::number(*sequence), version.integer(0, 0)});
     return result;
 }
 
@@ -266,7 +269,7 @@ void registerStandingItemProcedures(Registry &registry)
                             N("Payments"), N("Amortization"), T("Remarks"), F("Status"), T("RefNum"), D("PDateStart"),
                             T("SequenceNum"), N("AmountPaid"), T("UserID"), N("LoanGranted"),
                             opt(T("DepartmentCode"), kKeepDepartment)},
-                           {col("SequenceNum")},
+                           {col("SequenceNum"), col("RowVersion", ColumnType::Integer)},
                            owner},
                           saveStore);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeStore"), {K("Empnum"), K("Code"), T("SequenceNum")}, {}, owner},

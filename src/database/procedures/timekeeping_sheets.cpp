@@ -112,7 +112,7 @@ Rowset deleteWorkPay(ProcedureContext &c)
 Rowset getOtherDepartmentWorkload(ProcedureContext &c)
 {
     return c.query(QStringLiteral("SELECT b.DepartmentCode, COALESCE(d.Description, ''), b.Code, "
-                                  "COALESCE(p.Description, ''), b.AmountDay, b.AmountHour, b.AmountMinutes "
+                                  "COALESCE(p.Description, ''), b.AmountDay, b.AmountHour, b.AmountMinutes, b.RowVersion "
                                   "FROM tbpWorkpay_Buffer b LEFT JOIN tbcDepartment d ON d.Code = b.DepartmentCode "
                                   "LEFT JOIN tbpBuildPayroll p ON p.Code = b.Code "
                                   "WHERE b.Source = 'W' AND b.PayrollDate = ? AND b.Empnum = ? "
@@ -188,7 +188,7 @@ void registerTimekeepingSheetProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetEmployeeOtherDepartmentWorkload_Buffer"),
                            {D("PayrollDate"), K("Empnum")},
                            {col("Dept Code"), col("Department"), col("Code"), col("Description"), n("Days"), n("Hours"),
-                            n("Minutes")},
+                            n("Minutes"), col("RowVersion", ColumnType::Integer)},
                            owner},
                           getOtherDepartmentWorkload);
     registry.addProcedure({QStringLiteral("sp_GetAttendanceBuffer"), dates,
@@ -215,12 +215,6 @@ void registerTimekeepingSheetProcedures(Registry &registry)
                                owner},
                               [t, nd](ProcedureContext &c) { return getTimeSheet(c, t, nd); });
     }
-
-    // The workload window's save: the employee's other-department rows of the date go, then each row
-    // is written again by sp_SaveWorkPay with its department (one transaction, the caller's).
-    registry.addStatement({QStringLiteral("workpay.deleteOtherDept"), {K("Empnum"), D("PayrollDate")}, {}, owner},
-                          QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Empnum = ? AND PayrollDate = ? AND "
-                                         "Source = 'W'"));
 }
 
 } // namespace database
