@@ -4,6 +4,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "session/components.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
@@ -20,7 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
-#include <QTimer>
 
 namespace adjustments {
 
@@ -39,6 +39,7 @@ EntryBox::EntryBox(const QString &objectName, bool upperCase, QWidget *parent)
 {
     setObjectName(objectName);
     setStyleSheet(entryColours());
+    ui::selectAllOnFocus(this);
 }
 
 void EntryBox::keyPressEvent(QKeyEvent *event)
@@ -59,12 +60,6 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
-}
-
-void EntryBox::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
 }
 
 bool readEmployee(const QString &empNum)

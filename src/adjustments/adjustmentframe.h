@@ -24,8 +24,9 @@ class HoverButton;
 namespace adjustments {
 
 // A text box of the adjustment windows: takes the entry colours while it has the focus, selects its
-// whole text on entering, drops a second decimal point, and either drops an apostrophe or (with
-// `upperCase`) turns it into a back-quote and every letter into upper case.
+// whole text by the entry boxes' shared rule (ui::selectAllOnFocus: on entering, by Tab or a click,
+// and on a click while it has the focus), drops a second decimal point, and either drops an
+// apostrophe or (with `upperCase`) turns it into a back-quote and every letter into upper case.
 class EntryBox : public QLineEdit {
     Q_OBJECT
 
@@ -34,7 +35,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     bool m_upperCase;

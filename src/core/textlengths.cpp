@@ -15,6 +15,14 @@ const QList<TextLength> &lengths()
         {QStringLiteral("Middlename"), QStringLiteral("Middlename"), 30},
         {QStringLiteral("MaidenName"), QStringLiteral("Maiden Name"), 30},
         {QStringLiteral("PositionTitle"), QStringLiteral("Title"), 30},
+        // The government numbers as typed with their dashes: the agencies' files take the digits
+        // (the alphalist a TIN of 9 to 13, the SSS file 10, PhilHealth's member lines 12, the
+        // Pag-IBIG files 12) and the dashes make "###-###-###-####", "##-#######-#",
+        // "##-#########-#" and "####-####-####".
+        {QStringLiteral("TIN"), QStringLiteral("TIN"), 16},
+        {QStringLiteral("GSNumber"), QStringLiteral("SSS #"), 12},
+        {QStringLiteral("PHICNumber"), QStringLiteral("PHIC #"), 14},
+        {QStringLiteral("PagNumber"), QStringLiteral("Pag-ibig #"), 14},
     };
     return list;
 }

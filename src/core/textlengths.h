@@ -9,8 +9,9 @@ namespace core {
 
 // The most characters a text of the employee file may hold, by its column: what the printed forms
 // and agency files carry whole (the last, first, middle and maiden names: 30, as PhilHealth's
-// member lines hold them), or the employee file's own box limit (Employee # 10, Title 30). The
-// columns are TEXT, so this is the only limit there is; boxes and the save both keep to it.
+// member lines hold them; the TIN, SSS, PhilHealth and Pag-IBIG numbers as the agencies' files
+// take them), or the employee file's own box limit (Employee # 10, Title 30). The columns are
+// TEXT, so this is the only limit there is; boxes and the saves both keep to it.
 struct TextLength {
     QString column;
     QString caption; // the box's name as the clerk sees it

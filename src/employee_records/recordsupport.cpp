@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/entryboxes.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
@@ -117,7 +118,6 @@ QString shortDate(const QString &text)
 } // namespace records
 
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace records {
 
@@ -127,6 +127,7 @@ EntryBox::EntryBox(const QString &objectName, bool amount) : m_amount(amount)
     setStyleSheet(entryStyle());
     if (amount)
         setAlignment(Qt::AlignRight);
+    ui::selectAllOnFocus(this);
 }
 
 void EntryBox::keyPressEvent(QKeyEvent *event)
@@ -138,12 +139,6 @@ void EntryBox::keyPressEvent(QKeyEvent *event)
     if (event->text() == u"." && text().contains(u'.') && !selectedText().contains(u'.'))
         return;
     QLineEdit::keyPressEvent(event);
-}
-
-void EntryBox::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    QTimer::singleShot(0, this, [this] { selectAll(); });
 }
 
 QString entryStyle()

@@ -56,14 +56,14 @@ QString shortDate(const QString &text);
 namespace records {
 
 // A text box of the entry windows: an apostrophe becomes a back-quote, a second decimal point is
-// refused, and the box takes the entry colours while it has the focus.
+// refused, the box takes the entry colours while it has the focus and selects its whole text by the
+// entry boxes' shared rule (ui::selectAllOnFocus).
 class EntryBox : public QLineEdit {
 public:
     explicit EntryBox(const QString &objectName = {}, bool amount = false);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     bool m_amount;

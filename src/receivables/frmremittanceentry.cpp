@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/formproperties.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -70,6 +70,7 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     m_cmdCalendar->setAutoDefault(false);
     for (QLineEdit *box : {m_code, m_description, m_orNumber, m_remittanceDate->lineEdit()}) {
         box->installEventFilter(this);
+        ui::selectAllOnFocus(box);
     }
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -373,8 +374,6 @@ bool frmRemittanceEntry::eventFilter(QObject *watched, QEvent *event)
         const QString typed = static_cast<QKeyEvent *>(event)->text();
         if (typed == u"'" || (typed == u"." && box->text().contains(QLatin1Char('.'))))
             return true;
-    } else if (box && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "receivables/sheetfilters.h"
@@ -151,6 +152,8 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     }
     m_date->setObjectName(QStringLiteral("dtpFileValue1"));
     m_date->lineEdit()->installEventFilter(this);
+    ui::selectAllOnFocus(m_boxes[Amount]);
+    ui::selectAllOnFocus(m_date->lineEdit());
     m_cmdShow->setObjectName(QStringLiteral("cmdShowList1"));
     m_cmdShow->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_cmdShow->installEventFilter(this);
@@ -468,8 +471,6 @@ bool frmSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_date->lineEdit())
             hint = QStringLiteral("Enter payroll date to search then click SEARCH button.");
         m_hint->setText(hint);
-        if (watched == m_boxes[Amount] || watched == m_date->lineEdit())
-            QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
     } else if (event->type() == QEvent::FocusOut && watched == m_boxes[Amount]) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -328,12 +328,7 @@ void frmSpecialPayroll::onEnter()
     if (m_editor->column() == kSpecialEmpnum) {
         pickEmployee();
     } else {
-        QString text = m_editor->text().trimmed();
-        if (!core::isNumeric(text))
-            text = QStringLiteral("0.00");
-        if (m_model->setText(row, kSpecialAmount,
-                             core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
-            m_changed = true;
+        takeTypedAmount();
         if (row == m_model->rowCount() - 1) {
             m_model->appendRow(blankSpecialRow());
             m_posted << false;
@@ -350,10 +345,29 @@ void frmSpecialPayroll::onEnter()
     }
 }
 
+void frmSpecialPayroll::takeTypedAmount()
+{
+    if (!m_editor->isOpen() || m_editor->column() != kSpecialAmount)
+        return;
+    QString text = m_editor->text().trimmed();
+    if (!core::isNumeric(text))
+        text = QStringLiteral("0.00");
+    if (m_model->setText(m_editor->row(), kSpecialAmount,
+                         core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
+        m_changed = true;
+    computeGrandTotal();
+}
+
 void frmSpecialPayroll::cmdSave_Click()
 {
     if (!m_loadedDate.isValid())
         return;
+    // The amount shown in the open editor is the amount saved (it was dropped when Save was
+    // clicked without Enter), and the question comes with the grand total that includes it.
+    if (m_editor->edited()) {
+        takeTypedAmount();
+        m_editor->closeEditor();
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
                         kSpecialTitle)
         != ui::vbYes) {

@@ -52,6 +52,9 @@ private:
     void showEmpty();
     void computeGrandTotal();
     void onEnter();
+    // An amount typed in the open editor and not yet entered goes into its cell, as Enter would
+    // put it there, without moving on.
+    void takeTypedAmount();
     void pickEmployee();
     bool isEmployeeUnique(const QString &empnum) const;
     void onDateChanged();

@@ -500,13 +500,20 @@ void frmSpecialProject::onEnter()
         pickEmployee();
         return;
     }
+    takeTypedFigure();
+    move(Qt::Key_Right);
+}
+
+void frmSpecialProject::takeTypedFigure()
+{
+    if (!m_editor->isOpen() || m_editor->column() == kEmpnum)
+        return;
     const int row = m_editor->row();
     const QString typed = m_editor->text().trimmed();
     const QString text = typed.isEmpty() ? QString() : core::FormatNumberPattern(typed, kAmountPattern);
     if (m_model->setText(row, m_editor->column(), text))
         m_changed = true;
     ComputeSpecialProjectRow(row);
-    move(Qt::Key_Right);
 }
 
 void frmSpecialProject::onMove(int key)
@@ -585,6 +592,12 @@ void frmSpecialProject::cmdSave_Click()
 {
     if (!m_loadedDate.isValid())
         return;
+    // The figure shown in the open editor is the figure saved (it was dropped when Save was
+    // clicked without Enter).
+    if (m_editor->edited()) {
+        takeTypedFigure();
+        m_editor->closeEditor();
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kSheetTitle)
         != ui::vbYes) {
         m_cmdClose->setFocus();

@@ -76,6 +76,9 @@ private:
     void loadSheet();
     void loadDates();
     void onEnter();
+    // A figure typed in the open editor and not yet entered goes into its cell, as Enter would
+    // put it there, without moving on (not an Empnum cell: that one takes a pick).
+    void takeTypedFigure();
     void onMove(int key);
     void move(int key);
     void pickEmployee();

@@ -135,6 +135,13 @@ void frmSpecialProjectMaintenance::onEnter()
 
 void frmSpecialProjectMaintenance::cmdSave_Click()
 {
+    // The description shown in the open editor is the one saved (it was dropped when Save was
+    // clicked without Enter).
+    if (m_editor->edited()) {
+        if (m_model->setText(m_editor->row(), kDescription, m_editor->text()))
+            m_changed = true;
+        m_editor->closeEditor();
+    }
     if (ui::ShowMessage(QStringLiteral("Do you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kColumnsTitle) != ui::vbYes)
         return;
     try {

@@ -8,6 +8,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -121,6 +121,7 @@ QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, 
     box->setObjectName(QStringLiteral("txtFileValue_%1").arg(index));
     paintBox(box, false);
     box->installEventFilter(this);
+    ui::selectAllOnFocus(box);
     connect(box, &QLineEdit::textChanged, this, [this] { setDirty(true); });
     m_texts.append({index, property, kind, caption, box});
     m_controls << box;
@@ -134,6 +135,7 @@ ui::DateBox *frmCompanySetup::addDate(int index, const char *property, const QSt
     box->setObjectName(QStringLiteral("dtpFileValue_%1").arg(index));
     paintBox(box->lineEdit(), false);
     box->lineEdit()->installEventFilter(this);
+    ui::selectAllOnFocus(box->lineEdit());
     connect(box, &ui::DateBox::textChanged, this, [this] { setDirty(true); });
     m_dates.append({index, property, caption, box});
     m_controls << box;
@@ -985,7 +987,6 @@ bool frmCompanySetup::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         paintBox(box, true);
-        QTimer::singleShot(0, box, &QLineEdit::selectAll);
         break;
     case QEvent::FocusOut:
         paintBox(box, false);

@@ -7,6 +7,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/lookupmember.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
@@ -33,7 +34,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace timekeeping {
@@ -262,6 +262,7 @@ QLineEdit *EntryFrame::addField(int index, BoxKeys keys, bool readOnly)
     m_fields.insert(index, box);
     m_keys.insert(index, keys);
     box->installEventFilter(this);
+    ui::selectAllOnFocus(box);
     connect(box, &QLineEdit::textChanged, this, [this, index] {
         if (m_filling)
             return;
@@ -278,6 +279,7 @@ ui::DateBox *EntryFrame::addDateField(int index)
     box->setObjectName(QStringLiteral("dtpFileValue_%1").arg(index));
     box->lineEdit()->setStyleSheet(kUnfocused);
     box->lineEdit()->installEventFilter(this);
+    ui::selectAllOnFocus(box->lineEdit());
     m_dateFields.insert(index, box);
     connect(box, &ui::DateBox::textChanged, this, [this] {
         if (m_filling)
@@ -780,10 +782,7 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
         if (isEntryBox) {
             paint(widget, type == QEvent::FocusIn);
-            if (type == QEvent::FocusIn) {
-                if (auto *line = qobject_cast<QLineEdit *>(widget))
-                    QTimer::singleShot(0, line, &QLineEdit::selectAll);
-            } else if (index >= 0) {
+            if (type == QEvent::FocusOut && index >= 0) {
                 // An Employee # typed over without Enter goes back to the employee on screen.
                 if (index == EmployeeNumber && m_fields[EmployeeNumber]->text() != m_empNum)
                     setQuietly(EmployeeNumber, m_empNum);

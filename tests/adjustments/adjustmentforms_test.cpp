@@ -756,6 +756,27 @@ private slots:
         QVERIFY(m_calls->log().isEmpty());
     }
 
+    // The amount box follows the entry boxes' shared rule: clicked while it has the focus (given back
+    // after a message box, the caret at the end), the figure is selected and "1250" typed replaces
+    // "1000" (it went in at the click: 12501000).
+    void manualAmountTypedOverOnAClick()
+    {
+        frmManualEntry *f = openManual();
+        m_area->activateWindow();
+        QApplication::setActiveWindow(m_area.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        QLineEdit *amount = f->txtFileValue(8);
+        amount->setText(QStringLiteral("1000"));
+        amount->setFocus();
+        QCoreApplication::processEvents();
+        amount->deselect();
+        amount->end(false);
+        QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(4, amount->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(amount, QStringLiteral("1250"));
+        QCOMPARE(amount->text(), QStringLiteral("1250"));
+    }
+
     // Under the O.R. option a ticked entry deletes its plain twin and goes to the cash procedure
     // with the O.R. number, in one transaction; typing turns an apostrophe into a back-quote.
     void manualCashEntry()

@@ -252,6 +252,28 @@ private slots:
         QVERIFY(m_host->isLoaded(QStringLiteral("frmServiceRecordFile")));
     }
 
+    // The service record's amount box follows the entry boxes' shared rule: clicked while it has the
+    // focus (given back after a message box, the caret at the end), the figure is selected and "500"
+    // typed replaces "0.00" (it went in at the click: 5000.00).
+    void serviceRecordAmountTypedOverOnAClick()
+    {
+        knowCodes();
+        auto *form = openEntry({{"ServiceRecordEmpnum", "00123"}, {"ServiceRecordSalary", "0"}, {"ServiceRecordAllowance", "0"}});
+        m_area->activateWindow();
+        QApplication::setActiveWindow(m_area.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        QLineEdit *hazard = form->field(11);
+        hazard->setText(QStringLiteral("0.00"));
+        hazard->setFocus();
+        QCoreApplication::processEvents();
+        hazard->deselect();
+        hazard->end(false);
+        QTest::mouseClick(hazard, Qt::LeftButton, {}, QPoint(4, hazard->height() / 2));
+        QCoreApplication::processEvents();
+        QTest::keyClicks(hazard, QStringLiteral("500"));
+        QCOMPARE(hazard->text(), QStringLiteral("500"));
+    }
+
     // The checks in their order, each with its message and nothing sent.
     void serviceRecordValidation_data()
     {

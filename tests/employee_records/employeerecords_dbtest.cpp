@@ -208,18 +208,28 @@ private slots:
         QTest::addColumn<QString>("flags");
         QTest::addColumn<QString>("dateGranted");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("refused");
         QTest::addColumn<QStringList>("leftA001");
         QTest::addColumn<QStringList>("leftA002");
         const QString g1 = QStringLiteral("01/05/2015:100.00:0:1");
         const QString g2 = QStringLiteral("03/01/2025:200.00:0:0");
         const QString h1 = QStringLiteral("01/05/2015:100.00:0:1");
-        QTest::newRow("this employee, every grant") << "100" << "01/05/2015" << "1" << QStringList{} << QStringList{h1};
-        QTest::newRow("this employee, date") << "110" << "01/05/2015" << "1" << QStringList{g2} << QStringList{h1};
-        QTest::newRow("this employee, status 0") << "101" << "" << "0" << QStringList{g1} << QStringList{h1};
-        QTest::newRow("this employee, date and status mismatch") << "111" << "01/05/2015" << "0" << QStringList{g1, g2}
-                                                                 << QStringList{h1};
-        QTest::newRow("all employees, date") << "010" << "01/05/2015" << "0" << QStringList{g2} << QStringList{};
-        QTest::newRow("all employees, status 1") << "001" << "03/01/2025" << "1" << QStringList{g2} << QStringList{};
+        QTest::newRow("this employee, every grant") << "100" << "01/05/2015" << "1" << false << QStringList{}
+                                                    << QStringList{h1};
+        QTest::newRow("this employee, date") << "110" << "01/05/2015" << "1" << false << QStringList{g2}
+                                             << QStringList{h1};
+        QTest::newRow("this employee, status 0") << "101" << "" << "0" << false << QStringList{g1} << QStringList{h1};
+        QTest::newRow("all employees, date") << "010" << "01/05/2015" << "0" << false << QStringList{g2}
+                                             << QStringList{};
+        QTest::newRow("all employees, status 1") << "001" << "03/01/2025" << "1" << false << QStringList{g2}
+                                                 << QStringList{};
+        // No grant matches: refused with nothing deleted (it deleted nothing and was reported done).
+        QTest::newRow("this employee, date and status mismatch") << "111" << "01/05/2015" << "0" << true
+                                                                 << QStringList{g1, g2} << QStringList{h1};
+        QTest::newRow("this employee, date mismatch") << "110" << "02/05/2015" << "1" << true << QStringList{g1, g2}
+                                                      << QStringList{h1};
+        QTest::newRow("all employees, no grant of the date") << "010" << "02/05/2015" << "0" << true
+                                                             << QStringList{g1, g2} << QStringList{h1};
     }
 
     void allowanceRemovalMatches()
@@ -227,6 +237,7 @@ private slots:
         QFETCH(QString, flags);
         QFETCH(QString, dateGranted);
         QFETCH(QString, status);
+        QFETCH(bool, refused);
         QFETCH(QStringList, leftA001);
         QFETCH(QStringList, leftA002);
         addEmployee(QStringLiteral("A001"), "20000", date(2015, 1, 5));
@@ -234,7 +245,11 @@ private slots:
         call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", "A001", "204", "100", "01/05/2015"});
         call(QStringLiteral("sp_SaveEmployeeAllowance"), {"100", "A001", "204", "200", "03/01/2025"});
         call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", "A002", "204", "100", "01/05/2015"});
-        call(QStringLiteral("sp_DeleteEmployeeAllowance"), {flags, "A001", "204", dateGranted, status});
+        const db::Values args{flags, "A001", "204", dateGranted, status};
+        if (refused)
+            QVERIFY_THROWS_EXCEPTION(db::Refusal, call(QStringLiteral("sp_DeleteEmployeeAllowance"), args));
+        else
+            call(QStringLiteral("sp_DeleteEmployeeAllowance"), args);
         QCOMPARE(grants(QStringLiteral("A001")), leftA001);
         QCOMPARE(grants(QStringLiteral("A002")), leftA002);
     }

@@ -590,6 +590,35 @@ private slots:
         QCOMPARE(f->editState(), QStringLiteral("2"));
     }
 
+    // The government numbers' boxes take no more characters than the agencies' files hold with the
+    // numbers' dashes; a longer number that reaches the save another way is refused there, the box
+    // named, and nothing is written.
+    void governmentNumbersKeepToTheirFiles()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        const QList<std::pair<int, int>> limits{{5, 16}, {45, 12}, {46, 14}, {47, 14}};
+        for (const auto &[index, length] : limits) {
+            type(f->txtFileValue(index), QString(40, u'1'));
+            QCOMPARE(f->txtFileValue(index)->text().size(), length);
+        }
+        type(f->txtFileValue(46), QStringLiteral("12-345678901-2"));
+        QCOMPARE(f->txtFileValue(46)->text(), QStringLiteral("12-345678901-2")); // the longest form fits
+        f->txtFileValue(46)->setMaxLength(32767);
+        type(f->txtFileValue(46), QStringLiteral("12-345678901-23"));
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(QStringLiteral("PHIC # is longer than 14 characters."), ui::vbOKOnly + ui::vbExclamation,
+                 QStringLiteral("Warning!"));
+        f->cmdSaveAll_Click();
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+        QVERIFY(column(empnum, "PHICNumber") != u"12-345678901-23");
+        QCOMPARE(f->editState(), QStringLiteral("2"));
+    }
+
     void failureInTheWageSaveWritesNothing()
     {
         const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));

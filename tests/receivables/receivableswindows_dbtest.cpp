@@ -389,6 +389,54 @@ private slots:
         QVERIFY(m_host->unload(QStringLiteral("frmSpecialPayroll")));
     }
 
+    // What the open cell editor shows when Save is clicked, typed without Enter, is what is saved:
+    // a special-payroll amount (and the grand total the question comes with), a special-project day
+    // and a column's description. The editors dropped it and saved the cell's old value.
+    void typedAndNotEnteredIsSaved()
+    {
+        FakeMessages m;
+        m_host->properties(QStringLiteral("frmSpecialPayroll")).set(QStringLiteral("FormCode"), QStringLiteral("925"));
+        m_host->properties(QStringLiteral("frmSpecialPayroll")).set(QStringLiteral("formTitle"), QStringLiteral("Clothing"));
+        auto *form = open<frmSpecialPayroll>(QStringLiteral("frmSpecialPayroll"));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->cmdShow_Click();
+        QVERIFY(form->model()->rowCount() >= 1);
+        const QString empnum = form->model()->text(0, 1);
+        form->clickCell(0, 3);
+        QTest::keyClicks(form->editor(), "2500");
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        form->cmdSave_Click();
+        QCOMPARE(d().query(QStringLiteral("SELECT Amount FROM tbpSpecialPayroll WHERE Code = '925' AND PayrollDate = ? "
+                                          "AND Empnum = ?"),
+                           {kSheetDate, empnum}, {col("v", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 dec("2500"));
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialPayroll")));
+
+        frmSpecialProject *sheet = openSheet();
+        pickWorker(sheet, 0, m_workers[0]);
+        enter(sheet, 0, F::kFirstDay, "1");
+        sheet->clickCell(0, F::kFirstDay + 1);
+        QTest::keyClicks(sheet->editor(), ".5");
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(stored(m_workers[0], "NoOfDays"), dec("1.5"));
+        QCOMPARE(stored(m_workers[0], "GrossPay"), dec("525"));
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+
+        auto *columns = open<frmSpecialProjectMaintenance>(QStringLiteral("frmSpecialProjectMaintenance"));
+        columns->clickCell(0, 1);
+        QTest::keyClicks(columns->editor(), "mar. 1");
+        m.expect(QStringLiteral("Do you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        columns->cmdSave_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT Description FROM tbpSpecialProjectMaintenance WHERE Code = 1")),
+                 QStringLiteral("MAR. 1"));
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProjectMaintenance")));
+    }
+
     // ---- patient accounts and the ledger upload ----
 
     // An employee's accounts by number; an amount above what the account owes is refused by the

@@ -261,7 +261,8 @@ Rowset allowanceScopeCount(ProcedureContext &c)
 
 // sp_DeleteEmployeeAllowance (Flags, Empnum, AllowCode, DateGranted, Status, AllowanceId). Flags:
 // scope ('1' this employee, '0' every employee), the date must match, the status must match. An id
-// (this employee only) deletes that grant alone, whatever the matches say.
+// (this employee only) deletes that grant alone, whatever the matches say. A call that deletes no
+// grant is refused.
 Rowset deleteAllowance(ProcedureContext &c)
 {
     const QString flags = c.text(0).trimmed();
@@ -296,7 +297,11 @@ Rowset deleteAllowance(ProcedureContext &c)
         where += QStringLiteral(" AND Status = ?");
         values << status.toInt();
     }
-    c.execute(QStringLiteral("DELETE FROM tbpEmployeeAllowance WHERE %1").arg(where), values);
+    // A match that finds no grant (a date or status that differs from the stored one) deletes
+    // nothing, and the clerk is told so instead of being told it was done.
+    c.executeOne(QStringLiteral("DELETE FROM tbpEmployeeAllowance WHERE %1").arg(where), values,
+                 QStringLiteral("No allowance grant matches the date and status given: nothing was deleted."),
+                 kAllowanceTitle);
     return {};
 }
 

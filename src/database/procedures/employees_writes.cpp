@@ -122,6 +122,12 @@ Rowset saveIdentification(ProcedureContext &c)
 // A section save: the arguments at `positions` into the columns of the same order.
 Rowset saveSection(ProcedureContext &c, const QStringList &columns, const QList<int> &positions)
 {
+    // A text longer than its column may hold is refused, the box named; nothing is cut.
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString refusal = core::textLengthRefusal(columns.at(i), c.text(positions.at(i)));
+        if (!refusal.isEmpty())
+            c.refuse(refusal, kWarning);
+    }
     writeMaster(c, c.text(0), columns, argumentsOf(c, positions), true);
     return {};
 }
