@@ -41,6 +41,7 @@ core::Decimal netPayWithAdjustment(const core::Decimal &storedNetPay, const core
 
 bool periodRefusesAdjustment(const QString &title)
 {
+    ReloadPayrollStatus();
     const clsCompanySetup &profile = *gCompanySetup;
     const bool accumulated = profile.monthlyPeriod() ? core::flagIsOne(profile.AccumulationStatus)
                                                      : profile.Accumulated();

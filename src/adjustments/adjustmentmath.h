@@ -23,6 +23,7 @@ core::Decimal netPayWithAdjustment(const core::Decimal &storedNetPay, const core
 
 // The period rule of the adjustment windows: an accumulated half is refused with "WARNING! Data has
 // already been accumulated.", a half not entered or not processed with the period guard's warning.
+// The flags are read from the database first (another workstation may have accumulated since).
 // Shows the message and returns true when the caller must stop.
 bool periodRefusesAdjustment(const QString &title);
 

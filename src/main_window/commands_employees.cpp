@@ -26,7 +26,7 @@ bool payslipFileRightsInUse()
 // The salary deductions of the period handed to the receivables system, once the period is closed.
 void uploadSalaryDeduction()
 {
-    if (CheckPayrollStatus(true, true, true))
+    if (CheckStoredPayrollStatus(true, true, true))
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to upload the salary deduction to TOVIK?"),
                         ui::vbYesNo + ui::vbQuestion, QStringLiteral("Message"))

@@ -181,6 +181,7 @@ openings::EmployeeOpening processedDataOpening()
 // a processed one, and behind the menu password while the menu lock is on.
 void viewProcessedIndividual(ui::FormHost &host)
 {
+    ReloadPayrollStatus();
     const clsCompanySetup &profile = *gCompanySetup;
     const bool accumulated = profile.monthlyPeriod() ? core::flagIsOne(profile.AccumulationStatus)
                                                      : profile.Accumulated();

@@ -525,7 +525,7 @@ void frmReportOption::activate()
     const int code = reportCode();
     // 1. Period guard of the code.
     const Guard guard = guardOf(code);
-    if (guard != Guard::None && CheckPayrollStatus(true, true, guard == Guard::EPA))
+    if (guard != Guard::None && CheckStoredPayrollStatus(true, true, guard == Guard::EPA))
         ui::ShowMessage(QStringLiteral("Please process your data first before viewing reports."), ui::vbOKOnly,
                         QStringLiteral("Vantorin Program"));
     // 2.-4. Options shown by site options.

@@ -135,19 +135,16 @@ class AdjustmentFormsTest : public QObject {
     QStringList m_commands;
 
     // The open half of 03/15/2025, entered and processed.
-    void setProfile()
-    {
-        m_calls->script(QStringLiteral("sp_GetCompanyProfile"),
-                        profileRow({{"PayrollDate", "03/15/2025"}, {"PayrollDate2", "03/31/2025"}, {"IsFirstHalf", "True"},
-                                    {"DataEntryStatus", "1"}, {"DataProcessStatus", "1"}, {"AccumulationStatus", "0"},
-                                    {"AnnualYear", "03/15/2025"}}));
-        gCompanySetup->RefreshCompany();
-    }
+    void setProfile() { setFlags(QStringLiteral("1"), QStringLiteral("0")); }
 
-    static void setFlags(const QString &processed, const QString &accumulated)
+    // The half's flags as stored (the windows' checks read them again before they act).
+    void setFlags(const QString &processed, const QString &accumulated)
     {
-        gCompanySetup->DataProcessStatus = processed;
-        gCompanySetup->AccumulationStatus = accumulated;
+        m_calls->rescript(QStringLiteral("sp_GetCompanyProfile"),
+                          profileRow({{"PayrollDate", "03/15/2025"}, {"PayrollDate2", "03/31/2025"}, {"IsFirstHalf", "True"},
+                                      {"DataEntryStatus", "1"}, {"DataProcessStatus", processed},
+                                      {"AccumulationStatus", accumulated}, {"AnnualYear", "03/15/2025"}}));
+        gCompanySetup->RefreshCompany();
     }
 
     ui::Form *open(const QString &name, const QString &mode, const QString &key, const QString &formType = {})

@@ -689,6 +689,7 @@ private slots:
         QVERIFY(runText.startsWith(QStringLiteral("Payroll run is in progress by OTHER since ")));
         expectRefusal(QStringLiteral("sp_Accumulation"), args, runText, QStringLiteral("Quorvel"));
         expectRefusal(QStringLiteral("sp_SetPayrollDate"), {}, runText, QStringLiteral("Payroll Date"));
+        expectRefusal(QStringLiteral("sp_UpdateComputeStatus"), {1}, runText, QStringLiteral("Quorvel"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, PayrollDate = ?"), {date(2025, 3, 15)});
         expectRefusal(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("03/15/2025")}, runText, QStringLiteral("Message"));
         expectRefusal(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("03/15/2025")}, runText,

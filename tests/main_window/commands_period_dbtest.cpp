@@ -4,9 +4,11 @@
 // re-run half, another workstation's lock), the year end's one transaction and its backup offer,
 // the 13th-month window in June and December, longevity with its cancel, the calls registered
 // for the commands (processed lines of a date, time-keeping status, salary-deduction upload), and
-// the flags another workstation stored after this one loaded them (the period commands' checks and
-// the status bar's refresh).
+// the flags another workstation stored after this one loaded them (the checks of the period
+// commands, of the salary-deduction upload, the processed data, the adjustments and the report
+// options, and the status bar's refresh).
 
+#include "adjustments/adjustmentmath.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "main_window/commanddispatcher.h"
@@ -16,10 +18,12 @@
 #include "platform/db/backup.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
+#include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/cancellableprogress.h"
 #include "platform/ui/icons.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
+#include "session/components.h"
 #include "session/sessionstate.h"
 #include "session/yearend.h"
 #include "support/fakemessages.h"
@@ -239,6 +243,7 @@ private slots:
     {
         setBackupFolderChooser({});
         m_window.reset();
+        gPayrollBuild.reset();
         gCompanySetup.release();
         gPayrollSetup.release();
         m_db.reset();
@@ -404,6 +409,23 @@ private slots:
         QTest::newRow("individual run: the half accumulated since")
             << "keyProcessPayrollIndividual" << first << "AccumulationStatus = 1" << "start"
             << QStringList{overwrite + "|Quorvel|7"} << "1110001";
+        // The checks before the other actions on the period's data.
+        QTest::newRow("salary-deduction upload: the accumulation taken back")
+            << "keyUploadSalaryDeduction" << QString(first).replace("AccumulationStatus = 0", "AccumulationStatus = 1")
+            << "AccumulationStatus = 0" << ""
+            << QStringList{"WARNING! Please accumulate your payroll data before doing this option.|16|Malvery|1"}
+            << "1100001";
+        QTest::newRow("processed data: the half accumulated since")
+            << "keyViewProcessedIndividual" << first << "AccumulationStatus = 1" << ""
+            << QStringList{kAccumulated + "|16|Quorvel|1"} << "1110001";
+        QTest::newRow("adjustment's save: the half accumulated since")
+            << "" << first << "AccumulationStatus = 1" << "save an adjustment"
+            << QStringList{kAccumulated + "|16|Payroll Adjustments|1"} << "1110001";
+        QTest::newRow("report options: the processing taken back")
+            << "keyJournalRegular" << first << "DataProcessStatus = 0" << ""
+            << QStringList{"WARNING! Payroll Processing is not yet done. Please process your data first.|16|Malvery|1",
+                           "Please process your data first before viewing reports.|0|Vantorin Program|1"}
+            << "1000001";
     }
 
     void periodCommandsReadTheStoredFlags()
@@ -415,6 +437,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(QString, after);
         processedFirstHalf(false, false);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>(); // the report options' look-up lists
         profile(loaded);
         gCompanySetup->RefreshCompany(); // this workstation's copy
         std::unique_ptr<db::Db> other = m_db->connect();
@@ -427,7 +450,10 @@ private slots:
             fake.expect(part[0], part[1].toInt(), part[2], part[3].toInt());
         }
         ui::FormHost &host = m_window->host();
-        if (onForm.isEmpty()) {
+        if (onForm == u"save an adjustment") {
+            // The check of the adjustment window's save, delete and load.
+            QVERIFY(adjustments::periodRefusesAdjustment("Payroll Adjustments"));
+        } else if (onForm.isEmpty()) {
             dispatch(key);
         } else {
             modal::inNextModalForm(host, [&] {

@@ -610,7 +610,7 @@ private slots:
             member("objEmployee").pick("0003");
         dispatch("keyViewProcessedIndividual");
         if (outcome == u"refused") {
-            QVERIFY(m_calls->names().isEmpty());
+            QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"}); // the flags as stored, nothing more
             QVERIFY(member("objEmployee").calls().isEmpty());
             return;
         }

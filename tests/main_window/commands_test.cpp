@@ -141,7 +141,7 @@ class CommandsTest : public QObject {
             if (property.text)
                 stored.insert(QLatin1String(property.name), c.*property.text);
         }
-        m_calls->script("sp_GetCompanyProfile", profileRow(stored));
+        m_calls->rescript("sp_GetCompanyProfile", profileRow(stored));
     }
 
 private slots:
@@ -641,7 +641,9 @@ private slots:
                             ui::vbCritical, "Malvery");
             dispatch("keyUploadSalaryDeduction");
         }
-        QVERIFY(m_calls->log().isEmpty());
+        // The flags are read as stored; nothing is handed over.
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+        m_calls->clearLog();
 
         setPeriod(false, "1", "1", "1");
         {
@@ -649,7 +651,8 @@ private slots:
             messages.expect(question, ui::vbYesNo + ui::vbQuestion, "Message", ui::vbNo);
             dispatch("keyUploadSalaryDeduction");
         }
-        QVERIFY(m_calls->log().isEmpty());
+        QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+        m_calls->clearLog();
 
         {
             FakeMessages messages;
@@ -657,8 +660,8 @@ private slots:
             messages.expect("Salary deduction has been successfully uploaded to TOVIK", ui::vbInformation, "Message");
             dispatch("keyUploadSalaryDeduction");
         }
-        QCOMPARE(m_calls->names(), QStringList{"sp_LoadSalaryDeductionToTOVIK"});
-        QCOMPARE(m_calls->log().first().args, (db::Values{"03/31/2024", "U1"}));
+        QCOMPARE(m_calls->names(), (QStringList{"sp_GetCompanyProfile", "sp_LoadSalaryDeductionToTOVIK"}));
+        QCOMPARE(m_calls->log().last().args, (db::Values{"03/31/2024", "U1"}));
     }
 
     // The sites that post per patient account upload to the receivable ledgers in a window of

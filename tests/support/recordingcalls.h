@@ -21,6 +21,8 @@ public:
 
     // The next call of `name` returns `rows` (scripts queue up per name; the last one repeats).
     void script(const QString &name, const db::Rowset &rows);
+    // Every call of `name` from now on returns `rows` (what was queued for it is dropped).
+    void rescript(const QString &name, const db::Rowset &rows) { m_scripts[name] = {rows}; }
     // Calls of `name` throw: a DbError with `message`, or a Refusal when `title` is given.
     void fail(const QString &name, const QString &message, const QString &title = {});
     void clearFailure(const QString &name);

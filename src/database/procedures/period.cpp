@@ -694,6 +694,9 @@ Rowset updateComputeStatus(ProcedureContext &c)
 {
     const QString company = companyOf(c);
     const Profile p = loadLockedProfile(c, company);
+    // A switch of the half during another workstation's run or accumulation would move the period
+    // under it, also before that action has locked the company row.
+    refuseIfLocked(c, company, kPeriodLocks, kQuorvel);
     const bool firstHalf = c.integer(0) == 1;
     if (!firstHalf && !p.sameHalf && p.accumulation != 1)
         c.refuse(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),

@@ -121,4 +121,11 @@ Calls *installCalls(Calls *calls);
 // The installed calls of this thread, or nullptr.
 Calls *installedCalls();
 
+// Told after every outermost call of a connection (Db) how long it kept its thread, in
+// milliseconds, whether it returned or failed. The window layer installs one for the program: a
+// call that kept the user-interface thread waiting (on another workstation's lock, a long
+// statement) drops the clicks and keys the clerk gave meanwhile. nullptr removes it.
+using CallObserver = void (*)(qint64 elapsedMs);
+void setCallObserver(CallObserver observer);
+
 } // namespace db

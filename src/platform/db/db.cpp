@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
@@ -27,11 +28,53 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace db {
 
 namespace {
+
+std::atomic<CallObserver> g_callObserver{nullptr};
+thread_local int t_callDepth = 0;
+
+// Runs one call of a connection; the outermost call of the thread tells the observer how long it
+// took, whether it returned or failed (after it has ended, so that what the observer runs may call
+// again).
+template <class Work>
+auto timedCall(Work &&work) -> decltype(work())
+{
+    const bool outermost = t_callDepth == 0;
+    QElapsedTimer clock;
+    clock.start();
+    struct Depth {
+        Depth() { ++t_callDepth; }
+        ~Depth() { --t_callDepth; }
+    };
+    const auto ended = [&] {
+        if (const CallObserver observer = g_callObserver.load(); outermost && observer)
+            observer(clock.elapsed());
+    };
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            {
+                const Depth depth;
+                work();
+            }
+            ended();
+        } else {
+            auto result = [&] {
+                const Depth depth;
+                return work();
+            }();
+            ended();
+            return result;
+        }
+    } catch (...) {
+        ended();
+        throw;
+    }
+}
 
 QAtomicInt connectionCounter;
 
@@ -138,6 +181,11 @@ QString dataFolderProblem(const QString &dataDir)
         }
     }
     return {};
+}
+
+void setCallObserver(CallObserver observer)
+{
+    g_callObserver.store(observer);
 }
 
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
@@ -483,36 +531,40 @@ QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const 
 
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
-    QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
-    QList<Column> cols = columns;
-    const QSqlRecord record = q.record();
-    if (cols.isEmpty()) {
-        for (int i = 0; i < record.count(); ++i)
-            cols << Column{record.fieldName(i), ColumnType::Raw};
-    } else if (record.count() < cols.size()) {
-        throw DbError(QStringLiteral("query: %1 result columns declared, the statement gives %2")
-                          .arg(cols.size())
-                          .arg(record.count())
-                          .toStdString());
-    }
-    Rowset result(cols);
-    const int n = static_cast<int>(cols.size());
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << fromDriver(q.value(i), cols.at(i).type);
-        result.appendRow(std::move(row));
-    }
-    if (q.lastError().isValid())
-        throw DbError(("query: " + sqlError(q.lastError())).toStdString());
-    return result;
+    return timedCall([&]() -> Rowset {
+        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
+        QList<Column> cols = columns;
+        const QSqlRecord record = q.record();
+        if (cols.isEmpty()) {
+            for (int i = 0; i < record.count(); ++i)
+                cols << Column{record.fieldName(i), ColumnType::Raw};
+        } else if (record.count() < cols.size()) {
+            throw DbError(QStringLiteral("query: %1 result columns declared, the statement gives %2")
+                              .arg(cols.size())
+                              .arg(record.count())
+                              .toStdString());
+        }
+        Rowset result(cols);
+        const int n = static_cast<int>(cols.size());
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i)
+                row << fromDriver(q.value(i), cols.at(i).type);
+            result.appendRow(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw DbError(("query: " + sqlError(q.lastError())).toStdString());
+        return result;
+    });
 }
 
 int Db::execute(const QString &sql, const Values &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("statement"));
-    return q.numRowsAffected();
+    return timedCall([&]() -> int {
+        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("statement"));
+        return q.numRowsAffected();
+    });
 }
 
 Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected)
@@ -537,69 +589,77 @@ Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound,
 
 Rowset Db::call(const QString &name, const Values &args)
 {
-    const Registry::Entry *entry = Registry::instance().find(name);
-    if (!entry)
-        throw DbError("No such procedure or statement: " + name.toStdString());
-    const QVariantList bound = bindArguments(entry->signature, args);
-    if (!entry->isProcedure())
-        return runStatement(*entry, bound, nullptr);
+    return timedCall([&]() -> Rowset {
+        const Registry::Entry *entry = Registry::instance().find(name);
+        if (!entry)
+            throw DbError("No such procedure or statement: " + name.toStdString());
+        const QVariantList bound = bindArguments(entry->signature, args);
+        if (!entry->isProcedure())
+            return runStatement(*entry, bound, nullptr);
 
-    std::optional<Transaction> tx;
-    if (m_depth == 0 || !entry->joinsCallerTransaction)
-        tx.emplace(*this);
-    ProcedureContext context{*this, entry->signature, bound, m_context};
-    Rowset result;
-    try {
-        result = entry->body(context);
-    } catch (const DbError &) {
-        throw;
-    } catch (const std::exception &e) {
-        throw DbError(name.toStdString() + ": " + e.what());
-    }
-    if (tx)
-        tx->commit();
-    return result;
+        std::optional<Transaction> tx;
+        if (m_depth == 0 || !entry->joinsCallerTransaction)
+            tx.emplace(*this);
+        ProcedureContext context{*this, entry->signature, bound, m_context};
+        Rowset result;
+        try {
+            result = entry->body(context);
+        } catch (const DbError &) {
+            throw;
+        } catch (const std::exception &e) {
+            throw DbError(name.toStdString() + ": " + e.what());
+        }
+        if (tx)
+            tx->commit();
+        return result;
+    });
 }
 
 int Db::exec(const QString &name, const Values &args)
 {
-    const Registry::Entry *entry = Registry::instance().find(name);
-    if (!entry)
-        throw DbError("No such procedure or statement: " + name.toStdString());
-    if (entry->isProcedure()) {
-        call(name, args);
-        return 0;
-    }
-    int affected = 0;
-    runStatement(*entry, bindArguments(entry->signature, args), &affected);
-    return affected;
+    return timedCall([&]() -> int {
+        const Registry::Entry *entry = Registry::instance().find(name);
+        if (!entry)
+            throw DbError("No such procedure or statement: " + name.toStdString());
+        if (entry->isProcedure()) {
+            call(name, args);
+            return 0;
+        }
+        int affected = 0;
+        runStatement(*entry, bindArguments(entry->signature, args), &affected);
+        return affected;
+    });
 }
 
 void Db::begin()
 {
-    if (m_depth == 0) {
-        // SQLite: a writer takes the database at once, so that two never deadlock on an upgrade;
-        // a read-only connection reads in a plain transaction and is refused at its first write.
-        runReconnecting(m_settings.backend == Backend::SQLite && !m_readOnly ? QStringLiteral("BEGIN IMMEDIATE")
-                                                                             : QStringLiteral("BEGIN"));
-        // Unique in the process: a connection opened later at the same address never repeats it.
-        static std::atomic<quint64> serials{0};
-        m_serial = ++serials;
-    } else {
-        runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
-    }
-    ++m_depth;
+    timedCall([&]() -> void {
+        if (m_depth == 0) {
+            // SQLite: a writer takes the database at once, so that two never deadlock on an upgrade;
+            // a read-only connection reads in a plain transaction and is refused at its first write.
+            runReconnecting(m_settings.backend == Backend::SQLite && !m_readOnly ? QStringLiteral("BEGIN IMMEDIATE")
+                                                                                 : QStringLiteral("BEGIN"));
+            // Unique in the process: a connection opened later at the same address never repeats it.
+            static std::atomic<quint64> serials{0};
+            m_serial = ++serials;
+        } else {
+            runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
+        }
+        ++m_depth;
+    });
 }
 
 void Db::commit()
 {
-    if (m_depth <= 0)
-        throw DbError("commit without a transaction");
-    if (m_depth == 1)
-        runReconnecting(QStringLiteral("COMMIT"));
-    else
-        runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
-    --m_depth;
+    timedCall([&]() -> void {
+        if (m_depth <= 0)
+            throw DbError("commit without a transaction");
+        if (m_depth == 1)
+            runReconnecting(QStringLiteral("COMMIT"));
+        else
+            runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
+        --m_depth;
+    });
 }
 
 void Db::rollback()

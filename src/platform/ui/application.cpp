@@ -1,12 +1,16 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/busyguard.h"
 #include "platform/ui/messages.h"
 
 #include <exception>
 
 namespace ui {
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    dropInputAfterDatabaseWaits();
+}
 
 QString eventErrorText(const char *what)
 {

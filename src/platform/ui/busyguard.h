@@ -5,6 +5,9 @@ namespace ui {
 // The program's one "long work is running" state. Long actions and the progress window hold a
 // guard while they run; the command dispatcher asks isBusy() before it starts a command, so that a
 // second command never starts in the middle of the first. Guards nest. User-interface thread only.
+// When the outermost guard ends after long work (kInputHeldAfterMs or more), the clicks and keys
+// given meanwhile are dropped (dropHeldInput, at the next turn of the event loop before any other
+// event: never inside the guard's destructor).
 class BusyGuard {
 public:
     BusyGuard();
@@ -15,9 +18,28 @@ public:
     static bool isBusy();
 };
 
-// Lets pending paint, timer and posted events run (a label's new text shows) without delivering
-// mouse clicks or key presses: no command can start from inside long work. Input that arrives
-// meanwhile waits until the work is done.
+// Lets pending paint, timer and posted events run (a label's new text shows) and drops the mouse
+// clicks and key presses that came meanwhile: no command can start from inside long work, and none
+// is carried out after it.
 void pumpWindowEvents();
+
+// How long the window may have been unable to take input before the input given meanwhile is
+// dropped instead of carried out: about what a clerk sees as a frozen window. Shorter waits (an
+// ordinary save) keep the keys typed ahead.
+inline constexpr int kInputHeldAfterMs = 300;
+
+// Drops the clicks, keys, mouse moves, wheel turns, drag-and-drops and shortcuts waiting to be
+// delivered to the windows, and the window close buttons pressed, all given while the
+// user-interface thread was kept waiting; paint and posted events run, timers stay for their turn.
+// User-interface thread only; nothing happens elsewhere or inside another drop.
+void dropHeldInput();
+
+// From now on a database call of the user-interface thread that kept it waiting kInputHeldAfterMs
+// or more is followed by dropHeldInput(), at the next turn of the event loop before any other event
+// (a message box the caller shows next is not answered by a key typed during the wait); inside long
+// work that holds a BusyGuard the guard's end does it. The application object sets this up: the
+// clerk's click on Save given again during a wait on another workstation's lock is not carried
+// out afterwards.
+void dropInputAfterDatabaseWaits();
 
 } // namespace ui
