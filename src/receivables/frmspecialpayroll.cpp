@@ -10,7 +10,9 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
@@ -85,6 +87,11 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     m_grid->setColumnWidth(kSpecialEmpnum, ui::twipsToPixels(1500, this));
     m_grid->setColumnWidth(kSpecialName, ui::twipsToPixels(5500, this));
     m_grid->setColumnWidth(kSpecialAmount, ui::twipsToPixels(2000, this));
+    // The row numbers take the room of four digits whatever the rows now; the window opens as wide
+    // as the columns, the row numbers and the scroll bar of the list the search fills, within the
+    // screen.
+    m_grid->verticalHeader()->setMinimumWidth(m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
+    ui::showGridColumns(m_grid, 12, ui::workAreaOf(this) - QSize(80, 260), true);
     m_editor = new ui::GridCellEditor(m_grid);
     m_editor->setObjectName(QStringLiteral("txtEntry"));
     m_editor->setCharFilter([this](QChar c) -> QChar {
@@ -125,7 +132,6 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     auto *helpFrame = new QGroupBox(QStringLiteral(" Help Tip "));
     (new QHBoxLayout(helpFrame))->addWidget(m_help);
     layout->addWidget(helpFrame);
-    m_grid->setMinimumSize(ui::twipsToPixels(9500, this), ui::twipsToPixels(4500, this));
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialPayroll::cmdShow_Click);
     connect(m_cmdRefresh, &QPushButton::clicked, this, &frmSpecialPayroll::cmdRefresh_Click);

@@ -18,9 +18,12 @@
 
 #include <QtTest>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 
 using core::Decimal;
 using db::col;
@@ -210,6 +213,23 @@ private slots:
         messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kTitle);
         form->cmdShow_Click();
         QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
+    }
+
+    // The window opens showing every column, the Amount too, also when the search fills more rows
+    // than fit (the vertical scroll bar took the Amount column's place).
+    void opensShowingItsColumns()
+    {
+        m_area->resize(1366, 700);
+        QList<QVariantList> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append({"505", QStringLiteral("E%1").arg(i), "SANTOS, ANA", dec("1234567.89"), "M", QVariant(), 1});
+        frmSpecialPayroll *form = open(specialList(rows));
+        QApplication::processEvents();
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList"));
+        QVERIFY(grid);
+        QVERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(grid->viewport()->width()).arg(grid->horizontalHeader()->length())));
     }
 };
 

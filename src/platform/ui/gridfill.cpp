@@ -149,7 +149,7 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
-void showGridColumns(QTableView *grid, int rows, const QSize &limit)
+void showGridColumns(QTableView *grid, int rows, const QSize &limit, bool listGrows)
 {
     const int frame = 2 * grid->frameWidth();
     QHeaderView *top = grid->horizontalHeader();
@@ -172,8 +172,8 @@ void showGridColumns(QTableView *grid, int rows, const QSize &limit)
     for (int i = 0; i < rows; ++i)
         rowsHeight += i < rowCount ? grid->rowHeight(i) : left->defaultSectionSize();
     const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    int width = frame + top->length() + (left->isHidden() ? 0 : left->sizeHint().width())
-                + (rowCount > rows ? scrollBar : 0);
+    int width = frame + top->length() + (left->isHidden() ? 0 : qMax(left->sizeHint().width(), left->minimumWidth()))
+                + (listGrows || rowCount > rows ? scrollBar : 0);
     int height = frame + (top->isHidden() ? 0 : top->sizeHint().height()) + rowsHeight;
     // An area not laid out yet (empty) sets no bound.
     const int maxWidth = limit.width() > 0 ? limit.width() : width;

@@ -33,7 +33,8 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns);
 // Gives the grid the minimum size that shows every visible column side by side and `rows` rows
 // (headers, frame and scroll bars included), no larger than `limit` (a side of 0 or less: no
 // bound): the window laid out around it opens showing its columns. Call it after the columns are
-// sized.
-void showGridColumns(QTableView *grid, int rows, const QSize &limit);
+// sized. `listGrows`: the rows are filled later (or grow past `rows`), so the vertical scroll bar's
+// width is counted whatever the rows now.
+void showGridColumns(QTableView *grid, int rows, const QSize &limit, bool listGrows = false);
 
 } // namespace ui
