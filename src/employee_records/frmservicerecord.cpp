@@ -33,9 +33,6 @@ const QString kRecordTitle = QStringLiteral("Employee Service Record");
 const QString kRecordFileForm = QStringLiteral("frmServiceRecordFile");
 const QString kShownAfterLoad = QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)(21)");
 const QString kShownAfterChange = QStringLiteral("(0)(1)(2)(3)(4)(5)(6)(7)(8)(9)(10)(11)(12)");
-// The amounts shown as "#,##0.00": Annual Rate, Allowance and Monthly Rate (the cells read back
-// through amountOf and FormatAmount, which take the grouped figure).
-const QString kAmountColumns = QStringLiteral("(4)(6)(11)");
 
 // Enter in the list is View/Edit.
 class EnterFilter : public QObject {
@@ -200,7 +197,7 @@ void frmServiceRecord::ShowPointer(bool visible)
 void frmServiceRecord::LoadEmployee(const QString &empNum)
 {
     try {
-        ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(empNum), kShownAfterLoad, kAmountColumns);
+        ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(empNum), kShownAfterLoad, QString());
         gEmployeeProfile->GetEmployeeProfile(empNum);
         clsEmployeeProfile &e = *gEmployeeProfile;
         m_fields[0]->setText(e.EmpNum());
@@ -219,7 +216,7 @@ void frmServiceRecord::LoadEmployee(const QString &empNum)
 void frmServiceRecord::RefreshList()
 {
     try {
-        ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(m_fields[0]->text()), kShownAfterChange, kAmountColumns);
+        ui::FillGrid(m_list, gEmployeeProfile->GetServiceRecord(m_fields[0]->text()), kShownAfterChange, QString());
     } catch (const std::exception &error) {
         ShowCallError(error);
     }

@@ -206,11 +206,6 @@ private slots:
         FakeMessages messages;
         m_calls->script("sp_GetEmployeeServiceRecord", serviceRecord({{"01/15/2020", "", "120000.0000", "10000"}}));
         auto *form = open<frmServiceRecord>(QStringLiteral("frmServiceRecord"), "0", "00123");
-        // The list's amounts show as "#,##0.00"; the delete still sends the plain rate.
-        const QAbstractItemModel *shown = form->list()->model();
-        QCOMPARE((QStringList{shown->index(0, 4).data().toString(), shown->index(0, 6).data().toString(),
-                              shown->index(0, 11).data().toString()}),
-                 (QStringList{"120,000.00", "0.00", "10,000.00"}));
         freshCalls();
         messages.expect("Are you sure you want to ERASE this file?", ui::vbYesNo + ui::vbQuestion, kRecord, ui::vbNo);
         form->DeleteRecord();
