@@ -234,19 +234,33 @@ void frmViewProcessedData::ClearDataEntry(int index)
     m_chkActive->setChecked(false);
     m_payType.clear();
     m_storedNetPay = core::Decimal();
+    m_lineId = 0;
+}
+
+// Lists the employee's processed lines, remembering the version of each; false when the list
+// could not be read (told).
+bool frmViewProcessedData::loadList()
+{
+    bool loaded = true;
+    try {
+        m_rows = db::calls().call(QStringLiteral("sp_GetPaySlipList"), {m_boxes[EmpNum]->text(), m_payrollDate});
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        m_rows = db::Rowset(QList<db::Column>{});
+        loaded = false;
+    }
+    m_listed.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_listed.remember(m_rows.integer(i, 6), m_rows.integer(i, 7), {});
+    ui::FillGrid(m_grid, m_rows, QStringLiteral("(1)(2)(3)(5)"), QStringLiteral("(2)(3)"));
+    return loaded;
 }
 
 void frmViewProcessedData::RefreshList(int index)
 {
     if (index != 0)
         return;
-    try {
-        m_rows = db::calls().call(QStringLiteral("sp_GetPaySlipList"), {m_boxes[EmpNum]->text(), m_payrollDate});
-    } catch (const std::exception &error) {
-        ShowCallError(error);
-        m_rows = db::Rowset(QList<db::Column>{});
-    }
-    ui::FillGrid(m_grid, m_rows, QStringLiteral("(1)(2)(3)(5)"), QStringLiteral("(2)(3)"));
+    loadList();
     if (!m_rows.isEmpty()) {
         m_fraPayslip->setTitle(QStringLiteral(" List of Builds (%1)").arg(m_rows.size()));
         showLine(0);
@@ -261,6 +275,7 @@ void frmViewProcessedData::showLine(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
+    m_lineId = m_rows.integer(row, 6);
     m_boxes[Code]->setText(m_rows.text(row, 0));
     m_boxes[Description]->setText(m_rows.text(row, 1));
     m_boxes[Current]->setText(adjustments::boxText(m_rows.amount(row, 2)));
@@ -372,6 +387,7 @@ void frmViewProcessedData::save()
     const QString code = m_boxes[Code]->text();
     try {
         db::Transaction tx(db::calls());
+        m_listed.claim(db::calls(), m_lineId);
         db::calls().exec(QStringLiteral("sp_SaveAdjustment"),
                          {empNum, code, core::FormatAmount(m_boxes[Adjustment]->text(), 1), m_payrollDate,
                           QStringLiteral("1")});
@@ -380,7 +396,7 @@ void frmViewProcessedData::save()
                           m_departmentCode, m_sectionCode});
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        refuseWrite(error);
         return;
     }
     setChanged(false);
@@ -405,14 +421,27 @@ void frmViewProcessedData::deleteLine()
         != ui::vbYes)
         return;
     try {
+        db::Transaction tx(db::calls());
+        m_listed.claim(db::calls(), m_lineId);
         db::calls().exec(QStringLiteral("sp_DeletePayrollData"),
                          {m_boxes[EmpNum]->text(), m_boxes[Code]->text(),
                           core::FormatAmount(m_boxes[NewAmount]->text(), 1), m_payrollDate});
+        tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        refuseWrite(error);
         return;
     }
     setChanged(false);
     ui::ShowMessage(QStringLiteral("Payroll data has been successfully deleted."), ui::vbOKOnly, kTitle);
     RefreshList(0);
+}
+
+// Tells why a save or delete was refused; nothing was written and the boxes keep what the clerk
+// typed. A line gone since it was listed (a re-run re-made it) lists the lines again, as the message
+// says, without touching the boxes.
+void frmViewProcessedData::refuseWrite(const std::exception &error)
+{
+    ShowCallError(error);
+    if (db::isRecordNotFound(error))
+        loadList();
 }

@@ -2,6 +2,7 @@
 
 #include "adjustments/adjustmentframe.h"
 #include "core/decimal.h"
+#include "platform/db/loadedrows.h"
 #include "platform/db/rowset.h"
 
 #include <QMap>
@@ -61,6 +62,8 @@ private:
     QLineEdit *addBox(int index, bool typed = false);
     void deleteLine();
     bool lineSelected() const;
+    bool loadList();
+    void refuseWrite(const std::exception &error);
 
     QMap<int, QLineEdit *> m_boxes;
     QCheckBox *m_chkActive;
@@ -72,6 +75,11 @@ private:
     QPushButton *m_cmdRefresh;
     QPushButton *m_cmdNew;
     db::Rowset m_rows{QList<db::Column>{}};
+    // The version of each line as listed, and the line shown in the boxes: a save or delete claims
+    // the shown line at its listed version, so a line another workstation adjusted or a run re-made
+    // since is refused.
+    db::LoadedRows m_listed{QStringLiteral("PROCESSED")};
+    qint64 m_lineId = 0;
     QString m_departmentCode;
     QString m_sectionCode;
     QString m_payrollDate;

@@ -75,9 +75,10 @@ Rowset employees(const QStringList &numbers)
 Rowset payslip(const QList<QStringList> &lines)
 {
     Rowset r({col("Code"), col("Description"), col("Amount", db::ColumnType::Numeric),
-              col("Adjustment", db::ColumnType::Numeric), col("Active", db::ColumnType::Integer), col("Department")});
+              col("Adjustment", db::ColumnType::Numeric), col("Active", db::ColumnType::Integer), col("Department"),
+              col("LineId", db::ColumnType::Integer), col("RowVersion", db::ColumnType::Integer)});
     for (const QStringList &l : lines)
-        r.appendRow({l[0], l[1], l[2], l[3], 1, QStringLiteral("Nursing")});
+        r.appendRow({l[0], l[1], l[2], l[3], 1, QStringLiteral("Nursing"), r.size() + 1, 1});
     return r;
 }
 

@@ -192,6 +192,88 @@ private slots:
         QCOMPARE(netPay(empnum), before + Decimal::fromInt(100));
     }
 
+    void lineChangedElsewhereRefused_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"save", "delete"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+
+    // A processed line another workstation adjusted after the window listed it: the window's save and
+    // its delete are refused naming the employee; nothing is written and the typed figure stays.
+    // Listed again, the line saves.
+    void lineChangedElsewhereRefused()
+    {
+        QFETCH(QString, action);
+        const Rowset line = d().query(QStringLiteral("SELECT m.Empnum, m.Amount, e.Lastname || ', ' || e.Firstname FROM "
+                                                     "tbpDataMonth m JOIN tbcMaster e ON e.Empnum = m.Empnum WHERE "
+                                                     "m.PayrollDate = ? AND m.Code = '302' AND m.Amount > 100 ORDER BY "
+                                                     "m.Empnum LIMIT 1"),
+                                      {kHalf},
+                                      {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric), db::col("Name")});
+        QVERIFY(!line.isEmpty());
+        const QString empnum = line.text(0, 0);
+        auto *f = qobject_cast<frmViewProcessedData *>(open(QStringLiteral("frmViewProcessedData"), empnum));
+        QVERIFY(f);
+        const auto show302 = [f] {
+            for (int i = 0; i < 100; ++i) {
+                f->showLine(i);
+                if (f->txtFileValue(11)->text() == u"302")
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(show302());
+        // The other workstation's adjustment of the same line.
+        const Decimal elsewhere = line.amount(0, 1) - Decimal::fromInt(50);
+        d().call(QStringLiteral("sp_SavePayrollData"),
+                 {empnum, QStringLiteral("302"), elsewhere.toString(2), QStringLiteral("03/15/2026"), QString(), QString()});
+        const Decimal mine = line.amount(0, 1) - Decimal::fromInt(100);
+        type(f->txtFileValue(8), mine.toString(2));
+        f->leaveBox(8);
+        const QString typed = f->txtFileValue(8)->text();
+        const QString title = QStringLiteral("Payroll Adjustments");
+        const QString amount = QStringLiteral("SELECT SUM(Amount) FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? "
+                                              "AND Code = '302'");
+        const QString adjusted = QStringLiteral("SELECT COUNT(*) FROM tbpPayrollAdjustment WHERE Empnum = ? AND "
+                                                "PayrollDate = ? AND Code = '302' AND EncodedBy = 'CLERK'");
+        {
+            FakeMessages messages;
+            messages.expect(action == u"save" ? QStringLiteral("Are you sure you want to save the changes?")
+                                              : QStringLiteral("Are you sure you want to delete this record??"),
+                            ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
+            messages.expect(QStringLiteral("The row of employee # %1 (%2) was changed by another workstation after this "
+                                           "sheet was loaded. Nothing was saved: reload the sheet to see the change, "
+                                           "then enter yours again.")
+                                .arg(empnum, line.text(0, 2)),
+                            48, QStringLiteral("Warning!"));
+            if (action == u"save")
+                f->save();
+            else
+                f->cmdFileValue_Click(1);
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(value(amount, {empnum, kHalf}), elsewhere);
+        QCOMPARE(value(adjusted, {empnum, kHalf}), Decimal());
+        QCOMPARE(f->txtFileValue(8)->text(), typed);
+        if (action != u"save")
+            return;
+        // Listed again, the line is the window's to save.
+        f->RefreshList(0);
+        QVERIFY(show302());
+        type(f->txtFileValue(8), mine.toString(2));
+        f->leaveBox(8);
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                            title, ui::vbYes);
+            messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation, title);
+            f->save();
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(value(amount, {empnum, kHalf}), mine);
+    }
+
     // From the menu the form is shown modally; its Employee button, F9 and Department button open
     // the picker and the form again for the pick, from inside its own modal show.
     void picksFromTheModalFormThroughTheMenuCommands()

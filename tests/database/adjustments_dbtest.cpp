@@ -233,7 +233,8 @@ private slots:
 
         const Rowset processed = call(QStringLiteral("sp_GetPaySlipList"), {QStringLiteral("E001"), QStringLiteral("03/15/2025")});
         QCOMPARE(processed.size(), 4);
-        QCOMPARE(processed.columnCount(), 6);
+        // The last two columns: the line's id and its version, claimed by the window's save.
+        QCOMPARE(processed.columnCount(), 8);
         const int loan = 2; // ordered by code: 001, 304, 601, 990
         QCOMPARE(processed.text(loan, 0), QStringLiteral("601"));
         QCOMPARE(processed.text(loan, 1), QStringLiteral("SSS Salary Loan"));

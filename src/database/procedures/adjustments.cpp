@@ -130,7 +130,8 @@ void refreshHoldLine(ProcedureContext &c, const QString &empnum, const QDate &da
     const Rowset net = c.query(QStringLiteral("SELECT NetPay FROM vwNetPay WHERE Empnum = ? AND PayrollDate = ?"),
                                {empnum, date}, {col("NetPay", ColumnType::Numeric)});
     const Decimal netPay = net.isEmpty() ? Decimal() : net.amount(0, 0);
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE Empnum = ? AND PayrollDate = ? AND Code IN "
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, RowVersion = RowVersion + 1 WHERE Empnum = ? AND "
+                             "PayrollDate = ? AND Code IN "
                              "(SELECT Code FROM tbcPayCodeRole WHERE Role = 'SALARY_HOLD')"),
               {std::max(netPay, Decimal()), empnum, date});
 }
@@ -166,13 +167,14 @@ Rowset getPaySlipList(ProcedureContext &c)
     const QString yearFlag = c.text(2).trimmed();
     if (yearFlag.isEmpty()) {
         return c.query(QStringLiteral("SELECT m.Code, COALESCE(b.Description, ''), m.Amount, m.Adjustment, m.Active, "
-                                      "COALESCE(d.Description, m.DepartmentCode) "
+                                      "COALESCE(d.Description, m.DepartmentCode), m.LineId, m.RowVersion "
                                       "FROM tbpDataMonth m LEFT JOIN tbpBuildPayroll b ON b.Code = m.Code "
                                       "LEFT JOIN tbcDepartment d ON d.Code = m.DepartmentCode "
                                       "WHERE m.Empnum = ? AND m.PayrollDate = ? ORDER BY m.Code, m.DepartmentCode"),
                        {empnum, date},
                        {col("Code"), col("Description"), col("Amount", ColumnType::Numeric),
-                        col("Adjustment", ColumnType::Numeric), col("Active", ColumnType::Integer), col("Department")});
+                        col("Adjustment", ColumnType::Numeric), col("Active", ColumnType::Integer), col("Department"),
+                        col("LineId", ColumnType::Integer), col("RowVersion", ColumnType::Integer)});
     }
     const bool year = yearFlag == u"1";
     const QString plain = year ? QStringLiteral("tbpDataYear") : QStringLiteral("tbpDataMonth");
@@ -220,7 +222,7 @@ Rowset saveAdjustment(ProcedureContext &c)
     c.execute(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
               {empnum, date, code, change, c.flag(4), period::userOf(c)});
-    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ? WHERE LineId = ?"),
+    c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ?, RowVersion = RowVersion + 1 WHERE LineId = ?"),
               {line.adjustment + change, line.lineId});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));
@@ -258,9 +260,11 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
         // The absorption lowers lines of the month data only.
         if (l.table == u"tbpDataMonth")
             taken = dropAbsorption(c, old.integer(0, 0));
+        // Of the four line tables, the month data's lines carry a version.
         c.execute(QStringLiteral("UPDATE %1 SET Amount = ?, Adjustment = ?, SectionCode = ?, ORNum = ?, IsCash = ?, "
-                                 "Source = 'M', Active = 1, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?")
-                      .arg(l.table),
+                                 "Source = 'M', Active = 1, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP%2 WHERE LineId = ?")
+                      .arg(l.table, l.table == u"tbpDataMonth" ? QStringLiteral(", RowVersion = RowVersion + 1")
+                                                               : QString()),
                   {l.amount, old.amount(0, 2) - taken, l.section, l.orNumber, l.cash, user, old.integer(0, 0)});
     } else {
         const Rowset master = c.query(QStringLiteral("SELECT ReportGroupCode, CompanyCode FROM tbcMaster WHERE Empnum = ?"),
@@ -362,7 +366,8 @@ Rowset savePayrollData(ProcedureContext &c)
     // A run line becomes an adjusted one ('A'); a manual or retro line keeps its source, so that it
     // still survives a re-run with the clerk's amount.
     c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, Source = CASE WHEN Source IN ('M', 'T') "
-                             "THEN Source ELSE 'A' END, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP WHERE LineId = ?"),
+                             "THEN Source ELSE 'A' END, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 "
+                             "WHERE LineId = ?"),
               {amount, line.adjustment - taken, period::userOf(c), line.lineId});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));

@@ -709,8 +709,8 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
             it->second.amount -= taken.amount(i, 1);
             it->second.adjustment -= taken.amount(i, 1);
         }
-        db::Statement giveBack = c.db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ? WHERE "
-                                                             "LineId = ?"));
+        db::Statement giveBack = c.db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, "
+                                                             "RowVersion = RowVersion + 1 WHERE LineId = ?"));
         for (const auto &[lineId, line] : lines)
             giveBack.execute({line.amount, line.adjustment, lineId});
     }
@@ -1058,12 +1058,13 @@ struct Writer {
     db::Statement holdLine;
 
     explicit Writer(db::Db &db)
-        : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ? WHERE LineId = ?"))),
+        : reduceLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
+                                               "WHERE LineId = ?"))),
           recordAdjustment(db.prepare(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, "
                                                      "Adjustment, Active, EncodedBy, LineId) VALUES (?, ?, ?, ?, 1, ?, ?)"))),
           lowerCollection(db.prepare(QStringLiteral("UPDATE tbhStorePayment SET Amount = ? WHERE SequenceNum = ? AND "
                                                     "PayrollDate = ?"))),
-          holdLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ? WHERE LineId = ?")))
+          holdLine(db.prepare(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, RowVersion = RowVersion + 1 WHERE LineId = ?")))
     {
     }
 

@@ -1,7 +1,7 @@
 // The claim of a sheet's row at the version the sheet loaded, shared by every sheet that loads many
 // rows into a grid and writes them back: the loans, insurances and other earnings or deductions
 // sheet, and the absence, overtime, night-differential and work-pay sheets; and of the record a
-// single-record window shows (a standing item, an allowance grant).
+// single-record window shows (a standing item, an allowance grant, a processed line of the month).
 
 #include "database/procedures/rowversions.h"
 
@@ -29,13 +29,14 @@ struct SheetTable {
 };
 
 // The tables a sheet may claim rows of, by the name the sheets send.
-constexpr std::array<SheetTable, 6> kSheetTables{{
+constexpr std::array<SheetTable, 7> kSheetTables{{
     {"STORE", "tbpEmployeeStore", "SequenceNum"},
     {"ATTENDANCE", "tbpAttendance_Buffer", "BufferId"},
     {"OVERTIME", "tbpOvertime_Buffer", "BufferId"},
     {"NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId"},
     {"WORKPAY", "tbpWorkpay_Buffer", "BufferId"},
     {"ALLOWANCE", "tbpEmployeeAllowance", "AllowanceId"},
+    {"PROCESSED", "tbpDataMonth", "LineId"},
 }};
 
 Rowset claimSheetRow(ProcedureContext &c)
