@@ -150,6 +150,40 @@ private slots:
         QCOMPARE(nums, QStringList{"0004"});
     }
 
+    // The reminder's list: the active employees of the session's company with a computation left
+    // out, by name, each with what is left out.
+    void inactiveComputationStatus()
+    {
+        addEmployee("0001", "Zamora", "Ana", "NUR", "R", "1");  // everything computed
+        addEmployee("0002", "Peña", "Luis", "NUR", "R", "1");
+        addEmployee("0003", "Abad", "Rosa", "NUR", "R", "1");
+        addEmployee("0004", "Bautista", "Jun", "NUR", "R", "2"); // resigned
+        addEmployee("0005", "Cruz", "Mia", "ADM", "R", "1", "02");
+        db::Db &d = m_db->db();
+        d.execute("UPDATE tbcMaster SET Middlename = 'Santos', ComputeTax = 0 WHERE Empnum = '0002'");
+        d.execute("UPDATE tbcMaster SET ComputeSSS = 2, Compute13thMonth = 0, ComputeSkip = 1 WHERE Empnum = '0003'");
+        d.execute("UPDATE tbcMaster SET ComputeTax = 0 WHERE Empnum IN ('0004', '0005')");
+
+        const auto listed = [&] {
+            const db::Rowset r = db::calls().call("sp_CheckComputationStatus");
+            QStringList rows;
+            for (int i = 0; i < r.size(); ++i)
+                rows << r.text(i, 0) + " | " + r.text(i, 1) + " | " + r.text(i, 2);
+            return rows;
+        };
+        const QStringList single{"0003 | Abad, Rosa | SSS OFF THIS DATE, 13TH MONTH OFF, SKIPPED",
+                                 "0005 | Cruz, Mia | TAX OFF", "0002 | Peña, Luis S. | TAX OFF"};
+        QCOMPARE(listed(), single);
+
+        // On a site of several companies, the session's company only.
+        d.execute("UPDATE tbcMaster SET CompanyCode = '01' WHERE CompanyCode = ''");
+        d.call("options.setValue", {"1", "ISMULTIPLECOMPANY"});
+        d.setContext({"CLERK", "01"});
+        QCOMPARE(listed(), (QStringList{single[0], single[2]}));
+        d.setContext({"CLERK", "02"});
+        QCOMPARE(listed(), QStringList{single[1]});
+    }
+
     void standingItemChecks()
     {
         addEmployee("0001", "Peña", "Luis", "NUR", "R", "1");

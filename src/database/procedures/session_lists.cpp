@@ -172,6 +172,63 @@ void registerStandingItemChecks(Registry &registry)
                           QStringLiteral("SELECT COALESCE(NULLIF(PayScheme, ''), 'B') FROM tbpBuildPayroll WHERE Code = ?"));
 }
 
+// The active employees of the call's company whose pay leaves out something it normally computes:
+// a switch of the withholding tax, a government share or the 13th month that is off (0) or off for
+// this date (2), or "Skip this date" on. By sort name.
+void registerComputationStatus(Registry &registry)
+{
+    registry.addProcedure(
+        {QStringLiteral("sp_CheckComputationStatus"),
+         {},
+         {col("Empnum"), col("Employee Name"), col("Computation Status")},
+         "session"},
+        [](ProcedureContext &c) {
+            struct Switch {
+                const char *column;
+                const char *caption;
+            };
+            static const Switch switches[] = {{"ComputeTax", "TAX"},
+                                              {"ComputeSSS", "SSS"},
+                                              {"ComputePHIC", "PHIC"},
+                                              {"ComputePAGIBIG", "PAG-IBIG"},
+                                              {"Compute13thMonth", "13TH MONTH"}};
+            QStringList columns;
+            QStringList anyOff;
+            QList<Column> read{col("Empnum"), col("Firstname"), col("Middlename"), col("Lastname"),
+                               col("ComputeSkip", ColumnType::Integer)};
+            for (const Switch &s : switches) {
+                columns << QStringLiteral("m.%1").arg(QLatin1String(s.column));
+                anyOff << QStringLiteral("m.%1 <> 1").arg(QLatin1String(s.column));
+                read << col(s.column, ColumnType::Integer);
+            }
+            const Rowset rows = c.query(
+                QStringLiteral("SELECT m.Empnum, m.Firstname, m.Middlename, m.Lastname, m.ComputeSkip, %1 "
+                               "FROM tbcMaster m JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode AND "
+                               "s.IsActive = 1 WHERE (? = '' OR m.CompanyCode = ?) AND (m.ComputeSkip <> 0 "
+                               "OR %2) ORDER BY m.SortName, m.Empnum")
+                    .arg(columns.join(QStringLiteral(", ")), anyOff.join(QStringLiteral(" OR "))),
+                {companyFilter(c), companyFilter(c)}, read);
+            Rowset result = c.result();
+            for (int i = 0; i < rows.size(); ++i) {
+                QStringList status;
+                for (int k = 0; k < static_cast<int>(std::size(switches)); ++k) {
+                    const qint64 value = rows.integer(i, 5 + k);
+                    if (value == 0)
+                        status << QStringLiteral("%1 OFF").arg(QLatin1String(switches[k].caption));
+                    else if (value == 2)
+                        status << QStringLiteral("%1 OFF THIS DATE").arg(QLatin1String(switches[k].caption));
+                }
+                if (rows.integer(i, 4) != 0)
+                    status << QStringLiteral("SKIPPED");
+                result.appendRow({rows.text(i, 0),
+                                  core::FormatPersonName(1, rows.text(i, 1), rows.text(i, 2).left(1), rows.text(i, 3))
+                                      .trimmed(),
+                                  status.join(QStringLiteral(", "))});
+            }
+            return result;
+        });
+}
+
 } // namespace
 
 void registerSessionListProcedures(Registry &registry)
@@ -181,6 +238,7 @@ void registerSessionListProcedures(Registry &registry)
     registerRights(registry);
     registerEmployeeLists(registry);
     registerStandingItemChecks(registry);
+    registerComputationStatus(registry);
 }
 
 } // namespace database

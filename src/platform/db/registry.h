@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,8 @@ public:
     void joinCallerTransaction(const QString &name);
 
     const Entry *find(const QString &name) const;
+    // Every registered name, in no particular order.
+    QStringList names() const { return m_entries.keys(); }
 
 private:
     QHash<QString, Entry> m_entries;
