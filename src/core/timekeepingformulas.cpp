@@ -70,8 +70,17 @@ int WholeYearDays(const QString &text)
 
 int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays)
 {
+    return EffectiveYearDays(employeeYearDays, QString(), companyYearDays, QString());
+}
+
+int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
+                      const QString &companyYearDays2)
+{
     const int own = WholeYearDays(employeeYearDays);
-    return own > 0 ? own : WholeYearDays(companyYearDays);
+    if (own > 0)
+        return own;
+    const int second = WholeYearDays(companyYearDays2);
+    return reportGroup == u"P" && second > 0 ? second : WholeYearDays(companyYearDays);
 }
 
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,

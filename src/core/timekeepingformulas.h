@@ -41,6 +41,10 @@ int WholeYearDays(const QString &text);
 // The year days that every time-keeping amount divides by, the payroll run's rule: the employee's
 // own when above 0, else the company's.
 int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays);
+// The same rule with the company's days of the employee's report group: a report group "P" (exactly)
+// takes the company's second figure when it is above 0. A stored 0 (a new employee) is the site's days.
+int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
+                      const QString &companyYearDays2);
 
 // The day text of a time-keeping record, as the worksheet import stores it and the sheets check
 // it: one day, or days joined by "-" or "," ("3-4", "3, 5"), each a whole number from 1 to

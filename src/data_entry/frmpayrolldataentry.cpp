@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "core/timekeepingformulas.h"
 #include "employees/clsemployeeprofile.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "platform/db/calls.h"
@@ -561,11 +562,14 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
     LoadDataEntry(empNum());
 
     // An employee without a Regular day count gets the default in the box: an unsaved change that
-    // F2 saves. Opening an employee writes nothing.
+    // F2 saves. Opening an employee writes nothing. The default counts the days of the year the run
+    // pays by: the employee's own, or the site's when none are stored (a new employee).
     QLineEdit *regular = box(QStringLiteral("001"), 0);
     if (regular->text().isEmpty() && !empNum().isEmpty()) {
+        const int yearDays = core::EffectiveYearDays(QString::number(e.YearDays()), e.ReportGroupCode(),
+                                                     profile.YearDays, profile.YearDays2);
         const auto days = dataentry::defaultRegularDays(m_info[5]->text(), profile.monthlyPeriod(),
-                                                        m_options.ClientType, e.YearDays());
+                                                        m_options.ClientType, yearDays);
         if (days) {
             regular->setText(*days);
             markDirty();

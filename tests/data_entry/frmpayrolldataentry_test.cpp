@@ -241,6 +241,42 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
+    // The default Regular days count the days of the year the run pays the employee by: the
+    // employee's own, or the site's (of the employee's report group) when none are stored, as for an
+    // employee just added in the employee file.
+    void defaultDaysCountTheYearDaysPaidBy_data()
+    {
+        QTest::addColumn<int>("own");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("company2");
+        QTest::addColumn<QString>("days");
+        QTest::newRow("own 261") << 261 << "R" << "313" << "252" << "11";
+        QTest::newRow("none stored: the site's") << 0 << "R" << "313" << "252" << "13";
+        QTest::newRow("none stored, report group P") << 0 << "P" << "313" << "252" << "10";
+        QTest::newRow("report group P, no second figure") << 0 << "P" << "313" << "" << "13";
+        QTest::newRow("only P exactly") << 0 << "p" << "313" << "252" << "13";
+    }
+
+    void defaultDaysCountTheYearDaysPaidBy()
+    {
+        QFETCH(int, own);
+        QFETCH(QString, group);
+        QFETCH(QString, company);
+        QFETCH(QString, company2);
+        QFETCH(QString, days);
+        gCompanySetup->YearDays = company;
+        gCompanySetup->YearDays2 = company2;
+        m_calls->rescript(QStringLiteral("sp_GetEmployeeAllFields"),
+                          recordRow({{"EmpNum", "0009"}, {"Lastname", "NUEVO"}, {"Firstname", "ANA"},
+                                     {"SalarySchemeCode", "S"}, {"MonthRate", "30000"}, {"YearDays", own},
+                                     {"ReportGroupCode", group}}));
+        open(QStringLiteral("0"), QStringLiteral("0009"));
+        QCOMPARE(form()->box("001", 0)->text(), days);
+        QVERIFY(form()->isDirty());
+        QCOMPARE(writes(), QStringList());
+    }
+
     void saveSendsEverythingInOneTransaction_data()
     {
         QTest::addColumn<bool>("firstHalf");
