@@ -231,7 +231,14 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
             if (changed != 1)
                 throw Conflict(rows[r].description);
         }
+        // A payslip file locked or confirmed is one whose entry is done: the half counts as entered,
+        // so that a half locked before anything was typed (data entry then refuses its files) can
+        // still be processed. Its processed and accumulated flags stay: no amount changed.
+        if (!plan.rows.isEmpty()
+            && (action == dataentry::StatusAction::Lock || action == dataentry::StatusAction::Confirm))
+            gCompanySetup->MarkDataEntered();
         tx.commit();
+        gCompanySetup->RefreshCompany();
     } catch (const Conflict &e) {
         ui::ShowMessage(e.text, ui::vbExclamation, kStatusTitle);
         LoadDataEntryStatus();

@@ -292,12 +292,21 @@ void clsCompanySetup::SetPayrollStatus(bool entered, bool processed, bool accumu
     // The flags alone are written, not the whole profile: a stale copy in memory must not undo what
     // another workstation stored meanwhile. A monthly period keeps both halves alike.
     RefreshCompany();
-    const QString half = monthlyPeriod() ? QStringLiteral("B") : (firstHalfActive() ? QStringLiteral("F")
-                                                                                      : QStringLiteral("S"));
     db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                     {isMultipleCompanySite() ? gCompanyCode : QString(), half, core::BoolToFlag(entered),
+                     {isMultipleCompanySite() ? gCompanyCode : QString(), activeHalfLetter(), core::BoolToFlag(entered),
                       core::BoolToFlag(processed), core::BoolToFlag(accumulated)});
     RefreshCompany();
+}
+
+void clsCompanySetup::MarkDataEntered() const
+{
+    db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                     {sessionCompanyKey(), activeHalfLetter(), QStringLiteral("1"), QString(), QString()});
+}
+
+QString clsCompanySetup::activeHalfLetter() const
+{
+    return monthlyPeriod() ? QStringLiteral("B") : (firstHalfActive() ? QStringLiteral("F") : QStringLiteral("S"));
 }
 
 db::Rowset clsCompanySetup::GetDateList(const QString &year) const

@@ -70,11 +70,16 @@ public:
     bool Accumulated() const;
     // Marks the active half's three flags (both halves in a monthly period) and reloads.
     void SetPayrollStatus(bool entered, bool processed, bool accumulated);
+    // Marks the active half entered (both halves in a monthly period), its processed and accumulated
+    // flags kept, without a reload: one statement, inside the caller's transaction when there is one.
+    void MarkDataEntered() const;
     // "sp_GetDateList": the payroll dates of a year, newest first.
     db::Rowset GetDateList(const QString &year) const;
     // Whether the first half is the active one (the Boolean reading rule).
     bool firstHalfActive() const;
     bool monthlyPeriod() const;
+    // The active half as the period procedures name it: "F", "S", or "B" both (a monthly period).
+    QString activeHalfLetter() const;
 
     // ---- numbering and table dates ----
     QString GetLastEmpnum() const;

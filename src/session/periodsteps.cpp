@@ -77,8 +77,7 @@ void ProcessThirteenthMonthPay(bool initialise)
     clsCompanySetup &profile = *gCompanySetup;
     profile.RefreshCompany();
     const bool monthly = profile.monthlyPeriod();
-    const QString half = monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
-                                                                                      : QStringLiteral("S"));
+    const QString half = profile.activeHalfLetter();
     db::Values processArgs{profile.GetCurrentPayrollDate()};
     if (isMultipleCompanySite())
         processArgs << gCompanyCode;
