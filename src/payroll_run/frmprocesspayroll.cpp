@@ -273,6 +273,8 @@ void frmProcessPayroll::cmdDone_Click()
         // clerk says so: the run takes the half back from the accumulated data.
         if (runMode == 0 && DeclineRerunOfAccumulatedHalf(kMessageTitle))
             return;
+        if (auto *run = dynamic_cast<PayrollRunEngine *>(engine.get()))
+            run->setAccumulatedSeen(gCompanySetup->Accumulated());
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
         m_cancel = false;

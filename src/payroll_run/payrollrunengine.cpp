@@ -38,6 +38,7 @@ RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
     // ProcessOnce 0: the group typed in the box; any other number: everyone at once.
     s.groupRun = core::flagNumberEquals(o.ProcessOnce(), 0);
     s.group = s.groupRun ? groupText : QString();
+    s.accumulatedSeen = p.Accumulated();
     return s;
 }
 
@@ -130,8 +131,10 @@ void PayrollRunEngine::begin()
 {
     beginTransaction(QStringLiteral("RUN"), QStringLiteral("Payroll run"));
     try {
+        const QString company = m_settings.multipleCompany ? m_settings.company : QString();
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData_Initialize"),
-                         db::Values{m_settings.halfDate} + scopeArguments(m_settings));
+                         {m_settings.halfDate, m_settings.groupRun ? m_settings.group : QString(), company,
+                          core::BoolToFlag(m_settings.accumulatedSeen)});
     } catch (...) {
         abort();
         throw;

@@ -31,6 +31,9 @@ struct RunSettings {
     // The employees: one report group (as typed in the box) or everyone ('' with groupRun false).
     bool groupRun = false;
     QString group;
+    // Whether the active half was accumulated when the clerk was asked about taking it back (the
+    // flags as last read): the run's initialise refuses a half accumulated since.
+    bool accumulatedSeen = false;
 
     // From the session: the profile, the site options, the user; `groupText` and `reapply` from the
     // dialog.
@@ -62,6 +65,8 @@ public:
     void abort() override;
 
     const RunSettings &settings() const { return m_settings; }
+    // After the overwrite question: what the clerk was asked about (see RunSettings::accumulatedSeen).
+    void setAccumulatedSeen(bool seen) { m_settings.accumulatedSeen = seen; }
 
 private:
     RunSettings m_settings;

@@ -14,7 +14,10 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <future>
+#include <optional>
 #include <thread>
 
 using core::Decimal;
@@ -56,7 +59,7 @@ const char *const kWatchedTables[] = {
     "tbpDataMonth",         "tbpDataYear",          "tbpDataMonth_Cash",  "tbpDataYear_Cash",     "tbhStorePayment",
     "tbpEmployeeStore",     "tbpSpecialPayroll",    "tbpLongevityPay",    "tbpLongevityStep",     "tbhPayrollPeriod",
     "tbhYearEnd",           "tbpAnnualTax",         "tbcCompanySetup",    "tbcMaster",            "tbpProjected13thMonth",
-    "tbpProjectedTaxSettings", "tbhAuditLog",       "tbcActionLock"};
+    "tbpProjectedTaxSettings", "tbhAuditLog",       "tbcActionLock",      "tbpEmployeeDelay",     "tbpEmployeeAllowance"};
 
 } // namespace
 
@@ -1281,6 +1284,157 @@ private slots:
         QCOMPARE(dateOf(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '02'")), date(2025, 4, 15));
         QCOMPARE(integer(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup WHERE Code = '02'")), 6);
         QVERIFY(dateOf(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '01'")) != date(2025, 4, 15));
+    }
+
+    // The saves of what an accumulation posts to (standing items and their delays, allowance
+    // grants) are refused while another workstation accumulates or runs the payroll, at once and
+    // naming it, with nothing stored; once it is done they save.
+    void standingItemSavesWaitForThePeriodActions_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("accumulation") << "ACCUMULATE" << "Accumulation";
+        QTest::newRow("payroll run") << "RUN" << "Payroll run";
+    }
+
+    void standingItemSavesWaitForThePeriodActions()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        setUpE13();
+        exec(QStringLiteral("INSERT INTO tbpEmployeeDelay (SequenceNum, Empnum, Code, SkipDate, DelayType, Active) VALUES "
+                            "(7001, 'E001', '601', ?, 'S', 1)"),
+             {date(2025, 4, 15)});
+        exec(QStringLiteral("INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, DateGranted, Amount, IsPercent, Status) "
+                            "VALUES ('E001', '201', ?, 2000, 0, 1)"),
+             {date(2025, 1, 1)});
+        const QString granted = QStringLiteral("01/02/2025");
+        const QList<std::pair<QString, db::Values>> saves{
+            {QStringLiteral("sp_SaveEmployeeStore"),
+             {QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("01/15/2025"), QStringLiteral("01/31/2027"),
+              granted, QStringLiteral("24000"), QStringLiteral("24"), QStringLiteral("1000"), QString(), QStringLiteral("1"),
+              QString(), QString(), QStringLiteral("7001"), QStringLiteral("7000"), QString(), QStringLiteral("0")}},
+            {QStringLiteral("sp_SaveEmployeeStore"),
+             {QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("04/15/2025"), QString(), granted,
+              QStringLiteral("5000"), QStringLiteral("5"), QStringLiteral("1000"), QString(), QStringLiteral("1"), QString(),
+              QString(), QString(), QStringLiteral("0"), QString(), QStringLiteral("0")}},
+            {QStringLiteral("sp_DeleteEmployeeStore"), {QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("7001")}},
+            {QStringLiteral("sp_SaveEmployeeDelay"),
+             {QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("05/15/2025"), QString(), QStringLiteral("S"),
+              QStringLiteral("1"), QStringLiteral("7001"), QString()}},
+            {QStringLiteral("sp_DeleteEmployeeDelay"),
+             {QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("04/15/2025"), QStringLiteral("7001")}},
+            {QStringLiteral("sp_SaveEmployeeAllowance"),
+             {QStringLiteral("111"), QStringLiteral("E001"), QStringLiteral("201"), QStringLiteral("2500"),
+              QStringLiteral("01/01/2025")}},
+            {QStringLiteral("sp_DeleteEmployeeAllowance"),
+             {QStringLiteral("110"), QStringLiteral("E001"), QStringLiteral("201"), QStringLiteral("01/01/2025"), QString()}}};
+
+        auto other = m_db->connect();
+        other->setContext({QStringLiteral("CLERK2"), QString()});
+        {
+            db::ActionLock held(*other, action, caption);
+            // On PostgreSQL the action also holds the company's period, as a run or an accumulation
+            // does from its start to its commit.
+            std::optional<db::Transaction> period;
+            if (d().isPostgres()) {
+                period.emplace(*other);
+                other->lockCompanyRow(QStringLiteral("01"));
+            }
+            for (const auto &[name, args] : saves) {
+                const QString before = snapshot();
+                QElapsedTimer clock;
+                clock.start();
+                try {
+                    call(name, args);
+                    QFAIL(qPrintable(name + QStringLiteral(" saved during another workstation's ") + caption));
+                } catch (const Refusal &r) {
+                    QVERIFY2(r.text().startsWith(caption + QStringLiteral(" is in progress by CLERK2 since ")),
+                             qPrintable(name + QStringLiteral(": ") + r.text()));
+                }
+                QVERIFY2(clock.elapsed() < 2500, qPrintable(name + QStringLiteral(" waited instead of being told")));
+                QCOMPARE(snapshot(), before);
+            }
+        }
+        // The action is over: the saves go through.
+        call(saves.at(0).first, saves.at(0).second);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("24000"));
+        call(saves.at(5).first, saves.at(5).second);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpEmployeeAllowance WHERE Empnum = 'E001'")), dec("2500"));
+    }
+
+    // The loan: the half's collection pays it off. A clerk's save of the entry during the
+    // accumulation (amount granted doubled, a later end date) is refused; the accumulation closes the
+    // loan as it read it. Saved afterwards, the entry is open again with the balance owed.
+    void savingDuringAnAccumulationLosesNothing()
+    {
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        if (!d().isPostgres())
+            QSKIP("SQLite lets one writer in at a time: the second workstation cannot even begin its save");
+        setUpE13();
+        exec(QStringLiteral("UPDATE tbpEmployeeStore SET AmountGranted = 8000, Payments = 8 WHERE SequenceNum = 7001"));
+        auto other = m_db->connect();
+        other->setContext({QStringLiteral("CLERK2"), QString()});
+        if (other->isPostgres()) // a save that waited on the accumulation's rows would wait for ever here
+            other->execute(QStringLiteral("SET lock_timeout = '10s'"));
+        const db::Values save{QStringLiteral("E001"), QStringLiteral("601"), QStringLiteral("01/15/2025"),
+                              QStringLiteral("01/31/2027"), QStringLiteral("01/02/2025"), QStringLiteral("16000"),
+                              QStringLiteral("16"), QStringLiteral("1000"), QString(), QStringLiteral("1"), QString(),
+                              QString(), QStringLiteral("7001"), QStringLiteral("8000"), QString(), QStringLiteral("0")};
+        {
+            db::ActionLock own(d(), QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()});
+            try {
+                other->call(QStringLiteral("sp_SaveEmployeeStore"), save);
+                QFAIL("a standing item was saved during another workstation's accumulation");
+            } catch (const Refusal &r) {
+                QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by CLERK since ")), qPrintable(r.text()));
+            }
+            call(QStringLiteral("sp_Accumulation_Part3"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()});
+            tx.commit();
+        }
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8000"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8000"));
+        QCOMPARE(integer(QStringLiteral("SELECT Status FROM tbpEmployeeStore WHERE SequenceNum = 7001")), 0);
+        other->call(QStringLiteral("sp_SaveEmployeeStore"), save);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted - AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")),
+                 dec("8000"));
+        QCOMPARE(dateOf(QStringLiteral("SELECT DateEnd FROM tbpEmployeeStore WHERE SequenceNum = 7001")), date(2027, 1, 31));
+    }
+
+    // An entry changed between the accumulation's reading of it and its posting (by a writer that
+    // does not take the period: here a trigger fired by the posting itself) is not overwritten: the
+    // accumulation is refused whole and the entry keeps what the writer stored before it.
+    void accumulationNeverOverwritesAnEntryChangedSinceItRead()
+    {
+        setUpE13();
+        exec(QStringLiteral("UPDATE tbpEmployeeStore SET AmountGranted = 8000, Payments = 8 WHERE SequenceNum = 7001"));
+        if (d().isPostgres()) {
+            exec(QStringLiteral("CREATE FUNCTION test_change_entry() RETURNS trigger AS $$ BEGIN UPDATE tbpEmployeeStore SET "
+                                "AmountGranted = 16000, RowVersion = RowVersion + 1 WHERE SequenceNum = 7001; RETURN NEW; END "
+                                "$$ LANGUAGE plpgsql"));
+            exec(QStringLiteral("CREATE TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment FOR EACH ROW EXECUTE "
+                                "FUNCTION test_change_entry()"));
+        } else {
+            exec(QStringLiteral("CREATE TEMP TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment BEGIN UPDATE "
+                                "tbpEmployeeStore SET AmountGranted = 16000, RowVersion = RowVersion + 1 WHERE "
+                                "SequenceNum = 7001; END"));
+        }
+        const QString before = snapshot();
+        try {
+            accumulate(date(2025, 3, 15), true);
+            QFAIL("the accumulation wrote over an entry changed since it read it");
+        } catch (const Refusal &r) {
+            QCOMPARE(r.text(), QStringLiteral("The standing item 601 of employee # E001 was changed on another workstation "
+                                              "during the accumulation. Nothing was accumulated: please accumulate again."));
+        }
+        QCOMPARE(snapshot(), before);
     }
 };
 

@@ -82,9 +82,11 @@ class PayrollRunTest : public QObject {
               dec(dayRate), dec(hourRate), dec(minuteRate), date(2015, 1, 5)});
     }
 
-    // Runs the active half from the list to the commit.
+    // Runs the active half from the list to the commit, as the run dialog does after reading the
+    // flags again (and, for an accumulated half, the clerk's Yes to taking it back).
     void runHalf(bool reapply = false)
     {
+        gCompanySetup->RefreshCompany();
         PayrollRunEngine engine(RunSettings::fromSession(QString(), reapply));
         QVERIFY(engine.load() > 0);
         engine.begin();
@@ -1031,6 +1033,47 @@ private slots:
         QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear"), {}, {db::col("n", db::ColumnType::Integer)})
                      .integer(0, 0),
                  0);
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+        QVERIFY(!gCompanySetup->Accumulated());
+    }
+
+    // The run asks before it takes back an accumulated half, from the flags it read then; a half
+    // accumulated by another workstation between that question (none: the half was not accumulated)
+    // and the run's start is refused with nothing changed. Asked and answered Yes, the run goes on.
+    void runRefusesAHalfAccumulatedSinceTheQuestion()
+    {
+        runHalf();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = 0"));
+        gCompanySetup->RefreshCompany();
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false)); // no question: not accumulated
+        QVERIFY(!engine.settings().accumulatedSeen);
+        QVERIFY(engine.load() > 0);
+        // Another workstation accumulates the half meanwhile.
+        std::unique_ptr<db::Db> other = m_db->connect();
+        other->setContext({QStringLiteral("JDCRUZ"), QString()});
+        {
+            db::Transaction tx(*other);
+            other->call(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"),
+                                                             QStringLiteral("0"), QString()});
+            tx.commit();
+        }
+        const QString before = snapshot();
+        try {
+            engine.begin();
+            QFAIL("the run took back a half accumulated since the clerk was asked");
+        } catch (const db::Refusal &r) {
+            QCOMPARE(r.text(), QStringLiteral("Data for 03/15/2025 was accumulated on another workstation after this run "
+                                              "was started. Nothing was processed: start the run again to be asked whether "
+                                              "to process the half again."));
+        }
+        QVERIFY(!engine.running());
+        QCOMPARE(snapshot(), before);
+
+        // Asked again, the clerk agrees: the run takes the half back.
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Accumulated());
+        runHalf();
         gCompanySetup->RefreshCompany();
         QVERIFY(gCompanySetup->Processed());
         QVERIFY(!gCompanySetup->Accumulated());

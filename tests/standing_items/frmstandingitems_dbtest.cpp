@@ -19,6 +19,7 @@
 #include "standing_items/frmstandingitems.h"
 #include "support/modal.h"
 #include "support/fakemessages.h"
+#include "support/lockholder.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableView>
 #include <QKeyEvent>
@@ -650,6 +652,61 @@ private slots:
             f->cmdFileValue_Click(3);
             QCOMPARE(messages.pending(), 0);
         }
+        QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("mine"));
+    }
+
+    // While another workstation accumulates, the window's save, delay save and delete are refused
+    // naming the accumulation and its holder; nothing is stored and the typed figures stay. Once the
+    // accumulation is over the same save goes through.
+    void refusedDuringAnotherWorkstationsAccumulation_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"save", "delay", "delete"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void refusedDuringAnotherWorkstationsAccumulation()
+    {
+        QFETCH(QString, action);
+        gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1700", "17", "100", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        const QString title = QStringLiteral("Employee Loans");
+        const QString remarks = QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?");
+        const auto over = qScopeGuard([this] { d().execute(QStringLiteral("DELETE FROM tbcActionLock")); });
+        {
+            auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
+                                               QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+            type(f->txtFileValue(9), QStringLiteral("mine"));
+            FakeMessages messages;
+            messages.expect(action == u"delete" ? QStringLiteral("Are you sure you want to delete this record??")
+                                                : QStringLiteral("Are you sure you want to save the changes?"),
+                            4, title, ui::vbYes);
+            messages.expectAny();
+            if (action == u"save") {
+                f->cmdFileValue_Click(3);
+            } else if (action == u"delay") {
+                f->cmdDelay_Click(0);
+                type(f->txtFileValue(15), QStringLiteral("on leave"));
+                f->cmdDelay_Click(2);
+            } else {
+                f->cmdFileValue_Click(1);
+            }
+            QCOMPARE(messages.pending(), 0);
+            QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
+                     qPrintable(messages.shown().last().prompt));
+            QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("first"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum}), 0);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
+            QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
+        }
+        d().execute(QStringLiteral("DELETE FROM tbcActionLock")); // the accumulation is over
+        if (action != u"save")
+            return;
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+        messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, title);
+        f->cmdFileValue_Click(3);
         QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("mine"));
     }
 

@@ -46,13 +46,6 @@ QString amountText(const Decimal &value)
     return value.toString(2, false);
 }
 
-// Whether the current period is accumulated (either half of a monthly period).
-bool currentAccumulated(const period::Profile &p)
-{
-    return (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1)
-           || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1));
-}
-
 // The first day of the current period: its half window's, or the month's in a monthly period.
 QDate currentPeriodStart(const period::Profile &p)
 {
@@ -66,7 +59,7 @@ period::Profile guardMonthWrite(ProcedureContext &c, const QString &title)
 {
     const QString company = period::companyOf(c);
     const period::Profile p = period::loadLockedProfile(c, company);
-    if (currentAccumulated(p))
+    if (p.activeHalfAccumulated())
         c.refuse(kAccumulated, title);
     period::refuseIfYearClosed(c, company, p.currentPeriod().year(), title);
     return p;
@@ -335,7 +328,7 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
         period::refuseIfYearClosed(c, company, l.periodDate.year(), kManualTitle);
         // The open period and the ones after it have no year data before their accumulation.
         const period::Profile p = period::loadLockedProfile(c, company);
-        if (!currentAccumulated(p) && l.payrollDate >= currentPeriodStart(p))
+        if (!p.activeHalfAccumulated() && l.payrollDate >= currentPeriodStart(p))
             c.refuse(kYearBeforeAccumulation, kManualTitle);
         l.half = l.periodDate.day() == 15 ? QStringLiteral("F") : QStringLiteral("S");
     } else {

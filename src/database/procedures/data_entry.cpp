@@ -198,8 +198,7 @@ Rowset checkDataEntrySave(ProcedureContext &c)
     if (!loaded.isValid() || loaded != p.activeHalfDate())
         c.refuse(QStringLiteral("The payroll period has changed since this employee was loaded. Nothing was saved."),
                  kEntryTitle);
-    const bool accumulated = p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1;
-    if (accumulated || (p.sameHalf && (p.accumulation == 1 || p.accumulation2 == 1)))
+    if (p.activeHalfAccumulated())
         c.refuse(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
                  kEntryTitle);
     if (period::option(c, QStringLiteral("DataEntryPerReportGroupAndPayslipFile")) != u"1")

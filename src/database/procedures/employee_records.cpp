@@ -418,7 +418,7 @@ void registerEmployeeRecordProcedures(db::Registry &registry)
                             opt(I(QStringLiteral("AllowanceId")), 0)},
                            {},
                            QStringLiteral("recurring_items")},
-                          saveAllowance);
+                          period::underThePeriodLock(saveAllowance, kAllowanceTitle));
     registry.addProcedure({QStringLiteral("sp_GetAllowanceScopeCount"), {}, {col(QStringLiteral("Count"), ColumnType::Integer)},
                            QStringLiteral("recurring_items")},
                           allowanceScopeCount);
@@ -428,7 +428,7 @@ void registerEmployeeRecordProcedures(db::Registry &registry)
                             opt(I(QStringLiteral("AllowanceId")), 0)},
                            {},
                            QStringLiteral("recurring_items")},
-                          deleteAllowance);
+                          period::underThePeriodLock(deleteAllowance, kAllowanceTitle));
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeLongevityStep"),
                            {K(QStringLiteral("Empnum")), D(QStringLiteral("EffectivityDate")), F(QStringLiteral("Active")),
                             T(QStringLiteral("Remarks")), N(QStringLiteral("Rate"))},

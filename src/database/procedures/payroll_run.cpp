@@ -748,6 +748,13 @@ db::Rowset initialize(ProcedureContext &c)
     // save of the period's data comes between its reading and its flags; one in progress refuses it.
     const period::Profile profile = period::loadLockedProfile(c, company);
     period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
+    // The caller asked the clerk before taking back an accumulated half, from the flags it read then:
+    // a half accumulated since (by another workstation) is not taken back without that question.
+    if (c.text(3).trimmed() == u"0" && profile.activeHalfAccumulated())
+        c.refuse(QStringLiteral("Data for %1 was accumulated on another workstation after this run was started. Nothing "
+                                "was processed: start the run again to be asked whether to process the half again.")
+                     .arg(core::formatDate(profile.activeHalfDate())),
+                 QStringLiteral("Quorvel"));
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);
@@ -1238,7 +1245,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
     const QString owner = QStringLiteral("payroll_run");
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Initialize"),
                            {T(QStringLiteral("PayrollDate")), opt(K(QStringLiteral("ReportGroupCode")), QString()),
-                            opt(K(QStringLiteral("CompanyCode")), QString())},
+                            opt(K(QStringLiteral("CompanyCode")), QString()),
+                            // "1"/"0": whether the half was accumulated when the clerk was asked; '' not checked.
+                            opt(T(QStringLiteral("AccumulatedSeen")), QString())},
                            {},
                            owner},
                           runproc::initialize);

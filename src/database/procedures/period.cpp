@@ -164,20 +164,27 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         groups[key].append(collection);
     }
 
-    // The entries as they stand before the posting.
+    // The entries as they stand before the posting, each with the version it was read at.
     QHash<qint64, payroll::StoreEntry> entries;
+    QHash<qint64, qint64> versions;
     const Rowset entryRows = c.query(
-        QStringLiteral("SELECT SequenceNum, AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd FROM "
-                       "tbpEmployeeStore WHERE SequenceNum IN (SELECT SequenceNum FROM tbhStorePayment WHERE PeriodDate = ?%1)")
+        QStringLiteral("SELECT SequenceNum, AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd, RowVersion, "
+                       "Empnum, Code FROM tbpEmployeeStore WHERE SequenceNum IN (SELECT SequenceNum FROM tbhStorePayment "
+                       "WHERE PeriodDate = ?%1)")
             .arg(employeeClause(company, QStringLiteral("Empnum"))),
         scope,
         {col("SequenceNum", ColumnType::Integer), col("AmountGranted", ColumnType::Numeric),
          col("OpeningPaid", ColumnType::Numeric), col("OpeningPayments", ColumnType::Integer),
-         col("Status", ColumnType::Integer), col("DateEnd", ColumnType::Date)});
-    for (int i = 0; i < entryRows.size(); ++i)
-        entries.insert(entryRows.integer(i, 0),
-                       {entryRows.amount(i, 1), entryRows.amount(i, 2), static_cast<int>(entryRows.integer(i, 3)),
-                        static_cast<int>(entryRows.integer(i, 4)), entryRows.date(i, 5)});
+         col("Status", ColumnType::Integer), col("DateEnd", ColumnType::Date), col("RowVersion", ColumnType::Integer),
+         col("Empnum"), col("Code")});
+    QHash<qint64, QString> names;
+    for (int i = 0; i < entryRows.size(); ++i) {
+        const qint64 key = entryRows.integer(i, 0);
+        entries.insert(key, {entryRows.amount(i, 1), entryRows.amount(i, 2), static_cast<int>(entryRows.integer(i, 3)),
+                             static_cast<int>(entryRows.integer(i, 4)), entryRows.date(i, 5)});
+        versions.insert(key, entryRows.integer(i, 6));
+        names.insert(key, QStringLiteral("standing item %1 of employee # %2").arg(entryRows.text(i, 8), entryRows.text(i, 7)));
+    }
 
     db::Statement post = c.db.prepare(QStringLiteral(
         "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
@@ -204,10 +211,12 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         ++result.posted;
     }
 
-    // Every touched entry from all its posted collections.
+    // Every touched entry from all its posted collections, at the version read above: an entry saved
+    // on another workstation since (its amount granted or end date changed) is never overwritten with
+    // figures reckoned from what it was; the accumulation is refused whole instead.
     db::Statement update = c.db.prepare(QStringLiteral(
         "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
-        "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ?"));
+        "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND RowVersion = ?"));
     const QList<db::Column> postedColumns{col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)};
     for (qint64 sequenceNum : touched) {
         if (!entries.contains(sequenceNum))
@@ -222,7 +231,13 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, posted);
         if (entry.status != 0 && state.status == 0)
             ++result.closed;
-        update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, sequenceNum});
+        if (update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, sequenceNum,
+                            versions.value(sequenceNum)})
+            != 1)
+            c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
+                                    "accumulated: please accumulate again.")
+                         .arg(names.value(sequenceNum)),
+                     kQuorvel);
     }
     return result;
 }

@@ -124,6 +124,21 @@ void lockCompany(ProcedureContext &c, const QString &code, const QString &title)
     }
 }
 
+void lockPeriodForSave(ProcedureContext &c, const QString &title)
+{
+    const QString company = companyOf(c);
+    lockCompany(c, resolveCompany(c, company), title);
+    refuseIfLocked(c, company, kPeriodLocks, title);
+}
+
+db::ProcedureBody underThePeriodLock(db::ProcedureBody body, const QString &title)
+{
+    return [body = std::move(body), title](ProcedureContext &c) {
+        lockPeriodForSave(c, title);
+        return body(c);
+    };
+}
+
 QString companyClause(const QString &company, const QString &column)
 {
     return company.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(column);
@@ -162,8 +177,16 @@ QString lockCaption(const QString &lockName)
 
 void refuseIfLocked(ProcedureContext &c, const QString &company, const QStringList &lockNames, const QString &title)
 {
+    // Most calls find no lock row at all: one read tells which of the names need a closer look.
+    const Rowset rows = c.query(QStringLiteral("SELECT LockName FROM tbcActionLock WHERE CompanyCode = ?"),
+                                {core::codeKey(company)}, {col("LockName")});
+    QSet<QString> present;
+    for (int i = 0; i < rows.size(); ++i)
+        present.insert(rows.text(i, 0));
     const QString user = userOf(c);
     for (const QString &name : lockNames) {
+        if (!present.contains(core::codeKey(name)))
+            continue;
         const auto holder = db::ActionLock::holder(c.db, company, name);
         if (!holder || !db::ActionLock::holderAlive(c.db, company, name, *holder))
             continue;

@@ -8,6 +8,7 @@
 #include "database/payroll/earnedlines.h"
 #include "database/payroll/ruletables.h"
 #include "platform/db/procedurecontext.h"
+#include "platform/db/registry.h"
 
 #include <QDate>
 #include <QSet>
@@ -44,6 +45,11 @@ struct Profile {
     QDate currentPeriod() const { return sameHalf || firstHalf ? payrollDate : payrollDate2; }
     // GetCurrentPayrollDateByPass: the active half's date.
     QDate activeHalfDate() const { return firstHalf ? payrollDate : payrollDate2; }
+    // Whether the active half is accumulated (a monthly period: either half).
+    bool activeHalfAccumulated() const
+    {
+        return (firstHalf ? accumulation : accumulation2) == 1 || (sameHalf && (accumulation == 1 || accumulation2 == 1));
+    }
     // The company's last period of the tax year: December's second half, or December in a monthly
     // period (the year-end adjustment of every employee).
     bool lastPeriodOfYear() const
@@ -77,6 +83,14 @@ void bindCompany(db::Values &values, const QString &company);
 // Rows of the employees of a company ('' = all): the condition on a table's Empnum column (bound
 // with bindCompany).
 QString employeeClause(const QString &company, const QString &column);
+
+// Before a save of what the period actions read and write (standing items and their delays,
+// allowance grants): the company's period is locked for the rest of the save (lockCompany), and a
+// period action of another workstation in progress refuses it at once, naming the action and its
+// holder (on SQLite too, where no row lock is taken). Nothing is saved then.
+void lockPeriodForSave(ProcedureContext &c, const QString &title);
+// A procedure body run after lockPeriodForSave.
+db::ProcedureBody underThePeriodLock(db::ProcedureBody body, const QString &title);
 
 // Long actions that keep a period action from running; each names the row of tbcActionLock.
 extern const QStringList kPeriodLocks;

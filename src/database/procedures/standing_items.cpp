@@ -271,20 +271,20 @@ void registerStandingItemProcedures(Registry &registry)
                             opt(T("DepartmentCode"), kKeepDepartment)},
                            {col("SequenceNum"), col("RowVersion", ColumnType::Integer)},
                            owner},
-                          saveStore);
+                          period::underThePeriodLock(saveStore, kTitle));
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeStore"), {K("Empnum"), K("Code"), T("SequenceNum")}, {}, owner},
-                          deleteStore);
+                          period::underThePeriodLock(deleteStore, kTitle));
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeDelay"),
                            {K("Empnum"), K("Code"), D("SkipDate"), D("ResumeDate"), T("DelayType"), F("Active"),
                             T("SequenceNum"), T("UserID"), opt(T("DelayRemarks"), QString())},
                            {},
                            owner},
-                          saveDelay);
+                          period::underThePeriodLock(saveDelay, kTitle));
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeDelay"),
                            {K("Empnum"), K("Code"), D("SkipDate"), opt(T("SequenceNum"), QString())},
                            {},
                            owner},
-                          deleteDelay);
+                          period::underThePeriodLock(deleteDelay, kTitle));
 }
 
 } // namespace database
