@@ -53,14 +53,14 @@ const QSet<QString> kRetroCodes{QStringLiteral("001"), QStringLiteral("002"), QS
 // E18's employee and lines: three half-months at the old rate, an absence and overtime in the third.
 QList<RetroLine> e18Lines()
 {
-    return {{date(2025, 2, 15), QStringLiteral("001"), dec("15000"), dec("11")},
-            {date(2025, 2, 28), QStringLiteral("001"), dec("15000"), dec("10")},
-            {date(2025, 3, 15), QStringLiteral("001"), dec("15000"), dec("11")},
-            {date(2025, 3, 15), QStringLiteral("002"), dec("1379.31"), {}},
-            {date(2025, 3, 15), QStringLiteral("008"), dec("646.55"), {}},
+    return {{date(2025, 2, 15), QStringLiteral("001"), dec("15000"), dec("11"), {}},
+            {date(2025, 2, 28), QStringLiteral("001"), dec("15000"), dec("10"), {}},
+            {date(2025, 3, 15), QStringLiteral("001"), dec("15000"), dec("11"), {}},
+            {date(2025, 3, 15), QStringLiteral("002"), dec("1379.31"), {}, {}},
+            {date(2025, 3, 15), QStringLiteral("008"), dec("646.55"), {}, {}},
             // Outside the span, and a line the retro never recomputes.
-            {date(2025, 1, 31), QStringLiteral("001"), dec("15000"), dec("11")},
-            {date(2025, 3, 15), QStringLiteral("950"), dec("1000"), {}}};
+            {date(2025, 1, 31), QStringLiteral("001"), dec("15000"), dec("11"), {}},
+            {date(2025, 3, 15), QStringLiteral("950"), dec("1000"), {}, {}}};
 }
 
 RetroSettings e18Settings()
@@ -172,6 +172,77 @@ private slots:
         const RetroResult r = computeRetro(e, s, e18Lines(), codes(), kRetroCodes);
         QCOMPARE(r.rateTotal.toString(2), total);
         QCOMPARE(r.details.size(), rows);
+    }
+
+    // A half is raised from the rate it was paid at (its BASIC line's): nothing for a half already
+    // paid at the new rate, the difference from an in-between rate, PrevRate where the line holds
+    // no rate. Employee 0132 of the demo: 15,486.05 to 15,965.00 from 11/01, the December halves
+    // already paid at 15,965.00 (the retro used to add 246.88 to each of them).
+    void retroFromThePaidRate_data()
+    {
+        QTest::addColumn<bool>("asWhole");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("novemberRate"); // the rate of November 15's BASIC line
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("December only: paid at the new rate") << false << date(2026, 12, 1) << "15486.05" << "0.00" << 0;
+        QTest::newRow("November and December") << false << date(2026, 11, 1) << "15486.05" << "478.96" << 2;
+        QTest::newRow("as a whole") << true << date(2026, 11, 1) << "15486.05" << "478.96" << 2;
+        QTest::newRow("a line without a rate: PrevRate") << false << date(2026, 11, 1) << "0" << "478.96" << 2;
+        QTest::newRow("paid in between") << false << date(2026, 11, 1) << "15700" << "371.98" << 2;
+        QTest::newRow("paid in between, as a whole") << true << date(2026, 11, 1) << "15700" << "371.98" << 2;
+    }
+    void retroFromThePaidRate()
+    {
+        QFETCH(bool, asWhole);
+        QFETCH(QDate, start);
+        QFETCH(QString, novemberRate);
+        QFETCH(QString, total);
+        QFETCH(int, rows);
+        const Decimal inBetween = *Decimal::parse(novemberRate);
+        const Decimal november = inBetween == dec("15700") ? dec("7850") : dec("7743.03");
+        const QList<RetroLine> lines{{date(2026, 11, 15), QStringLiteral("001"), november, dec("11"), inBetween},
+                                     {date(2026, 11, 30), QStringLiteral("001"), dec("7743.03"), dec("11"), dec("15486.05")},
+                                     {date(2026, 12, 15), QStringLiteral("001"), dec("7982.50"), dec("11"), dec("15965")},
+                                     {date(2026, 12, 31), QStringLiteral("001"), dec("7982.50"), dec("11"), dec("15965")}};
+        RetroSettings s;
+        s.start = start;
+        s.end = date(2026, 12, 31);
+        s.apply = date(2027, 1, 15);
+        s.asWhole = asWhole;
+        RetroEmployee e;
+        e.prevRate = dec("15486.05");
+        e.nextRate = dec("15965");
+        e.effectivity = date(2026, 11, 1);
+        const RetroResult r = computeRetro(e, s, lines, codes(), kRetroCodes);
+        QCOMPARE(r.rateTotal.toString(2), total);
+        QCOMPARE(r.details.size(), rows);
+        for (const RetroDetail &d : r.details)
+            QVERIFY2(d.periodDate.month() == 11, qPrintable(d.periodDate.toString()));
+    }
+
+    // A daily-paid employee's BASIC line holds the day rate times the BASIC code's premium.
+    void dailyPaidRetroFromThePaidRate()
+    {
+        CodeCatalogue c = codes();
+        PayCode basic = *c.find(QStringLiteral("001"));
+        basic.rate = dec("1");
+        c.addCode(basic);
+        const QList<RetroLine> lines{{date(2026, 11, 30), QStringLiteral("001"), dec("10800"), dec("12"), dec("900")},
+                                     {date(2026, 12, 15), QStringLiteral("001"), dec("11040"), dec("12"), dec("920")}};
+        RetroSettings s;
+        s.start = date(2026, 11, 16);
+        s.end = date(2026, 12, 15);
+        s.apply = date(2026, 12, 31);
+        RetroEmployee e;
+        e.prevRate = dec("900");
+        e.nextRate = dec("920");
+        e.dailyPaid = true;
+        const RetroResult r = computeRetro(e, s, lines, c, kRetroCodes);
+        // 12 days paid at 900.00 were 10,800.00; at 920.00 they are 11,040.00.
+        QCOMPARE(r.details.size(), 1);
+        QCOMPARE(r.details.at(0).periodDate, date(2026, 11, 30));
+        QCOMPARE(r.rateTotal.toString(2), QStringLiteral("240.00"));
     }
 
     // The CBA retro: as a whole, by attendance (monthly-paid by the earned part of the basic pay,

@@ -348,6 +348,33 @@ private slots:
         QCOMPARE(retroLine(QStringLiteral("E005")), expected);
     }
 
+    // A half whose BASIC line was already paid at the new rate has no difference: E18 with March
+    // 15 paid at 33,000.00 leaves the two February halves (its absence and overtime were reckoned
+    // at the new rate too).
+    void retroLeavesHalvesPaidAtTheNewRate_data()
+    {
+        QTest::addColumn<int>("asWhole");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("line by line") << 0 << "102:3000.00:2025-03-31:T:S";
+        QTest::newRow("as a whole") << 1 << "102:3000.00:2025-03-31:T:S";
+    }
+    void retroLeavesHalvesPaidAtTheNewRate()
+    {
+        QFETCH(int, asWhole);
+        QFETCH(QString, expected);
+        setHalf(date(2025, 3, 31), false);
+        setRetro("3", asWhole);
+        e18Employee();
+        exec(QStringLiteral("UPDATE tbpDataMonth SET Rate = 33000, Amount = 16500 WHERE Empnum = 'E005' AND Code = '001' AND "
+                            "PayrollDate = ?"),
+             {date(2025, 3, 15)});
+        exec(QStringLiteral("UPDATE tbpDataMonth SET Rate = 30000 WHERE Empnum = 'E005' AND Code = '001' AND PayrollDate < ?"),
+             {date(2025, 3, 15)});
+        runWhole(Kind::Retro);
+        QCOMPARE(retroLine(QStringLiteral("E005")), expected);
+        QVERIFY(!details().contains(QStringLiteral("03/15")));
+    }
+
     // The CBA retro is one special-payroll row of the retro date, as a whole and by attendance.
     void cbaRetro_data()
     {

@@ -66,7 +66,22 @@ RetroResult computeRetro(const RetroEmployee &e, const RetroSettings &s, const Q
         sum.code = l.code;
         sum.amount += l.amount;
         sum.days += l.days;
+        if (sum.rate.isZero())
+            sum.rate = l.rate;
     }
+    // The rate a period was paid at, in the unit of PrevRate and NextRate.
+    const PayCode *basicPayCode = codes.find(basicCode);
+    auto paidRate = [&](const QDate &p) {
+        Decimal rate;
+        for (const RetroLine &l : byPeriod.value(p))
+            if (rate.isZero() && codes.hasRole(l.code, roles::Basic))
+                rate = l.rate;
+        if (rate.isZero())
+            return e.prevRate;
+        if (e.dailyPaid && basicPayCode && basicPayCode->rate > Decimal() && basicPayCode->rate != Decimal::fromInt(1))
+            rate = Decimal::div(rate, basicPayCode->rate, 2);
+        return rate;
+    };
     auto amountOf = [&](const QDate &p, const QString &role) {
         Decimal total;
         for (const RetroLine &l : byPeriod.value(p))
@@ -80,22 +95,27 @@ RetroResult computeRetro(const RetroEmployee &e, const RetroSettings &s, const Q
                              && (!e.effectivity.isValid() || e.effectivity <= s.end);
     if (rateChanged) {
         const QDate from = e.effectivity.isValid() ? std::max(s.start, e.effectivity) : s.start;
-        const Decimal step = e.nextRate - e.prevRate;
         for (const QDate &p : retroPeriods(lines, s, from, codes)) {
             const HalfFraction f = halfFraction(p, from, s.end);
+            // A half already paid at the new rate owes nothing; one paid at another rate is raised
+            // from the rate it was paid at.
+            const Decimal paid = paidRate(p);
+            if (paid == e.nextRate)
+                continue;
             if (s.asWhole) {
                 // The half-month equivalent of the difference.
+                const Decimal step = e.nextRate - paid;
                 const Decimal diff = e.dailyPaid
                                          ? Decimal::mulDiv(step, Decimal::fromInt(yearDays) * f.inside,
                                                            Decimal::fromInt(24) * f.days, 2)
                                          : Decimal::mulDiv(step, Decimal::fromInt(f.inside), Decimal::fromInt(2) * f.days, 2);
-                const Decimal oldHalf = e.dailyPaid ? Decimal::mulDiv(e.prevRate, Decimal::fromInt(yearDays),
+                const Decimal oldHalf = e.dailyPaid ? Decimal::mulDiv(paid, Decimal::fromInt(yearDays),
                                                                       Decimal::fromInt(24), 2)
-                                                    : Decimal::div(e.prevRate, Decimal::fromInt(2), 2);
+                                                    : Decimal::div(paid, Decimal::fromInt(2), 2);
                 const Decimal newHalf = e.dailyPaid ? Decimal::mulDiv(e.nextRate, Decimal::fromInt(yearDays),
                                                                       Decimal::fromInt(24), 2)
                                                     : Decimal::div(e.nextRate, Decimal::fromInt(2), 2);
-                result.details << RetroDetail{u'R', p, basicCode, e.prevRate, e.nextRate, oldHalf, newHalf, diff};
+                result.details << RetroDetail{u'R', p, basicCode, paid, e.nextRate, oldHalf, newHalf, diff};
                 result.rateTotal += diff;
                 continue;
             }
@@ -106,13 +126,13 @@ RetroResult computeRetro(const RetroEmployee &e, const RetroSettings &s, const Q
                     continue;
                 if (code->payType != u"E" && code->payType != u"D")
                     continue;
-                const Decimal newAmount = Decimal::mulDiv(l.amount, e.nextRate, e.prevRate, 2);
+                const Decimal newAmount = Decimal::mulDiv(l.amount, e.nextRate, paid, 2);
                 Decimal diff = newAmount - l.amount;
                 if (code->payType == u"D")
                     diff = -diff;
                 if (!f.whole())
                     diff = times(diff, f);
-                result.details << RetroDetail{u'R', p, l.code, e.prevRate, e.nextRate, l.amount, newAmount, diff};
+                result.details << RetroDetail{u'R', p, l.code, paid, e.nextRate, l.amount, newAmount, diff};
                 result.rateTotal += diff;
             }
         }

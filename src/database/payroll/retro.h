@@ -32,12 +32,15 @@ struct RetroEmployee {
     int yearDays = 0;       // the employee's own factor (0: the company's)
 };
 
-// An earned line of a past half-period, summed per code; `days` are the units of the line.
+// An earned line of a past half-period, summed per code; `days` are the units of the line. A BASIC
+// line carries the rate the half was paid at (its stored rate: the monthly rate, or for the
+// daily-paid the day rate times the BASIC code's premium); 0 when the line holds none.
 struct RetroLine {
     QDate periodDate;
     QString code;
     core::Decimal amount;
     core::Decimal days;
+    core::Decimal rate;
 };
 
 struct RetroDetail {
@@ -68,8 +71,10 @@ struct HalfFraction {
 HalfFraction halfFraction(const QDate &halfDate, const QDate &from, const QDate &to);
 
 // The retro of one employee over the past periods before the retro date in which he was paid a
-// BASIC line: line by line at NextRate over PrevRate for the codes in `retroCodes`, or as a whole
-// on the rate difference; and the CBA retro. Pure: the lines and settings are given.
+// BASIC line: line by line at NextRate over the rate the period was paid at for the codes in
+// `retroCodes`, or as a whole on the difference of those rates; a period already paid at NextRate
+// has none. The paid rate is the period's BASIC line's, PrevRate where it holds none. And the CBA
+// retro. Pure: the lines and settings are given.
 RetroResult computeRetro(const RetroEmployee &employee, const RetroSettings &settings, const QList<RetroLine> &lines,
                          const CodeCatalogue &codes, const QSet<QString> &retroCodes);
 

@@ -152,10 +152,11 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
     if (empnums.isEmpty() || !s.start.isValid() || !s.end.isValid())
         return cache;
 
-    // The days of the BASIC lines of the span, for the CBA retro by attendance: the month line of a
-    // period where there is one, else the year line.
+    // The days of the BASIC lines of the span, for the CBA retro by attendance, and the rate the
+    // period was paid at: the month line of a period where there is one, else the year line.
     const QStringList basicCodes = cache->codes.codesOf(payroll::roles::Basic);
     QHash<QString, QHash<QDate, Decimal>> basicDays;
+    QHash<QString, QHash<QDate, Decimal>> basicRates;
     const QDate spanFrom = payroll::previousHalfDate(s.start);
     for (const char *table : {"tbpDataYear", "tbpDataMonth"}) {
         db::Values v{spanFrom, s.end};
@@ -167,16 +168,18 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
         if (codes.isEmpty())
             break;
         v << scope;
-        const Rowset r = c.query(QStringLiteral("SELECT Empnum, PeriodDate, SUM(Days) FROM %1 WHERE Active = 1 AND PeriodDate "
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, PeriodDate, SUM(Days), MAX(Rate) FROM %1 WHERE Active = 1 AND PeriodDate "
                                                 "> ? AND PeriodDate <= ? AND Code IN (%2)%3 GROUP BY Empnum, PeriodDate")
                                      .arg(QLatin1String(table), codes,
                                           oneEmployee.isEmpty() && !company.isEmpty()
                                               ? QStringLiteral(" AND Empnum IN (SELECT Empnum FROM tbcMaster WHERE "
                                                                "CompanyCode = ?)")
                                               : where),
-                                 v, {col("Empnum"), col("PeriodDate", ColumnType::Date), num("Days")});
-        for (int i = 0; i < r.size(); ++i)
+                                 v, {col("Empnum"), col("PeriodDate", ColumnType::Date), num("Days"), num("Rate")});
+        for (int i = 0; i < r.size(); ++i) {
             basicDays[r.text(i, 0)][r.date(i, 1)] = r.amount(i, 2);
+            basicRates[r.text(i, 0)][r.date(i, 1)] = r.amount(i, 3);
+        }
     }
 
     // The earned lines of the span's years, the span only.
@@ -189,8 +192,9 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
                                           if (l.periodDate <= spanFrom || l.periodDate > s.end)
                                               continue;
                                           const bool basic = basicCodes.contains(l.code);
-                                          out << payroll::RetroLine{l.periodDate, l.code, l.amount, Decimal()};
+                                          out << payroll::RetroLine{l.periodDate, l.code, l.amount, Decimal(), Decimal()};
                                           if (basic) {
+                                              out.last().rate = basicRates[empnum].value(l.periodDate);
                                               // The days once per period, on the first BASIC line.
                                               Decimal &days = basicDays[empnum][l.periodDate];
                                               out.last().days = days;
@@ -232,9 +236,7 @@ Rowset initialize(ProcedureContext &c)
     if (!apply.isValid() || apply != p.currentPeriod() || !s.start.isValid() || !s.end.isValid() || s.start > s.end
         || s.end >= apply)
         c.refuse(kSettingsText, kMalvery);
-    const bool accumulated = p.sameHalf ? (p.accumulation == 1 || p.accumulation2 == 1)
-                                        : (p.firstHalf ? p.accumulation == 1 : p.accumulation2 == 1);
-    if (accumulated)
+    if (p.activeHalfAccumulated())
         c.refuse(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."), kMalvery);
     period::refuseIfYearClosed(c, company, apply.year(), kMalvery);
     period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
