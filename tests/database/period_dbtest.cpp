@@ -702,6 +702,10 @@ private slots:
         // for more than 12 hours); nor does the action's own lock, taken by this workstation's command
         // around the call.
         elsewhere.reset();
+        // The server lets go of the closed connection's advisory lock at its own pace.
+        if (d().isPostgres())
+            QTRY_COMPARE_WITH_TIMEOUT(integer(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")),
+                                      0, 20000);
         exec(QStringLiteral("UPDATE tbcActionLock SET HeldSince = ?"), {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});
         exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation) VALUES ('', 'ACCUMULATE', "
                             "'CLERK', ?)"),

@@ -528,8 +528,10 @@ private slots:
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
                               "sp_Payroll_AutoAdjustNegativeNetPays", "sp_SavePeriodFlags"}));
+        // The date, no group, no company (one company), and that the half was not accumulated when
+        // the run was started.
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,
-                 db::Values({QStringLiteral("03/15/2025")}));
+                 db::Values({QStringLiteral("03/15/2025"), QString(), QString(), QStringLiteral("0")}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays")).first().args,
                  db::Values({QStringLiteral("03/15/2025")}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args,
