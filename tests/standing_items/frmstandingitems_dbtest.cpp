@@ -135,6 +135,35 @@ class FrmStandingItemsTest : public QObject {
         return r.integer(0, 0);
     }
 
+    // The question before the save, a delay's save or the delete of the shown loan, answered Yes.
+    static void expectQuestion(const QString &action, FakeMessages &messages)
+    {
+        const QString title = QStringLiteral("Employee Loans");
+        if (action == u"delete")
+            messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, title, ui::vbYes);
+        else
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+    }
+    // The save, a delay's save or the delete of the shown loan.
+    static void clickAction(frmStandingItems *f, const QString &action)
+    {
+        if (action == u"save") {
+            f->cmdFileValue_Click(3);
+        } else if (action == u"delay") {
+            f->cmdDelay_Click(0);
+            type(f->txtFileValue(15), QStringLiteral("on leave"));
+            f->cmdDelay_Click(2);
+        } else {
+            f->cmdFileValue_Click(1);
+        }
+    }
+    static void addActions()
+    {
+        QTest::addColumn<QString>("action");
+        for (const char *action : {"save", "delay", "delete"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -589,12 +618,7 @@ private slots:
                  QStringLiteral("noted"));
     }
 
-    void entryChangedElsewhereRefused_data()
-    {
-        QTest::addColumn<QString>("action");
-        for (const char *action : {"save", "delay", "delete"})
-            QTest::newRow(action) << QString::fromLatin1(action);
-    }
+    void entryChangedElsewhereRefused_data() { addActions(); }
 
     // An entry another workstation saved after the window showed it: the window's save, its delay
     // save and its delete are refused, telling the clerk to reload; nothing is written and the
@@ -615,24 +639,13 @@ private slots:
         const QString title = QStringLiteral("Employee Loans");
         {
             FakeMessages messages;
-            if (action == u"delete")
-                messages.expect(QStringLiteral("Are you sure you want to delete this record??"), 4, title, ui::vbYes);
-            else
-                messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+            expectQuestion(action, messages);
             messages.expect(QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
                                            "workstation after this sheet was loaded. Nothing was saved: reload the "
                                            "sheet to see the change, then enter yours again.")
                                 .arg(empnum),
                             48, QStringLiteral("Warning!"));
-            if (action == u"save") {
-                f->cmdFileValue_Click(3);
-            } else if (action == u"delay") {
-                f->cmdDelay_Click(0);
-                type(f->txtFileValue(15), QStringLiteral("on leave"));
-                f->cmdDelay_Click(2);
-            } else {
-                f->cmdFileValue_Click(1);
-            }
+            clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
         }
         QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("elsewhere"));
@@ -658,12 +671,7 @@ private slots:
     // While another workstation accumulates, the window's save, delay save and delete are refused
     // naming the accumulation and its holder; nothing is stored and the typed figures stay. Once the
     // accumulation is over the same save goes through.
-    void refusedDuringAnotherWorkstationsAccumulation_data()
-    {
-        QTest::addColumn<QString>("action");
-        for (const char *action : {"save", "delay", "delete"})
-            QTest::newRow(action) << QString::fromLatin1(action);
-    }
+    void refusedDuringAnotherWorkstationsAccumulation_data() { addActions(); }
     void refusedDuringAnotherWorkstationsAccumulation()
     {
         QFETCH(QString, action);
@@ -679,19 +687,9 @@ private slots:
                                                QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
             type(f->txtFileValue(9), QStringLiteral("mine"));
             FakeMessages messages;
-            messages.expect(action == u"delete" ? QStringLiteral("Are you sure you want to delete this record??")
-                                                : QStringLiteral("Are you sure you want to save the changes?"),
-                            4, title, ui::vbYes);
+            expectQuestion(action, messages);
             messages.expectAny();
-            if (action == u"save") {
-                f->cmdFileValue_Click(3);
-            } else if (action == u"delay") {
-                f->cmdDelay_Click(0);
-                type(f->txtFileValue(15), QStringLiteral("on leave"));
-                f->cmdDelay_Click(2);
-            } else {
-                f->cmdFileValue_Click(1);
-            }
+            clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
             QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
                      qPrintable(messages.shown().last().prompt));
