@@ -44,12 +44,18 @@ def employer_line(monthly=False):
     return items
 
 
+# With all payroll files (P17 empty) the earnings alone, as for one payroll file of earnings: not the
+# deductions and employer shares beside them.
+EARNINGS_OF_ALL_FILES = " AND (:P17 <> '' OR l.PayType = 'E')"
+
+
 def monthly_by_file(add):
-    def pivot(date_column, extra_fields="", extra_columns=()):
+    def pivot(date_column, extra_fields="", extra_columns=(), all_files=EARNINGS_OF_ALL_FILES):
         sums = ", ".join("SUM(CASE WHEN %s = %d THEN l.Amount ELSE 0 END) AS M%02d" % (month_of("l." + date_column), i + 1,
                                                                                        i + 1) for i in range(12))
         inner = ("SELECT l.Empnum, l.Code, MAX(l.JournalGroup) AS JournalGroup, MAX(l.Description) AS Description, "
-                 + sums + ", SUM(l.Amount) AS Total FROM vwPayrollLinesYear l WHERE " + in_range("l." + date_column) + " GROUP BY l.Empnum, l.Code")
+                 + sums + ", SUM(l.Amount) AS Total FROM vwPayrollLinesYear l WHERE " + in_range("l." + date_column)
+                 + all_files + " GROUP BY l.Empnum, l.Code")
         fields = "a.Code, a.JournalGroup, a.Description, " + ", ".join("a.M%02d" % (i + 1) for i in range(12)) + ", a.Total"
         return on_employee(inner, fields + extra_fields)
     columns = EMP_COLUMNS + ["Code", "JournalGroup", "Description"] + ["M%02d:a" % (i + 1) for i in range(12)] + ["Total:a"]
@@ -69,7 +75,7 @@ def monthly_by_file(add):
         Col(MONTHS[i], "M%02d" % (i + 1), 46, "amount", suppress=True) for i in range(12)] + [
         Col("TOTAL", "Total", 58, "amount")]
     for name, order, group in [("MonthlyReports_NHMFC.rpt", DEPT, "dept"), ("MonthlyReportsA2Z_NHMFC.rpt", A2Z, None)]:
-        add(name, listing(ncols, pivot("PeriodDate", ref), columns + ["RefNum"], order + ["Code"], page="folio-wide",
+        add(name, listing(ncols, pivot("PeriodDate", ref, all_files=""), columns + ["RefNum"], order + ["Code"], page="folio-wide",
                           font=6, group=group, signed=True, scope=FILE_SCOPE, count=None))
 
     # 49, 50: each month in its two halves.
@@ -78,7 +84,7 @@ def monthly_by_file(add):
              + month_of("l.PeriodDate") + " AS PayMonth, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4) AS PayYear,"
              " SUM(CASE WHEN " + half + " = 1 THEN l.Amount ELSE 0 END) AS FirstHalf,"
              " SUM(CASE WHEN " + half + " = 2 THEN l.Amount ELSE 0 END) AS SecondHalf, SUM(l.Amount) AS Total"
-             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") +
+             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") + EARNINGS_OF_ALL_FILES +
              " GROUP BY l.Empnum, l.Code, " + month_of("l.PeriodDate") + ", SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4)")
     sel = on_employee(inner, "a.Code, a.JournalGroup, a.Description, a.PayYear, a.PayMonth, "
                       + month_name_case("a.PayMonth") + " || ' ' || a.PayYear AS MonthText, a.FirstHalf, a.SecondHalf,"
@@ -161,7 +167,7 @@ def monthly_by_file(add):
     # 74: the certificate of one employee's payroll-file amounts, month by month, signed.
     inner = ("SELECT l.Empnum, l.Code, l.JournalGroup, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 7) AS YearMonth, "
              + month_of("l.PeriodDate") + " AS PayMonth, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4) AS PayYear, l.Amount"
-             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate"))
+             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") + EARNINGS_OF_ALL_FILES)
     sel = on_employee(inner, "a.Code, a.JournalGroup, a.YearMonth, " + month_name_case("a.PayMonth")
                       + " || ' ' || a.PayYear AS MonthText, a.Amount, e.PositionName")
     setup, width = page_setup("letter", 9)
@@ -496,7 +502,7 @@ def government(add):
                                                           group="dept", signed=True))
 
 
-def annual_select(year, extra_where=""):
+def annual_select(year, extra_where="", mwe_rates=False):
     """Per employee of the tax year: the present employer's figures (computed kind, items 1-5 and 8), the
     present employer's withholding (actual kind, items 9-11) and the previous employer's (adjustment kind)."""
     def k(kind, item):
@@ -508,16 +514,29 @@ def annual_select(year, extra_where=""):
         k(1, "TaxJanNov") + " AS WithheldJanNov", k(1, "PaidForDec") + " AS WithheldDec", k(1, "Refund") + " AS Refund",
         k(3, "NonTaxable13thMonth") + " + " + k(3, "BasicDeds") + " + " + k(3, "NonTaxableIncome") + " AS PrevNonTax",
         k(3, "Taxable13thMonth") + " + " + k(3, "TaxableIncome") + " AS PrevTaxable",
-        k(3, "TaxJanNov") + " AS PrevWithheld"]) +
+        k(3, "TaxJanNov") + " AS PrevWithheld", k(1, "WithHeldAdjust") + " AS WithheldAdjust"]) +
         " FROM tbpAnnualTax t WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
     resigned = "CAST(e.DateResigned AS TEXT)"
     hired = "CAST(e.DateEmployed AS TEXT)"
     year_text = "CAST(" + year + " AS TEXT)"
-    # The part of the year the employee worked here, "MM/dd".
-    period = ("CASE WHEN SUBSTR(" + hired + ", 1, 4) = " + year_text + " THEN SUBSTR(" + hired + ", 6, 2) || '/' || SUBSTR("
-              + hired + ", 9, 2) ELSE '01/01' END AS PeriodFrom, CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text +
-              " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR(" + resigned + ", 9, 2) ELSE '12/31' END AS PeriodTo,"
-              " CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")
+    # The part of the year the employee worked here, "MM/dd" (and with its year, "MM/dd/yyyy", as the
+    # alphalist file gives it): from the hiring date in the year, else January 1; to the resignation in
+    # the year, else December 31.
+    period_from = ("CASE WHEN SUBSTR(" + hired + ", 1, 4) = " + year_text + " THEN SUBSTR(" + hired + ", 6, 2) || '/' || SUBSTR("
+                   + hired + ", 9, 2) ELSE '01/01' END")
+    period_to = ("CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text + " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR("
+                 + resigned + ", 9, 2) ELSE '12/31' END")
+    # Substituted filing, as the alphalist file marks it: a whole year with this employer alone, the tax
+    # due withheld in full (as adjusted).
+    substituted = ("CASE WHEN " + period_from + " = '01/01' AND " + period_to + " = '12/31'"
+                   " AND ROUND(a.PrevNonTax + a.PrevTaxable, 2) = 0"
+                   " AND ROUND(a.TaxDue - a.WithheldAdjust - a.PrevWithheld, 2) = 0 THEN 'Y' ELSE 'N' END")
+    period = (period_from + " AS PeriodFrom, " + period_to + " AS PeriodTo, " + period_from + " || '/' || " + year_text +
+              " AS EmployedFrom, " + period_to + " || '/' || " + year_text + " AS EmployedTo, " + substituted +
+              " AS SubstitutedFiling, CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")
+    if mwe_rates:
+        # The statutory minimum wage rates (the 2316's items 9 and 10) print for a minimum wage earner only.
+        period += " CASE WHEN e.TaxStatus = 'MWE' THEN '1' ELSE '' END AS MweRates,"
     fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, e.BirthDate,"
               " e.MobileNum, e.DateEmployed, e.DateResigned, e.MonthRate, e.DayRate, e.TaxStatus, e.PositionName,"
               " " + period + " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
@@ -538,7 +557,8 @@ def annual_select(year, extra_where=""):
         sel = "SELECT y.* FROM (" + sel + ") y WHERE " + extra_where
     columns = EMP_COLUMNS + ["TIN", "Lastname", "Firstname", "Middlename", "Street", "Barangay", "ZIPCode",
                              "BirthDate:d", "MobileNum", "DateEmployed:d", "DateResigned:d", "MonthRate:a", "DayRate:a",
-                             "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "IsMwe", "Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
+                             "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "EmployedFrom", "EmployedTo",
+                             "SubstitutedFiling", "IsMwe"] + (["MweRates"] if mwe_rates else []) + ["Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
                              "NonTax13th:a", "NonTaxOther:a", "Contributions:a", "NonTaxTotal:a", "TaxableBasic:a",
                              "Taxable13th:a", "TaxableTotal:a", "GrossComp:a", "PrevNonTax:a", "PrevTaxable:a",
                              "GrossTaxable:a", "TaxDue:a", "WithheldJanNov:a", "WithheldDec:a", "Refund:a",
@@ -568,9 +588,9 @@ def form_2316(year_item, employer_tin_item):
         text_item("7 Date of Birth", 0, 101, 60), field_item("BirthDate", 60, 101, 70, format="MM/dd/yyyy"),
         text_item("8 Contact Number", 135, 101, 70), field_item("MobileNum", 205, 101, 70),
         text_item("9 Statutory Minimum Wage rate per day", 0, 113, 150),
-        field_item("DayRate", 160, 113, 80, align="right", format="#,##0.00"),
+        field_item("DayRate", 160, 113, 80, align="right", format="#,##0.00", visibleWhen={"field": "MweRates"}),
         text_item("10 Statutory Minimum Wage rate per month", 0, 125, 150),
-        field_item("MonthRate", 160, 125, 80, align="right", format="#,##0.00"),
+        field_item("MonthRate", 160, 125, 80, align="right", format="#,##0.00", visibleWhen={"field": "MweRates"}),
         text_item("11 Minimum Wage Earner (MWE):", 0, 137, 130), field_item("IsMwe", 140, 137, 60),
         text_item("Part II - Employer Information (Present)", 280, 41, 260, font={"bold": True}),
         text_item("12 TIN", 280, 53, 40), dict(employer_tin_item, x=320, y=53, w=150),
@@ -633,7 +653,7 @@ def form_2316(year_item, employer_tin_item):
 
 def annual(add):
     year = year_of("DateTo")
-    sel, columns = annual_select(year)
+    sel, columns = annual_select(year, mwe_rates=True)
     tin = {"param": 9, "h": 10}
     yr = {"field": "TaxYear", "h": 10, "format": "0"}
     body, h = form_2316(yr, tin)
@@ -672,6 +692,9 @@ def annual(add):
               line_item(300, y + 110, 240), field_item("EmployeeName", 300, y + 98, 240, align="center"),
               text_item("Employee", 300, y + 112, 240, align="center")]
     t = copy.deepcopy(t)
+    # Only an employee who qualifies for substituted filing.
+    qualified, qualified_columns = annual_select(year, "y.SubstitutedFiling = 'Y'")
+    t["source"] = {"select": qualified, "columns": columns_of(qualified_columns), "scope": SCOPE, "orderBy": A2Z}
     t["bands"]["detail"] = {"height": y + 130, "items": items}
     add("JOINTCERTIFICATE.RPT", t)
 
@@ -694,8 +717,8 @@ def annual(add):
                     Col("DEPARTMENT", "DepartmentName", 70), Col("TIN", "TIN", 55)] + amounts
     add("ALPHALIST.RPT", alpha(company_cols, ""))
     bir_cols = [Col("TIN", "TIN", 55), Col("LAST NAME", "Lastname", 60), Col("FIRST NAME", "Firstname", 60),
-                Col("MIDDLE NAME", "Middlename", 45), Col("FROM", "DateEmployed", 38, "date"),
-                Col("TO", "DateResigned", 38, "date")] + amounts
+                Col("MIDDLE NAME", "Middlename", 45), Col("FROM", "EmployedFrom", 38),
+                Col("TO", "EmployedTo", 38)] + amounts
     add("ALPHALIST_BIR.RPT", alpha(bir_cols, ""))
     add("ALPHALIST_BIR_PART1.RPT", alpha(bir_cols, "y.Schedule = '1'"))
     add("ALPHALIST_BIR_PART2.RPT", alpha(bir_cols, "y.Schedule = '2'"))
@@ -705,7 +728,7 @@ def manual_forms(add):
     """The manual tax forms: three parameters (employer TIN, year, schedule)."""
     params = ["EmployerTIN", "TaxYear", "Schedule"]
     year = "CAST(NULLIF(:P2, '') AS INTEGER)"
-    sel, columns = annual_select(year)
+    sel, columns = annual_select(year, mwe_rates=True)
     body, h = form_2316({"param": 2, "h": 10}, {"param": 1, "h": 10})
     setup, width = page_setup("letter", 7)
     add("W2Form_Manual.rpt", {
@@ -745,7 +768,8 @@ def standalone(add):
              " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)")
     paid_before = ("COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum"
                    " AND x.Status = 'A' AND x.PayrollDate <= p.PayrollDate), 0)")
-    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, NULL AS PayrollDate,"
+    # The opening row is dated when the loan was granted (else when its collection started).
+    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, COALESCE(s.DateGranted, s.DateStart) AS PayrollDate,"
            " COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,"
            " 'A' AS Posted, s.OpeningPaid AS Amount, 'PAID BEFORE THE FIRST POSTING' AS Remarks,"
            " s.AmountGranted - s.OpeningPaid AS Balance " + entry + " AND s.OpeningPaid > 0"

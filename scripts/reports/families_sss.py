@@ -77,25 +77,20 @@ def sss_transmittal(add):
 
 
 def sss_loan_transmittal(add):
-    """92: the posted collections of the SSS loans of the start date's month (else of the payroll date's),
-    one row per collection as the loan file writes them, with its loan type ("S" salary, "C" calamity)."""
-    inner = ("SELECT p.Empnum, p.SequenceNum, p.PeriodDate, p.Amount AS AmountPaid,"
-             " COALESCE(s.DateGranted, s.DateStart) AS LoanDate,"
-             " CASE WHEN COALESCE(s.AmountGranted, 0) <> 0 THEN s.AmountGranted ELSE s.LoanGranted END AS Principal,"
-             " CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k WHERE k.Code = p.Code AND k.Role = 'SSS_CALAMITY')"
-             " THEN 'C' ELSE 'S' END AS LoanType"
-             " FROM tbhStorePayment p JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
-             " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
-             " WHERE p.Status = 'A' AND p.PeriodDate >= :MonthFrom AND " + ym_of("p.PeriodDate") + " = "
-             + "(" + year_of("DateFrom") + " * 100 + " + month_of("DateFrom") + ")")
+    """92: the SSS loan file's collections (the procedure remittance.sssLoanRows writes them into this
+    program's work rows, the file's order kept), with the loan type ("S" salary, "C" calamity), the loan's
+    date and principal."""
+    inner = ("SELECT w.Empnum, w.RowNo AS SequenceNum, w.PayrollDate AS PeriodDate, w.Amount AS AmountPaid,"
+             " NULLIF(w.Description, '') AS LoanDate, w.Rate AS Principal, w.Code AS LoanType,"
+             " w.SortKey AS FileOrder FROM tbpReportWork w WHERE w.WorkKey = :WorkKey")
     sel = on_employee(inner, "e.GSNumber, a.SequenceNum, a.PeriodDate, a.AmountPaid, a.LoanDate, a.Principal,"
-                             " a.LoanType")
+                             " a.LoanType, a.FileOrder")
     columns = EMP_COLUMNS + ["GSNumber", "SequenceNum:n", "PeriodDate:d", "AmountPaid:a", "LoanDate:d", "Principal:a",
-                             "LoanType"]
+                             "LoanType", "FileOrder"]
     cols = [Col("SSS NO.", "GSNumber", 75), Col("EMPLOYEE NAME", "EmployeeName", 170), Col("TYPE", "LoanType", 30),
             Col("LOAN DATE", "LoanDate", 60, "date"), Col("PRINCIPAL", "Principal", 70, "amount", total=False),
             Col("PERIOD", "PeriodDate", 60, "date"), Col("AMOUNT PAID", "AmountPaid", 75, "amount")]
-    t = listing(cols, sel, columns, A2Z + ["PeriodDate", "SequenceNum"], signed=True, scope=FILE_SCOPE,
+    t = listing(cols, sel, columns, ["FileOrder"], signed=True, scope=FILE_SCOPE, procedure="remittance.sssLoanRows",
                 count="SequenceNum", header_lines=[employer_numbers()], report_total_label="TOTAL")
     relabel_count(t, "record(s)")
     add("SSSLoanTransmittal.rpt", t)

@@ -31,6 +31,21 @@ def add(name, template):
     TEMPLATES[name] = template
 
 
+# The reports of year data whose guard asks for the half entered and processed, not accumulated: they
+# read a processed half from its month lines (vwPayrollLinesProcessed, vwContributionMonthProcessed),
+# as the register does, until it is accumulated.
+PROCESSED_HALF = ["EMPLOYEEJOURNAL.RPT", "PAYROLLBREAKDOWN.RPT", "SSSMonthlyLoanReport.rpt", "OvertimeSummaryReport.rpt",
+                  "PERAAMonthlyReport.rpt", "PERAALoanMonthlyReport.rpt", "SSSMONTHLYREPORTDEPARTMENTAL.RPT",
+                  "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", "PAGIBIGMONTHLYREPORTDEPARTMENTAL.RPT",
+                  "TAXMONTHLYREPORTDEPARTMENTAL.RPT", "SSSMONTHLYLOANREPORTDEPARTMENTAL.rpt",
+                  "PAGIBIGMONTHLYLOANREPORTDEPARTMENTAL.rpt", "PERAALoanMonthlyReportDepartmental.rpt", "LEAVESFEE.RPT"]
+
+
+def processed_half(select):
+    return select.replace("vwPayrollLinesYear", "vwPayrollLinesProcessed").replace("vwContributionMonth",
+                                                                                    "vwContributionMonthProcessed")
+
+
 def load(name):
     with open(os.path.join(OUT, name), encoding="utf-8") as f:
         return json.load(f)
@@ -617,8 +632,10 @@ def bank_and_cash():
             5000: mod(c, 10000), 2000: mod(c, 5000), 1000: mod(mod(c, 5000), 2000), 500: mod(c, 1000),
             100: mod(c, 500), 25: mod(c, 100), 5: mod(c, 25), 1: mod(c, 5)}
     counts = ", ".join("%s / %d AS N%d" % (left[cents], cents, i) for i, (_, cents) in enumerate(denominations))
+    # Only a pay to hand over: a net pay of nothing or below has no notes and coins.
+    paid = wrap_where(base, "PaidInCash = 1 AND q0.Held = 0 AND q0.NetPay > 0")
     sel = ("SELECT c.*, " + counts + " FROM (SELECT b.*, CAST(ROUND(b.NetPay * 100, 0) AS INTEGER) AS R0 FROM ("
-           + cash + ") b) c")
+           + paid + ") b) c")
     names = [(label, "N%d" % i) for i, (label, _) in enumerate(denominations)]
     cols = [Col("EMP. NO.", "Empnum", 45), Col("EMPLOYEE NAME", "EmployeeName", 150),
             Col("NET PAY", "NetPay", 70, "amount")] + [
@@ -643,6 +660,9 @@ def main():
     families_philhealth.build(add)
     import families_timekeeping
     families_timekeeping.build(add)
+    for name in PROCESSED_HALF:
+        source = TEMPLATES[name]["source"]
+        source["select"] = processed_half(source["select"])
     for name, t in sorted(TEMPLATES.items()):
         write(OUT, name, t)
     print("%d templates written" % len(TEMPLATES))

@@ -1,5 +1,7 @@
+#include "main_window/commands.h"
 #include "main_window/menucatalogue.h"
 #include "main_window/menumodel.h"
+#include "reports/reportcatalogue.h"
 
 #include <QtTest>
 
@@ -548,6 +550,57 @@ private slots:
             }
         }
         QCOMPARE(builds, int(2 * combinations));
+    }
+
+    // Every report code of the catalogue is reached by a menu command of some site (its menus shown
+    // and enabled, every ancestor shown) or by a window that sets it; the codes that no menu or window
+    // of the program reaches are exactly the listed ones.
+    void everyReportCodeIsReachedOrListed()
+    {
+        const QList<std::pair<const char *, QStringList>> axes{
+            {"ISMULTIPLECOMPANY", {"", "1"}},
+            {"WITHDEPARTMENTALREPORTFORBASICDEDUCTION", {"", "1"}},
+            {"CLIENTTYPE", {"", "1", "6", "8"}},
+            {"WITHALPHABETICALJOURNAL", {"", "1"}},
+            {"WITHPHICMONTHLYREPORTNEW", {"", "1"}},
+            {"INCLUDEPROJECTED13MONTHS", {"", "1"}},
+        };
+        QHash<QString, int> codeOfKey;
+        for (const ReportKey &r : reportKeys())
+            codeOfKey.insert(QLatin1StringView(r.key), r.code);
+        QSet<int> reached;
+        qsizetype combinations = 1;
+        for (const auto &axis : axes)
+            combinations *= axis.second.size();
+        for (const bool restOn : {false, true}) {
+            for (qsizetype n = 0; n < combinations; ++n) {
+                QStringList options;
+                qsizetype rest = n;
+                for (const auto &[key, values] : axes) {
+                    options.append(QString::fromLatin1(key) + "=" + values.at(rest % values.size()));
+                    rest /= values.size();
+                }
+                MenuInputs inputs = restOn ? everythingOnExcept(options) : siteWith(options);
+                setEveryRight(inputs, "1");
+                const MenuModel model = buildMenuModel(inputs);
+                for (const MenuItem &item : model.items) {
+                    bool shown = item.kind == MenuKind::Command && item.enabled;
+                    for (const MenuItem *at = &item; shown && at != nullptr; at = model.find(at->parentKey))
+                        shown = at->attached && at->visible && at->enabled;
+                    if (shown && codeOfKey.contains(item.key))
+                        reached.insert(codeOfKey.value(item.key));
+                }
+            }
+        }
+        // Set by windows: the years-of-service list of the longevity steps, the negative net pay list,
+        // the special project sheet.
+        for (int code : {73, 117, 120, 121})
+            reached.insert(code);
+        QList<int> unreached;
+        for (const ReportCatalogueRow &row : reportCatalogue())
+            if (!reached.contains(row.code))
+                unreached << row.code;
+        QCOMPARE(unreached, (QList<int>{49, 50, 65, 67, 69, 71, 110, 144, 147, 148, 152, 153}));
     }
 
     void toolbarPositions()
