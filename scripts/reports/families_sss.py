@@ -1,7 +1,7 @@
 """The reports that go with the SSS files and the longevity bank file: each reads what its file holds, in
 the file's order, so that its totals and counts are the file's."""
 
-from templatekit import A2Z, EMP_COLUMNS, SCOPE, Col, field_item, listing, on_employee, text_item, year_of
+from templatekit import A2Z, EMP_COLUMNS, SCOPE, Col, caption_width, field_item, listing, on_employee, text_item, year_of
 
 # The files take the employee, status, department and report group of the dialog, not the section.
 FILE_SCOPE = {k: v for k, v in SCOPE.items() if k != "section"}
@@ -18,10 +18,11 @@ def ym_of(column):
 
 def employer_numbers():
     """The employer's SSS number (P19) and TIN (P18), each with its caption only when set."""
-    return [text_item("Employer SSS No.:", 0, 0, 70, visibleWhen={"param": 19}),
-            {"param": 19, "x": 70, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 19}},
-            text_item("TIN:", 170, 0, 25, visibleWhen={"param": 18}),
-            {"param": 18, "x": 195, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 18}}]
+    sss, tin = caption_width("Employer SSS No.:"), caption_width("TIN:")
+    return [text_item("Employer SSS No.:", 0, 0, sss, visibleWhen={"param": 19}),
+            {"param": 19, "x": sss, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 19}},
+            text_item("TIN:", sss + 100, 0, tin, visibleWhen={"param": 18}),
+            {"param": 18, "x": sss + 100 + tin, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 18}}]
 
 
 def drop_period_text(t):
