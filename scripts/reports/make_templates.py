@@ -2,8 +2,9 @@
 """Writes the report templates of reports/ from their descriptions below.
 
 Run from the repository root: python3 scripts/reports/make_templates.py
-The register (PAYROLLJOURNAL.RPT) and the payslip (PAYSLIP.RPT) are written by hand; the templates
-derived from them are read from them here.
+The register (PAYROLLJOURNAL.RPT), the payslip (PAYSLIP.RPT) and the templates of HAND_WRITTEN were
+written by hand: they are read here, fitted to their longest data and written back, and the templates
+derived from the register and the payslip are read from them.
 """
 
 import copy

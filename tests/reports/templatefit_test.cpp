@@ -6,13 +6,11 @@
 #include "platform/reporting/reportlayout.h"
 #include "platform/reporting/reporttemplate.h"
 #include "reports/reportcatalogue.h"
+#include "support/paintedtext.h"
 
 #include <QtTest>
 
 #include <QDir>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QImage>
 
 using namespace reporting;
 
@@ -202,10 +200,6 @@ class TemplateFitTest : public QObject {
 private slots:
     void everyTemplateHoldsItsLongestData()
     {
-        // Measured at 720 dpi without hinting, as the pages are painted: ten pixels to the point.
-        QImage points(10, 10, QImage::Format_ARGB32);
-        points.setDotsPerMeterX(28346);
-        points.setDotsPerMeterY(28346);
         QStringList faults;
         const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
         const QStringList files = folder.entryList(QDir::Files);
@@ -260,16 +254,9 @@ private slots:
                 const FontSpec &spec = laid.fonts.at(it.font);
                 if (spec.size < 6)
                     faults << QStringLiteral("%1: \"%2\" is printed at %3 points").arg(name, it.text).arg(spec.size);
-                QFont font(spec.family);
-                font.setPointSizeF(spec.size);
-                font.setBold(spec.bold);
-                font.setItalic(spec.italic);
-                font.setKerning(false);
-                font.setHintingPreference(QFont::PreferNoHinting);
-                const QFontMetricsF metrics(font, &points);
-                const double lineHeight = metrics.height() / 10;
-                // With a margin for the painted glyphs, which run a little wider than measured here.
-                const auto widthOf = [&](const QString &text) { return metrics.horizontalAdvance(text) / 10 * 1.06; };
+                const PaintedText painted(spec);
+                const double lineHeight = painted.lineHeight();
+                const auto widthOf = [&](const QString &text) { return painted.width(text); };
                 QRectF ink;
                 if (it.wrap) {
                     // Broken into lines at the blanks, as wide as the box allows.
@@ -291,12 +278,7 @@ private slots:
                     }
                     widest = std::max(widest, widthOf(current));
                     ++lines;
-                    double left = it.rect.left();
-                    if (it.align & Qt::AlignRight)
-                        left = it.rect.right() - widest;
-                    else if (it.align & Qt::AlignHCenter)
-                        left = it.rect.center().x() - widest / 2;
-                    ink = QRectF(left, it.rect.top(), widest, lineHeight * lines);
+                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest, lineHeight * lines);
                 } else {
                     const double width = widthOf(it.text);
                     if (width > it.rect.width() + 0.5)
@@ -305,12 +287,8 @@ private slots:
                     if (lineHeight > it.rect.height() + 1.5)
                         faults << QStringLiteral("%1: \"%2\" is %3 points high in a box of %4")
                                       .arg(name, it.text).arg(lineHeight, 0, 'f', 1).arg(it.rect.height());
-                    double left = it.rect.left();
-                    if (it.align & Qt::AlignRight)
-                        left = it.rect.right() - width;
-                    else if (it.align & Qt::AlignHCenter)
-                        left = it.rect.center().x() - width / 2;
-                    ink = QRectF(left, it.rect.top(), width, std::min(lineHeight, it.rect.height()));
+                    ink = QRectF(PaintedText::left(it.rect, it.align, width), it.rect.top(), width,
+                                 std::min(lineHeight, it.rect.height()));
                 }
                 if (ink.left() < -0.5 || ink.right() > page.width() + 0.5 || ink.bottom() > page.height() + 0.5)
                     faults << QStringLiteral("%1: \"%2\" runs off the page").arg(name, it.text);
