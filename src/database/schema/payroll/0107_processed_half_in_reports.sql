@@ -14,34 +14,35 @@ FROM tbcCompanySetup s
 WHERE (EXISTS (SELECT 1 FROM tbcPayrollSetup o WHERE o.Property = 'ISMULTIPLECOMPANY' AND TRIM(o.Value) = '1')
        OR s.Code = (SELECT MIN(c.Code) FROM tbcCompanySetup c))
   AND ((s.IsFirstHalf = 1 AND s.DataProcessStatus = 1 AND s.AccumulationStatus = 0)
-       OR (s.IsFirstHalf = 0 AND s.DataProcessStatus2 = 1 AND s.AccumulationStatus2 = 0));
+       OR (s.IsFirstHalf = 0 AND s.DataProcessStatus2 = 1 AND s.AccumulationStatus2 = 0))
+  AND (CASE WHEN s.IsSameHalf = 1 OR s.IsFirstHalf = 1 THEN s.PayrollDate ELSE s.PayrollDate2 END) IS NOT NULL;
 
 -- The active lines of the year with the processed half's month lines in place of its year lines, the
--- cash lines of manual entry included.
+-- cash lines of manual entry included. (The processed halves are read once, not per line.)
 CREATE VIEW vwYearLinesProcessed AS
 SELECT y.CompanyCode, y.Empnum, y.PayrollDate, y.PeriodDate, y.Code, y.Amount, y.Rate FROM tbpDataYear y
 WHERE y.Active = 1
-  AND NOT EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = y.CompanyCode AND h.PeriodDate = y.PeriodDate)
+  AND (y.CompanyCode, y.PeriodDate) NOT IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h)
 UNION ALL
 SELECT y.CompanyCode, y.Empnum, y.PayrollDate, y.PeriodDate, y.Code, y.Amount, y.Rate FROM tbpDataYear_Cash y
 WHERE y.Active = 1
-  AND NOT EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = y.CompanyCode AND h.PeriodDate = y.PeriodDate)
+  AND (y.CompanyCode, y.PeriodDate) NOT IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h)
 UNION ALL
 SELECT m.CompanyCode, m.Empnum, m.PayrollDate, m.PeriodDate, m.Code, m.Amount, m.Rate FROM tbpDataMonth m
 WHERE m.Active = 1
-  AND EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = m.CompanyCode AND h.PeriodDate = m.PeriodDate)
+  AND (m.CompanyCode, m.PeriodDate) IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h)
 UNION ALL
 SELECT m.CompanyCode, m.Empnum, m.PayrollDate, m.PeriodDate, m.Code, m.Amount, m.Rate FROM tbpDataMonth_Cash m
 WHERE m.Active = 1
-  AND EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = m.CompanyCode AND h.PeriodDate = m.PeriodDate);
+  AND (m.CompanyCode, m.PeriodDate) IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h);
 
 -- vwPayrollLinesYear as a processed half's reports read it.
 CREATE VIEW vwPayrollLinesProcessed AS
 SELECT * FROM vwPayrollLinesYear y
-WHERE NOT EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = y.CompanyCode AND h.PeriodDate = y.PeriodDate)
+WHERE (y.CompanyCode, y.PeriodDate) NOT IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h)
 UNION ALL
 SELECT * FROM vwPayrollLines m
-WHERE EXISTS (SELECT 1 FROM vwProcessedHalf h WHERE h.CompanyCode = m.CompanyCode AND h.PeriodDate = m.PeriodDate);
+WHERE (m.CompanyCode, m.PeriodDate) IN (SELECT h.CompanyCode, h.PeriodDate FROM vwProcessedHalf h);
 
 -- vwContributionMonth as a processed half's reports read it.
 CREATE VIEW vwContributionMonthProcessed AS
