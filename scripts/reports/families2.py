@@ -2,7 +2,7 @@
 
 import copy
 
-from templatekit import (A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, EMPLOYER_PHILHEALTH, SCOPE, Col, columns_of, field_item,
+from templatekit import (caption_width, wrap_text, A2Z, COMPANY, DEPT, EMP, EMP_COLUMNS, EMPLOYER_PHILHEALTH, SCOPE, Col, columns_of, field_item,
                          line_item, listing, on_employee, page_footer, page_setup, signatories, text_item, title_items,
                          ym, year_of)
 
@@ -32,24 +32,31 @@ def employer_line(monthly=False):
     P8 Pag-IBIG and P6 the telephone where the preparation writes them, and the PhilHealth number (the
     printed-only P31; P10 is the section) on the quarterly and annual forms. A number that is not set
     prints nothing, its caption neither."""
-    numbers = [("Employer SSS No.:", 19 if monthly else 7, 70), ("TIN:", 18 if monthly else 9, 25),
-               ("Pag-IBIG No.:", 20 if monthly else 8, 55)]
+    numbers = [("Employer SSS No.:", 19 if monthly else 7), ("TIN:", 18 if monthly else 9),
+               ("Pag-IBIG No.:", 20 if monthly else 8)]
     if not monthly:
-        numbers += [("PhilHealth No.:", EMPLOYER_PHILHEALTH, 60), ("Tel.:", 6, 25)]
+        numbers += [("PhilHealth No.:", EMPLOYER_PHILHEALTH), ("Tel.:", 6)]
     items, x = [], 0
-    for caption, param, w in numbers:
+    for caption, param in numbers:
+        w = caption_width(caption)
         items += [text_item(caption, x, 0, w, visibleWhen={"param": param}),
                   {"param": param, "x": x + w, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": param}}]
         x += w + 100
     return items
 
 
+# With all payroll files (P17 empty) the earnings alone, as for one payroll file of earnings: not the
+# deductions and employer shares beside them.
+EARNINGS_OF_ALL_FILES = " AND (:P17 <> '' OR l.PayType = 'E')"
+
+
 def monthly_by_file(add):
-    def pivot(date_column, extra_fields="", extra_columns=()):
+    def pivot(date_column, extra_fields="", extra_columns=(), all_files=EARNINGS_OF_ALL_FILES):
         sums = ", ".join("SUM(CASE WHEN %s = %d THEN l.Amount ELSE 0 END) AS M%02d" % (month_of("l." + date_column), i + 1,
                                                                                        i + 1) for i in range(12))
         inner = ("SELECT l.Empnum, l.Code, MAX(l.JournalGroup) AS JournalGroup, MAX(l.Description) AS Description, "
-                 + sums + ", SUM(l.Amount) AS Total FROM vwPayrollLinesYear l WHERE " + in_range("l." + date_column) + " GROUP BY l.Empnum, l.Code")
+                 + sums + ", SUM(l.Amount) AS Total FROM vwPayrollLinesYear l WHERE " + in_range("l." + date_column)
+                 + all_files + " GROUP BY l.Empnum, l.Code")
         fields = "a.Code, a.JournalGroup, a.Description, " + ", ".join("a.M%02d" % (i + 1) for i in range(12)) + ", a.Total"
         return on_employee(inner, fields + extra_fields)
     columns = EMP_COLUMNS + ["Code", "JournalGroup", "Description"] + ["M%02d:a" % (i + 1) for i in range(12)] + ["Total:a"]
@@ -69,7 +76,7 @@ def monthly_by_file(add):
         Col(MONTHS[i], "M%02d" % (i + 1), 46, "amount", suppress=True) for i in range(12)] + [
         Col("TOTAL", "Total", 58, "amount")]
     for name, order, group in [("MonthlyReports_NHMFC.rpt", DEPT, "dept"), ("MonthlyReportsA2Z_NHMFC.rpt", A2Z, None)]:
-        add(name, listing(ncols, pivot("PeriodDate", ref), columns + ["RefNum"], order + ["Code"], page="folio-wide",
+        add(name, listing(ncols, pivot("PeriodDate", ref, all_files=""), columns + ["RefNum"], order + ["Code"], page="legal-wide",
                           font=6, group=group, signed=True, scope=FILE_SCOPE, count=None))
 
     # 49, 50: each month in its two halves.
@@ -78,7 +85,7 @@ def monthly_by_file(add):
              + month_of("l.PeriodDate") + " AS PayMonth, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4) AS PayYear,"
              " SUM(CASE WHEN " + half + " = 1 THEN l.Amount ELSE 0 END) AS FirstHalf,"
              " SUM(CASE WHEN " + half + " = 2 THEN l.Amount ELSE 0 END) AS SecondHalf, SUM(l.Amount) AS Total"
-             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") +
+             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") + EARNINGS_OF_ALL_FILES +
              " GROUP BY l.Empnum, l.Code, " + month_of("l.PeriodDate") + ", SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4)")
     sel = on_employee(inner, "a.Code, a.JournalGroup, a.Description, a.PayYear, a.PayMonth, "
                       + month_name_case("a.PayMonth") + " || ' ' || a.PayYear AS MonthText, a.FirstHalf, a.SecondHalf,"
@@ -161,7 +168,7 @@ def monthly_by_file(add):
     # 74: the certificate of one employee's payroll-file amounts, month by month, signed.
     inner = ("SELECT l.Empnum, l.Code, l.JournalGroup, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 7) AS YearMonth, "
              + month_of("l.PeriodDate") + " AS PayMonth, SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4) AS PayYear, l.Amount"
-             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate"))
+             " FROM vwPayrollLinesYear l WHERE " + in_range("l.PeriodDate") + EARNINGS_OF_ALL_FILES)
     sel = on_employee(inner, "a.Code, a.JournalGroup, a.YearMonth, " + month_name_case("a.PayMonth")
                       + " || ' ' || a.PayYear AS MonthText, a.Amount, e.PositionName")
     setup, width = page_setup("letter", 9)
@@ -170,10 +177,10 @@ def monthly_by_file(add):
     header_items = head + [
         text_item("C E R T I F I C A T E", 0, 60, width, 16, align="center", font={"size": 14, "bold": True}),
         text_item("This is to certify that", 0, 92, 120),
-        field_item("EmployeeName", 120, 92, 300, font={"bold": True}),
+        field_item("EmployeeName", 120, 92, width - 120, font={"bold": True}),
         field_item("PositionName", 0, 106, width),
-        text_item("received the following amounts of", 0, 120, 160),
-        {"param": 3, "x": 160, "y": 120, "w": width - 160, "h": 10, "font": {"bold": True}},
+        text_item("received the following amounts of", 0, 120, 176),
+        {"param": 3, "x": 176, "y": 120, "w": width - 176, "h": 10, "font": {"bold": True}},
         {"param": 4, "x": 0, "y": 134, "w": width, "h": 10},
         line_item(0, 152, width),
         text_item("MONTH", 40, 155, 200, font={"bold": True}),
@@ -306,17 +313,19 @@ def listings(add):
                              "PositionName", "SectionName", "EmployeeStatusName", "EmploymentTypeName",
                              "SalarySchemeName", "DateEmployed:d", "DateResigned:d", "TaxStatus", "MonthRate:a",
                              "DayRate:a", "TIN", "GSNumber", "PHICNumber", "PagNumber", "BankAccount", "PaidBy"]
-    cols = [Col("EMP. NO.", "Empnum", 34), Col("LAST NAME", "Lastname", 55), Col("FIRST NAME", "Firstname", 55),
-            Col("MIDDLE NAME", "Middlename", 45), Col("BIRTH DATE", "BirthDate", 40, "date"),
-            Col("GENDER", "GenderName", 30), Col("CIVIL STATUS", "CivilStatusName", 35),
-            Col("ADDRESS", "Street", 70), Col("DEPARTMENT", "DepartmentName", 60), Col("POSITION", "PositionName", 60),
-            Col("STATUS", "EmployeeStatusName", 40), Col("PAY", "SalarySchemeName", 30),
+    # On two lines of each employee (no text below 6 points): the dates, codes, rates and numbers on the
+    # first, the names and descriptions (which may wrap) on the second.
+    cols = [Col("EMP. NO.", "Empnum", 34), Col("BIRTH DATE", "BirthDate", 40, "date"),
             Col("HIRED", "DateEmployed", 40, "date"), Col("RESIGNED", "DateResigned", 40, "date"),
             Col("TAX", "TaxStatus", 22), Col("MONTHLY RATE", "MonthRate", 48, "amount", total=False),
             Col("DAILY RATE", "DayRate", 40, "amount", total=False), Col("TIN", "TIN", 50),
             Col("SSS NO.", "GSNumber", 50), Col("PHILHEALTH", "PHICNumber", 52), Col("PAG-IBIG", "PagNumber", 52),
-            Col("ACCOUNT NO.", "BankAccount", 50), Col("PAID BY", "PaidBy", 26)]
-    add("EmployeeDataLayout.rpt", listing(cols, sel, columns, A2Z, page="legal-wide", font=5))
+            Col("ACCOUNT NO.", "BankAccount", 50)]
+    second = [Col("LAST NAME", "Lastname", 55), Col("FIRST NAME", "Firstname", 55), Col("MIDDLE NAME", "Middlename", 45),
+              Col("GENDER", "GenderName", 30), Col("CIVIL STATUS", "CivilStatusName", 35),
+              Col("ADDRESS", "Street", 70), Col("DEPARTMENT", "DepartmentName", 60), Col("POSITION", "PositionName", 60),
+              Col("STATUS", "EmployeeStatusName", 40), Col("PAY", "SalarySchemeName", 30), Col("PAID BY", "PaidBy", 26)]
+    add("EmployeeDataLayout.rpt", listing(cols, sel, columns, A2Z, page="legal-wide", font=6.5, second=second))
     # 73: five years of service or more at the report date.
     hired = "CAST(e.DateEmployed AS TEXT)"
     years = ("(" + year_of("DateTo") + " - CAST(SUBSTR(" + hired + ", 1, 4) AS INTEGER) - CASE WHEN SUBSTR(" + hired +
@@ -496,7 +505,7 @@ def government(add):
                                                           group="dept", signed=True))
 
 
-def annual_select(year, extra_where=""):
+def annual_select(year, extra_where="", mwe_rates=False):
     """Per employee of the tax year: the present employer's figures (computed kind, items 1-5 and 8), the
     present employer's withholding (actual kind, items 9-11) and the previous employer's (adjustment kind)."""
     def k(kind, item):
@@ -508,16 +517,29 @@ def annual_select(year, extra_where=""):
         k(1, "TaxJanNov") + " AS WithheldJanNov", k(1, "PaidForDec") + " AS WithheldDec", k(1, "Refund") + " AS Refund",
         k(3, "NonTaxable13thMonth") + " + " + k(3, "BasicDeds") + " + " + k(3, "NonTaxableIncome") + " AS PrevNonTax",
         k(3, "Taxable13thMonth") + " + " + k(3, "TaxableIncome") + " AS PrevTaxable",
-        k(3, "TaxJanNov") + " AS PrevWithheld"]) +
+        k(3, "TaxJanNov") + " AS PrevWithheld", k(1, "WithHeldAdjust") + " AS WithheldAdjust"]) +
         " FROM tbpAnnualTax t WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
     resigned = "CAST(e.DateResigned AS TEXT)"
     hired = "CAST(e.DateEmployed AS TEXT)"
     year_text = "CAST(" + year + " AS TEXT)"
-    # The part of the year the employee worked here, "MM/dd".
-    period = ("CASE WHEN SUBSTR(" + hired + ", 1, 4) = " + year_text + " THEN SUBSTR(" + hired + ", 6, 2) || '/' || SUBSTR("
-              + hired + ", 9, 2) ELSE '01/01' END AS PeriodFrom, CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text +
-              " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR(" + resigned + ", 9, 2) ELSE '12/31' END AS PeriodTo,"
-              " CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")
+    # The part of the year the employee worked here, "MM/dd" (and with its year, "MM/dd/yyyy", as the
+    # alphalist file gives it): from the hiring date in the year, else January 1; to the resignation in
+    # the year, else December 31.
+    period_from = ("CASE WHEN SUBSTR(" + hired + ", 1, 4) = " + year_text + " THEN SUBSTR(" + hired + ", 6, 2) || '/' || SUBSTR("
+                   + hired + ", 9, 2) ELSE '01/01' END")
+    period_to = ("CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text + " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR("
+                 + resigned + ", 9, 2) ELSE '12/31' END")
+    # Substituted filing, as the alphalist file marks it: a whole year with this employer alone, the tax
+    # due withheld in full (as adjusted).
+    substituted = ("CASE WHEN " + period_from + " = '01/01' AND " + period_to + " = '12/31'"
+                   " AND ROUND(a.PrevNonTax + a.PrevTaxable, 2) = 0"
+                   " AND ROUND(a.TaxDue - a.WithheldAdjust - a.PrevWithheld, 2) = 0 THEN 'Y' ELSE 'N' END")
+    period = (period_from + " AS PeriodFrom, " + period_to + " AS PeriodTo, " + period_from + " || '/' || " + year_text +
+              " AS EmployedFrom, " + period_to + " || '/' || " + year_text + " AS EmployedTo, " + substituted +
+              " AS SubstitutedFiling, CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")
+    if mwe_rates:
+        # The statutory minimum wage rates (the 2316's items 9 and 10) print for a minimum wage earner only.
+        period += " CASE WHEN e.TaxStatus = 'MWE' THEN '1' ELSE '' END AS MweRates,"
     fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, e.BirthDate,"
               " e.MobileNum, e.DateEmployed, e.DateResigned, e.MonthRate, e.DayRate, e.TaxStatus, e.PositionName,"
               " " + period + " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
@@ -538,7 +560,8 @@ def annual_select(year, extra_where=""):
         sel = "SELECT y.* FROM (" + sel + ") y WHERE " + extra_where
     columns = EMP_COLUMNS + ["TIN", "Lastname", "Firstname", "Middlename", "Street", "Barangay", "ZIPCode",
                              "BirthDate:d", "MobileNum", "DateEmployed:d", "DateResigned:d", "MonthRate:a", "DayRate:a",
-                             "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "IsMwe", "Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
+                             "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "EmployedFrom", "EmployedTo",
+                             "SubstitutedFiling", "IsMwe"] + (["MweRates"] if mwe_rates else []) + ["Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
                              "NonTax13th:a", "NonTaxOther:a", "Contributions:a", "NonTaxTotal:a", "TaxableBasic:a",
                              "Taxable13th:a", "TaxableTotal:a", "GrossComp:a", "PrevNonTax:a", "PrevTaxable:a",
                              "GrossTaxable:a", "TaxDue:a", "WithheldJanNov:a", "WithheldDec:a", "Refund:a",
@@ -547,45 +570,83 @@ def annual_select(year, extra_where=""):
 
 
 def form_2316(year_item, employer_tin_item):
-    """The BIR Form 2316 (Certificate of Compensation Payment / Tax Withheld) in its current numbering."""
-    def row(no, label, fld, x, y, w=250):
-        return [text_item(no, x, y, 18, font={"bold": True}), text_item(label, x + 18, y, w - 110),
-                field_item(fld, x + w - 92, y, 90, align="right", format="#,##0.00")]
+    """The BIR Form 2316 (Certificate of Compensation Payment / Tax Withheld) in its current numbering. Each
+    label and value has its room: a label wraps beside its value, a name or an address has its own lines
+    under its label, and the rows below move down by what the wrapped ones take."""
+    size = 7
+    step = 9  # the height of a line of text
+
+    def label_lines(text, w, bold=False):
+        return wrap_text(text, w - 2, size, bold)
+
+    def lines_of(items, x, y, w, text, bold=False, **kw):
+        """A label in as many lines as its box needs; the height it takes."""
+        lines = label_lines(text, w, bold)
+        for i, line in enumerate(lines):
+            items.append(text_item(line, x, y + step * i, w, font={"bold": True} if bold else {}, **kw))
+        return step * len(lines)
+
+    def row(items, no, label, fld, x, y, w):
+        """An item of Part IV: its number, its label (wrapping) and its amount; the height it takes."""
+        items.append(text_item(no, x, y, 20, font={"bold": True}))
+        h = lines_of(items, x + 20, y, w - 20 - 96, label)
+        items.append(field_item(fld, x + w - 94, y, 92, align="right", format="#,##0.00"))
+        return max(h, step) + 4
+
+    def below(items, label, value, x, y, w):
+        """A label with its value (a name, an address) on the lines under it; the height they take."""
+        h = lines_of(items, x, y, w, label)
+        items.append(dict(value, x=x + 8, y=y + h, w=w - 8, h=10, grow=True))
+        return h + 2 * step + 4
+
     items = [
         text_item("BIR Form No. 2316", 0, 0, 120, font={"bold": True}),
         text_item("Certificate of Compensation Payment / Tax Withheld", 120, 0, 300, 12, align="center",
-                  font={"size": 10, "bold": True}),
+                  font={"size": 9.5, "bold": True}),
         text_item("For Compensation Payment With or Without Tax Withheld", 120, 12, 300, align="center"),
         text_item("1 For the Year", 430, 0, 60), dict(year_item, x=490, y=0, w=50),
         text_item("2 For the Period From (MM/DD)", 0, 26, 120), field_item("PeriodFrom", 120, 26, 40),
-        text_item("To (MM/DD)", 165, 26, 45), field_item("PeriodTo", 210, 26, 40),
+        text_item("To (MM/DD)", 165, 26, 45), field_item("PeriodTo", 212, 26, 40),
         line_item(0, 38, 540),
-        text_item("Part I - Employee Information", 0, 41, 250, font={"bold": True}),
+        text_item("Part I - Employee Information", 0, 41, 260, font={"bold": True}),
         text_item("3 TIN", 0, 53, 40), field_item("TIN", 40, 53, 120),
-        text_item("4 Employee's Name", 0, 65, 80), field_item("EmployeeName", 80, 65, 190, font={"bold": True}),
-        text_item("6 Registered Address", 0, 77, 80), field_item("Street", 80, 77, 190),
-        text_item("6A ZIP", 0, 89, 40), field_item("ZIPCode", 40, 89, 60),
-        text_item("7 Date of Birth", 0, 101, 60), field_item("BirthDate", 60, 101, 70, format="MM/dd/yyyy"),
-        text_item("8 Contact Number", 135, 101, 70), field_item("MobileNum", 205, 101, 70),
-        text_item("9 Statutory Minimum Wage rate per day", 0, 113, 150),
-        field_item("DayRate", 160, 113, 80, align="right", format="#,##0.00"),
-        text_item("10 Statutory Minimum Wage rate per month", 0, 125, 150),
-        field_item("MonthRate", 160, 125, 80, align="right", format="#,##0.00"),
-        text_item("11 Minimum Wage Earner (MWE):", 0, 137, 130), field_item("IsMwe", 140, 137, 60),
-        text_item("Part II - Employer Information (Present)", 280, 41, 260, font={"bold": True}),
-        text_item("12 TIN", 280, 53, 40), dict(employer_tin_item, x=320, y=53, w=150),
-        text_item("13 Employer's Name", 280, 65, 80), {"document": "CompanyName", "x": 360, "y": 65, "w": 180, "h": 10},
-        text_item("14 Registered Address", 280, 77, 80),
-        {"document": "CompanyAddress", "x": 360, "y": 77, "w": 180, "h": 10},
-        text_item("15 Type of Employer: Main Employer", 280, 89, 260),
-        text_item("Part III - Employer Information (Previous)", 280, 105, 260, font={"bold": True}),
-        text_item("16-18 Taxable compensation from previous employer", 280, 117, 180),
-        field_item("PrevTaxable", 460, 117, 80, align="right", format="#,##0.00"),
-        line_item(0, 150, 540),
-        text_item("Part IV-A - Summary", 0, 153, 250, font={"bold": True}),
-        text_item("Part IV-B - Details of Compensation Income and Tax Withheld from Present Employer", 280, 153, 260,
-                  font={"bold": True}),
     ]
+    y = 65
+    y += below(items, "4 Employee's Name", field_item("EmployeeName", 0, 0, 0, font={"bold": True}), 0, y, 270)
+    y += below(items, "6 Registered Address", field_item("Street", 0, 0, 0), 0, y, 270)
+    items += [text_item("6A ZIP", 0, y, 40), field_item("ZIPCode", 40, y, 60)]
+    y += step + 3
+    items += [text_item("7 Date of Birth", 0, y, 60), field_item("BirthDate", 60, y, 70, format="MM/dd/yyyy"),
+              text_item("8 Contact Number", 135, y, caption_width("8 Contact Number")),
+              field_item("MobileNum", 135 + caption_width("8 Contact Number"), y, 135 - caption_width("8 Contact Number"))]
+    y += step + 3
+    for label, fld in (("9 Statutory Minimum Wage rate per day", "DayRate"),
+                       ("10 Statutory Minimum Wage rate per month", "MonthRate")):
+        h = lines_of(items, 0, y, 176, label)
+        items.append(field_item(fld, 178, y, 90, align="right", format="#,##0.00", visibleWhen={"field": "MweRates"}))
+        y += h + 3
+    items += [text_item("11 Minimum Wage Earner (MWE):", 0, y, 130), field_item("IsMwe", 140, y, 60)]
+    left_end = y + step + 3
+
+    y = 41
+    y += lines_of(items, 280, y, 260, "Part II - Employer Information (Present)", bold=True) + 3
+    items += [text_item("12 TIN", 280, y, 40), dict(employer_tin_item, x=320, y=y, w=150)]
+    y += step + 3
+    y += below(items, "13 Employer's Name", {"document": "CompanyName"}, 280, y, 260)
+    y += below(items, "14 Registered Address", {"document": "CompanyAddress"}, 280, y, 260)
+    y += lines_of(items, 280, y, 260, "15 Type of Employer: Main Employer") + 3
+    y += lines_of(items, 280, y, 260, "Part III - Employer Information (Previous)", bold=True) + 3
+    h = lines_of(items, 280, y, 166, "16-18 Taxable compensation from previous employer")
+    items.append(field_item("PrevTaxable", 448, y, 92, align="right", format="#,##0.00"))
+    y += max(h, step) + 3
+    top = max(left_end, y) + 4
+
+    items.append(line_item(0, top, 540))
+    y = top + 3
+    items.append(text_item("Part IV-A - Summary", 0, y, 260, font={"bold": True}))
+    right_top = y + lines_of(items, 280, y, 260,
+                             "Part IV-B - Details of Compensation Income and Tax Withheld from Present Employer",
+                             bold=True) + 4
     left = [("19", "Gross Compensation Income from Present Employer", "GrossComp"),
             ("20", "Less: Total Non-Taxable/Exempt Compensation", "NonTaxTotal"),
             ("21", "Taxable Compensation Income from Present Employer", "TaxableTotal"),
@@ -596,10 +657,10 @@ def form_2316(year_item, employer_tin_item):
             ("25B", "Taxes Withheld - Previous Employer", "PrevWithheld"),
             ("26", "Total Taxes Withheld as Adjusted", "WithheldTotal"),
             ("28", "Total Taxes Withheld", "WithheldTotal")]
-    y = 167
+    y = right_top
     for no, label, f in left:
-        items += row(no, label, f, 0, y, 270)
-        y += 13
+        y += row(items, no, label, f, 0, y, 270)
+    left_end = y
     right = [("A", "NON-TAXABLE/EXEMPT COMPENSATION INCOME", None),
              ("34", "13th Month Pay and Other Benefits", "NonTax13th"),
              ("36", "SSS, GSIS, PHIC, Pag-IBIG Contributions and Union Dues", "Contributions"),
@@ -609,14 +670,13 @@ def form_2316(year_item, employer_tin_item):
              ("39", "Basic Salary (net of contributions)", "TaxableBasic"),
              ("48", "Taxable 13th Month Pay and Other Benefits", "Taxable13th"),
              ("52", "Total Taxable Compensation Income", "TaxableTotal")]
-    y = 167
+    y = right_top
     for no, label, f in right:
         if f is None:
-            items.append(text_item(no + "  " + label, 280, y, 260, font={"bold": True}))
+            y += lines_of(items, 280, y, 260, no + "  " + label, bold=True) + 4
         else:
-            items += row(no, label, f, 280, y, 260)
-        y += 13
-    y = max(y, 167 + 13 * len(left)) + 14
+            y += row(items, no, label, f, 280, y, 260)
+    y = max(y, left_end) + 10
     items += [
         line_item(0, y, 540),
         text_item("I/We declare, under the penalties of perjury, that this certificate has been made in good faith, "
@@ -626,14 +686,14 @@ def form_2316(year_item, employer_tin_item):
         line_item(0, y + 70, 240), text_item("53 Present Employer / Authorized Agent Signature over Printed Name",
                                              0, y + 72, 260),
         line_item(300, y + 70, 240), text_item("54 Employee Signature over Printed Name", 300, y + 72, 240),
-        field_item("EmployeeName", 300, y + 58, 240, align="center"),
+        field_item("EmployeeName", 300, y + 50, 240, align="center"),
     ]
     return items, y + 90
 
 
 def annual(add):
     year = year_of("DateTo")
-    sel, columns = annual_select(year)
+    sel, columns = annual_select(year, mwe_rates=True)
     tin = {"param": 9, "h": 10}
     yr = {"field": "TaxYear", "h": 10, "format": "0"}
     body, h = form_2316(yr, tin)
@@ -656,11 +716,11 @@ def annual(add):
                        font={"size": 11, "bold": True}),
              text_item("For substituted filing of the annual income tax return, year", 0, 18, 300),
              field_item("TaxYear", 300, 18, 40, format="0", font={"bold": True}),
-             text_item("Employee:", 0, 36, 60), field_item("EmployeeName", 60, 36, 240, font={"bold": True}),
-             text_item("TIN:", 320, 36, 30), field_item("TIN", 350, 36, 120),
-             text_item("Employer:", 0, 48, 60), {"document": "CompanyName", "x": 60, "y": 48, "w": 240, "h": 10},
-             text_item("TIN:", 320, 48, 30), {"param": 9, "x": 350, "y": 48, "w": 120, "h": 10}]
-    y = 66
+             text_item("Employee:", 0, 36, 60), field_item("EmployeeName", 60, 36, 480, font={"bold": True}),
+             text_item("TIN:", 0, 48, 60), field_item("TIN", 60, 48, 120),
+             text_item("Employer:", 0, 60, 60), {"document": "CompanyName", "x": 60, "y": 60, "w": 480, "h": 10},
+             text_item("TIN:", 0, 72, 60), {"param": 9, "x": 60, "y": 72, "w": 120, "h": 10}]
+    y = 90
     for label, f in [("Gross compensation income", "GrossComp"), ("Non-taxable/exempt compensation", "NonTaxTotal"),
                      ("Taxable compensation income", "TaxableTotal"), ("Tax due", "TaxDue"),
                      ("Taxes withheld", "WithheldTotal")]:
@@ -669,43 +729,48 @@ def annual(add):
     items += [text_item(text, 0, y + 10, 540, 60, grow=True),
               line_item(0, y + 110, 240), text_item("Employer / Authorized Agent", 0, y + 112, 240, align="center"),
               {"param": 21, "x": 0, "y": y + 98, "w": 240, "h": 10, "align": "center", "visibleWhen": {"param": 21}},
-              line_item(300, y + 110, 240), field_item("EmployeeName", 300, y + 98, 240, align="center"),
+              line_item(300, y + 110, 240), field_item("EmployeeName", 300, y + 88, 240, align="center"),
               text_item("Employee", 300, y + 112, 240, align="center")]
     t = copy.deepcopy(t)
+    # Only an employee who qualifies for substituted filing.
+    qualified, qualified_columns = annual_select(year, "y.SubstitutedFiling = 'Y'")
+    t["source"] = {"select": qualified, "columns": columns_of(qualified_columns), "scope": SCOPE, "orderBy": A2Z}
     t["bands"]["detail"] = {"height": y + 130, "items": items}
     add("JOINTCERTIFICATE.RPT", t)
 
-    # The alphalists.
-    def alpha(cols, where, page="legal-wide", schedule_groups=True, title_rows=()):
+    # The alphalists: fifteen amounts beside the employee, on two lines of each employee (no text below 6
+    # points): the employee's numbers and period with the non-taxable amounts on the first, the names (which
+    # may wrap) with the taxable amounts and the tax on the second.
+    def alpha(first, second, where):
         s, c = annual_select(year, where)
-        group = {"by": "Schedule", "label": "ScheduleName", "caption": "ScheduleName", "footer": "SCHEDULE TOTAL"} \
-            if schedule_groups else None
-        return listing(cols, s, c, ["Schedule"] + A2Z, page=page, font=5.5, group=group, signed=True,
-                       header_lines=[employer_line()] + list(title_rows))
-    amounts = [Col("GROSS COMP.", "GrossComp", 58, "amount"), Col("13TH MONTH (NT)", "NonTax13th", 52, "amount"),
-               Col("OTHER NT", "NonTaxOther", 50, "amount"), Col("CONTRIB. (NT)", "Contributions", 50, "amount"),
-               Col("TOTAL NT", "NonTaxTotal", 55, "amount"), Col("BASIC (TAXABLE)", "TaxableBasic", 58, "amount"),
-               Col("13TH MONTH (T)", "Taxable13th", 50, "amount"), Col("TOTAL TAXABLE", "TaxableTotal", 58, "amount"),
-               Col("PREV. TAXABLE", "PrevTaxable", 50, "amount"), Col("TAX DUE", "TaxDue", 52, "amount"),
-               Col("WHELD JAN-NOV", "WithheldJanNov", 52, "amount"), Col("WHELD DEC", "WithheldDec", 48, "amount"),
-               Col("REFUNDED", "Refund", 45, "amount"), Col("PREV. WHELD", "PrevWithheld", 48, "amount"),
-               Col("WHELD ADJUSTED", "WithheldTotal", 55, "amount")]
-    company_cols = [Col("EMP. NO.", "Empnum", 35), Col("EMPLOYEE NAME", "EmployeeName", 105),
-                    Col("DEPARTMENT", "DepartmentName", 70), Col("TIN", "TIN", 55)] + amounts
-    add("ALPHALIST.RPT", alpha(company_cols, ""))
-    bir_cols = [Col("TIN", "TIN", 55), Col("LAST NAME", "Lastname", 60), Col("FIRST NAME", "Firstname", 60),
-                Col("MIDDLE NAME", "Middlename", 45), Col("FROM", "DateEmployed", 38, "date"),
-                Col("TO", "DateResigned", 38, "date")] + amounts
-    add("ALPHALIST_BIR.RPT", alpha(bir_cols, ""))
-    add("ALPHALIST_BIR_PART1.RPT", alpha(bir_cols, "y.Schedule = '1'"))
-    add("ALPHALIST_BIR_PART2.RPT", alpha(bir_cols, "y.Schedule = '2'"))
+        group = {"by": "Schedule", "label": "ScheduleName", "caption": "ScheduleName", "footer": "SCHEDULE TOTAL"}
+        return listing(first, s, c, ["Schedule"] + A2Z, page="legal-wide", font=6.5, group=group, signed=True,
+                       header_lines=[employer_line()], second=second)
+    non_taxable = [Col("GROSS COMP.", "GrossComp", 58, "amount"), Col("13TH MONTH (NT)", "NonTax13th", 52, "amount"),
+                   Col("OTHER NT", "NonTaxOther", 50, "amount"), Col("CONTRIB. (NT)", "Contributions", 50, "amount"),
+                   Col("TOTAL NT", "NonTaxTotal", 55, "amount")]
+    taxable = [Col("BASIC (TAXABLE)", "TaxableBasic", 58, "amount"), Col("13TH MONTH (T)", "Taxable13th", 50, "amount"),
+               Col("TOTAL TAXABLE", "TaxableTotal", 58, "amount"), Col("PREV. TAXABLE", "PrevTaxable", 50, "amount"),
+               Col("TAX DUE", "TaxDue", 52, "amount"), Col("WHELD JAN-NOV", "WithheldJanNov", 52, "amount"),
+               Col("WHELD DEC", "WithheldDec", 48, "amount"), Col("REFUNDED", "Refund", 45, "amount"),
+               Col("PREV. WHELD", "PrevWithheld", 48, "amount"), Col("WHELD ADJUSTED", "WithheldTotal", 55, "amount")]
+    company = alpha([Col("EMP. NO.", "Empnum", 60), Col("TIN", "TIN", 80), Col("", None, 150)] + non_taxable,
+                    [Col("EMPLOYEE NAME", "EmployeeName", 150), Col("DEPARTMENT", "DepartmentName", 120)] + taxable, "")
+    add("ALPHALIST.RPT", company)
+    bir_first = [Col("TIN", "TIN", 80), Col("FROM", "EmployedFrom", 55), Col("TO", "EmployedTo", 55),
+                 Col("", None, 100)] + non_taxable
+    bir_second = [Col("LAST NAME", "Lastname", 75), Col("FIRST NAME", "Firstname", 75),
+                  Col("MIDDLE NAME", "Middlename", 70)] + taxable
+    add("ALPHALIST_BIR.RPT", alpha(bir_first, bir_second, ""))
+    add("ALPHALIST_BIR_PART1.RPT", alpha(bir_first, bir_second, "y.Schedule = '1'"))
+    add("ALPHALIST_BIR_PART2.RPT", alpha(bir_first, bir_second, "y.Schedule = '2'"))
 
 
 def manual_forms(add):
     """The manual tax forms: three parameters (employer TIN, year, schedule)."""
     params = ["EmployerTIN", "TaxYear", "Schedule"]
     year = "CAST(NULLIF(:P2, '') AS INTEGER)"
-    sel, columns = annual_select(year)
+    sel, columns = annual_select(year, mwe_rates=True)
     body, h = form_2316({"param": 2, "h": 10}, {"param": 1, "h": 10})
     setup, width = page_setup("letter", 7)
     add("W2Form_Manual.rpt", {
@@ -718,13 +783,13 @@ def manual_forms(add):
              " OR (:P3 = '7.5' AND y.Schedule = '2'))")
     sel, columns = annual_select(year, where)
     cols = [Col("TIN", "TIN", 55), Col("LAST NAME", "Lastname", 60), Col("FIRST NAME", "Firstname", 60),
-            Col("MIDDLE NAME", "Middlename", 45), Col("FROM", "DateEmployed", 38, "date"),
-            Col("TO", "DateResigned", 38, "date"), Col("GROSS COMP.", "GrossComp", 60, "amount"),
+            Col("MIDDLE NAME", "Middlename", 45), Col("FROM", "EmployedFrom", 38),
+            Col("TO", "EmployedTo", 38), Col("GROSS COMP.", "GrossComp", 60, "amount"),
             Col("TOTAL NT", "NonTaxTotal", 58, "amount"), Col("TOTAL TAXABLE", "TaxableTotal", 60, "amount"),
             Col("PREV. TAXABLE", "PrevTaxable", 55, "amount"), Col("TAX DUE", "TaxDue", 55, "amount"),
             Col("WHELD JAN-NOV", "WithheldJanNov", 55, "amount"), Col("WHELD DEC", "WithheldDec", 52, "amount"),
             Col("REFUNDED", "Refund", 50, "amount"), Col("WHELD ADJUSTED", "WithheldTotal", 58, "amount")]
-    t = listing(cols, sel, columns, A2Z, page="legal-wide", font=5.5, signed=False)
+    t = listing(cols, sel, columns, A2Z, page="legal-wide", font=6.5, signed=False)
     t["parameters"] = params
     t["source"]["scope"] = {}
     head = [
@@ -745,7 +810,8 @@ def standalone(add):
              " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)")
     paid_before = ("COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum"
                    " AND x.Status = 'A' AND x.PayrollDate <= p.PayrollDate), 0)")
-    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, NULL AS PayrollDate,"
+    # The opening row is dated when the loan was granted (else when its collection started).
+    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, COALESCE(s.DateGranted, s.DateStart) AS PayrollDate,"
            " COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,"
            " 'A' AS Posted, s.OpeningPaid AS Amount, 'PAID BEFORE THE FIRST POSTING' AS Remarks,"
            " s.AmountGranted - s.OpeningPaid AS Balance " + entry + " AND s.OpeningPaid > 0"
@@ -775,10 +841,13 @@ def standalone(add):
             {"document": "CompanyAddress", "x": 0, "y": 13, "w": width, "h": 10, "align": "center"},
             text_item("LOAN LEDGER", 0, 25, width, 11, align="center", font={"size": 8.5, "bold": True}),
             text_item("Employee:", 0, 37, 50), {"param": 1, "x": 50, "y": 37, "w": 60, "h": 10},
-            {"param": 3, "x": 110, "y": 37, "w": 250, "h": 10, "font": {"bold": True}},
-            text_item("Loan code:", 370, 37, 50), {"param": 2, "x": 420, "y": 37, "w": 60, "h": 10}]
+            {"param": 3, "x": 110, "y": 37, "w": width - 110, "h": 10, "font": {"bold": True}},
+            text_item("Loan code:", 0, 49, 50), {"param": 2, "x": 50, "y": 49, "w": 60, "h": 10}]
     rest = [it for it in t["bands"]["pageHeader"]["items"] if "document" not in it and "param" not in it]
+    for it in rest:
+        it["y"] += 12  # below the line of the loan code
     t["bands"]["pageHeader"]["items"] = head + rest
+    t["bands"]["pageHeader"]["height"] += 12
     t["groups"] = [{"by": "SequenceNum", "label": "RefNum", "tree": False,
                     "header": {"height": 14, "items": [
                         text_item("Ref. No.:", 0, 2, 45), field_item("RefNum", 45, 2, 120, font={"bold": True}),

@@ -13,8 +13,8 @@ date; a monthly report opened from the report dialog (P28 then holds the remitta
 signatory) takes the month's "302" receipt instead.
 """
 
-from templatekit import (A2Z, COMPANY, EMPLOYER_PHILHEALTH, PARAMETERS, Col, columns_of, field_item, line_item, listing, page_footer,
-                         page_setup, text_item, year_of, ym)
+from templatekit import (A2Z, COMPANY, EMPLOYER_PHILHEALTH, PARAMETERS, Col, caption_width, cell, columns_of, field_item,
+                         line_item, listing, page_footer, page_setup, positions, text_item, year_of, ym)
 
 PROCEDURE = "remittance.phicReportRows"
 # A gap between an amount (right-aligned) and the text column after it.
@@ -244,15 +244,14 @@ def transmittal(quarterly):
     else:
         head += [text_item("Month:", 0, 158, 45), field_item("PeriodName", 45, 158, 150, 11)]
     phic = {"param": EMPLOYER_PHILHEALTH}
-    head += [text_item("PhilHealth Employer No.:", 240, 158, 120, visibleWhen=dict(phic)),
-             dict(phic, x=360, y=158, w=120, h=11, visibleWhen=dict(phic))]
-    cols = [Col("MONTH", "MonthName", 110), Col("MEMBERS", "Members", 55, "number", total=False),
+    caption = caption_width("PhilHealth Employer No.:", 9)
+    head += [text_item("PhilHealth Employer No.:", 240, 158, caption, visibleWhen=dict(phic)),
+             dict(phic, x=240 + caption, y=158, w=120, h=11, visibleWhen=dict(phic))]
+    cols = [Col("MONTH", "MonthName", 100), Col("MEMBERS", "Members", 55, "number", total=False),
             Col("PREMIUM", "Total", 90, "amount"), Col("O.R. NUMBER", "ORNumber", 100),
-            Col("DATE REMITTED", "RemittanceDate", 75)]
-    x, xs = 0, []
-    for c in cols:
-        xs.append((x, c.width))
-        x += c.width + 8
+            Col("DATE REMITTED", "RemittanceDate", 95)]
+    xs = [cell(cx, w) for cx, w in positions(cols, 470, 9)]
+    x = 478
     y = 178
     head.append(line_item(0, y, x - 8))
     for c, (cx, w) in zip(cols, xs):

@@ -1,7 +1,7 @@
 """The reports that go with the SSS files and the longevity bank file: each reads what its file holds, in
 the file's order, so that its totals and counts are the file's."""
 
-from templatekit import A2Z, EMP_COLUMNS, SCOPE, Col, field_item, listing, on_employee, text_item, year_of
+from templatekit import A2Z, EMP_COLUMNS, SCOPE, Col, caption_width, field_item, listing, on_employee, text_item, year_of
 
 # The files take the employee, status, department and report group of the dialog, not the section.
 FILE_SCOPE = {k: v for k, v in SCOPE.items() if k != "section"}
@@ -18,10 +18,11 @@ def ym_of(column):
 
 def employer_numbers():
     """The employer's SSS number (P19) and TIN (P18), each with its caption only when set."""
-    return [text_item("Employer SSS No.:", 0, 0, 70, visibleWhen={"param": 19}),
-            {"param": 19, "x": 70, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 19}},
-            text_item("TIN:", 170, 0, 25, visibleWhen={"param": 18}),
-            {"param": 18, "x": 195, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 18}}]
+    sss, tin = caption_width("Employer SSS No.:"), caption_width("TIN:")
+    return [text_item("Employer SSS No.:", 0, 0, sss, visibleWhen={"param": 19}),
+            {"param": 19, "x": sss, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 19}},
+            text_item("TIN:", sss + 100, 0, tin, visibleWhen={"param": 18}),
+            {"param": 18, "x": sss + 100 + tin, "y": 0, "w": 90, "h": 10, "visibleWhen": {"param": 18}}]
 
 
 def drop_period_text(t):
@@ -77,25 +78,20 @@ def sss_transmittal(add):
 
 
 def sss_loan_transmittal(add):
-    """92: the posted collections of the SSS loans of the start date's month (else of the payroll date's),
-    one row per collection as the loan file writes them, with its loan type ("S" salary, "C" calamity)."""
-    inner = ("SELECT p.Empnum, p.SequenceNum, p.PeriodDate, p.Amount AS AmountPaid,"
-             " COALESCE(s.DateGranted, s.DateStart) AS LoanDate,"
-             " CASE WHEN COALESCE(s.AmountGranted, 0) <> 0 THEN s.AmountGranted ELSE s.LoanGranted END AS Principal,"
-             " CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k WHERE k.Code = p.Code AND k.Role = 'SSS_CALAMITY')"
-             " THEN 'C' ELSE 'S' END AS LoanType"
-             " FROM tbhStorePayment p JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
-             " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
-             " WHERE p.Status = 'A' AND p.PeriodDate >= :MonthFrom AND " + ym_of("p.PeriodDate") + " = "
-             + "(" + year_of("DateFrom") + " * 100 + " + month_of("DateFrom") + ")")
+    """92: the SSS loan file's collections (the procedure remittance.sssLoanRows writes them into this
+    program's work rows, the file's order kept), with the loan type ("S" salary, "C" calamity), the loan's
+    date and principal."""
+    inner = ("SELECT w.Empnum, w.RowNo AS SequenceNum, w.PayrollDate AS PeriodDate, w.Amount AS AmountPaid,"
+             " NULLIF(w.Description, '') AS LoanDate, w.Rate AS Principal, w.Code AS LoanType,"
+             " w.SortKey AS FileOrder FROM tbpReportWork w WHERE w.WorkKey = :WorkKey")
     sel = on_employee(inner, "e.GSNumber, a.SequenceNum, a.PeriodDate, a.AmountPaid, a.LoanDate, a.Principal,"
-                             " a.LoanType")
+                             " a.LoanType, a.FileOrder")
     columns = EMP_COLUMNS + ["GSNumber", "SequenceNum:n", "PeriodDate:d", "AmountPaid:a", "LoanDate:d", "Principal:a",
-                             "LoanType"]
+                             "LoanType", "FileOrder"]
     cols = [Col("SSS NO.", "GSNumber", 75), Col("EMPLOYEE NAME", "EmployeeName", 170), Col("TYPE", "LoanType", 30),
             Col("LOAN DATE", "LoanDate", 60, "date"), Col("PRINCIPAL", "Principal", 70, "amount", total=False),
             Col("PERIOD", "PeriodDate", 60, "date"), Col("AMOUNT PAID", "AmountPaid", 75, "amount")]
-    t = listing(cols, sel, columns, A2Z + ["PeriodDate", "SequenceNum"], signed=True, scope=FILE_SCOPE,
+    t = listing(cols, sel, columns, ["FileOrder"], signed=True, scope=FILE_SCOPE, procedure="remittance.sssLoanRows",
                 count="SequenceNum", header_lines=[employer_numbers()], report_total_label="TOTAL")
     relabel_count(t, "record(s)")
     add("SSSLoanTransmittal.rpt", t)

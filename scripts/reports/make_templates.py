@@ -2,8 +2,9 @@
 """Writes the report templates of reports/ from their descriptions below.
 
 Run from the repository root: python3 scripts/reports/make_templates.py
-The register (PAYROLLJOURNAL.RPT) and the payslip (PAYSLIP.RPT) are written by hand; the templates
-derived from them are read from them here.
+The register (PAYROLLJOURNAL.RPT), the payslip (PAYSLIP.RPT) and the templates of HAND_WRITTEN were
+written by hand: they are read here, fitted to their longest data and written back, and the templates
+derived from the register and the payslip are read from them.
 """
 
 import copy
@@ -29,6 +30,21 @@ TEMPLATES = {}
 
 def add(name, template):
     TEMPLATES[name] = template
+
+
+# The reports of year data whose guard asks for the half entered and processed, not accumulated: they
+# read a processed half from its month lines (vwPayrollLinesProcessed, vwContributionMonthProcessed),
+# as the register does, until it is accumulated.
+PROCESSED_HALF = ["EMPLOYEEJOURNAL.RPT", "PAYROLLBREAKDOWN.RPT", "SSSMonthlyLoanReport.rpt", "OvertimeSummaryReport.rpt",
+                  "PERAAMonthlyReport.rpt", "PERAALoanMonthlyReport.rpt", "SSSMONTHLYREPORTDEPARTMENTAL.RPT",
+                  "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", "PAGIBIGMONTHLYREPORTDEPARTMENTAL.RPT",
+                  "TAXMONTHLYREPORTDEPARTMENTAL.RPT", "SSSMONTHLYLOANREPORTDEPARTMENTAL.rpt",
+                  "PAGIBIGMONTHLYLOANREPORTDEPARTMENTAL.rpt", "PERAALoanMonthlyReportDepartmental.rpt", "LEAVESFEE.RPT"]
+
+
+def processed_half(select):
+    return select.replace("vwPayrollLinesYear", "vwPayrollLinesProcessed").replace("vwContributionMonth",
+                                                                                    "vwContributionMonthProcessed")
 
 
 def load(name):
@@ -80,7 +96,14 @@ MONTHS = ["JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", 
 
 
 def register_family():
-    base = load("PAYROLLJOURNAL.RPT")
+    base = templatekit.refit_listing(load("PAYROLLJOURNAL.RPT"))
+    # The employees counted under the totals' label, at the right of the name's column.
+    name = next(it for it in base["bands"]["detail"]["items"] if it.get("field") == "EmployeeName")
+    for band in templatekit.bands_of(base):
+        for it in band.get("items", []):
+            if it.get("total") == "Empnum" and it.get("func") == "count":
+                it["x"], it["w"] = name["x"] + name["w"] - 50, 50
+    add("PAYROLLJOURNAL.RPT", copy.deepcopy(base))
 
     # 18: the register's department totals, one line each.
     t = copy.deepcopy(base)
@@ -96,7 +119,7 @@ def register_family():
             it["font"] = {}
     for it in t["bands"]["pageHeader"]["items"]:
         if it.get("text") == "EMP. NO.":
-            it["text"] = "DEPARTMENT"
+            it.update({"text": "DEPARTMENT", "w": 110})
         elif it.get("text") == "EMPLOYEE NAME":
             it.update({"text": "EMPLOYEES", "x": 110, "w": 50, "align": "right"})
     add("PAYROLLJOURNALSUMMARY.RPT", t)
@@ -116,8 +139,9 @@ def register_family():
 
     # 154: the second copy, marked so on every page.
     t = copy.deepcopy(base)
-    ph = t["bands"]["pageHeader"]
-    ph["items"].append({"text": "SECOND COPY", "x": 738, "y": 6, "w": 150, "h": 10, "align": "right",
+    # Between the print date and the page number at the foot of every page.
+    pf = t["bands"]["pageFooter"]
+    pf["items"].append({"text": "SECOND COPY", "x": 369, "y": 4, "w": 150, "h": 10, "align": "center",
                         "font": {"bold": True}})
     rh = t["bands"]["reportHeader"]
     rh["items"].append({"text": "SECOND COPY", "x": 738, "y": 0, "w": 150, "h": 12, "align": "right",
@@ -314,8 +338,25 @@ def payroll_data():
     add("PAYROLLDATA_LESS.RPT", listing(cols, sel_days, columns, ["SortKey", "Empnum", "RowNo"], group="dept",
                                         groups_extra=[emp], totals=False))
 
-    # 85: the 13th-month payslip reads the same prepared data as the payslip.
+    # The payslip's heading: the company on a line of its own, the employee's name on a line of its own,
+    # the department and the position side by side, each wrapping in its box.
     t = load("PAYSLIP.RPT")
+    header = t["groups"][0]["header"]
+    header["height"] = 80
+    header["items"] = [
+        {"box": True, "x": 0, "y": 0, "w": 540, "h": 76},
+        {"document": "CompanyName", "x": 6, "y": 4, "w": 528, "h": 11, "font": {"size": 9, "bold": True}},
+        {"param": 4, "x": 6, "y": 16, "w": 380, "h": 10},
+        text_item("PAY SLIP", 390, 16, 144, 11, align="right", font={"size": 9, "bold": True}),
+        text_item("Employee:", 6, 30, 60), field_item("Empnum", 66, 30, 60),
+        text_item("Payroll date:", 370, 30, 70), field_item("PayrollDate", 440, 30, 94, align="right"),
+        field_item("EmployeeName", 6, 42, 528, font={"bold": True}),
+        text_item("Department:", 6, 54, 60), field_item("DepartmentName", 66, 54, 230),
+        field_item("PositionName", 300, 54, 234, align="right")]
+    add("PAYSLIP.RPT", copy.deepcopy(t))
+
+    # 85: the 13th-month payslip reads the same prepared data as the payslip.
+    t = copy.deepcopy(t)
     for it in t["groups"][0]["header"]["items"]:
         if it.get("text") == "PAY SLIP":
             it["text"] = "13TH MONTH PAY SLIP"
@@ -411,30 +452,32 @@ def retro_and_special():
 
 def slip_body(title, earnings, deductions, net_field, info=()):
     """A slip: a box with the company, the title, the employee, two columns and the net pay."""
+    # The company, its address and the title on lines of their own; the employee's number and name, and
+    # the department, each on its line.
     items = [
-        {"box": True, "x": 0, "y": 0, "w": 540, "h": 150},
-        {"document": "CompanyName", "x": 8, "y": 4, "w": 360, "h": 12, "font": {"size": 9, "bold": True}},
-        {"document": "CompanyAddress", "x": 8, "y": 16, "w": 360, "h": 10},
-        text_item(title, 360, 4, 172, 12, align="right", font={"size": 9, "bold": True}),
-        {"param": 4, "x": 300, "y": 16, "w": 232, "h": 10, "align": "right"},
-        text_item("Employee:", 8, 32, 60), field_item("Empnum", 68, 32, 60),
-        field_item("EmployeeName", 128, 32, 250, font={"bold": True}),
-        text_item("Department:", 8, 44, 60), field_item("DepartmentName", 68, 44, 250),
-        line_item(0, 58, 540),
+        {"box": True, "x": 0, "y": 0, "w": 540, "h": 174},
+        {"document": "CompanyName", "x": 8, "y": 4, "w": 524, "h": 12, "font": {"size": 9, "bold": True}},
+        {"document": "CompanyAddress", "x": 8, "y": 16, "w": 300, "h": 10},
+        text_item(title, 312, 16, 220, 12, align="right", font={"size": 9, "bold": True}),
+        {"param": 4, "x": 300, "y": 28, "w": 232, "h": 10, "align": "right"},
+        text_item("Employee:", 8, 40, 60), field_item("Empnum", 68, 40, 60),
+        field_item("EmployeeName", 8, 52, 524, font={"bold": True}),
+        text_item("Department:", 8, 64, 60), field_item("DepartmentName", 68, 64, 228),
+        line_item(0, 82, 540),
     ]
-    y = 62
+    y = 86
     for label, f in earnings:
         items += [text_item(label, 8, y, 150), field_item(f, 160, y, 90, align="right", format="#,##0.00")]
         y += 11
-    y2 = 62
+    y2 = 86
     for label, f in deductions:
         items += [text_item(label, 280, y2, 150), field_item(f, 432, y2, 100, align="right", format="#,##0.00")]
         y2 += 11
     for label, f, fmt in info:
         items += [text_item(label, 8, y, 150), field_item(f, 160, y, 90, align="right", format=fmt)]
         y += 11
-    items += [line_item(0, 130, 540), text_item("NET PAY", 280, 134, 150, font={"bold": True}),
-              field_item(net_field, 432, 134, 100, align="right", format="#,##0.00", font={"bold": True})]
+    items += [line_item(0, 154, 540), text_item("NET PAY", 280, 158, 150, font={"bold": True}),
+              field_item(net_field, 432, 158, 100, align="right", format="#,##0.00", font={"bold": True})]
     return items
 
 
@@ -445,7 +488,7 @@ def slips(select, columns, body, order=None, scope=None):
                        "scope": scope or PERIOD_SCOPE,
                        "orderBy": order or DEPT},
             "groups": [{"by": "Empnum", "label": "EmployeeName", "tree": True, "keepTogether": True}],
-            "bands": {"detail": {"height": 166, "items": body},
+            "bands": {"detail": {"height": 190, "items": body},
                       "pageFooter": templatekit.page_footer(width)}}
 
 
@@ -482,7 +525,7 @@ def special_payrolls():
     # 126: the special payroll's payslips.
     body = slip_body("PAY SLIP", [("Basis", "BasisAmount"), ("Amount", "Amount"), ("Taxable", "TaxableAmount")],
                      [("Withholding tax", "TaxWithheld")], "NetAmount")
-    body.insert(5, field_item("Description", 300, 32, 232, align="right", font={"bold": True}))
+    body.insert(5, field_item("Description", 300, 40, 232, align="right", font={"bold": True}))
     add("SPECIALPAYROLLPAYSLIP.RPT", slips(special(by_file), sp_columns, body, scope=file_scope))
 
     # Bank and cash lists of the special payrolls.
@@ -556,8 +599,8 @@ def longevity():
                                                 detail_height=18))
     body = slip_body("LONGEVITY PAY SLIP", [("Base rate", "BaseRate"), ("Longevity pay", "Amount")], [],
                      "Amount", info=[("Steps", "ActiveSteps", "#,##0"), ("Percentage", "Percentage", "0.00")])
-    body.insert(5, text_item("Longevity date:", 300, 44, 100))
-    body.insert(6, field_item("LongevityDate", 400, 44, 132, align="right", format="MM/dd/yyyy"))
+    body.insert(5, text_item("Longevity date:", 300, 64, 100))
+    body.insert(6, field_item("LongevityDate", 400, 64, 132, align="right", format="MM/dd/yyyy"))
     add("LongevityPaySlip.rpt", slips(sel, columns, body))
 
 
@@ -617,8 +660,10 @@ def bank_and_cash():
             5000: mod(c, 10000), 2000: mod(c, 5000), 1000: mod(mod(c, 5000), 2000), 500: mod(c, 1000),
             100: mod(c, 500), 25: mod(c, 100), 5: mod(c, 25), 1: mod(c, 5)}
     counts = ", ".join("%s / %d AS N%d" % (left[cents], cents, i) for i, (_, cents) in enumerate(denominations))
+    # Only a pay to hand over: a net pay of nothing or below has no notes and coins.
+    paid = wrap_where(base, "PaidInCash = 1 AND q0.Held = 0 AND q0.NetPay > 0")
     sel = ("SELECT c.*, " + counts + " FROM (SELECT b.*, CAST(ROUND(b.NetPay * 100, 0) AS INTEGER) AS R0 FROM ("
-           + cash + ") b) c")
+           + paid + ") b) c")
     names = [(label, "N%d" % i) for i, (label, _) in enumerate(denominations)]
     cols = [Col("EMP. NO.", "Empnum", 45), Col("EMPLOYEE NAME", "EmployeeName", 150),
             Col("NET PAY", "NetPay", 70, "amount")] + [
@@ -627,7 +672,30 @@ def bank_and_cash():
     add("CASHREPORTSDENOMINATION.RPT", listing(cols, sel, dcols, A2Z, page="letter-wide", signed=True))
 
 
+# The templates written by hand (the register and the payslip apart, which their families read): they
+# keep their layout; their long texts wrap as every template's do.
+HAND_WRITTEN = ["BANKTRANSMITTAL.RPT", "13THMONTHBANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt",
+                "PagibigMonthlyLoanReport.rpt", "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "DISKSTRINGREPORT.RPT"]
+
+
+def hand_written():
+    for name in HAND_WRITTEN:
+        t = load(name)
+        for band in templatekit.bands_of(t):
+            for it in band.get("items", []):
+                # A caption that a value follows on its line is as wide as its text.
+                if it.get("text") == "Employer Pag-IBIG No.:":
+                    it["w"] = templatekit.caption_width(it["text"], t["page"]["font"]["size"])
+                elif it.get("param") == 20 and it.get("y") == 50:
+                    it["x"] = templatekit.caption_width("Employer Pag-IBIG No.:", t["page"]["font"]["size"])
+        if name == "DISKSTRINGREPORT.RPT":
+            # The longest line of a fixed-width file (the quarterly RF-1 with its remarks) on the page.
+            t["page"]["font"]["size"] = 6.5
+        add(name, t)
+
+
 def main():
+    hand_written()
     register_family()
     period_journals()
     payroll_data()
@@ -643,8 +711,11 @@ def main():
     families_philhealth.build(add)
     import families_timekeeping
     families_timekeeping.build(add)
+    for name in PROCESSED_HALF:
+        source = TEMPLATES[name]["source"]
+        source["select"] = processed_half(source["select"])
     for name, t in sorted(TEMPLATES.items()):
-        write(OUT, name, t)
+        write(OUT, name, templatekit.wrap_long_texts(t))
     print("%d templates written" % len(TEMPLATES))
 
 

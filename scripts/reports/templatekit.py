@@ -10,6 +10,8 @@ date and "Page n of m" at the foot of every page.
 import json
 import os
 
+import fontwidths
+
 PARAMETERS = [
     "CompanyName", "CompanyAddress", "TitleLine", "PeriodText", "PayrollDate", "ContactNumber", "EmployerSSS",
     "EmployerPagibig", "Switch", "Section", "Employee", "Status", "Department", "ReportGroup", "DateFrom", "DateTo",
@@ -79,8 +81,53 @@ def field_item(field, x, y, w, h=10, **kw):
     return it
 
 
+def caption_width(caption, size=7, bold=False):
+    """The room of a caption that a value follows on its line: its text and a gap."""
+    return round(text_width(caption, size, bold) + 4)
+
+
 def line_item(x, y, w, h=0):
     return {"line": True, "x": x, "y": y, "w": w, "h": h}
+
+
+# The longest data the columns print (tests/reports/templatefit_test.cpp lays every template out with
+# the same): an amount of 10,000,000.00 (and the totals of such rows), a rate of 999,999.99, a count of
+# days, hours or minutes of 9,999.99, a count of 99,999; the texts of a fixed form at their longest; and
+# for a name or a description, which wraps in its column, its longest word.
+LARGEST_AMOUNT = "10,000,000.00"
+RATES = {"Rate", "DayRate", "DailyRate", "MonthRate", "BaseRate", "OldRate", "NewRate", "AmountDay", "AmountHour",
+         "AmountMinutes", "Minimum"}
+QUANTITIES = {"Days", "Hours", "Minutes", "NoOfDays", "WPDays", "WOPDays", "WPHours", "WOPHours", "WPMinutes",
+              "WOPMinutes", "SLWP", "SLWOP", "VLWP", "VLWOP", "SickLeft", "SickTaken", "VacationLeft", "VacationTaken",
+              "OtherTaken", "SickLeave", "VacationLeave", "PeriodsLeft", "RemainingMonths"}
+FIXED_TEXTS = {
+    "Empnum": "0000012345", "Code": "9999", "JournalGroup": "9999", "MI": "D.", "TIN": "123-456-789-0000",
+    "GSNumber": "34-1234567-8", "PHICNumber": "12-345678901-2", "PagNumber": "1234-5678-9012",
+    "PeraaNumber": "1234-5678-9012", "MemberId": "123456789012", "BankAccount": "1234567890123456",
+    "AccountNum": "1234567890123456", "CompanyAccount": "1234567890123456", "ZIPCode": "4000",
+    "MobileNum": "0917-123-4567", "RefNum": "REF-2026-000123", "ORNumber": "OR-2026-0001234",
+    "HospNum": "HN-2026-0001234", "EncodedBy": "CLERK00001", "RemittanceDate": "09/30/2026",
+    "PeriodFrom": "01/01", "PeriodTo": "12/31", "EmployedFrom": "01/01/2026", "EmployedTo": "12/31/2026",
+    "TimeStart": "12:59 PM", "TimeEnd": "12:59 PM", "MonthText": "September 2026", "MonthName": "September",
+    "DayText": "Wednesday", "PeriodName": "September 2026", "CopyName": "COMPANY COPY", "IsMwe": "YES", "TaxStatus": "MWE", "LoanType": "S",
+    "Posted": "A", "HalfName": "Second Half"}
+LONGEST_WORD = "CRUZ-MACAPAGAL"
+PAD = 1.5  # points kept free at each side of a column's texts, so that neighbours never touch
+SMALLEST_FONT = 6
+
+
+def largest_amount(field):
+    if field == "Percentage":
+        return "100.00"
+    if field in RATES:
+        return "999,999.99"
+    if field in QUANTITIES:
+        return "9,999.99"
+    return LARGEST_AMOUNT
+
+
+def text_width(text, size, bold=False, italic=False):
+    return fontwidths.width(text, size, bold, italic)
 
 
 class Col:
@@ -100,6 +147,32 @@ class Col:
 
     def align(self):
         return "right" if self.kind in ("amount", "number") else "left"
+
+    def longest(self):
+        """The longest text the column prints."""
+        if self.kind == "amount":
+            return largest_amount(self.field)
+        if self.kind == "number":
+            return "2026" if (self.fmt == "0" or (self.field or "").endswith("Year")) else "99,999"
+        if self.kind == "date":
+            return "09/30/2026"
+        return FIXED_TEXTS.get(self.field, LONGEST_WORD)
+
+    def wraps(self):
+        """A name or a description: it wraps in its column."""
+        return self.kind == "text" and self.field is not None and self.field not in FIXED_TEXTS
+
+    def least(self, font):
+        """The narrowest the column may be at `font`: room for its longest text (bold where its totals
+        print) and for the longest word of its caption."""
+        if self.kind == "blank" or not self.field:
+            need = 30 if self.kind == "blank" else 0
+        else:
+            need = text_width(self.longest(), font, self.total and self.kind in ("amount", "number"))
+        for word in (self.caption or "").split():
+            need = max(need, text_width(word, font, True))
+        # With a point to spare for the rounding of the columns' places to whole points.
+        return need + 2 * PAD + 1.5
 
 
 def page_setup(page, font):
@@ -143,7 +216,7 @@ def signatories(width, y):
         items += [text_item(cap, x, y, w, visibleWhen={"param": p}),
                   line_item(x, y + 23, w), 
                   {"param": p, "x": x, "y": y + 24, "w": w, "h": 10, "align": "center", "font": {"bold": True},
-                   "visibleWhen": {"param": p}}]
+                   "grow": True, "visibleWhen": {"param": p}}]
         items[-2]["visibleWhen"] = {"param": p}
     for i in range(3):
         x = round(i * slot)
@@ -151,7 +224,7 @@ def signatories(width, y):
         p = 25 + i
         items += [dict(line_item(x, y + 61, w), visibleWhen={"param": p}),
                   {"param": p, "x": x, "y": y + 62, "w": w, "h": 10, "align": "center", "font": {"bold": True},
-                   "visibleWhen": {"param": p}}]
+                   "grow": True, "visibleWhen": {"param": p}}]
     return items, 76
 
 
@@ -175,26 +248,81 @@ def columns_of(names):
     return out
 
 
-def positions(cols, width):
-    """x of each column; the columns are stretched to the printable width."""
+def positions(cols, width, font=None):
+    """x and width of each column: the designed widths stretched to the printable width, then each column
+    given at least the room its longest text needs at `font` (taken from the columns that have more);
+    None when the columns cannot all have it."""
     total = sum(c.width for c in cols)
     scale = width / float(total) if total else 1
+    ws = [c.width * scale for c in cols]
+    if font is not None:
+        least = [c.least(font) for c in cols]
+        if sum(least) > width:
+            return None
+        for _ in range(len(cols)):
+            short = sum(max(0.0, m - w) for w, m in zip(ws, least))
+            if short < 0.01:
+                break
+            spare = sum(max(0.0, w - m) for w, m in zip(ws, least))
+            ws = [max(w, m) if w < m else w - (w - m) * short / spare for w, m in zip(ws, least)]
     xs, x = [], 0.0
-    for c in cols:
-        xs.append((round(x), round(c.width * scale)))
-        x += c.width * scale
+    for w in ws:
+        left = round(x)
+        x += w
+        xs.append((left, round(x) - left))
     return xs
 
 
+def fitted(cols, width, font):
+    """The font (the designed one, else the largest smaller one of at least 6 points in steps of half a
+    point) at which every column has the room its longest text needs, and the columns' places."""
+    size = font
+    while size >= SMALLEST_FONT:
+        xs = positions(cols, width, size)
+        if xs is not None:
+            return size, xs
+        size -= 0.5
+    raise ValueError("the columns %s do not fit in %d points at %s points"
+                     % ([c.caption for c in cols], width, SMALLEST_FONT))
+
+
+def cell(x, w):
+    """The box of a column's text: the column less its padding."""
+    return x + PAD, w - 2 * PAD
+
+
+def caption_lines(caption, w, font):
+    """The caption in one line when it fits its column, else in two, split where the lines are most even."""
+    if not caption or text_width(caption, font, True) <= w - 2 * PAD:
+        return [caption]
+    words = caption.split()
+    best = None
+    for i in range(1, len(words)):
+        a, b = " ".join(words[:i]), " ".join(words[i:])
+        wide = max(text_width(a, font, True), text_width(b, font, True))
+        if best is None or wide < best[0]:
+            best = (wide, [a, b])
+    return best[1] if best else [caption]
+
+
+def before_totals(cols, xs):
+    """The width of the columns before the first one whose totals print (all of them when none does)."""
+    for c, (x, w) in zip(cols, xs):
+        if c.total and c.field:
+            return x
+    return xs[-1][0] + xs[-1][1]
+
+
 def totals_items(cols, xs, over, label, count_field, y=4):
-    items = [text_item(label, 0, y, max(xs[0][1] + xs[1][1] if len(xs) > 1 else xs[0][1], 60),
+    items = [text_item(label, 0, y, max(min(before_totals(cols, xs), xs[0][1] + (xs[1][1] if len(xs) > 1 else 0)), 60),
                        font={"bold": True})]
     first_total = None
     for c, (x, w) in zip(cols, xs):
         if c.total and c.field:
             if first_total is None:
                 first_total = x
-            items.append({"total": c.field, "func": "sum", "over": over, "x": x, "y": y, "w": w, "h": 10,
+            tx, tw = cell(x, w)
+            items.append({"total": c.field, "func": "sum", "over": over, "x": tx, "y": y, "w": tw, "h": 10,
                           "align": "right", "format": c.fmt_of() or "#,##0.00", "font": {"bold": True}})
     if count_field:
         # The number of rows, right of the label, when there is room before the first sum.
@@ -209,33 +337,61 @@ def totals_items(cols, xs, over, label, count_field, y=4):
 def listing(cols, select, columns, order, page="letter", font=7, group=None, signed=False, totals=True,
             count="Empnum", scope=None, procedure=None, header_lines=(), summary=False, detail_height=11,
             groups_extra=None, report_footer_items=None, group_footer_label="DEPARTMENT TOTAL",
-            report_total_label="GRAND TOTAL"):
+            report_total_label="GRAND TOTAL", second=None):
     """The shared listing layout. group: None, "dept" (departments in the tree) or a dict
-    {"by", "label", "caption"}; summary: the detail rows are not printed, only the group totals."""
+    {"by", "label", "caption"}; summary: the detail rows are not printed, only the group totals; second: the
+    columns of a second line of each row, for a listing of more columns than one line holds (the columns
+    that wrap belong there, on the row's last line)."""
+    _, width = page_setup(page, font)
+    lines_of_row = [cols] + ([second] if second else [])
+    font = min(fitted(row, width, font)[0] for row in lines_of_row)
+    places = [positions(row, width, font) or positions(row, width) for row in lines_of_row]
+    xs = places[0]
     setup, width = page_setup(page, font)
-    xs = positions(cols, width)
     head, y = title_items(width, 0, header_lines)
     head.append(line_item(0, y + 1, width))
-    for c, (x, w) in zip(cols, xs):
-        head.append(text_item(c.caption, x, y + 4, w, h=10, align=c.align(), font={"bold": True}))
+    for row, row_xs in zip(lines_of_row, places):
+        captions = [caption_lines(c.caption, w, font) for c, (x, w) in zip(row, row_xs)]
+        rows = max(len(lines) for lines in captions)
+        for c, (x, w), lines in zip(row, row_xs, captions):
+            cx, cw = cell(x, w)
+            for i, line in enumerate(lines):
+                head.append(text_item(line, cx, y + 4 + 9 * (i + rows - len(lines)), cw, h=10, align=c.align(),
+                                      font={"bold": True}))
+        y += 9 * rows
+    y -= 9
     head.append(line_item(0, y + 17, width))
     page_header = {"height": y + 20, "items": head}
 
     detail_items = []
-    for c, (x, w) in zip(cols, xs):
-        if c.kind == "blank":
-            detail_items.append(line_item(x + 4, detail_height - 1, w - 8))
-            continue
-        if not c.field:
-            continue
-        it = field_item(c.field, x, 1, w, align=c.align())
-        f = c.fmt_of()
-        if f:
-            it["format"] = f
-        if c.suppress:
-            it["suppressZero"] = True
-        detail_items.append(it)
-    detail = {"height": 0 if summary else detail_height, "items": [] if summary else detail_items}
+    for line, (row, row_xs) in enumerate(zip(lines_of_row, places)):
+        for c, (x, w) in zip(row, row_xs):
+            if c.kind == "blank":
+                detail_items.append(line_item(x + 4, detail_height - 1, w - 8))
+                continue
+            if not c.field:
+                continue
+            cx, cw = cell(x, w)
+            it = field_item(c.field, cx, 1 + 11 * line, cw, align=c.align())
+            if c.wraps():
+                it["grow"] = True
+            f = c.fmt_of()
+            if f:
+                it["format"] = f
+            if c.suppress:
+                it["suppressZero"] = True
+            detail_items.append(it)
+    extra = 11 * (len(lines_of_row) - 1)
+    detail = {"height": 0 if summary else detail_height + extra, "items": [] if summary else detail_items}
+
+    def all_totals(over, label, count_field, y=4):
+        """The totals of every line of the row, the label on the first, the count under the last."""
+        items = totals_items(cols, xs, over, label, None, y)
+        for line, (row, row_xs) in enumerate(zip(lines_of_row[1:], places[1:]), start=1):
+            items += totals_items(row, row_xs, over, "", None, y + 11 * line)[1:]
+        if count_field:
+            items += totals_items(cols, xs, over, "", count_field, y + extra)[-2:]
+        return items
 
     groups = []
     if group:
@@ -243,18 +399,17 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
         header_items = [field_item(g.get("caption", g["label"]), 0, 2, width, font={"bold": True})]
         footer_items = []
         if totals:
-            footer_items = [line_item(0, 1, width)] + totals_items(
-                cols, xs, "group", g.get("footer", group_footer_label), count)
+            footer_items = [line_item(0, 1, width)] + all_totals("group", g.get("footer", group_footer_label), count)
         entry = {"by": g["by"], "label": g["label"], "tree": True}
         if summary:
             # One line per group: its name and its totals.
             sums = totals_items(cols, xs, "group", "", None, y=2)[1:]
-            entry["footer"] = {"height": 14, "items": [field_item(g.get("caption", g["label"]), 0, 2,
-                                                                  xs[0][1] + (xs[1][1] if len(xs) > 1 else 0))] + sums}
+            cx, cw = cell(0, min(before_totals(cols, xs), xs[0][1] + (xs[1][1] if len(xs) > 1 else 0)))
+            entry["footer"] = {"height": 14, "items": [field_item(g.get("caption", g["label"]), cx, 2, cw)] + sums}
         else:
             entry["header"] = {"height": 14, "items": header_items}
             if footer_items:
-                entry["footer"] = {"height": 30 if count else 18, "items": footer_items}
+                entry["footer"] = {"height": (30 if count else 18) + extra, "items": footer_items}
         if g.get("newPage"):
             entry["newPage"] = True
         groups.append(entry)
@@ -264,8 +419,8 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
     footer_items = []
     fy = 0
     if totals:
-        footer_items = [line_item(0, 1, width)] + totals_items(cols, xs, "report", report_total_label, count)
-        fy = 32
+        footer_items = [line_item(0, 1, width)] + all_totals("report", report_total_label, count)
+        fy = 32 + extra
     if report_footer_items:
         for it in report_footer_items:
             it = dict(it)
@@ -326,3 +481,95 @@ def write(folder, name, template):
     with open(path, "w", encoding="utf-8") as f:
         json.dump(template, f, indent=1, ensure_ascii=False)
         f.write("\n")
+
+
+def printable_width(page):
+    w, h = SIZES[page["size"]]
+    if page.get("orientation") == "landscape":
+        w, h = h, w
+    margins = page.get("margins", [36, 36, 36, 36])
+    return w - margins[0] - margins[2]
+
+
+def bands_of(template):
+    """Every band of a template: its own bands and its groups' headers and footers."""
+    out = list(template["bands"].values())
+    for g in template.get("groups", []):
+        out += [g[k] for k in ("header", "footer") if k in g]
+    return out
+
+
+def refit_listing(template):
+    """A listing made by hand, fitted as listing() fits its columns: each column of the detail band given
+    the room its longest text needs at the template's font, the captions and totals standing at a
+    column's place moving with it, names and descriptions wrapping."""
+    types = {c["name"]: c.get("type", "text") for c in template["source"]["columns"]}
+    font = template["page"]["font"]["size"]
+    detail = sorted([it for it in template["bands"]["detail"]["items"] if "field" in it], key=lambda it: it["x"])
+    items = [it for band in bands_of(template) for it in band.get("items", [])]
+    captions = {(it["x"], it["w"]): it["text"] for it in template["bands"]["pageHeader"]["items"] if "text" in it}
+    totals = {it["total"] for it in items if "total" in it}
+    # The columns' bounds: between two texts, the middle of the gap between them (no gap in a listing
+    # made by hand, the padding of both in one fitted before), so that fitting a fitted listing changes
+    # nothing.
+    left = 0 if detail[0]["x"] <= PAD + 0.01 else detail[0]["x"]
+    span = printable_width(template["page"]) - left
+    bounds = [left] + [(a["x"] + a["w"] + b["x"]) / 2.0 for a, b in zip(detail, detail[1:])] + [left + span]
+    cols = []
+    for it, a, b in zip(detail, bounds, bounds[1:]):
+        kind = {"amount": "amount", "number": "number", "date": "date"}.get(types.get(it["field"]), "text")
+        cols.append(Col(captions.get((it["x"], it["w"]), ""), it["field"], b - a, kind,
+                        total=it["field"] in totals))
+    if all(c.width >= c.least(font) - 1 for c in cols):
+        xs = [(a - left, b - a) for a, b in zip(bounds, bounds[1:])]
+    else:
+        xs = positions(cols, span, font)
+    if xs is None:
+        raise ValueError("%s: the columns do not fit at %s points" % (template.get("name", "a listing"), font))
+    moved = {}
+    for it, (x, w) in zip(detail, xs):
+        moved[(it["x"], it["w"])] = cell(left + x, w)
+    for it in items:
+        key = (it.get("x"), it.get("w"))
+        if key in moved and not it.get("line"):
+            it["x"], it["w"] = moved[key]
+    for it, c in zip(detail, cols):
+        if c.wraps():
+            it["grow"] = True
+    return template
+
+
+SIGNATORIES = {21, 22, 23, 24, 25, 26, 27, 29}
+
+
+def wrap_long_texts(template):
+    """Names, descriptions, addresses and signatories wrap in their boxes wherever a band can grow (not
+    in the page header and footer, whose height is fixed)."""
+    types = {c["name"]: c.get("type", "text") for c in template["source"].get("columns", [])}
+    signed = template.get("parameters", [])[:1] == PARAMETERS[:1]
+    fixed_bands = [template["bands"].get("pageHeader"), template["bands"].get("pageFooter")]
+    for band in bands_of(template):
+        if any(band is b for b in fixed_bands):
+            continue
+        for it in band.get("items", []):
+            if it.get("line") or it.get("box") or it.get("total"):
+                continue
+            field = it.get("field")
+            long_field = field is not None and types.get(field, "text") == "text" and field not in FIXED_TEXTS
+            signatory = signed and it.get("param") in SIGNATORIES
+            if long_field or signatory or "document" in it:
+                it["grow"] = True
+    return template
+
+
+def wrap_text(text, w, size, bold=False):
+    """The text in lines no wider than `w` at `size`, broken at the blanks."""
+    lines, current = [], ""
+    for word in text.split():
+        longer = word if not current else current + " " + word
+        if current and text_width(longer, size, bold) > w:
+            lines.append(current)
+            current = word
+        else:
+            current = longer
+    return lines + ([current] if current else [])

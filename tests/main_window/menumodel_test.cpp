@@ -1,5 +1,7 @@
+#include "main_window/commands.h"
 #include "main_window/menucatalogue.h"
 #include "main_window/menumodel.h"
+#include "reports/reportcatalogue.h"
 
 #include <QtTest>
 
@@ -55,6 +57,43 @@ MenuInputs everythingOnExcept(const QStringList &options)
     inputs.options.setVwInactiveComputation(QStringLiteral("1"));
     applyOptions(inputs, options);
     return inputs;
+}
+
+using SiteAxes = QList<std::pair<const char *, QStringList>>;
+
+// The options that choose between forms of an item, with their values.
+const SiteAxes kFormAxes{
+    {"ISMULTIPLECOMPANY", {"", "1"}},
+    {"WITHDEPARTMENTALREPORTFORBASICDEDUCTION", {"", "1"}},
+    {"CLIENTTYPE", {"", "1", "6", "8"}},
+    {"WITHALPHABETICALJOURNAL", {"", "1"}},
+    {"WITHPHICMONTHLYREPORTNEW", {"", "1"}},
+    {"VIEWPROJECTED13THMONTH", {"", "1"}},
+    {"INCLUDEPROJECTED13MONTHS", {"", "1"}},
+    {"VIEWPERAAREPORT", {"", "1"}},
+    {"VIEWTABULARLOANREPORT", {"", "0"}},
+};
+
+// Every combination of the values of the axes, once with the other options unset and once with them
+// "1", each with every right: the menu inputs and a name of the site.
+void forEachSite(const SiteAxes &axes, const std::function<void(const MenuInputs &, const QString &)> &visit)
+{
+    qsizetype combinations = 1;
+    for (const auto &axis : axes)
+        combinations *= axis.second.size();
+    for (const bool restOn : {false, true}) {
+        for (qsizetype n = 0; n < combinations; ++n) {
+            QStringList options;
+            qsizetype rest = n;
+            for (const auto &[key, values] : axes) {
+                options.append(QString::fromLatin1(key) + "=" + values.at(rest % values.size()));
+                rest /= values.size();
+            }
+            MenuInputs inputs = restOn ? everythingOnExcept(options) : siteWith(options);
+            setEveryRight(inputs, "1");
+            visit(inputs, options.join(' ') + (restOn ? " (rest on)" : ""));
+        }
+    }
 }
 
 // "absent", or "shown" / "hidden" / "unattached" followed by " under " and the parent ("bar" for
@@ -493,61 +532,68 @@ private slots:
     // and building twice gives the same menu.
     void everyKeyOnceAcrossSites()
     {
-        const QList<std::pair<const char *, QStringList>> axes{
-            {"ISMULTIPLECOMPANY", {"", "1"}},
-            {"WITHDEPARTMENTALREPORTFORBASICDEDUCTION", {"", "1"}},
-            {"CLIENTTYPE", {"", "1", "6", "8"}},
-            {"WITHALPHABETICALJOURNAL", {"", "1"}},
-            {"WITHPHICMONTHLYREPORTNEW", {"", "1"}},
-            {"VIEWPROJECTED13THMONTH", {"", "1"}},
-            {"INCLUDEPROJECTED13MONTHS", {"", "1"}},
-            {"VIEWPERAAREPORT", {"", "1"}},
-            {"VIEWTABULARLOANREPORT", {"", "0"}},
-        };
         const QStringList onceEach{"keyJournalRegular", "keyTaxReportsMonthly", "keySSSReportsMonthly",
                                    "keyPHICReportsMonthly", "keyPagibigReportsOldPrint", "keySSSReportsMonthlyLoan",
                                    "keyPagibigReportsLoan", "keyTaxReportsW2", "keyProjected13thMonth_Compute"};
         qsizetype combinations = 1;
-        for (const auto &axis : axes)
+        for (const auto &axis : kFormAxes)
             combinations *= axis.second.size();
         int builds = 0;
-        for (const bool restOn : {false, true}) {
-            for (qsizetype n = 0; n < combinations; ++n) {
-                QStringList options;
-                qsizetype rest = n;
-                for (const auto &[key, values] : axes) {
-                    options.append(QString::fromLatin1(key) + "=" + values.at(rest % values.size()));
-                    rest /= values.size();
+        forEachSite(kFormAxes, [&](const MenuInputs &inputs, const QString &site) {
+            const MenuModel model = buildMenuModel(inputs);
+            ++builds;
+            QHash<QString, const MenuItem *> added;
+            for (const MenuItem &item : model.items) {
+                if (item.attached && !item.parentKey.isEmpty()) {
+                    const MenuItem *parent = added.value(item.parentKey);
+                    QVERIFY2(parent != nullptr && parent->kind == MenuKind::Submenu,
+                             qPrintable(site + ": " + item.key + " under " + item.parentKey));
                 }
-                MenuInputs inputs = restOn ? everythingOnExcept(options) : siteWith(options);
-                setEveryRight(inputs, "1");
-                const MenuModel model = buildMenuModel(inputs);
-                ++builds;
-                const QString site = options.join(' ') + (restOn ? " (rest on)" : "");
-
-                QHash<QString, const MenuItem *> added;
-                for (const MenuItem &item : model.items) {
-                    if (item.attached && !item.parentKey.isEmpty()) {
-                        const MenuItem *parent = added.value(item.parentKey);
-                        QVERIFY2(parent != nullptr && parent->kind == MenuKind::Submenu,
-                                 qPrintable(site + ": " + item.key + " under " + item.parentKey));
-                    }
-                    if (!item.attached)
-                        QVERIFY2(item.parentKey == "keyProjected13thMonth_Menu", qPrintable(site + ": " + item.key));
-                    if (item.key.isEmpty())
-                        continue;
-                    QVERIFY2(!added.contains(item.key), qPrintable(site + ": twice " + item.key));
-                    added.insert(item.key, &item);
-                }
-                for (const MenuItem &item : model.items)
-                    if (item.kind == MenuKind::Submenu)
-                        QVERIFY2(!model.children(item.key).isEmpty(), qPrintable(site + ": empty " + item.key));
-                for (const QString &key : onceEach)
-                    QVERIFY2(added.contains(key), qPrintable(site + ": no " + key));
-                QVERIFY2(buildMenuModel(inputs) == model, qPrintable(site));
+                if (!item.attached)
+                    QVERIFY2(item.parentKey == "keyProjected13thMonth_Menu", qPrintable(site + ": " + item.key));
+                if (item.key.isEmpty())
+                    continue;
+                QVERIFY2(!added.contains(item.key), qPrintable(site + ": twice " + item.key));
+                added.insert(item.key, &item);
             }
-        }
+            for (const MenuItem &item : model.items)
+                if (item.kind == MenuKind::Submenu)
+                    QVERIFY2(!model.children(item.key).isEmpty(), qPrintable(site + ": empty " + item.key));
+            for (const QString &key : onceEach)
+                QVERIFY2(added.contains(key), qPrintable(site + ": no " + key));
+            QVERIFY2(buildMenuModel(inputs) == model, qPrintable(site));
+        });
         QCOMPARE(builds, int(2 * combinations));
+    }
+
+    // Every report code of the catalogue is reached by a menu command of some site (its menus shown
+    // and enabled, every ancestor shown) or by a window that sets it; the codes that no menu or window
+    // of the program reaches are exactly the listed ones.
+    void everyReportCodeIsReachedOrListed()
+    {
+        QHash<QString, int> codeOfKey;
+        for (const ReportKey &r : reportKeys())
+            codeOfKey.insert(QLatin1StringView(r.key), r.code);
+        QSet<int> reached;
+        forEachSite(kFormAxes, [&](const MenuInputs &inputs, const QString &) {
+            const MenuModel model = buildMenuModel(inputs);
+            for (const MenuItem &item : model.items) {
+                bool shown = item.kind == MenuKind::Command && item.enabled;
+                for (const MenuItem *at = &item; shown && at != nullptr; at = model.find(at->parentKey))
+                    shown = at->attached && at->visible && at->enabled;
+                if (shown && codeOfKey.contains(item.key))
+                    reached.insert(codeOfKey.value(item.key));
+            }
+        });
+        // Set by windows: the years-of-service list of the longevity steps, the negative net pay list,
+        // the special project sheet.
+        for (int code : {73, 117, 120, 121})
+            reached.insert(code);
+        QList<int> unreached;
+        for (const ReportCatalogueRow &row : reportCatalogue())
+            if (!reached.contains(row.code))
+                unreached << row.code;
+        QCOMPARE(unreached, (QList<int>{49, 50, 65, 67, 69, 71, 110, 144, 147, 148, 152, 153}));
     }
 
     void toolbarPositions()

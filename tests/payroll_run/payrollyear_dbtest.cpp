@@ -691,21 +691,10 @@ class PayrollYearDbTest : public QObject {
                                               {QStringLiteral("ER"), {QStringLiteral("MedEr")}}});
         ownEmployees(month + QStringLiteral(" report"), company, report, findings);
         compare(month, QStringLiteral("report"), report, QStringLiteral("lines"), lines, findings);
-        // The file's share fields hold 999.99 at most (five characters in hundredths): a member whose
-        // share is larger (a monthly basic above 39,999.60 at 5 %) makes the file refused, naming each such
-        // member and no other, rather than written with a cut figure.
-        QSet<QString> tooLong;
-        for (const auto &[empnum, figures] : lines)
-            for (const auto &[name, amount] : figures)
-                if (amount >= Decimal::fromInt(1000)) {
-                    const Rowset n = query(QStringLiteral("SELECT Lastname, Firstname FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                           {col("Lastname"), col("Firstname")});
-                    tooLong.insert(n.text(0, 0).trimmed() + QStringLiteral(", ") + n.text(0, 1).trimmed());
-                }
-        // Each writer's file of the month for the employee chosen ("" all): its members' shares, or the
-        // refusal.
-        const auto writeFile = [&](int code, const QString &employee, Figures &file) {
-            const ReportParameters p = dialogValues(code, from, to, employee);
+        // Each writer's file of the month: its members' shares (seven characters in hundredths, after the
+        // basic pay's nine), whatever their size.
+        const auto writeFile = [&](int code, Figures &file) {
+            const ReportParameters p = dialogValues(code, from, to, QString());
             try {
                 if (code == 142) {
                     db::Values args{p[11], p[12], p[13], p[14], p[15], p[16]};
@@ -731,8 +720,8 @@ class PayrollYearDbTest : public QObject {
                     members = false;
                 } else if (members) {
                     std::map<QString, Decimal> &member = file[who(m_people.phic, l.left(12))];
-                    member[QStringLiteral("EE")] += hundredths(l.mid(80, 5));
-                    member[QStringLiteral("ER")] += hundredths(l.mid(85, 5));
+                    member[QStringLiteral("EE")] += hundredths(l.mid(82, 7));
+                    member[QStringLiteral("ER")] += hundredths(l.mid(89, 7));
                 }
             }
             return QString();
@@ -740,41 +729,15 @@ class PayrollYearDbTest : public QObject {
         for (const int code : {142, 169}) {
             const QString what = month + QStringLiteral(" file %1").arg(code);
             Figures file;
-            const QString refusal = writeFile(code, QString(), file);
-            if (refusal.isEmpty()) {
-                if (!tooLong.isEmpty())
-                    findings.add(what + QStringLiteral(": the file was written with shares that do not fit"));
-                ownEmployees(what, company, file, findings);
-                compare(what, QStringLiteral("file"), file, QStringLiteral("report"), report, findings);
-                if (file.size() < 2)
-                    findings.add(what + QStringLiteral(": the file lists %1 members").arg(file.size()));
+            const QString refusal = writeFile(code, file);
+            if (!refusal.isEmpty()) {
+                findings.add(what + QStringLiteral(": refused: ") + refusal.left(200));
                 continue;
             }
-            QSet<QString> named;
-            for (const QString &l : refusal.split(u'\n'))
-                if (l.contains(QLatin1String(" share ")))
-                    named.insert(l.section(QStringLiteral(": "), 0, 0));
-            if (named != tooLong)
-                findings.add(what + QStringLiteral(": the file refused naming %1, the shares that do not fit are %2")
-                                        .arg(QStringList(named.begin(), named.end()).join(u'/'),
-                                             QStringList(tooLong.begin(), tooLong.end()).join(u'/')));
-            // Refused for the whole company, the file of each member whose shares fit, made for that member
-            // alone (the first quarter's month only: one file per member is slow), holds the report's figures.
-            if (from.month() != 3)
-                continue;
-            Figures fitting, reported;
-            for (const auto &[empnum, figures] : report) {
-                if (figures.at(QStringLiteral("EE")) >= Decimal::fromInt(1000) || figures.at(QStringLiteral("ER")) >= Decimal::fromInt(1000))
-                    continue;
-                reported[empnum] = figures;
-                const QString one = writeFile(code, empnum, fitting);
-                if (!one.isEmpty())
-                    findings.add(what + QStringLiteral(" for %1 alone: refused: %2").arg(empnum, one.left(200)));
-            }
-            compare(what + QStringLiteral(" member by member"), QStringLiteral("file"), fitting, QStringLiteral("report"), reported,
-                    findings);
-            if (reported.size() < 2)
-                findings.add(what + QStringLiteral(": %1 members fit the file").arg(reported.size()));
+            ownEmployees(what, company, file, findings);
+            compare(what, QStringLiteral("file"), file, QStringLiteral("report"), report, findings);
+            if (file.size() < 2)
+                findings.add(what + QStringLiteral(": the file lists %1 members").arg(file.size()));
         }
     }
 

@@ -10,12 +10,12 @@
 #include "platform/reporting/reportoutput.h"
 #include "support/fakemessages.h"
 #include "support/golden.h"
+#include "support/paintedtext.h"
 
 #include <QtTest>
 
 #include <QImage>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -448,10 +448,6 @@ private slots:
     // other: nothing printed is clipped or reads as one word with its neighbour.
     void labelsFitAndKeepApart()
     {
-        // Measured at 720 dpi without hinting, as the pages are painted: ten pixels to the point.
-        QImage points(10, 10, QImage::Format_ARGB32);
-        points.setDotsPerMeterX(28346);
-        points.setDotsPerMeterY(28346);
         QStringList faults;
         const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
         for (const QString &name : folder.entryList(QDir::Files)) {
@@ -470,22 +466,11 @@ private slots:
                 for (const Item &it : band->items) {
                     if (it.kind != Item::Kind::Text || it.text.isEmpty() || it.grow)
                         continue;
-                    QFont font(it.font.family);
-                    font.setPointSizeF(it.font.size);
-                    font.setBold(it.font.bold);
-                    font.setItalic(it.font.italic);
-                    font.setKerning(false);
-                    font.setHintingPreference(QFont::PreferNoHinting);
-                    // With a margin for the painted glyphs, which run a little wider than measured here.
-                    const double width = QFontMetricsF(font, &points).horizontalAdvance(it.text) / 10 * 1.06;
+                    const double width = PaintedText(it.font).width(it.text);
                     if (width > it.rect.width() + 0.5)
                         faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
                                       .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
-                    double left = it.rect.left();
-                    if (it.align & Qt::AlignRight)
-                        left = it.rect.right() - width;
-                    else if (it.align & Qt::AlignHCenter)
-                        left = it.rect.center().x() - width / 2;
+                    const double left = PaintedText::left(it.rect, it.align, width);
                     labels << Label{it.text, left, left + width, it.rect, it.visibleWhen.field};
                 }
                 for (int a = 0; a < labels.size(); ++a)

@@ -165,7 +165,7 @@ private slots:
         // The lines went into the disk text in one transaction: the E23 member line among them.
         const QList<RecordingCalls::Call> inserts = m_calls->callsOf(QStringLiteral("sp_InsertDiskText"));
         QCOMPARE(inserts.at(5).args.at(0).toString(),
-                 QStringLiteral("123456789012DELA CRUZ                     JUAN                          S30000007500075000"
+                 QStringLiteral("123456789012DELA CRUZ                     JUAN                          S  3000000  75000  75000"
                                 "               "));
         // The year of the month reported (2025), not of the payroll date (2026).
         QCOMPARE(inserts.at(3).args.at(0).toString(), QStringLiteral("1200000000122025R"));

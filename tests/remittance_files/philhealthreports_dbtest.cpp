@@ -204,8 +204,8 @@ private slots:
         QVERIFY(text.filter(QStringLiteral("Peña")).isEmpty());
         QVERIFY(text.filter(QStringLiteral("Santos")).isEmpty());
         // The month line: the two members' 2,750.00 and their count.
-        QCOMPARE(text.value(text.indexOf(QStringLiteral("M5-SUMMARY")) + 1).left(8), QStringLiteral("1 275000"));
-        QCOMPARE(text.value(text.indexOf(QStringLiteral("M5-SUMMARY")) + 1).mid(31), QStringLiteral("2  "));
+        QCOMPARE(text.value(text.indexOf(QStringLiteral("M5-SUMMARY")) + 1).left(13), QStringLiteral("1      275000"));
+        QCOMPARE(text.value(text.indexOf(QStringLiteral("M5-SUMMARY")) + 1).mid(36), QStringLiteral("2     "));
     }
 
     // The printed reports against their golden pages.

@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+#include <QScopeGuard>
+
 using core::Decimal;
 using db::Rowset;
 
@@ -562,6 +564,8 @@ private slots:
         QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 10000.50"),
                                                          QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
         QCOMPARE(bankRows(report("13THMONTHBANKTRANSMITTAL.RPT", v), "BankAccount", "Amount"), bankFileRows(diskLines()));
+        // The bank credits the 13th month on its pay date, whatever half is open (January 15, 2025).
+        QCOMPARE(diskLines().first().mid(17, 8), QStringLiteral("12152025"));
         multiCompanySite(true);
         args[29] = QStringLiteral("01");
         d().exec(QStringLiteral("sp_Report_BankRemittanceBonus_Disk"), args);
@@ -578,6 +582,7 @@ private slots:
         args[16] = QStringLiteral("520");
         d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
         QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 1499.50")});
+        QCOMPARE(diskLines().first().mid(17, 8), QStringLiteral("12152025"));
         args[16].clear();
         d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
         QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 11500.00"),
@@ -627,6 +632,7 @@ private slots:
         collect(QDate(2025, 1, 15), "1066.67", "A");
         collect(QDate(2025, 1, 31), "1066.66", "A");
         collect(QDate(2025, 2, 15), "1066.67", "P"); // not posted, another month
+        collect(QDate(2025, 1, 20), "0", "A");        // a collection of nothing is no record
         // A calamity loan (it is an SSS loan too) is written with its own loan type.
         exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
                             " VALUES ('E003', '605', 'L', ?, ?, ?)"),
@@ -710,6 +716,7 @@ private slots:
         const QStringList d2 = lead + QStringList{"EmployedFrom", "EmployedTo"} + previous
                                + QStringList{"Gross", "NtBasic", "NtHoliday", "NtOvertime", "NtNightDiff", "Nt13th",
                                              "NtDeMinimis", "NtContributions", "NtOther", "NtTotal", "TxTotal"} + figures;
+        const QStringList tail{"Nationality", "EmploymentStatus", "SeparationReason", "SubstitutedFiling"};
         // A report column and the file fields that make it up.
         const QList<std::pair<const char *, QStringList>> same{
             {"GrossComp", {"Gross"}}, {"NonTax13th", {"Nt13th"}}, {"Contributions", {"NtContributions"}},
@@ -726,6 +733,9 @@ private slots:
                     continue;
                 const QStringList f = l.split(QLatin1Char(','));
                 QStringList row{f.at(layout.indexOf(QStringLiteral("EmployeeTin"))) + f.at(layout.indexOf(QStringLiteral("EmployeeBranch")))};
+                // The period worked here and the substituted filing, as the file gives them.
+                row << f.at(layout.indexOf(QStringLiteral("EmployedFrom"))) << f.at(layout.indexOf(QStringLiteral("EmployedTo")))
+                    << f.at(layout.size() + tail.indexOf(QStringLiteral("SubstitutedFiling")));
                 for (const auto &[column, fields] : same) {
                     Decimal sum;
                     for (const QString &field : fields)
@@ -740,6 +750,8 @@ private slots:
                 // The TIN's nine digits and its branch code in four.
                 const QString tin = files::digitsOf(doc->rows().text(r, QStringLiteral("TIN")));
                 QStringList row{tin.left(9) + tin.mid(9).rightJustified(4, QLatin1Char('0'))};
+                row << doc->rows().text(r, QStringLiteral("EmployedFrom")) << doc->rows().text(r, QStringLiteral("EmployedTo"))
+                    << doc->rows().text(r, QStringLiteral("SubstitutedFiling"));
                 for (const auto &[column, fields] : same)
                     row << QString::fromLatin1(column) + QLatin1Char('=')
                                + doc->rows().amount(r, QString::fromLatin1(column)).toString(2);
@@ -748,6 +760,23 @@ private slots:
             QCOMPARE(reportRows, fileRows);
             QCOMPARE(fileRows.size(), 1);
         }
+        // The printed FROM and TO of the BIR copy are the file's period.
+        const auto bir = report("ALPHALIST_BIR.RPT", values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
+        QStringList printed;
+        for (const reporting::LaidItem &it : bir->layout().pages.first().items)
+            printed << it.text;
+        QCOMPARE(printed.count(QStringLiteral("01/01/2024")), 2);
+        QCOMPARE(printed.count(QStringLiteral("12/31/2024")), 2);
+        // The joint certificate is for who qualifies for substituted filing (Y in the file): José, the
+        // minimum wage earner withheld in full; not Juan, who had a previous employer.
+        QStringList qualified;
+        for (const QString &l : diskLines())
+            if (l.startsWith(QLatin1String("D")) && l.split(QLatin1Char(',')).at(l.startsWith(QLatin1String("D1")) ? d1.size() + 3 : d2.size() + 3) == u"Y")
+                qualified << l.split(QLatin1Char(',')).at(lead.indexOf(QStringLiteral("FirstName")));
+        QCOMPARE(qualified, QStringList{QStringLiteral("\"JOSE\"")});
+        const auto joint = report("JOINTCERTIFICATE.RPT", values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
+        QCOMPARE(joint->rows().size(), 1);
+        QCOMPARE(joint->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E002"));
 
         // Without a year there is no file.
         QVERIFY_THROWS_EXCEPTION(db::Refusal, clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QString()));
@@ -880,7 +909,7 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '4000' WHERE Code = '01'"));
         d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                  {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
-        QCOMPARE(diskLines().at(2).trimmed(), QStringLiteral("12 Rizal St. Poblacion Calamba"));
+        QCOMPARE(diskLines().at(2).trimmed(), QStringLiteral("12 Rizal St. Poblacion Calamba Laguna"));
         QCOMPARE(diskLines().at(2).size(), 100);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '' WHERE Code = '01'"));
     }
@@ -911,6 +940,106 @@ private slots:
         const auto housing = reporting::ReportDocument::open(
             d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT"), values, context);
         QCOMPARE(housing->rows().size(), 0);
+    }
+
+    // A half processed and not yet accumulated (March 15, 2025): the SSS loan file and its transmittal,
+    // the SSS and Pag-IBIG loan reports and the payroll breakdown read its collections and month lines
+    // as the register does, an adjusted line's amount included; a collection of nothing is no line; a
+    // member without an SSS number refuses the file, naming the member. Once the half is no longer
+    // processed its month lines are read no more.
+    void processedHalfInTheLoanFilesAndReports()
+    {
+        const QDate half(2025, 3, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
+                            " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
+             {half, QDate(2025, 3, 31)});
+        const auto cleanup = qScopeGuard([&] {
+            exec(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ?"), {half});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ?"), {half});
+            exec(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE DateGranted = ?"), {QDate(2024, 12, 1)});
+            exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E010'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, DataEntryStatus = 0,"
+                                " DataProcessStatus = 0 WHERE Code = '01'"),
+                 {QDate(2025, 1, 15), QDate(2025, 1, 31)});
+        });
+        const auto loan = [&](const char *empnum, const char *code, const char *principal) {
+            exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
+                                " VALUES (?, ?, 'L', ?, ?, ?)"),
+                 {QString::fromLatin1(empnum), QString::fromLatin1(code), QDate(2024, 12, 1), dec(principal), dec(principal)});
+            return d().query(QStringLiteral("SELECT MAX(SequenceNum) FROM tbpEmployeeStore"), {},
+                             {db::col("v", db::ColumnType::Integer)})
+                .integer(0, 0);
+        };
+        const auto collect = [&](qint64 entry, const char *empnum, const char *code, const char *amount) {
+            exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
+                                " Status, Source) VALUES (?, ?, ?, ?, ?, ?, 'P', 'R')"),
+                 {entry, half, QString::fromLatin1(empnum), QString::fromLatin1(code), half, dec(amount)});
+        };
+        const auto monthLine = [&](const char *empnum, const char *code, const char *amount) {
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                                " Source, ReportGroupCode, CompanyCode) VALUES (?, ?, ?, ?, 'NUR', ?, 'F', 'R', 'R', '')"),
+                 {QString::fromLatin1(empnum), half, half, QString::fromLatin1(code), dec(amount)});
+        };
+        // E001 repays 1,000.00 of an SSS loan, adjusted to 900.00 on the processed line; E002's collection
+        // was absorbed by a negative net pay (no line). E001's MPL line of 250.00.
+        collect(loan("E001", "601", "20000"), "E001", "601", "1000");
+        monthLine("E001", "601", "900");
+        collect(loan("E002", "601", "10000"), "E002", "601", "500");
+        monthLine("E001", "603", "250");
+
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("03/01/2025");
+        d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+        QStringList lines = diskLines();
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(1).left(12), QStringLiteral("103412345678"));
+        QCOMPARE(lines.at(1).right(12), QStringLiteral("000000090000"));
+        QCOMPARE(lines.at(2), QStringLiteral("990001000000000000090000"));
+        // The transmittal lists the file's collection.
+        const QStringList march = values(QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025"));
+        const auto transmittal = report("SSSLoanTransmittal.rpt", march);
+        QCOMPARE(transmittal->rows().size(), 1);
+        QCOMPARE(transmittal->rows().amount(0, QStringLiteral("AmountPaid")), dec("900"));
+        QCOMPARE(transmittal->rows().date(0, QStringLiteral("LoanDate")), QDate(2024, 12, 1));
+        QCOMPARE(transmittal->rows().amount(0, QStringLiteral("Principal")), dec("20000"));
+        // The loan reports and the breakdown of the month: the half's month lines in place of the year
+        // lines of its period (E001's SSS share of March 15 was a year line of the fixture), the other
+        // half's year lines beside them.
+        const auto sum = [](const std::shared_ptr<reporting::ReportDocument> &doc, const char *column) {
+            Decimal total;
+            for (int r = 0; r < doc->rows().size(); ++r)
+                total += doc->rows().amount(r, QString::fromLatin1(column));
+            return total;
+        };
+        QCOMPARE(sum(report("SSSMonthlyLoanReport.rpt", march), "SssLoan"), dec("900"));
+        QCOMPARE(sum(report("SSSMONTHLYLOANREPORTDEPARTMENTAL.rpt", march), "SssLoan"), dec("900"));
+        QCOMPARE(sum(report("PagibigMonthlyLoanReport.rpt", march), "Amount"), dec("250"));
+        const auto breakdown = report("PAYROLLBREAKDOWN.RPT", march);
+        QStringList codes;
+        for (int r = 0; r < breakdown->rows().size(); ++r)
+            codes << breakdown->rows().text(r, QStringLiteral("Code")) + QLatin1Char(' ')
+                         + breakdown->rows().amount(r, QStringLiteral("Amount")).toString(2);
+        QVERIFY2(codes.contains(QStringLiteral("601 900.00")) && codes.contains(QStringLiteral("603 250.00"))
+                     && codes.contains(QStringLiteral("351 3000.00")) && codes.filter(QStringLiteral("301 ")).isEmpty(),
+                 qPrintable(codes.join(QStringLiteral(", "))));
+
+        // A member without an SSS number: the file is refused, naming him; nothing is written as zeros.
+        employee(QStringLiteral("E010"), QStringLiteral("BAUTISTA"), QStringLiteral("RAMON"), QString(), QString(),
+                 QStringLiteral("R"));
+        collect(loan("E010", "601", "5000"), "E010", "601", "300");
+        monthLine("E010", "601", "300");
+        try {
+            d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+            QFAIL("a member without an SSS number was written");
+        } catch (const db::Refusal &refusal) {
+            QVERIFY2(refusal.text().contains(QStringLiteral("BAUTISTA, RAMON: SSS number is missing")), qPrintable(refusal.text()));
+        }
+
+        // The half no longer processed (an entry made since): its month lines are not read.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 0 WHERE Code = '01'"));
+        QCOMPARE(sum(report("SSSMonthlyLoanReport.rpt", march), "SssLoan"), Decimal());
+        d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+        QVERIFY(diskLines().isEmpty());
     }
 
     // A site of several companies: every file and list of the session's company holds its own

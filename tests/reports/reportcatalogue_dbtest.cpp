@@ -429,6 +429,31 @@ private slots:
         }
     }
 
+    // A cash employee whose deductions pass his pay has nothing to hand over: no notes and coins for
+    // him, none below zero in the counts.
+    void cashDenominationCountsWhatIsPaid()
+    {
+        loadFixture();
+        const QDate march(2025, 3, 15);
+        employee("E5", QStringLiteral("Lim"), QStringLiteral("Carlo"), "ADM", 1, "", "S");
+        line("tbpDataMonth", "E5", march, "001", "1000.00");
+        line("tbpDataMonth", "E5", march, "601", "1100.25");
+        const auto cleanup = qScopeGuard([&] {
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = 'E5'"));
+            exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E5'"));
+        });
+        const QString half = QStringLiteral("03/15/2025");
+        const auto denominations = openCode(136, choices(half, half), false);
+        QVERIFY(denominations);
+        const db::Rowset &rows = denominations->rows();
+        QCOMPARE(rows.size(), 2);
+        for (int r = 0; r < rows.size(); ++r) {
+            QVERIFY(rows.text(r, QStringLiteral("Empnum")) != QLatin1String("E5"));
+            for (int i = 0; i < 12; ++i)
+                QVERIFY(rows.integer(r, QStringLiteral("N%1").arg(i)) >= 0);
+        }
+    }
+
     // The government reports of a month equal the contribution view of that month, whatever book
     // (payroll or cash) the lines were accumulated in.
     void monthReportsEqualTheContributionView()

@@ -106,12 +106,6 @@ Rowset checkIfDateAccumulated(ProcedureContext &c)
 // ---------------------------------------------------------------------------------------------
 // sp_Accumulation (PayrollDate, IsFirstHalf, ProcessBonus, BonusSecondDate [, CompanyCode])
 
-struct Collection {
-    qint64 sequenceNum = 0;
-    QDate payrollDate;
-    Decimal amount;
-};
-
 struct StorePostingResult {
     int posted = 0;
     int closed = 0;
@@ -122,49 +116,17 @@ struct StorePostingResult {
 StorePostingResult postStandingItems(ProcedureContext &c, const QString &company, const QDate &periodDate)
 {
     StorePostingResult result;
-    db::Values scope{periodDate};
-    bindCompany(scope, company);
-    const Rowset rows = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Empnum, Code, Amount, Source FROM "
-                                               "tbhStorePayment WHERE PeriodDate = ?%1 ORDER BY Empnum, Code, PayrollDate, "
-                                               "SequenceNum")
-                                    .arg(employeeClause(company, QStringLiteral("Empnum"))),
-                                scope,
-                                {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date),
-                                 col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric), col("Source")});
-    if (rows.isEmpty())
+    const QList<PeriodCollection> collections = periodCollections(c, company, periodDate);
+    if (collections.isEmpty())
         return result;
-
-    // What the lines of the period deducted (or paid) per employee and code.
-    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM tbpDataMonth m WHERE m.PeriodDate = ? "
-                                                "AND m.Active = 1%1 AND EXISTS (SELECT 1 FROM tbhStorePayment p WHERE "
-                                                "p.Empnum = m.Empnum AND p.Code = m.Code AND p.PeriodDate = m.PeriodDate)")
-                                     .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
-                                 scope, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
-    QHash<QString, Decimal> lineAmounts;
-    for (int i = 0; i < lines.size(); ++i)
-        lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);
-
-    // The run's collections are aligned with the lines per employee and code; a collection typed by
-    // hand ('M') has no pay line and is posted as it is.
-    QHash<QString, QList<Collection>> groups;
-    QStringList order;
-    QList<Collection> manual;
     QList<qint64> touched;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Collection collection{rows.integer(i, 0), rows.date(i, 1), rows.amount(i, 4)};
-        if (!touched.contains(collection.sequenceNum))
-            touched << collection.sequenceNum;
-        if (rows.text(i, 5) == u"M") {
-            manual << collection;
-            continue;
-        }
-        const QString key = rows.text(i, 2) + QLatin1Char('|') + rows.text(i, 3);
-        if (!groups.contains(key))
-            order << key;
-        groups[key].append(collection);
-    }
+    for (const PeriodCollection &p : collections)
+        if (!touched.contains(p.sequenceNum))
+            touched << p.sequenceNum;
 
     // The entries as they stand before the posting, each with the version it was read at.
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
     QHash<qint64, payroll::StoreEntry> entries;
     QHash<qint64, qint64> versions;
     const Rowset entryRows = c.query(
@@ -189,24 +151,11 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     db::Statement post = c.db.prepare(QStringLiteral(
         "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
     db::Statement drop = c.db.prepare(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ? AND PayrollDate = ?"));
-    for (const QString &key : order) {
-        const QList<Collection> &group = groups.value(key);
-        const Decimal lineAmount = lineAmounts.value(key);
-        if (lineAmount.isZero()) {
-            for (const Collection &p : group)
-                drop.execute({p.sequenceNum, p.payrollDate});
+    for (const PeriodCollection &p : collections) {
+        if (p.dropped) {
+            drop.execute({p.sequenceNum, p.payrollDate});
             continue;
         }
-        QList<Decimal> runAmounts;
-        for (const Collection &p : group)
-            runAmounts << p.amount;
-        const QList<Decimal> aligned = payroll::alignCollections(lineAmount, runAmounts);
-        for (int i = 0; i < group.size(); ++i) {
-            post.execute({QVariant(aligned.at(i)), group.at(i).sequenceNum, group.at(i).payrollDate});
-            ++result.posted;
-        }
-    }
-    for (const Collection &p : manual) {
         post.execute({QVariant(p.amount), p.sequenceNum, p.payrollDate});
         ++result.posted;
     }

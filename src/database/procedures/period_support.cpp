@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "core/formats.h"
+#include "database/payroll/storepostings.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -513,6 +514,54 @@ QString userOf(const ProcedureContext &c)
 bool multipleCompanies(const ProcedureContext &c)
 {
     return core::flagIsOne(option(c, QStringLiteral("IsMultipleCompany")));
+}
+
+QList<PeriodCollection> periodCollections(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    const Rowset rows = c.query(QStringLiteral("SELECT SequenceNum, PayrollDate, Empnum, Code, Amount, Source FROM "
+                                               "tbhStorePayment WHERE PeriodDate = ?%1 ORDER BY Empnum, Code, PayrollDate, "
+                                               "SequenceNum")
+                                    .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                scope,
+                                {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date),
+                                 col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric), col("Source")});
+    QList<PeriodCollection> out;
+    if (rows.isEmpty())
+        return out;
+
+    // What the lines of the period deducted (or paid) per employee and code.
+    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM tbpDataMonth m WHERE m.PeriodDate = ? "
+                                                "AND m.Active = 1%1 AND EXISTS (SELECT 1 FROM tbhStorePayment p WHERE "
+                                                "p.Empnum = m.Empnum AND p.Code = m.Code AND p.PeriodDate = m.PeriodDate)")
+                                     .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
+                                 scope, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+    QHash<QString, Decimal> lineAmounts;
+    for (int i = 0; i < lines.size(); ++i)
+        lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);
+
+    // The run's collections are aligned with the lines per employee and code; a collection typed by
+    // hand ('M') has no pay line and stands as it is.
+    QHash<QString, QList<int>> groups;
+    for (int i = 0; i < rows.size(); ++i) {
+        out.append({rows.integer(i, 0), rows.date(i, 1), rows.text(i, 2), rows.text(i, 3), rows.amount(i, 4), false});
+        if (rows.text(i, 5) != u"M")
+            groups[rows.text(i, 2) + QLatin1Char('|') + rows.text(i, 3)].append(i);
+    }
+    for (auto g = groups.cbegin(); g != groups.cend(); ++g) {
+        const Decimal lineAmount = lineAmounts.value(g.key());
+        QList<Decimal> runAmounts;
+        for (int i : g.value())
+            runAmounts << out.at(i).amount;
+        const QList<Decimal> aligned = lineAmount.isZero() ? QList<Decimal>() : payroll::alignCollections(lineAmount, runAmounts);
+        for (qsizetype k = 0; k < g.value().size(); ++k) {
+            PeriodCollection &p = out[g.value().at(k)];
+            p.dropped = lineAmount.isZero();
+            p.amount = p.dropped ? Decimal() : aligned.at(k);
+        }
+    }
+    return out;
 }
 
 QString companyKey(const ProcedureContext &c, const QString &given)

@@ -50,6 +50,13 @@ struct Profile {
     {
         return (firstHalf ? accumulation : accumulation2) == 1 || (sameHalf && (accumulation == 1 || accumulation2 == 1));
     }
+    // The period of the active half when it is processed and not yet accumulated, else an invalid
+    // date: the half whose month lines the reports read in place of year lines (vwProcessedHalf).
+    QDate processedHalf() const
+    {
+        const bool processed = firstHalf ? dataProcess == 1 && accumulation == 0 : dataProcess2 == 1 && accumulation2 == 0;
+        return processed ? currentPeriod() : QDate();
+    }
     // The company's last period of the tax year: December's second half, or December in a monthly
     // period (the year-end adjustment of every employee).
     bool lastPeriodOfYear() const
@@ -76,6 +83,22 @@ Profile loadLockedProfile(ProcedureContext &c, const QString &company, const QSt
 // holds it and since when; one that would wait on a short save waits a moment, then is told to try
 // again. Nothing was saved either way.
 void lockCompany(ProcedureContext &c, const QString &code, const QString &title);
+
+// A collection of a standing item in a period (tbhStorePayment) as the accumulation posts it.
+struct PeriodCollection {
+    qint64 sequenceNum = 0;
+    QDate payrollDate;
+    QString empnum;
+    QString code;
+    core::Decimal amount; // aligned with what the pay lines deducted
+    bool dropped = false; // the lines deducted nothing for its employee and code: it is removed
+};
+
+// The collections of `company`'s period `periodDate`, in the order of employee, code and date: the
+// run's collections of an employee and code shared out over what the period's active lines of that
+// code deducted (adjustments and absorption included), a collection typed by hand as it stands. What
+// the accumulation posts, and what the reports of the processed half read before it.
+QList<PeriodCollection> periodCollections(ProcedureContext &c, const QString &company, const QDate &periodDate);
 
 // A company's reach over rows that carry a CompanyCode: '' (a single-company site) reaches them all.
 QString companyClause(const QString &company, const QString &column);

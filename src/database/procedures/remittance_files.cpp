@@ -415,19 +415,21 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     QString source;
     switch (pay) {
     case BankPay::NetPay:
-        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount FROM vwNetPay n WHERE n.PayrollDate BETWEEN ? AND ?"
+        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount, n.PayrollDate AS PayDate FROM vwNetPay n"
+                                " WHERE n.PayrollDate BETWEEN ? AND ?"
                                 " AND NOT EXISTS (SELECT 1 FROM tbcHoldSalary h WHERE h.Empnum = n.Empnum"
                                 " AND h.PayrollDate = n.PayrollDate AND h.Status = 'H')");
         break;
     case BankPay::Thirteenth:
     case BankPay::CbaRetro:
-        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r"
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount, s.PayrollDate AS PayDate FROM tbpSpecialPayroll s"
+                                " JOIN tbcPayCodeRole r"
                                 " ON r.Code = s.Code AND r.Role = '%1' WHERE s.PayrollDate BETWEEN ? AND ?")
                      .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
         break;
     case BankPay::Special: {
         // P17 the payroll file; "All files" (empty) is every payroll file of the dates.
-        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount FROM tbpSpecialPayroll s"
+        source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount, s.PayrollDate AS PayDate FROM tbpSpecialPayroll s"
                                 " WHERE s.PayrollDate BETWEEN ? AND ?");
         const QString file = c.text(16).trimmed().toUpper();
         if (!file.isEmpty()) {
@@ -437,18 +439,20 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
         break;
     }
     case BankPay::Posted:
-        source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount"
+        source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount,"
+                                " y.PayrollDate AS PayDate"
                                 " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
                                 " WHERE y.Active = 1 AND b.PayType IN ('E', 'D') AND y.PayrollDate BETWEEN ? AND ?");
         break;
     case BankPay::Longevity:
-        source = QStringLiteral("SELECT l.Empnum, l.Amount FROM tbpLongevityPay l WHERE l.PayrollDate BETWEEN ? AND ?"
+        source = QStringLiteral("SELECT l.Empnum, l.Amount, l.PayrollDate AS PayDate FROM tbpLongevityPay l"
+                                " WHERE l.PayrollDate BETWEEN ? AND ?"
                                 " AND l.IsCash = 0");
         break;
     }
     const QString scope = remittanceScope(c, values, 29);
-    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount)"
-                                               " FROM (")
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount),"
+                                               " MAX(p.PayDate) FROM (")
                                     + source
                                     + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0")
                                     + scope
@@ -456,11 +460,14 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                                                      " m.SortName HAVING ROUND(SUM(p.Amount), 2) > 0 ORDER BY m.SortName, m.Empnum"),
                                 values,
                                 {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
-                                 col("Amount", ColumnType::Numeric)});
+                                 col("Amount", ColumnType::Numeric), col("PayDate", ColumnType::Date)});
     QList<BankEmployee> employees;
     QStringList noAccount;
     Decimal total;
+    QDate paid; // the last date of the pay the file carries
     for (int r = 0; r < rows.size(); ++r) {
+        if (!paid.isValid() || rows.date(r, 6) > paid)
+            paid = rows.date(r, 6);
         BankEmployee e;
         e.empnum = rows.text(r, 0);
         e.name = core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
@@ -486,8 +493,11 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
     files::FileProblems problems;
     QStringList lines;
+    // The bank credits the pay on its own date: the 13th month, a special payroll, the longevity or the
+    // CBA retro pay on the day it is paid; the net pay of a half on the half's payroll date.
+    const bool ownDate = pay != BankPay::NetPay && pay != BankPay::Posted && paid.isValid();
     lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
-                           profile.activeHalfDate(), static_cast<int>(employees.size()), total);
+                           ownDate ? paid : profile.activeHalfDate(), static_cast<int>(employees.size()), total);
     for (const BankEmployee &e : std::as_const(employees))
         lines << layout.detail(problems, e);
     if (!problems.isEmpty())
@@ -503,36 +513,80 @@ Rowset bankPosted(ProcedureContext &c) { return bankFile(c, BankPay::Posted); }
 Rowset bankLongevity(ProcedureContext &c) { return bankFile(c, BankPay::Longevity); }
 Rowset bankCbaRetro(ProcedureContext &c) { return bankFile(c, BankPay::CbaRetro); }
 
+// An SSS loan collection of a month, as the loan file and its transmittal list it.
+struct SssLoanCollection {
+    QString empnum, sssNumber, lastname, firstname, middlename, loanType;
+    QDate loanDate, periodDate;
+    Decimal principal, paid;
+};
+
+// The SSS loan collections of the month of P15 (else of the payroll date) in the scope of the report
+// dialog: the posted collections of SSS loan codes whose period falls in the month and, for a half
+// processed and not yet accumulated, that half's collections as the accumulation will post them (what
+// its pay lines deducted). A collection of nothing is no collection.
+QList<SssLoanCollection> sssLoanCollections(ProcedureContext &c, const period::Profile &profile)
+{
+    const QDate month = dateOrPayrollDate(c, 14);
+    const QDate first(month.year(), month.month(), 1);
+    const QDate last(month.year(), month.month(), month.daysInMonth());
+    const QDate processed = profile.processedHalf();
+    QHash<QString, period::PeriodCollection> aligned;
+    Values values{first, last};
+    QString status = QStringLiteral("p.Status = 'A'");
+    if (processed.isValid()) {
+        for (const period::PeriodCollection &p : period::periodCollections(c, remittanceCompany(c, 29), processed))
+            aligned.insert(QString::number(p.sequenceNum) + QLatin1Char('|') + p.payrollDate.toString(Qt::ISODate), p);
+        status = QStringLiteral("((p.Status = 'A' AND p.PeriodDate <> ?) OR (p.Status = 'P' AND p.PeriodDate = ?))");
+        values << processed << processed;
+    }
+    const QString scope = remittanceScope(c, values, 29);
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT m.Empnum, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
+                       " s.LoanGranted, p.Amount, CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k"
+                       " WHERE k.Code = p.Code AND k.Role = 'SSS_CALAMITY') THEN 'C' ELSE 'S' END, p.SequenceNum,"
+                       " p.PayrollDate, p.PeriodDate, p.Status FROM tbhStorePayment p"
+                       " JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
+                       " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
+                       " JOIN tbcMaster m ON m.Empnum = p.Empnum"
+                       " WHERE p.PeriodDate BETWEEN ? AND ? AND ")
+            + status + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum, p.PeriodDate, p.SequenceNum"),
+        values,
+        {col("Empnum"), col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
+         col("DateGranted", ColumnType::Date), col("DateStart", ColumnType::Date), col("LoanGranted", ColumnType::Numeric),
+         col("Amount", ColumnType::Numeric), col("LoanType"), col("SequenceNum", ColumnType::Integer),
+         col("PayrollDate", ColumnType::Date), col("PeriodDate", ColumnType::Date), col("Status")});
+    QList<SssLoanCollection> out;
+    for (int r = 0; r < rows.size(); ++r) {
+        Decimal paid = rows.amount(r, 8);
+        if (rows.text(r, 13) == u"P") {
+            const period::PeriodCollection p =
+                aligned.value(QString::number(rows.integer(r, 10)) + QLatin1Char('|') + rows.date(r, 11).toString(Qt::ISODate));
+            paid = p.dropped ? Decimal() : p.amount;
+        }
+        paid = paid.rounded(2);
+        if (paid.isZero())
+            continue;
+        // The loan's date: when it was granted, else when its collection started.
+        const QDate granted = rows.date(r, 5).isValid() ? rows.date(r, 5) : rows.date(r, 6);
+        out << SssLoanCollection{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
+                                 rows.text(r, 9), granted, rows.date(r, 12), rows.amount(r, 7), paid};
+    }
+    return out;
+}
+
 // sp_Report_SSSMonthLoan_Disk: the SSS loan collection list of the month of P15 in the public layout
 // of SSS's collection list: header "00", employer number (10, zero-filled), employer name (30), MM, YY;
-// a line "10" per posted collection of an SSS loan code whose period falls in the month: SS number
-// (10), surname (15), given name (15), middle initial, loan type (a blank and "S" for a salary loan, "C"
-// for a calamity loan), loan date yyMMdd,
-// principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4), total
-// in centavos (18).
+// a line "10" per collection (sssLoanCollections): SS number (10), surname (15), given name (15),
+// middle initial, loan type (a blank and "S" for a salary loan, "C" for a calamity loan), loan date
+// yyMMdd, principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4),
+// total in centavos (18). A member without an SSS number refuses the file, naming each one.
 Rowset sssLoanFile(ProcedureContext &c)
 {
     const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
     const QDate month = dateOrPayrollDate(c, 14);
-    const QDate first(month.year(), month.month(), 1);
-    const QDate last(month.year(), month.month(), month.daysInMonth());
-    Values values{first, last};
-    const QString scope = remittanceScope(c, values, 29);
-    const Rowset rows = c.query(
-        QStringLiteral("SELECT m.GSNumber, m.Lastname, m.Firstname, m.Middlename, s.DateGranted, s.DateStart,"
-                       " s.AmountGranted, s.LoanGranted, p.Amount, CASE WHEN EXISTS (SELECT 1 FROM tbcPayCodeRole k"
-                       " WHERE k.Code = p.Code AND k.Role = 'SSS_CALAMITY') THEN 'C' ELSE 'S' END FROM tbhStorePayment p"
-                       " JOIN tbpEmployeeStore s ON s.SequenceNum = p.SequenceNum"
-                       " JOIN tbcPayCodeRole r ON r.Code = p.Code AND r.Role = 'SSS_LOAN'"
-                       " JOIN tbcMaster m ON m.Empnum = p.Empnum"
-                       " WHERE p.Status = 'A' AND p.PeriodDate BETWEEN ? AND ?")
-            + scope + QStringLiteral(" ORDER BY m.SortName, m.Empnum, p.PeriodDate, p.SequenceNum"),
-        values,
-        {col("GSNumber"), col("Lastname"), col("Firstname"), col("Middlename"), col("DateGranted", ColumnType::Date),
-         col("DateStart", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
-         col("LoanGranted", ColumnType::Numeric), col("Amount", ColumnType::Numeric), col("LoanType")});
+    const QList<SssLoanCollection> collections = sssLoanCollections(c, profile);
     // No collection: no file, not a header and trailer alone.
-    if (rows.isEmpty()) {
+    if (collections.isEmpty()) {
         fillDiskText(c, {});
         return Rowset();
     }
@@ -547,35 +601,50 @@ Rowset sssLoanFile(ProcedureContext &c)
         .literal(month.toString(QStringLiteral("MMyy")));
     lines << header.str();
     Decimal total;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QString who = rows.text(r, 1).trimmed() + QStringLiteral(", ") + rows.text(r, 2).trimmed();
-        QDate granted = rows.date(r, 4);
-        if (!granted.isValid())
-            granted = rows.date(r, 5);
-        // The principal is the loan without its interest (AmountGranted holds both).
-        const Decimal principal = rows.amount(r, 7);
-        const Decimal paid = rows.amount(r, 8).rounded(2);
+    for (const SssLoanCollection &l : collections) {
+        const QString who = l.lastname.trimmed() + QStringLiteral(", ") + l.firstname.trimmed();
         files::FixedLine line(problems, who);
         line.literal(QStringLiteral("10"))
-            .zeroFilled(QStringLiteral("SSS number"), files::digitsOf(rows.text(r, 0)), 10)
-            .name(QStringLiteral("Surname"), rows.text(r, 1), 15)
-            .name(QStringLiteral("Given name"), rows.text(r, 2), 15)
-            .name(QStringLiteral("Middle initial"), rows.text(r, 3), 1)
-            .literal(QLatin1Char(' ') + rows.text(r, 9))
-            .text(QStringLiteral("Loan date"), granted.isValid() ? granted.toString(QStringLiteral("yyMMdd")) : QString(), 6)
-            .zeroFilled(QStringLiteral("Principal"), principal.rounded(0).toString(0), 8)
-            .centavos(QStringLiteral("Amount paid"), paid, 12);
+            .requiredDigits(QStringLiteral("SSS number"), l.sssNumber, 10)
+            .name(QStringLiteral("Surname"), l.lastname, 15)
+            .name(QStringLiteral("Given name"), l.firstname, 15)
+            .name(QStringLiteral("Middle initial"), l.middlename, 1)
+            .literal(QLatin1Char(' ') + l.loanType)
+            .text(QStringLiteral("Loan date"), l.loanDate.isValid() ? l.loanDate.toString(QStringLiteral("yyMMdd")) : QString(), 6)
+            .zeroFilled(QStringLiteral("Principal"), l.principal.rounded(0).toString(0), 8)
+            .centavos(QStringLiteral("Amount paid"), l.paid, 12);
         lines << line.str();
-        total += paid;
+        total += l.paid;
     }
     files::FixedLine trailer(problems, QStringLiteral("Totals"));
     trailer.literal(QStringLiteral("99"))
-        .zeroFilled(QStringLiteral("Records"), QString::number(rows.size()), 4)
+        .zeroFilled(QStringLiteral("Records"), QString::number(collections.size()), 4)
         .centavos(QStringLiteral("Total"), total, 18);
     lines << trailer.str();
     if (!problems.isEmpty())
         c.refuse(problems.message(), QStringLiteral("Message"));
     fillDiskText(c, lines);
+    return Rowset();
+}
+
+// remittance.sssLoanRows (the 30 values of the report dialog): the collections of the SSS loan file
+// (sssLoanCollections) into this program's rows of tbpReportWork, for its transmittal: PayrollDate the
+// period, Code the loan type, Description the loan date (ISO), Rate the principal, Amount the amount
+// paid, SortKey the file's order.
+Rowset sssLoanRows(ProcedureContext &c)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
+    const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
+    int row = 0;
+    for (const SssLoanCollection &l : sssLoanCollections(c, profile)) {
+        ++row;
+        c.execute(QStringLiteral("INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Description, Rate,"
+                                 " Amount, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {key, row, l.empnum, l.periodDate, l.loanType,
+                   l.loanDate.isValid() ? l.loanDate.toString(Qt::ISODate) : QString(), QVariant::fromValue(l.principal),
+                   QVariant::fromValue(l.paid), QStringLiteral("%1").arg(row, 6, 10, QLatin1Char('0'))});
+    }
     return Rowset();
 }
 
@@ -891,7 +960,13 @@ struct PhicMember {
     QList<PhicMonth> months;
 };
 
-QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex)
+// The months of the year data a PhilHealth output reads: the quarter's files and reports (guarded by the
+// accumulation) the accumulated months; a month's (guarded by the processing) also a processed half that
+// is not yet accumulated, from its month lines.
+enum class PhicData { Accumulated, Processed };
+
+QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
+                              PhicData data)
 {
     Values values;
     QStringList sums;
@@ -913,7 +988,10 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
         QStringLiteral("SELECT m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename, m.DateEmployed,"
                        " m.DateResigned, ")
             + sums.join(QStringLiteral(", "))
-            + QStringLiteral(" FROM tbcMaster m LEFT JOIN vwContributionMonth v ON v.Empnum = m.Empnum AND v.PayYear = ?"
+            + QStringLiteral(" FROM tbcMaster m LEFT JOIN %1 v ON v.Empnum = m.Empnum AND v.PayYear = ?")
+                  .arg(data == PhicData::Processed ? QStringLiteral("vwContributionMonthProcessed")
+                                                   : QStringLiteral("vwContributionMonth"))
+            + QStringLiteral(
                              " AND v.PayMonth BETWEEN ? AND ? WHERE 1 = 1")
             + scope
             + QStringLiteral(" GROUP BY m.Empnum, m.PHICNumber, m.GSNumber, m.Lastname, m.Firstname, m.Middlename,"
@@ -977,7 +1055,7 @@ Rowset phicMonthRows(ProcedureContext &c, const QDate &month, int scopeCompanyIn
     Rowset result(QList<Column>{col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),
                                 col("Basic", ColumnType::Numeric), col("MedPersonal", ColumnType::Numeric),
                                 col("MedEmployer", ColumnType::Numeric), col("Remarks")});
-    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, scopeCompanyIndex)) {
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, scopeCompanyIndex, PhicData::Processed)) {
         const PhicMonth &f = m.months.at(0);
         result.appendRow({m.sssNumber, m.phicNumber, m.lastname, m.firstname, m.middlename, QVariant::fromValue(f.basic),
                           QVariant::fromValue(f.personal), QVariant::fromValue(f.employer), f.remarks});
@@ -995,7 +1073,7 @@ Rowset phicMonthSum(ProcedureContext &c)
     const QDate month = dateOrPayrollDate(c, 14);
     Decimal employer, personal;
     int members = 0;
-    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, 29)) {
+    for (const PhicMember &m : phicMembers(c, month.year(), month.month(), 1, 29, PhicData::Processed)) {
         personal += m.months.at(0).personal;
         employer += m.months.at(0).employer;
         members += hasShare(m.months.at(0)) ? 1 : 0;
@@ -1038,9 +1116,11 @@ Rowset phicMonthDiskette(ProcedureContext &c)
         summary.members += m.personal.isZero() && m.employer.isZero() ? 0 : 1;
         members << m;
     }
-    const Rowset company = c.query(QStringLiteral("SELECT s.CompanyName, s.Street, s.Barangay, s.PHIC, COALESCE(z.Description,"
-                                                  " 'UNKNOWN') FROM tbcCompanySetup s LEFT JOIN tbcZipCode z ON z.Code = s.ZIPCode"
-                                                  " WHERE s.Code = ?"),
+    // The ZIP code's town and province, as the look-up describes it.
+    const Rowset company = c.query(QStringLiteral("SELECT s.CompanyName, s.Street, s.Barangay, s.PHIC, COALESCE(z.Description"
+                                                  " || CASE WHEN TRIM(z.Province) <> '' THEN ', ' || TRIM(z.Province) ELSE ''"
+                                                  " END, 'UNKNOWN') FROM tbcCompanySetup s"
+                                                  " LEFT JOIN tbcZipCode z ON z.Code = s.ZIPCode WHERE s.Code = ?"),
                                    {profile.code},
                                    {col("CompanyName"), col("Street"), col("Barangay"), col("PHIC"), col("ZipDescription")});
     const Rowset receipt = c.query(QStringLiteral("SELECT ORNum, RemittanceDate FROM tbpRemittance WHERE ReportDate = ? AND"
@@ -1074,7 +1154,7 @@ Rowset phicQuarterRows(ProcedureContext &c, int quarter, int year, int companyIn
                                 col("MedPersonal2", ColumnType::Numeric), col("MedPersonal3", ColumnType::Numeric),
                                 col("MedEmployer1", ColumnType::Numeric), col("MedEmployer2", ColumnType::Numeric),
                                 col("MedEmployer3", ColumnType::Numeric), col("Remarks1"), col("Remarks2"), col("Remarks3")});
-    for (const PhicMember &m : phicMembers(c, year, quarter * 3 - 2, 3, companyIndex)) {
+    for (const PhicMember &m : phicMembers(c, year, quarter * 3 - 2, 3, companyIndex, PhicData::Accumulated)) {
         QVariantList out{bySss ? QString() : m.phicNumber, m.sssNumber, m.lastname, m.firstname, m.middlename};
         for (int i = 0; i < 3; ++i)
             out << QVariant::fromValue(m.months.at(i).basic);
@@ -1110,7 +1190,8 @@ Rowset phicReportRows(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
     int row = 0;
     int order = 0;
-    for (const PhicMember &m : phicMembers(c, date.year(), first, months, -1)) {
+    for (const PhicMember &m : phicMembers(c, date.year(), first, months, -1,
+                                           quarterText.isEmpty() ? PhicData::Processed : PhicData::Accumulated)) {
         ++order;
         for (int i = 0; i < months; ++i) {
             const PhicMonth &f = m.months.at(i);
@@ -1261,6 +1342,7 @@ void registerRemittanceFileProcedures(Registry &registry)
     for (const auto &p : bankProcedures)
         registry.addProcedure({QString::fromLatin1(p.name), thirty, {}, "reports"}, p.body);
     registry.addProcedure({QStringLiteral("sp_Report_SSSMonthLoan_Disk"), thirty, {}, "reports"}, sssLoanFile);
+    registry.addProcedure({QStringLiteral("remittance.sssLoanRows"), thirty, {}, kRemittanceOwner}, sssLoanRows);
     registry.addProcedure({QStringLiteral("sp_Report_MedicareMonthDisk_New"),
                            thirty,
                            {col("SSSNumber"), col("PHICNumber"), col("Lastname"), col("Firstname"), col("Middlename"),

@@ -97,6 +97,14 @@ FixedLine &FixedLine::zeroFilled(const QString &fieldName, const QString &digits
     return *this;
 }
 
+FixedLine &FixedLine::requiredDigits(const QString &fieldName, const QString &value, int width)
+{
+    const QString digits = digitsOf(value);
+    if (digits.isEmpty())
+        m_problems.add(m_who, fieldName, QStringLiteral("is missing"));
+    return zeroFilled(fieldName, digits, width);
+}
+
 FixedLine &FixedLine::amount(const QString &fieldName, core::Decimal value, int width)
 {
     field(fieldName, value.toString(2), width, u' ', true);

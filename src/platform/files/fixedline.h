@@ -56,6 +56,8 @@ public:
     FixedLine &required(const QString &field, const QString &value, int width);
     // Digits right-justified with "0"s in front; longer is refused.
     FixedLine &zeroFilled(const QString &field, const QString &digits, int width);
+    // The digits of a number the file cannot do without (a member's number), zero-filled: none is refused.
+    FixedLine &requiredDigits(const QString &field, const QString &value, int width);
     // An amount with two decimals ("0.00", a minus sign in front when negative), right-justified with blanks.
     FixedLine &amount(const QString &field, core::Decimal value, int width);
     // An amount in centavos without a point, right-justified with "0"s in front.

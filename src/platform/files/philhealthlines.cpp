@@ -20,6 +20,15 @@ FixedLine &hundredths(FixedLine &line, const QString &field, Decimal value, int 
 
 namespace {
 
+// Today's premiums outgrow the layout's widths (a share of 1,000.00, a basic pay or a month total of
+// 100,000.00, a thousand members): the amount and count fields are widened so that a hospital of any
+// size can file; every field keeps its place in the order of the line.
+constexpr int kShareWidth = 7;       // up to 99,999.99
+constexpr int kBasicWidth = 9;       // up to 9,999,999.99
+constexpr int kMonthTotalWidth = 12; // up to 9,999,999,999.99
+constexpr int kMembersWidth = 6;     // up to 999,999 members
+constexpr int kGrandTotalWidth = 14;
+
 // The member ID: the PhilHealth number without dashes, else the SSS number's digits.
 FixedLine &memberId(FixedLine &line, const QString &phicNumber, const QString &sssNumber)
 {
@@ -51,10 +60,10 @@ QString monthLine(int month, Decimal total, const QString &orNumber, const QDate
 {
     FixedLine line(problems, QStringLiteral("Totals"));
     line.literal(QString::number(month));
-    hundredths(line, QStringLiteral("Month %1 total").arg(month), total, 7);
+    hundredths(line, QStringLiteral("Month %1 total").arg(month), total, kMonthTotalWidth);
     line.name(QStringLiteral("O.R. number"), orNumber, 15)
         .text(QStringLiteral("Date"), date.isValid() ? date.toString(QStringLiteral("MMddyyyy")) : QString(), 8)
-        .text(QStringLiteral("Members"), QString::number(members), 3);
+        .text(QStringLiteral("Members"), QString::number(members), kMembersWidth);
     return line.str();
 }
 
@@ -63,7 +72,7 @@ QString grandTotalLine(bool present, Decimal total, FileProblems &problems)
     FixedLine grand(problems, QStringLiteral("Totals"));
     grand.literal(QStringLiteral("GRAND TOTAL"));
     if (present)
-        hundredths(grand, QStringLiteral("Grand total"), total, 14);
+        hundredths(grand, QStringLiteral("Grand total"), total, kGrandTotalWidth);
     return grand.str();
 }
 
@@ -77,9 +86,9 @@ QString phicMonthlyMemberLine(const PhicMember &member, FileProblems &problems)
         .name(QStringLiteral("Last name"), member.lastname, 30)
         .name(QStringLiteral("First name"), member.firstname, 30)
         .name(QStringLiteral("Middle name"), member.middlename, 1);
-    hundredths(line, QStringLiteral("Basic pay"), member.basic, 7);
-    hundredths(line, QStringLiteral("Personal share"), member.personal, 5);
-    hundredths(line, QStringLiteral("Employer share"), member.employer, 5);
+    hundredths(line, QStringLiteral("Basic pay"), member.basic, kBasicWidth);
+    hundredths(line, QStringLiteral("Personal share"), member.personal, kShareWidth);
+    hundredths(line, QStringLiteral("Employer share"), member.employer, kShareWidth);
     line.blanks(15);
     if (!isLatin1(member.remarks))
         problems.add(who, QStringLiteral("Remarks"), QStringLiteral("\"%1\" holds a character that the file cannot carry").arg(member.remarks));
@@ -123,10 +132,10 @@ QStringList phicQuarterLines(const PhicQuarterHeader &header, const QList<PhicQu
             .name(QStringLiteral("First name"), m.firstname, 30)
             .name(QStringLiteral("Middle name"), m.middlename, 1);
         hundredths(line, QStringLiteral("Average basic pay"),
-                   Decimal::div(m.basic[0] + m.basic[1] + m.basic[2], Decimal::fromInt(3), 2), 7);
+                   Decimal::div(m.basic[0] + m.basic[1] + m.basic[2], Decimal::fromInt(3), 2), kBasicWidth);
         for (int i = 0; i < 3; ++i) {
-            hundredths(line, QStringLiteral("Personal share month %1").arg(i + 1), m.personal[i], 5);
-            hundredths(line, QStringLiteral("Employer share month %1").arg(i + 1), m.employer[i], 5);
+            hundredths(line, QStringLiteral("Personal share month %1").arg(i + 1), m.personal[i], kShareWidth);
+            hundredths(line, QStringLiteral("Employer share month %1").arg(i + 1), m.employer[i], kShareWidth);
         }
         line.blanks(15);
         const QString remarks = m.remarks[0] + m.remarks[1] + m.remarks[2];

@@ -35,7 +35,7 @@ struct PhicMonthlyHeader {
 // "   00". A longer amount is refused.
 FixedLine &hundredths(FixedLine &line, const QString &field, core::Decimal value, int width);
 
-// A member line (105 characters and the remarks as read): the PhilHealth number, else the SSS number's
+// A member line (111 characters and the remarks as read): the PhilHealth number, else the SSS number's
 // digits; the names; the basic pay and the two shares.
 QString phicMonthlyMemberLine(const PhicMember &member, FileProblems &problems);
 
@@ -67,7 +67,7 @@ struct PhicQuarterHeader {
 };
 
 // The whole quarterly file: the header (the address keeps its commas, the quarter digit before the
-// year), a member line per member with a share (125 characters and the remarks of the three months),
+// year), a member line per member with a share (139 characters and the remarks of the three months),
 // the summary with a line per month (its O.R. number and report date), the grand total and the
 // closing line.
 QStringList phicQuarterLines(const PhicQuarterHeader &header, const QList<PhicQuarterMember> &members,

@@ -393,6 +393,7 @@ private:
             laid.rect = it.rect.translated(m_left, m_y);
             laid.font = fontIndex(it.font);
             laid.align = it.align;
+            laid.shownBy = it.visibleWhen.field;
             if (it.kind == Item::Kind::Line) {
                 laid.kind = LaidItem::Kind::Line;
                 page.items << laid;

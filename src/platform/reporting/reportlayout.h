@@ -22,6 +22,7 @@ struct LaidItem {
     int font = 0; // index into LaidReport::fonts
     Qt::Alignment align = Qt::AlignLeft;
     bool wrap = false;
+    QString shownBy; // the column whose value shows the item ("" for an item always shown)
 };
 
 struct LaidPage {

@@ -1,0 +1,315 @@
+// Every template's first page laid out with the longest data its fields hold (a 10,000,000.00 amount
+// and total, names of 30 characters, a 60-character address, the longest titles and period texts the
+// report dialog writes): no text under 6 points, none wider than its box, none running into another.
+
+#include "platform/db/signature.h"
+#include "platform/reporting/reportlayout.h"
+#include "platform/reporting/reporttemplate.h"
+#include "reports/reportcatalogue.h"
+#include "support/paintedtext.h"
+
+#include <QtTest>
+
+#include <QDir>
+
+using namespace reporting;
+
+namespace {
+
+const QString kName = QStringLiteral("DELA CRUZ-MACAPAGAL DE LOS REY"); // 30, the longest a name holds
+const QString kWords40 = QStringLiteral("DEPARTMENT OF OBSTETRICS AND GYNECOLOGY "); // 40
+const QString kAddress = QStringLiteral("Unit 1203 Tower 2, Provincial Capitol Road, Poblacion Norte"); // 60
+const QString kSignatory = QStringLiteral("MA. CONCEPCION DELA CRUZ-SANTOS, CPA, MBA"); // 40
+
+// The longest text a column holds, by its name: the lengths the entry boxes allow, the fixed texts a
+// select computes, and 40 characters of words for a description without a limit.
+QString longestText(const QString &column)
+{
+    static const QHash<QString, QString> byName{
+        {QStringLiteral("Empnum"), QStringLiteral("0000012345")},
+        {QStringLiteral("EmpNum"), QStringLiteral("0000012345")},
+        {QStringLiteral("Code"), QStringLiteral("9999")},
+        {QStringLiteral("JournalGroup"), QStringLiteral("9999")},
+        {QStringLiteral("Lastname"), kName},
+        {QStringLiteral("Firstname"), kName},
+        {QStringLiteral("Middlename"), kName},
+        {QStringLiteral("EmployeeName"), kName + QStringLiteral(", ") + kName + QStringLiteral(" D.")},
+        {QStringLiteral("PatientName"), kName + QStringLiteral(", ") + kName + QStringLiteral(" D.")},
+        {QStringLiteral("MI"), QStringLiteral("D.")},
+        {QStringLiteral("TIN"), QStringLiteral("123-456-789-0000")},
+        {QStringLiteral("GSNumber"), QStringLiteral("34-1234567-8")},
+        {QStringLiteral("PHICNumber"), QStringLiteral("12-345678901-2")},
+        {QStringLiteral("PagNumber"), QStringLiteral("1234-5678-9012")},
+        {QStringLiteral("PeraaNumber"), QStringLiteral("1234-5678-9012")},
+        {QStringLiteral("MemberId"), QStringLiteral("123456789012")},
+        {QStringLiteral("BankAccount"), QStringLiteral("1234567890123456")},
+        {QStringLiteral("AccountNum"), QStringLiteral("1234567890123456")},
+        {QStringLiteral("CompanyAccount"), QStringLiteral("1234567890123456")},
+        {QStringLiteral("Street"), kAddress},
+        {QStringLiteral("Remarks"), kAddress},
+        {QStringLiteral("ZIPCode"), QStringLiteral("4000")},
+        {QStringLiteral("MobileNum"), QStringLiteral("0917-123-4567")},
+        {QStringLiteral("RefNum"), QStringLiteral("REF-2026-000123")},
+        {QStringLiteral("ORNumber"), QStringLiteral("OR-2026-0001234")},
+        {QStringLiteral("HospNum"), QStringLiteral("HN-2026-0001234")},
+        {QStringLiteral("EncodedBy"), QStringLiteral("CLERK00001")},
+        {QStringLiteral("RemittanceDate"), QStringLiteral("09/30/2026")},
+        {QStringLiteral("PeriodFrom"), QStringLiteral("01/01")},
+        {QStringLiteral("PeriodTo"), QStringLiteral("12/31")},
+        {QStringLiteral("EmployedFrom"), QStringLiteral("01/01/2026")},
+        {QStringLiteral("EmployedTo"), QStringLiteral("12/31/2026")},
+        {QStringLiteral("TimeStart"), QStringLiteral("12:59 PM")},
+        {QStringLiteral("TimeEnd"), QStringLiteral("12:59 PM")},
+        {QStringLiteral("ScheduleName"), QStringLiteral("SCHEDULE 1 - EMPLOYEES OTHER THAN MINIMUM WAGE EARNERS")},
+        {QStringLiteral("MonthText"), QStringLiteral("September 2026")},
+        {QStringLiteral("MonthName"), QStringLiteral("September")},
+        {QStringLiteral("PeriodName"), QStringLiteral("September 2026")},
+        {QStringLiteral("DayText"), QStringLiteral("Wednesday")},
+        {QStringLiteral("CopyName"), QStringLiteral("COMPANY COPY")},
+        {QStringLiteral("IsMwe"), QStringLiteral("YES")},
+        {QStringLiteral("TaxStatus"), QStringLiteral("MWE")},
+        {QStringLiteral("LoanType"), QStringLiteral("S")},
+        {QStringLiteral("Posted"), QStringLiteral("A")},
+        {QStringLiteral("HalfName"), QStringLiteral("Second Half")},
+        // A line of the longest fixed-width file, the quarterly RF-1: 139 characters and three remarks.
+        {QStringLiteral("LineText"), QString(139, u'9') + QStringLiteral("NH 12/01/2026SP 12/31/2026NE 12/01/2026")},
+    };
+    const auto it = byName.constFind(column);
+    return it != byName.constEnd() ? *it : kWords40.trimmed();
+}
+
+// The largest figure a column holds: money 10,000,000.00 (and the totals of one such row), a rate
+// 999,999.99, a count of days, hours or minutes 9,999.99, a percentage 100.00.
+core::Decimal largestAmount(const QString &column)
+{
+    static const QStringList rates{"Rate", "DayRate", "DailyRate", "MonthRate", "BaseRate", "OldRate", "NewRate",
+                                   "AmountDay", "AmountHour", "AmountMinutes", "Minimum"};
+    static const QStringList quantities{"Days", "Hours", "Minutes", "NoOfDays", "WPDays", "WOPDays", "WPHours",
+                                        "WOPHours", "WPMinutes", "WOPMinutes", "SLWP", "SLWOP", "VLWP", "VLWOP",
+                                        "SickLeft", "SickTaken", "VacationLeft", "VacationTaken", "OtherTaken",
+                                        "SickLeave", "VacationLeave", "PeriodsLeft", "RemainingMonths"};
+    if (column == QLatin1String("Percentage"))
+        return core::Decimal::fromInt(100);
+    if (rates.contains(column))
+        return *core::Decimal::parse(QStringLiteral("999999.99"));
+    if (quantities.contains(column))
+        return *core::Decimal::parse(QStringLiteral("9999.99"));
+    return core::Decimal::fromInt(10000000);
+}
+
+qint64 largestNumber(const QString &column)
+{
+    if (column.endsWith(QLatin1String("Year")))
+        return 2026;
+    if (column == QLatin1String("QuarterNo"))
+        return 4;
+    if (column == QLatin1String("YearsOfService"))
+        return 45;
+    return 99999;
+}
+
+// The longest value of each parameter field, by the field's name.
+QString longestParameter(const QString &name, const QString &title)
+{
+    static const QHash<QString, QString> byName{
+        {QStringLiteral("CompanyName"), QStringLiteral("SAN ROQUE MEDICAL CENTER AND SCHOOL OF NURSING FOUNDATION INC")},
+        {QStringLiteral("CompanyAddress"), kAddress},
+        {QStringLiteral("PeriodText"), QStringLiteral("Deduction From 09/30/2026 To 12/31/2026")},
+        {QStringLiteral("PayrollDate"), QStringLiteral("09/30/2026")},
+        {QStringLiteral("DateFrom"), QStringLiteral("09/30/2026")},
+        {QStringLiteral("DateTo"), QStringLiteral("09/30/2026")},
+        {QStringLiteral("BonusSecondDate"), QStringLiteral("09/30/2026")},
+        {QStringLiteral("ContactNumber"), QStringLiteral("(049) 545-1234 loc. 12")},
+        {QStringLiteral("EmployerSSS"), QStringLiteral("34-1234567-8")},
+        {QStringLiteral("SSSNumber"), QStringLiteral("34-1234567-8")},
+        {QStringLiteral("EmployerPagibig"), QStringLiteral("1234-5678-9012")},
+        {QStringLiteral("PagibigNumber"), QStringLiteral("1234-5678-9012")},
+        {QStringLiteral("TIN"), QStringLiteral("123-456-789-0000")},
+        {QStringLiteral("EmployerTIN"), QStringLiteral("123-456-789-0000")},
+        {QStringLiteral("EmployerPhilHealth"), QStringLiteral("12-345678901-2")},
+        {QStringLiteral("BankAccount"), QStringLiteral("1234567890123456")},
+        {QStringLiteral("GroupName"), QStringLiteral("ALL EXCEPT MEDICAL STAFF SUPPORT")},
+        {QStringLiteral("EmpName"), longestText(QStringLiteral("EmployeeName"))},
+        {QStringLiteral("EmpNum"), QStringLiteral("0000012345")},
+        {QStringLiteral("Code"), QStringLiteral("9999")},
+        {QStringLiteral("RefNum"), QStringLiteral("REF-2026-000123")},
+        {QStringLiteral("TaxYear"), QStringLiteral("2026")},
+        {QStringLiteral("Schedule"), QStringLiteral("1")},
+        {QStringLiteral("Half"), QStringLiteral("S")},
+        {QStringLiteral("ProcessBonus"), QStringLiteral("1")},
+        {QStringLiteral("Switch"), QStringLiteral("1")},
+        {QStringLiteral("RemittanceMode"), QStringLiteral("1")},
+    };
+    if (name == QLatin1String("TitleLine"))
+        return title + QStringLiteral(" for ALL EXCEPT MEDICAL STAFF SUPPORT EMPLOYEES");
+    if (name.startsWith(QLatin1String("Signatory")))
+        return kSignatory;
+    const auto it = byName.constFind(name);
+    return it != byName.constEnd() ? *it : QStringLiteral("CODE000001");
+}
+
+// What the windows that open a template put into the places where the report dialog puts other texts:
+// the PhilHealth forms (the quarter, the ID type, the O.R. numbers and remittance dates of the months),
+// the time-keeping sheets (the applicable and input dates); and where the dialog writes the quarter.
+QHash<int, QString> valuesOfTheOpener(const QString &file)
+{
+    const QString receipt = QStringLiteral("OR-2026-0001234");
+    const QString date = QStringLiteral("09/30/2026");
+    if (file.startsWith(QLatin1String("MedicareM5Summary.RPT"), Qt::CaseInsensitive)
+        || file.compare(QLatin1String("MEDICAREQUARTERLYREPORT.RPT"), Qt::CaseInsensitive) == 0
+        || file.compare(QLatin1String("MedicareTransmittalLetter.RPT"), Qt::CaseInsensitive) == 0)
+        return {{4, QStringLiteral("4")}, {24, QStringLiteral("2")}, {25, receipt}, {26, receipt}, {27, receipt},
+                {28, date}, {29, date}, {30, date}};
+    if (file.contains(QLatin1String("_Monthly"), Qt::CaseInsensitive)
+        || file.compare(QLatin1String("MEDICAREMONTHLYREPORT_NEW.RPT"), Qt::CaseInsensitive) == 0)
+        return {{4, QString()}, {25, receipt}, {28, date}};
+    // The SSS quarterly report: the quarter's number.
+    if (file.compare(QLatin1String("SSSQUARTERLYREPORT.RPT"), Qt::CaseInsensitive) == 0)
+        return {{4, QStringLiteral("4")}};
+    if (file.startsWith(QLatin1String("Buffer"), Qt::CaseInsensitive))
+        return {{4, date}, {5, date}};
+    return {};
+}
+
+// The longest catalogue title that opens the template.
+QString titleOf(const QString &file)
+{
+    QString title = QStringLiteral("REMITTANCE OF MEDICARE CONTRIBUTION - SUMMARY");
+    bool found = false;
+    for (const ReportCatalogueRow &row : reportCatalogue()) {
+        if (row.templateFile.toString().compare(file, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found || row.title.size() > title.size())
+            title = row.title.toString();
+        found = true;
+    }
+    return title;
+}
+
+struct Placed {
+    QString text;
+    QRectF ink; // where the glyphs are painted
+    QString shownBy;
+};
+
+} // namespace
+
+class TemplateFitTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTemplateHoldsItsLongestData()
+    {
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        const QStringList files = folder.entryList(QDir::Files);
+        QVERIFY(files.size() > 100);
+        for (const QString &name : files) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QList<db::Column> columns;
+            QVariantList row;
+            for (const ColumnSpec &c : t.source.columns) {
+                switch (c.type) {
+                case ColumnSpec::Type::Amount:
+                    columns << db::col(c.name, db::ColumnType::Numeric);
+                    row << QVariant::fromValue(largestAmount(c.name));
+                    break;
+                case ColumnSpec::Type::Number:
+                    columns << db::col(c.name, db::ColumnType::Integer);
+                    row << QVariant(largestNumber(c.name));
+                    break;
+                case ColumnSpec::Type::Date:
+                    columns << db::col(c.name, db::ColumnType::Date);
+                    row << QVariant(QDate(2026, 9, 30));
+                    break;
+                case ColumnSpec::Type::Text:
+                    columns << db::col(c.name);
+                    row << QVariant(longestText(c.name));
+                    break;
+                }
+            }
+            db::Rowset rows(columns);
+            rows.appendRow(row);
+            QStringList values;
+            const QString title = titleOf(name);
+            for (const QString &parameter : t.parameters)
+                values << longestParameter(parameter, title);
+            const QHash<int, QString> opener = valuesOfTheOpener(name);
+            for (auto it = opener.constBegin(); it != opener.constEnd(); ++it)
+                if (it.key() <= values.size())
+                    values[it.key() - 1] = it.value();
+            ReportContext context;
+            context.companyName = longestParameter(QStringLiteral("CompanyName"), title);
+            context.companyAddress = kAddress;
+            context.printDate = QDate(2026, 9, 30);
+            context.currentPayrollDate = QDate(2026, 9, 30);
+            const LaidReport laid = layoutReport(t, rows, values, context);
+            QVERIFY2(!laid.pages.isEmpty(), qPrintable(name));
+            const QSizeF page = t.page.pageSize();
+
+            QList<Placed> placed;
+            for (const LaidItem &it : laid.pages.first().items) {
+                if (it.kind != LaidItem::Kind::Text || it.text.isEmpty())
+                    continue;
+                const FontSpec &spec = laid.fonts.at(it.font);
+                if (spec.size < 6)
+                    faults << QStringLiteral("%1: \"%2\" is printed at %3 points").arg(name, it.text).arg(spec.size);
+                const PaintedText painted(spec);
+                const double lineHeight = painted.lineHeight();
+                const auto widthOf = [&](const QString &text) { return painted.width(text); };
+                QRectF ink;
+                if (it.wrap) {
+                    // Broken into lines at the blanks, as wide as the box allows.
+                    double widest = 0;
+                    int lines = 0;
+                    QString current;
+                    for (const QString &word : it.text.split(u' ', Qt::SkipEmptyParts)) {
+                        if (widthOf(word) > it.rect.width() + 0.5)
+                            faults << QStringLiteral("%1: \"%2\" does not wrap into a box of %3")
+                                          .arg(name, word).arg(it.rect.width());
+                        const QString longer = current.isEmpty() ? word : current + u' ' + word;
+                        if (!current.isEmpty() && widthOf(longer) > it.rect.width()) {
+                            widest = std::max(widest, widthOf(current));
+                            ++lines;
+                            current = word;
+                        } else {
+                            current = longer;
+                        }
+                    }
+                    widest = std::max(widest, widthOf(current));
+                    ++lines;
+                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest, lineHeight * lines);
+                } else {
+                    const double width = widthOf(it.text);
+                    if (width > it.rect.width() + 0.5)
+                        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
+                                      .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
+                    if (lineHeight > it.rect.height() + 1.5)
+                        faults << QStringLiteral("%1: \"%2\" is %3 points high in a box of %4")
+                                      .arg(name, it.text).arg(lineHeight, 0, 'f', 1).arg(it.rect.height());
+                    ink = QRectF(PaintedText::left(it.rect, it.align, width), it.rect.top(), width,
+                                 std::min(lineHeight, it.rect.height()));
+                }
+                if (ink.left() < -0.5 || ink.right() > page.width() + 0.5 || ink.bottom() > page.height() + 0.5)
+                    faults << QStringLiteral("%1: \"%2\" runs off the page").arg(name, it.text);
+                placed << Placed{it.text, ink, it.shownBy};
+            }
+            for (qsizetype a = 0; a < placed.size(); ++a)
+                for (qsizetype b = a + 1; b < placed.size(); ++b) {
+                    const Placed &x = placed.at(a), &y = placed.at(b);
+                    // Items shown by different columns are alternatives: one of them prints.
+                    if (!x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy)
+                        continue;
+                    const bool sameLine = x.ink.top() < y.ink.bottom() - 1 && y.ink.top() < x.ink.bottom() - 1;
+                    if (sameLine && x.ink.left() < y.ink.right() + 2 && y.ink.left() < x.ink.right() + 2)
+                        faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(name, x.text, y.text);
+                }
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults.size(), 0);
+    }
+};
+
+QTEST_MAIN(TemplateFitTest)
+#include "templatefit_test.moc"
