@@ -421,7 +421,7 @@ void frmSalaryDeduction::cmdSave_Click()
                           m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), m_revenueId.trimmed(),
                           m_itemId.trimmed()});
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Data was successfully saved."), ui::vbOKOnly, kMessage);

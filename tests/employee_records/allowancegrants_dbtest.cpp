@@ -229,7 +229,7 @@ private slots:
         m_lookup->member(QStringLiteral("objAllowCode")).pick(kLaundry, QStringLiteral("Laundry"));
         FakeMessages messages;
         messages.expect(QStringLiteral("This employee already has an active grant of allowance %1 granted on %2. Please "
-                                       "change that grant instead, or make it inactive first.")
+                                       "change that grant instead, or make it inactive first.\n\nNothing was saved.")
                             .arg(kLaundry, held.isValid() ? held.toString(QStringLiteral("MM/dd/yyyy"))
                                                           : QStringLiteral("no date")),
                         ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));
