@@ -1009,6 +1009,20 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The pop-up menu's Ctrl keys are the window's, in a box too: the box does not keep them
+        // (Ctrl+A selecting its text, Ctrl+E moving to its end).
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) != Qt::ControlModifier)
+            return false;
+        for (const PopupItem &item : kPopup) {
+            if (item.key && key->key() == item.shortcut) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -732,11 +732,10 @@ void frmEmployeeFile::ConfirmExit()
         && ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo, kTitle)
                != ui::vbYes)
         return;
-    m_exitConfirmed = true;
+    const QScopedValueRollback exitConfirmedGuard(m_exitConfirmed, true);
     properties().set(QStringLiteral("ModeKey"), QString());
     if (host())
         host()->unload(formName(), ui::UnloadMode::ControlBox);
-    m_exitConfirmed = false;
 }
 
 bool frmEmployeeFile::queryUnload(ui::UnloadMode mode)

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -386,10 +387,11 @@ void frmSalaryDeduction::amountLeft()
     // Save makes the same check itself.
     if (m_warning || !amountAboveReceivable() || QApplication::focusWidget() == m_cmdSave)
         return;
-    m_warning = true;
-    ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
-                    QStringLiteral("Warning"));
-    m_warning = false;
+    {
+        const QScopedValueRollback warningGuard(m_warning, true);
+        ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
+                        QStringLiteral("Warning"));
+    }
     m_boxes[Amount]->setFocus();
 }
 

@@ -193,6 +193,10 @@ private slots:
             << "frmAllowance" << "txtFileValue_0" << int(Qt::Key_A) << ctrl << "list|objAllowCode";
         QTest::newRow("allowance: Ctrl+E in Name") << "frmAllowance" << "txtFileValue_3" << int(Qt::Key_E) << ctrl
                                                    << "list|objEmployee";
+        QTest::newRow("data entry: Ctrl+A in a day box") << "frmPayrollDataEntry" << "txt_001_0" << int(Qt::Key_A)
+                                                        << ctrl << "opens|frmAllowance";
+        QTest::newRow("data entry: Ctrl+E in Remarks") << "frmPayrollDataEntry" << "txtRemarks" << int(Qt::Key_E)
+                                                       << ctrl << "opens|frmOtherEarnings";
         QTest::newRow("recurring items: Ctrl+S in a loan's Remarks")
             << "frmPayrollData" << "txtFileValue9" << int(Qt::Key_S) << ctrl << "nothing";
         QTest::newRow("viewer: Ctrl+F10 in Remarks") << "frmBuildCentral" << "txtRemarks" << int(Qt::Key_F10) << ctrl
