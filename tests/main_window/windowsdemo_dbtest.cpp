@@ -4,10 +4,8 @@
 
 #include "adjustments/frmviewprocesseddata.h"
 #include "database/procedures/registerall.h"
-#include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
 #include "main_window/frmmainmdipersonnel.h"
-#include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/icons.h"
@@ -17,8 +15,10 @@
 #include "session/components.h"
 #include "session/sessionstate.h"
 #include "standing_items/frmstandingitems.h"
+#include "support/demosession.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -52,25 +52,6 @@ protected:
         return false;
     }
 };
-
-// Runs `act` once `ready` holds, polling while the event loops run (a modal show included); fails
-// the test when it never holds.
-void whenReady(std::function<bool()> ready, std::function<void()> act, int tries = 500)
-{
-    QTimer::singleShot(10, qApp, [ready = std::move(ready), act = std::move(act), tries]() mutable {
-        if (ready()) {
-            act();
-            return;
-        }
-        if (tries > 0) {
-            whenReady(std::move(ready), std::move(act), tries - 1);
-            return;
-        }
-        QTest::qFail("the awaited window never came", __FILE__, __LINE__);
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            open->hide();
-    });
-}
 
 } // namespace
 
@@ -113,25 +94,9 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        gEmployeeProfile.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        database::createDemoHospital(d(), 12, QDate(2026, 3, 10));
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
+        m_db = openDemoSession(12, QDate(2026, 3, 10));
         // The half processed: the adjustment window has lines to show.
-        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
-        QVERIFY(engine.load() > 0);
-        engine.begin();
-        while (engine.step()) {
-        }
-        engine.finish();
-        gCompanySetup->RefreshCompany();
+        QVERIFY(processOpenHalf() > 0);
         const db::Rowset paid = d().query(
             QStringLiteral("SELECT m.Empnum, m.DepartmentCode FROM tbcMaster m WHERE EXISTS (SELECT 1 FROM tbpDataMonth "
                            "p WHERE p.Empnum = m.Empnum AND p.PayrollDate = ?) ORDER BY m.Empnum"),
@@ -307,7 +272,7 @@ private slots:
             QTest::keyClick(host().form(form)->frame(), Qt::Key_Escape);
         };
         FakeMessages *closing = nullptr;
-        whenReady(shownModal, [&, route, form] {
+        modal::whenReady(shownModal, [&, route, form] {
             ui::Form *f = host().form(form);
             if (route == u"report group") {
                 member("objRepGroup").cancel();
@@ -317,12 +282,12 @@ private slots:
                 return;
             }
             // Once the list is cancelled (and the notice answered), the window is back: Esc.
-            whenReady([&, shownModal] { return member("objEmployee").pendingScripts() == 0
+            modal::whenReady([&, shownModal] { return member("objEmployee").pendingScripts() == 0
                                                 && member("objdepartment").pendingScripts() == 0 && shownModal(); },
                       escape);
             if (route == u"F9") {
                 member("objEmployee").cancel();
-                whenReady([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+                modal::whenReady([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
                           [] { qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->accept(); });
                 QWidget *code = f->findChild<QWidget *>(QStringLiteral("txtFileValue_11"));
                 code->setFocus();
