@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -208,10 +209,11 @@ void frmManualEntry::applyOptions()
 
 void frmManualEntry::dataLoad()
 {
-    m_filling = true;
-    m_date->setText(gCompanySetup->GetCurrentPayrollDateByPass());
-    (gCompanySetup->Accumulated() ? m_optYear : m_optMonth)->setChecked(true);
-    m_filling = false;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        m_date->setText(gCompanySetup->GetCurrentPayrollDateByPass());
+        (gCompanySetup->Accumulated() ? m_optYear : m_optMonth)->setChecked(true);
+    }
     applyOptions();
     ClearDataEntry();
 }
@@ -420,7 +422,7 @@ void frmManualEntry::save()
         db::calls().exec(plan.procedure, args);
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Manual data has been successfully saved."), ui::vbInformation, kManualTitle);

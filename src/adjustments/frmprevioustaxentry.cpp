@@ -247,7 +247,7 @@ void frmPreviousTaxEntry::save()
     try {
         db::calls().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     setChanged(false);

@@ -1,6 +1,7 @@
 #include "controls/pawayusabox.h"
 
 #include "controls/pawayusakeys.h"
+#include "core/numbers.h"
 #include "platform/ui/entryboxes.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ PawaYusaBox::PawaYusaBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdi
     // Every character comes through the filter: a dropped text would not.
     m_edit->setAcceptDrops(false);
     m_edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_edit->setMouseTracking(true); // MouseMove without a button held too
     connect(m_edit, &QLineEdit::textChanged, this, [this] { textChanged(); });
 }
 
@@ -124,6 +126,31 @@ bool PawaYusaBox::typeKey(QChar typed)
     return true;
 }
 
+void PawaYusaBox::raiseMouse(QEvent::Type type, const QMouseEvent &event)
+{
+    const auto buttonCode = [](Qt::MouseButtons buttons) {
+        return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+               | (buttons & Qt::MiddleButton ? 4 : 0);
+    };
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    const int shift = (mods & Qt::ShiftModifier ? 1 : 0) | (mods & Qt::ControlModifier ? 2 : 0)
+                      | (mods & Qt::AltModifier ? 4 : 0);
+    const QPoint at = event.position().toPoint();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        emit MouseDown(buttonCode(event.button()), shift, at.x(), at.y());
+        break;
+    case QEvent::MouseMove:
+        emit MouseMove(buttonCode(event.buttons()), shift, at.x(), at.y());
+        break;
+    case QEvent::MouseButtonRelease:
+        emit MouseUp(buttonCode(event.button()), shift, at.x(), at.y());
+        break;
+    default:
+        break;
+    }
+}
+
 void PawaYusaBox::typeText(const QString &text)
 {
     for (QChar c : text)
@@ -183,17 +210,32 @@ bool PawaYusaBox::eventFilter(QObject *watched, QEvent *event)
         if (m_dataType == 1 && m_formatRequired)
             m_edit->setText(controls::formattedBoxText(m_edit->text(), m_dataFormat));
         return false;
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        raiseMouse(event->type(), *mouse);
+        // A right-button press on a number or digits box empties the clipboard when it holds a number.
+        if (mouse->button() == Qt::RightButton && (m_dataType == 1 || m_dataType == 4)) {
+            QClipboard *clipboard = QApplication::clipboard();
+            if (core::isNumeric(clipboard->text()))
+                clipboard->clear();
+        }
         // The middle button pastes the selection of the desktop: through the filter, as Ctrl+V.
-        return static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton;
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+        return mouse->button() == Qt::MiddleButton;
+    }
+    case QEvent::MouseMove:
+        raiseMouse(event->type(), *static_cast<QMouseEvent *>(event));
+        return false;
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        raiseMouse(event->type(), *mouse);
+        if (mouse->button() == Qt::MiddleButton) {
             if (QApplication::clipboard()->supportsSelection())
                 typeText(QApplication::clipboard()->text(QClipboard::Selection));
             return true;
         }
         emit Click();
         return false;
+    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:

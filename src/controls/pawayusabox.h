@@ -1,15 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
+class QMouseEvent;
+
 // The validated text box: a single-line text box that filters typed and pasted keys by its data
 // type (numeric with decimals and sign, letters in one case, digits to a length), checks a range,
 // formats a number when it loses the focus, changes colours while it has the focus, and moves to the
-// next or previous field on Enter, Down and Up. The clipboard is only ever read (to paste).
+// next or previous field on Enter, Down and Up. It raises its text box's mouse events to the host; a
+// right-button press on a number or digits box empties the clipboard when it holds a number.
 class PawaYusaBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int DataType READ DataType WRITE setDataType)
@@ -108,6 +112,11 @@ signals:
     void KeyUp(int keyCode, int shift);
     // Before the filter: the host may change or cancel (set to 0) the key.
     void KeyPress(int *keyAscii);
+    // The text box's mouse events: the button (1 left, 2 right, 4 middle; the buttons held while
+    // moving), the shift state (1 Shift, 2 Ctrl, 4 Alt) and the position in the text box.
+    void MouseDown(int button, int shift, int x, int y);
+    void MouseMove(int button, int shift, int x, int y);
+    void MouseUp(int button, int shift, int x, int y);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -118,6 +127,8 @@ private:
     bool typeKey(QChar key);
     void applyColours(const QColor &back, const QColor &fore);
     void textChanged();
+    // Raises MouseDown, MouseMove or MouseUp for a mouse event of the text box.
+    void raiseMouse(QEvent::Type type, const QMouseEvent &event);
 
     QLineEdit *m_edit;
     int m_dataType = 1;

@@ -22,6 +22,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/employeelists.h"
+#include "session/formerrors.h"
 #include "session/sessionstate.h"
 
 #include <QAction>
@@ -38,6 +39,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -105,19 +107,6 @@ QString lookUp(lookup::LookupMember &member, const QString &code)
 {
     return member.GetItem(code);
 }
-
-// Restores a flag when the scope ends, also when a database error ends it early.
-class FlagRestore {
-public:
-    FlagRestore(bool &flag, bool value) : m_flag(flag), m_value(flag) { m_flag = value; }
-    ~FlagRestore() { m_flag = m_value; }
-    FlagRestore(const FlagRestore &) = delete;
-    FlagRestore &operator=(const FlagRestore &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_value;
-};
 
 // Runs a step of a command; a database error is shown and ends the step, the window stays.
 template <class Step>
@@ -432,7 +421,7 @@ void frmPayrollDataEntry::applyOptions()
 void frmPayrollDataEntry::formLoad()
 {
     ui::BusyGuard busy;
-    const FlagRestore loading(m_busy, true);
+    const QScopedValueRollback loading(m_busy, true);
     ClearDataEntry();
     ShowPointer(false);
     applyOptions();
@@ -521,7 +510,7 @@ void frmPayrollDataEntry::markDirty()
 void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
 {
     ui::BusyGuard busy;
-    const FlagRestore loading(m_busy, true);
+    const QScopedValueRollback loading(m_busy, true);
     ClearDataEntry();
     clsEmployeeProfile &e = *gEmployeeProfile;
     e.GetEmployeeProfile(empNumber);
@@ -812,12 +801,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     if (!invalid.isEmpty()) {
         ui::ShowMessage(invalid, ui::vbExclamation, kTitle);
         // The box named, on its tab, its figure selected for the correction.
-        if (QLineEdit *refused = box(invalidCode, invalidUnit)) {
-            for (int t = 0; t < m_tabs->count(); ++t)
-                if (m_tabs->widget(t)->isAncestorOf(refused))
-                    m_tabs->setCurrentIndex(t);
-            ui::focusBoxAtFault(refused);
-        }
+        ui::focusBoxAtFault(box(invalidCode, invalidUnit));
         return;
     }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo, kTitle) != ui::vbYes)
@@ -842,15 +826,14 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.hold = m_chkHold->isChecked();
 
     ui::BusyGuard busy;
-    const FlagRestore saving(m_busy, true);
+    const QScopedValueRollback saving(m_busy, true);
     try {
         dataentry::saveEmployeePeriodData(db::calls(), r);
     } catch (const db::Refusal &e) {
-        ui::ShowMessage(e.text(), ui::vbExclamation, kTitle);
+        ui::ShowMessage(WithNothingSaved(e.text()), ui::vbExclamation, kTitle);
         return;
     } catch (const db::DbError &e) {
-        ui::ShowMessage(QStringLiteral("Nothing was saved: %1").arg(QString::fromStdString(e.what())), ui::vbCritical,
-                        kTitle);
+        ui::ShowMessage(WithNothingSaved(QString::fromStdString(e.what())), ui::vbCritical, kTitle);
         return;
     }
     ui::ShowMessage(QStringLiteral("Payroll Data File has been successfully saved."), ui::vbInformation, kTitle);
@@ -1030,6 +1013,20 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // The pop-up menu's Ctrl keys are the window's, in a box too: the box does not keep them
+        // (Ctrl+A selecting its text, Ctrl+E moving to its end).
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) != Qt::ControlModifier)
+            return false;
+        for (const PopupItem &item : kPopup) {
+            if (item.key && key->key() == item.shortcut) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -1047,9 +1044,8 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
             }
         }
         auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && edit != m_remarks && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
-            return true;
-        if (edit && edit == m_remarks && key->text() == u"'")
+        // Every box, the remarks too, refuses the apostrophe and a second full stop.
+        if (edit && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
             return true;
         if (edit && edit != m_remarks && !edit->isReadOnly()) {
             const bool forward =

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,21 +173,22 @@ void frmAllowanceFile::changed()
 
 void frmAllowanceFile::formLoad()
 {
-    m_loading = true;
-    const ui::FormProperties &p = properties();
-    m_title->setText(p.text(QStringLiteral("AllowanceTitle")));
-    m_calculation->setCurrentIndex(p.text(QStringLiteral("Calculation")) == u"1" ? 1 : 0);
-    m_lblPercentage->setVisible(m_calculation->currentIndex() == 1);
-    m_amount->setText(core::FormatAmount(p.text(QStringLiteral("Amount")), 2));
-    m_active->setChecked(statusActive(p.text(QStringLiteral("Status"))));
-    m_thisEmployee->setChecked(true);
-    m_etd->setChecked(true);
-    m_etdDate->setEnabled(true);
-    m_otherDate->setEnabled(false);
-    m_etdDate->setText(records::shortDate(p.text(QStringLiteral("DateGranted"))));
-    m_otherDate->setText(core::formatDate(QDate::currentDate()));
-    m_cmdOK->setEnabled(false);
-    m_loading = false;
+    {
+        const QScopedValueRollback loadingGuard(m_loading, true);
+        const ui::FormProperties &p = properties();
+        m_title->setText(p.text(QStringLiteral("AllowanceTitle")));
+        m_calculation->setCurrentIndex(p.text(QStringLiteral("Calculation")) == u"1" ? 1 : 0);
+        m_lblPercentage->setVisible(m_calculation->currentIndex() == 1);
+        m_amount->setText(core::FormatAmount(p.text(QStringLiteral("Amount")), 2));
+        m_active->setChecked(statusActive(p.text(QStringLiteral("Status"))));
+        m_thisEmployee->setChecked(true);
+        m_etd->setChecked(true);
+        m_etdDate->setEnabled(true);
+        m_otherDate->setEnabled(false);
+        m_etdDate->setText(records::shortDate(p.text(QStringLiteral("DateGranted"))));
+        m_otherDate->setText(core::formatDate(QDate::currentDate()));
+        m_cmdOK->setEnabled(false);
+    }
     centreForm();
 }
 
@@ -228,7 +230,7 @@ void frmAllowanceFile::cmdOK_Click()
         db::calls().exec(QStringLiteral("sp_SaveEmployeeAllowance"), args);
     } catch (const std::exception &error) {
         ui::HideProgressWindow(this, false);
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::HideProgressWindow(this, false);

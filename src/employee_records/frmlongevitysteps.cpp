@@ -276,8 +276,8 @@ void frmLongevitySteps::formLoad()
 
 void frmLongevitySteps::LoadEmployee(const QString &empNum)
 {
-    m_filling = true;
     try {
+        const QScopedValueRollback filling(m_filling, true);
         gEmployeeProfile->GetEmployeeProfile(empNum);
         clsEmployeeProfile &e = *gEmployeeProfile;
         m_empNum->setText(e.EmpNum());
@@ -296,7 +296,6 @@ void frmLongevitySteps::LoadEmployee(const QString &empNum)
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
-    m_filling = false;
     LoadLongevitySteps(empNum);
     updateAmount();
     m_dirty = false;
@@ -328,7 +327,7 @@ void frmLongevitySteps::LoadLongevitySteps(const QString &empNum)
 
 void frmLongevitySteps::ShowLongevityStep(int row)
 {
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     const QString date = records::cell(m_list, row, 1);
     m_dtFileValue->setText(records::shortDate(date));
     const QString rate = records::cell(m_list, row, 2);
@@ -347,7 +346,6 @@ void frmLongevitySteps::ShowLongevityStep(int row)
         ShowCallError(error);
     }
     updateAmount();
-    m_filling = false;
     m_dirty = false;
 }
 
@@ -392,7 +390,7 @@ void frmLongevitySteps::cmdOK_Click()
                          {m_empNum->text(), m_active.value(row) ? QStringLiteral("0") : QStringLiteral("1"),
                           records::shortDate(records::cell(m_list, row, 1)), QStringLiteral("0")});
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     LoadLongevitySteps(m_empNum->text());

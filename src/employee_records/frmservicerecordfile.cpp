@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -178,32 +179,33 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
 
 void frmServiceRecordFile::formLoad()
 {
-    m_loading = true;
-    const ui::FormProperties &p = properties();
-    m_fields[0]->setText(p.text(QStringLiteral("ServiceRecordEmpnum")));
-    for (const CodeBox &c : kCodeBoxes) {
-        const QString description = p.text(QLatin1StringView(c.property));
-        m_fields[c.index]->setText(memberOf(c.member).GetItem(description, 2));
-        m_descriptions[c.index]->setText(description);
+    {
+        const QScopedValueRollback loadingGuard(m_loading, true);
+        const ui::FormProperties &p = properties();
+        m_fields[0]->setText(p.text(QStringLiteral("ServiceRecordEmpnum")));
+        for (const CodeBox &c : kCodeBoxes) {
+            const QString description = p.text(QLatin1StringView(c.property));
+            m_fields[c.index]->setText(memberOf(c.member).GetItem(description, 2));
+            m_descriptions[c.index]->setText(description);
+        }
+        const QString department = p.text(QStringLiteral("Department"));
+        m_fields[17]->setText(department);
+        const QString departmentName = gPayrollBuild->objdepartment().GetItem(department);
+        m_descriptions[0]->setText(departmentName == u"UNKNOWN" ? QString() : departmentName);
+        for (const AmountBox &a : kAmountBoxes) {
+            const QString value = p.text(QLatin1StringView(a.property));
+            // The annual rate and the total allowance always show an amount; the others as carried.
+            if (a.index == 4 || a.index == 6)
+                m_fields[a.index]->setText(core::FormatAmount(value, 2));
+            else
+                m_fields[a.index]->setText(value);
+        }
+        m_dateStart->setText(records::shortDate(p.text(QStringLiteral("ServiceRecordDateStart"))));
+        m_dateEnd->setText(records::shortDate(p.text(QStringLiteral("ServiceRecordDateEnd"))));
+        m_originalStart = records::shortDate(p.text(QStringLiteral("OriginalDateStart")));
+        m_originalRate = p.text(QStringLiteral("OriginalAnnualRate"));
+        m_cmdSave->setEnabled(false);
     }
-    const QString department = p.text(QStringLiteral("Department"));
-    m_fields[17]->setText(department);
-    const QString departmentName = gPayrollBuild->objdepartment().GetItem(department);
-    m_descriptions[0]->setText(departmentName == u"UNKNOWN" ? QString() : departmentName);
-    for (const AmountBox &a : kAmountBoxes) {
-        const QString value = p.text(QLatin1StringView(a.property));
-        // The annual rate and the total allowance always show an amount; the others as carried.
-        if (a.index == 4 || a.index == 6)
-            m_fields[a.index]->setText(core::FormatAmount(value, 2));
-        else
-            m_fields[a.index]->setText(value);
-    }
-    m_dateStart->setText(records::shortDate(p.text(QStringLiteral("ServiceRecordDateStart"))));
-    m_dateEnd->setText(records::shortDate(p.text(QStringLiteral("ServiceRecordDateEnd"))));
-    m_originalStart = records::shortDate(p.text(QStringLiteral("OriginalDateStart")));
-    m_originalRate = p.text(QStringLiteral("OriginalAnnualRate"));
-    m_cmdSave->setEnabled(false);
-    m_loading = false;
     centreForm();
 }
 
@@ -266,7 +268,7 @@ void frmServiceRecordFile::cmdSave_Click()
         tx.commit();
     } catch (const std::exception &error) {
         m_cmdSave->setEnabled(true);
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     // The saved row is now the one a further save replaces or moves.

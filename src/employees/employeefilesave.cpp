@@ -70,11 +70,6 @@ EmployeeFileSaveResult saveEmployeeFile(const EmployeeFileEntries &entries)
         row.args[0] = number;
         calls.exec(row.procedure, row.args);
     }
-    if (e.serviceRecord) {
-        db::Values args = *e.serviceRecord;
-        args[0] = number;
-        calls.exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), args);
-    }
     tx.commit();
     result.empNum = number;
     return result;

@@ -7,12 +7,10 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 // The save of the whole employee file in one transaction: the row claimed at the version that was
-// shown (or inserted for a new employee), the six sections, the allotted leave, the photo, the
-// detail rows entered for a new employee and the service-record row. Anything that fails leaves the
-// database as it was.
+// shown (or inserted for a new employee), the six sections, the allotted leave, the photo and the
+// detail rows entered for a new employee. Anything that fails leaves the database as it was. (The
+// service-record row is asked for after the save's message and written on its own.)
 struct EmployeeFileEntries {
     bool adding = false;
     // A new employee whose number is drawn again inside the save (the number shown was a proposal).
@@ -34,9 +32,6 @@ struct EmployeeFileEntries {
         db::Values args;
     };
     QList<DetailRow> detailRows;
-    // The 22 arguments of the service-record row, when one is to be written (the first one is
-    // replaced by the number saved under).
-    std::optional<db::Values> serviceRecord;
 };
 
 struct EmployeeFileSaveResult {

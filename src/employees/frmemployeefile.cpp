@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -318,8 +319,9 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
         if (kReadOnly.contains(index))
             edit->setReadOnly(true);
-        if (f.format != Format::Text)
-            ui::selectAllOnFocus(edit);
+        // Every field selects its whole text on the focus, a click into a filled name or place too:
+        // what is typed then replaces it.
+        ui::selectAllOnFocus(edit);
     }
     m_captions.insert(f.control == 'D' ? 1000 + f.index : f.index, caption);
     grid->addWidget(box, row, column + 1);
@@ -635,9 +637,8 @@ void frmEmployeeFile::formLoad()
     m_ready = true;
     SetEditState(0);
     if (shown.isEmpty()) {
-        m_displaying = true;
+        const QScopedValueRollback displaying(m_displaying, true);
         ClearEmployeeFields();
-        m_displaying = false;
     }
 }
 
@@ -679,9 +680,10 @@ void frmEmployeeFile::SetEditState(int state)
         m_cmdAddCancel->setText(QStringLiteral("Cancel"));
         if (gPayrollSetup->PayrollAddEmp() == u"1")
             m_cmdSaveAll->setEnabled(true);
-        m_displaying = true;
-        ClearEmployeeFields();
-        m_displaying = false;
+        {
+            const QScopedValueRollback displaying(m_displaying, true);
+            ClearEmployeeFields();
+        }
         m_txt.value(0)->setReadOnly(gPayrollSetup->AutoNumber().trimmed() != u"0");
         break;
     case 2:
@@ -730,11 +732,10 @@ void frmEmployeeFile::ConfirmExit()
         && ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo, kTitle)
                != ui::vbYes)
         return;
-    m_exitConfirmed = true;
+    const QScopedValueRollback exitConfirmedGuard(m_exitConfirmed, true);
     properties().set(QStringLiteral("ModeKey"), QString());
     if (host())
         host()->unload(formName(), ui::UnloadMode::ControlBox);
-    m_exitConfirmed = false;
 }
 
 bool frmEmployeeFile::queryUnload(ui::UnloadMode mode)
@@ -983,12 +984,11 @@ bool frmEmployeeFile::eventFilter(QObject *watched, QEvent *event)
 void frmEmployeeFile::DisplayProfile(const QString &empNum, bool keepNumber)
 {
     ui::pumpWindowEvents();
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     m_serviceFieldChanged = false;
     try {
         m_record.GetEmployeeProfile(empNum);
     } catch (const std::exception &error) {
-        m_displaying = false;
         ShowCallError(error);
         return;
     }
@@ -1056,7 +1056,6 @@ void frmEmployeeFile::DisplayProfile(const QString &empNum, bool keepNumber)
     ClearLeaveEntry();
     showAge(m_dtp.value(0)->text(), m_age[0], m_age[1], m_age[2]);
     m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
-    m_displaying = false;
     m_ready = true;
 }
 
@@ -1411,29 +1410,31 @@ bool frmEmployeeFile::CheckRequiredFields()
 
 bool frmEmployeeFile::validateInput()
 {
+    // A refusal brings the box it names forward on its page, its figure selected for the correction.
+    const auto refuse = [](QWidget *box, const QString &message) {
+        ui::ShowMessage(message, ui::vbOKOnly, kTitle);
+        ui::focusBoxAtFault(box);
+        return false;
+    };
     for (const Field &f : kFields) {
         if (!*f.property)
             continue;
         if (f.control == 'D') {
             const QString text = m_dtp.value(f.index)->text();
-            if (!m_dtp.value(f.index)->isEmpty() && !core::isValidDateText(text)) {
-                ui::ShowMessage(trimmedCaption(f.caption) + QStringLiteral(" is not a valid date: ") + text,
-                                ui::vbOKOnly, kTitle);
-                return false;
-            }
+            if (!m_dtp.value(f.index)->isEmpty() && !core::isValidDateText(text))
+                return refuse(m_dtp.value(f.index),
+                              trimmedCaption(f.caption) + QStringLiteral(" is not a valid date: ") + text);
         } else if (f.format == Format::Rate || f.format == Format::Rate00 || f.format == Format::Number) {
-            const ui::BoxFigure figure =
-                ui::readBoxFigure(m_txt.value(f.index)->text(), trimmedCaption(f.caption), true);
-            if (!figure.ok()) {
-                ui::ShowMessage(figure.refusal, ui::vbOKOnly, kTitle);
-                return false;
-            }
+            // Rates and allotted leave days are never negative.
+            const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(f.index)->text(), trimmedCaption(f.caption));
+            if (!figure.ok())
+                return refuse(m_txt.value(f.index), figure.refusal);
         }
     }
     return true;
 }
 
-std::optional<EmployeeFileEntries> frmEmployeeFile::collectEntries(bool withServiceRecord)
+EmployeeFileEntries frmEmployeeFile::collectEntries()
 {
     const auto T = [this](int i) { return m_txt.value(i)->text(); };
     const auto D = [this](int i) { return dateText(m_dtp.value(i)->text()); };
@@ -1497,43 +1498,31 @@ std::optional<EmployeeFileEntries> frmEmployeeFile::collectEntries(bool withServ
         e.photo = m_photoBytes;
     if (e.adding)
         e.detailRows = m_pendingRows;
-    if (withServiceRecord) {
-        const auto basis = basisOf(T(29));
-        const QString scheme = T(38).trimmed().toUpper();
-        if (!basis && (scheme == u"D" || scheme == u"H")) {
-            ui::ShowMessage(employeerates::basisMessage(), ui::vbOKOnly, kTitle);
-            return std::nullopt;
-        }
-        employeerates::Basis b = basis.value_or(employeerates::Basis{core::Decimal::fromInt(1), core::Decimal::fromInt(1)});
-        if (m_record.YearDays() > 0)
-            b.yearDays = core::Decimal::fromInt(m_record.YearDays());
-        const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
-        const core::Decimal annual = monthly * 12;
-        const QVariant zero = QVariant::fromValue(core::Decimal());
-        e.serviceRecord = db::Values{number,
-                                     core::formatDate(QDate::currentDate()),
-                                     QString(),
-                                     T(25),
-                                     QVariant::fromValue(annual),
-                                     QStringLiteral("A"),
-                                     zero,
-                                     QStringLiteral("M"),
-                                     T(26),
-                                     gCompanyCode,
-                                     T(50),
-                                     QVariant::fromValue(monthly),
-                                     zero,
-                                     zero,
-                                     zero,
-                                     zero,
-                                     zero,
-                                     zero,
-                                     zero,
-                                     QStringLiteral("S"),
-                                     gUserCode,
-                                     T(24)};
-    }
     return e;
+}
+
+// The service-record row of the employee as the boxes show him (the monthly basic rate as his salary);
+// none, with the message shown, when his rate cannot be made monthly.
+std::optional<db::Values> frmEmployeeFile::serviceRecordRow()
+{
+    const auto T = [this](int i) { return m_txt.value(i)->text(); };
+    const QString number = T(0);
+    const auto basis = basisOf(T(29));
+    const QString scheme = T(38).trimmed().toUpper();
+    if (!basis && (scheme == u"D" || scheme == u"H")) {
+        ui::ShowMessage(employeerates::basisMessage(), ui::vbOKOnly, kTitle);
+        return std::nullopt;
+    }
+    employeerates::Basis b = basis.value_or(employeerates::Basis{core::Decimal::fromInt(1), core::Decimal::fromInt(1)});
+    if (m_record.YearDays() > 0)
+        b.yearDays = core::Decimal::fromInt(m_record.YearDays());
+    const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
+    const core::Decimal annual = monthly * 12;
+    const QVariant zero = QVariant::fromValue(core::Decimal());
+    return db::Values{number, core::formatDate(QDate::currentDate()), QString(), T(25), QVariant::fromValue(annual),
+                      QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
+                      QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
+                      gUserCode, T(24)};
 }
 
 void frmEmployeeFile::cmdSaveAll_Click()
@@ -1564,20 +1553,12 @@ void frmEmployeeFile::cmdSaveAll_Click()
         != ui::vbYes)
         return;
     const bool adding = m_editState == u"1";
-    bool serviceRecord = false;
-    if (m_serviceFieldChanged || adding)
-        serviceRecord = ui::ShowMessage(QStringLiteral("Update to Service Record has been detected. Do you wish to update "
-                                                       "the changes direct to the Employee's SERVICE RECORD?"),
-                                        ui::vbYesNo, QStringLiteral("ALERT: Service Record"))
-                        == ui::vbYes;
-    const std::optional<EmployeeFileEntries> entries = collectEntries(serviceRecord);
-    if (!entries)
-        return;
+    const EmployeeFileEntries entries = collectEntries();
     EmployeeFileSaveResult result;
     try {
-        result = saveEmployeeFile(*entries);
+        result = saveEmployeeFile(entries);
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     if (result.outcome == EmployeeFileSaveResult::Stale) {
@@ -1591,13 +1572,38 @@ void frmEmployeeFile::cmdSaveAll_Click()
         return;
     }
     if (result.outcome == EmployeeFileSaveResult::NumberInUse) {
-        ui::ShowMessage(QStringLiteral("Employee Number is already in use."), ui::vbCritical, QStringLiteral("Warning!"));
+        ui::ShowMessage(QStringLiteral("Employee Number is already in use. Nothing was saved."), ui::vbCritical,
+                        QStringLiteral("Warning!"));
         return;
     }
     const QString proposed = m_txt.value(0)->text();
     if (adding && result.empNum != proposed)
         ui::ShowMessage(numberTakenMessage(proposed, result.empNum), ui::vbInformation, kTitle);
     ui::ShowMessage(QStringLiteral("The entire Profile has been successfully saved."), ui::vbOKOnly, kTitle);
+    // Then the service record, when a field it follows changed or an employee was added: a row of
+    // its own, written on Yes.
+    bool serviceRecord = false;
+    if (m_serviceFieldChanged || adding) {
+        serviceRecord = ui::ShowMessage(QStringLiteral("Update to Service Record has been detected. Do you wish to update "
+                                                       "the changes direct to the Employee's SERVICE RECORD?"),
+                                        ui::vbYesNo, QStringLiteral("ALERT: Service Record"))
+                        == ui::vbYes;
+        if (serviceRecord) {
+            std::optional<db::Values> row = serviceRecordRow();
+            try {
+                if (row) {
+                    (*row)[0] = result.empNum;
+                    db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row);
+                }
+            } catch (const std::exception &error) {
+                ShowCallError(error);
+                row.reset();
+            }
+            serviceRecord = row.has_value();
+            if (serviceRecord)
+                m_serviceFieldChanged = false;
+        }
+    }
     m_remembered = result.empNum;
     SetEditState(0);
     if (serviceRecord) {
@@ -1881,8 +1887,7 @@ void frmEmployeeFile::enableDetailSave(int page)
 
 void frmEmployeeFile::ClearDependentEntry()
 {
-    const bool was = m_displaying;
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(36)->clear();
     m_dtp.value(4)->clear();
     m_txt.value(62)->clear();
@@ -1893,34 +1898,28 @@ void frmEmployeeFile::ClearDependentEntry()
     m_desc.value(62)->clear();
     m_desc.value(37)->clear();
     m_chk[0]->setChecked(false);
-    m_displaying = was;
 }
 
 void frmEmployeeFile::ClearSkillEntry()
 {
-    const bool was = m_displaying;
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(66)->clear();
     m_desc.value(66)->clear();
-    m_displaying = was;
 }
 
 void frmEmployeeFile::ClearOffenseEntry()
 {
-    const bool was = m_displaying;
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(65)->clear();
     m_dtp.value(5)->setDate(QDate::currentDate());
     m_dtp.value(6)->setDate(QDate::currentDate());
     m_txt.value(67)->clear();
     m_desc.value(65)->clear();
-    m_displaying = was;
 }
 
 void frmEmployeeFile::ClearLeaveEntry()
 {
-    const bool was = m_displaying;
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(87)->clear();
     m_dtp.value(10)->setDate(QDate::currentDate());
     m_dtp.value(11)->setDate(QDate::currentDate());
@@ -1928,7 +1927,6 @@ void frmEmployeeFile::ClearLeaveEntry()
     m_desc.value(87)->setText(QStringLiteral("UNKNOWN"));
     m_chk[2]->setChecked(false);
     m_chk[3]->setChecked(false);
-    m_displaying = was;
 }
 
 void frmEmployeeFile::detailAdd(int page)
@@ -1967,8 +1965,7 @@ void frmEmployeeFile::detailRowClicked(int page)
         return;
     const auto text = [model, r](int c) { return model->item(r, c) ? model->item(r, c)->text() : QString(); };
     m_selectedKey[page] = r;
-    const bool was = m_displaying;
-    m_displaying = true;
+    const QScopedValueRollback displaying(m_displaying, true);
     try {
         switch (page) {
         case 5:
@@ -2008,7 +2005,6 @@ void frmEmployeeFile::detailRowClicked(int page)
     } catch (const std::exception &error) {
         ShowCallError(error);
     }
-    m_displaying = was;
     m_detailButtons.value(page).at(1)->setEnabled(false);
     m_detailButtons.value(page).at(2)->setEnabled(true);
 }
@@ -2148,7 +2144,7 @@ void frmEmployeeFile::detailSave(int page)
     try {
         db::calls().exec(detail.procedure, detail.args);
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         m_detailButtons.value(page).at(1)->setEnabled(true);
         return;
     }

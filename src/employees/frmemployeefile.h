@@ -132,7 +132,8 @@ private:
     void cmdDepartment_Click(int index);
     void showAge(const QString &dateText, QLineEdit *years, QLineEdit *months, QLineEdit *days);
     bool askIgnoreChanges();
-    std::optional<struct EmployeeFileEntries> collectEntries(bool withServiceRecord);
+    struct EmployeeFileEntries collectEntries();
+    std::optional<db::Values> serviceRecordRow();
     bool validateInput();
     void showPhoto(const QImage &image);
 

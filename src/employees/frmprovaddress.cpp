@@ -153,7 +153,7 @@ void frmProvAddress::cmdSave_Click()
                          {properties().text(QStringLiteral("EmpNum")), m_street->text(), m_barangay->text(),
                           m_zip->text()});
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         m_cmdSave->setEnabled(true);
         return;
     }

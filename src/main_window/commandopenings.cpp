@@ -56,11 +56,14 @@ void showPicked(ui::FormHost &host, const QString &form, bool modally)
         host.show(form);
 }
 
-// A cancelled list: a form that still has its code comes back for it, then the command's outcome.
-void cancelled(ui::FormHost &host, const QString &form, CancelOutcome outcome, const QString &noticeTitle)
+// A cancelled list: a form that still has its code comes back for it, then the command's outcome. A
+// form its openers show modally comes back modally, after the notice: shown first, it would hold
+// the notice back until it closes.
+void cancelled(ui::FormHost &host, const QString &form, CancelOutcome outcome, const QString &noticeTitle,
+               bool modally)
 {
     const bool hasCode = !host.properties(form).text(kModeKey).isEmpty();
-    if (hasCode)
+    if (hasCode && !modally)
         host.show(form);
     switch (outcome) {
     case CancelOutcome::Close:
@@ -79,6 +82,8 @@ void cancelled(ui::FormHost &host, const QString &form, CancelOutcome outcome, c
         noPickNotice(noticeTitle);
         break;
     }
+    if (hasCode && modally)
+        host.showModal(form);
 }
 
 // Closes the sheet and sets it for the code picked in `member`; false (and the sheet brought forward
@@ -111,7 +116,7 @@ void employeePick(ui::FormHost &host, const EmployeeOpening &opening)
         host.hide(form);
     lookup::LookupMember &employees = lookups().objEmployee();
     if (!employees.ShowList(QString(), true, QString(), 0, gUserCode, true, gCompanyCode)) {
-        cancelled(host, form, opening.cancel, opening.noticeTitle);
+        cancelled(host, form, opening.cancel, opening.noticeTitle, opening.modalAfterPick);
         return;
     }
     const QString code = employees.Code();
@@ -126,7 +131,7 @@ void departmentPick(ui::FormHost &host, const DepartmentOpening &opening)
     host.hide(form);
     lookup::LookupMember &departments = lookups().objdepartment();
     if (!departments.ShowList()) {
-        cancelled(host, form, opening.cancel, QString::fromUtf16(NoPickTitle));
+        cancelled(host, form, opening.cancel, QString::fromUtf16(NoPickTitle), opening.modalAfterPick);
         return;
     }
     const QString code = departments.Code();

@@ -16,7 +16,8 @@ class FormHost;
 namespace openings {
 
 // What follows when the employee or department list is cancelled. Before it, a form that was open
-// for a code (its ModeKey is not empty) comes back for that code.
+// for a code (its ModeKey is not empty) comes back for that code; one shown modally after a pick
+// (modalAfterPick) comes back modally, after it.
 enum class CancelOutcome {
     Close,          // a form without a code is unloaded
     CloseAndNotify, // a form without a code is unloaded, then "You did not choose an employee."

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -206,9 +207,8 @@ bool frmMainMDIPersonnel::UnloadAll()
 
 void frmMainMDIPersonnel::closeByProgram()
 {
-    m_closingByProgram = true;
+    const QScopedValueRollback closingByProgramGuard(m_closingByProgram, true);
     close();
-    m_closingByProgram = false;
 }
 
 void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)

@@ -185,7 +185,7 @@ void frmMenuPasswordSetting::cmdSave_Click()
         }
         db::calls().exec(QStringLiteral("SHAREDSP_SAVE_NEWMENUPASSWORD"), {newPassword, QStringLiteral("1"), gUserCode});
     } catch (const std::exception &e) {
-        ShowCallError(e);
+        ShowSaveError(e);
         return;
     }
     m_txtOldPassword->clear();

@@ -762,7 +762,7 @@ void frmMenuSettings::cmdSave_Click()
     try {
         save();
     } catch (const std::exception &e) {
-        ShowCallError(e);
+        ShowSaveError(e);
         return;
     }
     m_droppedScopes.clear();

@@ -191,5 +191,11 @@ void BuildPayrollMenu(QMenuBar *menuBar, QToolBar *toolBar, CommandDispatcher &d
     if (toolBar != nullptr) {
         fillToolbar(toolBar, menuBar, dispatcher);
         EnableToolbarByRights(toolBar, inputs.rights);
+        // A button whose menu item this build did not add (its option is off) would do nothing.
+        for (const ToolbarButton &button : toolbarCatalogue()) {
+            const QString key = QString::fromLatin1(button.key);
+            if (QAction *action = toolbarAction(toolBar, key); action && !menuAction(menuBar, key))
+                action->setEnabled(false);
+        }
     }
 }

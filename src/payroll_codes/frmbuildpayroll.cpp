@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -476,22 +477,23 @@ void frmBuildPayroll::ClearDataEntry(int index)
 {
     if (index != 0)
         return;
-    m_quiet = true;
-    for (int i = 0; i < kFieldCount; ++i) {
-        if (kFields[i].kind == Kind::Choice) {
-            if (i != ReportType)
-                static_cast<QComboBox *>(m_fields.at(i))->setCurrentIndex(0);
-        } else {
-            setFieldText(i, QString());
+    {
+        const QScopedValueRollback quietGuard(m_quiet, true);
+        for (int i = 0; i < kFieldCount; ++i) {
+            if (kFields[i].kind == Kind::Choice) {
+                if (i != ReportType)
+                    static_cast<QComboBox *>(m_fields.at(i))->setCurrentIndex(0);
+            } else {
+                setFieldText(i, QString());
+            }
+            if (m_descriptions.at(i))
+                m_descriptions.at(i)->clear();
         }
-        if (m_descriptions.at(i))
-            m_descriptions.at(i)->clear();
+        m_txtSearch->blockSignals(true);
+        m_txtSearch->clear();
+        m_txtSearch->blockSignals(false);
+        m_cmbSort->setCurrentIndex(0);
     }
-    m_txtSearch->blockSignals(true);
-    m_txtSearch->clear();
-    m_txtSearch->blockSignals(false);
-    m_cmbSort->setCurrentIndex(0);
-    m_quiet = false;
     m_dirty = false;
     m_shownRow = -1;
 }
@@ -500,18 +502,19 @@ void frmBuildPayroll::ShowBuildRow(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
-    m_quiet = true;
-    for (int i = 0; i < kFieldCount; ++i) {
-        QString text = m_rows.text(row, i);
-        // The stored values, not the list's "#,##0.00" cells: a rate keeps its four decimals.
-        if (i == EmployerRate)
-            text = m_rows.amount(row, i).toString(7);
-        else if (isAmountField(i))
-            text = m_rows.amount(row, i).toString(2);
-        setFieldText(i, text);
-        showDescription(i);
+    {
+        const QScopedValueRollback quietGuard(m_quiet, true);
+        for (int i = 0; i < kFieldCount; ++i) {
+            QString text = m_rows.text(row, i);
+            // The stored values, not the list's "#,##0.00" cells: a rate keeps its four decimals.
+            if (i == EmployerRate)
+                text = m_rows.amount(row, i).toString(7);
+            else if (isAmountField(i))
+                text = m_rows.amount(row, i).toString(2);
+            setFieldText(i, text);
+            showDescription(i);
+        }
     }
-    m_quiet = false;
     m_shownRow = row;
     m_newRecord = false;
     m_dirty = false;
@@ -524,14 +527,15 @@ void frmBuildPayroll::listRowChanged(int row)
         return;
     if (!continueOverEdits()) {
         // Back to the row whose record is still on screen.
-        m_quiet = true;
-        if (m_shownRow >= 0) {
-            m_grdList->setCurrentIndex(m_grdList->model()->index(m_shownRow, 0));
-        } else {
-            m_grdList->clearSelection();
-            m_grdList->setCurrentIndex(QModelIndex());
+        {
+            const QScopedValueRollback quietGuard(m_quiet, true);
+            if (m_shownRow >= 0) {
+                m_grdList->setCurrentIndex(m_grdList->model()->index(m_shownRow, 0));
+            } else {
+                m_grdList->clearSelection();
+                m_grdList->setCurrentIndex(QModelIndex());
+            }
         }
-        m_quiet = false;
         return;
     }
     ShowBuildRow(row);
@@ -543,10 +547,11 @@ bool frmBuildPayroll::chooseListRow(int row)
         return true;
     if (!continueOverEdits())
         return false;
-    m_quiet = true;
-    m_grdList->setCurrentIndex(m_grdList->model()->index(row, 0));
-    m_grdList->scrollTo(m_grdList->model()->index(row, 0), QAbstractItemView::PositionAtTop);
-    m_quiet = false;
+    {
+        const QScopedValueRollback quietGuard(m_quiet, true);
+        m_grdList->setCurrentIndex(m_grdList->model()->index(row, 0));
+        m_grdList->scrollTo(m_grdList->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    }
     ShowBuildRow(row);
     return true;
 }
@@ -575,11 +580,9 @@ void frmBuildPayroll::renumberIfNew()
     if (!m_newRecord || m_shownRow >= 0)
         return;
     try {
-        m_quiet = true;
+        const QScopedValueRollback quietGuard(m_quiet, true);
         setFieldText(Code, NextBuildCode());
-        m_quiet = false;
     } catch (const std::exception &error) {
-        m_quiet = false;
         ShowCallError(error);
     }
 }
@@ -597,16 +600,18 @@ void frmBuildPayroll::cmdNew_Click()
     }
     ClearDataEntry(0);
     // No row is current while the new record is on screen: a click on any row then shows it.
-    m_quiet = true;
-    m_grdList->clearSelection();
-    m_grdList->setCurrentIndex(QModelIndex());
-    m_quiet = false;
+    {
+        const QScopedValueRollback quietGuard(m_quiet, true);
+        m_grdList->clearSelection();
+        m_grdList->setCurrentIndex(QModelIndex());
+    }
     m_newRecord = true;
     m_tabs->setCurrentIndex(0);
-    m_quiet = true;
-    setFieldText(Code, code);
-    static_cast<QCheckBox *>(m_fields.at(9))->setChecked(true);
-    m_quiet = false;
+    {
+        const QScopedValueRollback quietGuard(m_quiet, true);
+        setFieldText(Code, code);
+        static_cast<QCheckBox *>(m_fields.at(9))->setChecked(true);
+    }
     m_cmdSave->setEnabled(true);
     m_fields.at(Code)->setFocus();
 }
@@ -655,15 +660,14 @@ void frmBuildPayroll::cmdSave_Click()
         return;
     if (fieldText(JournalGroup).trimmed().isEmpty()) {
         args[JournalGroup] = code;
-        m_quiet = true;
+        const QScopedValueRollback quietGuard(m_quiet, true);
         setFieldText(JournalGroup, code);
-        m_quiet = false;
     }
     args << (m_newRecord ? 1 : 0);
     try {
         db::calls().exec(QStringLiteral("sp_SaveBuildPayroll"), args);
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     m_newRecord = false;

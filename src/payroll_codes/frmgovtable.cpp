@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -170,26 +171,27 @@ void GovTableForm::loadGrid(const QString &date)
     const QString procedure = isSalaryTable() ? QStringLiteral("sp_GetSalaryTable") : layoutOf(m_table)->loadProcedure;
     const QString argument = date == kNone ? QString() : date;
     const db::Rowset r = db::calls().call(procedure, {argument});
-    m_loading = true;
-    m_grid->clear();
-    m_grid->setColumnCount(r.columnCount());
-    m_grid->setRowCount(r.size());
-    m_grid->setHorizontalHeaderLabels(r.labels());
-    for (int i = 0; i < r.size(); ++i) {
-        for (int c = 0; c < r.columnCount(); ++c) {
-            const db::ColumnType type = r.columns().at(c).type;
-            QString text = r.text(i, c);
-            if (type == db::ColumnType::Numeric)
-                text = isSalaryTable() ? r.amount(i, c).toString(2, true) : tableNumberText(r.amount(i, c), true);
-            auto *item = new QTableWidgetItem(text);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(i, c, item);
+    {
+        const QScopedValueRollback loadingGuard(m_loading, true);
+        m_grid->clear();
+        m_grid->setColumnCount(r.columnCount());
+        m_grid->setRowCount(r.size());
+        m_grid->setHorizontalHeaderLabels(r.labels());
+        for (int i = 0; i < r.size(); ++i) {
+            for (int c = 0; c < r.columnCount(); ++c) {
+                const db::ColumnType type = r.columns().at(c).type;
+                QString text = r.text(i, c);
+                if (type == db::ColumnType::Numeric)
+                    text = isSalaryTable() ? r.amount(i, c).toString(2, true) : tableNumberText(r.amount(i, c), true);
+                auto *item = new QTableWidgetItem(text);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_grid->setItem(i, c, item);
+            }
         }
+        m_grid->resizeColumnsToContents();
+        // The window opens wide enough for every column (within the screen, less its frame and buttons).
+        ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
     }
-    m_grid->resizeColumnsToContents();
-    // The window opens wide enough for every column (within the screen, less its frame and buttons).
-    ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
-    m_loading = false;
     if (r.size() > 0)
         m_grid->setCurrentCell(0, isSalaryTable() ? 1 : 0);
     // Only a date of the list names a stored schedule; "N-O-N-E" loads nothing in particular.
@@ -258,6 +260,12 @@ void GovTableForm::cmdSave_Click()
     }
     try {
         saveGovTable(*layout, check.rows, *date);
+    } catch (const std::exception &e) {
+        ShowSaveError(e);
+        m_cmdSave->setEnabled(true);
+        return;
+    }
+    try {
         const QString saved = date->toString(QStringLiteral("MM/dd/yyyy"));
         fillDates();
         m_cmbSchedDate->setEditText(saved);

@@ -379,7 +379,7 @@ void frmTaxTableNew::cmdSave_Click()
     try {
         saveTaxTable(grid, m_cycle, *date);
     } catch (const std::exception &e) {
-        ShowCallError(e);
+        ShowSaveError(e);
         return;
     }
     ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly + ui::vbInformation, kMessage);

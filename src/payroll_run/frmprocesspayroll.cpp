@@ -3,6 +3,7 @@
 #include "core/flags.h"
 #include "payroll_run/payrollrunengine.h"
 #include "payroll_run/periodrunengine.h"
+#include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/formhost.h"
@@ -34,6 +35,7 @@ const QString kClose = QStringLiteral("Close");
 const QString kShowDetails = QStringLiteral("Show Details...");
 const QString kHideDetails = QStringLiteral("Hide Details...");
 const QString kNegative = QStringLiteral("Negative Netpays...");
+const QString kProgressStatus = QStringLiteral("Progress status...");
 // The display is repainted at most this often during a run.
 constexpr qint64 kPaintMilliseconds = 50;
 } // namespace
@@ -51,7 +53,7 @@ frmProcessPayroll::frmProcessPayroll(QWidget *parent)
       m_lblGroupCaption(new QLabel(QStringLiteral(" Report Group"))),
       m_chkReapply(new QCheckBox(QStringLiteral("Re-apply Previous Adjustments"))),
       m_prbProcess(new QProgressBar),
-      m_lblStatusText(new QLabel(QStringLiteral("Progress status..."))),
+      m_lblStatusText(new QLabel(kProgressStatus)),
       m_lblPercent(new QLabel),
       m_cmdDetails(new QPushButton(kShowDetails)),
       m_cmdDone(new QPushButton(kStart)),
@@ -405,13 +407,10 @@ void frmProcessPayroll::fail(const std::exception &error)
     if (m_engine)
         m_engine->abort();
     m_engine.reset();
-    m_state = State::Ready;
-    m_cmdDone->setText(kStart);
-    if (const auto *refusal = dynamic_cast<const db::Refusal *>(&error))
-        ui::ShowMessage(refusal->text(), ui::vbExclamation, refusal->title());
-    else
-        ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()), ui::vbOKOnly,
-                        QStringLiteral("Vantorin Program"));
+    // Nothing of the run stays: neither does its progress on the window.
+    setReady();
+    m_lblStatusText->setText(kProgressStatus);
+    ShowRunError(error);
 }
 
 void frmProcessPayroll::stopTimer()

@@ -1,5 +1,6 @@
 #include "payroll_run/frmprocesspayrollindividual.h"
 
+#include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -228,11 +229,7 @@ void frmProcessPayrollIndividual::cmdDone_Click()
     } catch (const std::exception &error) {
         m_engine.reset();
         endRun();
-        if (const auto *refusal = dynamic_cast<const db::Refusal *>(&error))
-            ui::ShowMessage(refusal->text(), ui::vbExclamation, refusal->title());
-        else
-            ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()), ui::vbOKOnly,
-                            QStringLiteral("Vantorin Program"));
+        ShowRunError(error);
         return;
     }
     m_state = State::Running;
@@ -270,11 +267,7 @@ void frmProcessPayrollIndividual::runStep()
             m_engine->abort();
         m_engine.reset();
         endRun();
-        if (const auto *refusal = dynamic_cast<const db::Refusal *>(&error))
-            ui::ShowMessage(refusal->text(), ui::vbExclamation, refusal->title());
-        else
-            ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()), ui::vbOKOnly,
-                            QStringLiteral("Vantorin Program"));
+        ShowRunError(error);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,22 +123,23 @@ frmProjectedTaxSettings::frmProjectedTaxSettings(QWidget *parent)
 
 void frmProjectedTaxSettings::formLoad()
 {
-    m_loading = true;
-    try {
-        // The row of the settings; the database makes it afresh from the current period when it is
-        // missing.
-        const db::Rowset r = db::calls().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
-        if (!r.isEmpty()) {
-            m_txtRegular->setText(r.amount(0, QStringLiteral("PeriodsLeft_Monthly")).toPlainText());
-            m_txtJobOrder->setText(r.amount(0, QStringLiteral("PeriodsLeft_Semi")).toPlainText());
-            m_dtpPayrolldate->setDate(r.date(0, QStringLiteral("Payrolldate")));
-            m_txtReportGroup->setText(r.text(0, QStringLiteral("ReportGroup")));
-            (r.text(0, QStringLiteral("CurrentHalf")) == u"1" ? m_optFirst : m_optSecond)->setChecked(true);
+    {
+        const QScopedValueRollback loadingGuard(m_loading, true);
+        try {
+            // The row of the settings; the database makes it afresh from the current period when it is
+            // missing.
+            const db::Rowset r = db::calls().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
+            if (!r.isEmpty()) {
+                m_txtRegular->setText(r.amount(0, QStringLiteral("PeriodsLeft_Monthly")).toPlainText());
+                m_txtJobOrder->setText(r.amount(0, QStringLiteral("PeriodsLeft_Semi")).toPlainText());
+                m_dtpPayrolldate->setDate(r.date(0, QStringLiteral("Payrolldate")));
+                m_txtReportGroup->setText(r.text(0, QStringLiteral("ReportGroup")));
+                (r.text(0, QStringLiteral("CurrentHalf")) == u"1" ? m_optFirst : m_optSecond)->setChecked(true);
+            }
+        } catch (const std::exception &error) {
+            ShowCallError(error);
         }
-    } catch (const std::exception &error) {
-        ShowCallError(error);
     }
-    m_loading = false;
     m_dirty = false;
     centreForm();
 }

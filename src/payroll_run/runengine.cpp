@@ -3,6 +3,7 @@
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
+#include "platform/ui/messages.h"
 #include "session/periodlock.h"
 
 #include <cmath>
@@ -53,4 +54,20 @@ QStringList RunEngine::employeeNumbers() const
     for (int i = 0; i < count(); ++i)
         numbers << m_employees.Item(i).EmpNum();
     return numbers;
+}
+
+void ShowRunError(const std::exception &error)
+{
+    if (const auto *refusal = dynamic_cast<const db::Refusal *>(&error)) {
+        ui::ShowMessage(refusal->text(), ui::vbExclamation, refusal->title());
+        return;
+    }
+    if (db::Db::isLost(error)) {
+        ui::ShowMessage(QStringLiteral("The connection to the database server was lost during the run; nothing of the "
+                                       "run was saved. Start the run again once the server answers."),
+                        ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vantorin Program"));
+        return;
+    }
+    ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()), ui::vbOKOnly,
+                    QStringLiteral("Vantorin Program"));
 }

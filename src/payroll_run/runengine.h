@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 namespace db {
@@ -56,3 +57,8 @@ private:
     std::unique_ptr<db::ActionLock> m_lock;
     std::unique_ptr<db::Transaction> m_tx;
 };
+
+// What the run windows show when a run stops on an error: a refusal with its own text and title; a
+// lost server as a run to start again (the run's transaction, and everything it wrote, is gone); any
+// other error as "ERROR: " and its description.
+void ShowRunError(const std::exception &error);

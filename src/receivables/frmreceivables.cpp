@@ -308,7 +308,7 @@ void frmReceivables::cmdSave_Click()
         }
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     m_stored = saved;

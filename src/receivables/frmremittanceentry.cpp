@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +66,9 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     setWindowTitle(kEntryTitle);
     m_description->setReadOnly(true);
     setStyleSheet(ui::entryFieldStyle());
+    m_code->setObjectName(QStringLiteral("txtFileValue_0"));
+    m_description->setObjectName(QStringLiteral("txtFileValue_1"));
+    m_orNumber->setObjectName(QStringLiteral("txtFileValue_2"));
     m_cmdCalendar->setObjectName(QStringLiteral("cmdShowList2"));
     m_cmdCalendar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_cmdCalendar->setAutoDefault(false);
@@ -121,13 +125,11 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmRemittanceEntry::cmdDelete_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmRemittanceEntry::cmdSave_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, [this] { unloadForm(); });
-    ui::installEntryKeys(this, {{},
-                                {},
-                                {},
-                                {{QKeyCombination(Qt::ControlModifier, Qt::Key_A), [this] { cmdNew_Click(); }},
-                                 {QKeyCombination(Qt::ControlModifier, Qt::Key_R), [this] { cmdDelete_Click(); }},
-                                 {QKeyCombination(Qt::ControlModifier, Qt::Key_S), [this] { cmdSave_Click(); }}},
-                                {}});
+    ui::EntryKeyHandlers keys;
+    keys.keys = {{QKeyCombination(Qt::ControlModifier, Qt::Key_A), [this] { cmdNew_Click(); }},
+                 {QKeyCombination(Qt::ControlModifier, Qt::Key_R), [this] { cmdDelete_Click(); }},
+                 {QKeyCombination(Qt::ControlModifier, Qt::Key_S), [this] { cmdSave_Click(); }}};
+    ui::installEntryKeys(this, keys);
 }
 
 void frmRemittanceEntry::formLoad()
@@ -157,13 +159,14 @@ void frmRemittanceEntry::fillList()
 
 void frmRemittanceEntry::ClearDataEntry()
 {
-    m_filling = true;
-    m_code->clear();
-    m_description->clear();
-    m_orNumber->clear();
-    m_reportDate->clear();
-    m_remittanceDate->clear();
-    m_filling = false;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        m_code->clear();
+        m_description->clear();
+        m_orNumber->clear();
+        m_reportDate->clear();
+        m_remittanceDate->clear();
+    }
     m_loadedCode.clear();
     m_clickedRow = -1;
 }
@@ -223,16 +226,17 @@ void frmRemittanceEntry::clickRow(int row)
     const auto *model = qobject_cast<const ui::GridModel *>(m_list->model());
     if (!model || !m_list->isEnabled() || row < 0 || row >= model->rowCount())
         return;
-    m_filling = true;
-    m_code->setText(model->text(row, 0));
-    m_description->setText(model->text(row, 1));
-    m_reportDate->clear();
-    const QString report = model->text(row, 2);
-    m_reportDate->addItem(report, core::parseDateText(report).value_or(QDate()));
-    m_reportDate->setCurrentIndex(0);
-    m_orNumber->setText(model->text(row, 3));
-    m_remittanceDate->setText(model->text(row, 4));
-    m_filling = false;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        m_code->setText(model->text(row, 0));
+        m_description->setText(model->text(row, 1));
+        m_reportDate->clear();
+        const QString report = model->text(row, 2);
+        m_reportDate->addItem(report, core::parseDateText(report).value_or(QDate()));
+        m_reportDate->setCurrentIndex(0);
+        m_orNumber->setText(model->text(row, 3));
+        m_remittanceDate->setText(model->text(row, 4));
+    }
     m_loadedCode = m_code->text();
     m_clickedRow = row;
     m_typed = false;
@@ -305,7 +309,7 @@ void frmRemittanceEntry::cmdSave_Click()
                          {m_code->text().trimmed(), m_reportDate->currentData().toDate(), m_orNumber->text(),
                           m_remittanceDate->date(), companyArgument()});
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Remittance File has been successfully saved."), ui::vbOKOnly | ui::vbInformation,

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -386,10 +387,11 @@ void frmSalaryDeduction::amountLeft()
     // Save makes the same check itself.
     if (m_warning || !amountAboveReceivable() || QApplication::focusWidget() == m_cmdSave)
         return;
-    m_warning = true;
-    ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
-                    QStringLiteral("Warning"));
-    m_warning = false;
+    {
+        const QScopedValueRollback warningGuard(m_warning, true);
+        ui::ShowMessage(QStringLiteral("Amount cannot be greater than total receivable."), ui::vbOKOnly | ui::vbCritical,
+                        QStringLiteral("Warning"));
+    }
     m_boxes[Amount]->setFocus();
 }
 
@@ -421,7 +423,7 @@ void frmSalaryDeduction::cmdSave_Click()
                           m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), m_revenueId.trimmed(),
                           m_itemId.trimmed()});
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Data was successfully saved."), ui::vbOKOnly, kMessage);

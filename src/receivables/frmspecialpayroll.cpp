@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -157,9 +158,10 @@ void frmSpecialPayroll::formLoad()
     }
     if (date.isEmpty())
         date = gCompanySetup->GetCurrentPayrollDateByPass();
-    m_settingDate = true;
-    m_date->setText(date);
-    m_settingDate = false;
+    {
+        const QScopedValueRollback settingDateGuard(m_settingDate, true);
+        m_date->setText(date);
+    }
     showEmpty();
 }
 
@@ -190,9 +192,10 @@ void frmSpecialPayroll::onDateChanged()
         && ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
                            kSpecialTitle)
                != ui::vbYes) {
-        m_settingDate = true;
-        m_date->setText(m_shownDate);
-        m_settingDate = false;
+        {
+            const QScopedValueRollback settingDateGuard(m_settingDate, true);
+            m_date->setText(m_shownDate);
+        }
         return;
     }
     showEmpty();
@@ -422,7 +425,7 @@ void frmSpecialPayroll::cmdSave_Click()
         tx.commit();
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     QApplication::restoreOverrideCursor();

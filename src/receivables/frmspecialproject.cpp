@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -243,9 +244,8 @@ void frmSpecialProject::formLoad()
 
 void frmSpecialProject::setDateText(const QString &text)
 {
-    m_settingDate = true;
+    const QScopedValueRollback settingDateGuard(m_settingDate, true);
     m_date->setText(text);
-    m_settingDate = false;
 }
 
 bool frmSpecialProject::columnShown(int column) const
@@ -645,7 +645,7 @@ void frmSpecialProject::cmdSave_Click()
         tx.commit();
     } catch (const std::exception &error) {
         QApplication::restoreOverrideCursor();
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     QApplication::restoreOverrideCursor();

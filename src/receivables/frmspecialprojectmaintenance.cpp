@@ -155,7 +155,7 @@ void frmSpecialProjectMaintenance::cmdSave_Click()
         }
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kColumnsTitle);

@@ -340,7 +340,7 @@ void frmUploadSalaryDeduction::cmdUpload_Click()
         }
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("There are %1 records successfully posted.").arg(count),

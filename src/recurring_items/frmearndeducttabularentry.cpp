@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -445,9 +446,8 @@ void frmEarnDeductTabularEntry::appendEmptyRow()
 
 void frmEarnDeductTabularEntry::setCurrent(int row, int column)
 {
-    m_moving = true;
+    const QScopedValueRollback movingGuard(m_moving, true);
     m_grid->setCurrentIndex(m_model->index(row, column));
-    m_moving = false;
 }
 
 // ---- the two editors ----
@@ -635,9 +635,17 @@ bool frmEarnDeductTabularEntry::askDefaults()
 
 void frmEarnDeductTabularEntry::writeAmortization(int row)
 {
-    const core::Decimal value = standing_items::amortization(cell(row, Amount), cell(row, Payment));
-    setCell(row, Amortization, amountText(value));
+    const std::optional<core::Decimal> value = standing_items::amortization(cell(row, Amount), cell(row, Payment));
+    // A figure the column cannot hold is not written: the clerk is told which cells to look at.
+    setCell(row, Amortization, value ? amountText(*value) : QString());
     ComputeTotals();
+    if (!value) {
+        const QStringList &captions = tabular::headers();
+        ui::ShowMessage(ui::computedAmountRefusal(captions.at(Amortization),
+                                                  captions.at(Amount).trimmed() + QStringLiteral(" and ")
+                                                      + captions.at(Payment).trimmed()),
+                        ui::vbOKOnly | ui::vbExclamation, kSheetMessage);
+    }
 }
 
 void frmEarnDeductTabularEntry::setDefaults(int row)
@@ -1010,7 +1018,7 @@ void frmEarnDeductTabularEntry::save()
         QApplication::restoreOverrideCursor();
         // A row changed elsewhere: trying again can't help; the sheet has to be loaded again.
         if (dynamic_cast<const db::Refusal *>(&error))
-            ShowCallError(error);
+            ShowSaveError(error);
         else
             ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()) +
                                 QStringLiteral("\r\nPlease try again."),

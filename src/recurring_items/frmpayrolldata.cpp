@@ -37,6 +37,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -127,6 +128,9 @@ frmPayrollData::frmPayrollData(QWidget *parent) : ui::Form(parent)
         if (frmStandingItems *tab = storeTab(m_tabs->currentIndex()))
             tab->enterPressedIn(box);
     };
+    // The editor does not see its controls' keys first: in a detail box Ctrl and a letter are the
+    // box's own.
+    keys.keysBeforeControls = false;
     ui::installEntryKeys(this, keys);
 }
 
@@ -517,7 +521,7 @@ void frmPayrollData::RefreshList(int kind, int list, const QString &empNum)
 void frmPayrollData::ClearDataEntry(int kind, int list)
 {
     if (kind == 0) {
-        m_allowanceFilling = true;
+        const QScopedValueRollback allowanceFillingGuard(m_allowanceFilling, true);
         m_txt.value(2)->clear();
         m_txt.value(1)->clear();
         m_etdDate->setText(m_dateEmployedText);
@@ -529,7 +533,6 @@ void frmPayrollData::ClearDataEntry(int kind, int list)
         m_grantShown = false;
         m_grantId = 0;
         m_allowanceEdited = false;
-        m_allowanceFilling = false;
     } else if (frmStandingItems *tab = storeTab(kind)) {
         tab->ClearDataEntry(list);
     }
@@ -543,7 +546,7 @@ void frmPayrollData::mshList_Click(int row)
     if (!confirmDiscardAllowance())
         return;
     m_allowances->selectRow(row);
-    m_allowanceFilling = true;
+    const QScopedValueRollback allowanceFillingGuard(m_allowanceFilling, true);
     const QString code = cellOf(m_allowances, row, 0);
     m_txt.value(2)->setText(code + QStringLiteral(" - ") + cellOf(m_allowances, row, 1));
     m_txt.value(1)->setText(core::FormatNumberPattern(cellOf(m_allowances, row, 2), QStringLiteral("###,###.00")));
@@ -563,7 +566,6 @@ void frmPayrollData::mshList_Click(int row)
     m_cmdA.value(1)->setEnabled(true);
     m_grantShown = true;
     m_allowanceEdited = false;
-    m_allowanceFilling = false;
 }
 
 void frmPayrollData::selectCalculation(bool percent)
@@ -655,7 +657,7 @@ void frmPayrollData::cmdAFileValue_Click(int index)
             tx.commit();
         } catch (const std::exception &error) {
             ui::HideProgressWindow(this, true);
-            ShowCallError(error);
+            ShowSaveError(error);
             return;
         }
         ui::HideProgressWindow(this, true);

@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -363,19 +364,17 @@ void frmReportOption::syncRemittanceList()
 {
     if (m_syncing)
         return;
-    m_syncing = true;
+    const QScopedValueRollback syncingGuard(m_syncing, true);
     const QString mode = m_scopes[6].code->text();
     m_cboRemittance->setCurrentIndex(mode == QLatin1String("0") ? 1 : mode == QLatin1String("1") ? 2 : 0);
-    m_syncing = false;
 }
 
 void frmReportOption::remittanceChosen(int item)
 {
     if (m_syncing)
         return;
-    m_syncing = true;
+    const QScopedValueRollback syncingGuard(m_syncing, true);
     m_scopes[6].code->setText(item == 1 ? QStringLiteral("0") : item == 2 ? QStringLiteral("1") : QString());
-    m_syncing = false;
 }
 
 bool frmReportOption::eventFilter(QObject *watched, QEvent *event)

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -563,15 +564,11 @@ void frmCompanySetup::buildKeyboardOrder()
 void frmCompanySetup::formLoad()
 {
     m_sstFileValue->setCurrentIndex(0);
-    m_loading = true;
-    try {
+    {
+        const QScopedValueRollback loadingGuard(m_loading, true);
         gCompanySetup->RefreshCompany();
         fillFromProfile();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     rememberShownProfile();
     setDirty(false);
     centreForm();
@@ -681,6 +678,12 @@ void frmCompanySetup::cmdExit_Click()
 
 bool frmCompanySetup::entriesAcceptable()
 {
+    // A refusal names the box and brings it forward on its tab, its text selected for the correction.
+    const auto refuse = [](QWidget *box, const QString &message) {
+        ui::ShowMessage(message, ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
+        ui::focusBoxAtFault(box);
+        return false;
+    };
     for (const TextField &f : m_texts) {
         if (f.kind != Kind::Path)
             continue;
@@ -689,10 +692,7 @@ bool frmCompanySetup::entriesAcceptable()
         const QString path = f.box->text();
         if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(path).isDir())
             continue;
-        showOnItsTab(f.box);
-        ui::ShowMessage(QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()),
-                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        return false;
+        return refuse(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
     }
     // The number boxes: a slip ("261x", "1,2") would otherwise be stored as 0.
     for (const TextField &f : m_texts) {
@@ -701,18 +701,38 @@ bool frmCompanySetup::entriesAcceptable()
         const QString text = f.box->text().trimmed();
         if (!number || text.isEmpty() || core::isNumeric(text))
             continue;
-        showOnItsTab(f.box);
-        ui::ShowMessage(QStringLiteral("%1 is not a number: %2").arg(f.caption.trimmed(), text),
-                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        return false;
+        return refuse(f.box, QStringLiteral("%1 is not a number: %2").arg(f.caption.trimmed(), text));
+    }
+    // The working-time factors divide every rate: the regular ones must be above 0; the probationary
+    // ones may be 0 (the regular ones are used then), never negative.
+    for (const TextField &f : m_texts) {
+        const QString text = f.box->text().trimmed();
+        const core::Decimal value = core::leadingNumber(text);
+        if ((f.index == 14 || f.index == 15) && value <= core::Decimal())
+            return refuse(f.box, QStringLiteral("%1 must be more than 0: %2")
+                                     .arg(f.caption.trimmed(), text.isEmpty() ? QStringLiteral("(empty)") : text));
+        if ((f.index == 45 || f.index == 46) && value.isNegative())
+            return refuse(f.box, QStringLiteral("%1 is negative: %2").arg(f.caption.trimmed(), text));
     }
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())
             continue;
-        showOnItsTab(f.box);
-        ui::ShowMessage(QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()),
-                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        return false;
+        return refuse(f.box, QStringLiteral("%1 is not a valid date: %2").arg(f.caption.trimmed(), f.box->text()));
+    }
+    // The active half has its payroll date (a monthly period reads the first half's).
+    bool firstHalf = true;
+    bool monthly = false;
+    for (const OptionPair &o : m_options) {
+        if (qstrcmp(o.property, "IsFirstHalf") == 0)
+            firstHalf = o.first->isChecked();
+        if (qstrcmp(o.property, "IsSameHalf") == 0)
+            monthly = o.first->isChecked();
+    }
+    for (const DateField &f : m_dates) {
+        const bool needed = (f.index == 3 && (firstHalf || monthly)) || (f.index == 2 && !firstHalf);
+        if (needed && f.box->isEmpty())
+            return refuse(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
+                                     .arg(f.caption.trimmed()));
     }
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
@@ -742,24 +762,9 @@ bool frmCompanySetup::entriesAcceptable()
             if (f.box == box)
                 caption = f.caption.trimmed();
         }
-        showOnItsTab(box);
-        ui::ShowMessage(QStringLiteral("%1: there is no code %2 in its list.").arg(caption, box->text()),
-                        ui::vbOKOnly + ui::vbExclamation, kCompanySetupTitle);
-        return false;
+        return refuse(box, QStringLiteral("%1: there is no code %2 in its list.").arg(caption, box->text()));
     }
     return true;
-}
-
-void frmCompanySetup::showOnItsTab(QWidget *widget)
-{
-    for (QWidget *w = widget; w && w != this; w = w->parentWidget()) {
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
-            const int index = tabs->indexOf(w);
-            if (index >= 0)
-                tabs->setCurrentIndex(index);
-        }
-    }
-    widget->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCompanySetup::writeToProfile()
@@ -805,7 +810,7 @@ void frmCompanySetup::cmdSave_Click()
         rememberShownProfile();
     } catch (const db::Refusal &refusal) {
         // A stale profile: the record has reloaded; the window keeps what was typed.
-        ShowCallError(refusal);
+        ShowSaveError(refusal);
         return;
     } catch (const std::exception &error) {
         // Nothing was saved: the record goes back to what is stored; the window keeps what was typed.
@@ -813,7 +818,7 @@ void frmCompanySetup::cmdSave_Click()
             gCompanySetup->RefreshCompany();
         } catch (...) {
         }
-        ShowCallError(error);
+        ShowSaveError(error);
         return;
     }
     ui::ShowMessage(QStringLiteral("Company Profile File(s) has been successfully saved."), ui::vbInformation,

@@ -109,13 +109,13 @@ private:
     // the window and returns false.
     bool shownProfileIsCurrent();
     void writeToProfile();
-    // Refuses (with its message) a folder that does not exist, a number box that is not a number or a
-    // date typed in part.
+    // Refuses (with its message, the box brought forward) a folder that does not exist, a number box
+    // that is not a number, a working-time factor that would divide by 0 or less, a date typed in
+    // part, an empty payroll date of the active half, a code its list does not have.
     bool entriesAcceptable();
     void setDirty(bool dirty);
     void showCycleDescription(int index);
     void showBonusCaptions();
-    void showOnItsTab(QWidget *widget);
 
     QWidget *fieldOf(QWidget *focus) const;
     void keyEnter();

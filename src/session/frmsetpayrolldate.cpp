@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -225,6 +226,15 @@ void frmSetPayrollDate::cmdAccept_Click()
     if (!second.isValid()) {
         ui::ShowMessage(QStringLiteral("The New 2nd Half Date is not a valid date."), ui::vbInformation, kTitle);
         ui::ShowMessage(QStringLiteral("Failed to update new payroll date."), ui::vbInformation, kTitle);
+        return;
+    }
+    // The second half ends after the first, never before it.
+    if (second < first) {
+        ui::ShowMessage(QStringLiteral("The New 2nd Half Date %1 is before the New 1st Half Date %2.")
+                            .arg(m_newSecondHalf->text(), newFirst),
+                        ui::vbInformation, kTitle);
+        ui::ShowMessage(QStringLiteral("Failed to update new payroll date."), ui::vbInformation, kTitle);
+        ui::focusBoxAtFault(m_newSecondHalf);
         return;
     }
     if (skipsPayrollYear(*gCompanySetup, first)) {

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -168,10 +169,11 @@ ui::Form *frmStandingItems::hostForm() const
 
 void frmStandingItems::showEmployeeOfEditor(const QString &empNum, const QString &name)
 {
-    m_filling = true;
-    m_txt.value(0)->setText(empNum);
-    m_txt.value(3)->setText(name);
-    m_filling = false;
+    {
+        const QScopedValueRollback filling(m_filling, true);
+        m_txt.value(0)->setText(empNum);
+        m_txt.value(3)->setText(name);
+    }
     RefreshList(0);
     RefreshList(1);
     m_cmd.value(3)->setEnabled(false);
@@ -623,9 +625,8 @@ void frmStandingItems::listRowEntered(int row)
         return;
     if (!confirmDiscard()) {
         if (m_shownRow >= 0) {
-            m_selectingRow = true;
+            const QScopedValueRollback selecting(m_selectingRow, true);
             m_list->selectRow(m_shownRow);
-            m_selectingRow = false;
         }
         return;
     }
@@ -726,10 +727,9 @@ void frmStandingItems::LoadEmployee(const QString &empNum)
     RefreshList(1);
     // An employee without items starts his collection period on the payroll date.
     if (m_member.presetsCollectionPeriod && rowsOf(m_list) == 0) {
-        m_filling = true;
+        const QScopedValueRollback filling(m_filling, true);
         m_dtp.value(0)->setText(dateText(gCompanySetup->PayrollDate));
         m_dtp.value(1)->setText(dateText(gCompanySetup->PayrollDate));
-        m_filling = false;
     }
     settleDisplay();
 }
@@ -737,7 +737,7 @@ void frmStandingItems::LoadEmployee(const QString &empNum)
 void frmStandingItems::fillProfile()
 {
     clsEmployeeProfile &p = *gEmployeeProfile;
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     m_txt.value(0)->setText(p.EmpNum());
     m_txt.value(3)->setText(core::FormatPersonName(1, p.Firstname(), p.Middlename(), p.Lastname()));
     if (gPayrollBuild) {
@@ -747,7 +747,6 @@ void frmStandingItems::fillProfile()
         m_txt.value(6)->setText(gPayrollBuild->member(QStringLiteral("objGender")).GetItem(p.GenderCode()));
     }
     m_txt.value(2)->setText(p.DateEmployed());
-    m_filling = false;
 }
 
 void frmStandingItems::cmdPosition_Click(int index)
@@ -792,7 +791,7 @@ void frmStandingItems::cmdDepartment_Click(int index)
 
 void frmStandingItems::RefreshList(int index)
 {
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     const QString empNum = m_txt.value(0)->text();
     if (index == 0) {
         const QString mode = m_member.hasViewAll && m_chk.value(2)->isChecked() ? QStringLiteral("1")
@@ -845,13 +844,11 @@ void frmStandingItems::RefreshList(int index)
         }
         ClearDataEntry(index);
     }
-    m_filling = false;
 }
 
 void frmStandingItems::DisplayRecord(int index)
 {
-    const bool wasFilling = m_filling;
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     if (index == 0 && rowsOf(m_list) > 0) {
         const int row = std::max(0, m_list->currentIndex().row());
         m_shownRow = row;
@@ -891,7 +888,6 @@ void frmStandingItems::DisplayRecord(int index)
         if (m_member.hasDelayRemarks)
             m_txt.value(15)->setText(cell(m_delayList, row, 6));
     }
-    m_filling = wasFilling;
     if (index == 0)
         m_textEdited = false;
 }
@@ -906,9 +902,10 @@ void frmStandingItems::mshList_Click(int index, int row)
     }
     if (m_member.keepsAmortization)
         m_keepAmortization = true;
-    m_selectingRow = true;
-    grid->selectRow(row);
-    m_selectingRow = false;
+    {
+        const QScopedValueRollback selecting(m_selectingRow, true);
+        grid->selectRow(row);
+    }
     DisplayRecord(index);
     if (index == 0) {
         m_cmd.value(4)->setEnabled(true);
@@ -924,8 +921,7 @@ void frmStandingItems::mshList_Click(int index, int row)
 
 void frmStandingItems::ClearDataEntry(int side)
 {
-    const bool wasFilling = m_filling;
-    m_filling = true;
+    const QScopedValueRollback filling(m_filling, true);
     if (side == 0) {
         const int last = m_member.kind == u"I" ? 13 : 14;
         for (int i = 7; i <= last; ++i) {
@@ -941,6 +937,10 @@ void frmStandingItems::ClearDataEntry(int side)
         m_txt.value(13)->setProperty("edited", false);
         m_listedSkipDate.clear();
         m_shownRow = -1;
+        // Emptying the amount and the payments recomputes the amortization (0.00), except on loans,
+        // whose amortization box is emptied after them.
+        if (!m_member.keepsAmortization)
+            UpdateComputation();
     } else if (side == 1) {
         m_optSkip->setAutoExclusive(false);
         m_optSkip->setChecked(false);
@@ -951,7 +951,6 @@ void frmStandingItems::ClearDataEntry(int side)
         m_chk.value(0)->setChecked(false);
         m_listedSkipDate.clear();
     }
-    m_filling = wasFilling;
 }
 
 void frmStandingItems::textEdited(int index)
@@ -998,14 +997,15 @@ void frmStandingItems::textChanged(int index)
 
 void frmStandingItems::UpdateComputation()
 {
-    // Without an amount granted (an open-ended premium) the amortization is typed and kept.
-    if (core::leadingNumber(QString(m_txt.value(7)->text()).remove(u',')) <= Decimal())
-        return;
-    const bool wasFilling = m_filling;
-    m_filling = true;
-    m_txt.value(10)->setText(
-        standing_items::formatted(standing_items::amortization(m_txt.value(7)->text(), m_txt.value(8)->text())));
-    m_filling = wasFilling;
+    const QScopedValueRollback filling(m_filling, true);
+    const std::optional<Decimal> amortization =
+        standing_items::amortization(m_txt.value(7)->text(), m_txt.value(8)->text());
+    // A figure the box cannot hold is not shown: the clerk is told which boxes to look at.
+    m_txt.value(10)->setText(amortization ? standing_items::formatted(*amortization) : QString());
+    if (!amortization)
+        ui::ShowMessage(ui::computedAmountRefusal(QStringLiteral("Amortization"),
+                                                  m_member.amountCaption.trimmed() + QStringLiteral(" and # of Payments")),
+                        ui::vbExclamation, m_member.title);
 }
 
 void frmStandingItems::FormatNumerics()
@@ -1189,13 +1189,16 @@ DelayEntry frmStandingItems::delayFromFields() const
     return d;
 }
 
-bool frmStandingItems::runStatement(const std::function<void()> &statement)
+bool frmStandingItems::runStatement(const std::function<void()> &statement, bool save)
 {
     try {
         statement();
         return true;
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        if (save)
+            ShowSaveError(error);
+        else
+            ShowCallError(error);
         // An entry removed elsewhere: the list is refreshed, as the message says; the details typed
         // stay on screen.
         if (db::isRecordNotFound(error))
@@ -1214,18 +1217,19 @@ void frmStandingItems::cmdFileValue_Click(int index)
             return;
         for (int f : {1, 2, 3, 5, 6})
             m_fme.value(f)->setEnabled(true);
-        m_filling = true;
-        ClearDataEntry(0);
-        m_cmd.value(4)->setEnabled(false);
-        m_cmd.value(1)->setEnabled(false);
-        m_chk.value(1)->setChecked(true);
-        const QString today = dateText(gCompanySetup->GetCurrentPayrollDate());
-        m_dtp.value(0)->setText(today);
-        m_dtp.value(1)->setText(today);
-        ui::FillGrid(m_delayList, gEmployeeProfile->GetDelays(m_txt.value(0)->text(), QString(), QString()),
-                     QStringLiteral("(1)(2)(6)"), QStringLiteral("(1)(2)"));
-        m_delayButtons.value(1)->setEnabled(false);
-        m_filling = false;
+        {
+            const QScopedValueRollback filling(m_filling, true);
+            ClearDataEntry(0);
+            m_cmd.value(4)->setEnabled(false);
+            m_cmd.value(1)->setEnabled(false);
+            m_chk.value(1)->setChecked(true);
+            const QString today = dateText(gCompanySetup->GetCurrentPayrollDate());
+            m_dtp.value(0)->setText(today);
+            m_dtp.value(1)->setText(today);
+            ui::FillGrid(m_delayList, gEmployeeProfile->GetDelays(m_txt.value(0)->text(), QString(), QString()),
+                         QStringLiteral("(1)(2)(6)"), QStringLiteral("(1)(2)"));
+            m_delayButtons.value(1)->setEnabled(false);
+        }
         m_pDateStart.clear();
         m_keepAmortization = false;
         m_list->setEnabled(false);
@@ -1299,16 +1303,14 @@ void frmStandingItems::cmdFileValue_Click(int index)
                 tx.commit();
                 if (saved.columnCount() > 1 && !saved.isEmpty())
                     m_shown.remember(saved.text(0, 0).trimmed().toLongLong(), saved.integer(0, 1), {});
-            }))
+            }, true))
             return;
         ui::ShowMessage(m_member.saveMessage, ui::vbInformation, m_member.title);
         m_cmd.value(3)->setEnabled(false);
         m_cmd.value(4)->setEnabled(true);
         m_cmd.value(1)->setEnabled(true);
         RefreshList(0);
-        m_filling = true;
         ClearDataEntry(0);
-        m_filling = false;
         m_cmd.value(1)->setEnabled(false); // nothing is shown: nothing to delete
         m_cmd.value(4)->setEnabled(false);
         m_cmd.value(3)->setEnabled(false);
@@ -1413,15 +1415,13 @@ void frmStandingItems::cmdDelay_Click(int index)
                 const StoreEntry entry = entryFromFields(withDepartment);
                 const qint64 version = saveDelayWithEntry(db::calls(), delayFromFields(), m_listedSkipDate, entry, m_shown);
                 m_shown.remember(entry.sequenceNum.trimmed().toLongLong(), version, {});
-            }))
+            }, true))
             return;
         ui::ShowMessage(QStringLiteral("Delay File has been successfully saved."), ui::vbInformation, m_member.title);
         m_delayButtons.value(2)->setEnabled(false);
         m_delayButtons.value(1)->setEnabled(true);
         RefreshList(1);
-        m_filling = true;
         ClearDataEntry(1);
-        m_filling = false;
         settleDisplay();
         m_txt.value(11)->setFocus();
         break;

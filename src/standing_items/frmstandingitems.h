@@ -126,7 +126,8 @@ private:
     void pickCode();
     void pickDepartment();
     void openLedger();
-    bool runStatement(const std::function<void()> &statement);
+    // Runs a call of the window; a failure is shown (a save's says that nothing was saved) and gives false.
+    bool runStatement(const std::function<void()> &statement, bool save = false);
     QString codeDescription(const QString &code);
 
     const StandingItemsMember &m_member;

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/paymentschedule.h"
+#include "platform/ui/entryboxes.h"
 #include "session/deductionschedule.h"
 
 #include <cmath>
@@ -66,15 +67,21 @@ db::Values delayArguments(const DelayEntry &d)
 
 namespace standing_items {
 
-Decimal amortization(const QString &amountText, const QString &paymentsText)
+std::optional<Decimal> amortization(const QString &amountText, const QString &paymentsText)
 {
     QString amount = amountText;
     amount.remove(QLatin1Char(','));
     const Decimal value = core::leadingNumber(amount);
     const Decimal payments = core::leadingNumber(paymentsText.section(QLatin1Char(','), 0, 0));
-    if (payments <= Decimal())
-        return value.rounded(2);
-    return Decimal::div(value, payments, 2);
+    Decimal quotient;
+    try {
+        quotient = payments <= Decimal() ? value.rounded(2) : Decimal::div(value, payments, 2);
+    } catch (const core::DecimalError &) {
+        return std::nullopt;
+    }
+    if (quotient.abs() > ui::largestAmount())
+        return std::nullopt;
+    return quotient;
 }
 
 QString formatted(const Decimal &value)

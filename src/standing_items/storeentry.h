@@ -67,8 +67,9 @@ namespace standing_items {
 
 // Amortization of an amount over a number of payments: the amount (commas ignored, the number the
 // text begins with) divided by the payments (the number the text begins with, up to a comma), or by
-// 1 when the payments are not above 0; rounded half away from zero to centavos.
-core::Decimal amortization(const QString &amountText, const QString &paymentsText);
+// 1 when the payments are not above 0; rounded half away from zero to centavos. None when it would
+// be more than an amount box holds (ui::largestAmount: a large amount over a fraction of a payment).
+std::optional<core::Decimal> amortization(const QString &amountText, const QString &paymentsText);
 
 // "#,##0.00".
 QString formatted(const core::Decimal &value);

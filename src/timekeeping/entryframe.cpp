@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -293,10 +294,10 @@ ui::DateBox *EntryFrame::addDateField(int index)
 QLineEdit *EntryFrame::addTimeField(int index)
 {
     QLineEdit *box = addField(index, {BoxKeys::Chars, QStringLiteral("0123456789:"), 0});
-    const bool filling = m_filling;
-    m_filling = true;
-    box->setInputMask(QStringLiteral("99:99;-"));
-    m_filling = filling;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        box->setInputMask(QStringLiteral("99:99;-"));
+    }
     box->setMaximumWidth(70);
     return box;
 }
@@ -335,10 +336,8 @@ void EntryFrame::clearDateUnlessKept(int index)
 
 void EntryFrame::setQuietly(QLineEdit *box, const QString &text)
 {
-    const bool filling = m_filling;
-    m_filling = true;
+    const QScopedValueRollback fillingGuard(m_filling, true);
     box->setText(text);
-    m_filling = filling;
 }
 
 void EntryFrame::markChanged()
@@ -645,16 +644,16 @@ void EntryFrame::AllowanceData(const QString &empNum)
     const auto amountOf = [&allowances](const char *column) {
         return allowances.isEmpty() ? QString() : frameAmountText(allowances.amount(0, QString::fromLatin1(column)));
     };
-    const bool filling = m_filling;
-    m_filling = true;
-    m_fields[MonthlyRate]->setText(profile.isEmpty() ? QString() : frameAmountText(profile.amount(0, "MonthRate")));
-    m_fields[Pera]->setText(amountOf("PERA"));
-    m_fields[AdCom]->setText(amountOf("AdCom"));
-    m_fields[Subsistence]->setText(amountOf("Subsistence"));
-    m_fields[Laundry]->setText(amountOf("Laundry"));
-    m_fields[Hazard]->setText(amountOf("HazardPay"));
-    m_fields[Longevity]->setText(amountOf("Longevity"));
-    m_filling = filling;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        m_fields[MonthlyRate]->setText(profile.isEmpty() ? QString() : frameAmountText(profile.amount(0, "MonthRate")));
+        m_fields[Pera]->setText(amountOf("PERA"));
+        m_fields[AdCom]->setText(amountOf("AdCom"));
+        m_fields[Subsistence]->setText(amountOf("Subsistence"));
+        m_fields[Laundry]->setText(amountOf("Laundry"));
+        m_fields[Hazard]->setText(amountOf("HazardPay"));
+        m_fields[Longevity]->setText(amountOf("Longevity"));
+    }
     monthlyRateEdited();
 }
 

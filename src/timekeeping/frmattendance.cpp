@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -131,11 +132,9 @@ void frmAttendance::AllowanceData(const QString &empNum)
     EntryFrame::AllowanceData(empNum);
     // A ticked keep box holds the payroll date: later entries stay in the period chosen.
     if (!chkLockDate(1)->isChecked()) {
-        const bool filling = m_filling;
-        m_filling = true;
+        const QScopedValueRollback fillingGuard(m_filling, true);
         dtpFileValue(1)->setText(gCompanySetup->AttendanceDate.isEmpty() ? gCompanySetup->GetCurrentPayrollDateByPass()
                                                                          : gCompanySetup->AttendanceDate);
-        m_filling = filling;
     }
     UpdateComputation();
 }
@@ -178,14 +177,14 @@ void frmAttendance::UpdateComputation()
 
 void frmAttendance::ClearDataEntry()
 {
-    const bool filling = m_filling;
-    m_filling = true;
-    for (int index : {Month, Day, CalDays, WPDays, WPHours, WPMinutes, WOPDays, WOPHours, WOPMinutes, SLWOP, SLWP})
-        clearUnlessKept(index);
-    for (int index : {MonthlyRate, Longevity, AdCom, Basic, Allowance, Total, VLWP, VLWOP})
-        txtFileValue(index)->clear();
-    clearDateUnlessKept(1);
-    m_filling = filling;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        for (int index : {Month, Day, CalDays, WPDays, WPHours, WPMinutes, WOPDays, WOPHours, WOPMinutes, SLWOP, SLWP})
+            clearUnlessKept(index);
+        for (int index : {MonthlyRate, Longevity, AdCom, Basic, Allowance, Total, VLWP, VLWOP})
+            txtFileValue(index)->clear();
+        clearDateUnlessKept(1);
+    }
     setShownRecord(0);
     markSaved();
     UpdateComputation();
@@ -196,20 +195,21 @@ void frmAttendance::DisplayRecord(int row)
     const db::Rowset &rows = listRows();
     if (row < 0 || row >= rows.size())
         return;
-    m_filling = true;
-    setShownRecord(rows.integer(row, ListRecord));
-    txtFileValue(Month)->setText(rows.text(row, 0));
-    txtFileValue(Day)->setText(rows.text(row, 1));
-    monthChanged();
-    const std::pair<int, int> columns[] = {{WPDays, 2},   {WPHours, 3},     {WPMinutes, 4},    {WOPDays, 5},
-                                           {WOPHours, 6}, {WOPMinutes, 7},  {VLWP, 21},        {SLWP, 22},
-                                           {VLWOP, 23},   {SLWOP, 24},      {MonthlyRate, 8},  {DailyRate, 11},
-                                           {HourlyRate, 12}, {Longevity, 13}, {Subsistence, 14}, {Pera, 15},
-                                           {AdCom, 16},   {Laundry, 17},    {Hazard, 18}};
-    for (const auto &[index, column] : columns)
-        txtFileValue(index)->setText(absenceAmountText(rows.amount(row, column)));
-    dtpFileValue(1)->setDate(rows.date(row, ListPayrollDate));
-    m_filling = false;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        setShownRecord(rows.integer(row, ListRecord));
+        txtFileValue(Month)->setText(rows.text(row, 0));
+        txtFileValue(Day)->setText(rows.text(row, 1));
+        monthChanged();
+        const std::pair<int, int> columns[] = {{WPDays, 2},   {WPHours, 3},     {WPMinutes, 4},    {WOPDays, 5},
+                                               {WOPHours, 6}, {WOPMinutes, 7},  {VLWP, 21},        {SLWP, 22},
+                                               {VLWOP, 23},   {SLWOP, 24},      {MonthlyRate, 8},  {DailyRate, 11},
+                                               {HourlyRate, 12}, {Longevity, 13}, {Subsistence, 14}, {Pera, 15},
+                                               {AdCom, 16},   {Laundry, 17},    {Hazard, 18}};
+        for (const auto &[index, column] : columns)
+            txtFileValue(index)->setText(absenceAmountText(rows.amount(row, column)));
+        dtpFileValue(1)->setDate(rows.date(row, ListPayrollDate));
+    }
     UpdateComputation();
     markSaved();
     cmdSave()->setEnabled(true);
@@ -256,7 +256,7 @@ void frmAttendance::cmdSave_Click()
                 }))
             return;
     } catch (const std::exception &e) {
-        ShowCallError(e);
+        ShowSaveError(e);
         refreshAfterChange({});
         return;
     }

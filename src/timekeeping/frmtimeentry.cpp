@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTime>
 
 namespace timekeeping {
@@ -219,22 +220,18 @@ void TimeEntryForm::anotherEmployee()
     // The visible fields stay for the next employee; what a shown record carried goes.
     if (m_kind == Kind::Overtime)
         return;
-    const bool filling = m_filling;
-    m_filling = true;
+    const QScopedValueRollback fillingGuard(m_filling, true);
     for (int index : {WPMinutes, WOPHours, WOPMinutes, DayCode, OTType, From, To})
         txtFileValue(index)->clear();
-    m_filling = filling;
 }
 
 void TimeEntryForm::AllowanceData(const QString &empNum)
 {
     EntryFrame::AllowanceData(empNum);
     if (!chkLockDate(1)->isChecked()) {
-        const bool filling = m_filling;
-        m_filling = true;
+        const QScopedValueRollback fillingGuard(m_filling, true);
         dtpFileValue(1)->setText(gCompanySetup->AttendanceDate.isEmpty() ? gCompanySetup->GetCurrentPayrollDateByPass()
                                                                          : gCompanySetup->AttendanceDate);
-        m_filling = filling;
     }
     UpdateComputation();
 }
@@ -266,28 +263,28 @@ void TimeEntryForm::UpdateComputation()
 
 void TimeEntryForm::ClearDataEntry()
 {
-    const bool filling = m_filling;
-    m_filling = true;
-    const QList<int> kept = m_kind == Kind::Overtime
-                                ? QList<int>{Month, Day, WPHours, WPMinutes, WOPHours, WOPMinutes, DayCode, OTType, From, To}
-                                : QList<int>{Month, Day, WPHours};
-    for (int index = HourlyRate; index <= 31; ++index) {
-        QLineEdit *box = txtFileValue(index);
-        if (!box)
-            continue;
-        if (kept.contains(index))
-            clearUnlessKept(index);
-        else
-            box->clear();
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        const QList<int> kept = m_kind == Kind::Overtime
+                                    ? QList<int>{Month, Day, WPHours, WPMinutes, WOPHours, WOPMinutes, DayCode, OTType, From, To}
+                                    : QList<int>{Month, Day, WPHours};
+        for (int index = HourlyRate; index <= 31; ++index) {
+            QLineEdit *box = txtFileValue(index);
+            if (!box)
+                continue;
+            if (kept.contains(index))
+                clearUnlessKept(index);
+            else
+                box->clear();
+        }
+        for (int index : {From, To}) {
+            if (kept.contains(index))
+                clearUnlessKept(index);
+            else
+                txtFileValue(index)->clear();
+        }
+        clearDateUnlessKept(1);
     }
-    for (int index : {From, To}) {
-        if (kept.contains(index))
-            clearUnlessKept(index);
-        else
-            txtFileValue(index)->clear();
-    }
-    clearDateUnlessKept(1);
-    m_filling = filling;
     setShownRecord(0);
     markSaved();
     UpdateComputation();
@@ -298,26 +295,26 @@ void TimeEntryForm::DisplayRecord(int row)
     const db::Rowset &rows = listRows();
     if (row < 0 || row >= rows.size())
         return;
-    const bool filling = m_filling;
-    m_filling = true;
-    setShownRecord(rows.integer(row, ListRecord));
-    txtFileValue(Month)->setText(rows.text(row, ListMonth));
-    txtFileValue(Day)->setText(rows.text(row, ListDay));
-    const std::pair<int, int> numbers[] = {
-        {WPHours, ListWPHours}, {WPMinutes, ListWPMinutes}, {WOPHours, ListWOPHours}, {WOPMinutes, ListWOPMinutes}};
-    for (const auto &[index, column] : numbers)
-        txtFileValue(index)->setText(core::FormatAmount(rows.amount(row, column).toPlainText(), 2));
-    txtFileValue(MonthlyRate)->setText(core::FormatAmount(rows.amount(row, ListRate).toPlainText(), 2));
-    txtFileValue(TotalAmount)->setText(rows.amount(row, ListAmount).toPlainText());
-    const QString code = rows.text(row, ListCode);
-    const QString letter = m_kind == Kind::Overtime ? core::OTPayCode2DayCode(code) : frmNightDiff::PayCode2DayCode(code);
-    txtFileValue(DayCode)->setText(QStringLiteral("%1 (%2)").arg(letter, code));
-    // A stored "HA" shows as "HA" and is saved back as it is.
-    txtFileValue(OTType)->setText(storedType(rows.text(row, ListType)));
-    dtpFileValue(1)->setDate(rows.date(row, ListPayrollDate));
-    txtFileValue(From)->setText(rows.text(row, ListStart));
-    txtFileValue(To)->setText(rows.text(row, ListEnd));
-    m_filling = filling;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        setShownRecord(rows.integer(row, ListRecord));
+        txtFileValue(Month)->setText(rows.text(row, ListMonth));
+        txtFileValue(Day)->setText(rows.text(row, ListDay));
+        const std::pair<int, int> numbers[] = {
+            {WPHours, ListWPHours}, {WPMinutes, ListWPMinutes}, {WOPHours, ListWOPHours}, {WOPMinutes, ListWOPMinutes}};
+        for (const auto &[index, column] : numbers)
+            txtFileValue(index)->setText(core::FormatAmount(rows.amount(row, column).toPlainText(), 2));
+        txtFileValue(MonthlyRate)->setText(core::FormatAmount(rows.amount(row, ListRate).toPlainText(), 2));
+        txtFileValue(TotalAmount)->setText(rows.amount(row, ListAmount).toPlainText());
+        const QString code = rows.text(row, ListCode);
+        const QString letter = m_kind == Kind::Overtime ? core::OTPayCode2DayCode(code) : frmNightDiff::PayCode2DayCode(code);
+        txtFileValue(DayCode)->setText(QStringLiteral("%1 (%2)").arg(letter, code));
+        // A stored "HA" shows as "HA" and is saved back as it is.
+        txtFileValue(OTType)->setText(storedType(rows.text(row, ListType)));
+        dtpFileValue(1)->setDate(rows.date(row, ListPayrollDate));
+        txtFileValue(From)->setText(rows.text(row, ListStart));
+        txtFileValue(To)->setText(rows.text(row, ListEnd));
+    }
     markSaved();
 }
 
@@ -417,7 +414,7 @@ void TimeEntryForm::cmdSave_Click()
                                  }))
             return;
     } catch (const std::exception &e) {
-        ShowCallError(e);
+        ShowSaveError(e);
         refreshAfterChange({});
         return;
     }

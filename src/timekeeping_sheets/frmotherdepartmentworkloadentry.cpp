@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -269,9 +270,10 @@ void frmOtherDepartmentWorkloadEntry::LoadRows()
     }
     if (rows.isEmpty())
         rows << blankRow();
-    m_moving = true;
-    m_model->setRows(rows);
-    m_moving = false;
+    {
+        const QScopedValueRollback movingGuard(m_moving, true);
+        m_model->setRows(rows);
+    }
     applyLayout();
     m_changed = false;
     setCurrentCell(0, kDeptCode);
@@ -288,9 +290,10 @@ void frmOtherDepartmentWorkloadEntry::setCurrentCell(int row, int column)
 {
     if (row < 0 || row >= m_model->rowCount() || column < 0 || column >= kColumns)
         return;
-    m_moving = true;
-    m_grid->setCurrentIndex(m_model->index(row, column));
-    m_moving = false;
+    {
+        const QScopedValueRollback movingGuard(m_moving, true);
+        m_grid->setCurrentIndex(m_model->index(row, column));
+    }
     chooseCell();
 }
 
@@ -530,7 +533,7 @@ bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
         }
         tx.commit();
     } catch (const std::exception &error) {
-        ShowCallError(error);
+        ShowSaveError(error);
         Show_TextBox();
         return false;
     }

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -312,10 +313,9 @@ void TabularSheet::formLoad()
     // Both payroll dates start on the date time-keeping applies to (the current half when none is set).
     const QString current = gCompanySetup->AttendanceDate.isEmpty() ? gCompanySetup->GetCurrentPayrollDateByPass()
                                                                      : gCompanySetup->AttendanceDate;
-    m_filling = true;
+    const QScopedValueRollback fillingGuard(m_filling, true);
     m_applicable->setText(current);
     m_input->setText(current);
-    m_filling = false;
 }
 
 void TabularSheet::formShown()
@@ -476,7 +476,12 @@ void TabularSheet::refreshKeepingEdits()
         for (int r = 0; r < kEmptyRows; ++r)
             merged << QStringList(sheetColumns() + 2, QString());
     m_model->setRows(std::move(merged));
-    m_changed = changed;
+    // Unsaved are only the edits still on the sheet: those of a record removed elsewhere went
+    // with it.
+    bool unsaved = false;
+    for (int r = 0; r < sheetRows() && changed && !unsaved; ++r)
+        unsaved = rowToWrite(r);
+    m_changed = unsaved;
     m_datesHeld = held;
     enableControls(true);
     setCurrent(0, 0);
@@ -635,9 +640,10 @@ void TabularSheet::showEditBox(bool focus)
     const int c = column();
     if (c < 0 || m_spec.columns.at(c).readOnly)
         return;
-    m_filling = true;
-    m_edit->setText(cell(row(), c));
-    m_filling = false;
+    {
+        const QScopedValueRollback fillingGuard(m_filling, true);
+        m_edit->setText(cell(row(), c));
+    }
     m_typedEdit = false;
     m_editPanel->setVisible(true);
     if (focus)
@@ -1032,10 +1038,9 @@ bool TabularSheet::saveSheet()
             // elsewhere since refuses the save before anything is written.
             QList<int> writes;
             for (int r = 0; r < sheetRows(); ++r) {
-                const qint64 id = recordId(r);
-                const bool blank = cell(r, 0).trimmed().isEmpty();
-                if (blank ? id <= 0 : !m_stored.changed(id, shownCells(r)))
+                if (!rowToWrite(r))
                     continue;
+                const qint64 id = recordId(r);
                 if (id > 0) {
                     try {
                         m_stored.claim(db::calls(), id);
@@ -1086,7 +1091,7 @@ bool TabularSheet::saveSheet()
             ui::HideProgressWindow(this, false);
             progress = false;
         }
-        ShowCallError(e);
+        ShowSaveError(e);
         if (recordGone)
             refreshKeepingEdits();
         return false;
@@ -1110,6 +1115,14 @@ bool TabularSheet::saveSheet()
     ui::ShowMessage(m_spec.savedText, ui::vbOKOnly, kProgramTitle);
     sheetSaved();
     return true;
+}
+
+bool TabularSheet::rowToWrite(int r) const
+{
+    const qint64 id = recordId(r);
+    if (cell(r, 0).trimmed().isEmpty())
+        return id > 0;
+    return m_stored.changed(id, shownCells(r));
 }
 
 QStringList TabularSheet::shownCells(int row) const

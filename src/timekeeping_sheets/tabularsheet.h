@@ -221,6 +221,9 @@ private:
     // the rows whose record is gone leave the sheet, records stored elsewhere since are added, and
     // every other row stays as the clerk has it (typed rows and unsaved edits included).
     void refreshKeepingEdits();
+    // Whether a save has to write row `r`: a typed row without a stored record, or a stored one that
+    // differs from what was loaded (cleared rows included).
+    bool rowToWrite(int r) const;
     // The progress window's text once row `r` is saved.
     void showSavingRecord(int r);
     int idColumn() const { return sheetColumns(); }

@@ -7,20 +7,20 @@
 #include "adjustments/frmprevioustaxentry.h"
 #include "adjustments/frmviewprocesseddata.h"
 #include "database/procedures/registerall.h"
-#include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
-#include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "support/demosession.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
+#include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -38,25 +38,6 @@ using db::Rowset;
 namespace {
 
 const QDate kHalf(2026, 3, 15);
-
-// Runs `act` once `ready` holds, polling while the event loops run (a modal show included); fails
-// the test when it never holds.
-void whenReady(std::function<bool()> ready, std::function<void()> act, int tries = 500)
-{
-    QTimer::singleShot(10, qApp, [ready = std::move(ready), act = std::move(act), tries]() mutable {
-        if (ready()) {
-            act();
-            return;
-        }
-        if (tries > 0) {
-            whenReady(std::move(ready), std::move(act), tries - 1);
-            return;
-        }
-        QTest::qFail("the awaited window never came", __FILE__, __LINE__);
-        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            open->hide();
-    });
-}
 
 } // namespace
 
@@ -104,24 +85,8 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        gEmployeeProfile.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        database::createDemoHospital(d(), 40, QDate(2026, 3, 10));
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
-        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
-        QVERIFY(engine.load() > 0);
-        engine.begin();
-        while (engine.step()) {
-        }
-        engine.finish();
-        gCompanySetup->RefreshCompany();
+        m_db = openDemoSession(40, QDate(2026, 3, 10));
+        QVERIFY(processOpenHalf() > 0);
         QVERIFY(gCompanySetup->Processed());
         m_lookup = std::make_unique<FakeLookup>();
         m_lookup->member("objBuildPayroll").addItem("101", "Salary Adjustment");
@@ -307,16 +272,16 @@ private slots:
             };
         };
         QStringList seen;
-        whenReady(showing(paid.text(0, 0)), [&] {
+        modal::whenReady(showing(paid.text(0, 0)), [&] {
             seen << form()->txtFileValue(0)->text();
             form()->findChild<QPushButton *>(QStringLiteral("cmdDepartment_0"))->click();
-            whenReady(showing(paid.text(1, 0)), [&] {
+            modal::whenReady(showing(paid.text(1, 0)), [&] {
                 seen << form()->txtFileValue(0)->text();
                 QTest::keyClick(form()->txtFileValue(8), Qt::Key_F9);
-                whenReady(showing(paid.text(2, 0)), [&] {
+                modal::whenReady(showing(paid.text(2, 0)), [&] {
                     seen << form()->txtFileValue(0)->text();
                     form()->findChild<QPushButton *>(QStringLiteral("cmdDepartment_1"))->click();
-                    whenReady(
+                    modal::whenReady(
                         [&] {
                             frmViewProcessedData *f = form();
                             return f && f->frame()->isVisible() && QApplication::activeModalWidget() == f->frame()

@@ -1,6 +1,6 @@
 // The validated text box: its key filter by table (numeric with decimals and sign, the integer-digit
 // limit, letters in one case, digits to a length), the range check, the formatting, and the box
-// itself: pasted text through the filter, the clipboard left alone, colours and Enter.
+// itself: pasted text through the filter, the clipboard's rule, its mouse events, colours and Enter.
 
 #include "controls/pawayusabox.h"
 #include "controls/pawayusakeys.h"
@@ -162,8 +162,8 @@ private slots:
         QCOMPARE(box.property("MultiLine").toBool(), false);
     }
 
-    // Pasted text is typed through the filter; the clipboard keeps its text (even after a right
-    // click); typing and Enter move as the boxes of the entry forms do.
+    // Pasted text is typed through the filter; the clipboard keeps its text (a right click empties
+    // only a number); typing and Enter move as the boxes of the entry forms do.
     void typingPastingAndFocus()
     {
         QWidget window;
@@ -266,6 +266,49 @@ private slots:
         QCoreApplication::processEvents();
         QTest::keyClicks(box->lineEdit(), QStringLiteral("120"));
         QCOMPARE(box->Text(), QStringLiteral("120"));
+    }
+
+    // The box raises its text box's mouse events to the host (button, shift, position); a right-button
+    // press on a number or digits box empties the clipboard when it holds a number, and leaves any
+    // other clipboard, and that of any other box, alone.
+    void mouseEventsAndTheClipboard_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("number box, number") << 1 << "1,250.50" << "";
+        QTest::newRow("digits box, number") << 4 << "42" << "";
+        QTest::newRow("number box, text") << 1 << "1a2.345-" << "1a2.345-";
+        QTest::newRow("remarks box, number") << 2 << "1250" << "1250";
+    }
+    void mouseEventsAndTheClipboard()
+    {
+        QFETCH(int, dataType);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *box = new PawaYusaBox(&window);
+        layout->addWidget(box);
+        box->setDataType(dataType);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList raised;
+        const auto note = [&raised](const char *name) {
+            return [&raised, name](int button, int shift, int x, int y) {
+                raised << QStringLiteral("%1 %2 %3 %4,%5").arg(QLatin1String(name)).arg(button).arg(shift).arg(x).arg(y);
+            };
+        };
+        connect(box, &PawaYusaBox::MouseDown, this, note("down"));
+        connect(box, &PawaYusaBox::MouseMove, this, note("move"));
+        connect(box, &PawaYusaBox::MouseUp, this, note("up"));
+        QApplication::clipboard()->setText(clipboard);
+        QTest::mouseClick(box->lineEdit(), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 4));
+        QTest::mousePress(box->lineEdit(), Qt::LeftButton, {}, QPoint(7, 3));
+        QTest::mouseMove(box->lineEdit(), QPoint(9, 3));
+        QTest::mouseRelease(box->lineEdit(), Qt::LeftButton, {}, QPoint(9, 3));
+        QCOMPARE(raised, (QStringList{"down 2 1 5,4", "up 2 1 5,4", "down 1 0 7,3", "move 1 0 9,3", "up 1 0 9,3"}));
+        QCOMPARE(QApplication::clipboard()->text(), after);
     }
 
     // The host may cancel a key before the filter.

@@ -302,7 +302,7 @@ private slots:
         frmPayrollDataEntry &f = *form();
         QVERIFY(!f.isDirty());
         typeInto(f.box("008", 2), QStringLiteral("30"));
-        typeInto(f.remarksBox(), QStringLiteral("O'Neil's shift"));
+        typeInto(f.remarksBox(), QStringLiteral("O'Neil's shift. Ok."));
         f.switchBox(1)->click(); // grey -> on
         QVERIFY(f.isDirty());
         m_calls->clearLog();
@@ -334,9 +334,9 @@ private slots:
         QCOMPARE(status.at(1), QVariant("1"));
         QCOMPARE(status.at(2), QVariant("1")); // clicked: grey became on
         QCOMPARE(status.at(13), QVariant("1"));
-        // The boxes refuse a typed apostrophe.
+        // The boxes, the remarks too, refuse a typed apostrophe and a second full stop.
         QCOMPARE(m_calls->callsOf(QStringLiteral("remarks.insert")).first().args,
-                 (db::Values{"0007", remarksDate, "ONeils shift"}));
+                 (db::Values{"0007", remarksDate, "ONeils shift. Ok"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("hold.delete")).first().args, (db::Values{"0007", remarksDate}));
         QVERIFY(m_calls->callsOf(QStringLiteral("hold.insert")).isEmpty());
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args, (db::Values{"", half, "1", "0", ""}));

@@ -5,7 +5,6 @@
 // and leaves each one active grant of the code.
 
 #include "database/procedures/registerall.h"
-#include "database/schema/demodata.h"
 #include "employee_records/frmallowance.h"
 #include "employee_records/frmallowancefile.h"
 #include "employee_records/frmdeleteallowance.h"
@@ -18,6 +17,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "support/demosession.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
@@ -136,17 +136,7 @@ private slots:
 
     void init()
     {
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gPayrollSetup.release();
-        gCompanySetup.release();
-        gEmployeeProfile.release();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        database::createDemoHospital(d(), 20, QDate(2026, 3, 10));
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
+        m_db = openDemoSession(20, QDate(2026, 3, 10));
         m_lookup = std::make_unique<FakeLookup>();
         gPayrollBuild = m_lookup->makeBuild();
         m_area = std::make_unique<QMdiArea>();
@@ -229,7 +219,7 @@ private slots:
         m_lookup->member(QStringLiteral("objAllowCode")).pick(kLaundry, QStringLiteral("Laundry"));
         FakeMessages messages;
         messages.expect(QStringLiteral("This employee already has an active grant of allowance %1 granted on %2. Please "
-                                       "change that grant instead, or make it inactive first.")
+                                       "change that grant instead, or make it inactive first.\n\nNothing was saved.")
                             .arg(kLaundry, held.isValid() ? held.toString(QStringLiteral("MM/dd/yyyy"))
                                                           : QStringLiteral("no date")),
                         ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Employee Allowance"));

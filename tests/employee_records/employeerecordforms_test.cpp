@@ -470,7 +470,8 @@ private slots:
         // A failure is shown and the dialog stays with its fields.
         form->dateBox(0)->setText("01/05/2015");
         m_calls->fail("sp_SaveEmployeeAllowance", "Invalid Allowance Code: '1001'.", "Employee Allowance");
-        messages.expect("Invalid Allowance Code: '1001'.", ui::vbOKOnly + ui::vbExclamation, kAllowance);
+        messages.expect("Invalid Allowance Code: '1001'.\n\nNothing was saved.", ui::vbOKOnly + ui::vbExclamation,
+                        kAllowance);
         form->cmdOK_Click();
         QVERIFY(m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
         QCOMPARE(m_calls->callsOf("sp_SaveEmployeeAllowance").at(0).args.at(2).toString(), QStringLiteral("1001"));

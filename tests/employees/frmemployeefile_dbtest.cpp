@@ -113,13 +113,14 @@ class FrmEmployeeFileDbTest : public QObject {
         QTest::keyClick(target, static_cast<Qt::Key>(key));
     }
 
-    // Saves with Yes to the confirmation and `service` to the service-record question (when asked).
+    // Saves with Yes to the confirmation and `service` to the service-record question (when asked, after
+    // the success message).
     void save(frmEmployeeFile *f, FakeMessages &m, std::optional<int> service = std::nullopt)
     {
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kSaved, ui::vbOKOnly, kTitle);
         if (service)
             m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), *service);
-        m.expect(kSaved, ui::vbOKOnly, kTitle);
         f->cmdSaveAll_Click();
     }
 
@@ -532,35 +533,79 @@ private slots:
         }
     }
 
-    // Next and Previous Rate take any text as typed; a figure that is not a number is refused at the
-    // save with the box named, and nothing is written.
-    void nextAndPreviousRateMustBeNumbers_data()
+    // A rate that is not a number, negative or larger than its column is refused at the save naming
+    // the box, and nothing is written (Next and Previous Rate take any text as typed). The refused box
+    // comes forward on its page with the focus and its figure selected, also when another box had the
+    // focus: the correction typed next replaces the figure (25000 went into Next Rate while Monthly
+    // kept its 17 digits).
+    void rateBoxesRefusedAtTheSave_data()
     {
         QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // once the box is left
         QTest::addColumn<QString>("message");
-        QTest::newRow("next rate") << 72 << QStringLiteral("Next Rate is not a number: 12ABC");
-        QTest::newRow("previous rate") << 73 << QStringLiteral("Previous Rate is not a number: 12ABC");
+        QTest::newRow("next rate, not a number") << 72 << "12abc" << "12ABC"
+                                                 << QStringLiteral("Next Rate is not a number: 12ABC");
+        QTest::newRow("previous rate, not a number") << 73 << "12abc" << "12ABC"
+                                                     << QStringLiteral("Previous Rate is not a number: 12ABC");
+        QTest::newRow("next rate, negative") << 72 << "-5000" << "-5,000.00"
+                                             << QStringLiteral("Next Rate is negative: -5,000.00");
+        QTest::newRow("monthly, too large") << 35 << "99999999999999999" << "99999999999999999"
+                                            << QStringLiteral("Monthly is too large: 99999999999999999");
     }
 
-    void nextAndPreviousRateMustBeNumbers()
+    void rateBoxesRefusedAtTheSave()
     {
         QFETCH(int, index);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(QString, message);
         const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
         const QString version = column(empnum, "RowVersion");
         frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         f->tabs()->setCurrentIndex(3);
-        type(f->txtFileValue(index), QStringLiteral("12abc"));
-        // Leaving the box keeps the text as typed (it was formatted to 12.00 and saved as 12).
-        f->txtFileValue(index == 72 ? 73 : 72)->setFocus();
-        QCOMPARE(f->txtFileValue(index)->text(), QStringLiteral("12ABC"));
+        QLineEdit *box = f->txtFileValue(index);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        // Another box is clicked before the save; leaving the box keeps the text as typed.
+        QLineEdit *other = f->txtFileValue(index == 72 ? 73 : 72);
+        other->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), other);
+        f->tabs()->setCurrentIndex(0);
+        QCOMPARE(box->text(), shown);
         FakeMessages m;
         m.expect(message, ui::vbOKOnly, kTitle);
-        f->cmdSaveAll_Click();
+        QTest::keyClick(f->txtFileValue(1), Qt::Key_F2);
         QCOMPARE(f->editState(), QStringLiteral("2"));
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->selectedText(), box->text());
+        QTest::keyClicks(box, QStringLiteral("25000"));
+        QCOMPARE(box->text(), QStringLiteral("25000"));
+        QVERIFY(other->text() != u"25000");
+    }
+
+    // A click into a filled text box (a place, a name) selects its text, as every box of the file does
+    // when it takes the focus: what is typed replaces it ("SAN PABLOMANILA CITY" was stored).
+    void aClickSelectsTheText()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        f->tabs()->setCurrentIndex(0);
+        QLineEdit *place = f->txtFileValue(4);
+        type(place, QStringLiteral("SAN PABLO"));
+        f->txtFileValue(1)->setFocus();
+        QTest::mouseClick(place, Qt::LeftButton, {}, QPoint(place->width() - 4, place->height() / 2));
+        QTRY_COMPARE(place->selectedText(), QStringLiteral("SAN PABLO"));
+        QTest::keyClicks(place, QStringLiteral("MANILA CITY"));
+        QCOMPARE(place->text(), QStringLiteral("MANILA CITY"));
     }
 
     // The name boxes take no more characters than the forms hold; a longer name that reaches the save
@@ -581,9 +626,8 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo); // the middle name
-        m.expect(QStringLiteral("Lastname is longer than 30 characters."), ui::vbOKOnly + ui::vbExclamation,
-                 QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("Lastname is longer than 30 characters.\n\nNothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
@@ -610,7 +654,7 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("PHIC # is longer than 14 characters."), ui::vbOKOnly + ui::vbExclamation,
+        m.expect(QStringLiteral("PHIC # is longer than 14 characters.\n\nNothing was saved."), ui::vbOKOnly + ui::vbExclamation,
                  QStringLiteral("Warning!"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
@@ -688,10 +732,10 @@ private slots:
                        {proposed});
         const QString saved = QString::number(proposed.toInt() + 1).rightJustified(4, u'0');
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
         m.expect(QStringLiteral("Employee # %1 was taken by another user; this employee was saved as %2.").arg(proposed, saved),
                  ui::vbInformation, kTitle);
         m.expect(kSaved, ui::vbOKOnly, kTitle);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
         m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
                                 "Record."),
                  ui::vbOKOnly + ui::vbInformation, kTitle);

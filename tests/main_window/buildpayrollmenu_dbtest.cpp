@@ -108,12 +108,18 @@ private slots:
         build();
         for (const char *key : {"keyFile", "keySetup", "keyActivities", "keyReport", "keyProcessPayroll", "keyBuildFile"})
             QVERIFY2(enabled(key), key);
-        QCOMPARE(enabledButtons(m_toolBar).size(), 26);
         // The first-start site: register journal in alphabetical and departmental order, no projected
-        // 13th-month reports.
+        // 13th-month reports, so their button is disabled whatever the right says.
+        QCOMPARE(enabledButtons(m_toolBar).size(), 25);
         QVERIFY(menuAction(bar(), "keyJournalRegularA2Z") != nullptr);
         QVERIFY(menuAction(bar(), "keyProjected13thMonth") == nullptr);
+        QVERIFY(!toolbarAction(m_toolBar, "keyProjected13thMonth")->isEnabled());
         QVERIFY(menuAction(bar(), "keyTaxReportsManualW2") == nullptr);
+        setOption("VIEWPROJECTED13THMONTH", "1");
+        build();
+        QVERIFY(menuAction(bar(), "keyProjected13thMonth") != nullptr);
+        QVERIFY(toolbarAction(m_toolBar, "keyProjected13thMonth")->isEnabled());
+        setOption("VIEWPROJECTED13THMONTH", "0");
 
         execute("UPDATE tbpPayrollUserSettings SET Status = '0' WHERE UserID = ? AND Code = 'keyProcessPayroll'", {kUser});
         execute("DELETE FROM tbpPayrollUserSettings WHERE UserID = ? AND Code = 'keyReport'", {kUser});

@@ -635,8 +635,10 @@ private slots:
         messages.expect(kNotice, ui::vbOKOnly, "Quorvel");
         member("objEmployee").cancel();
         dispatch("keyViewProcessedIndividual");
-        QVERIFY(m_modals.isEmpty());
-        QVERIFY(shown("frmViewProcessedData")); // modeless, for 0009
+        // After the notice, modally as its openers show it, for 0009.
+        QCOMPARE(m_modals, QStringList{"frmViewProcessedData"});
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(g_log.value(g_log.size() - 2), QString("load frmViewProcessedData ViewMode=0 ModeKey=0009"));
         QCOMPARE(host().properties("frmViewProcessedData").text("ModeKey"), QString("0009"));
     }
 

@@ -280,7 +280,7 @@ private slots:
         d().execute(QStringLiteral("INSERT INTO tbpBuildPayroll (Code, Description) VALUES ('992', 'THEIRS')"));
         FakeMessages messages;
         messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, kBuilds, ui::vbYes);
-        messages.expect("Code 992 has been added by another user. Press New for the next free code.",
+        messages.expect("Code 992 has been added by another user. Press New for the next free code.\n\nNothing was saved.",
                         ui::vbOKOnly + ui::vbExclamation, kBuilds);
         form->cmdSave_Click();
         QCOMPARE(stored("Description", "992"), QString("THEIRS"));

@@ -6,6 +6,7 @@
 #include "payroll_run/frmprojectedtaxsettings.h"
 #include "payroll_run/payrollrunengine.h"
 #include "payroll_run/periodrunengine.h"
+#include "platform/db/db.h"
 #include "platform/ui/datebox.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -619,6 +621,56 @@ private slots:
             QCOMPARE(qobject_cast<frmProcessPayroll *>(f)->state(), frmProcessPayroll::State::Ready);
         });
         QVERIFY(!callNames().contains(QStringLiteral("sp_SavePeriodFlags")));
+    }
+
+    // A run stopped by a refusal, an error or a lost server: the message fits what happened (a lost
+    // server: start the run again, not "save it again"), and the window no longer shows the run's
+    // progress ("Processing... 40%") but is ready for Start.
+    void aStoppedRunShowsNoProgress_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("refusalTitle");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("refusal") << "Accumulation is in progress by ADMIN since 03/15/2025 10:00 AM." << "Quorvel"
+                                 << "Accumulation is in progress by ADMIN since 03/15/2025 10:00 AM."
+                                 << int(ui::vbExclamation) << "Quorvel";
+        QTest::newRow("error") << "Employee E003: no SSS table is in force." << ""
+                               << "ERROR: Employee E003: no SSS table is in force." << int(ui::vbOKOnly)
+                               << "Vantorin Program";
+        QTest::newRow("lost server") << QString::fromUtf8(db::Db::lostText()) << ""
+                                     << "The connection to the database server was lost during the run; nothing of the "
+                                        "run was saved. Start the run again once the server answers."
+                                     << int(ui::vbOKOnly + ui::vbExclamation) << "Vantorin Program";
+    }
+    void aStoppedRunShowsNoProgress()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, refusalTitle);
+        QFETCH(QString, message);
+        QFETCH(int, buttons);
+        QFETCH(QString, title);
+        setUp(firstHalf(), {{"PROCESSONCE", "1"}});
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(5));
+        int processed = 0;
+        m_calls->onExec = [&](const QString &name) {
+            // The third employee fails.
+            if (name == u"sp_ProcessPayrollData" && ++processed == 2)
+                m_calls->fail(QStringLiteral("sp_ProcessPayrollData"), failure, refusalTitle);
+        };
+        FakeMessages messages;
+        messages.expect(message, buttons, title);
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            button("cmdDone")->click();
+            QTRY_COMPARE(button("cmdDone")->text(), QStringLiteral("Start"));
+            QCOMPARE(qobject_cast<frmProcessPayroll *>(f)->state(), frmProcessPayroll::State::Ready);
+            QCOMPARE(label("lblStatusText"), QStringLiteral("Progress status..."));
+            QVERIFY(!f->findChild<QLabel *>(QStringLiteral("lblPercent"))->isVisible());
+            QCOMPARE(f->findChild<QProgressBar *>(QStringLiteral("prbProcess"))->value(), 0);
+        });
+        m_calls->onExec = {};
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "rollback"}));
     }
 };
 

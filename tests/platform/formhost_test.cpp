@@ -352,6 +352,27 @@ private slots:
         flushDeletes();
     }
 
+    // A command run from a modal show hides the form (a pick list), the list is cancelled and the form
+    // is shown again, outside a modal show: it comes back modeless, not marked modal without a loop of
+    // its own (which blocked the other windows for good once it closed).
+    void aDialogShownAfterItsModalShowEndedIsModeless()
+    {
+        const QString name = QStringLiteral("frmPicker");
+        bool modalAgain = true;
+        QTimer::singleShot(0, this, [&] {
+            m_host->hide(name); // the pick list opens
+            m_host->show(name); // cancelled: the form comes back
+            modalAgain = probe(name)->frame()->isModal();
+        });
+        m_host->showModal(name);
+        QVERIFY(m_host->isLoaded(name));
+        QVERIFY(!modalAgain);
+        QVERIFY(!probe(name)->frame()->isModal());
+        QVERIFY(m_host->unload(name)); // Esc
+        flushDeletes();
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+    }
+
     // A dialog's window follows the title and icon the form gives itself after it was loaded; a form
     // without an icon of its own leaves its window's icon alone (copying it back never ends).
     void aDialogFollowsItsFormsTitleAndIcon()

@@ -1,3 +1,4 @@
+#include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
 
@@ -39,7 +40,11 @@ class ReconnectTest : public QObject {
     int rows(Db &d) { return static_cast<int>(d.query("SELECT LockName FROM tbcActionLock").size()); }
 
 private slots:
-    void initTestCase() { REQUIRE_TEST_DATABASE(); }
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
 
     void init()
     {
@@ -101,6 +106,21 @@ private slots:
         // The next action works on the new connection.
         QCOMPARE(d.execute("INSERT INTO tbcActionLock (CompanyCode, LockName) VALUES ('', 'RUN')"), 1);
         QCOMPARE(rows(*m_admin), 1);
+    }
+
+    // A named statement of the program cut by the lost server tells the clerk what happened, not the
+    // statement's name ("lock.state: The connection ...").
+    void theClerkIsToldWithoutTheStatementsName()
+    {
+        Db &d = m_db->db();
+        Transaction tx(d);
+        closeFromTheServer(d);
+        try {
+            d.call(QStringLiteral("lock.state"), {QDate(2026, 3, 15), QStringLiteral("601")});
+            QFAIL("a statement of a lost transaction ran");
+        } catch (const DbError &e) {
+            QCOMPARE(QString(e.what()), QString(Db::lostText()));
+        }
     }
 
     // A statement prepared before the connection was lost is prepared again on the new one.

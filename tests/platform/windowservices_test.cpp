@@ -175,9 +175,22 @@ private slots:
         QCOMPARE(enteredFrom, form->second);
         QCOMPARE(focusThen, form->date->lineEdit());
 
-        // Ctrl and a letter in a text box are the box's own: Ctrl+A selects its text. Elsewhere in
-        // the form they are the form's key; function keys act from the text boxes too.
+        // The form sees every key before its controls: its Ctrl and a letter act from a text box
+        // too, once, and the box does not take the key as well.
         form->second->setText(QStringLiteral("Remarks"));
+        form->second->setFocus();
+        form->second->setCursorPosition(0);
+        QTest::keyClick(form->second, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(news, 1);
+        QCOMPARE(form->second->selectedText(), QString());
+        QTest::keyClick(form->check, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(news, 2);
+        // A form that leaves its controls their keys: Ctrl and a letter in a text box are the box's
+        // own (Ctrl+A selects its text); elsewhere in the form they are the form's key; function keys
+        // act from the text boxes too.
+        handlers.keysBeforeControls = false;
+        ui::installEntryKeys(form, handlers);
+        news = 0;
         form->second->setFocus();
         QTest::keyClick(form->second, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(news, 0);

@@ -209,7 +209,8 @@ private slots:
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
-            messages.expect("Amount is greater than the receivable of E1 SANTOS, ANA (500.00). Please check.",
+            messages.expect("Amount is greater than the receivable of E1 SANTOS, ANA (500.00). Please check.\n\n"
+                            "Nothing was saved.",
                             ui::vbOKOnly | ui::vbExclamation, kTitle);
             form->cmdSave_Click();
         }

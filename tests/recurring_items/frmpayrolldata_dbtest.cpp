@@ -324,7 +324,7 @@ private slots:
         // A second active grant of the allowance is refused, naming the one held; inactive it is kept.
         saveGrant(QStringLiteral("15"), true, QStringLiteral("07/01/2024"), true,
                   QStringLiteral("This employee already has an active grant of allowance 201 granted on 01/01/2024. "
-                                 "Please change that grant instead, or make it inactive first."));
+                                 "Please change that grant instead, or make it inactive first.\n\nNothing was saved."));
         saveGrant(QStringLiteral("15"), true, QStringLiteral("07/01/2024"), false);
         const auto grants = [&] {
             QStringList out;

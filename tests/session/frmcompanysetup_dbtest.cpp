@@ -67,6 +67,8 @@ private slots:
         gCompanySetup->PayrollDate = "06/15/2025";
         gCompanySetup->PayrollDate2 = "06/30/2025";
         gCompanySetup->IsFirstHalf = "True";
+        gCompanySetup->YearDays = "261";
+        gCompanySetup->DayHours = "8";
         gCompanySetup->YearDays2 = "261";
         gCompanySetup->SaveCompanyProfile();
 

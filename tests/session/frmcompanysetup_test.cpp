@@ -58,6 +58,7 @@ Profile sampleProfile(const QString &folder)
             {"IsTaxDueActual", ""},
             {"IsPagComputed", "1"},
             {"YearDays", "261.00"},
+            {"DayHours", "8"},
             {"YearDays2", "261"},
             {"MonthDays2", "22"},
             {"DayHours2", "8"},
@@ -347,34 +348,50 @@ private slots:
         QCOMPARE(description(10)->text(), QStringLiteral("Semi-Annual"));
     }
 
-    // A slip in a date or number box is refused before anything is asked or saved (stored, it
-    // would read as no date or as 0).
+    // A slip in a date or number box, a working-time factor that would divide the rates by 0 or less
+    // and an empty payroll date of the active half are refused before anything is asked or saved,
+    // naming the box; the box comes forward on its tab with the focus, its text selected.
     void aSlipInADateOrNumberBoxIsRefused_data()
     {
-        QTest::addColumn<int>("box"); // a text box, or -1 for the Tax Table date
+        QTest::addColumn<QString>("box"); // "txt 14", "dtp 7"
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("date typed in part") << -1 << "031" << "Tax Table is not a valid date: 03/1-/----";
-        QTest::newRow("days per year") << 14 << "261x" << "Days per Year is not a number: 261x";
-        QTest::newRow("months of the 13th month") << 37 << "1,2" << "# of Months is not a number: 1,2";
-        QTest::newRow("probationary factor") << 46 << "eight" << "Hrs Per Day is not a number: eight";
-        QTest::newRow("masteral rate") << 38 << "0.1o" << "Masteral Rate is not a number: 0.1o";
+        QTest::newRow("date typed in part") << "dtp 7" << "031" << "Tax Table is not a valid date: 03/1-/----";
+        QTest::newRow("days per year") << "txt 14" << "261x" << "Days per Year is not a number: 261x";
+        QTest::newRow("months of the 13th month") << "txt 37" << "1,2" << "# of Months is not a number: 1,2";
+        QTest::newRow("probationary factor") << "txt 46" << "eight" << "Hrs Per Day is not a number: eight";
+        QTest::newRow("masteral rate") << "txt 38" << "0.1o" << "Masteral Rate is not a number: 0.1o";
+        QTest::newRow("days per year 0") << "txt 14" << "0" << "Days per Year must be more than 0: 0";
+        QTest::newRow("hours per day negative") << "txt 15" << "-8" << "Hrs per Day must be more than 0: -8";
+        QTest::newRow("hours per day empty") << "txt 15" << "" << "Hrs per Day must be more than 0: (empty)";
+        QTest::newRow("probationary days negative") << "txt 45" << "-313" << "Days per Year is negative: -313";
+        QTest::newRow("first half of the active half empty")
+            << "dtp 3" << "" << "First Half is empty: it is the payroll date of the active half.";
     }
 
     void aSlipInADateOrNumberBoxIsRefused()
     {
-        QFETCH(int, box);
+        QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, message);
         open({sampleProfile(m_folder)});
         FakeMessages messages;
         messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
-        if (box < 0)
-            dtp(7)->setText(typed);
-        else
-            txt(box)->setText(typed);
+        const int index = box.mid(4).toInt();
+        QWidget *target = nullptr;
+        if (box.startsWith(u"dtp")) {
+            dtp(index)->setText(typed);
+            target = dtp(index)->lineEdit();
+        } else {
+            txt(index)->setText(typed);
+            target = txt(index);
+        }
+        focusOn(txt(0));
         button("cmdSave")->click();
         QVERIFY(m_calls->log().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QVERIFY(target->isVisible()); // its tab in front
+        QCOMPARE(qobject_cast<QLineEdit *>(target)->selectedText(), qobject_cast<QLineEdit *>(target)->displayText());
     }
 
     void aFailedSaveKeepsTheTypingAndTheStoredRecord_data()
@@ -393,7 +410,9 @@ private slots:
         open({sampleProfile(m_folder), sampleProfile(m_folder)}, {7, 7});
         FakeMessages messages;
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
-        messages.expect(text, ui::vbOKOnly + (title.isEmpty() ? ui::vbCritical : ui::vbExclamation),
+        // The clerk is told that nothing was saved.
+        messages.expect(text + QStringLiteral("\n\nNothing was saved."),
+                        ui::vbOKOnly + (title.isEmpty() ? ui::vbCritical : ui::vbExclamation),
                         title.isEmpty() ? QStringLiteral("Malvery") : title);
         m_calls->fail("sp_SaveCompanyProfile", text, title);
         txt(40)->setText("NEW STREET");

@@ -380,6 +380,10 @@ private slots:
         QTest::newRow("no second date") << "01/15/2025" << "--/--/----"
                                         << QStringList({"The New 2nd Half Date is not a valid date.",
                                                         "Failed to update new payroll date."});
+        QTest::newRow("second half ending before the first")
+            << "01/15/2025" << "01/10/2025"
+            << QStringList({"The New 2nd Half Date 01/10/2025 is before the New 1st Half Date 01/15/2025.",
+                            "Failed to update new payroll date."});
         for (const char *first : {"02/30/2025", "01/1", "--/--/----"})
             QTest::newRow(qPrintable(QStringLiteral("first date %1").arg(first)))
                 << first << "01/31/2025"

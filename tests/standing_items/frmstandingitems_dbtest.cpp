@@ -286,6 +286,63 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
     }
 
+    // The amortization follows the amount and the payments whatever the amount is: after New the
+    // emptied amount gives 0.00 (a loan's box is emptied after its payments), and an amount of 0 gives
+    // 0.00 over an amortization typed before. A quotient no box can hold is not shown: the clerk is
+    // told which boxes to look at, and the window goes on as before.
+    void amortizationFollowsTheAmount_data() { addMembers(); }
+    void amortizationFollowsTheAmount()
+    {
+        QFETCH(QString, kind);
+        const StandingItemsMember &m = *memberOf(kind);
+        frmStandingItems *f = open(kind, addEmployee());
+        f->cmdFileValue_Click(0);
+        QCOMPARE(f->txtFileValue(10)->text(), m.keepsAmortization ? QString() : QStringLiteral("0.00"));
+        type(f->txtFileValue(8), QStringLiteral("12"));
+        type(f->txtFileValue(7), QStringLiteral("1200"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("100.00"));
+        type(f->txtFileValue(7), QStringLiteral("0"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("0.00"));
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest amount "
+                                           "it can hold: check %1 and # of Payments.")
+                                .arg(m.amountCaption.trimmed()),
+                            ui::vbExclamation, m.title);
+            type(f->txtFileValue(7), QStringLiteral("90000000000000"));
+            type(f->txtFileValue(8), QStringLiteral(".5"));
+        }
+        QCOMPARE(f->txtFileValue(10)->text(), QString());
+        type(f->txtFileValue(8), QStringLiteral("4"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("22,500,000,000,000.00"));
+    }
+
+    // A call that fails in the middle of the window's own filling (the list read from a table gone
+    // away) leaves the window working: the amounts are formatted again when a box is left, and leaving
+    // # of Payments asks about DATE END.
+    void aFailedRefreshLeavesTheWindowWorking()
+    {
+        const QString empnum = addEmployee();
+        addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        d().execute(QStringLiteral("ALTER TABLE tbpEmployeeStore RENAME TO tbpEmployeeStoreGone"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, f->cmdFileValue_Click(2));
+        d().execute(QStringLiteral("ALTER TABLE tbpEmployeeStoreGone RENAME TO tbpEmployeeStore"));
+        f->cmdFileValue_Click(0);
+        f->txtFileValue(7)->setFocus();
+        type(f->txtFileValue(7), QStringLiteral("1200"));
+        f->txtFileValue(8)->setFocus();
+        QCOMPARE(f->txtFileValue(7)->text(), QStringLiteral("1,200.00"));
+        type(f->txtFileValue(8), QStringLiteral("12"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Do you wish to update DATE END?"), ui::vbYesNo, QStringLiteral("Employee Loans"),
+                        ui::vbNo);
+        f->txtFileValue(9)->setFocus();
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void validationOrderAndFocus_data()
     {
         QTest::addColumn<QString>("kind");
@@ -775,35 +832,41 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmOtherDeductions")));
     }
 
-    // The window's keys: in a text box Ctrl+A, Ctrl+R and Ctrl+S are the box's own (the Remarks of a
-    // shown loan stay, nothing is asked); from outside the text boxes Ctrl+S runs the save with its
-    // checks though Save is disabled, Ctrl+A runs New; Ctrl+PgDn does nothing without the navigator,
-    // Esc closes once.
+    // The window's keys: the window sees every key before its controls, so its Ctrl keys act from a
+    // text box too. Ctrl+S in the Remarks box of a shown loan runs the save with its checks though
+    // Save is disabled, and the box takes no "s"; Ctrl+A there runs New, asking first about the
+    // remarks typed (No keeps the loan shown); Ctrl+R right after New deletes nothing; Ctrl+PgDn does
+    // nothing without the navigator; Esc closes once.
     void windowKeys()
     {
         const QString empnum = addEmployee();
         addEntry(empnum, QStringLiteral("L"), "1500", "3", "500", "0");
         QPointer<frmStandingItems> f = open(QStringLiteral("L"), empnum);
         QVERIFY(!f->cmdFileValue(3)->isEnabled());
-        {
-            FakeMessages none;
-            QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
-            QTest::keyClick(f->txtFileValue(9), Qt::Key_R, Qt::ControlModifier);
-        }
-        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("first"));
-        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("601"));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
-        QWidget *outside = f->mshList(0);
+        const QString title = QStringLiteral("Employee Loans");
+        f->txtFileValue(9)->setFocus();
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4,
-                            QStringLiteral("Employee Loans"), ui::vbNo);
-            QTest::keyClick(outside, Qt::Key_S, Qt::ControlModifier);
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbNo);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_S, Qt::ControlModifier);
         }
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("first"));
+        type(f->txtFileValue(9), QStringLiteral("first and second"));
+        {
+            FakeMessages messages;
+            messages.expect(kUnsavedText, ui::vbYesNo + ui::vbQuestion, title, ui::vbNo);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+        }
+        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("601"));
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("first and second"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);
         QTest::keyClick(f->txtFileValue(9), Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(f->txtFileValue(0)->text(), empnum);
-        QTest::keyClick(outside, Qt::Key_A, Qt::ControlModifier);
+        {
+            FakeMessages messages;
+            messages.expect(kUnsavedText, ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
+            QTest::keyClick(f->txtFileValue(9), Qt::Key_A, Qt::ControlModifier);
+        }
         QVERIFY(f->txtFileValue(11)->text().isEmpty());
         QVERIFY(!f->mshList(0)->isEnabled());
         QVERIFY(!f->cmdFileValue(1)->isEnabled());

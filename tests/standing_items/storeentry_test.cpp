@@ -69,13 +69,18 @@ private slots:
         QTest::newRow("payments stop at a comma") << "1200" << "1,200" << "1,200.00";
         QTest::newRow("letters read as 0") << "abc" << "3" << "0.00";
         QTest::newRow("no binary fraction drift") << "0.30" << "3" << "0.10";
+        // More than an amount box holds: no figure (the windows refuse it, naming the box).
+        QTest::newRow("the largest amount") << "99999999999999.99" << "1" << "99,999,999,999,999.99";
+        QTest::newRow("beyond a box") << "90000000000000" << ".5" << "none";
+        QTest::newRow("beyond any amount") << "900000000000000" << ".5" << "none";
     }
     void amortization()
     {
         QFETCH(QString, amount);
         QFETCH(QString, payments);
         QFETCH(QString, expected);
-        QCOMPARE(standing_items::formatted(standing_items::amortization(amount, payments)), expected);
+        const std::optional<core::Decimal> value = standing_items::amortization(amount, payments);
+        QCOMPARE(value ? standing_items::formatted(*value) : QStringLiteral("none"), expected);
     }
 
     void paidAndBalance_data()

@@ -68,6 +68,23 @@ void showModalWith(ui::FormHost &host, const QString &name, std::function<void(u
     host.showModal(name);
 }
 
+void whenReady(std::function<bool()> ready, std::function<void()> act, int tries)
+{
+    QTimer::singleShot(10, qApp, [ready = std::move(ready), act = std::move(act), tries]() mutable {
+        if (ready()) {
+            act();
+            return;
+        }
+        if (tries > 0) {
+            whenReady(std::move(ready), std::move(act), tries - 1);
+            return;
+        }
+        QTest::qFail("the awaited window never came", __FILE__, __LINE__);
+        if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            open->hide();
+    });
+}
+
 QString unloadModalForm(ui::FormHost &host)
 {
     for (const QString &name : host.loadedForms()) {

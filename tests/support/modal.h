@@ -52,6 +52,10 @@ void inNextModalForm(ui::FormHost &host, std::function<void()> act);
 // a form still on view once `act` has run is closed.
 void showModalWith(ui::FormHost &host, const QString &name, std::function<void(ui::Form *)> act);
 
+// Runs `act` once `ready` holds, polling while the event loops run (a modal show included); fails
+// the test when it never holds (and closes the modal dialog that is up).
+void whenReady(std::function<bool()> ready, std::function<void()> act, int tries = 500);
+
 // Closes (unloads with the control box) the form of `host` that is on view as an application-modal
 // window and returns its name; empty when there is none. A form that refuses to go fails the test
 // and is hidden, which ends its modal show.

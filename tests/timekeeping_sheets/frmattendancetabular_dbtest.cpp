@@ -340,7 +340,7 @@ private slots:
         messages.expectAny();
         QVERIFY(!f->saveSheet());
         QCOMPARE(messages.shown().last().prompt,
-                 QStringLiteral("Record #2: The record was not found; the list has been refreshed."));
+                 QStringLiteral("Record #2: The record was not found; the list has been refreshed.\n\nNothing was saved."));
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY BufferId"), (QStringList{"4", "6", "12"}));
         QStringList days;
         for (int r = 0; r < f->sheetRows(); ++r)
@@ -366,6 +366,27 @@ private slots:
             days << f->cell(r, 4);
         QCOMPARE(days.mid(0, 4), (QStringList{"4", "8", "12", ""}));
         QCOMPARE(rows("SELECT DayText FROM tbpAttendance_Buffer ORDER BY DayText"), (QStringList{"12", "4", "8"}));
+    }
+
+    // The only edit was that of a record removed elsewhere: once the refused save has refreshed the
+    // sheet, nothing unsaved is left on it, and closing asks nothing.
+    void onlyTheRemovedRecordWasEdited()
+    {
+        FakeMessages messages;
+        frmAttendanceTabular *f = open();
+        fillRow(f, 0, "0001", "4", "2");
+        fillRow(f, 1, "0002", "5", "1");
+        saveExpectingSuccess(f, messages);
+        d().execute("DELETE FROM tbpAttendance_Buffer WHERE BufferId = " + QString::number(f->recordId(1)));
+        enter(f, 1, 4, "9");
+        QVERIFY(f->dataChanged());
+        messages.expect(kProcessed, ui::vbCritical, QStringLiteral("Quorvel"));
+        messages.expectAny();
+        QVERIFY(!f->saveSheet());
+        QVERIFY(messages.shown().last().prompt.startsWith(QStringLiteral("Record #2: The record was not found")));
+        QVERIFY(!f->dataChanged());
+        QVERIFY(m_host->unload("frmAttendanceTabular")); // no question
+        QCOMPARE(messages.pending(), 0);
     }
 
     // Rows typed under the input date of an accumulated period are never paid: the save is refused

@@ -86,10 +86,13 @@ QString sqliteText(const QString &text)
     return text;
 }
 
-// A failure named by what failed; what the clerk is told (a read-only refusal) as it stands.
+// A failure named by what failed; what the clerk is told (a read-only refusal, a lost server) as it
+// stands, without the name of a statement or procedure.
 QString failureOf(const QString &what, const QString &text)
 {
-    return text == QString::fromUtf8(Db::readOnlyText()) ? text : what + QStringLiteral(": ") + text;
+    if (text == QString::fromUtf8(Db::readOnlyText()) || text == QString::fromUtf8(Db::lostText()))
+        return text;
+    return what + QStringLiteral(": ") + text;
 }
 
 QString statementError(const QString &text)
@@ -280,6 +283,11 @@ const char *Db::lostText()
 {
     return "The connection to the database server was lost; nothing was saved. What you typed is still on the "
            "screen: save it again once the server answers.";
+}
+
+bool Db::isLost(const std::exception &error)
+{
+    return qstrcmp(error.what(), lostText()) == 0;
 }
 
 const char *Db::readOnlyText()
@@ -583,7 +591,7 @@ Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound,
     } catch (const Refusal &) {
         throw;
     } catch (const DbError &e) {
-        throw DbError(entry.signature.name.toStdString() + ": " + e.what());
+        throw DbError(failureOf(entry.signature.name, QString::fromUtf8(e.what())).toStdString());
     }
 }
 
@@ -607,7 +615,7 @@ Rowset Db::call(const QString &name, const Values &args)
         } catch (const DbError &) {
             throw;
         } catch (const std::exception &e) {
-            throw DbError(name.toStdString() + ": " + e.what());
+            throw DbError(failureOf(name, QString::fromUtf8(e.what())).toStdString());
         }
         if (tx)
             tx->commit();

@@ -113,6 +113,9 @@ private:
 
 public:
     static const char *lostText();
+    // Whether `error` is the lost server's (lostText): what a save tells the clerk, which a long
+    // action (a run) tells in its own words.
+    static bool isLost(const std::exception &error);
     // What a write is told on a connection opened read-only (setReadOnly).
     static const char *readOnlyText();
 

@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace ui {
@@ -160,8 +163,29 @@ void selectAllOnFocus(QLineEdit *edit)
 
 void focusBoxAtFault(QWidget *box)
 {
-    box->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(box))
+    if (!box)
+        return;
+    // The pages that hold the box come forward, the outermost first: a tab of a tab set, a page of
+    // a stack; a scrolled body shows it.
+    QList<QWidget *> chain;
+    for (QWidget *w = box; w && !w->isWindow(); w = w->parentWidget())
+        chain.prepend(w);
+    for (QWidget *w : std::as_const(chain)) {
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        if (!stack)
+            continue;
+        if (auto *tabs = qobject_cast<QTabWidget *>(stack->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+    for (QWidget *w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            area->ensureWidgetVisible(box);
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    QWidget *focused = box->focusProxy() ? box->focusProxy() : box;
+    if (auto *edit = qobject_cast<QLineEdit *>(focused))
         edit->selectAll();
 }
 
@@ -200,6 +224,20 @@ BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negati
     if (figure.value.isNegative() && !negativeAllowed)
         figure.refusal = QStringLiteral("%1 is negative: %2").arg(caption, trimmed);
     return figure;
+}
+
+core::Decimal largestAmount()
+{
+    core::Decimal nines;
+    for (int i = 0; i < AmountIntegerDigits; ++i)
+        nines = nines * 10 + core::Decimal::fromInt(9);
+    return nines + *core::Decimal::parse(u"0.99");
+}
+
+QString computedAmountRefusal(const QString &caption, const QString &check)
+{
+    return QStringLiteral("%1 would be more than %2, the largest amount it can hold: check %3.")
+        .arg(caption.trimmed(), largestAmount().toString(2, true), check);
 }
 
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)

@@ -20,11 +20,21 @@ namespace ui {
 void selectAllOnFocus(QLineEdit *edit);
 
 // A refusal puts the focus in the box it names, with the box's text selected: the correction typed
-// next replaces the figure, also when the box had the focus before the message box.
+// next replaces the figure, also when the box had the focus before the message box. The tab or page
+// that holds the box comes forward first.
 void focusBoxAtFault(QWidget *box);
 
 // The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
 inline constexpr int AmountIntegerDigits = 14;
+
+// The largest amount a box shows and a column holds: 99,999,999,999,999.99.
+core::Decimal largestAmount();
+
+// A figure the window computes for a box (an amortization from the amount and the payments) that
+// would be more than the box holds: "Amortization would be more than 99,999,999,999,999.99, the
+// largest amount it can hold: check Amount w/ Interest and # of Payments." `check` names what the
+// figure comes from.
+QString computedAmountRefusal(const QString &caption, const QString &check);
 
 // A figure typed into a box, read for saving. `caption` is the box's name as the clerk sees it.
 // An empty box reads as 0. Anything that is not a number (core::isNumeric: "12abc", "abc", "1e5")

@@ -116,11 +116,12 @@ private:
         const EntryKeyHandlers &h = m_forms[form];
         const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
         const QKeyCombination combination(mods, Qt::Key(key.key()));
-        // Ctrl and a letter belong to a text box while it has the focus (Ctrl+A selects its text):
-        // the form's own Ctrl keys act only from outside the text boxes.
-        // A key that a text box lets pass goes on to the box's parents as the same event: it stays
-        // the box's.
-        if (mods == Qt::ControlModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+        // In a window that leaves its controls their keys, Ctrl and a letter belong to a text box
+        // while it has the focus (Ctrl+A selects its text): the form's own Ctrl keys act only from
+        // outside the text boxes. A key that a text box lets pass goes on to the box's parents as the
+        // same event: it stays the box's.
+        if (!h.keysBeforeControls && mods == Qt::ControlModifier && key.key() >= Qt::Key_A
+            && key.key() <= Qt::Key_Z) {
             if (isTextBox(widget)) {
                 m_textBoxKey = {&key, key.type(), widget};
                 return {};

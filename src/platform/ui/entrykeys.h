@@ -18,12 +18,16 @@ struct EntryKeyHandlers {
     // Ctrl+PgUp and Ctrl+PgDn: the previous and next employee of the form's list.
     std::function<void()> previousEmployee;
     std::function<void()> nextEmployee;
-    // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}. Ctrl and
-    // a letter act only while the focus is outside the text boxes, which keep them for their text.
+    // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}.
     QList<std::pair<QKeyCombination, std::function<void()>>> keys;
     // Enter in a box moved the focus on; what the form does then for the box Enter was pressed in
     // (Enter in Amortization fills an empty balance, say).
     std::function<void(QWidget *box)> afterEnter;
+    // The window sees every key before its controls: its Ctrl keys act whatever control has the
+    // focus, a text box too (Ctrl+S saves from the Amortization box). A window that does not (false)
+    // leaves Ctrl and a letter to the text box that has the focus (Ctrl+A selects its text); they act
+    // from its other controls.
+    bool keysBeforeControls = true;
 };
 
 // Opts a form into the keyboard conventions of entry forms, kept by one shared event filter:

@@ -216,6 +216,14 @@ void FormHost::fitInto(QWidget *frame, const QSize &area)
 void FormHost::showFrame(Entry &e)
 {
     QWidget *frame = e.frame;
+    // A dialog shown outside a modal show of its own is modeless, also when it was shown modally
+    // before (a command run from it hid it, which ended that show, and shows it again): a window
+    // left application-modal without its loop would block every other window of the program.
+    if (e.kind == FormKind::Dialog && !e.modalLoop && frame->windowModality() != Qt::NonModal) {
+        if (frame->isVisible())
+            frame->hide();
+        frame->setWindowModality(Qt::NonModal);
+    }
     if (!e.shownSinceLoad) {
         frame->adjustSize();
         e.shownSinceLoad = true;

@@ -1,0 +1,322 @@
+// The entry windows in the real main window on the demo hospital, as a clerk uses them: the window's
+// own Ctrl keys act whatever control has the focus (where the window sees the keys before its
+// controls), and a pick list cancelled from a modal form leaves the program taking input.
+
+#include "adjustments/frmviewprocesseddata.h"
+#include "database/procedures/registerall.h"
+#include "employees/clsemployeeprofile.h"
+#include "main_window/frmmainmdipersonnel.h"
+#include "platform/db/db.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/icons.h"
+#include "recurring_items/frmpayrolldata.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "standing_items/frmstandingitems.h"
+#include "support/demosession.h"
+#include "support/fakelookup.h"
+#include "support/fakemessages.h"
+#include "support/modal.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QWindow>
+#include <QPushButton>
+
+namespace {
+
+const QString kNotice = QStringLiteral("You did not choose an employee.");
+const QString kSure = QStringLiteral("Are you sure you want to save the changes?");
+
+// Whether the window is blocked by a modal window, as its last WindowBlocked or WindowUnblocked says.
+class BlockWatch final : public QObject {
+public:
+    bool blocked = false;
+    QStringList log;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+            blocked = event->type() == QEvent::WindowBlocked;
+            QWindow *modal = QGuiApplication::modalWindow();
+            log << QStringLiteral("%1 (%2)").arg(blocked ? QStringLiteral("blocked") : QStringLiteral("unblocked"),
+                                                 modal ? modal->objectName() : QStringLiteral("none"));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class WindowsDemoTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<FakeLookup> m_lookup;
+    std::unique_ptr<frmMainMDIPersonnel> m_window;
+    QString m_empnum;
+    QString m_department;
+
+    db::Db &d() { return m_db->db(); }
+    ui::FormHost &host() { return m_window->host(); }
+    FakeLookupMember &member(const char *name) { return m_lookup->member(QLatin1String(name)); }
+
+    ui::Form *open(const QString &form)
+    {
+        host().properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host().properties(form).set(QStringLiteral("ModeKey"), m_empnum);
+        return host().show(form);
+    }
+
+    static void typeInto(QWidget *box, const QString &text)
+    {
+        box->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        ui::initResources();
+        frmMainMDIPersonnel::setSplashMilliseconds(0);
+    }
+
+    void init()
+    {
+        m_db = openDemoSession(12, QDate(2026, 3, 10));
+        // The half processed: the adjustment window has lines to show.
+        QVERIFY(processOpenHalf() > 0);
+        const db::Rowset paid = d().query(
+            QStringLiteral("SELECT m.Empnum, m.DepartmentCode FROM tbcMaster m WHERE EXISTS (SELECT 1 FROM tbpDataMonth "
+                           "p WHERE p.Empnum = m.Empnum AND p.PayrollDate = ?) ORDER BY m.Empnum"),
+            {QDate(2026, 3, 15)}, {db::col("Empnum"), db::col("DepartmentCode")});
+        QVERIFY(!paid.isEmpty());
+        m_empnum = paid.text(0, 0);
+        m_department = paid.text(0, 1);
+        m_window = std::make_unique<frmMainMDIPersonnel>();
+        m_lookup = std::make_unique<FakeLookup>();
+        m_lookup->member(QStringLiteral("objLoanCode")).addItem(QStringLiteral("601"), QStringLiteral("SSS SALARY LOAN"));
+        gPayrollBuild = m_lookup->makeBuild();
+        m_window->resize(1366, 768);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gPayrollBuild.reset();
+        m_lookup.reset();
+        gEmployeeProfile.release();
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        m_db.reset();
+    }
+
+    // ---- the window's Ctrl keys ----
+
+    // Where the window sees every key before its controls, its Ctrl keys act from a text box too:
+    // Ctrl+S pressed in the loan's Amortization box asks the save question (the status bar says "SAVE
+    // - Ctrl+S"), and so on. The recurring-items editor does not preview its controls' keys: there
+    // Ctrl+S in the Remarks box is the box's own; the standing-items viewer does nothing with Ctrl.
+    void ctrlKeysAreTheWindows_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        // "message|text|title|buttons", "opens|form", "list|member" (+ "|notice"), "nothing"
+        QTest::addColumn<QString>("outcome");
+        const int ctrl = Qt::ControlModifier;
+        const QString question = QString::number(ui::vbYesNo + ui::vbQuestion);
+        QTest::newRow("loans: Ctrl+S in Amortization") << "frmLoans" << "txtFileValue10" << int(Qt::Key_S) << ctrl
+                                                       << "message|" + kSure + "|Employee Loans|4";
+        QTest::newRow("loans: Ctrl+A in Remarks asks about the unsaved entry")
+            << "frmLoans" << "txtFileValue9" << int(Qt::Key_A) << ctrl
+            << "message|Record is not yet saved. Do you wish to continue?|Employee Loans|" + question;
+        QTest::newRow("adjustment: Ctrl+S in New Amount") << "frmViewProcessedData" << "txtFileValue_8" << int(Qt::Key_S)
+                                                          << ctrl << "message|" + kSure + "|Payroll Adjustments|" + question;
+        QTest::newRow("O.R. remittance: Ctrl+S in Code")
+            << "frmRemittanceEntry" << "txtFileValue_0" << int(Qt::Key_S) << ctrl
+            << "message|Invalid Official Receipt Number.|Remittance Date and Official Receipt Entry|"
+                   + QString::number(ui::vbInformation);
+        QTest::newRow("service record: Ctrl+A in Employee #")
+            << "frmServiceRecord" << "txtFileValue_0" << int(Qt::Key_A) << ctrl << "opens|frmServiceRecordFile";
+        QTest::newRow("allowance: Ctrl+A in Employee #")
+            << "frmAllowance" << "txtFileValue_0" << int(Qt::Key_A) << ctrl << "list|objAllowCode";
+        QTest::newRow("allowance: Ctrl+E in Name") << "frmAllowance" << "txtFileValue_3" << int(Qt::Key_E) << ctrl
+                                                   << "list|objEmployee";
+        QTest::newRow("data entry: Ctrl+A in a day box") << "frmPayrollDataEntry" << "txt_001_0" << int(Qt::Key_A)
+                                                        << ctrl << "opens|frmAllowance";
+        QTest::newRow("data entry: Ctrl+E in Remarks") << "frmPayrollDataEntry" << "txtRemarks" << int(Qt::Key_E)
+                                                       << ctrl << "opens|frmOtherEarnings";
+        QTest::newRow("recurring items: Ctrl+S in a loan's Remarks")
+            << "frmPayrollData" << "txtFileValue9" << int(Qt::Key_S) << ctrl << "nothing";
+        QTest::newRow("viewer: Ctrl+F10 in Remarks") << "frmBuildCentral" << "txtRemarks" << int(Qt::Key_F10) << ctrl
+                                                     << "nothing";
+        QTest::newRow("viewer: F10 in Remarks") << "frmBuildCentral" << "txtRemarks" << int(Qt::Key_F10) << 0
+                                                << "list|objdepartment|notice";
+    }
+
+    void ctrlKeysAreTheWindows()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, outcome);
+        ui::Form *f = open(form);
+        QVERIFY(f);
+        QWidget *target = nullptr;
+        if (form == u"frmPayrollData") {
+            auto *editor = qobject_cast<frmPayrollData *>(f);
+            QVERIFY(editor);
+            editor->findChild<QTabWidget *>()->setCurrentIndex(1);
+            target = editor->storeTab(1)->findChild<QLineEdit *>(box);
+        } else {
+            target = f->findChild<QWidget *>(box);
+        }
+        QVERIFY2(target, qPrintable(box));
+        if (form == u"frmLoans") {
+            // A new loan, typed as far as the save question.
+            auto *loans = qobject_cast<frmStandingItems *>(f);
+            FakeMessages setup;
+            setup.expect(QStringLiteral("Do you wish to update DATE END?"), ui::vbYesNo, QStringLiteral("Employee Loans"),
+                         ui::vbNo);
+            loans->cmdFileValue_Click(0);
+            typeInto(loans->txtFileValue(11), QStringLiteral("601"));
+            typeInto(loans->txtFileValue(7), QStringLiteral("1200"));
+            typeInto(loans->txtFileValue(8), QStringLiteral("12"));
+            typeInto(loans->txtFileValue(9), QStringLiteral("first loan"));
+        } else if (form == u"frmPayrollData") {
+            qobject_cast<frmPayrollData *>(f)->storeTab(1)->cmdFileValue_Click(0);
+            typeInto(target, QStringLiteral("salary loan"));
+        } else if (form == u"frmViewProcessedData") {
+            typeInto(target, QStringLiteral("1"));
+        }
+        if (QWidget *proxy = target->focusProxy())
+            target = proxy;
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+
+        const QStringList parts = outcome.split(u'|');
+        const QString kind = parts.first();
+        FakeMessages messages;
+        if (kind == u"message") {
+            const int buttons = parts.at(3).toInt();
+            messages.expect(parts.at(1), buttons, parts.at(2), (buttons & 7) == ui::vbYesNo ? ui::vbNo : ui::vbOK);
+        }
+        qsizetype listsBefore = 0;
+        if (kind == u"list") {
+            FakeLookupMember &list = m_lookup->member(parts.at(1));
+            list.cancel();
+            listsBefore = list.calls().size();
+            if (parts.size() > 2)
+                messages.expect(kNotice, ui::vbOKOnly, QStringLiteral("Quorvel"));
+        }
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (kind == u"opens")
+            QTRY_VERIFY(host().isLoaded(parts.at(1)));
+        if (kind == u"list")
+            QTRY_VERIFY(m_lookup->member(parts.at(1)).calls().size() > listsBefore);
+        if (kind == u"nothing") {
+            QCoreApplication::processEvents();
+            QCOMPARE(messages.shown().size(), 0);
+            QVERIFY(host().isLoaded(form));
+        }
+        QTRY_COMPARE(messages.pending(), 0);
+    }
+
+    // ---- a pick list cancelled from a modal form ----
+
+    // The adjustment window is modal; its F9 and department buttons hide it for the main window's
+    // list. A cancelled list gives the notice (a real message box here) and brings the window back,
+    // modal as its openers show it; closing it leaves the program taking input. Before, the window
+    // came back marked modal without a modal show of its own, and once closed every other window
+    // stayed blocked until the program was killed. A modal form's own list cancelled leaves the
+    // program usable too.
+    void cancelledPickListLeavesTheProgramUsable_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("adjustment window: F9, employee list cancelled") << "F9";
+        QTest::newRow("adjustment window: department list cancelled") << "department";
+        QTest::newRow("process payroll: report group list cancelled") << "report group";
+    }
+
+    void cancelledPickListLeavesTheProgramUsable()
+    {
+        QFETCH(QString, route);
+        BlockWatch watch;
+        m_window->installEventFilter(&watch);
+        const QString form = route == u"report group" ? QStringLiteral("frmProcessPayroll")
+                                                      : QStringLiteral("frmViewProcessedData");
+        const auto shownModal = [this, form] {
+            return host().isLoaded(form) && host().form(form)->frame()->isVisible()
+                   && !qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        };
+        bool backModal = false;
+        const auto escape = [this, form, &backModal] {
+            backModal = host().form(form)->frame()->isModal();
+            QTest::keyClick(host().form(form)->frame(), Qt::Key_Escape);
+        };
+        FakeMessages *closing = nullptr;
+        modal::whenReady(shownModal, [&, route, form] {
+            ui::Form *f = host().form(form);
+            if (route == u"report group") {
+                member("objRepGroup").cancel();
+                f->findChild<QPushButton *>(QStringLiteral("cmdShowList_0"))->click();
+                QCOMPARE(member("objRepGroup").pendingScripts(), 0);
+                escape();
+                return;
+            }
+            // Once the list is cancelled (and the notice answered), the window is back: Esc.
+            modal::whenReady([&, shownModal] { return member("objEmployee").pendingScripts() == 0
+                                                && member("objdepartment").pendingScripts() == 0 && shownModal(); },
+                      escape);
+            if (route == u"F9") {
+                member("objEmployee").cancel();
+                modal::whenReady([] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr; },
+                          [] { qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->accept(); });
+                QWidget *code = f->findChild<QWidget *>(QStringLiteral("txtFileValue_11"));
+                code->setFocus();
+                QTest::keyClick(code, Qt::Key_F9);
+            } else {
+                member("objdepartment").cancel();
+                f->findChild<QPushButton *>(QStringLiteral("cmdDepartment_1"))->click();
+            }
+        });
+        if (route == u"report group") {
+            // Closed without a run, the window says so as it goes.
+            closing = new FakeMessages;
+            closing->expect(QStringLiteral("Processing has been cancelled."), ui::vbInformation,
+                            QStringLiteral("Processing..."));
+            host().showModal(form);
+        } else {
+            member("objEmployee").pick(m_empnum);
+            m_window->dispatcher().dispatch(QStringLiteral("keyViewProcessedIndividual"));
+        }
+        QTRY_VERIFY(!host().isLoaded(form));
+        delete closing;
+        QVERIFY(backModal);
+        QCOMPARE(member("objEmployee").pendingScripts(), 0);
+        QCOMPARE(member("objdepartment").pendingScripts(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QVERIFY2(!watch.blocked, qPrintable(watch.log.join(u", ")));
+    }
+};
+
+QTEST_MAIN(WindowsDemoTest)
+#include "windowsdemo_dbtest.moc"

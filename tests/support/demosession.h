@@ -1,0 +1,16 @@
+#pragma once
+
+#include "support/testdatabase.h"
+
+#include <QDate>
+
+#include <memory>
+
+// A fresh demo hospital of `employees` employees on `today`, and the session on it as the clerk
+// CLERK: the shared records emptied, then the site options and the company profile loaded. The
+// databases are shared (another connection may reach them).
+std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today);
+
+// Runs the payroll of the open half for every employee, as Process Payroll does, and reloads the
+// company profile; the number of employees processed.
+int processOpenHalf();
