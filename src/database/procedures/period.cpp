@@ -134,12 +134,15 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     if (rows.isEmpty())
         return result;
 
-    // What the lines of the period deducted (or paid) per employee and code.
-    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM tbpDataMonth m WHERE m.PeriodDate = ? "
-                                                "AND m.Active = 1%1 AND EXISTS (SELECT 1 FROM tbhStorePayment p WHERE "
-                                                "p.Empnum = m.Empnum AND p.Code = m.Code AND p.PeriodDate = m.PeriodDate)")
+    // What the lines of the period deducted (or paid) per employee and code: the lines of the
+    // period's collections' employees and codes, found from the collections (a line at a time
+    // against every collection of the period grew with both).
+    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM (SELECT DISTINCT Empnum, Code FROM "
+                                                "tbhStorePayment WHERE PeriodDate = ?) p JOIN tbpDataMonth m ON m.Empnum = "
+                                                "p.Empnum AND m.Code = p.Code WHERE m.PeriodDate = ? AND m.Active = 1%1")
                                      .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
-                                 scope, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+                                 db::Values{periodDate} + scope,
+                                 {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
     QHash<QString, Decimal> lineAmounts;
     for (int i = 0; i < lines.size(); ++i)
         lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);
@@ -376,13 +379,26 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
-    // R7: negative net pays on the dates of the period's lines.
+    // R7: negative net pays on the dates of the period's lines. The net pays are summed on those
+    // dates only (named, so that the view sums no other date of the year's month lines).
     const Decimal minimum = minimumNetPay(c);
-    const Rowset netPays = c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE EXISTS (SELECT 1 FROM "
-                                                  "tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
-                                                  "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%1)")
-                                       .arg(lineScope),
-                                   scope, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+    const Rowset lineDates = c.query(QStringLiteral("SELECT DISTINCT m.PayrollDate FROM tbpDataMonth m WHERE m.PeriodDate = "
+                                                    "? AND m.Active = 1%1")
+                                         .arg(lineScope),
+                                     scope, {col("PayrollDate", ColumnType::Date)});
+    db::Values netPayValues;
+    for (int i = 0; i < lineDates.size(); ++i)
+        netPayValues << lineDates.date(i, 0);
+    const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    netPayValues += scope;
+    const Rowset netPays =
+        lineDates.isEmpty()
+            ? Rowset()
+            : c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
+                                     "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
+                                     "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
+                          .arg(onDates, lineScope),
+                      netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
     QSet<QString> negative;
     for (int i = 0; i < netPays.size(); ++i) {
         if (netPays.amount(i, 1) < minimum)
