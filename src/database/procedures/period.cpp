@@ -20,8 +20,8 @@
 #include "platform/db/worktables.h"
 
 #include <QHash>
-#include <QSet>
 #include <QLocale>
+#include <QSet>
 
 namespace database {
 

@@ -334,11 +334,12 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
         }
         ofCodes = QStringLiteral(" AND Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
-    // Summed: the dates of the current period's month lines; a year line on none of them holds no
-    // key of those lines (selectEarnedLines).
+    // Summed (with a current period to tell the lines apart): the dates of the current period's
+    // month lines; a year line on none of them holds no key of those lines (selectEarnedLines).
+    const bool summed = read.summed && currentPeriod.isValid();
     QString heldDates;
     db::Values heldDateValues;
-    if (read.summed) {
+    if (summed) {
         const Rowset dates = c.query(QStringLiteral("SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ? UNION SELECT "
                                                     "PayrollDate FROM tbpDataMonth_Cash WHERE PeriodDate = ?"),
                                      {currentPeriod, currentPeriod}, {col("PayrollDate", ColumnType::Date)});
@@ -353,7 +354,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     // (a read by employee would go through every month line of the year).
     QString monthPeriods;
     db::Values monthPeriodValues;
-    if (read.summed) {
+    if (summed) {
         QList<QDate> periods{currentPeriod};
         for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
             for (QDate after = first.addDays(-1);;) {
@@ -375,7 +376,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     }
     // A slice of employees at a time; the few lines of some codes of many employees, or the summed
     // year of many, in one read of every table.
-    const bool allAtOnce = (read.codes || read.summed) && empnums.size() > kSliceSize;
+    const bool allAtOnce = (read.codes || summed) && empnums.size() > kSliceSize;
     const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
     for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
         const QStringList slice = empnums.mid(start, sliceSize);
@@ -391,10 +392,10 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 for (const QString &empnum : slice)
                     values << empnum;
             if (!table.year)
-                values += read.summed ? monthPeriodValues : accumulatedValues;
+                values += summed ? monthPeriodValues : accumulatedValues;
             values += codeValues;
             QString asStored;
-            if (read.summed && table.year) {
+            if (summed && table.year) {
                 // A year line earns when it is of another period or only the year tables hold it
                 // ('M', 'S', 'L'); it can hold the key of a current month line only on one of the
                 // current period's dates. Earned and on none of them: summed in the read; on one of
@@ -433,7 +434,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
             const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
                                                     "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
                                          .arg(QLatin1String(table.name), range,
-                                              table.year ? QString() : (read.summed ? monthPeriods : notAccumulated),
+                                              table.year ? QString() : (summed ? monthPeriods : notAccumulated),
                                               ofCodes, asStored),
                                      values, columns);
             for (int i = 0; i < r.size(); ++i) {
