@@ -563,6 +563,28 @@ private slots:
 
     // The daily-paid have their earlier halves too: the working days of each half at the day rate,
     // the contributions beside them (the minimum-wage earners without withholding).
+    // Every active employee has his halves of the year before the open one from his date employed
+    // (the casuals too), and none of them has a net pay below zero in the month table: the step
+    // increment's halves at the old rate are in both tables.
+    void everyEmployeesHistoryIsPaid()
+    {
+        const QDate open(2026, 3, 15);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster m WHERE m.EmployeeStatusCode = '1' AND "
+                                            "m.DateEmployed < ? AND (SELECT COUNT(*) FROM tbpDataYear y WHERE y.Empnum = "
+                                            "m.Empnum AND y.Code = '001' AND y.PayrollDate < ?) <> 4"),
+                       {QDate(2026, 1, 1), open}),
+                 0);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataYear y JOIN tbcMaster m ON m.Empnum = y.Empnum "
+                                           "WHERE m.ReportGroupCode = 'C' AND y.Code = '001'"))
+                > 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM vwNetPay WHERE PayrollDate < ? AND NetPay < 0"), {open}), 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataYear y WHERE y.PayrollDate < ? AND NOT EXISTS "
+                                            "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = y.Empnum AND m.PayrollDate = "
+                                            "y.PayrollDate AND m.Code = y.Code)"),
+                       {open}),
+                 0);
+    }
+
     void dailyPaidYearData()
     {
         const db::Rowset rows = db().query(

@@ -1583,14 +1583,17 @@ void DemoBuilder::writePeriodData()
         const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
         m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
                      {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
+        // In the month table as in the year table, as the accumulation leaves a half.
         for (const QDate &half : {QDate(monthBefore.year(), monthBefore.month(), 15),
                                   QDate(monthBefore.year(), monthBefore.month(), monthBefore.daysInMonth())})
-            m_db.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                        "Amount, Rate, Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', ?, ?, ?, ?, "
-                                        "'R', ?)"),
-                         {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
-                          Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
-                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
+            for (const char *table : {"tbpDataMonth", "tbpDataYear"})
+                m_db.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                            "SectionCode, Amount, Rate, Half, Source, ReportGroupCode, CompanyCode, "
+                                            "EncodedBy) VALUES (?, ?, ?, '001', ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')")
+                                 .arg(QLatin1String(table)),
+                             {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
+                              remarked->section, Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
+                              half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
     }
     Employee *held = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
@@ -1598,9 +1601,9 @@ void DemoBuilder::writePeriodData()
 }
 
 // The halves of the year before the open one, accumulated: basic pay, the employee's and the employer's
-// shares of the contributions and the withholding of the plantilla (the daily-paid for their days of
-// work), in the month and the year tables as an accumulation leaves them, and the annual tax figures
-// stored from them.
+// shares of the contributions and the withholding of every employee from his date employed (the
+// daily-paid for their days of work), in the month and the year tables as an accumulation leaves
+// them, and the annual tax figures stored from them.
 void DemoBuilder::writeYearData()
 {
     std::vector<QDate> halves;
@@ -1648,7 +1651,7 @@ void DemoBuilder::writeYearData()
     for (const QDate &p : halves) {
         period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
         for (const Employee &e : m_employees) {
-            if (!e.active() || e.kind == Kind::Casual || e.dateEmployed > p)
+            if (!e.active() || e.dateEmployed > p)
                 continue;
             // The month's basic pay: the month rate, or a daily-paid employee's days of work of both
             // halves at the day rate (the month rate column holds it); the half's basic pay its share.
