@@ -1,16 +1,27 @@
 // A payroll year on a site's own data, by hand (not a test): takes the data folder (--data-dir) or
 // the PostgreSQL database (--server) as it stands and, N times (--halves, 24 unless told), runs the
-// open half as the menu commands do: its data marked entered when it is not, the regular run through
-// the run engine (and the 13th month in the bonus half), the accumulation, and the move to the next
-// half (after December's second half, the year end), except after the last half. One line per half:
+// open half as the menu commands do: the days of the employees who have none in the half entered as
+// a clerk who accepts the data-entry window's proposal enters them, its data marked entered when it
+// is not, the regular run through the run engine (and the 13th month in the bonus half), the
+// accumulation, and the move to the next half (after December's second half, the year end), except
+// after the last half. One line per half, and the total at the end:
 //
-//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms, accumulate <ms> ms
+//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms, accumulate <ms> ms (entered <k>)
+//   total: <h> halves, run <ms> ms, accumulate <ms> ms, <ms> ms in all
 //
-// The result stays in the database. The first refusal ends the program with its message and exit 1.
-// On a multi-company site --company names the company run.
+// The days entered: the Regular days the data-entry window proposes (the half-month share of the
+// employee's year days for the pay cycles kept by half); the window proposes none for a daily-paid
+// employee, whose days a clerk types each half: the bench enters the same half-month share for them,
+// as for an employee who worked every working day of the half. The entry goes through the window's
+// save check and its Regular-day writer (sp_CheckDataEntrySave, sp_SaveWorkPay), the half then
+// marked entered (sp_SavePeriodFlags), as the save marks it; it is not timed. The result stays in the database. The first refusal ends the program with its message
+// and exit 1. On a multi-company site --company names the company run.
 //
 //   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db) [--halves N] [--company CODE]
 
+#include "core/dates.h"
+#include "data_entry/dataentryrows.h"
+#include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollhalf.h"
 #include "platform/db/calls.h"
@@ -21,6 +32,8 @@
 #include "session/sessionstate.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
 
 #include <iostream>
 
@@ -44,6 +57,74 @@ bool takeOption(QStringList &args, const QString &name, QString &value)
     value = args.at(at + 1);
     args.remove(at, 2);
     return true;
+}
+
+// The Regular days a clerk enters for an employee who has none in the open half: the window's
+// proposal, or for a daily-paid employee (no proposal) the same half-month share of the year days
+// (twice that in a monthly period).
+std::optional<QString> proposedDays(const QString &scheme, const QString &cycleDescription, int yearDays)
+{
+    const clsCompanySetup &profile = *gCompanySetup;
+    const auto days = dataentry::defaultRegularDays(cycleDescription, profile.monthlyPeriod(),
+                                                    gPayrollSetup->ClientType(), yearDays);
+    if (days || scheme != u"D")
+        return days;
+    return QString::number(dataentry::halfMonthDays(yearDays) * (profile.monthlyPeriod() ? 2 : 1));
+}
+
+// Enters the proposed Regular days of every employee of the run who has no Regular days (of any
+// source) in the open half, with the checks and writers of the window's save (its Regular-day
+// writer alone: the other boxes stay empty), the half then marked entered; the number entered.
+int enterProposedDays(db::Db &d)
+{
+    const clsCompanySetup &profile = *gCompanySetup;
+    const QString loadedDate = profile.GetCurrentPayrollDateByPass();
+    const QDate loaded = core::parseDateText(loadedDate).value_or(QDate());
+    // A monthly period reads the buffers of both half dates of the month.
+    const QDate first = core::parseDateText(profile.PayrollDate).value_or(loaded);
+    const QDate second = core::parseDateText(profile.PayrollDate2).value_or(loaded);
+    const bool monthly = profile.monthlyPeriod();
+    const db::Rowset withDays = d.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpWorkpay_Buffer WHERE Code = '001' "
+                                                       "AND PayrollDate IN (?, ?)"),
+                                        {monthly ? first : loaded, monthly ? second : loaded}, {db::col("Empnum")});
+    QSet<QString> entered;
+    for (int i = 0; i < withDays.size(); ++i)
+        entered.insert(withDays.text(i, 0));
+
+    const QString company = isMultipleCompanySite() ? gCompanyCode : QString();
+    const db::Rowset employees = db::calls().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
+    const QList<db::Column> masterColumns{db::col("Empnum"), db::col("SalarySchemeCode"), db::col("Cycle"),
+                                          db::col("YearDays", db::ColumnType::Numeric)};
+    const db::Rowset master = d.query(QStringLiteral("SELECT m.Empnum, m.SalarySchemeCode, COALESCE(pc.Description, ''), "
+                                                     "m.YearDays FROM tbcMaster m LEFT JOIN tbcPayCycle pc ON pc.Code = "
+                                                     "m.SalarySchemeCode"),
+                                      {}, masterColumns);
+    QHash<QString, int> rowOf;
+    for (int i = 0; i < master.size(); ++i)
+        rowOf.insert(master.text(i, 0), i);
+    int count = 0;
+    db::Transaction tx(db::calls());
+    for (int i = 0; i < employees.size(); ++i) {
+        const QString empnum = employees.text(i, QStringLiteral("EmpNum"));
+        const int row = rowOf.value(empnum, -1);
+        if (entered.contains(empnum) || row < 0)
+            continue;
+        const auto days = proposedDays(master.text(row, 1), master.text(row, 2),
+                                       static_cast<int>(master.amount(row, 3).rounded(0).units() / core::Decimal::Unit));
+        if (!days)
+            continue;
+        db::calls().exec(QStringLiteral("sp_CheckDataEntrySave"), {empnum, loadedDate, QStringLiteral("001"), gCompanyCode});
+        db::calls().exec(QStringLiteral("sp_SaveWorkPay"),
+                         dataentry::workPayArgs(empnum, QStringLiteral("001"), *days, QString(), QString(), loadedDate));
+        ++count;
+    }
+    if (count > 0)
+        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                         {gCompanyCode, monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
+                                                                                                     : QStringLiteral("S")),
+                          QStringLiteral("1"), QStringLiteral("0"), QString()});
+    tx.commit();
+    return count;
 }
 
 } // namespace
@@ -80,14 +161,24 @@ int main(int argc, char **argv)
         gCompanySetup->RefreshCompany();
         if (isMultipleCompanySite() && company.isEmpty())
             return fail(QStringLiteral("This is a multi-company site: name the company with --company CODE."));
+        QElapsedTimer all;
+        all.start();
+        qint64 runMs = 0;
+        qint64 accumulateMs = 0;
         for (int half = 1; half <= halves; ++half) {
+            gCompanySetup->RefreshCompany();
+            const int entered = enterProposedDays(*d);
             const HalfTimes times = RunActiveHalf();
+            runMs += times.runMs;
+            accumulateMs += times.accumulateMs;
             std::cout << times.payrollDate.toString(QStringLiteral("yyyy-MM-dd")).toStdString() << ": "
                       << times.employees << " employees, run " << times.runMs << " ms, accumulate "
-                      << times.accumulateMs << " ms" << std::endl;
+                      << times.accumulateMs << " ms (entered " << entered << ")" << std::endl;
             if (half < halves)
                 MoveToNextHalf();
         }
+        std::cout << "total: " << halves << " halves, run " << runMs << " ms, accumulate " << accumulateMs << " ms, "
+                  << all.elapsed() << " ms in all" << std::endl;
     } catch (const db::Refusal &refusal) {
         return fail(refusal.title().isEmpty() ? refusal.text() : refusal.title() + QStringLiteral(": ") + refusal.text());
     } catch (const std::exception &e) {

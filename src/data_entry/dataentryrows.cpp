@@ -158,6 +158,17 @@ int nextTab(int current, const Options &o)
     return 0;
 }
 
+int halfMonthDays(int yearDays)
+{
+    // yearDays / 12 / 2 with exact halves to the even neighbour: whole twenty-fourths decide.
+    const int quotient = yearDays / 24;
+    const int remainder = yearDays % 24;
+    int days = quotient;
+    if (remainder * 2 > 24 || (remainder * 2 == 24 && quotient % 2 == 1))
+        ++days;
+    return days;
+}
+
 std::optional<QString> defaultRegularDays(const QString &payCycleDescription, bool monthlyPeriod,
                                           const QString &clientType, int yearDays)
 {
@@ -165,13 +176,7 @@ std::optional<QString> defaultRegularDays(const QString &payCycleDescription, bo
     if (!monthlyPeriod) {
         if (initial != u'M' && initial != u'S')
             return std::nullopt;
-        // yearDays / 12 / 2 with exact halves to the even neighbour: whole twenty-fourths decide.
-        const int quotient = yearDays / 24;
-        const int remainder = yearDays % 24;
-        int days = quotient;
-        if (remainder * 2 > 24 || (remainder * 2 == 24 && quotient % 2 == 1))
-            ++days;
-        return QString::number(days);
+        return QString::number(halfMonthDays(yearDays));
     }
     if (initial == u'M' || (initial == u'S' && clientType == u"7"))
         return QStringLiteral("30");

@@ -93,6 +93,9 @@ Layout layoutFor(const Options &options);
 // (option on) or Work Load; from the others back to Work Load.
 int nextTab(int current, const Options &options);
 
+// The half-month share of a year's working days: yearDays / 24, exact halves to the even neighbour.
+int halfMonthDays(int yearDays);
+
 // The Regular day count that an employee without one gets: the half-month share of the working
 // days in a period kept by half (pay cycles "M..." and "S..."), 30 in a monthly period for "M..."
 // (and for "S..." where ClientType is "7"), nothing otherwise. Halves round to even.

@@ -2,7 +2,6 @@
 #include "main_window/commandopenings.h"
 #include "main_window/commands.h"
 #include "main_window/frmmenupassword.h"
-#include "main_window/waitcursor.h"
 
 #include "core/dates.h"
 #include "core/flags.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/cancellableprogress.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/periodguard.h"
@@ -20,6 +20,7 @@
 #include "session/yearend.h"
 
 #include <QMdiArea>
+#include <QScopeGuard>
 
 namespace {
 
@@ -41,8 +42,9 @@ QWidget *programWindow(ui::FormHost &host)
 // Accumulates the active half: the database copies its processed lines into the year data and
 // marks it accumulated; both parts commit together, under the accumulation lock. A half that is
 // accumulated already is refused: nothing has changed since (a new run clears the flag, and then
-// the accumulation asks before it overwrites the copy).
-void accumulate()
+// the accumulation asks before it overwrites the copy). While it works, the main window is painted
+// again (the questions closed over it) and the progress window says what is being done.
+void accumulate(QWidget *window)
 {
     if (CheckStoredPayrollStatus(true, true, false))
         return;
@@ -63,7 +65,9 @@ void accumulate()
         return;
 
     {
-        const WaitCursor wait;
+        ui::ShowProgressWindow(window, QStringLiteral("Please wait while accumulating the payroll data for ") + date,
+                               false);
+        const auto hide = qScopeGuard([window] { ui::HideProgressWindow(window, false); });
         AccumulateActiveHalf();
     }
     ui::ShowMessage(QStringLiteral("Data for ") + date + QStringLiteral(" has been successfully accumulated."),
@@ -103,7 +107,7 @@ void closeYear(ui::FormHost &host)
 void RunPeriodAction(ui::FormHost &host, const QString &key)
 {
     if (key == u"keyAccumulateData")
-        accumulate();
+        accumulate(programWindow(host));
     else if (key == u"keyCloseYear")
         closeYear(host);
 }

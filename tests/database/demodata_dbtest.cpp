@@ -1,6 +1,12 @@
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
+#include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
+#include "payroll_run/payrollhalf.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 
@@ -285,7 +291,8 @@ private slots:
         QTest::newRow("skill") << QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeSkill s WHERE NOT EXISTS (SELECT 1 "
                                                  "FROM tbcSkill c WHERE c.Code = s.SkillCode)");
         QTest::newRow("period date") << QStringLiteral(
-            "SELECT (SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) "
+            "SELECT (SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE PayrollDate NOT IN ('2026-03-15', '2026-03-31')) + "
+            "(SELECT COUNT(*) "
             "FROM tbpOvertime_Buffer WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) FROM tbpNightDiff_Buffer "
             "WHERE PayrollDate <> '2026-03-15') + (SELECT COUNT(*) FROM tbpAttendance_Buffer WHERE PayrollDate <> "
             "'2026-03-15')");
@@ -451,14 +458,21 @@ private slots:
         const db::Rowset rows = db().query(
             QStringLiteral(
                 "SELECT m.Empnum, m.ReportGroupCode, m.EmployeeStatusCode, "
-                "(SELECT COUNT(*) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code = '001'), "
+                "(SELECT COUNT(*) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code = '001' AND "
+                "w.PayrollDate = ?), "
                 "(SELECT COALESCE(SUM(w.AmountDay), 0) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code IN "
-                "('001', '002')), "
-                "(SELECT COALESCE(SUM(a.WOPDays), 0) FROM tbpAttendance_Buffer a WHERE a.Empnum = m.Empnum) "
+                "('001', '002') AND w.PayrollDate = ?), "
+                "(SELECT COALESCE(SUM(a.WOPDays), 0) FROM tbpAttendance_Buffer a WHERE a.Empnum = m.Empnum), "
+                "m.SalarySchemeCode, "
+                "(SELECT COALESCE(SUM(w.AmountDay), 0) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.Code = "
+                "'001' AND w.PayrollDate = ?), "
+                "(SELECT COUNT(*) FROM tbpWorkpay_Buffer w WHERE w.Empnum = m.Empnum AND w.PayrollDate = ? AND w.Code <> "
+                "'001') "
                 "FROM tbcMaster m"),
-            {},
+            {QDate(2026, 3, 15), QDate(2026, 3, 15), QDate(2026, 3, 31), QDate(2026, 3, 31)},
             {{"Empnum", ColumnType::Text}, {"Group", ColumnType::Text}, {"Status", ColumnType::Text},
-             {"Regular", ColumnType::Integer}, {"Days", ColumnType::Numeric}, {"Absent", ColumnType::Numeric}});
+             {"Regular", ColumnType::Integer}, {"Days", ColumnType::Numeric}, {"Absent", ColumnType::Numeric},
+             {"Scheme", ColumnType::Text}, {"SecondHalf", ColumnType::Numeric}, {"SecondOther", ColumnType::Integer}});
         int withoutRows = 0; // one active employee is left for the data entry to start
         for (int i = 0; i < rows.size(); ++i) {
             const QString who = rows.text(i, "Empnum");
@@ -473,6 +487,12 @@ private slots:
             QCOMPARE(rows.integer(i, "Regular"), 1);
             const int days = rows.text(i, "Group") == "P" ? 12 : 10;
             QVERIFY2(rows.amount(i, "Days") + rows.amount(i, "Absent") == Decimal::fromInt(days), qPrintable(who));
+            // The month's time-keeping is in: the daily-paid have every working day of March 16-31
+            // (12 weekdays, 14 days Monday to Saturday) as Regular days of the second half, and nobody
+            // else has rows there.
+            const int secondDays = rows.text(i, "Scheme") != "D" ? 0 : rows.text(i, "Group") == "P" ? 14 : 12;
+            QVERIFY2(rows.amount(i, "SecondHalf") == Decimal::fromInt(secondDays), qPrintable(who));
+            QCOMPARE(rows.integer(i, "SecondOther"), 0);
         }
         QCOMPARE(withoutRows, 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary WHERE Status = 'H'")), 1);
@@ -539,6 +559,120 @@ private slots:
         }
         QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate < ?"), {QDate(2026, 3, 15)})
                 > 0);
+    }
+
+    // The daily-paid have their earlier halves too: the working days of each half at the day rate,
+    // the contributions beside them (the minimum-wage earners without withholding).
+    // Every active employee has his halves of the year before the open one from his date employed
+    // (the casuals too), and none of them has a net pay below zero in the month table: the step
+    // increment's halves at the old rate are in both tables.
+    void everyEmployeesHistoryIsPaid()
+    {
+        const QDate open(2026, 3, 15);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster m WHERE m.EmployeeStatusCode = '1' AND "
+                                            "m.DateEmployed < ? AND (SELECT COUNT(*) FROM tbpDataYear y WHERE y.Empnum = "
+                                            "m.Empnum AND y.Code = '001' AND y.PayrollDate < ?) <> 4"),
+                       {QDate(2026, 1, 1), open}),
+                 0);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataYear y JOIN tbcMaster m ON m.Empnum = y.Empnum "
+                                           "WHERE m.ReportGroupCode = 'C' AND y.Code = '001'"))
+                > 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM vwNetPay WHERE PayrollDate < ? AND NetPay < 0"), {open}), 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpDataYear y WHERE y.PayrollDate < ? AND NOT EXISTS "
+                                            "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = y.Empnum AND m.PayrollDate = "
+                                            "y.PayrollDate AND m.Code = y.Code)"),
+                       {open}),
+                 0);
+    }
+
+    void dailyPaidYearData()
+    {
+        const db::Rowset rows = db().query(
+            QStringLiteral("SELECT m.Empnum, m.ReportGroupCode, m.MonthRate, m.TaxStatus, y.PayrollDate, y.Days, y.Amount, "
+                           "y.Rate, (SELECT COUNT(*) FROM tbpDataYear c WHERE c.Empnum = m.Empnum AND c.PayrollDate = "
+                           "y.PayrollDate AND c.Code IN ('301', '302', '303')), (SELECT COUNT(*) FROM tbpDataYear c WHERE "
+                           "c.Empnum = m.Empnum AND c.PayrollDate = y.PayrollDate AND c.Code = '304'), (SELECT COUNT(*) "
+                           "FROM tbpDataMonth c WHERE c.Empnum = m.Empnum AND c.PayrollDate = y.PayrollDate AND c.Code = "
+                           "'001') FROM tbcMaster m LEFT JOIN tbpDataYear y ON y.Empnum = m.Empnum AND y.Code = '001' "
+                           "WHERE m.SalarySchemeCode = 'D' AND m.EmployeeStatusCode = '1' AND m.DateEmployed < ? ORDER BY "
+                           "m.Empnum, y.PayrollDate"),
+            {QDate(2026, 1, 1)},
+            {{"Empnum", ColumnType::Text}, {"Group", ColumnType::Text}, {"Rate", ColumnType::Numeric},
+             {"TaxStatus", ColumnType::Text}, {"Half", ColumnType::Date}, {"Days", ColumnType::Numeric},
+             {"Amount", ColumnType::Numeric}, {"LineRate", ColumnType::Numeric}, {"Shares", ColumnType::Integer},
+             {"Tax", ColumnType::Integer}, {"MonthLine", ColumnType::Integer}});
+        // Working days of the halves before March 15, 2026 (New Year's Day off).
+        const std::map<QDate, std::pair<int, int>> workingDays{{QDate(2026, 1, 15), {10, 12}},
+                                                               {QDate(2026, 1, 31), {11, 14}},
+                                                               {QDate(2026, 2, 15), {10, 12}},
+                                                               {QDate(2026, 2, 28), {10, 12}}};
+        std::map<QString, int> halves;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString who = rows.text(i, "Empnum") + u' ' + rows.date(i, "Half").toString(Qt::ISODate);
+            QVERIFY2(rows.date(i, "Half").isValid(), qPrintable(who + QStringLiteral(": no year history")));
+            ++halves[rows.text(i, "Empnum")];
+            const auto days = workingDays.at(rows.date(i, "Half"));
+            QVERIFY2(rows.amount(i, "Days") == Decimal::fromInt(rows.text(i, "Group") == "P" ? days.second : days.first),
+                     qPrintable(who));
+            QCOMPARE(rows.amount(i, "LineRate"), rows.amount(i, "Rate"));
+            QCOMPARE(rows.amount(i, "Amount"), Decimal::mul(rows.amount(i, "Days"), rows.amount(i, "Rate"), 2));
+            QCOMPARE(rows.integer(i, "Shares"), 3);
+            QCOMPARE(rows.integer(i, "MonthLine"), 1);
+            if (rows.text(i, "TaxStatus") == "MWE")
+                QCOMPARE(rows.integer(i, "Tax"), 0);
+        }
+        QVERIFY(halves.size() >= 2);
+        for (const auto &[empnum, count] : halves)
+            QVERIFY2(count == 4, qPrintable(empnum));
+    }
+
+    // A demo made in December runs to the new year as the menu commands run it: December 15 with
+    // its 13th month, December 31 (the daily-paid paid for their days, no negative net pay) and the
+    // year end, which opens January 15. The 13th month of a daily-paid employee employed all year is a year's:
+    // the year's basic pay over twelve.
+    void decemberRunsIntoTheNewYear()
+    {
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        database::createDemoHospital(t.db(), 50, QDate(2026, 12, 10));
+        database::registerAll();
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gCompanyCode.clear();
+        t.db().setContext({gUserCode, gCompanyCode});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        const auto stopSession = qScopeGuard([] {
+            gCompanySetup.release();
+            gPayrollSetup.release();
+        });
+        for (const QDate &half : {QDate(2026, 12, 15), QDate(2026, 12, 31)}) {
+            try {
+                QCOMPARE(RunActiveHalf().payrollDate, half);
+                MoveToNextHalf();
+            } catch (const db::Refusal &refusal) {
+                QFAIL(qPrintable(QStringLiteral("%1 refused: %2").arg(half.toString(Qt::ISODate), refusal.text())));
+            }
+        }
+        QCOMPARE(gCompanySetup->GetCurrentPayrollDateByPass(), core::formatDate(QDate(2027, 1, 15)));
+        const db::Rowset thirteenth = t.db().query(
+            QStringLiteral("SELECT m.Empnum, s.Amount, (SELECT SUM(y.Amount) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND "
+                           "y.Code = '001' AND y.PayrollDate BETWEEN ? AND ?) FROM tbcMaster m JOIN tbpSpecialPayroll s ON "
+                           "s.Empnum = m.Empnum AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') "
+                           "WHERE m.SalarySchemeCode = 'D' AND m.EmployeeStatusCode = '1' AND m.DateEmployed < ? AND "
+                           "m.Empnum NOT LIKE 'C%' ORDER BY m.Empnum"),
+            {QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1)},
+            {{"Empnum", ColumnType::Text}, {"Thirteenth", ColumnType::Numeric}, {"Basic", ColumnType::Numeric}});
+        QVERIFY(thirteenth.size() >= 2);
+        for (int i = 0; i < thirteenth.size(); ++i) {
+            // 22 halves before December and December's first: well over eleven months of days.
+            const Decimal year = thirteenth.amount(i, "Basic");
+            QVERIFY2(year > Decimal::mul(thirteenth.amount(i, "Thirteenth"), Decimal::fromInt(11), 2),
+                     qPrintable(thirteenth.text(i, "Empnum")));
+            QVERIFY2(thirteenth.amount(i, "Thirteenth") > Decimal::div(year, Decimal::fromInt(13), 2),
+                     qPrintable(thirteenth.text(i, "Empnum")));
+        }
     }
 
     // A database with employees, or a size outside the limits, is refused and left as it was.

@@ -403,6 +403,38 @@ private slots:
 
     void cleanup() { m_db.reset(); }
 
+    // The annual tax counts every earned line once, however the accumulation reads the year: the
+    // year lines of earlier periods (plain and cash), a manual year line on another date, a manual
+    // year line that holds the key of a current month line (it counts, that month line does not),
+    // and the current month lines, never their year copies as well.
+    void annualTaxCountsEveryEarnedLineOnce()
+    {
+        setUpE13();
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28)))
+            addAccumulatedLine(QStringLiteral("E001"), p, "304", "500");
+        const QString yearLine = QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                                "Amount, Half, Source) VALUES ('E001', ?, ?, '304', 'NUR', ?, ?, ?)");
+        exec(yearLine.arg(QStringLiteral("tbpDataYear")),
+             {date(2025, 2, 20), date(2025, 2, 28), dec("100"), QStringLiteral("S"), QStringLiteral("M")});
+        exec(yearLine.arg(QStringLiteral("tbpDataYear")),
+             {date(2025, 3, 15), date(2025, 3, 15), dec("600"), QStringLiteral("F"), QStringLiteral("M")});
+        exec(yearLine.arg(QStringLiteral("tbpDataYear_Cash")),
+             {date(2025, 1, 31), date(2025, 1, 31), dec("50"), QStringLiteral("S"), QStringLiteral("R")});
+        const QString kind1 = QStringLiteral("SELECT %1 FROM tbpAnnualTax WHERE Empnum = 'E001' AND TaxYear = 2025 AND Kind = 1");
+        call(QStringLiteral("sp_RestoreCurrentTaxData"));
+        // 4 x 500 + 100 + 600 + 50; the month line's 577.54 is held by the manual line.
+        QCOMPARE(amount(kind1.arg(QStringLiteral("TaxJanNov"))), dec("2750"));
+        const Decimal taxable = amount(kind1.arg(QStringLiteral("TaxableIncome")));
+        QVERIFY(taxable > Decimal());
+
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ? AND Source = 'R'"),
+                         {date(2025, 3, 15)}),
+                 4);
+        QCOMPARE(amount(kind1.arg(QStringLiteral("TaxJanNov"))), dec("2750"));
+        QCOMPARE(amount(kind1.arg(QStringLiteral("TaxableIncome"))), taxable);
+    }
+
     // E13: accumulation of two halves into a month, with a loan posting.
     void accumulationOfTwoHalves()
     {

@@ -20,6 +20,8 @@
 #include "platform/db/worktables.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/cancellableprogress.h"
+#include "platform/ui/frmprogresswait.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/icons.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -32,6 +34,7 @@
 #include "support/testdatabase.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QMdiArea>
 #include <QPushButton>
@@ -282,12 +285,23 @@ private slots:
         QFETCH(QString, flagsAfter);
         processedFirstHalf(monthly, secondHalfActive);
         QCOMPARE(accumulatedMark(), QString("ico_GreenCross"));
+        // What the progress window said while the database worked (after each of its calls).
+        static QStringList shown;
+        shown.clear();
+        db::setCallObserver([](qint64) {
+            if (const ui::frmProgressWait *window = ui::progressWindow(); window && window->isVisible())
+                shown << window->label()->text();
+        });
         {
+            const auto observed = qScopeGuard([] { db::setCallObserver(nullptr); });
             FakeMessages messages;
             messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
             messages.expect("Data for " + date + " has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
             dispatch("keyAccumulateData");
         }
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first(), "Please wait while accumulating the payroll data for " + date + "...");
+        QVERIFY(!ui::progressWindow());
         // The database marked the half; the reloaded profile shows it in the status bar.
         QCOMPARE(flags(), flagsAfter);
         QCOMPARE(accumulatedMark(), QString("ico_GreenCheck"));

@@ -21,6 +21,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 
 namespace database {
 
@@ -245,27 +246,70 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     db::Statement merge = c.db.prepare(QStringLiteral(
         "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
         "DepartmentCode = ?"));
-    const QList<db::Column> heldColumns{col("PeriodDate", ColumnType::Date), col("Source"),
-                                        col("Amount", ColumnType::Numeric)};
+    // The year lines the postings may join, read at once: those on the postings' dates with their
+    // codes (a read per posting made the 13th month of a large hospital slow), kept up to date as
+    // the postings are written.
+    struct HeldLine {
+        QDate periodDate;
+        QString source;
+        Decimal amount;
+    };
+    QHash<QString, HeldLine> held;
+    const auto keyOf = [](const QDate &payrollDate, const QString &empnum, const QString &code, const QString &department) {
+        return payrollDate.toString(Qt::ISODate) + QLatin1Char('|') + empnum + QLatin1Char('|') + code + QLatin1Char('|')
+               + department;
+    };
+    {
+        QSet<QDate> dates{periodDate};
+        QSet<QString> postedCodes;
+        for (int i = 0; i < specials.size(); ++i) {
+            dates.insert(specials.date(i, 1));
+            postedCodes.insert(specials.text(i, 0));
+            if (specials.amount(i, 4) > Decimal())
+                postedCodes.insert(firstCode(payroll::roles::WithholdingTax));
+        }
+        for (int i = 0; i < longevity.size(); ++i)
+            dates.insert(longevity.date(i, 1));
+        if (!longevity.isEmpty())
+            postedCodes.insert(firstCode(payroll::roles::Longevity));
+        db::Values values;
+        for (const QDate &d : std::as_const(dates))
+            values << d;
+        for (const QString &code : std::as_const(postedCodes))
+            values << code;
+        const Rowset rows = c.query(
+            QStringLiteral("SELECT PayrollDate, Empnum, Code, DepartmentCode, PeriodDate, Source, Amount FROM tbpDataYear "
+                           "WHERE PayrollDate IN (%1) AND Code IN (%2)")
+                .arg(QStringList(dates.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                     QStringList(postedCodes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+            values,
+            {col("PayrollDate", ColumnType::Date), col("Empnum"), col("Code"), col("DepartmentCode"),
+             col("PeriodDate", ColumnType::Date), col("Source"), col("Amount", ColumnType::Numeric)});
+        for (int i = 0; i < rows.size(); ++i)
+            held.insert(keyOf(rows.date(i, 0), rows.text(i, 1), rows.text(i, 2), rows.text(i, 3)),
+                        {rows.date(i, 4), rows.text(i, 5), rows.amount(i, 6)});
+    }
     auto post = [&](const Rowset &rows, int i, const QDate &payrollDate, const QString &code, const Decimal &amount,
                     const QString &source, qint64 isCash) {
         const QString empnum = rows.text(i, 2);
         const QString department = rows.text(i, 6);
-        const Rowset held = c.query(QStringLiteral("SELECT PeriodDate, Source, Amount FROM tbpDataYear WHERE PayrollDate = ? "
-                                                   "AND Empnum = ? AND Code = ? AND DepartmentCode = ?"),
-                                    {payrollDate, empnum, code, department}, heldColumns);
-        if (held.isEmpty()) {
+        const QString key = keyOf(payrollDate, empnum, code, department);
+        const auto line = held.find(key);
+        if (line == held.end()) {
             insert.execute({empnum, payrollDate, periodDate, code, department, rows.text(i, 7), QVariant(amount), half,
                             source, isCash, rows.text(i, 8), rows.text(i, 9), user});
+            held.insert(key, {periodDate, source, amount});
             return;
         }
-        if (held.date(0, 0) != periodDate || held.text(0, 1) == u"M")
+        if (line->periodDate != periodDate || line->source == u"M")
             c.refuse(QStringLiteral("The %1 of %2 dated %3 cannot be posted: the year line of code %4 for %5 was typed by "
                                     "manual entry or belongs to another period.")
                          .arg(source == u"L" ? QStringLiteral("longevity pay") : QStringLiteral("special payroll"), empnum,
                               core::formatDate(rows.date(i, 1)), code, core::formatDate(payrollDate)),
                      kQuorvel);
-        merge.execute({QVariant(held.amount(0, 2) + amount), source, payrollDate, empnum, code, department});
+        line->amount += amount;
+        line->source = source;
+        merge.execute({QVariant(line->amount), source, payrollDate, empnum, code, department});
     };
 
     auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
@@ -340,13 +384,26 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
-    // R7: negative net pays on the dates of the period's lines.
+    // R7: negative net pays on the dates of the period's lines. The net pays are summed on those
+    // dates only (named, so that the view sums no other date of the year's month lines).
     const Decimal minimum = minimumNetPay(c);
-    const Rowset netPays = c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE EXISTS (SELECT 1 FROM "
-                                                  "tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
-                                                  "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%1)")
-                                       .arg(lineScope),
-                                   scope, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+    const Rowset lineDates = c.query(QStringLiteral("SELECT DISTINCT m.PayrollDate FROM tbpDataMonth m WHERE m.PeriodDate = "
+                                                    "? AND m.Active = 1%1")
+                                         .arg(lineScope),
+                                     scope, {col("PayrollDate", ColumnType::Date)});
+    db::Values netPayValues;
+    for (int i = 0; i < lineDates.size(); ++i)
+        netPayValues << lineDates.date(i, 0);
+    const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    netPayValues += scope;
+    const Rowset netPays =
+        lineDates.isEmpty()
+            ? Rowset()
+            : c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
+                                     "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
+                                     "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
+                          .arg(onDates, lineScope),
+                      netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
     QSet<QString> negative;
     for (int i = 0; i < netPays.size(); ++i) {
         if (netPays.amount(i, 1) < minimum)

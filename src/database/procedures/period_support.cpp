@@ -358,9 +358,49 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
         }
         ofCodes = QStringLiteral(" AND Code IN (%1)").arg(marks.join(QStringLiteral(", ")));
     }
-    // A slice of employees at a time; the few lines of some codes of many employees in one read of
-    // every table.
-    const bool allAtOnce = read.codes && empnums.size() > kSliceSize;
+    // Summed (with a current period to tell the lines apart): the dates of the current period's
+    // month lines; a year line on none of them holds no key of those lines (selectEarnedLines).
+    const bool summed = read.summed && currentPeriod.isValid();
+    QString heldDates;
+    db::Values heldDateValues;
+    if (summed) {
+        const Rowset dates = c.query(QStringLiteral("SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ? UNION SELECT "
+                                                    "PayrollDate FROM tbpDataMonth_Cash WHERE PeriodDate = ?"),
+                                     {currentPeriod, currentPeriod}, {col("PayrollDate", ColumnType::Date)});
+        for (int i = 0; i < dates.size(); ++i)
+            heldDateValues << dates.date(i, 0);
+        heldDates = QStringList(heldDateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    }
+    const QDate novemberEnd(year, 11, 30);
+    const QList<db::Column> summedColumns{col("Empnum"), col("Code"), col("December", ColumnType::Integer),
+                                          col("Amount", ColumnType::Numeric)};
+    // Summed, the month lines are read by their periods: the current one and those not accumulated
+    // (a read by employee would go through every month line of the year).
+    QString monthPeriods;
+    db::Values monthPeriodValues;
+    if (summed) {
+        QList<QDate> periods{currentPeriod};
+        for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
+            for (QDate after = first.addDays(-1);;) {
+                const Rowset next = c.query(QStringLiteral("SELECT MIN(PeriodDate) FROM %1 WHERE PeriodDate > ? AND "
+                                                           "PeriodDate <= ?")
+                                                .arg(QLatin1String(table)),
+                                            {after, last}, {col("PeriodDate", ColumnType::Date)});
+                if (next.isEmpty() || !next.date(0, 0).isValid())
+                    break;
+                after = next.date(0, 0);
+                if (!accumulated.contains(after) && !periods.contains(after))
+                    periods << after;
+            }
+        }
+        for (const QDate &d : std::as_const(periods))
+            monthPeriodValues << d;
+        monthPeriods = QStringLiteral(" AND PeriodDate IN (%1)")
+                           .arg(QStringList(periods.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    }
+    // A slice of employees at a time; the few lines of some codes of many employees, or the summed
+    // year of many, in one read of every table.
+    const bool allAtOnce = (read.codes || summed) && empnums.size() > kSliceSize;
     const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
     for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
         const QStringList slice = empnums.mid(start, sliceSize);
@@ -376,12 +416,50 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 for (const QString &empnum : slice)
                     values << empnum;
             if (!table.year)
-                values += accumulatedValues;
+                values += summed ? monthPeriodValues : accumulatedValues;
             values += codeValues;
+            QString asStored;
+            if (summed && table.year) {
+                // A year line earns when it is of another period or only the year tables hold it
+                // ('M', 'S', 'L'); it can hold the key of a current month line only on one of the
+                // current period's dates. Earned and on none of them: summed in the read; on one of
+                // them: as stored. A line of the current period copied from its month line is neither.
+                const QString earned = QStringLiteral(" AND (PeriodDate <> ? OR Source IN ('M', 'S', 'L'))");
+                const QString onHeldDate = heldDateValues.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                                                    : QStringLiteral(" AND PayrollDate IN (%1)").arg(heldDates);
+                const QString offHeldDate =
+                    heldDateValues.isEmpty() ? QString() : QStringLiteral(" AND PayrollDate NOT IN (%1)").arg(heldDates);
+                db::Values summedValues{novemberEnd};
+                summedValues += values;
+                summedValues << currentPeriod;
+                summedValues += heldDateValues;
+                const Rowset sums = c.query(
+                    QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
+                                   "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5 GROUP BY 1, 2, 3")
+                        .arg(QLatin1String(table.name), range, ofCodes, earned, offHeldDate),
+                    summedValues, summedColumns);
+                for (int i = 0; i < sums.size(); ++i) {
+                    const QString empnum = sums.text(i, 0);
+                    if (!wanted.contains(empnum))
+                        continue;
+                    payroll::StoredLine l;
+                    l.periodDate = QDate(year, sums.integer(i, 2) == 1 ? 12 : 11, 1);
+                    l.code = sums.text(i, 1);
+                    l.amount = sums.amount(i, 3);
+                    l.source = u'R';
+                    l.yearLine = true;
+                    l.cash = table.cash;
+                    lines[empnum].append(l);
+                }
+                asStored = earned + onHeldDate;
+                values << currentPeriod;
+                values += heldDateValues;
+            }
             const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
-                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4")
-                                         .arg(QLatin1String(table.name), range, table.year ? QString() : notAccumulated,
-                                              ofCodes),
+                                                    "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
+                                         .arg(QLatin1String(table.name), range,
+                                              table.year ? QString() : (summed ? monthPeriods : notAccumulated),
+                                              ofCodes, asStored),
                                      values, columns);
             for (int i = 0; i < r.size(); ++i) {
                 const QString empnum = r.text(i, 0);
@@ -476,6 +554,8 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
         upsert.execute(values);
     };
 
+    EarnedRead read;
+    read.summed = true;
     forEachEarnedYear(c, empnums, year, currentPeriod, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           payroll::AnnualTaxInput input;
@@ -489,7 +569,8 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                           ++totals.employees;
                           totals.grossCompensation += tax.grossCompensation;
                           totals.taxWithheld += tax.taxWithheld;
-                      });
+                      },
+                      read);
     return totals;
 }
 
@@ -531,12 +612,15 @@ QList<PeriodCollection> periodCollections(ProcedureContext &c, const QString &co
     if (rows.isEmpty())
         return out;
 
-    // What the lines of the period deducted (or paid) per employee and code.
-    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM tbpDataMonth m WHERE m.PeriodDate = ? "
-                                                "AND m.Active = 1%1 AND EXISTS (SELECT 1 FROM tbhStorePayment p WHERE "
-                                                "p.Empnum = m.Empnum AND p.Code = m.Code AND p.PeriodDate = m.PeriodDate)")
+    // What the lines of the period deducted (or paid) per employee and code: the lines of the
+    // period's collections' employees and codes, found from the collections (a line at a time
+    // against every collection of the period grew with both).
+    const Rowset lines = c.query(QStringLiteral("SELECT m.Empnum, m.Code, m.Amount FROM (SELECT DISTINCT Empnum, Code FROM "
+                                                "tbhStorePayment WHERE PeriodDate = ?) p JOIN tbpDataMonth m ON m.Empnum = "
+                                                "p.Empnum AND m.Code = p.Code WHERE m.PeriodDate = ? AND m.Active = 1%1")
                                      .arg(companyClause(company, QStringLiteral("m.CompanyCode"))),
-                                 scope, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+                                 db::Values{periodDate} + scope,
+                                 {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
     QHash<QString, Decimal> lineAmounts;
     for (int i = 0; i < lines.size(); ++i)
         lineAmounts[lines.text(i, 0) + QLatin1Char('|') + lines.text(i, 1)] += lines.amount(i, 2);

@@ -159,9 +159,17 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company);
 // lines of `codes` only (when set; an empty list reads none). Whether a stored line is earned
 // depends only on the lines of its own key and, for an earlier period, on nothing of the current
 // one, so a narrower read gives the same earned lines of what it keeps.
+//
+// `summed`: for readers that only add amounts per code and per part of the year (January to
+// November, December), as the annual tax does. The earned year lines that can hold no key of a
+// month line of the current period (on none of its dates) come summed per code and part, one line
+// each, dated the 1st of November or of December (no period's date, no payroll date); the year
+// lines that only repeat a current month line are left out; the rest come as stored. The earned
+// sums are the same; the read no longer carries every line of the year.
 struct EarnedRead {
     QDate before;
     std::optional<QStringList> codes;
+    bool summed = false;
 };
 
 // Runs `visit` for each employee of `empnums` with the earned lines of the year, loading

@@ -471,6 +471,7 @@ private:
     const PositionDef &pickPosition(const DepartmentDef &dept, int maxGrade, bool allowHead = false);
     const DepartmentDef &pickDepartment(const QSet<QString> &only = {});
     Decimal salary(int grade, int step) const;
+    std::vector<QDate> workingDays(const QDate &half, bool sixDays) const;
     QString personName(bool female, const QString &surname);
     QString mobileNumber() { return QStringLiteral("09") + m_random.digits(9); }
     QChar payScheme(const char *code) const { return m_payCodes.value(QLatin1String(code)).scheme; }
@@ -696,6 +697,22 @@ void DemoBuilder::writeCodeTables()
     m_holidays = holidaysOf(m_today.year());
     for (const Holiday &h : m_holidays)
         holiday.execute({h.date.toString(QStringLiteral("yyyyMMdd")), h.description, h.date, h.type});
+}
+
+// The days of work of a half (its payroll date the 15th or the month end): Monday to Friday, or to
+// Saturday with `sixDays` (group "P"), that are not holidays.
+std::vector<QDate> DemoBuilder::workingDays(const QDate &half, bool sixDays) const
+{
+    QSet<QDate> holidays;
+    for (const Holiday &h : m_holidays)
+        holidays.insert(h.date);
+    std::vector<QDate> days;
+    for (QDate d(half.year(), half.month(), half.day() <= 15 ? 1 : 16); d <= half; d = d.addDays(1)) {
+        if (holidays.contains(d) || d.dayOfWeek() == Qt::Sunday || (!sixDays && d.dayOfWeek() == Qt::Saturday))
+            continue;
+        days.push_back(d);
+    }
+    return days;
 }
 
 Decimal DemoBuilder::salary(int grade, int step) const
@@ -1408,27 +1425,17 @@ void DemoBuilder::writePeriodData()
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
     // month rate over the days of the month; the amount from that rate as written.
-    const auto sheetWorkpayRow = [&](const Employee &e, int &row, const char *code, Decimal days, Decimal hours,
-                                     Decimal minutes) {
-        const Decimal rate = core::WorkPayRate(e.monthRate, e.dailyPaid(), p.daysInMonth());
+    const auto sheetWorkpayRow = [&](const Employee &e, const QDate &half, int &row, const char *code, Decimal days,
+                                     Decimal hours, Decimal minutes) {
+        const Decimal rate = core::WorkPayRate(e.monthRate, e.dailyPaid(), half.daysInMonth());
         const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
                                                           minutes.toPlainText())
                                    .rounded(2, core::Rounding::HalfToEven);
-        sheetWorkpay.execute({e.empnum, p, p, ++row, QString::fromLatin1(code), rate, days, hours, minutes, amount});
+        sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), rate, days, hours, minutes, amount});
     };
 
-    // Days of work in the half: weekdays (Monday to Saturday for group "P") that are not holidays.
-    QSet<QDate> holidays;
-    for (const Holiday &h : m_holidays)
-        holidays.insert(h.date);
-    std::vector<QDate> weekdays, sixDays;
-    for (QDate d(p.year(), p.month(), 1); d <= p; d = d.addDays(1)) {
-        if (holidays.contains(d) || d.dayOfWeek() == Qt::Sunday)
-            continue;
-        sixDays.push_back(d);
-        if (d.dayOfWeek() != Qt::Saturday)
-            weekdays.push_back(d);
-    }
+    const std::vector<QDate> weekdays = workingDays(p, false);
+    const std::vector<QDate> sixDays = workingDays(p, true);
     const QString month = QString::number(p.month());
 
     // Time-keeping records of the one-employee forms: an absence, two overtimes, a night shift.
@@ -1463,7 +1470,7 @@ void DemoBuilder::writePeriodData()
         const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
         const Decimal worked = pesos(std::max(0, static_cast<int>(days.size()) - absences));
         if (e.section == QLatin1String(kSheetWard))
-            sheetWorkpayRow(e, workDaysRow, "001", worked, Decimal(), Decimal());
+            sheetWorkpayRow(e, p, workDaysRow, "001", worked, Decimal(), Decimal());
         else
             workpay.execute({e.empnum, p, p, ++row, QStringLiteral("001"), worked, Decimal(), Decimal()});
         ++m_report.periodRows;
@@ -1475,7 +1482,7 @@ void DemoBuilder::writePeriodData()
             const Decimal hours = pesos(r.chance(10) ? 1 : 0);
             const Decimal minutes = pesos(r.between(5, 59));
             if (nursing)
-                sheetWorkpayRow(e, latesRow, "010", Decimal(), hours, minutes);
+                sheetWorkpayRow(e, p, latesRow, "010", Decimal(), hours, minutes);
             else
                 workpay.execute({e.empnum, p, p, ++row, QStringLiteral("010"), Decimal(), hours, minutes});
             ++m_report.periodRows;
@@ -1511,6 +1518,20 @@ void DemoBuilder::writePeriodData()
                 ++m_report.periodRows;
             }
         }
+    }
+
+    // The month's time-keeping is in: the daily-paid have their days of the second half too (every
+    // working day of it), entered where their first half was, so that the month end pays them.
+    const QDate p2 = m_payrollDate2;
+    for (const Employee &e : m_employees) {
+        if (!e.active() || !e.dailyPaid() || &e == withoutRows)
+            continue;
+        const Decimal worked = pesos(static_cast<int>(workingDays(p2, e.group == QLatin1String("P")).size()));
+        if (e.section == QLatin1String(kSheetWard))
+            sheetWorkpayRow(e, p2, workDaysRow, "001", worked, Decimal(), Decimal());
+        else
+            workpay.execute({e.empnum, p2, p2, 1, QStringLiteral("001"), worked, Decimal(), Decimal()});
+        ++m_report.periodRows;
     }
 
     // The time-keeping forms' records (source "F").
@@ -1562,14 +1583,17 @@ void DemoBuilder::writePeriodData()
         const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
         m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
                      {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
+        // In the month table as in the year table, as the accumulation leaves a half.
         for (const QDate &half : {QDate(monthBefore.year(), monthBefore.month(), 15),
                                   QDate(monthBefore.year(), monthBefore.month(), monthBefore.daysInMonth())})
-            m_db.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                        "Amount, Rate, Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', ?, ?, ?, ?, "
-                                        "'R', ?)"),
-                         {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
-                          Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
-                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
+            for (const char *table : {"tbpDataMonth", "tbpDataYear"})
+                m_db.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                            "SectionCode, Amount, Rate, Half, Source, ReportGroupCode, CompanyCode, "
+                                            "EncodedBy) VALUES (?, ?, ?, '001', ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')")
+                                 .arg(QLatin1String(table)),
+                             {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
+                              remarked->section, Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
+                              half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
     }
     Employee *held = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
@@ -1577,8 +1601,9 @@ void DemoBuilder::writePeriodData()
 }
 
 // The halves of the year before the open one, accumulated: basic pay, the employee's and the employer's
-// shares of the contributions and the withholding of the monthly-paid plantilla, in the month and the year tables
-// as an accumulation leaves them, and the annual tax figures stored from them.
+// shares of the contributions and the withholding of every employee from his date employed (the
+// daily-paid for their days of work), in the month and the year tables as an accumulation leaves
+// them, and the annual tax figures stored from them.
 void DemoBuilder::writeYearData()
 {
     std::vector<QDate> halves;
@@ -1589,8 +1614,8 @@ void DemoBuilder::writeYearData()
     if (halves.empty())
         return;
     const QString columns = QStringLiteral(
-        " (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Rate, Half, Source, "
-        "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')");
+        " (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Days, Rate, Half, Source, "
+        "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')");
     db::Statement month = m_db.prepare(QStringLiteral("INSERT INTO tbpDataMonth") + columns);
     db::Statement year = m_db.prepare(QStringLiteral("INSERT INTO tbpDataYear") + columns);
     db::Statement period = m_db.prepare(
@@ -1626,9 +1651,19 @@ void DemoBuilder::writeYearData()
     for (const QDate &p : halves) {
         period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
         for (const Employee &e : m_employees) {
-            if (!e.active() || e.dailyPaid() || e.kind == Kind::Casual || e.kind == Kind::JobOrder || e.dateEmployed > p)
+            if (!e.active() || e.dateEmployed > p)
                 continue;
-            const Decimal monthly = e.monthRate;
+            // The month's basic pay: the month rate, or a daily-paid employee's days of work of both
+            // halves at the day rate (the month rate column holds it); the half's basic pay its share.
+            const bool sixDays = e.group == QLatin1String("P");
+            const auto daysOf = [&](const QDate &date) {
+                return Decimal::fromInt(static_cast<int>(workingDays(date, sixDays).size()));
+            };
+            const QDate first(p.year(), p.month(), 15);
+            const Decimal days = e.dailyPaid() ? daysOf(p) : Decimal();
+            const Decimal monthly =
+                e.dailyPaid() ? Decimal::mul(daysOf(first) + daysOf(core::monthEnd(p)), e.monthRate, 2) : e.monthRate;
+            const Decimal basic = e.dailyPaid() ? Decimal::mul(days, e.monthRate, 2) : half(monthly);
             // SSS: 5 % of the salary credit (to the nearest 500, 5,000 to 35,000); PhilHealth: 2.5 % of the
             // salary between 10,000 and 100,000; Pag-IBIG: 2 % of at most 10,000.
             Decimal credit = Decimal::mul(Decimal::div(monthly, amount("500"), 0), amount("500"), 2);
@@ -1636,7 +1671,6 @@ void DemoBuilder::writeYearData()
             const Decimal sss = half(percent(credit, 500));
             const Decimal phic = half(percent(std::clamp(monthly, amount("10000"), amount("100000")), 250));
             const Decimal hdmf = half(percent(std::min(monthly, amount("10000")), 200));
-            const Decimal basic = half(monthly);
             const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(basic - sss - phic - hdmf);
             // The employer's shares beside them: SSS 10 % of the credit and the employees' compensation
             // (10.00 a month below a credit of 15,000, else 30.00); PhilHealth and Pag-IBIG as much as the
@@ -1652,8 +1686,9 @@ void DemoBuilder::writeYearData()
                 if (QLatin1String(code) == QLatin1String("001")
                     && paidBasic.contains(e.empnum + QLatin1Char('|') + p.toString(Qt::ISODate)))
                     continue;
+                const bool basicLine = QLatin1String(code) == QLatin1String("001");
                 const db::Values row{e.empnum, p, p, QLatin1String(code), QLatin1String(e.department->code), e.section,
-                                     value, QLatin1String(code) == QLatin1String("001") ? monthly : Decimal(),
+                                     value, basicLine ? days : Decimal(), basicLine ? e.monthRate : Decimal(),
                                      p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.group};
                 month.execute(row);
                 year.execute(row);
