@@ -3,10 +3,13 @@
 // service record's open row, the permanent deletion and the merge of personnel updates.
 
 #include "core/decimal.h"
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <future>
@@ -431,13 +434,15 @@ private slots:
         shared.migrate();
         shared.db().setContext({QStringLiteral("CLERK"), QString()});
         const db::ConnectionSettings settings = shared.settings();
+        const LockWaitWatch watch(shared.db());
         std::promise<void> inserted;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('W001', 'OTHER')"));
             inserted.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            seenWaiting = watch.seenWaiting(second);
             tx.commit();
         });
         inserted.get_future().wait();
@@ -448,6 +453,7 @@ private slots:
             refusal = r.text();
         }
         other.join();
+        QVERIFY2(seenWaiting, "the save did not wait for the other workstation's insert");
         QCOMPARE(refusal, QStringLiteral("Employee Number is already in use.\nPlease use another number."));
         QCOMPARE(shared.db().query(QStringLiteral("SELECT Lastname FROM tbcMaster WHERE Empnum = 'W001'")).text(0, 0),
                  QStringLiteral("OTHER"));
@@ -461,19 +467,25 @@ private slots:
             QSKIP("SQLite takes the whole database for a write");
         shared.migrate();
         const db::ConnectionSettings settings = shared.settings();
+        const LockWaitWatch watch(shared.db());
+        // However long the machine keeps the other workstation from its commit.
+        const qint64 wait = database::period::setCompanyRowWaitMs(600000);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::promise<void> locked;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.lockCompanyRow(QStringLiteral("01"));
             locked.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            seenWaiting = watch.seenWaiting(second);
             second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('0000050', 'FIRST')"));
             tx.commit();
         });
         locked.get_future().wait();
         const Rowset number = shared.db().call(QStringLiteral("sp_GetLastNumber"), {QStringLiteral("001")});
         other.join();
+        QVERIFY2(seenWaiting, "the number was drawn without waiting for the company row");
         QCOMPARE(number.text(0, 0), QStringLiteral("51"));
     }
     // A salary held on the date gives a row; a released one does not.

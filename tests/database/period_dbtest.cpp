@@ -5,13 +5,16 @@
 // database as it was.
 
 #include "core/dates.h"
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
 #include "support/lockholder.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <future>
@@ -741,14 +744,19 @@ private slots:
             QSKIP("SQLite takes the whole database at BEGIN IMMEDIATE");
         setUpE13();
         const db::ConnectionSettings settings = m_db->settings();
+        const LockWaitWatch watch(d());
+        // However long the machine keeps the other workstation from its commit.
+        const qint64 wait = database::period::setCompanyRowWaitMs(600000);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::promise<void> changed;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.lockCompanyRow(QStringLiteral("01"));
             second.execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 0 WHERE Code = '01'"));
             changed.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            seenWaiting = watch.seenWaiting(second);
             tx.commit();
         });
         changed.get_future().wait();
@@ -759,6 +767,7 @@ private slots:
             refusal = r.text();
         }
         other.join();
+        QVERIFY2(seenWaiting, "the accumulation did not wait for the company row");
         QCOMPARE(refusal, QStringLiteral("Data for 03/15/2025 cannot be accumulated: the payroll is not yet processed."));
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 0);
     }
