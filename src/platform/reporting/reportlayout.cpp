@@ -297,13 +297,20 @@ private:
             *text = QString();
             return {};
         }
-        QString format = it.format;
-        if (format.isEmpty() && it.kind == Item::Kind::PrintDate)
-            format = QStringLiteral("MM/dd/yyyy");
-        if (format.isEmpty() && it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count)
-            format = QStringLiteral("#,##0");
-        *text = formatValue(v, format);
+        *text = formatValue(v, formatOf(it));
         return v;
+    }
+
+    // The format an item prints its value with: its own, or the print date's and the count's.
+    static QString formatOf(const Item &it)
+    {
+        if (!it.format.isEmpty())
+            return it.format;
+        if (it.kind == Item::Kind::PrintDate)
+            return QStringLiteral("MM/dd/yyyy");
+        if (it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count)
+            return QStringLiteral("#,##0");
+        return {};
     }
 
     double bandHeight(const Band &band, int row, int groupLevel) const
@@ -420,9 +427,9 @@ private:
             if (exportable) {
                 const int col = exportColumnOf(it.rect, true);
                 if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Total)
-                    exported->cells << ExportCell{col, value, text};
+                    exported->cells << ExportCell{col, value, text, formatOf(it)};
                 else if (!text.isEmpty())
-                    exported->cells << ExportCell{col, text, text};
+                    exported->cells << ExportCell{col, text, text, {}};
             }
             if (text.isEmpty())
                 continue;
@@ -446,7 +453,7 @@ private:
                 merged.last().text += QLatin1Char(' ') + cell.text;
                 merged.last().value = merged.last().text;
             } else {
-                merged << ExportCell{cell.column, cell.text, cell.text};
+                merged << ExportCell{cell.column, cell.text, cell.text, {}};
             }
         }
         exported->cells = merged;
@@ -597,29 +604,23 @@ LaidReport LayoutRun::take()
     return m_impl->layouter.take();
 }
 
+QString numberFormat(const QVariant &value, const QString &format)
+{
+    static const QStringList amounts{QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0"),
+                                     QStringLiteral("0"), QStringLiteral("0.0000")};
+    static const QStringList wholeNumbers{QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0")};
+    if (isDecimal(value))
+        return amounts.contains(format) ? format : QStringLiteral("#,##0.00");
+    return wholeNumbers.contains(format) ? format : QStringLiteral("0");
+}
+
 QString formatValue(const QVariant &value, const QString &format)
 {
-    if (isDecimal(value)) {
-        const Decimal d = value.value<Decimal>();
-        if (format == QLatin1String("0.00"))
-            return d.toString(2, false);
-        if (format == QLatin1String("#,##0"))
-            return d.toString(0, true);
-        if (format == QLatin1String("0"))
-            return d.toString(0, false);
-        if (format == QLatin1String("0.0000"))
-            return d.toString(4, false);
-        return d.toString(2, true);
-    }
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        const Decimal d = Decimal::fromInt(value.toLongLong());
-        if (format == QLatin1String("#,##0.00"))
-            return d.toString(2, true);
-        if (format == QLatin1String("0.00"))
-            return d.toString(2, false);
-        if (format == QLatin1String("#,##0"))
-            return d.toString(0, true);
-        return QString::number(value.toLongLong());
+    if (isDecimal(value) || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        const Decimal d = isDecimal(value) ? value.value<Decimal>() : Decimal::fromInt(value.toLongLong());
+        const QString shown = numberFormat(value, format);
+        const qsizetype point = shown.indexOf(QLatin1Char('.'));
+        return d.toString(point < 0 ? 0 : static_cast<int>(shown.size() - point - 1), shown.startsWith(u'#'));
     }
     if (value.typeId() == QMetaType::QDate) {
         const QDate d = value.toDate();
