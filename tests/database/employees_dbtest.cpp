@@ -414,6 +414,12 @@ private slots:
     // The selection list: every employee by folded name, with status and department descriptions.
     void selectionListIsOrderedBySortName()
     {
+        addEmployee(QStringLiteral("Q001"), QStringLiteral("ÑOÑO"), QStringLiteral("ANA"), QString());
+        addEmployee(QStringLiteral("Q002"), QStringLiteral("de la cruz"), QStringLiteral("ben"), QString());
+        addEmployee(QStringLiteral("Q003"), QStringLiteral("ABAD"), QStringLiteral("CARLA"), QStringLiteral("DIAZ"));
+        addEmployee(QStringLiteral("Q004"), QStringLiteral("NUÑEZ"), QStringLiteral("DAN"), QString());
+        addEmployee(QStringLiteral("Q005"), QStringLiteral("Abad"), QStringLiteral("Andres"), QString());
+        addEmployee(QStringLiteral("Q006"), QStringLiteral("ZAMORA"), QStringLiteral("EVA"), QString());
         const Rowset list = call(QStringLiteral("sp_GetEmployeeSelectionList"));
         QVERIFY(list.size() > 5);
         QStringList sortKeys;
@@ -422,6 +428,11 @@ private slots:
             const QString b = text(QStringLiteral("SELECT SortName FROM tbcMaster WHERE Empnum = ?"), {list.text(i, 0)});
             QVERIFY2(a <= b, qPrintable(a + " > " + b));
         }
+        QStringList ours; // letter case folded; Ñ after Z, as the sort name's text compares
+        for (int i = 0; i < list.size(); ++i)
+            if (list.text(i, 0).startsWith(u'Q'))
+                ours << list.text(i, 0);
+        QCOMPARE(ours, (QStringList{"Q005", "Q003", "Q002", "Q004", "Q006", "Q001"}));
         QCOMPARE(list.columnCount(), 6);
     }
     // PostgreSQL: another workstation inserts the same new number at the same moment; the save waits

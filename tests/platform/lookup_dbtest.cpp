@@ -155,6 +155,10 @@ private slots:
         m_data.reset();
     }
 
+    // Each test on the seeded rows: what it adds, edits or deletes is rolled back after it.
+    void init() { db().begin(); }
+    void cleanup() { db().rollback(); }
+
     void everyMemberReadsItsTable_data()
     {
         QTest::addColumn<QString>("member");
@@ -553,10 +557,9 @@ private slots:
     }
 
     // Typing filters a list of 10,000 employees and Backspace brings them all back (how fast a
-    // keystroke is: bench/lookup_bench). The employees go again with the transaction.
+    // keystroke is: bench/lookup_bench).
     void typingFiltersTenThousandEmployees()
     {
-        db::Transaction tx(db());
         db().execute(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
             "INSERT INTO tbcMaster (Empnum, Lastname, Firstname, DepartmentCode, ReportGroupCode, CompanyCode, "

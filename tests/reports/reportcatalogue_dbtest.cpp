@@ -149,8 +149,8 @@ class ReportCatalogueDbTest : public QObject {
     }
 
 
-    // The small hospital of the golden reports, loaded once after the empty-database cases.
-    bool m_loaded = false;
+    // The small hospital of the golden reports, loaded by each test that reads it (and rolled back
+    // after it, with whatever the test changed).
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
 
     void employee(const char *empnum, const QString &last, const QString &first, const char *dept, int cash,
@@ -180,9 +180,6 @@ class ReportCatalogueDbTest : public QObject {
 
     void loadFixture()
     {
-        if (m_loaded)
-            return;
-        m_loaded = true;
         exec(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES ('NUR', 'NURSING SERVICE'),"
                             " ('ADM', 'ADMINISTRATION')"));
         employee("E1", QStringLiteral("Peña"), QStringLiteral("Rosario"), "NUR", 0, "0012-3456-01", "S");
@@ -282,6 +279,10 @@ private slots:
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();
     }
+
+    // Each test on the database as migrated: what it loads or changes is rolled back after it.
+    void init() { d().begin(); }
+    void cleanup() { d().rollback(); }
 
     void everyCode_data()
     {
