@@ -536,27 +536,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("register.xlsx"));
         writeWorkbook(doc->layout(), path);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("register.xlsx")});
+        checkWorkbookShowsThePage(doc->layout(), path);
+        if (QTest::currentTestFailed())
+            return;
         const Sheet sheet = readSheet(path);
-        QCOMPARE(sheet.error, QString());
-        QCOMPARE(sheet.stored, QStringList());
-        const LaidReport &page = doc->layout();
-        for (int c = 0; c < page.headerLabels.size(); ++c) {
-            QCOMPARE(sheet.cell(0, c).text, page.headerLabels.at(c));
-            QVERIFY(sheet.cell(0, c).bold);
-        }
-        int shown = 0;
-        for (int r = 0; r < page.exportRows.size(); ++r) {
-            for (const ExportCell &cell : page.exportRows.at(r).cells) {
-                if (cell.text.isEmpty())
-                    continue; // nothing printed, nothing written
-                QVERIFY(sheet.cells.contains({r + 1, cell.column}));
-                const SheetCell read = sheet.cell(r + 1, cell.column);
-                QCOMPARE(read.shown(), cell.text);
-                QCOMPARE(read.bold, page.exportRows.at(r).kind != ExportRow::Kind::Detail && !read.isNumber);
-                ++shown;
-            }
-        }
-        QCOMPARE(sheet.cells.size(), shown + page.headerLabels.size());
         QCOMPARE(sheet.cell(1, 0).text, QStringLiteral("ADMINISTRATION"));
         QCOMPARE(sheet.cell(20, 3).shown(), QStringLiteral("1,267,950.31"));
         QCOMPARE(sheet.cell(20, 3).number, 1267950.31);

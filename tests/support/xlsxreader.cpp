@@ -1,10 +1,13 @@
 #include "support/xlsxreader.h"
 
+#include "platform/reporting/reportlayout.h"
+
 #include <QFile>
 #include <QDate>
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <QtTest>
 
 #include <unzip.h>
 
@@ -151,4 +154,32 @@ Sheet readSheet(const QString &path)
     if (x.hasError())
         sheet.error = x.errorString();
     return sheet;
+}
+
+void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString &path)
+{
+    const Sheet sheet = readSheet(path);
+    QCOMPARE(sheet.error, QString());
+    QCOMPARE(sheet.stored, QStringList());
+    for (int c = 0; c < page.headerLabels.size(); ++c) {
+        QCOMPARE(sheet.cell(0, c).text, page.headerLabels.at(c));
+        QVERIFY(sheet.cell(0, c).bold);
+    }
+    qsizetype written = page.headerLabels.size();
+    for (int r = 0; r < page.exportRows.size(); ++r) {
+        const reporting::ExportRow &row = page.exportRows.at(r);
+        // What the row prints in each column (several items in one column: their texts side by side).
+        QMap<int, QStringList> printed;
+        for (const reporting::ExportCell &cell : row.cells)
+            if (!cell.text.isEmpty())
+                printed[cell.column] << cell.text;
+        for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+            QVERIFY2(sheet.cells.contains({r + 1, it.key()}), qPrintable(it.value().join(u' ')));
+            const SheetCell read = sheet.cell(r + 1, it.key());
+            QCOMPARE(read.shown(), it.value().join(u' '));
+            QCOMPARE(read.bold, row.kind != reporting::ExportRow::Kind::Detail && !read.isNumber);
+            ++written;
+        }
+    }
+    QCOMPARE(sheet.cells.size(), written);
 }

@@ -27,3 +27,12 @@ struct Sheet {
 };
 
 Sheet readSheet(const QString &path);
+
+namespace reporting {
+struct LaidReport;
+}
+
+// Checks that the workbook at `path`, written from `page`, shows what the page prints: compressed
+// parts, the page header's labels in bold, and every printed figure, date and text of each row in
+// its column (headings and totals in bold), nothing else. A failed check fails the calling test.
+void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString &path);

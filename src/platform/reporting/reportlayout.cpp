@@ -151,12 +151,18 @@ private:
         }
     }
 
-    // Workbook columns: the detail band's printed items from left to right.
+    // Workbook columns: the detail band's printed items from left to right; for a report that prints
+    // no details (a summary), those of the innermost group footer that prints something.
     void computeExportColumns()
     {
-        for (const Item &it : m_t.detail.items)
-            if (isPrinted(it.kind))
-                m_exportColumns << it.rect;
+        const auto columnsOf = [this](const Band &band) {
+            for (const Item &it : band.items)
+                if (isPrinted(it.kind))
+                    m_exportColumns << it.rect;
+        };
+        columnsOf(m_t.detail);
+        for (qsizetype g = m_t.groups.size() - 1; g >= 0 && m_exportColumns.isEmpty(); --g)
+            columnsOf(m_t.groups.at(g).footer);
         std::sort(m_exportColumns.begin(), m_exportColumns.end(),
                   [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
         m_out.headerLabels.resize(m_exportColumns.size());
@@ -382,17 +388,44 @@ private:
         ExportRow exported;
         if (exportKind)
             exported.kind = *exportKind;
-        place(band, row, groupLevel, exportKind ? &exported : nullptr);
+        QList<double> lines;
+        place(band, row, groupLevel, exportKind ? &exported : nullptr, &lines);
         m_y += h;
-        if (exportKind) {
-            if (!exported.cells.isEmpty() || *exportKind == ExportRow::Kind::Detail)
-                m_out.exportRows << exported;
+        if (!exportKind)
+            return;
+        if (*exportKind == ExportRow::Kind::GroupTotal || *exportKind == ExportRow::Kind::ReportTotal) {
+            // A total band's lines are rows of their own: the labels printed under the totals (a
+            // signatory's "Prepared by:") never take the place of a total in its column.
+            for (const ExportRow &line : splitIntoLines(exported, lines))
+                m_out.exportRows << line;
+        } else if (!exported.cells.isEmpty() || *exportKind == ExportRow::Kind::Detail) {
+            m_out.exportRows << exported;
         }
     }
 
-    void place(const Band &band, int row, int groupLevel, ExportRow *exported)
+    // The cells of `row` by the line of the band they are printed on (`tops`, one per cell), from
+    // the top line down; cells whose tops are less than a point apart share a line.
+    static QList<ExportRow> splitIntoLines(const ExportRow &row, const QList<double> &tops)
+    {
+        QList<double> lines = tops;
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end(), [](double a, double b) { return b - a < 1.0; }), lines.end());
+        QList<ExportRow> out(lines.size(), ExportRow{row.kind, {}});
+        for (qsizetype i = 0; i < row.cells.size(); ++i) {
+            qsizetype line = lines.size() - 1;
+            while (line > 0 && tops.at(i) < lines.at(line) - 0.001)
+                --line;
+            out[line].cells << row.cells.at(i);
+        }
+        return out;
+    }
+
+    // Lays out the band's items at m_y; with `exported`, also its workbook cells (in column order)
+    // and, in `tops`, the band-relative top of each cell's item.
+    void place(const Band &band, int row, int groupLevel, ExportRow *exported, QList<double> *tops = nullptr)
     {
         LaidPage &page = m_out.pages.last();
+        QList<std::pair<double, ExportCell>> cells; // with their item's top
         for (const Item &it : band.items) {
             if (!visible(it.visibleWhen, row))
                 continue;
@@ -427,9 +460,9 @@ private:
             if (exportable) {
                 const int col = exportColumnOf(it.rect, true);
                 if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Total)
-                    exported->cells << ExportCell{col, value, text, formatOf(it)};
+                    cells.append({it.rect.top(), ExportCell{col, value, text, formatOf(it)}});
                 else if (!text.isEmpty())
-                    exported->cells << ExportCell{col, text, text, {}};
+                    cells.append({it.rect.top(), ExportCell{col, text, text, {}}});
             }
             if (text.isEmpty())
                 continue;
@@ -442,8 +475,13 @@ private:
         }
         if (!exported)
             return;
-        std::stable_sort(exported->cells.begin(), exported->cells.end(),
-                         [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const auto &a, const auto &b) { return a.second.column < b.second.column; });
+        for (const auto &[top, cell] : std::as_const(cells)) {
+            exported->cells << cell;
+            if (tops)
+                *tops << top;
+        }
         if (exported->kind != ExportRow::Kind::GroupHeader)
             return;
         // A heading's texts that fall in one column are one cell.

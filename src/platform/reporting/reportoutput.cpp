@@ -276,16 +276,30 @@ void writeWorkbook(const LaidReport &report, SheetWriter &writer)
     ++row;
     for (const ExportRow &r : report.exportRows) {
         const bool bold = r.kind != ExportRow::Kind::Detail;
-        for (const ExportCell &cell : r.cells) {
-            if (cell.value.typeId() == qMetaTypeId<Decimal>())
+        for (qsizetype i = 0; i < r.cells.size();) {
+            const ExportCell &cell = r.cells.at(i);
+            qsizetype end = i + 1;
+            while (end < r.cells.size() && r.cells.at(end).column == cell.column)
+                ++end;
+            if (end - i > 1) {
+                // Items printed side by side in one column ("2 employee(s)") are one cell of their texts.
+                QStringList texts;
+                for (qsizetype k = i; k < end; ++k)
+                    if (!r.cells.at(k).text.isEmpty())
+                        texts << r.cells.at(k).text;
+                if (!texts.isEmpty())
+                    writer.text(row, cell.column, texts.join(QLatin1Char(' ')), bold);
+            } else if (cell.value.typeId() == qMetaTypeId<Decimal>()) {
                 writer.number(row, cell.column, cell.value.value<Decimal>(), numberFormat(cell.value, cell.format));
-            else if (cell.value.typeId() == QMetaType::LongLong)
+            } else if (cell.value.typeId() == QMetaType::LongLong) {
                 writer.number(row, cell.column, Decimal::fromInt(cell.value.toLongLong()), numberFormat(cell.value, cell.format));
-            else if (cell.value.typeId() == QMetaType::QDate && cell.value.toDate().isValid())
+            } else if (cell.value.typeId() == QMetaType::QDate && cell.value.toDate().isValid()) {
                 writer.date(row, cell.column, cell.value.toDate(),
                             cell.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : cell.format);
-            else if (!cell.text.isEmpty())
+            } else if (!cell.text.isEmpty()) {
                 writer.text(row, cell.column, cell.text, bold);
+            }
+            i = end;
         }
         ++row;
     }
