@@ -408,8 +408,8 @@ private slots:
 
     // The register exported to a workbook shows, read back as a spreadsheet reads it, the headings and
     // figures of its pages: the grand total's figures are not taken over by the signatories' labels
-    // printed under them, and the summary (no detail lines) keeps its columns. (Every report's
-    // workbook is checked in everyCode and golden.)
+    // printed under them, and the summary (no detail lines) keeps its columns and department names.
+    // (Every report's workbook is checked against its export rows in everyCode and golden.)
     void registerWorkbookShowsThePage_data()
     {
         QTest::addColumn<int>("code");
@@ -428,6 +428,27 @@ private slots:
         QCOMPARE(doc->layout().headerLabels.size(), columns);
         QCOMPARE(doc->layout().headerLabels.last(), QStringLiteral("NET PAY"));
         checkWorkbook(*doc);
+        // Every figure the pages print is in the workbook, and no other; so are the departments.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("register.xlsx"));
+        writeWorkbook(doc->layout(), path);
+        const Sheet sheet = readSheet(path);
+        static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+        QStringList printed, shown;
+        for (const LaidPage &page : doc->layout().pages)
+            for (const LaidItem &item : page.items)
+                if (item.kind == LaidItem::Kind::Text && amount.match(item.text).hasMatch())
+                    printed << item.text;
+        for (const SheetCell &cell : sheet.cells)
+            if (amount.match(cell.shown()).hasMatch())
+                shown << cell.shown();
+        printed.sort();
+        shown.sort();
+        QCOMPARE(shown, printed);
+        QVERIFY(printed.contains(QStringLiteral("27,676.87")));
+        for (const char *department : {"ADMINISTRATION", "NURSING SERVICE"})
+            QVERIFY(std::any_of(sheet.cells.cbegin(), sheet.cells.cend(),
+                                [&](const SheetCell &c) { return c.text == QLatin1String(department); }));
         // The grand total is a row of its own, its net pay in the last column.
         const QList<ExportRow> &rows = doc->layout().exportRows;
         const auto total = std::find_if(rows.cbegin(), rows.cend(), [](const ExportRow &r) {

@@ -161,6 +161,7 @@ private:
                     m_exportColumns << it.rect;
         };
         columnsOf(m_t.detail);
+        m_detailPrints = !m_exportColumns.isEmpty();
         for (qsizetype g = m_t.groups.size() - 1; g >= 0 && m_exportColumns.isEmpty(); --g)
             columnsOf(m_t.groups.at(g).footer);
         std::sort(m_exportColumns.begin(), m_exportColumns.end(),
@@ -398,7 +399,7 @@ private:
             // signatory's "Prepared by:") never take the place of a total in its column.
             for (const ExportRow &line : splitIntoLines(exported, lines))
                 m_out.exportRows << line;
-        } else if (!exported.cells.isEmpty() || *exportKind == ExportRow::Kind::Detail) {
+        } else if (!exported.cells.isEmpty() || (*exportKind == ExportRow::Kind::Detail && m_detailPrints)) {
             m_out.exportRows << exported;
         }
     }
@@ -451,13 +452,7 @@ private:
             }
             QString text;
             const QVariant value = valueOf(it, row, groupLevel, &text);
-            // A total row exports its labels and totals, not the signatories printed under them; a group
-            // heading exports what it prints.
-            const bool exportable = exported && value.isValid()
-                                    && (exported->kind == ExportRow::Kind::Detail
-                                        || exported->kind == ExportRow::Kind::GroupHeader || it.kind == Item::Kind::Text
-                                        || it.kind == Item::Kind::Total);
-            if (exportable) {
+            if (exported && value.isValid()) {
                 const int col = exportColumnOf(it.rect, true);
                 if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Total)
                     cells.append({it.rect.top(), ExportCell{col, value, text, formatOf(it)}});
@@ -584,6 +579,7 @@ private:
     QList<Totals> m_groups;
     QList<int> m_breaks;
     QList<QRectF> m_exportColumns;
+    bool m_detailPrints = true; // the detail band prints something (a summary's does not: no rows)
     QList<QPair<int, int>> m_pagePatterns;
     QList<int> m_runStarts;
     double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0, m_pageTop = 0;

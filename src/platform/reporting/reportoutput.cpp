@@ -14,11 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <map>
 
 #include <locale.h>
@@ -147,6 +143,17 @@ double nearestDouble(const Decimal &value)
     return out;
 }
 
+// Text as a sheet's XML can hold it: the control characters other than tab and line ends dropped.
+QByteArray sheetText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+            out += ch;
+    return out.toUtf8();
+}
+
 // The spreadsheet's date format for a template's ("MM/dd/yyyy" -> "mm/dd/yyyy"; the day and year
 // letters are the same).
 QByteArray sheetDateFormat(const QString &format)
@@ -192,7 +199,7 @@ struct XlsxSheetWriter::Impl {
 XlsxSheetWriter::XlsxSheetWriter(const QString &path) : m_impl(new Impl)
 {
     m_impl->path = path;
-    // Written beside the file and renamed over it once whole.
+    // The library writes a file of its own; close() puts it in place once it is whole.
     m_impl->part.setFileTemplate(path + QStringLiteral(".XXXXXX"));
     if (!m_impl->part.open()) {
         const QString reason = m_impl->part.errorString();
@@ -224,7 +231,7 @@ void XlsxSheetWriter::text(int row, int column, const QString &value, bool bold)
     if (!Impl::fits(row, column))
         return;
     m_impl->check(worksheet_write_string(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                         value.toUtf8().constData(), bold ? m_impl->bold : nullptr));
+                                         sheetText(value).constData(), bold ? m_impl->bold : nullptr));
     m_impl->widen(column, value.size());
 }
 
@@ -262,10 +269,13 @@ void XlsxSheetWriter::close()
     }
     m_impl->workbook = nullptr;
     m_impl->check(error);
-    const QByteArray from = QFile::encodeName(m_impl->part.fileName());
-    if (std::rename(from.constData(), QFile::encodeName(m_impl->path).constData()) != 0)
+    // Into place through a save file, which gives it the rights a new file or the earlier one has.
+    QFile part(m_impl->part.fileName());
+    QSaveFile file(m_impl->path);
+    if (!part.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || file.write(part.readAll()) < 0
+        || !file.commit())
         throw ReportError(QStringLiteral("The file %1 cannot be written: %2.")
-                              .arg(m_impl->path, QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(m_impl->path, file.error() != QFileDevice::NoError ? file.errorString() : part.errorString()));
 }
 
 void writeWorkbook(const LaidReport &report, SheetWriter &writer)
