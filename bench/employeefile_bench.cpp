@@ -1,8 +1,8 @@
-// The employee file on a demo hospital of 10,000 employees: one employee's whole file read through
-// the record (master row, dependents, leaves, offenses, skills, leave usage, photo, allowance
-// amounts), the employee file editor moving to the next employee, the selection list loaded, and a
-// search keystroke in it. Prints the figures for SQLite
-// and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
+// The demo hospital of 10,000 employees made into a database file (the time it takes), then the
+// employee file on it: one employee's whole file read through the record (master row, dependents,
+// leaves, offenses, skills, leave usage, photo, allowance amounts), the employee file editor moving
+// to the next employee, the selection list loaded, and a search keystroke in it. Prints the figures
+// for SQLite and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -64,12 +64,13 @@ void runOn(const char *backend, int employees)
     t.migrate();
     QElapsedTimer made;
     made.start();
-    database::createDemoHospital(d, employees, QDate(2025, 3, 10));
+    const database::DemoReport demo = database::createDemoHospital(d, employees, QDate(2025, 3, 10));
     d.setContext({QStringLiteral("BENCH"), QString()});
-    line(QStringLiteral("%1: demo hospital of %2 employees made in %3 s")
+    line(QStringLiteral("%1: demo hospital of %2 employees made in %3 s (%4 asked for)")
              .arg(QLatin1StringView(backend))
-             .arg(employees)
-             .arg(made.elapsed() / 1000.0, 0, 'f', 1));
+             .arg(demo.employees)
+             .arg(made.elapsed() / 1000.0, 0, 'f', 1)
+             .arg(employees));
 
     // Every fiftieth employee, with a photo of a few dozen kilobytes.
     QImage face(240, 300, QImage::Format_RGB32);

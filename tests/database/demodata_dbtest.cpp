@@ -8,9 +8,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/testdatabase.h"
-#include "support/testenv.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -743,23 +741,6 @@ private slots:
             QVERIFY(!first.isEmpty());
             QCOMPARE(dump(again->db(), sql), first);
         }
-    }
-
-    // The size for benchmarks: 10,000 employees into a database file within seconds.
-    void tenThousandEmployeesInSeconds()
-    {
-        if (testenv::onPostgres())
-            QSKIP("timed on SQLite only");
-        TestDatabase t(true);
-        t.migrate();
-        ensureCompanyRow(t.db());
-        QElapsedTimer timer;
-        timer.start();
-        const database::DemoReport report = database::createDemoHospital(t.db(), 10000, Today);
-        const qint64 ms = timer.elapsed();
-        qInfo("demo hospital of 10,000 employees: %lld ms", ms);
-        QCOMPARE(report.employees, 10000);
-        QCOMPARE(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster")), 10000);
     }
 };
 

@@ -3,10 +3,13 @@
 // service record's open row, the permanent deletion and the merge of personnel updates.
 
 #include "core/decimal.h"
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <future>
@@ -411,6 +414,12 @@ private slots:
     // The selection list: every employee by folded name, with status and department descriptions.
     void selectionListIsOrderedBySortName()
     {
+        addEmployee(QStringLiteral("Q001"), QStringLiteral("ÑOÑO"), QStringLiteral("ANA"), QString());
+        addEmployee(QStringLiteral("Q002"), QStringLiteral("de la cruz"), QStringLiteral("ben"), QString());
+        addEmployee(QStringLiteral("Q003"), QStringLiteral("ABAD"), QStringLiteral("CARLA"), QStringLiteral("DIAZ"));
+        addEmployee(QStringLiteral("Q004"), QStringLiteral("NUÑEZ"), QStringLiteral("DAN"), QString());
+        addEmployee(QStringLiteral("Q005"), QStringLiteral("Abad"), QStringLiteral("Andres"), QString());
+        addEmployee(QStringLiteral("Q006"), QStringLiteral("ZAMORA"), QStringLiteral("EVA"), QString());
         const Rowset list = call(QStringLiteral("sp_GetEmployeeSelectionList"));
         QVERIFY(list.size() > 5);
         QStringList sortKeys;
@@ -419,6 +428,11 @@ private slots:
             const QString b = text(QStringLiteral("SELECT SortName FROM tbcMaster WHERE Empnum = ?"), {list.text(i, 0)});
             QVERIFY2(a <= b, qPrintable(a + " > " + b));
         }
+        QStringList ours; // letter case folded; Ñ after Z, as the sort name's text compares
+        for (int i = 0; i < list.size(); ++i)
+            if (list.text(i, 0).startsWith(u'Q'))
+                ours << list.text(i, 0);
+        QCOMPARE(ours, (QStringList{"Q005", "Q003", "Q002", "Q004", "Q006", "Q001"}));
         QCOMPARE(list.columnCount(), 6);
     }
     // PostgreSQL: another workstation inserts the same new number at the same moment; the save waits
@@ -431,13 +445,15 @@ private slots:
         shared.migrate();
         shared.db().setContext({QStringLiteral("CLERK"), QString()});
         const db::ConnectionSettings settings = shared.settings();
+        const LockWaitWatch watch(shared.db());
         std::promise<void> inserted;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('W001', 'OTHER')"));
             inserted.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            seenWaiting = watch.seenWaiting(second);
             tx.commit();
         });
         inserted.get_future().wait();
@@ -448,6 +464,7 @@ private slots:
             refusal = r.text();
         }
         other.join();
+        QVERIFY2(seenWaiting, "the save did not wait for the other workstation's insert");
         QCOMPARE(refusal, QStringLiteral("Employee Number is already in use.\nPlease use another number."));
         QCOMPARE(shared.db().query(QStringLiteral("SELECT Lastname FROM tbcMaster WHERE Empnum = 'W001'")).text(0, 0),
                  QStringLiteral("OTHER"));
@@ -461,19 +478,25 @@ private slots:
             QSKIP("SQLite takes the whole database for a write");
         shared.migrate();
         const db::ConnectionSettings settings = shared.settings();
+        const LockWaitWatch watch(shared.db());
+        // However long the machine keeps the other workstation from its commit.
+        const qint64 wait = database::period::setCompanyRowWaitMs(600000);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::promise<void> locked;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.lockCompanyRow(QStringLiteral("01"));
             locked.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            seenWaiting = watch.seenWaiting(second);
             second.execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname) VALUES ('0000050', 'FIRST')"));
             tx.commit();
         });
         locked.get_future().wait();
         const Rowset number = shared.db().call(QStringLiteral("sp_GetLastNumber"), {QStringLiteral("001")});
         other.join();
+        QVERIFY2(seenWaiting, "the number was drawn without waiting for the company row");
         QCOMPARE(number.text(0, 0), QStringLiteral("51"));
     }
     // A salary held on the date gives a row; a released one does not.

@@ -5,16 +5,18 @@
 // database as it was.
 
 #include "core/dates.h"
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
 #include "support/lockholder.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
-#include <QElapsedTimer>
 
 #include <future>
 #include <optional>
@@ -780,14 +782,19 @@ private slots:
             QSKIP("SQLite takes the whole database at BEGIN IMMEDIATE");
         setUpE13();
         const db::ConnectionSettings settings = m_db->settings();
+        const LockWaitWatch watch(d());
+        // However long the machine keeps the other workstation from its commit.
+        const qint64 wait = database::period::setCompanyRowWaitMs(600000);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::promise<void> changed;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             db::Transaction tx(second);
             second.lockCompanyRow(QStringLiteral("01"));
             second.execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 0 WHERE Code = '01'"));
             changed.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            seenWaiting = watch.seenWaiting(second);
             tx.commit();
         });
         changed.get_future().wait();
@@ -798,6 +805,7 @@ private slots:
             refusal = r.text();
         }
         other.join();
+        QVERIFY2(seenWaiting, "the accumulation did not wait for the company row");
         QCOMPARE(refusal, QStringLiteral("Data for 03/15/2025 cannot be accumulated: the payroll is not yet processed."));
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 0);
     }
@@ -1369,6 +1377,10 @@ private slots:
             {QStringLiteral("sp_DeleteEmployeeAllowance"),
              {QStringLiteral("110"), QStringLiteral("E001"), QStringLiteral("201"), QStringLiteral("01/01/2025"), QString()}}};
 
+        // No wait for the company row: a save that waited for the action instead of being told would
+        // be refused as a short save's ("Another workstation is saving ..."), not naming the action.
+        const qint64 wait = database::period::setCompanyRowWaitMs(0);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         auto other = m_db->connect();
         other->setContext({QStringLiteral("CLERK2"), QString()});
         {
@@ -1382,8 +1394,6 @@ private slots:
             }
             for (const auto &[name, args] : saves) {
                 const QString before = snapshot();
-                QElapsedTimer clock;
-                clock.start();
                 try {
                     call(name, args);
                     QFAIL(qPrintable(name + QStringLiteral(" saved during another workstation's ") + caption));
@@ -1391,7 +1401,6 @@ private slots:
                     QVERIFY2(r.text().startsWith(caption + QStringLiteral(" is in progress by CLERK2 since ")),
                              qPrintable(name + QStringLiteral(": ") + r.text()));
                 }
-                QVERIFY2(clock.elapsed() < 2500, qPrintable(name + QStringLiteral(" waited instead of being told")));
                 QCOMPARE(snapshot(), before);
             }
         }

@@ -2,10 +2,13 @@
 // sheet on a real database: the spread and the cap of a deduction over payroll dates, two clerks
 // deducting one balance, posted special-payroll rows surviving a save, and the sheet's totals.
 
+#include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -275,19 +278,25 @@ private slots:
         a.call("salded.copyFromReceivables", {kSecond, "E1"});
 
         const db::ConnectionSettings settings = shared.settings();
+        const LockWaitWatch watch(a);
+        // However long the machine keeps the other clerk from the commit.
+        const qint64 wait = database::period::setCompanyRowWaitMs(600000);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::promise<void> saved;
+        bool seenWaiting = false;
         std::thread other([&] {
             db::Db second(settings);
             second.setContext({QStringLiteral("OTHER"), QString()});
             db::Transaction tx(second);
             second.call("sp_SaveReceivables", {"E1", kSecond, "800"});
             saved.set_value();
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            seenWaiting = watch.seenWaiting(second);
             tx.commit();
         });
         saved.get_future().wait();
         const QString refused = refusalOf([&] { a.call("sp_SaveReceivables", {"E1", kFirst, "800"}); });
         other.join();
+        QVERIFY2(seenWaiting, "the second save did not wait for the first");
         QVERIFY2(refused.contains("E1"), qPrintable(refused));
         const Rowset total = a.query("SELECT SUM(AmountToDeduct) FROM tbhSalaryDeduction", {},
                                      {col("Total", ColumnType::Numeric)});

@@ -206,6 +206,7 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
+        testusers::useCheapPasswordHashes();
         database::registerAll();
         m_db = std::make_unique<TestDatabase>();
         m_db->migrate();

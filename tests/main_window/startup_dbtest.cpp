@@ -97,6 +97,7 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
+        testusers::useCheapPasswordHashes();
         // A successful start remembers the connection settings: not in the user's own settings.
         testenv::useOwnSettingsFolder();
         database::registerAll();

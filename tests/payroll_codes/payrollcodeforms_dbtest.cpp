@@ -651,11 +651,13 @@ private slots:
         QVERIFY(partly > 0);
         const QRect cell = grid->visualRect(grid->model()->index(partly, 3));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), (cell.top() + bottom) / 2));
-        QTest::qWait(QApplication::doubleClickInterval() + 300);
         QCOMPARE(grid->currentRow(), partly);
         QLineEdit *editor = form->editor();
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->geometry(), grid->visualRect(grid->model()->index(partly, 3)));
+        // The grid scrolls the cell into view a moment after the click (after the double-click time).
+        const QModelIndex index = grid->model()->index(partly, 3);
+        QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(index)));
+        QCOMPARE(editor->geometry(), grid->visualRect(index));
         QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
     }
 

@@ -1,7 +1,7 @@
 // The regular run end to end on a real database: the employee list, the per-employee procedure, the
 // stored lines of the worked examples, the absorption of a negative net pay, re-runs, the users'
-// adjustments, and a run that is cancelled, fails or meets another workstation's lock leaving the
-// database as it was.
+// adjustments, a run that is cancelled or fails leaving the database as it was, and the period
+// actions of two workstations kept apart (the run killed or locked out: runmodes_dbtest).
 
 #include "core/dates.h"
 #include "core/formats.h"
@@ -22,14 +22,11 @@
 
 #include <QtTest>
 
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
-#include <csignal>
 #include <optional>
-#include <thread>
 
 using core::Decimal;
 using db::Rowset;
@@ -877,64 +874,6 @@ private slots:
         QCOMPARE(stored(), QStringLiteral("1:404 2:607 3:601"));
     }
 
-    // A program killed in the middle of a run leaves the lines, collections, adjustments and flags as
-    // they were before Start.
-    void killedMidRun()
-    {
-        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
-        addEmployee(QStringLiteral("N003"), "ESTRADA", "25000");
-        runHalf();
-        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
-                            "('N001', ?, '002', '', 3)"),
-             {date(2025, 3, 15)});
-        const QString before = snapshot();
-        const db::ConnectionSettings &s = m_db->settings();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
-                                                                                             : QStringLiteral("sqlite"));
-        env.insert(QStringLiteral("RUN_CHILD_DIR"), s.dataDir);
-        env.insert(QStringLiteral("RUN_CHILD_HOST"), s.host);
-        env.insert(QStringLiteral("RUN_CHILD_PORT"), QString::number(s.port));
-        env.insert(QStringLiteral("RUN_CHILD_USER"), s.user);
-        env.insert(QStringLiteral("RUN_CHILD_DATABASE"), s.database);
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(child.waitForStarted());
-        QByteArray output;
-        connect(&child, &QProcess::readyReadStandardOutput, this, [&] { output += child.readAllStandardOutput(); });
-        QTRY_VERIFY_WITH_TIMEOUT(output.contains("STOPPED") || child.state() == QProcess::NotRunning, 60000);
-        QCOMPARE(child.state(), QProcess::Running);
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        QVERIFY(child.waitForFinished());
-        // The server notices the lost connection at its own pace.
-        QTRY_COMPARE_WITH_TIMEOUT(snapshot(), before, 20000);
-        // The dead program's lock row is the lock's own business; a next run then starts and completes.
-        exec(QStringLiteral("DELETE FROM tbcActionLock"));
-        runHalf();
-        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
-    }
-
-    // Another workstation running the payroll keeps this one out, with the lock's text.
-    void anotherWorkstationRefused()
-    {
-        std::unique_ptr<db::Db> other = m_db->connect();
-        other->setContext({QStringLiteral("JDCRUZ"), QString()});
-        db::ActionLock lock(*other, QStringLiteral("RUN"), QStringLiteral("Payroll run"));
-        const QString before = snapshot();
-        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
-        engine.load();
-        try {
-            engine.begin();
-            QFAIL("the run began under another workstation's lock");
-        } catch (const db::Refusal &r) {
-            QVERIFY2(r.text().startsWith(QStringLiteral("Payroll run is in progress by JDCRUZ since ")), qPrintable(r.text()));
-            QCOMPARE(r.title(), QStringLiteral("Quorvel"));
-        }
-        QVERIFY(!engine.running());
-        QCOMPARE(snapshot(), before);
-    }
-
     // A run and the other period actions of the company never overlap: a run started during another
     // workstation's accumulation is refused at once, naming it, even while the accumulation holds
     // the period; while a run is in progress, another workstation's accumulation and data-entry save
@@ -942,6 +881,11 @@ private slots:
     // in at a time anyway: there the second workstation cannot even begin.)
     void periodActionsExcludeEachOther()
     {
+        // No wait for the company row: a command that waited for the other workstation instead of
+        // being told would be refused as a short save's ("Another workstation is saving ..."), not
+        // with the action that holds the period.
+        const qint64 wait = database::period::setCompanyRowWaitMs(0);
+        const auto restore = qScopeGuard([wait] { database::period::setCompanyRowWaitMs(wait); });
         std::unique_ptr<db::Db> other = m_db->connect();
         other->setContext({QStringLiteral("JDCRUZ"), QString()});
         {
@@ -953,8 +897,6 @@ private slots:
             }
             PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
             engine.load();
-            QElapsedTimer clock;
-            clock.start();
             try {
                 engine.begin();
                 QFAIL("a run began during another workstation's accumulation");
@@ -962,14 +904,12 @@ private slots:
                 QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by JDCRUZ since ")),
                          qPrintable(r.text()));
             }
-            QVERIFY2(clock.elapsed() < 2000, "the run waited for the accumulation instead of being told");
             QVERIFY(!engine.running());
 
             // The individual run too, told at once, with nothing stored.
             const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
             QVERIFY(!list.isEmpty());
             IndividualRunEngine individual(RunSettings::fromSession(QString(), false), false, list, {0});
-            clock.restart();
             try {
                 individual.begin();
                 QFAIL("an individual run began during another workstation's accumulation");
@@ -977,7 +917,6 @@ private slots:
                 QVERIFY2(r.text().startsWith(QStringLiteral("Accumulation is in progress by JDCRUZ since ")),
                          qPrintable(r.text()));
             }
-            QVERIFY2(clock.elapsed() < 2000, "the individual run waited for the accumulation instead of being told");
             QCOMPARE(other->query(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = "
                                                  "'sp_ProcessPayrollData_Initialize_Individual'"),
                                   {}, {db::col("n", db::ColumnType::Integer)})
@@ -993,7 +932,6 @@ private slots:
                      1);
             PayrollRunEngine again(RunSettings::fromSession(QString(), false));
             again.load();
-            clock.restart();
             try {
                 again.begin();
                 QFAIL("a run began during the same clerk's accumulation in another program");
@@ -1002,7 +940,6 @@ private slots:
                                                  .arg(core::codeKey(gUserCode))),
                          qPrintable(r.text()));
             }
-            QVERIFY2(clock.elapsed() < 2000, "the run waited for the clerk's other program instead of being told");
         }
         if (!d().isPostgres())
             return;
@@ -1012,8 +949,6 @@ private slots:
         engine.begin();
         QVERIFY(engine.step());
         const auto refusedDuringTheRun = [&](const QString &name, const db::Values &args) {
-            QElapsedTimer clock;
-            clock.start();
             try {
                 other->exec(name, args);
                 QFAIL(qPrintable(name + QStringLiteral(" ran during another workstation's run")));
@@ -1021,7 +956,6 @@ private slots:
                 QVERIFY2(r.text().startsWith(QStringLiteral("Payroll run is in progress by CLERK since ")),
                          qPrintable(r.text()));
             }
-            QVERIFY2(clock.elapsed() < 2000, qPrintable(name + QStringLiteral(" waited for the run instead of being told")));
         };
         refusedDuringTheRun(QStringLiteral("sp_Accumulation"),
                             {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"), QString()});
@@ -1080,43 +1014,5 @@ private slots:
     }
 };
 
-// The child of killedMidRun: runs the half on the databases named by the environment and stops
-// after two employees, inside the run's transaction, until it is killed.
-int runUntilKilled()
-{
-    db::ConnectionSettings settings;
-    settings.backend = qEnvironmentVariable("RUN_CHILD_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
-    settings.dataDir = qEnvironmentVariable("RUN_CHILD_DIR");
-    settings.host = qEnvironmentVariable("RUN_CHILD_HOST");
-    settings.port = qEnvironmentVariableIntValue("RUN_CHILD_PORT");
-    settings.user = qEnvironmentVariable("RUN_CHILD_USER");
-    settings.database = qEnvironmentVariable("RUN_CHILD_DATABASE");
-    database::registerAll();
-    std::unique_ptr<db::Db> d = db::openForThisThread(settings);
-    gUserCode = QStringLiteral("CLERK");
-    d->setContext({gUserCode, QString()});
-    gPayrollSetup->PayrollSetup();
-    gCompanySetup->RefreshCompany();
-    PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
-    engine.load();
-    engine.begin();
-    engine.step();
-    engine.step();
-    std::fputs("STOPPED\n", stdout);
-    std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::seconds(120));
-    return 1;
-}
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsSet("RUN_CHILD_BACKEND")) {
-        QApplication app(argc, argv);
-        return runUntilKilled();
-    }
-    QApplication app(argc, argv);
-    PayrollRunTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(PayrollRunTest)
 #include "payrollrun_dbtest.moc"

@@ -2,7 +2,8 @@
 // variants, the CBA retro as one special-payroll row, E21 and a minimum wage earner, the refusals
 // of the retro's initialise, the individual run of E1's nurse against the regular run, the
 // recompute of SSS and tax after a manual change, identical re-runs, and a run that is cancelled,
-// fails, is killed or meets another workstation's lock leaving the database as it was.
+// fails, is killed or meets another workstation's lock leaving the database as it was (the regular
+// run of the half too, when killed or locked out).
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -44,7 +45,7 @@ QDate date(int y, int m, int d)
 const char *const kTables[] = {"tbpDataMonth",    "tbpRetroDetail", "tbpSpecialPayroll", "tbpProjectedTax",
                                "tbcCompanySetup", "tbhStorePayment", "tbpPayrollAdjustment"};
 
-enum class Kind { Retro, Tax, Individual };
+enum class Kind { Retro, Tax, Individual, Regular };
 
 // The individual run of every employee of its list (or of the rows given).
 std::unique_ptr<IndividualRunEngine> individualRun(const QList<int> &only = {})
@@ -64,6 +65,8 @@ std::unique_ptr<RunEngine> makeEngine(Kind kind)
         return std::make_unique<RetroRunEngine>();
     if (kind == Kind::Individual)
         return individualRun();
+    if (kind == Kind::Regular)
+        return std::make_unique<PayrollRunEngine>(RunSettings::fromSession(QString(), false));
     return std::make_unique<ProjectedTaxRunEngine>(RunSettings::fromSession(QString(), false));
 }
 
@@ -250,6 +253,7 @@ class RunModesTest : public QObject {
         addEmployee(QStringLiteral("N003"), "ESTRADA", "25000");
     }
 
+    // The regular run of the half has the individual run's three employees.
     void setUp(Kind kind)
     {
         if (kind == Kind::Retro)
@@ -258,6 +262,12 @@ class RunModesTest : public QObject {
             setUpTax();
         else
             setUpIndividual();
+    }
+
+    qint64 auditRows()
+    {
+        return d().query(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog"), {}, {db::col("n", db::ColumnType::Integer)})
+            .integer(0, 0);
     }
 
     QString linesOf(const QString &empnum, const QDate &on)
@@ -755,6 +765,7 @@ private slots:
         QTest::newRow("retro") << int(Kind::Retro) << "RETRO" << "Retro processing";
         QTest::newRow("projected tax") << int(Kind::Tax) << "PROJTAX" << "Projected tax processing";
         QTest::newRow("individual") << int(Kind::Individual) << "RUN" << "Payroll run";
+        QTest::newRow("regular") << int(Kind::Regular) << "RUN" << "Payroll run";
     }
     void anotherWorkstationRefused()
     {
@@ -766,6 +777,7 @@ private slots:
         other->setContext({QStringLiteral("JDCRUZ"), QString()});
         db::ActionLock held(*other, lock, caption);
         const QString before = snapshot();
+        const qint64 audit = auditRows();
         std::unique_ptr<RunEngine> engine = makeEngine(Kind(kind));
         engine->load();
         try {
@@ -773,9 +785,11 @@ private slots:
             QFAIL("the run began under another workstation's lock");
         } catch (const db::Refusal &r) {
             QVERIFY2(r.text().startsWith(caption + QStringLiteral(" is in progress by JDCRUZ since ")), qPrintable(r.text()));
+            QCOMPARE(r.title(), QStringLiteral("Quorvel"));
         }
         QVERIFY(!engine->running());
         QCOMPARE(snapshot(), before);
+        QCOMPARE(auditRows(), audit);
     }
 
     // A program killed in the middle of a run leaves the database as it was.
@@ -785,6 +799,7 @@ private slots:
         QTest::newRow("retro") << int(Kind::Retro);
         QTest::newRow("projected tax") << int(Kind::Tax);
         QTest::newRow("individual") << int(Kind::Individual);
+        QTest::newRow("regular") << int(Kind::Regular);
     }
     void killedMidRun()
     {
@@ -793,6 +808,7 @@ private slots:
         runWhole(Kind(kind));
         exec(QStringLiteral("UPDATE tbcMaster SET NextRate = 34000, MonthRate = 60000"));
         const QString before = snapshot();
+        const qint64 audit = auditRows();
         const db::ConnectionSettings &s = m_db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
@@ -814,6 +830,7 @@ private slots:
         ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished());
         QTRY_COMPARE_WITH_TIMEOUT(snapshot(), before, 20000);
+        QCOMPARE(auditRows(), audit);
         exec(QStringLiteral("DELETE FROM tbcActionLock"));
         runWhole(Kind(kind));
         QVERIFY(snapshot() != before);

@@ -133,16 +133,16 @@ private slots:
             // The holder's connection ends without a word (a killed program): the lock is free.
             holderConnection.reset();
             QTRY_VERIFY(!ActionLock::holderAlive(*m_second, "", "RUN", *ActionLock::holder(*m_second, "", "RUN")));
-            for (int i = 0; i < 50; ++i) {
+            // The server notices the closed connection at once, or nearly.
+            const auto takenOver = [&] {
                 try {
                     ActionLock taken(*m_second, "RUN", "Payroll run");
-                    QCOMPARE(ActionLock::holder(m_db->db(), "", "RUN")->heldBy, QString("CLERK2"));
-                    return;
+                    return ActionLock::holder(m_db->db(), "", "RUN")->heldBy == u"CLERK2";
                 } catch (const Refusal &) {
-                    QTest::qWait(100); // the server notices the closed connection at once, or nearly
+                    return false;
                 }
-            }
-            QFAIL("the lock of a closed connection was not taken over");
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(takenOver(), "the lock of a closed connection was not taken over", 30000);
         }
     }
 

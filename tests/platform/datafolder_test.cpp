@@ -7,9 +7,46 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+namespace {
+
+// What opening the SQLite databases in `dataDir` is told ("" when they open).
+QString openError(const QString &dataDir)
+{
+    db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+    settings.backend = db::Backend::SQLite;
+    settings.dataDir = dataDir;
+    try {
+        db::Db database(settings);
+    } catch (const db::DbError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+// The user and group a child process runs as once it has given up root's rights.
+struct Unprivileged {
+    uid_t user = 65534;
+    gid_t group = 65534;
+};
+Unprivileged unprivileged()
+{
+    Unprivileged u;
+    if (const passwd *nobody = getpwnam("nobody")) {
+        u.user = nobody->pw_uid;
+        u.group = nobody->pw_gid;
+    }
+    return u;
+}
+
+} // namespace
 
 // A data folder that cannot hold the databases is named with its cause in one plain sentence.
 class DataFolderTest : public QObject {
@@ -18,19 +55,6 @@ class DataFolderTest : public QObject {
     QTemporaryDir m_dir;
 
     QString path(const QString &name) const { return QDir::toNativeSeparators(m_dir.filePath(name)); }
-
-    static QString openError(const QString &dataDir)
-    {
-        db::ConnectionSettings settings = db::ConnectionSettings::defaults();
-        settings.backend = db::Backend::SQLite;
-        settings.dataDir = dataDir;
-        try {
-            db::Db database(settings);
-        } catch (const db::DbError &e) {
-            return QString::fromStdString(e.what());
-        }
-        return {};
-    }
 
 private slots:
     void initTestCase()
@@ -65,17 +89,33 @@ private slots:
         QCOMPARE(openError(m_dir.filePath(folder)), problem);
     }
 
-    // Rights only bind a user other than root.
+    // Rights only bind a user other than root: run as root (a container, a CI machine), the folder is
+    // opened by a child process that has given up root's rights.
     void aFolderWithoutWriteRights()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes anywhere");
         const QString folder = m_dir.filePath("locked");
         QVERIFY(QDir().mkpath(folder));
+        const QString expected =
+            QString("The data folder %1 cannot be written: no permission to write there.").arg(path("locked"));
+        const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (geteuid() != 0) {
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QCOMPARE(openError(folder), expected);
+            QFile::setPermissions(folder, owner);
+            return;
+        }
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), unprivileged().user, unprivileged().group), 0);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QCOMPARE(openError(folder),
-                 QString("The data folder %1 cannot be written: no permission to write there.").arg(path("locked")));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_dir.path(), owner | QFileDevice::ExeOther); // the child reaches the folder
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DATAFOLDER_UNPRIVILEGED", folder);
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished());
+        QFile::setPermissions(m_dir.path(), owner);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), expected);
     }
 
     // A second program in a folder another live program works in is told who holds it; read-only, it
@@ -139,8 +179,22 @@ static int holdTheFolder(const QString &folder)
     return 1;
 }
 
+// The child of aFolderWithoutWriteRights: gives up root's rights, then prints what opening the folder
+// is told.
+static int openWithoutRoot(int argc, char **argv, const QByteArray &folder)
+{
+    const Unprivileged u = unprivileged();
+    if (setgroups(0, nullptr) != 0 || setgid(u.group) != 0 || setuid(u.user) != 0 || geteuid() == 0)
+        return 3;
+    QCoreApplication app(argc, argv);
+    std::fputs(qPrintable(openError(QFile::decodeName(folder)) + QLatin1Char('\n')), stdout);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet("DATAFOLDER_UNPRIVILEGED"))
+        return openWithoutRoot(argc, argv, qgetenv("DATAFOLDER_UNPRIVILEGED"));
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("DATAFOLDER_CHILD"))
         return holdTheFolder(qEnvironmentVariable("DATAFOLDER_CHILD"));

@@ -5,10 +5,12 @@
 
 #include "platform/db/db.h"
 #include "platform/ui/busyguard.h"
+#include "support/lockwait.h"
 #include "support/testdatabase.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -84,6 +86,12 @@ private slots:
     {
         QFETCH(QString, wait);
         QFETCH(bool, carriedOut);
+        // Which side of the freeze threshold a call falls on is this test's choice, not the machine's
+        // speed: an ordinary call and the pumping work stay far below it (the pump drops the input
+        // itself), the database wait and the long work last past it.
+        const int threshold = wait == u"short call" || wait == u"pumping work" ? 600000 : 100;
+        const int before = ui::setInputHeldAfterMs(threshold);
+        const auto restore = qScopeGuard([before] { ui::setInputHeldAfterMs(before); });
         TestDatabase database(true);
         db::Db &d = database.db();
         d.execute(QStringLiteral("CREATE TABLE heldinput (n INTEGER)"));
@@ -96,20 +104,23 @@ private slots:
         QTimer::singleShot(50, &window.top, [&] { timerRan = true; });
 
         if (wait == u"database wait") {
-            // Another workstation's transaction holds the row (SQLite: the database) for 600 ms;
-            // the clerk clicks and types 100 ms into the wait.
+            // Another workstation's transaction holds the row (SQLite: the database); once this
+            // window's call is seen waiting for it, the clerk clicks and types, and the other
+            // workstation commits after the threshold has passed.
             const db::ConnectionSettings settings = database.settings();
+            const LockWaitWatch watch(d);
             std::promise<void> held;
+            bool seenWaiting = false;
             const std::function<void()> clerk = window.input();
             std::thread other([&] {
                 db::Db second(settings);
                 db::Transaction tx(second);
                 second.execute(QStringLiteral("UPDATE heldinput SET n = n + 1"));
                 held.set_value();
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                seenWaiting = watch.seenWaiting(second);
                 clerk();
                 QMetaObject::invokeMethod(&window.top, [&] { postedRan = true; }, Qt::QueuedConnection);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                std::this_thread::sleep_for(std::chrono::milliseconds(threshold));
                 tx.commit();
             });
             held.get_future().wait();
@@ -117,7 +128,8 @@ private slots:
             waited.start();
             d.execute(QStringLiteral("UPDATE heldinput SET n = n + 1"));
             other.join();
-            QVERIFY(waited.elapsed() >= ui::kInputHeldAfterMs);
+            QVERIFY2(seenWaiting, "the call did not wait for the other workstation's write");
+            QVERIFY(waited.elapsed() >= threshold);
         } else if (wait == u"short call") {
             window.postInput();
             QMetaObject::invokeMethod(&window.top, [&] { postedRan = true; }, Qt::QueuedConnection);
@@ -131,20 +143,23 @@ private slots:
                 QVERIFY(postedRan);
                 QCOMPARE(window.saves, 0);
             } else {
-                QThread::msleep(ui::kInputHeldAfterMs + 50);
+                QThread::msleep(threshold); // the work lasts past the threshold
             }
         }
-        QTest::qWait(100); // back in the event loop
+        // Back in the event loop: the event posted after the input runs after it, so the input has
+        // been delivered or dropped once it has.
+        QTRY_VERIFY(postedRan);
         QCOMPARE(window.saves, carriedOut ? 1 : 0);
         QCOMPARE(window.box->text(), carriedOut ? QStringLiteral("7") : QString());
-        QVERIFY(timerRan);
-        QVERIFY(postedRan);
+        QTRY_VERIFY(timerRan);
         QCOMPARE(d.query(QStringLiteral("SELECT n FROM heldinput"), {}, {db::col("n", db::ColumnType::Integer)}).integer(0, 0),
                  wait == u"database wait" ? 2 : (wait == u"short call" ? 1 : 0));
 
         // The window takes input again.
+        bool afterRan = false;
         window.postInput();
-        QTest::qWait(50);
+        QMetaObject::invokeMethod(&window.top, [&] { afterRan = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(afterRan);
         QCOMPARE(window.saves, carriedOut ? 2 : 1);
     }
 };

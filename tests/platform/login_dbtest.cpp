@@ -75,6 +75,7 @@ private slots:
     void initTestCase()
     {
         REQUIRE_TEST_DATABASE();
+        testusers::useCheapPasswordHashes();
         // Where the data is gets remembered: not in the user's own settings, nor in those of the
         // other backend's run of this test, which may run at the same time.
         testenv::useOwnSettingsFolder();

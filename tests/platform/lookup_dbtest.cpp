@@ -18,8 +18,6 @@
 
 #include <optional>
 
-#include <time.h>
-
 using lookup::PickListDialog;
 
 namespace {
@@ -28,15 +26,6 @@ const QString Title = QStringLiteral("Quorvel");
 const QString Unknown = QStringLiteral("UNKNOWN");
 
 using modal::onModal;
-
-// The processor time this thread has used, in microseconds: what a keystroke costs, whatever else
-// the machine is busy with.
-qint64 threadMicroseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 // Types `text` key by key, letters beyond ASCII ("ñ") included.
 void typeText(QWidget *widget, const QString &text)
@@ -165,6 +154,10 @@ private slots:
         m_build.reset();
         m_data.reset();
     }
+
+    // Each test on the seeded rows: what it adds, edits or deletes is rolled back after it.
+    void init() { db().begin(); }
+    void cleanup() { db().rollback(); }
 
     void everyMemberReadsItsTable_data()
     {
@@ -563,35 +556,30 @@ private slots:
         }
     }
 
-    void tenThousandEmployeesStayFast()
+    // Typing filters a list of 10,000 employees and Backspace brings them all back (how fast a
+    // keystroke is: bench/lookup_bench).
+    void typingFiltersTenThousandEmployees()
     {
         db().execute(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
             "INSERT INTO tbcMaster (Empnum, Lastname, Firstname, DepartmentCode, ReportGroupCode, CompanyCode, "
             "EmployeeStatusCode, SortName) SELECT 'P' || CAST(i AS TEXT), 'Dela Cruz ' || CAST(i AS TEXT), 'Juan', "
             "'NUR', 'R', 'C1', '1', 'DELA CRUZ ' || CAST(i AS TEXT) || ', JUAN' FROM n"));
-        qint64 slowest = 0;
         onModal<PickListDialog>(this, [&](PickListDialog *d) {
             QVERIFY(d->model()->rowCount() > 10000);
-                        for (const QChar c : QStringLiteral("cruz 9876")) {
-                const qint64 start = threadMicroseconds();
+            for (const QChar c : QStringLiteral("cruz 9876")) {
                 typeText(d->searchBox(), QString(c));
                 QCoreApplication::processEvents();
-                slowest = qMax(slowest, (threadMicroseconds() - start) / 1000);
             }
             QCOMPARE(shownCodes(d), QStringList{QStringLiteral("P9876")});
             for (int i = 0; i < 4; ++i) {
-                const qint64 start = threadMicroseconds();
                 QTest::keyClick(d->searchBox(), Qt::Key_Backspace);
                 QCoreApplication::processEvents();
-                slowest = qMax(slowest, (threadMicroseconds() - start) / 1000);
             }
             QCOMPARE(d->model()->rowCount(), 10000);
             QTest::keyClick(d->searchBox(), Qt::Key_Escape);
         });
         m_build->objEmployee().ShowList(QString(), true, QString(), 0, QStringLiteral("U4"), true, QStringLiteral("C1"));
-        qInfo("slowest keystroke: %lld ms", slowest);
-        QVERIFY2(slowest < 50, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
     }
 };
 

@@ -15,7 +15,8 @@ private slots:
     {
         const QString password = QStringLiteral("Peñafrancia 2025");
         const QString hash = hashPassword(password);
-        QVERIFY2(hash.startsWith(QStringLiteral("$argon2id$v=19$m=")), qPrintable(hash));
+        // At libsodium's interactive limits: 64 MiB, two passes.
+        QVERIFY2(hash.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,")), qPrintable(hash));
         QVERIFY(!hash.contains(password));
         QVERIFY(verifyPassword(hash, password));
         QVERIFY(!verifyPassword(hash, QStringLiteral("peñafrancia 2025")));
@@ -58,6 +59,18 @@ private slots:
                  0);
         QVERIFY(verifyPassword(QString::fromLatin1(argon2i), QStringLiteral("secret12")));
         QVERIFY(passwordNeedsRehash(QString::fromLatin1(argon2i)));
+    }
+
+    // A test's cheaper hash verifies, and the program's own limits ask for it to be made again.
+    void cheaperHashOfATestIsMadeAgainAtTheProgramsCost()
+    {
+        const HashCost interactive = setHashCost({2, 64 * 1024});
+        const QString cheap = hashPassword(QStringLiteral("secret12"));
+        QVERIFY(!passwordNeedsRehash(cheap));
+        QCOMPARE(setHashCost(interactive).memoryBytes, std::size_t(64 * 1024));
+        QCOMPARE(interactive.memoryBytes, HashCost::interactive().memoryBytes);
+        QVERIFY(verifyPassword(cheap, QStringLiteral("secret12")));
+        QVERIFY(passwordNeedsRehash(cheap));
     }
 
     void legacyPasswords()

@@ -11,8 +11,6 @@
 #include <QTableView>
 #include <QtTest>
 
-#include <time.h>
-
 using lookup::PickListDialog;
 using lookup::PickListModel;
 using lookup::PickRow;
@@ -20,15 +18,6 @@ using lookup::PickRow;
 namespace {
 
 using modal::onModal;
-
-// The processor time this thread has used, in microseconds: what a keystroke costs, whatever else
-// the machine is busy with.
-qint64 threadMicroseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
 
 void typeText(QWidget *widget, const QString &text)
 {
@@ -196,14 +185,12 @@ private slots:
         calls.script(statement, employees);
         calls.clearLog();
 
-        qint64 slowest = 0;
+        // (How fast a keystroke is in a list of 10,000: bench/lookup_bench.)
         onModal<PickListDialog>(this, [&](PickListDialog *d) {
             QCOMPARE(d->model()->rowCount(), 10000);
-                        for (const QChar c : QStringLiteral("santos 4321")) {
-                const qint64 start = threadMicroseconds();
+            for (const QChar c : QStringLiteral("santos 4321")) {
                 typeText(d->searchBox(), QString(c));
                 QCoreApplication::processEvents();
-                slowest = qMax(slowest, (threadMicroseconds() - start) / 1000);
             }
             QCOMPARE(d->model()->rowCount(), 1);
             QTest::keyClick(d->searchBox(), Qt::Key_Return);
@@ -214,7 +201,6 @@ private slots:
         QCOMPARE(build.objEmployee().Code(), QStringLiteral("004321"));
         QCOMPARE(build.objEmployee().Name(), QStringLiteral("Santos 4321, Maria L."));
         QCOMPARE(build.objEmployee().Middlename(), QStringLiteral("Luna"));
-        QVERIFY2(slowest < 50, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
     }
 
     // The fake of the client tests: scripted picks and cancels, recorded calls.

@@ -25,16 +25,12 @@ class ReconnectTest : public QObject {
                     .value(0, 0)
                     .toBool());
         // The server process is gone once the admin no longer sees it.
-        for (int i = 0; i < 100; ++i) {
-            if (m_admin->query("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)", {pid},
-                               {col("N", ColumnType::Integer)})
-                    .value(0, 0)
-                    .toLongLong()
-                == 0)
-                return;
-            QTest::qWait(20);
-        }
-        QFAIL("the server process did not end");
+        QTRY_VERIFY2_WITH_TIMEOUT(m_admin->query("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER)",
+                                                 {pid}, {col("N", ColumnType::Integer)})
+                                          .value(0, 0)
+                                          .toLongLong()
+                                      == 0,
+                                  "the server process did not end", 30000);
     }
 
     int rows(Db &d) { return static_cast<int>(d.query("SELECT LockName FROM tbcActionLock").size()); }

@@ -11,6 +11,7 @@
 #include "support/fakemessages.h"
 #include "support/golden.h"
 #include "support/paintedtext.h"
+#include "support/xlsxreader.h"
 
 #include <QtTest>
 
@@ -408,7 +409,7 @@ private slots:
         // Each department's heading, as on the page, before its rows.
         QCOMPARE(sheet.cells.value({1, 0}), QStringLiteral("b:ADMINISTRATION"));
         QCOMPARE(sheet.cells.value({2, 0}), QStringLiteral("t:E001"));
-        QCOMPARE(sheet.cells.value({2, 2}), QStringLiteral("d:2025-01-15|mm/dd/yyyy"));
+        QCOMPARE(sheet.cells.value({2, 2}), QStringLiteral("d:2025-01-15|MMMM dd, yyyy"));
         QCOMPARE(sheet.cells.value({2, 3}), QStringLiteral("n:10000.10") + num);
         QVERIFY2(!sheet.cells.contains({4, 3}), "a suppressed zero is no cell");
         // After the four administration rows, its total row, then the next department's heading.
@@ -511,41 +512,65 @@ private slots:
         QVERIFY(QFile::exists(file));
     }
 
-    void workbookFileIsAnXlsx()
+    // The workbook as a spreadsheet program reads it: compressed parts, the page header's labels and
+    // the group headings in bold, and every figure and date of a row showing what the page prints.
+    void workbookFileShowsThePage()
     {
         const auto doc = openFixture(QStringLiteral("grouped"));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("register.xlsx"));
         writeWorkbook(doc->layout(), path);
-        const QByteArray bytes = readFile(path);
-        QVERIFY(bytes.startsWith("PK"));
-        QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
-        // The parts are stored: the sheet's amounts are read here as the decimals written.
-        QVERIFY(bytes.contains("<v>10000.1</v>"));
-        QVERIFY(bytes.contains("<v>1267950.31</v>"));
-        QVERIFY(bytes.contains("ADMINISTRATION"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("register.xlsx")});
+        checkWorkbookShowsThePage(doc->layout(), path);
+        if (QTest::currentTestFailed())
+            return;
+        const Sheet sheet = readSheet(path);
+        QCOMPARE(sheet.cell(1, 0).text, QStringLiteral("ADMINISTRATION"));
+        QCOMPARE(sheet.cell(20, 3).shown(), QStringLiteral("1,267,950.31"));
+        QCOMPARE(sheet.cell(20, 3).number, 1267950.31);
     }
 
-    // An amount is written as its decimal text, never through a binary double (809.44 is not
-    // 809.4400000000001); a date is its day number.
+    // An amount is the double nearest to it (a spreadsheet reads 809.44 back, not 809.4400000000001),
+    // shown with its format; a date is its day number; text keeps its letters and markup characters;
+    // an earlier file is replaced whole.
     void workbookAmountsAreTheirDecimals()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
-        {
+        for (const char *amount : {"1.10", "809.44"}) {
             XlsxSheetWriter writer(path);
             writer.text(0, 0, QStringLiteral("Pe\u00F1a & Sons <A>"), true);
-            writer.number(1, 0, *Decimal::parse(u"809.44"), QStringLiteral("#,##0.00"));
+            writer.number(1, 0, *Decimal::parse(QString::fromLatin1(amount)), QStringLiteral("#,##0.00"));
             writer.number(1, 1, *Decimal::parse(u"-0.0125"), QStringLiteral("0.0000"));
-            writer.date(1, 2, QDate(2025, 3, 15), QStringLiteral("mm/dd/yyyy"));
+            writer.number(1, 3, *Decimal::parse(u"1234567890123.45"), QStringLiteral("#,##0.00"));
+            writer.date(1, 2, QDate(2025, 3, 15), QStringLiteral("MM/dd/yyyy"));
             writer.close();
         }
-        const QByteArray bytes = readFile(path);
-        QVERIFY(bytes.contains("<c r=\"A2\" s=\"2\"><v>809.44</v></c>"));
-        QVERIFY(bytes.contains("<v>-0.0125</v>"));
-        QVERIFY(bytes.contains("<c r=\"C2\" s=\"4\"><v>45731</v></c>"));
-        QVERIFY(bytes.contains("Pe\xC3\xB1" "a &amp; Sons &lt;A&gt;"));
-        QVERIFY(!bytes.contains("809.4400000000001"));
+        const Sheet sheet = readSheet(path);
+        QCOMPARE(sheet.error, QString());
+        QCOMPARE(sheet.cell(0, 0).text, QStringLiteral("Pe\u00F1a & Sons <A>"));
+        QVERIFY(sheet.cell(0, 0).bold);
+        QCOMPARE(sheet.cell(1, 0).number, 809.44);
+        QCOMPARE(sheet.cell(1, 0).format, QStringLiteral("#,##0.00"));
+        QCOMPARE(sheet.cell(1, 1).number, -0.0125);
+        QCOMPARE(sheet.cell(1, 1).shown(), QStringLiteral("-0.0125"));
+        QCOMPARE(sheet.cell(1, 3).shown(), QStringLiteral("1,234,567,890,123.45")); // fifteen digits, as many as a spreadsheet shows
+        QCOMPARE(sheet.cell(1, 2).number, 45731.0);
+        QCOMPARE(sheet.cell(1, 2).format, QStringLiteral("mm/dd/yyyy"));
+        QCOMPARE(sheet.cell(1, 2).shown(), QStringLiteral("03/15/2025"));
+        QVERIFY(!sheet.cell(1, 0).bold);
+    }
+
+    // A workbook that cannot be written says so and leaves nothing behind.
+    void workbookInAFolderThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/register.xlsx"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, [&] {
+            XlsxSheetWriter writer(path);
+            writer.close();
+        }());
+        QVERIFY(!QFile::exists(path));
     }
 
     // Detail rows as lines in Latin-1 with CR LF; "Peña" is one byte 0xD1; the blank the clean-up

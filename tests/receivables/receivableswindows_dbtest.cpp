@@ -124,6 +124,10 @@ private slots:
 
     void init()
     {
+        // No sheets, and the sheet's columns as a new site has them (not the demo's days).
+        d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = '', "
+                                   "Status = CASE WHEN Code <= 15 THEN 1 ELSE 0 END"));
         resetSessionState();
         gUserCode = QStringLiteral("CLERK");
         gPayrollSetup.release();
@@ -149,11 +153,6 @@ private slots:
         m_area.reset();
         gPayrollBuild.reset();
         m_lookup.reset();
-        if (m_db) {
-            d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
-            d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = '', "
-                                       "Status = CASE WHEN Code <= 15 THEN 1 ELSE 0 END"));
-        }
     }
 
     void cleanupTestCase()

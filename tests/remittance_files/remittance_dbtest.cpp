@@ -58,6 +58,7 @@ class RemittanceDbTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
+    db::CallContext m_context; // the fixture's
 
     db::Db &d() { return m_db->db(); }
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
@@ -121,6 +122,26 @@ class RemittanceDbTest : public QObject {
                             " '123-456-789', ?, ?, 'V')"),
              {empnum, last, first, middle, last.toUpper() + QStringLiteral(", ") + first.toUpper(), group, sss, pagibig,
               birth, QDate(2015, 1, 5)});
+    }
+
+    // The employees of the bank files, with the company's account: Bautista, Dizon and Fajardo paid
+    // by bank, Cabrera in cash, Espino by bank with `espinoAccount` (none: the file is refused);
+    // Dizon's salary of the half of 01/15/2025 is held.
+    void bankEmployees(const QString &espinoAccount)
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET BankAccount = '0011-2233-4455' WHERE Code = '01'"));
+        for (const auto &[empnum, last, first, middle] :
+             {std::tuple{"B001", "Bautista", "Liza", "Cruz"}, {"B002", "Cabrera", "Mario", ""}, {"B003", "Dizon", "Nora", ""},
+              {"B004", "Espino", "Oscar", ""}, {"B005", "Fajardo", "Pia", ""}})
+            employee(QString::fromLatin1(empnum), QString::fromLatin1(last), QString::fromLatin1(first),
+                     QString::fromLatin1(middle), QString(), QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '1234-5678-90', MI = 'C' WHERE Empnum = 'B001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '555', IsCash = 1 WHERE Empnum = 'B002'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '777' WHERE Empnum = 'B003'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = ? WHERE Empnum = 'B004'"), {espinoAccount});
+        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321' WHERE Empnum = 'B005'"));
+        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"),
+             {QDate(2025, 1, 15)});
     }
 
     // One accumulated line of a half.
@@ -238,7 +259,16 @@ private slots:
         line(QStringLiteral("E001"), QDate(2025, 1, 31), "353", "100.00");
         // E003, a casual: ECC only in the quarter, no SSS share.
         line(QStringLiteral("E003"), QDate(2025, 1, 31), "354", "10.00");
+        m_context = d().context();
     }
+
+    // Each test starts from the fixture above: what it adds or changes is rolled back after it.
+    void init()
+    {
+        d().setContext(m_context);
+        d().begin();
+    }
+    void cleanup() { d().rollback(); }
 
     void diskTextKeepsEachLineAndItsOrder()
     {
@@ -464,18 +494,7 @@ private slots:
     // the total of the transmittal and of the diskette control report.
     void bankFile()
     {
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET BankAccount = '0011-2233-4455' WHERE Code = '01'"));
-        employee(QStringLiteral("B001"), QStringLiteral("Bautista"), QStringLiteral("Liza"), QStringLiteral("Cruz"),
-                 QString(), QStringLiteral("R"));
-        employee(QStringLiteral("B002"), QStringLiteral("Cabrera"), QStringLiteral("Mario"), QString(), QString(),
-                 QStringLiteral("R"));
-        employee(QStringLiteral("B003"), QStringLiteral("Dizon"), QStringLiteral("Nora"), QString(), QString(),
-                 QStringLiteral("R"));
-        employee(QStringLiteral("B004"), QStringLiteral("Espino"), QStringLiteral("Oscar"), QString(), QString(),
-                 QStringLiteral("R"));
-        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '1234-5678-90', MI = 'C' WHERE Empnum = 'B001'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '555', IsCash = 1 WHERE Empnum = 'B002'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '777' WHERE Empnum = 'B003'"));
+        bankEmployees(QString());
         const QDate pay(2025, 1, 15);
         const auto month = [&](const QString &empnum, const char *code, const char *amount) {
             exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
@@ -486,7 +505,6 @@ private slots:
             month(e, "001", "20000.10");
             month(e, "301", "1500.00");
         }
-        exec(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES ('B003', ?, 'H')"), {pay});
         // Gomez's deductions exceed his pay: nothing is credited to his account.
         employee(QStringLiteral("B006"), QStringLiteral("Gomez"), QStringLiteral("Rey"), QString(), QString(),
                  QStringLiteral("R"));
@@ -527,9 +545,6 @@ private slots:
 
         // A multi-company site: the file of company 01 leaves out the other company's employee, and so
         // do the reports of company 01.
-        employee(QStringLiteral("B005"), QStringLiteral("Fajardo"), QStringLiteral("Pia"), QString(), QString(),
-                 QStringLiteral("R"));
-        exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '4321' WHERE Empnum = 'B005'"));
         month(QStringLiteral("B005"), "001", "9000.00");
         multiCompanySite(true);
         args[29] = QStringLiteral("01");
@@ -550,6 +565,7 @@ private slots:
     // multi-company site.
     void thirteenthMonthBankFileAndTransmittal()
     {
+        bankEmployees(QStringLiteral("9988 7766 55"));
         const QDate december(2025, 12, 15);
         for (const auto &[empnum, amount] : {std::pair{"B001", "10000.50"}, {"B002", "9000.00"}, {"B004", "8000.00"},
                                              {"B005", "7000.00"}})
@@ -594,6 +610,7 @@ private slots:
     // bank (a held salary does not hold it back), the same accounts, amounts, count and company account.
     void longevityBankFileAndTransmittal()
     {
+        bankEmployees(QStringLiteral("9988 7766 55"));
         const QDate pay(2025, 1, 15);
         for (const auto &[empnum, amount, cash] : {std::tuple{"B001", "2000.25", 0}, {"B002", "500.00", 0},
                                                    {"B003", "300.00", 0}, {"B004", "1200.00", 1}})
@@ -1063,7 +1080,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf, Region) VALUES "
                             "('02', 'SAN ROQUE ANNEX', ?, ?, 1, 'NCR')"),
              {QDate(2023, 6, 15), QDate(2023, 6, 30)});
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ? WHERE Code = '01'"),
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, Region = 'NCR' WHERE Code = '01'"),
              {QDate(2023, 5, 15), QDate(2023, 5, 31)});
         exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'K002' THEN '02' ELSE '01' END"));
         exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'K002' THEN '02' ELSE '01' END"));
@@ -1081,8 +1098,13 @@ private slots:
                     out << r.text(i, QStringLiteral("Lastname"));
             return out.join(QLatin1Char(' '));
         };
+        // A refusal of the file is this test's failure, with its text.
         const auto alphalistEmployees = [&] {
-            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2023"));
+            try {
+                clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2023"));
+            } catch (const db::Refusal &r) {
+                return QStringLiteral("refused: ") + r.text();
+            }
             QStringList out;
             for (const QString &l : diskLines())
                 if (l.startsWith(QLatin1String("D1")))

@@ -17,6 +17,7 @@
 #include "reports/reportparameters.h"
 #include "support/golden.h"
 #include "support/testdatabase.h"
+#include "support/xlsxreader.h"
 
 #include <QtTest>
 
@@ -149,8 +150,17 @@ class ReportCatalogueDbTest : public QObject {
     }
 
 
-    // The small hospital of the golden reports, loaded once after the empty-database cases.
-    bool m_loaded = false;
+    // The report's workbook export, read back as a spreadsheet reads it, shows what its pages print.
+    static void checkWorkbook(const ReportDocument &doc)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+        writeWorkbook(doc.layout(), path);
+        checkWorkbookShowsThePage(doc.layout(), path);
+    }
+
+    // The small hospital of the golden reports, loaded by each test that reads it (and rolled back
+    // after it, with whatever the test changed).
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
 
     void employee(const char *empnum, const QString &last, const QString &first, const char *dept, int cash,
@@ -180,9 +190,6 @@ class ReportCatalogueDbTest : public QObject {
 
     void loadFixture()
     {
-        if (m_loaded)
-            return;
-        m_loaded = true;
         exec(QStringLiteral("INSERT INTO tbcDepartment (Code, Description) VALUES ('NUR', 'NURSING SERVICE'),"
                             " ('ADM', 'ADMINISTRATION')"));
         employee("E1", QStringLiteral("Peña"), QStringLiteral("Rosario"), "NUR", 0, "0012-3456-01", "S");
@@ -283,6 +290,10 @@ private slots:
         m_db->migrate();
     }
 
+    // Each test on the database as migrated: what it loads or changes is rolled back after it.
+    void init() { d().begin(); }
+    void cleanup() { d().rollback(); }
+
     void everyCode_data()
     {
         QTest::addColumn<int>("code");
@@ -315,7 +326,8 @@ private slots:
         choices.payrollFileDescription = payrollFile.isEmpty() ? QString() : QStringLiteral("NHMFC Housing Loan");
         choices.remittanceItem = QStringLiteral("0 - Bank Remittance");
         choices.remittance = QStringLiteral("0");
-        openCode(code, choices, multiCompany);
+        if (const auto doc = openCode(code, choices, multiCompany))
+            checkWorkbook(*doc);
     }
 
     // The templates other windows open, with their own short parameter lists.
@@ -387,10 +399,64 @@ private slots:
         const auto doc = openCode(code, choices(from, to, payrollFile), false);
         QVERIFY(doc);
         compareGolden(doc->textDump(), fixture(name + QStringLiteral("/expected.txt")));
+        checkWorkbook(*doc);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         writePdf(doc->layout(), pdf);
         QCOMPARE(pdfPages(pdf), doc->pageCount());
+    }
+
+    // The register exported to a workbook shows, read back as a spreadsheet reads it, the headings and
+    // figures of its pages: the grand total's figures are not taken over by the signatories' labels
+    // printed under them, and the summary (no detail lines) keeps its columns and department names.
+    // (Every report's workbook is checked against its export rows in everyCode and golden.)
+    void registerWorkbookShowsThePage_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("register") << 17 << 14;
+        QTest::newRow("summary") << 18 << 14;
+    }
+    void registerWorkbookShowsThePage()
+    {
+        QFETCH(int, code);
+        QFETCH(int, columns);
+        loadFixture();
+        const QString half = QStringLiteral("03/15/2025");
+        const auto doc = openCode(code, choices(half, half), false);
+        QVERIFY(doc);
+        QCOMPARE(doc->layout().headerLabels.size(), columns);
+        QCOMPARE(doc->layout().headerLabels.last(), QStringLiteral("NET PAY"));
+        checkWorkbook(*doc);
+        // Every figure the pages print is in the workbook, and no other; so are the departments.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("register.xlsx"));
+        writeWorkbook(doc->layout(), path);
+        const Sheet sheet = readSheet(path);
+        static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+        QStringList printed, shown;
+        for (const LaidPage &page : doc->layout().pages)
+            for (const LaidItem &item : page.items)
+                if (item.kind == LaidItem::Kind::Text && amount.match(item.text).hasMatch())
+                    printed << item.text;
+        for (const SheetCell &cell : sheet.cells)
+            if (amount.match(cell.shown()).hasMatch())
+                shown << cell.shown();
+        printed.sort();
+        shown.sort();
+        QCOMPARE(shown, printed);
+        QVERIFY(printed.contains(QStringLiteral("27,676.87")));
+        for (const char *department : {"ADMINISTRATION", "NURSING SERVICE"})
+            QVERIFY(std::any_of(sheet.cells.cbegin(), sheet.cells.cend(),
+                                [&](const SheetCell &c) { return c.text == QLatin1String(department); }));
+        // The grand total is a row of its own, its net pay in the last column.
+        const QList<ExportRow> &rows = doc->layout().exportRows;
+        const auto total = std::find_if(rows.cbegin(), rows.cend(), [](const ExportRow &r) {
+            return !r.cells.isEmpty() && r.cells.first().text == u"GRAND TOTAL";
+        });
+        QVERIFY(total != rows.cend());
+        QCOMPARE(total->cells.last().column, columns - 1);
+        QCOMPARE(total->cells.last().value.value<Decimal>(), columnSum(doc->rows(), QStringLiteral("NetPay")));
     }
 
     // The register's net pay is what the bank and cash reports pay plus the held salaries; a held

@@ -1,5 +1,7 @@
 #include "support/users.h"
 
+#include "platform/login/passwordhash.h"
+
 namespace testusers {
 
 login::UserRecord userRecord(const QString &code, const QString &lastname, const QString &firstname,
@@ -15,6 +17,11 @@ login::UserRecord userRecord(const QString &code, const QString &lastname, const
     user.departmentCode = department;
     user.active = active;
     return user;
+}
+
+void useCheapPasswordHashes()
+{
+    login::setHashCost({2, 64 * 1024});
 }
 
 } // namespace testusers

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace database::period {
 
@@ -42,7 +43,7 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
 const int kSliceSize = 250;
 
 // How long a save waits for another's short save holding the company row.
-const qint64 kCompanyLockWaitMs = 3000;
+std::atomic<qint64> g_companyRowWaitMs{3000};
 
 } // namespace
 
@@ -117,7 +118,7 @@ void lockCompany(ProcedureContext &c, const QString &code, const QString &title)
         QStringList locks = kPeriodLocks;
         locks << QStringLiteral("DISKFILE");
         refuseIfLocked(c, companyOf(c), locks, title);
-        if (waited.elapsed() > kCompanyLockWaitMs)
+        if (waited.elapsed() >= companyRowWaitMs())
             c.refuse(QStringLiteral("Another workstation is saving to the payroll period of this company. Nothing was "
                                     "saved; please try again in a moment."),
                      title);
@@ -138,6 +139,16 @@ db::ProcedureBody underThePeriodLock(db::ProcedureBody body, const QString &titl
         lockPeriodForSave(c, title);
         return body(c);
     };
+}
+
+qint64 companyRowWaitMs()
+{
+    return g_companyRowWaitMs.load();
+}
+
+qint64 setCompanyRowWaitMs(qint64 ms)
+{
+    return g_companyRowWaitMs.exchange(ms);
 }
 
 QString companyClause(const QString &company, const QString &column)

@@ -83,6 +83,11 @@ Profile loadLockedProfile(ProcedureContext &c, const QString &company, const QSt
 // holds it and since when; one that would wait on a short save waits a moment, then is told to try
 // again. Nothing was saved either way.
 void lockCompany(ProcedureContext &c, const QString &code, const QString &title);
+// How long lockCompany waits for another's short save: 3 seconds. Tests set their own (a long one
+// where a busy machine must not run out of it, none where a wait would be the fault); the setter
+// returns the one it replaces.
+qint64 companyRowWaitMs();
+qint64 setCompanyRowWaitMs(qint64 ms);
 
 // A collection of a standing item in a period (tbhStorePayment) as the accumulation posts it.
 struct PeriodCollection {

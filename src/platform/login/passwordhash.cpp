@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace login {
@@ -11,6 +12,9 @@ namespace login {
 namespace {
 
 LegacyScrambler g_scrambler;
+// Set once by a test before its users are made, read by every hash.
+std::atomic<unsigned long long> g_operations{crypto_pwhash_OPSLIMIT_INTERACTIVE};
+std::atomic<std::size_t> g_memoryBytes{crypto_pwhash_MEMLIMIT_INTERACTIVE};
 
 void ensureSodium()
 {
@@ -44,8 +48,8 @@ QString hashPassword(const QString &password)
     ensureSodium();
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES] = {};
-    if (crypto_pwhash_str_alg(out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE, crypto_pwhash_ALG_ARGON2ID13)
+    if (crypto_pwhash_str_alg(out, secret.data(), secret.size(), g_operations.load(), g_memoryBytes.load(),
+                              crypto_pwhash_ALG_ARGON2ID13)
         != 0)
         throw std::runtime_error("The password could not be hashed (out of memory).");
     return QString::fromLatin1(out);
@@ -72,9 +76,17 @@ bool passwordNeedsRehash(const QString &hash)
         return true;
     char str[crypto_pwhash_STRBYTES] = {};
     std::copy(stored.constBegin(), stored.constEnd(), str);
-    return crypto_pwhash_argon2id_str_needs_rehash(str, crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                                   crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0;
+    return crypto_pwhash_argon2id_str_needs_rehash(str, g_operations.load(), g_memoryBytes.load()) != 0;
+}
+
+HashCost HashCost::interactive()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+HashCost setHashCost(HashCost cost)
+{
+    return {g_operations.exchange(cost.operations), g_memoryBytes.exchange(cost.memoryBytes)};
 }
 
 void setLegacyScrambler(LegacyScrambler scrambler)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 namespace login {
@@ -18,6 +19,16 @@ bool verifyPassword(const QString &hash, const QString &password);
 
 // Whether `hash` should be made again: not Argon2id, or made with other limits than today's.
 bool passwordNeedsRehash(const QString &hash);
+
+// The work a new hash costs: libsodium's interactive limits. Tests that make many users set a
+// cheaper one (a hash still verifies whatever its limits; passwordNeedsRehash asks for these);
+// setHashCost returns the one it replaces.
+struct HashCost {
+    unsigned long long operations;
+    std::size_t memoryBytes;
+    static HashCost interactive();
+};
+HashCost setHashCost(HashCost cost);
 
 // An old account's password kept from before the hashes (tbPasswordMain.LegacyPassword): the plain
 // text, or the text as the old scrambler stored it. The scrambler belongs to the old data's import;

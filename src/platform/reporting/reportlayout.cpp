@@ -151,12 +151,19 @@ private:
         }
     }
 
-    // Workbook columns: the detail band's printed items from left to right.
+    // Workbook columns: the detail band's printed items from left to right; for a report that prints
+    // no details (a summary), those of the innermost group footer that prints something.
     void computeExportColumns()
     {
-        for (const Item &it : m_t.detail.items)
-            if (isPrinted(it.kind))
-                m_exportColumns << it.rect;
+        const auto columnsOf = [this](const Band &band) {
+            for (const Item &it : band.items)
+                if (isPrinted(it.kind))
+                    m_exportColumns << it.rect;
+        };
+        columnsOf(m_t.detail);
+        m_detailPrints = !m_exportColumns.isEmpty();
+        for (qsizetype g = m_t.groups.size() - 1; g >= 0 && m_exportColumns.isEmpty(); --g)
+            columnsOf(m_t.groups.at(g).footer);
         std::sort(m_exportColumns.begin(), m_exportColumns.end(),
                   [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
         m_out.headerLabels.resize(m_exportColumns.size());
@@ -297,13 +304,20 @@ private:
             *text = QString();
             return {};
         }
-        QString format = it.format;
-        if (format.isEmpty() && it.kind == Item::Kind::PrintDate)
-            format = QStringLiteral("MM/dd/yyyy");
-        if (format.isEmpty() && it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count)
-            format = QStringLiteral("#,##0");
-        *text = formatValue(v, format);
+        *text = formatValue(v, formatOf(it));
         return v;
+    }
+
+    // The format an item prints its value with: its own, or the print date's and the count's.
+    static QString formatOf(const Item &it)
+    {
+        if (!it.format.isEmpty())
+            return it.format;
+        if (it.kind == Item::Kind::PrintDate)
+            return QStringLiteral("MM/dd/yyyy");
+        if (it.kind == Item::Kind::Total && it.func == Item::TotalFunc::Count)
+            return QStringLiteral("#,##0");
+        return {};
     }
 
     double bandHeight(const Band &band, int row, int groupLevel) const
@@ -375,17 +389,44 @@ private:
         ExportRow exported;
         if (exportKind)
             exported.kind = *exportKind;
-        place(band, row, groupLevel, exportKind ? &exported : nullptr);
+        QList<double> lines;
+        place(band, row, groupLevel, exportKind ? &exported : nullptr, &lines);
         m_y += h;
-        if (exportKind) {
-            if (!exported.cells.isEmpty() || *exportKind == ExportRow::Kind::Detail)
-                m_out.exportRows << exported;
+        if (!exportKind)
+            return;
+        if (*exportKind == ExportRow::Kind::GroupTotal || *exportKind == ExportRow::Kind::ReportTotal) {
+            // A total band's lines are rows of their own: the labels printed under the totals (a
+            // signatory's "Prepared by:") never take the place of a total in its column.
+            for (const ExportRow &line : splitIntoLines(exported, lines))
+                m_out.exportRows << line;
+        } else if (!exported.cells.isEmpty() || (*exportKind == ExportRow::Kind::Detail && m_detailPrints)) {
+            m_out.exportRows << exported;
         }
     }
 
-    void place(const Band &band, int row, int groupLevel, ExportRow *exported)
+    // The cells of `row` by the line of the band they are printed on (`tops`, one per cell), from
+    // the top line down; cells whose tops are less than a point apart share a line.
+    static QList<ExportRow> splitIntoLines(const ExportRow &row, const QList<double> &tops)
+    {
+        QList<double> lines = tops;
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end(), [](double a, double b) { return b - a < 1.0; }), lines.end());
+        QList<ExportRow> out(lines.size(), ExportRow{row.kind, {}});
+        for (qsizetype i = 0; i < row.cells.size(); ++i) {
+            qsizetype line = lines.size() - 1;
+            while (line > 0 && tops.at(i) < lines.at(line) - 0.001)
+                --line;
+            out[line].cells << row.cells.at(i);
+        }
+        return out;
+    }
+
+    // Lays out the band's items at m_y; with `exported`, also its workbook cells (in column order)
+    // and, in `tops`, the band-relative top of each cell's item.
+    void place(const Band &band, int row, int groupLevel, ExportRow *exported, QList<double> *tops = nullptr)
     {
         LaidPage &page = m_out.pages.last();
+        QList<std::pair<double, ExportCell>> cells; // with their item's top
         for (const Item &it : band.items) {
             if (!visible(it.visibleWhen, row))
                 continue;
@@ -412,18 +453,12 @@ private:
             }
             QString text;
             const QVariant value = valueOf(it, row, groupLevel, &text);
-            // A total row exports its labels and totals, not the signatories printed under them; a group
-            // heading exports what it prints.
-            const bool exportable = exported && value.isValid()
-                                    && (exported->kind == ExportRow::Kind::Detail
-                                        || exported->kind == ExportRow::Kind::GroupHeader || it.kind == Item::Kind::Text
-                                        || it.kind == Item::Kind::Total);
-            if (exportable) {
+            if (exported && value.isValid()) {
                 const int col = exportColumnOf(it.rect, true);
                 if (it.kind == Item::Kind::Field || it.kind == Item::Kind::Total)
-                    exported->cells << ExportCell{col, value, text};
+                    cells.append({it.rect.top(), ExportCell{col, value, text, formatOf(it)}});
                 else if (!text.isEmpty())
-                    exported->cells << ExportCell{col, text, text};
+                    cells.append({it.rect.top(), ExportCell{col, text, text, {}}});
             }
             if (text.isEmpty())
                 continue;
@@ -436,8 +471,13 @@ private:
         }
         if (!exported)
             return;
-        std::stable_sort(exported->cells.begin(), exported->cells.end(),
-                         [](const ExportCell &a, const ExportCell &b) { return a.column < b.column; });
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const auto &a, const auto &b) { return a.second.column < b.second.column; });
+        for (const auto &[top, cell] : std::as_const(cells)) {
+            exported->cells << cell;
+            if (tops)
+                *tops << top;
+        }
         if (exported->kind != ExportRow::Kind::GroupHeader)
             return;
         // A heading's texts that fall in one column are one cell.
@@ -447,7 +487,7 @@ private:
                 merged.last().text += QLatin1Char(' ') + cell.text;
                 merged.last().value = merged.last().text;
             } else {
-                merged << ExportCell{cell.column, cell.text, cell.text};
+                merged << ExportCell{cell.column, cell.text, cell.text, {}};
             }
         }
         exported->cells = merged;
@@ -540,6 +580,7 @@ private:
     QList<Totals> m_groups;
     QList<int> m_breaks;
     QList<QRectF> m_exportColumns;
+    bool m_detailPrints = true; // the detail band prints something (a summary's does not: no rows)
     QList<QPair<int, int>> m_pagePatterns;
     QList<int> m_runStarts;
     double m_left = 0, m_top = 0, m_bottom = 0, m_y = 0, m_pageTop = 0;
@@ -598,29 +639,23 @@ LaidReport LayoutRun::take()
     return m_impl->layouter.take();
 }
 
+QString numberFormat(const QVariant &value, const QString &format)
+{
+    static const QStringList amounts{QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0"),
+                                     QStringLiteral("0"), QStringLiteral("0.0000")};
+    static const QStringList wholeNumbers{QStringLiteral("#,##0.00"), QStringLiteral("0.00"), QStringLiteral("#,##0")};
+    if (isDecimal(value))
+        return amounts.contains(format) ? format : QStringLiteral("#,##0.00");
+    return wholeNumbers.contains(format) ? format : QStringLiteral("0");
+}
+
 QString formatValue(const QVariant &value, const QString &format)
 {
-    if (isDecimal(value)) {
-        const Decimal d = value.value<Decimal>();
-        if (format == QLatin1String("0.00"))
-            return d.toString(2, false);
-        if (format == QLatin1String("#,##0"))
-            return d.toString(0, true);
-        if (format == QLatin1String("0"))
-            return d.toString(0, false);
-        if (format == QLatin1String("0.0000"))
-            return d.toString(4, false);
-        return d.toString(2, true);
-    }
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        const Decimal d = Decimal::fromInt(value.toLongLong());
-        if (format == QLatin1String("#,##0.00"))
-            return d.toString(2, true);
-        if (format == QLatin1String("0.00"))
-            return d.toString(2, false);
-        if (format == QLatin1String("#,##0"))
-            return d.toString(0, true);
-        return QString::number(value.toLongLong());
+    if (isDecimal(value) || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        const Decimal d = isDecimal(value) ? value.value<Decimal>() : Decimal::fromInt(value.toLongLong());
+        const QString shown = numberFormat(value, format);
+        const qsizetype point = shown.indexOf(QLatin1Char('.'));
+        return d.toString(point < 0 ? 0 : static_cast<int>(shown.size() - point - 1), shown.startsWith(u'#'));
     }
     if (value.typeId() == QMetaType::QDate) {
         const QDate d = value.toDate();

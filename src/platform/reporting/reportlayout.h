@@ -40,11 +40,12 @@ struct TreeNode {
 };
 
 // A cell of the workbook and text exports: the value as typed (core::Decimal, QDate, qint64 or text),
-// its printed text, and the workbook column it falls in.
+// its printed text, the workbook column it falls in, and the format it is printed with.
 struct ExportCell {
     int column = 0;
     QVariant value;
     QString text;
+    QString format;
 };
 
 struct ExportRow {
@@ -96,5 +97,10 @@ QString textDump(const LaidReport &report);
 // A value as a template prints it with `format` ("#,##0.00", "0.00", "#,##0", "MM/dd/yyyy",
 // "MMMM dd, yyyy"; English month names on any locale).
 QString formatValue(const QVariant &value, const QString &format);
+
+// The number format a number (core::Decimal or a whole number) is printed with: `format` when it is
+// one the engine prints, else the default ("#,##0.00" amounts, "0" whole numbers). Spreadsheets read
+// the same text.
+QString numberFormat(const QVariant &value, const QString &format);
 
 } // namespace reporting

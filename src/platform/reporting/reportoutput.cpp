@@ -1,6 +1,8 @@
 #include "platform/reporting/reportoutput.h"
 
 #include <QFont>
+#include <QLocale>
+#include <QTemporaryFile>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -9,8 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <charconv>
 #include <map>
+
+#include <locale.h>
 
 namespace reporting {
 
@@ -103,240 +110,172 @@ void writePdf(const LaidReport &report, const QString &path, const QString &titl
 
 namespace {
 
-// A workbook is a zip of a few XML parts; ours are stored (not compressed), which every reader takes.
-quint32 crc32Of(const QByteArray &data)
-{
-    static const auto table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char ch : data)
-        crc = table[(crc ^ static_cast<quint8>(ch)) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void putLe(QByteArray &out, quint32 value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFFu);
-}
-
-QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>> &parts)
-{
-    QByteArray out;
-    QByteArray directory;
-    for (const auto &[name, data] : parts) {
-        const quint32 crc = crc32Of(data);
-        const auto offset = static_cast<quint32>(out.size());
-        putLe(out, 0x04034b50u, 4);
-        putLe(out, 20, 2); // version needed
-        putLe(out, 0, 2);  // flags
-        putLe(out, 0, 2);  // stored
-        putLe(out, 0, 2);  // time
-        putLe(out, 0x21, 2); // date: 1980-01-01
-        putLe(out, crc, 4);
-        putLe(out, static_cast<quint32>(data.size()), 4);
-        putLe(out, static_cast<quint32>(data.size()), 4);
-        putLe(out, static_cast<quint32>(name.size()), 2);
-        putLe(out, 0, 2);
-        out += name;
-        out += data;
-        putLe(directory, 0x02014b50u, 4);
-        putLe(directory, 20, 2);
-        putLe(directory, 20, 2);
-        putLe(directory, 0, 2);
-        putLe(directory, 0, 2);
-        putLe(directory, 0, 2);
-        putLe(directory, 0x21, 2);
-        putLe(directory, crc, 4);
-        putLe(directory, static_cast<quint32>(data.size()), 4);
-        putLe(directory, static_cast<quint32>(data.size()), 4);
-        putLe(directory, static_cast<quint32>(name.size()), 2);
-        putLe(directory, 0, 2); // extra
-        putLe(directory, 0, 2); // comment
-        putLe(directory, 0, 2); // disk
-        putLe(directory, 0, 2); // internal attributes
-        putLe(directory, 0, 4); // external attributes
-        putLe(directory, offset, 4);
-        directory += name;
+// The C locale's number text for the rest of a scope, on this thread only: the library writes its
+// numbers with printf, which a comma locale would turn into "809,44".
+class CNumbers {
+public:
+    CNumbers() : m_c(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr)))
+    {
+        if (m_c)
+            m_previous = uselocale(m_c);
     }
-    const auto directoryOffset = static_cast<quint32>(out.size());
-    out += directory;
-    putLe(out, 0x06054b50u, 4);
-    putLe(out, 0, 2);
-    putLe(out, 0, 2);
-    putLe(out, static_cast<quint32>(parts.size()), 2);
-    putLe(out, static_cast<quint32>(parts.size()), 2);
-    putLe(out, static_cast<quint32>(directory.size()), 4);
-    putLe(out, directoryOffset, 4);
-    putLe(out, 0, 2);
+    ~CNumbers()
+    {
+        if (m_c) {
+            uselocale(m_previous);
+            freelocale(m_c);
+        }
+    }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous = LC_GLOBAL_LOCALE;
+};
+
+// The double nearest to an amount (read from its decimal text: correctly rounded).
+double nearestDouble(const Decimal &value)
+{
+    const QByteArray text = value.toPlainText().toLatin1();
+    double out = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), out);
     return out;
 }
 
-// Text as XML character data: the markup characters escaped, the characters XML cannot hold dropped.
-QByteArray xmlText(const QString &text)
+// Text as a sheet's XML can hold it: the control characters other than tab and line ends dropped.
+QByteArray sheetText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        default:
-            if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
-                out += ch;
-        }
-    }
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x20 || ch == u'\t' || ch == u'\n' || ch == u'\r')
+            out += ch;
     return out.toUtf8();
 }
 
-QByteArray cellName(int row, int column)
+// The spreadsheet's date format for a template's ("MM/dd/yyyy" -> "mm/dd/yyyy"; the day and year
+// letters are the same).
+QByteArray sheetDateFormat(const QString &format)
 {
-    QByteArray letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(static_cast<char>('A' + (c - 1) % 26));
-    return letters + QByteArray::number(row + 1);
+    return QString(format).replace(QLatin1Char('M'), QLatin1Char('m')).toUtf8();
 }
 
 } // namespace
 
 struct XlsxSheetWriter::Impl {
-    struct Cell {
-        QByteArray xml; // the cell's content and type attributes
-        int style = 0;
-    };
     QString path;
-    std::map<int, std::map<int, Cell>> rows;
-    QStringList numberFormats; // custom formats, ids 164 and up
+    QTemporaryFile part;
+    lxw_workbook *workbook = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    lxw_format *bold = nullptr;
+    std::map<QByteArray, lxw_format *> formats;
+    std::map<int, qsizetype> widths; // the widest text of each column, in characters
 
-    int styleOf(const QString &numberFormat)
+    lxw_format *numberFormat(const QByteArray &format)
     {
-        qsizetype i = numberFormats.indexOf(numberFormat);
-        if (i < 0) {
-            numberFormats << numberFormat;
-            i = numberFormats.size() - 1;
+        lxw_format *&f = formats[format];
+        if (!f) {
+            f = workbook_add_format(workbook);
+            format_set_num_format(f, format.constData());
         }
-        return static_cast<int>(i) + 2; // 0 plain, 1 bold, then one per number format
+        return f;
     }
-
-    QByteArray styles() const
+    void widen(int column, qsizetype characters)
     {
-        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                       "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
-        if (!numberFormats.isEmpty()) {
-            x += "<numFmts count=\"" + QByteArray::number(numberFormats.size()) + "\">";
-            for (qsizetype i = 0; i < numberFormats.size(); ++i)
-                x += "<numFmt numFmtId=\"" + QByteArray::number(164 + i) + "\" formatCode=\"" + xmlText(numberFormats.at(i))
-                     + "\"/>";
-            x += "</numFmts>";
-        }
-        x += "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
-             "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/><family val=\"2\"/></font></fonts>"
-             "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
-             "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
-        x += "<cellXfs count=\"" + QByteArray::number(numberFormats.size() + 2) + "\">"
-             "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-             "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>";
-        for (qsizetype i = 0; i < numberFormats.size(); ++i)
-            x += "<xf numFmtId=\"" + QByteArray::number(164 + i)
-                 + "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
-        x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
-             "</styleSheet>";
-        return x;
+        qsizetype &width = widths[column];
+        width = std::max(width, characters);
     }
-
-    QByteArray sheet() const
+    // Cells beyond the sheet's last row or column are left out.
+    static bool fits(int row, int column) { return row >= 0 && row < LXW_ROW_MAX && column >= 0 && column < LXW_COL_MAX; }
+    void check(lxw_error error) const
     {
-        QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-        for (const auto &[row, cells] : rows) {
-            x += "<row r=\"" + QByteArray::number(row + 1) + "\">";
-            for (const auto &[column, cell] : cells) {
-                x += "<c r=\"" + cellName(row, column) + "\"";
-                if (cell.style != 0)
-                    x += " s=\"" + QByteArray::number(cell.style) + "\"";
-                x += cell.xml + "</c>";
-            }
-            x += "</row>";
-        }
-        x += "</sheetData></worksheet>";
-        return x;
+        if (error != LXW_NO_ERROR)
+            throw ReportError(QStringLiteral("The file %1 cannot be written: %2.")
+                                  .arg(path, QString::fromUtf8(lxw_strerror(error))));
     }
 };
 
 XlsxSheetWriter::XlsxSheetWriter(const QString &path) : m_impl(new Impl)
 {
     m_impl->path = path;
+    // The library writes a file of its own; close() puts it in place once it is whole.
+    m_impl->part.setFileTemplate(path + QStringLiteral(".XXXXXX"));
+    if (!m_impl->part.open()) {
+        const QString reason = m_impl->part.errorString();
+        delete m_impl;
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(path, reason));
+    }
+    m_impl->part.close();
+    m_impl->workbook = workbook_new(QFile::encodeName(m_impl->part.fileName()).constData());
+    if (m_impl->workbook)
+        m_impl->sheet = workbook_add_worksheet(m_impl->workbook, nullptr);
+    if (!m_impl->sheet) {
+        delete m_impl;
+        throw ReportError(QStringLiteral("The file %1 cannot be written: out of memory.").arg(path));
+    }
+    m_impl->bold = workbook_add_format(m_impl->workbook);
+    format_set_bold(m_impl->bold);
 }
 
 XlsxSheetWriter::~XlsxSheetWriter()
 {
+    // Never closed: the workbook is dropped unwritten, and the part file goes with the Impl.
+    if (m_impl->workbook)
+        lxw_workbook_free(m_impl->workbook);
     delete m_impl;
 }
 
 void XlsxSheetWriter::text(int row, int column, const QString &value, bool bold)
 {
-    m_impl->rows[row][column] = Impl::Cell{" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xmlText(value) + "</t></is>",
-                                           bold ? 1 : 0};
+    if (!Impl::fits(row, column))
+        return;
+    m_impl->check(worksheet_write_string(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                         sheetText(value).constData(), bold ? m_impl->bold : nullptr));
+    m_impl->widen(column, value.size());
 }
 
 void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QString &format)
 {
-    // The amount's own decimal text: never through a binary double, which would write 809.44 as
-    // 809.4400000000001.
-    m_impl->rows[row][column] = Impl::Cell{"><v>" + value.toPlainText().toLatin1() + "</v>", m_impl->styleOf(format)};
+    if (!Impl::fits(row, column))
+        return;
+    m_impl->check(worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                         nearestDouble(value), m_impl->numberFormat(format.toUtf8())));
+    m_impl->widen(column, formatValue(QVariant::fromValue(value), format).size());
 }
 
 void XlsxSheetWriter::date(int row, int column, const QDate &value, const QString &format)
 {
+    if (!Impl::fits(row, column))
+        return;
     // Spreadsheet dates count days from December 30th, 1899.
     const qint64 serial = QDate(1899, 12, 30).daysTo(value);
-    m_impl->rows[row][column] = Impl::Cell{"><v>" + QByteArray::number(serial) + "</v>", m_impl->styleOf(format)};
+    const QByteArray sheetFormat = sheetDateFormat(format);
+    m_impl->check(worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                                         static_cast<double>(serial), m_impl->numberFormat(sheetFormat)));
+    m_impl->widen(column, QLocale::c().toString(value, format).size());
 }
 
 void XlsxSheetWriter::close()
 {
-    static const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    const QList<QPair<QByteArray, QByteArray>> parts{
-        {"[Content_Types].xml",
-         header + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                  "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                  "</Types>"},
-        {"_rels/.rels",
-         header + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                  "</Relationships>"},
-        {"xl/workbook.xml",
-         header + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
-                  " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                  "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         header + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
-                  "</Relationships>"},
-        {"xl/styles.xml", m_impl->styles()},
-        {"xl/worksheets/sheet1.xml", m_impl->sheet()}};
+    // Each column as wide as its widest text (a spreadsheet shows "####" for a figure that does not fit).
+    for (const auto &[column, characters] : m_impl->widths)
+        worksheet_set_column(m_impl->sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                             std::min<double>(static_cast<double>(characters) + 2, 80), nullptr);
+    lxw_error error = LXW_NO_ERROR;
+    {
+        const CNumbers numbers;
+        error = workbook_close(m_impl->workbook);
+    }
+    m_impl->workbook = nullptr;
+    m_impl->check(error);
+    // Into place through a save file, which gives it the rights a new file or the earlier one has.
+    QFile part(m_impl->part.fileName());
     QSaveFile file(m_impl->path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, file.errorString()));
-    file.write(storedZip(parts));
-    if (!file.commit())
-        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, file.errorString()));
+    if (!part.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || file.write(part.readAll()) < 0
+        || !file.commit())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.")
+                              .arg(m_impl->path, file.error() != QFileDevice::NoError ? file.errorString() : part.errorString()));
 }
 
 void writeWorkbook(const LaidReport &report, SheetWriter &writer)
@@ -347,15 +286,30 @@ void writeWorkbook(const LaidReport &report, SheetWriter &writer)
     ++row;
     for (const ExportRow &r : report.exportRows) {
         const bool bold = r.kind != ExportRow::Kind::Detail;
-        for (const ExportCell &cell : r.cells) {
-            if (cell.value.typeId() == qMetaTypeId<Decimal>())
-                writer.number(row, cell.column, cell.value.value<Decimal>(), QStringLiteral("#,##0.00"));
-            else if (cell.value.typeId() == QMetaType::LongLong)
-                writer.number(row, cell.column, Decimal::fromInt(cell.value.toLongLong()), QStringLiteral("0"));
-            else if (cell.value.typeId() == QMetaType::QDate && cell.value.toDate().isValid())
-                writer.date(row, cell.column, cell.value.toDate(), QStringLiteral("mm/dd/yyyy"));
-            else if (!cell.text.isEmpty())
+        for (qsizetype i = 0; i < r.cells.size();) {
+            const ExportCell &cell = r.cells.at(i);
+            qsizetype end = i + 1;
+            while (end < r.cells.size() && r.cells.at(end).column == cell.column)
+                ++end;
+            if (end - i > 1) {
+                // Items printed side by side in one column ("2 employee(s)") are one cell of their texts.
+                QStringList texts;
+                for (qsizetype k = i; k < end; ++k)
+                    if (!r.cells.at(k).text.isEmpty())
+                        texts << r.cells.at(k).text;
+                if (!texts.isEmpty())
+                    writer.text(row, cell.column, texts.join(QLatin1Char(' ')), bold);
+            } else if (cell.value.typeId() == qMetaTypeId<Decimal>()) {
+                writer.number(row, cell.column, cell.value.value<Decimal>(), numberFormat(cell.value, cell.format));
+            } else if (cell.value.typeId() == QMetaType::LongLong) {
+                writer.number(row, cell.column, Decimal::fromInt(cell.value.toLongLong()), numberFormat(cell.value, cell.format));
+            } else if (cell.value.typeId() == QMetaType::QDate && cell.value.toDate().isValid()) {
+                writer.date(row, cell.column, cell.value.toDate(),
+                            cell.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : cell.format);
+            } else if (!cell.text.isEmpty()) {
                 writer.text(row, cell.column, cell.text, bold);
+            }
+            i = end;
         }
         ++row;
     }

@@ -23,7 +23,8 @@ void paintPages(QPagedPaintDevice &device, const LaidReport &report, int fromPag
 // whole. Throws ReportError with the reason.
 void writePdf(const LaidReport &report, const QString &path, const QString &title = {});
 
-// Where the workbook export writes; a recording writer stands in for it in tests.
+// Where the workbook export writes; a recording writer stands in for it in tests. The formats are
+// the ones the page prints with ("#,##0.00", "MM/dd/yyyy", see formatValue).
 class SheetWriter {
 public:
     virtual ~SheetWriter() = default;
@@ -34,8 +35,10 @@ public:
     virtual void close() = 0;
 };
 
-// An .xlsx file (written beside the target and renamed over it at close, so a failure leaves an
-// earlier file whole). Amounts are written as their decimal text, dates as day numbers.
+// An .xlsx file written by libxlsxwriter (compressed), beside the target and renamed over it at
+// close, so a failure leaves an earlier file whole. An amount is the double nearest to it (the
+// spreadsheet reads exactly that amount back), a date its day number, each shown with its format;
+// headings in bold; each column as wide as its widest text.
 class XlsxSheetWriter : public SheetWriter {
 public:
     explicit XlsxSheetWriter(const QString &path);
@@ -54,7 +57,8 @@ private:
 };
 
 // The workbook: a header row from the page header's labels, one row per detail row (numbers as
-// numbers "#,##0.00", dates as dates), and the group and report totals as rows.
+// numbers and dates as dates, each with the format the page prints it with), the group headings and
+// the group and report totals as rows.
 void writeWorkbook(const LaidReport &report, SheetWriter &writer);
 void writeWorkbook(const LaidReport &report, const QString &path);
 

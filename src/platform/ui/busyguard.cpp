@@ -10,11 +10,14 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
+
 namespace ui {
 
 namespace {
 
 int g_busyDepth = 0;
+std::atomic<int> g_inputHeldAfterMs{300};
 QElapsedTimer g_busySince;
 bool g_dropping = false;
 
@@ -128,11 +131,21 @@ private:
 
 void afterDatabaseCall(qint64 elapsedMs)
 {
-    if (elapsedMs >= kInputHeldAfterMs && onWindowThread() && !BusyGuard::isBusy())
+    if (elapsedMs >= inputHeldAfterMs() && onWindowThread() && !BusyGuard::isBusy())
         DropRequest::post();
 }
 
 } // namespace
+
+int inputHeldAfterMs()
+{
+    return g_inputHeldAfterMs.load();
+}
+
+int setInputHeldAfterMs(int ms)
+{
+    return g_inputHeldAfterMs.exchange(ms);
+}
 
 BusyGuard::BusyGuard()
 {
@@ -142,7 +155,7 @@ BusyGuard::BusyGuard()
 
 BusyGuard::~BusyGuard()
 {
-    if (--g_busyDepth == 0 && g_busySince.elapsed() >= kInputHeldAfterMs)
+    if (--g_busyDepth == 0 && g_busySince.elapsed() >= inputHeldAfterMs())
         DropRequest::post();
 }
 

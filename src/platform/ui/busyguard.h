@@ -5,7 +5,7 @@ namespace ui {
 // The program's one "long work is running" state. Long actions and the progress window hold a
 // guard while they run; the command dispatcher asks isBusy() before it starts a command, so that a
 // second command never starts in the middle of the first. Guards nest. User-interface thread only.
-// When the outermost guard ends after long work (kInputHeldAfterMs or more), the clicks and keys
+// When the outermost guard ends after long work (inputHeldAfterMs() or more), the clicks and keys
 // given meanwhile are dropped (dropHeldInput, at the next turn of the event loop before any other
 // event: never inside the guard's destructor).
 class BusyGuard {
@@ -24,9 +24,11 @@ public:
 void pumpWindowEvents();
 
 // How long the window may have been unable to take input before the input given meanwhile is
-// dropped instead of carried out: about what a clerk sees as a frozen window. Shorter waits (an
-// ordinary save) keep the keys typed ahead.
-inline constexpr int kInputHeldAfterMs = 300;
+// dropped instead of carried out: about what a clerk sees as a frozen window (300 ms). Shorter waits
+// (an ordinary save) keep the keys typed ahead. Tests set their own, so that which side of it a call
+// falls on does not depend on how busy the machine is; setInputHeldAfterMs returns the one it replaces.
+int inputHeldAfterMs();
+int setInputHeldAfterMs(int ms);
 
 // Drops the clicks, keys, mouse moves, wheel turns, drag-and-drops and shortcuts waiting to be
 // delivered to the windows, and the window close buttons pressed, all given while the
@@ -34,7 +36,7 @@ inline constexpr int kInputHeldAfterMs = 300;
 // User-interface thread only; nothing happens elsewhere or inside another drop.
 void dropHeldInput();
 
-// From now on a database call of the user-interface thread that kept it waiting kInputHeldAfterMs
+// From now on a database call of the user-interface thread that kept it waiting inputHeldAfterMs()
 // or more is followed by dropHeldInput(), at the next turn of the event loop before any other event
 // (a message box the caller shows next is not answered by a key typed during the wait); inside long
 // work that holds a BusyGuard the guard's end does it. The application object sets this up: the
