@@ -79,6 +79,19 @@ bool FormHost::isRegistered(const QString &name) const
     return m_entries.find(name) != m_entries.end();
 }
 
+QStringList FormHost::registeredForms() const
+{
+    QStringList names;
+    for (const auto &[name, e] : m_entries)
+        names << name;
+    return names;
+}
+
+FormKind FormHost::kindOf(const QString &name) const
+{
+    return entry(name).kind;
+}
+
 FormHost::Entry &FormHost::entry(const QString &name) const
 {
     const auto it = m_entries.find(name);
