@@ -238,7 +238,8 @@ void frmSpecialProject::formLoad()
     m_model->setRows({blankRow()});
     InitSpecialProjectGrid();
     m_shownDate = m_date->text();
-    m_cmdSave->setEnabled(false);
+    // The empty sheet belongs to the date in the box: rows typed before a load can be saved.
+    m_cmdSave->setEnabled(true);
 }
 
 void frmSpecialProject::setDateText(const QString &text)
@@ -306,7 +307,6 @@ void frmSpecialProject::onDateChanged()
     m_loadedDate = QDate();
     m_shownDate = m_date->text();
     m_changed = false;
-    m_cmdSave->setEnabled(false);
 }
 
 void frmSpecialProject::cmdShow_Click()
@@ -318,7 +318,8 @@ void frmSpecialProject::cmdShow_Click()
         m_date->setFocus();
         return;
     }
-    if (date == m_loadedDate && !askToDiscard())
+    // Rows typed on the sheet shown (loaded, or typed before any load) are not thrown away unasked.
+    if (!askToDiscard())
         return;
     m_loadedDate = date;
     loadSheet();
@@ -590,8 +591,17 @@ void frmSpecialProject::move(int key)
 
 void frmSpecialProject::cmdSave_Click()
 {
-    if (!m_loadedDate.isValid())
-        return;
+    // Rows typed before any load belong to the date in the box.
+    if (!m_loadedDate.isValid()) {
+        const QDate date = m_date->date();
+        if (!date.isValid()) {
+            ui::ShowMessage(QStringLiteral("Payroll Date is not a valid date. Please check."),
+                            ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
+            m_date->setFocus();
+            return;
+        }
+        m_loadedDate = date;
+    }
     // The figure shown in the open editor is the figure saved (it was dropped when Save was
     // clicked without Enter).
     if (m_editor->edited()) {
