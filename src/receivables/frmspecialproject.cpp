@@ -10,6 +10,7 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
 #include "receivables/sheetfilters.h"
 #include "session/clscompanysetup.h"
@@ -38,6 +39,7 @@ const QString kSheetTitle = QStringLiteral("Message");
 const QString kSheetDiscard = QStringLiteral("Data has NOT yet saved. Disregard changes?");
 const QString kAmountPattern = QStringLiteral("###,###,###.00");
 constexpr int kDefaultDayWidth = 1000; // twips
+constexpr int kTypedLength = 7;        // characters a cell takes
 
 using F = frmSpecialProject;
 
@@ -192,6 +194,14 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     }
     layout->addLayout(buttons);
     m_grid->setMinimumSize(ui::twipsToPixels(14000, this), ui::twipsToPixels(6000, this));
+    // The widest figures: seven typed characters in the day, earnings and deduction cells, the
+    // days of fifty such cells, and any stored amount in the rate and the totals.
+    for (int column = kFirstDay; column <= kOtherDeductions; ++column)
+        ui::setWidestFigure(m_grid, column, ui::widestTypedFigure(kTypedLength));
+    ui::setWidestFigure(m_grid, kDays, QStringLiteral("999999999.99"));
+    for (int column : {kRate, kGross, kDeductions})
+        ui::setWidestFigure(m_grid, column, ui::widestAmount());
+    ui::setWidestFigure(m_grid, kNet, ui::widestAmount(true));
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialProject::cmdShow_Click);
     connect(hide, &QPushButton::clicked, m_datePanel, &QWidget::hide);
@@ -281,6 +291,7 @@ void frmSpecialProject::InitSpecialProjectGrid()
         ShowCallError(error);
     }
     m_model->setHeaders(headers);
+    ui::keepFiguresWhole(m_grid);
     m_grid->setUpdatesEnabled(true);
 }
 
@@ -354,14 +365,6 @@ void frmSpecialProject::loadSheet()
     for (int row = 0; row < versions.size(); ++row)
         m_stored.remember(m_model->text(row, kEmpnum).trimmed(), versions.at(row), savedCells(row));
     InitSpecialProjectGrid();
-    // The number, name and rate of a worker are read whole.
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    for (int column : {kEmpnum, kName, kRate}) {
-        int width = m_grid->columnWidth(column);
-        for (const QStringList &row : std::as_const(rows))
-            width = qMax(width, metrics.horizontalAdvance(row.value(column)) + 12);
-        m_grid->setColumnWidth(column, width);
-    }
     m_shownDate = m_date->text();
     m_changed = false;
     m_cmdSave->setEnabled(true);
@@ -427,7 +430,7 @@ void frmSpecialProject::clickCell(int row, int column)
     }
     const QString text = m_model->text(row, column);
     // Seven characters may be typed; a longer loaded value ("1,234.00") is shown whole.
-    m_editor->setMaxLength(qMax(7, static_cast<int>(text.size())));
+    m_editor->setMaxLength(qMax(kTypedLength, static_cast<int>(text.size())));
     m_editor->openAt(row, column, text);
 }
 

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(topLevel, (QStringList{"keyFile-", "keySetup-", "keyActivities-", "keyReport-", "keyMaintenance+",
                                         "keySpecialPayroll+"}));
         QVERIFY(enabledButtons(m_toolBar).isEmpty());
-        QCOMPARE(m_toolBar->actions().size(), 35);
+        QCOMPARE(m_toolBar->actions().size(), 36);
     }
 
     // Rights and options are read again at each build: a granted right enables, a revoked or deleted
@@ -108,7 +108,7 @@ private slots:
         build();
         for (const char *key : {"keyFile", "keySetup", "keyActivities", "keyReport", "keyProcessPayroll", "keyBuildFile"})
             QVERIFY2(enabled(key), key);
-        QCOMPARE(enabledButtons(m_toolBar).size(), 26);
+        QCOMPARE(enabledButtons(m_toolBar).size(), 27);
         // The first-start site: register journal in alphabetical and departmental order, no projected
         // 13th-month reports.
         QVERIFY(menuAction(bar(), "keyJournalRegularA2Z") != nullptr);
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(menuAction(bar(), "keySpecialPayroll") == nullptr);
         QVERIFY(menuAction(bar(), "keyTaxReportsManualW2") != nullptr);
         QCOMPARE(bar()->actions().size(), 5);
-        QCOMPARE(m_toolBar->actions().size(), 35);
+        QCOMPARE(m_toolBar->actions().size(), 36);
     }
 
     // A load that fails stops the build before the menu is touched.

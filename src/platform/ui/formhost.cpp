@@ -211,6 +211,30 @@ void FormHost::placeCentred(Entry &e)
     frame->move(available.center() - QPoint(frame->width() / 2, frame->height() / 2));
 }
 
+// A window opens at the size its form was given (resize() in its constructor or load: the size of
+// its design), or larger where what it holds needs more room; without one, at what it holds. An MDI
+// child is then fitted into the work area (below), a dialog into the screen.
+void FormHost::openAtDesignSize(Entry &e)
+{
+    QWidget *frame = e.frame;
+    const QSize designed = e.form && e.form->testAttribute(Qt::WA_Resized) ? e.form->size() : QSize();
+    if (designed.isValid() && e.kind == FormKind::Dialog) {
+        // The dialog's layout holds the form at its size hint, at least its minimum size.
+        const QScreen *screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+        const QSize available = screen ? screen->availableGeometry().size() : designed;
+        e.form->setMinimumSize(e.form->minimumSize().expandedTo(designed.boundedTo(available)));
+    }
+    // What the load gave the form's widgets (a list sized to its columns, say) counts: the layouts
+    // of a window never shown keep the sizes they were first asked for until told.
+    for (QWidget *child : e.form->findChildren<QWidget *>())
+        child->updateGeometry();
+    frame->adjustSize();
+    if (designed.isValid() && e.kind == FormKind::MdiChild) {
+        const QSize margins = (frame->sizeHint() - e.form->sizeHint()).expandedTo(QSize(0, 0));
+        frame->resize(frame->size().expandedTo(designed + margins));
+    }
+}
+
 // An MDI child opens inside the work area: no larger than it (a form whose body scrolls can be made
 // smaller than its body) and moved back into it when it would stand out to the right or below.
 void FormHost::fitInto(QWidget *frame, const QSize &area)
@@ -230,7 +254,7 @@ void FormHost::showFrame(Entry &e)
 {
     QWidget *frame = e.frame;
     if (!e.shownSinceLoad) {
-        frame->adjustSize();
+        openAtDesignSize(e);
         e.shownSinceLoad = true;
     }
     if (e.kind == FormKind::MdiChild && m_area)

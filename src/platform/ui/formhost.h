@@ -97,6 +97,7 @@ private:
     QWidget *makeFrame(Entry &e, Form *form);
     void placeCentred(Entry &e);
     void showFrame(Entry &e);
+    void openAtDesignSize(Entry &e);
     static void fitInto(QWidget *frame, const QSize &area);
     // Takes a form's window down and forgets the form, without asking or telling the form.
     void takeDown(Entry &e);

@@ -1,6 +1,7 @@
 #include "platform/ui/workarea.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -20,6 +21,39 @@ QSize workAreaOf(const QWidget *widget)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().size() : QSize();
+}
+
+void growIntoWorkArea(QWidget *widget)
+{
+    QWidget *frame = widget ? widget->window() : nullptr;
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow *>(w)) {
+            frame = w;
+            break;
+        }
+    }
+    if (!frame)
+        return;
+    const QSize area = workAreaOf(widget);
+    QSize wanted = frame->size().expandedTo(frame->sizeHint());
+    if (!area.isEmpty())
+        wanted = wanted.boundedTo(area.expandedTo(frame->size()));
+    if (wanted != frame->size())
+        frame->resize(wanted);
+    if (area.isEmpty())
+        return;
+    const bool child = qobject_cast<QMdiSubWindow *>(frame) != nullptr;
+    const QPoint origin = child ? QPoint(0, 0) : frame->screen()->availableGeometry().topLeft();
+    const QPoint at(qBound(origin.x(), frame->x(), qMax(origin.x(), origin.x() + area.width() - frame->width())),
+                    qBound(origin.y(), frame->y(), qMax(origin.y(), origin.y() + area.height() - frame->height())));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
+void showFromStart(QLineEdit *box)
+{
+    if (box)
+        box->setCursorPosition(0);
 }
 
 } // namespace ui
