@@ -93,7 +93,7 @@ void showEmployeeInfo(const QMap<int, QLineEdit *> &boxes)
     boxes.value(7)->setText(describeCode(&clsPayrollBuild::objRepGroup, e.ReportGroupCode()));
     boxes.value(36)->setText(e.Children());
     for (QLineEdit *box : boxes)
-        ui::showFromStart(box);
+        ui::showWhole(box);
 }
 
 void paintFrameButton(ui::HoverButton *button)

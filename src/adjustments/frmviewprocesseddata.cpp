@@ -216,7 +216,7 @@ void frmViewProcessedData::LoadEmployee(const QString &empNum)
     m_boxes[DateHired]->setText(e.DateEmployed());
     m_boxes[Gender]->setText(adjustments::describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
     for (int box : {Name, CivilStatus, Department, Position, Gender})
-        ui::showFromStart(m_boxes[box]);
+        ui::showWhole(m_boxes[box]);
     // The run stores a job-order employee's lines under the casual date, everyone else's under the
     // period's date (the first half's in a monthly period).
     m_payrollDate = e.EmpNum().startsWith(u'C') ? gCompanySetup->GetCasualPayrollDateByPass()

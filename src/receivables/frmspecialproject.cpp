@@ -195,11 +195,12 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     layout->addLayout(buttons);
     m_grid->setMinimumSize(ui::twipsToPixels(14000, this), ui::twipsToPixels(6000, this));
     // The widest figures: seven typed characters in the day, earnings and deduction cells, the
-    // days of fifty such cells, and any stored amount in the rate and the totals.
+    // days of fifty such cells, the rate's "###,###.00" and any stored amount in the totals.
     for (int column = kFirstDay; column <= kOtherDeductions; ++column)
         ui::setWidestFigure(m_grid, column, ui::widestTypedFigure(kTypedLength));
     ui::setWidestFigure(m_grid, kDays, QStringLiteral("999999999.99"));
-    for (int column : {kRate, kGross, kDeductions})
+    ui::setWidestFigure(m_grid, kRate, QStringLiteral("999,999.99"));
+    for (int column : {kGross, kDeductions})
         ui::setWidestFigure(m_grid, column, ui::widestAmount());
     ui::setWidestFigure(m_grid, kNet, ui::widestAmount(true));
 

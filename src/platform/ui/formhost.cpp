@@ -1,6 +1,7 @@
 #include "platform/ui/formhost.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/workarea.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -224,10 +225,8 @@ void FormHost::openAtDesignSize(Entry &e)
         const QSize available = screen ? screen->availableGeometry().size() : designed;
         e.form->setMinimumSize(e.form->minimumSize().expandedTo(designed.boundedTo(available)));
     }
-    // What the load gave the form's widgets (a list sized to its columns, say) counts: the layouts
-    // of a window never shown keep the sizes they were first asked for until told.
-    for (QWidget *child : e.form->findChildren<QWidget *>())
-        child->updateGeometry();
+    // What the load gave the form's widgets (a list sized to its columns, say) counts.
+    refreshSizeHints(frame);
     frame->adjustSize();
     if (designed.isValid() && e.kind == FormKind::MdiChild) {
         const QSize margins = (frame->sizeHint() - e.form->sizeHint()).expandedTo(QSize(0, 0));

@@ -1,6 +1,7 @@
 #include "platform/ui/workarea.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,6 +24,14 @@ QSize workAreaOf(const QWidget *widget)
     return screen ? screen->availableGeometry().size() : QSize();
 }
 
+void refreshSizeHints(QWidget *widget)
+{
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : widget->findChildren<QLayout *>())
+        layout->invalidate();
+}
+
 void growIntoWorkArea(QWidget *widget)
 {
     QWidget *frame = widget ? widget->window() : nullptr;
@@ -34,6 +43,7 @@ void growIntoWorkArea(QWidget *widget)
     }
     if (!frame)
         return;
+    refreshSizeHints(frame);
     const QSize area = workAreaOf(widget);
     QSize wanted = frame->size().expandedTo(frame->sizeHint());
     if (!area.isEmpty())
@@ -50,10 +60,22 @@ void growIntoWorkArea(QWidget *widget)
         frame->move(at);
 }
 
-void showFromStart(QLineEdit *box)
+void showWhole(QLineEdit *box)
 {
-    if (box)
-        box->setCursorPosition(0);
+    if (!box)
+        return;
+    // The text, the box's frame and its inner margins.
+    const int needed = box->fontMetrics().horizontalAdvance(box->text()) + box->sizeHint().width()
+                       - box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int room = workAreaOf(box).width() / 2;
+    // A box not laid out yet is as wide as its size hint will make it.
+    const int width = box->isVisible() ? box->width() : qMax(box->minimumWidth(), box->sizeHint().width());
+    if (needed > width && box->minimumWidth() < qMin(needed, room)) {
+        box->setMinimumWidth(qMin(needed, room));
+        if (box->window()->isVisible())
+            growIntoWorkArea(box);
+    }
+    box->setCursorPosition(0);
 }
 
 } // namespace ui
