@@ -321,15 +321,22 @@ void frmSpecialProject::onDateChanged()
     m_changed = false;
 }
 
-void frmSpecialProject::cmdShow_Click()
+QDate frmSpecialProject::boxDate()
 {
     const QDate date = m_date->date();
     if (!date.isValid()) {
         ui::ShowMessage(QStringLiteral("Payroll Date is not a valid date. Please check."),
                         ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
         m_date->setFocus();
-        return;
     }
+    return date;
+}
+
+void frmSpecialProject::cmdShow_Click()
+{
+    const QDate date = boxDate();
+    if (!date.isValid())
+        return;
     // Rows typed on the sheet shown (loaded, or typed before any load) are not thrown away unasked.
     if (!askToDiscard())
         return;
@@ -597,14 +604,9 @@ void frmSpecialProject::cmdSave_Click()
 {
     // Rows typed before any load belong to the date in the box.
     if (!m_loadedDate.isValid()) {
-        const QDate date = m_date->date();
-        if (!date.isValid()) {
-            ui::ShowMessage(QStringLiteral("Payroll Date is not a valid date. Please check."),
-                            ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
-            m_date->setFocus();
+        m_loadedDate = boxDate();
+        if (!m_loadedDate.isValid())
             return;
-        }
-        m_loadedDate = date;
     }
     // The figure shown in the open editor is the figure saved (it was dropped when Save was
     // clicked without Enter).

@@ -85,6 +85,16 @@ class StartupTest : public QObject {
         }
     }
 
+    // The next login is ADMIN's, who picks the first company of the list.
+    void logInPickingTheFirstCompany()
+    {
+        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
+            auto *form = d->findChild<frmSelectCompany *>();
+            QVERIFY(form);
+            QTest::keyClick(form->list(), Qt::Key_Return);
+        });
+    }
+
     StartupOptions options() const
     {
         StartupOptions o;
@@ -229,12 +239,8 @@ private slots:
         // A pick: the session works on that company and panel 1 names it.
         resetSessionState();
         gPayrollSetup.release();
-        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
-            auto *form = d->findChild<frmSelectCompany *>();
-            QVERIFY(form);
-            // Sorted by name: Annex Clinic, Provincial Hospital.
-            QTest::keyClick(form->list(), Qt::Key_Return);
-        });
+        // Sorted by name: Annex Clinic, Provincial Hospital.
+        logInPickingTheFirstCompany();
         auto window = Main(options());
         QVERIFY(window);
         QCOMPARE(gCompanyCode, QString("C02"));
@@ -253,11 +259,7 @@ private slots:
         m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         const QString company = "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc.";
         m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
-        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
-            auto *form = d->findChild<frmSelectCompany *>();
-            QVERIFY(form);
-            QTest::keyClick(form->list(), Qt::Key_Return);
-        });
+        logInPickingTheFirstCompany();
         auto window = Main(options());
         QVERIFY(window);
         window->resize(1366, 768);

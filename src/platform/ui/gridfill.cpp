@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "platform/db/rowset.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/gridmodel.h"
 
 #include <QHash>
@@ -133,19 +134,14 @@ ColumnFitter *fitterOf(const QTableView *grid)
 
 } // namespace
 
-QString widestAmount(bool negative)
-{
-    return (negative ? QStringLiteral("-") : QString()) + QStringLiteral("99,999,999,999,999.99");
-}
-
 QString widestTypedFigure(int digits)
 {
     return core::FormatAmount(QString(digits, u'9'), 2);
 }
 
-int columnWidthFor(const QTableView *grid, const QString &text)
+QString widestAmount(bool negative)
 {
-    return textWidth(QFontMetrics(grid->font()), text) + cellPadding(grid);
+    return (negative ? QStringLiteral("-") : QString()) + widestTypedFigure(AmountIntegerDigits);
 }
 
 void keepFiguresWhole(QTableView *grid)
@@ -184,14 +180,15 @@ void fitColumns(QTableView *grid)
         int width = qMax(grid->columnWidth(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
         if (fitter && !fitter->widest.value(c).isEmpty())
             width = qMax(width, textWidth(metrics, fitter->widest.value(c)) + padding);
-        // Only the longest texts can be the widest: digits are as wide as the widest digit, and a
-        // text much shorter than the longest is narrower whatever its letters.
+        // Only the longer texts are measured (a sheet can hold thousands of rows): a figure is as
+        // wide as its characters, every digit counted as the widest; a name under half the length
+        // of the longest one is taken to be narrower than it.
         int longest = 0;
         for (int r = 0; r < rows; ++r)
             longest = qMax(longest, static_cast<int>(model->index(r, c).data().toString().size()));
         for (int r = 0; r < rows && longest > 0; ++r) {
             const QString text = model->index(r, c).data().toString();
-            if (text.size() * 4 >= longest * 3)
+            if (text.size() * 2 >= longest)
                 width = qMax(width, textWidth(metrics, text) + padding);
         }
         if (width > grid->columnWidth(c))

@@ -44,10 +44,6 @@ QString widestAmount(bool negative = false);
 // count typed in a cell of seven characters shows as "9,999,999.00").
 QString widestTypedFigure(int digits);
 
-// The pixels a column of `grid` needs to show `text` whole, the cell's margins included; every
-// digit counts as the widest digit of the grid's font.
-int columnWidthFor(const QTableView *grid, const QString &text);
-
 // Puts the grid under the rule for good: fitted now, and widened again whenever its rows are
 // loaded or a cell changes. Call it after the grid has its model and its design widths.
 void keepFiguresWhole(QTableView *grid);
