@@ -11,6 +11,7 @@
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/employeelists.h"
 #include "session/formerrors.h"
 
@@ -91,6 +92,8 @@ void showEmployeeInfo(const QMap<int, QLineEdit *> &boxes)
     boxes.value(6)->setText(describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
     boxes.value(7)->setText(describeCode(&clsPayrollBuild::objRepGroup, e.ReportGroupCode()));
     boxes.value(36)->setText(e.Children());
+    for (QLineEdit *box : boxes)
+        ui::showWhole(box);
 }
 
 void paintFrameButton(ui::HoverButton *button)

@@ -11,6 +11,7 @@
 #include "platform/ui/gridfill.h"
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
@@ -214,6 +215,8 @@ void frmViewProcessedData::LoadEmployee(const QString &empNum)
     m_boxes[Position]->setText(adjustments::describeCode(&clsPayrollBuild::objPosition, e.PositionCode()));
     m_boxes[DateHired]->setText(e.DateEmployed());
     m_boxes[Gender]->setText(adjustments::describeCode(&clsPayrollBuild::objGender, e.GenderCode()));
+    for (int box : {Name, CivilStatus, Department, Position, Gender})
+        ui::showWhole(m_boxes[box]);
     // The run stores a job-order employee's lines under the casual date, everyone else's under the
     // period's date (the first half's in a monthly period).
     m_payrollDate = e.EmpNum().startsWith(u'C') ? gCompanySetup->GetCasualPayrollDateByPass()

@@ -126,7 +126,7 @@ std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied, b
             *applied += report.applied;
         // Old passwords kept scrambled are recognised (once, then hashed) at the login itself.
         installLegacyScrambler(d);
-        if (!o.demo)
+        if (!o.demo || d.readOnly())
             return;
         if (!database::isUnusedDatabase(d)) {
             if (demoSkipped)

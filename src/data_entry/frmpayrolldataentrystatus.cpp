@@ -1,8 +1,11 @@
 #include "data_entry/frmpayrolldataentrystatus.h"
 
 #include "platform/db/calls.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/sessionstate.h"
 
@@ -20,6 +23,7 @@ namespace {
 const QString kStatusTitle = QStringLiteral("Message");
 const QColor kLockedColour(192, 255, 255);
 const QColor kConfirmedColour(255, 192, 128);
+constexpr int kStatusShownRows = 15;
 
 // A row changed by another workstation since the list was loaded.
 class Conflict : public std::runtime_error {
@@ -84,7 +88,6 @@ frmPayrollDataEntryStatus::frmPayrollDataEntryStatus(QWidget *parent)
     connect(m_cmdConfirm, &QPushButton::clicked, this, &frmPayrollDataEntryStatus::cmdConfirm_Click);
     connect(close, &QPushButton::clicked, this, &ui::Form::unloadForm);
     applyButtons();
-    resize(900, 520);
 }
 
 void frmPayrollDataEntryStatus::formLoad()
@@ -104,10 +107,11 @@ void frmPayrollDataEntryStatus::LoadDataEntryStatus()
     m_grid->setHorizontalHeaderLabels(QStringLiteral("     | Tag2 | Payslip File | Description | Type | Locked By | "
                                                      "Locked Date | Confirmed By | Confirmed Date")
                                           .split(u'|'));
-    const int widths[9] = {30, 0, 60, 230, 70, 170, 120, 170, 120};
+    // The widths of the window's design (twips); the tick column as wide as its heading.
+    const int widths[9] = {0, 0, 900, 3460, 500, 2500, 1670, 2500, 1670};
     for (int c = 0; c < 9; ++c) {
-        m_grid->setColumnWidth(c, widths[c]);
-        m_grid->setColumnHidden(c, widths[c] == 0);
+        m_grid->setColumnHidden(c, c == 1);
+        m_grid->setColumnWidth(c, c == 0 ? m_grid->horizontalHeader()->sectionSizeHint(0) : ui::twipsToPixels(widths[c], this));
     }
     for (int r = 0; r < rows.size(); ++r) {
         const dataentry::FileState state = dataentry::stateOf(rows.text(r, 5), rows.text(r, 7));
@@ -121,6 +125,9 @@ void frmPayrollDataEntryStatus::LoadDataEntryStatus()
         }
         setTag(r, false);
     }
+    // Every column whole, the dates and times of the locks included; the window opens showing them.
+    ui::keepFiguresWhole(m_grid);
+    ui::showGridColumns(m_grid, kStatusShownRows, ui::workAreaOf(this) - QSize(60, 200), true);
 }
 
 bool frmPayrollDataEntryStatus::tagged(int row) const

@@ -5,8 +5,11 @@
 #include "platform/db/calls.h"
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clspayrollsetup.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
@@ -24,6 +27,8 @@
 namespace {
 
 const QString kSelectionTitle = QStringLiteral("Employee Selection");
+constexpr int kSelectionWidth = 10095;
+constexpr int kSelectionShownRows = 18;
 
 // Upper-cases what is typed, as the search box turns every character into its capital.
 class UpperCaseEdit : public QLineEdit {
@@ -64,7 +69,7 @@ frmEmployeeList::frmEmployeeList(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
-    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->horizontalHeader()->setStretchLastSection(false);
     m_search->setStyleSheet(ui::entryFieldStyle());
 
     const char *captions[] = {"Unselect All",         "Swap",  "Refresh List",         "Select All",
@@ -104,8 +109,9 @@ frmEmployeeList::frmEmployeeList(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(commands);
-    setMinimumWidth(670);
-    resize(670, 460);
+    // The window's width (twips) at the least; wider when the list's columns need it.
+    setMinimumWidth(ui::twipsToPixels(kSelectionWidth, this));
+    resize(ui::twipsToPixels(kSelectionWidth, this), 460);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { SearchList(); });
     connect(m_tickedOnly, &QCheckBox::toggled, this, &frmEmployeeList::showTickedOnly);
@@ -123,6 +129,10 @@ void frmEmployeeList::RefreshList()
     for (int c = 4; c < m_model->columnCount(); ++c)
         m_list->setColumnHidden(c, false);
     m_list->resizeColumnsToContents();
+    // Every column whole: the window grows to show them side by side, within the work area.
+    ui::keepFiguresWhole(m_list);
+    ui::showGridColumns(m_list, kSelectionShownRows, ui::workAreaOf(this) - QSize(m_buttons[4]->sizeHint().width() + 80, 200), true);
+    ui::growIntoWorkArea(this);
     makeCurrent(0);
 }
 

@@ -3,6 +3,7 @@
 #include "core/flags.h"
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -24,6 +25,11 @@
 #include <algorithm>
 
 namespace {
+
+// The window's size (twips): with the merge's commands, and the list alone.
+constexpr int kSynchronizeWidth = 11715;
+constexpr int kSynchronizeHeight = 6185;
+constexpr int kSynchronizeListOnlyHeight = 5425;
 
 const QString kSyncTitle = QStringLiteral("Vantorin Program");
 
@@ -104,7 +110,7 @@ frmSynchronize::frmSynchronize(QWidget *parent)
     layout->addWidget(info);
     layout->addWidget(list, 1);
     layout->addLayout(bottom);
-    resize(780, 410);
+    resize(ui::twipsToPixels(kSynchronizeWidth, this), ui::twipsToPixels(kSynchronizeHeight, this));
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &index) { markRow(index.row()); });
     connect(m_chkSelectAll, &QCheckBox::toggled, this, &frmSynchronize::selectAllToggled);
@@ -125,7 +131,7 @@ void frmSynchronize::formLoad()
     if (!on) {
         m_info->setText(QStringLiteral("The following employees has been updated in the PERSONNEL INFORMATION SYSTEM and "
                                        "reflected in the PAYROLL EMPLOYEE MASTER FILE."));
-        resize(width(), 360);
+        resize(width(), ui::twipsToPixels(kSynchronizeListOnlyHeight, this));
     } else {
         m_info->setText(QStringLiteral(
             "The following employees has been updated in the PERSONNEL INFORMATION SYSTEM but not yet reflected in the "

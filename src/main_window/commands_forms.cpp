@@ -183,15 +183,12 @@ void registerFormCommands(CommandDispatcher &d, ui::FormHost &host, const Comman
     // employee list is the user's scope in the selected company, as everywhere else.
     employee("keyEmployeesAttendanceIndividual", "frmAttendance", CancelOutcome::Leave);
     department("keyEmployeesAttendanceDepartment", "frmAttendance");
-    allEmployees("keyEmployeesAttendanceA2Z", "frmAttendance");
     plain("keyEmployeesAttendanceTabular", "frmAttendanceTabular");
     employee("keyEmployeesOvertimeIndividual", "frmOvertime", CancelOutcome::Leave);
     department("keyEmployeesOvertimeDepartment", "frmOvertime");
-    allEmployees("keyEmployeesOvertimeA2Z", "frmOvertime");
     plain("keyEmployeesOvertimeTabular", "frmOvertimeTabular");
     employee("keyEmployeesNightDiffIndividual", "frmNightDiff", CancelOutcome::Leave);
     department("keyEmployeesNightDiffDepartment", "frmNightDiff");
-    allEmployees("keyEmployeesNightDiffA2Z", "frmNightDiff");
     plain("keyEmployeesNightDiffTabular", "frmNightDiffTabular");
     plain("keyEmployeesUndertimeTabular", "frmUndertimeTabular");
     d.setHandler(QStringLiteral("keyEmployeesWorkDaysTabular"), [h] {

@@ -1,6 +1,5 @@
 #include "main_window/forms.h"
 
-#include "main_window/placeholderforms.h"
 #include "employee_records/frmallowance.h"
 #include "employee_records/frmallowancefile.h"
 #include "employee_records/frmdeleteallowance.h"
@@ -130,8 +129,6 @@ void registerForms(ui::FormHost &host)
     frmSalaryDeduction::registerWith(host);
     frmUploadSalaryDeduction::registerWith(host);
     frmRemittanceEntry::registerWith(host);
-    // Last: the forms not built yet stand in as placeholders under their names.
-    registerPlaceholderForms(host);
 }
 
 void placeOverMainWindow(ui::Form &form, int topDivisor)

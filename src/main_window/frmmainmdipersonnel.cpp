@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
@@ -95,6 +96,9 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
 
     m_panel1 = new QLabel(this);
     m_panel1->setObjectName(QStringLiteral("stbPanel1"));
+    // The panel takes the room the pictures leave; its text is fitted into it.
+    m_panel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_panel1->installEventFilter(this);
     statusBar()->setObjectName(QStringLiteral("stbPersonnelMDI"));
     statusBar()->addWidget(m_panel1, 1);
     const QString captions[3] = {QStringLiteral("Data Entry      "), QStringLiteral("Processing     "),
@@ -133,6 +137,13 @@ void frmMainMDIPersonnel::refreshPeriodStatus()
     }
 }
 
+bool frmMainMDIPersonnel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panel1 && event->type() == QEvent::Resize)
+        fitPanelText();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 bool frmMainMDIPersonnel::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -150,8 +161,8 @@ void frmMainMDIPersonnel::Load()
 {
     BuildPayrollMenu();
     const auto date = core::parseDateText(gCompanySetup->GetCurrentPayrollDateByPass());
-    m_panel1->setText(QStringLiteral("Current Period is ") + (date ? core::formatLongDate(*date) : QString())
-                      + QStringLiteral("       Current User: ") + gUserName);
+    setPanelText(QStringLiteral("Current Period is ") + (date ? core::formatLongDate(*date) : QString())
+                 + QStringLiteral("       Current User: ") + gUserName);
     paintStatusPictures();
     showSplash();
 }
@@ -174,7 +185,36 @@ void frmMainMDIPersonnel::showSplash()
 
 QString frmMainMDIPersonnel::statusPanelText() const
 {
-    return m_panel1->text();
+    return m_panelText;
+}
+
+void frmMainMDIPersonnel::setPanelText(const QString &text)
+{
+    m_panelText = text;
+    m_panel1->setToolTip(text);
+    fitPanelText();
+}
+
+// The period and the user always show: where the panel is too narrow, the company's name is
+// shortened first, then the runs of blanks, and only then the text itself, in its middle.
+void frmMainMDIPersonnel::fitPanelText()
+{
+    const QFontMetrics metrics(m_panel1->font());
+    const int room = m_panel1->contentsRect().width();
+    QString text = m_panelText;
+    if (room > 0 && metrics.horizontalAdvance(text) > room && !gCompanyName.isEmpty() && text.contains(gCompanyName)) {
+        const int over = metrics.horizontalAdvance(text) - room;
+        const int nameRoom = qMax(metrics.horizontalAdvance(QStringLiteral("MMM...")),
+                                  metrics.horizontalAdvance(gCompanyName) - over);
+        text.replace(gCompanyName, metrics.elidedText(gCompanyName, Qt::ElideRight, nameRoom));
+    }
+    if (room > 0 && metrics.horizontalAdvance(text) > room) {
+        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
+        text.replace(blanks, QStringLiteral("   "));
+    }
+    if (room > 0 && metrics.horizontalAdvance(text) > room)
+        text = metrics.elidedText(text, Qt::ElideMiddle, room);
+    m_panel1->setText(text);
 }
 
 void frmMainMDIPersonnel::setPanelPicture(int panel, bool done, const QString &checkKey, const QString &crossKey)
@@ -196,7 +236,7 @@ void frmMainMDIPersonnel::paintStatusPictures()
 void frmMainMDIPersonnel::repaintStatusBar()
 {
     m_profileLoaded = true;
-    m_panel1->setText(gCompanySetup->statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
+    setPanelText(gCompanySetup->statusPanelText(isMultipleCompanySite(), gCompanyName, gUserName));
     paintStatusPictures();
 }
 

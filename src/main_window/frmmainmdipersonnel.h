@@ -35,6 +35,7 @@ public:
     // until its save compares the row version) or while a modal window is up (a run, a question), and
     // a failed read leaves the bar as it was (the next action reports the connection).
     void refreshPeriodStatus();
+    // Panel 1's text whole; the panel shows it shortened where the window is too narrow for it.
     QString statusPanelText() const;
     // The pictures' keys now shown in panels 2, 3 and 4 ("ico_RedCheck", ...).
     QStringList statusPictureKeys() const { return m_pictureKeys; }
@@ -57,18 +58,22 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showSplash();
     void setPanelPicture(int panel, bool done, const QString &checkKey, const QString &crossKey);
     void paintStatusPictures();
     void releaseSession();
+    void setPanelText(const QString &text);
+    void fitPanelText();
 
     QMdiArea *m_area = nullptr;
     ui::FormHost *m_host = nullptr;
     CommandDispatcher m_dispatcher;
     QToolBar *m_toolBar = nullptr;
     QLabel *m_panel1 = nullptr;
+    QString m_panelText;
     QLabel *m_pictures[3] = {nullptr, nullptr, nullptr};
     QStringList m_pictureKeys;
     QTimer *m_statusTimer = nullptr;

@@ -185,6 +185,9 @@ constexpr MenuRow kRows[] = {
     {"keyFile", "", "", Sep, kOn, kShown, kSingleCompany},
     {"keyFile", "keyPayrollData", "Allowances, Loans...", Cmd, right(&U::FilePayrollData), kShown, kSingleCompany},
     {"keyFile", "keyPayrollDataDepartment", "Allowances, Loans... by Department", Cmd, kOn, kHidden, kAlways},
+    // Variant 8's time-keeping. The five sheets and the worksheet import have no other way in than
+    // these items: the three "Tabular Entry..." items are enabled, and the lates, working-days and
+    // import items are added.
     {"keyFile", "", "", Sep, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesAttendanceEntry", "Absences", Sub, kOn, kShown, kVariant8},
     {"keyEmployeesAttendanceEntry", "keyEmployeesAttendanceIndividual", "Individual Entry",
@@ -215,8 +218,11 @@ constexpr MenuRow kRows[] = {
      Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesUndertimeTabular", "Lates / Undertime Tabular Entry...", Cmd, kOn, kShown, kVariant8},
     {"keyFile", "keyEmployeesWorkDaysTabular", "Working Days Tabular Entry...", Cmd, kOn, kShown, kVariant8},
-    {"keyFile", "keyEmployeesServiceRecordIndividual", "Service Record", Cmd, kOn, kShown, kAlways},
+    // The service record is opened from the employee file; its two items only give the record's
+    // own F9 and F10 their keys.
+    {"keyFile", "keyEmployeesServiceRecordIndividual", "Service Record", Cmd, kOn, kHidden, kAlways},
     {"keyFile", "keyEmployeesServiceRecordDepartment", "Service Record by Department", Cmd, kOn, kHidden, kAlways},
+    // Longevity steps have no other way in.
     {"keyFile", "keyEmployeesLongevityStepsIndividual", "Longevity Steps", Cmd, right(&U::ViewLongevity), kShown, kLongevity},
     {"keyFile", "", "", Sep, kOn, kShown, kAlways},
     {"keyFile", "keyRemittanceEntry", "O.R. Remittance", Cmd, right(&U::FileRemittanceEntry), kShown, kAlways},
@@ -608,13 +614,13 @@ constexpr MenuRow kRows[] = {
      Cmd, kOn, kShown, kSpecialPayroll},
     {"keySpecialPayroll", "keySpecialPayrollCashReport", "Cash Report", Cmd, kOn, kShown, kSpecialPayroll},
     {"keySpecialPayroll", "keySpecialPayrollPaySlip", "Payslips", Cmd, kOn, kShown, kSpecialPayroll},
+    // The special project's sheet and its column list have no other way in.
     {"keySpecialPayroll", "keySpecialProjectDataEntry", "Special Project Data Entry",
      Cmd, kOn, kShowSpecialProject, kSpecialPayroll},
     {"keySpecialPayroll", "keySpecialProjectMaintenance", "Special Project Maintenance",
      Cmd, kOn, kShowSpecialProject, kSpecialPayroll},
 };
 
-// Position 29 ("keyJournal", "Payroll Journal", right ReportsJournalRegular) is left out: see the header.
 constexpr ToolbarButton kToolbar[] = {
     {1, "keyEmployeesIndividual", "Employee File", &U::FileEmployeesIndividual},
     {2, "keyPayrollBuildFile", "Payslip File", &U::FilePayrollBuildFile},
@@ -644,6 +650,7 @@ constexpr ToolbarButton kToolbar[] = {
     {26, "keyViewNegativeNetPays", "Negative Net Pays", &U::ActivitiesViewNegativeNetPays},
     {27, "", "", nullptr},
     {28, "keyTimeForm", "Payroll Time Form", &U::ReportsTimeForm},
+    {29, "keyJournal", "Payroll Journal", &U::ReportsJournalRegular},
     {30, "keyJournalSummary", "Payroll Journal Summary", &U::ReportsJournalSummary},
     {31, "keyPayslip", "Payslip", &U::ReportsPayslip},
     {32, "", "", nullptr},

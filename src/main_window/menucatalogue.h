@@ -101,9 +101,8 @@ struct ToolbarButton {
     bool visible = true;
 };
 
-// The toolbar's positions in order. Position 29 ("keyJournal", "Payroll Journal") is not among
-// them: no menu item bears that key and no command handles it, so the button could never do
-// anything.
+// The toolbar's positions in order. No menu item bears the key of position 29 ("keyJournal",
+// "Payroll Journal") and no command handles it: a click on it does nothing.
 std::span<const ToolbarButton> toolbarCatalogue();
 
 // Whether a toolbar button is enabled for these rights: exactly when its right is "1". Separators

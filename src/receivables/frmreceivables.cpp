@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
@@ -65,6 +66,9 @@ frmReceivables::frmReceivables(QWidget *parent)
     m_grid->setColumnWidth(kName, ui::twipsToPixels(4000, this));
     m_grid->setColumnWidth(kReceivable, ui::twipsToPixels(1600, this));
     m_grid->setColumnWidth(kAmount, ui::twipsToPixels(1600, this));
+    for (int column : {kReceivable, kAmount})
+        ui::setWidestFigure(m_grid, column, ui::widestAmount());
+    ui::keepFiguresWhole(m_grid);
     m_editor = new ui::GridCellEditor(m_grid);
     m_editor->setObjectName(QStringLiteral("txtEntry"));
     m_editor->setAlignment(Qt::AlignRight);

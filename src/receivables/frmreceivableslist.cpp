@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
@@ -61,6 +62,8 @@ frmReceivablesList::frmReceivablesList(QWidget *parent)
     m_grid->setColumnWidth(kListEmpnum, ui::twipsToPixels(1300, this));
     m_grid->setColumnWidth(kListName, ui::twipsToPixels(4000, this));
     m_grid->setColumnWidth(3, ui::twipsToPixels(1600, this));
+    ui::setWidestFigure(m_grid, 3, ui::widestAmount());
+    ui::keepFiguresWhole(m_grid);
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;

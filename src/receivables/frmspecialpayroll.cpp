@@ -90,9 +90,10 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     m_grid->setColumnWidth(kSpecialAmount, ui::twipsToPixels(2000, this));
     // The row numbers take the room of four digits whatever the rows now; the window opens as wide
     // as the columns, the row numbers and the scroll bar of the list the search fills, within the
-    // screen.
+    // work area (formLoad).
     m_grid->verticalHeader()->setMinimumWidth(m_grid->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
-    ui::showGridColumns(m_grid, 12, ui::workAreaOf(this) - QSize(80, 260), true);
+    ui::setWidestFigure(m_grid, kSpecialAmount, ui::widestAmount());
+    ui::keepFiguresWhole(m_grid);
     m_editor = new ui::GridCellEditor(m_grid);
     m_editor->setObjectName(QStringLiteral("txtEntry"));
     m_editor->setCharFilter([this](QChar c) -> QChar {
@@ -163,6 +164,16 @@ void frmSpecialPayroll::formLoad()
         m_date->setText(date);
     }
     showEmpty();
+    showColumns();
+}
+
+// The window as wide as the list's columns, within the work area it opens in (the main window's,
+// once the form is in it); a load that widened a column widens the window.
+void frmSpecialPayroll::showColumns()
+{
+    ui::showGridColumns(m_grid, 12, ui::workAreaOf(this) - QSize(80, 260), true);
+    if (frame() && frame()->isVisible())
+        ui::growIntoWorkArea(this);
 }
 
 void frmSpecialPayroll::showEmpty()
@@ -248,6 +259,7 @@ void frmSpecialPayroll::loadList()
     for (int i = 0; i < postedRows.size(); ++i)
         m_model->setRowGreyed(i, postedRows[i]);
     m_grid->setUpdatesEnabled(true);
+    showColumns();
     m_posted = postedRows;
     m_stored = std::move(stored);
     m_shownDate = m_date->text();

@@ -50,6 +50,7 @@ public:
 private:
     void loadList();
     void showEmpty();
+    void showColumns();
     void computeGrandTotal();
     void onEnter();
     // An amount typed in the open editor and not yet entered goes into its cell, as Enter would

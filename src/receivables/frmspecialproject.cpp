@@ -10,6 +10,7 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
 #include "receivables/sheetfilters.h"
 #include "session/clscompanysetup.h"
@@ -39,6 +40,7 @@ const QString kSheetTitle = QStringLiteral("Message");
 const QString kSheetDiscard = QStringLiteral("Data has NOT yet saved. Disregard changes?");
 const QString kAmountPattern = QStringLiteral("###,###,###.00");
 constexpr int kDefaultDayWidth = 1000; // twips
+constexpr int kTypedLength = 7;        // characters a cell takes
 
 using F = frmSpecialProject;
 
@@ -193,6 +195,15 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     }
     layout->addLayout(buttons);
     m_grid->setMinimumSize(ui::twipsToPixels(14000, this), ui::twipsToPixels(6000, this));
+    // The widest figures: seven typed characters in the day, earnings and deduction cells, the
+    // days of fifty such cells, the rate's "###,###.00" and any stored amount in the totals.
+    for (int column = kFirstDay; column <= kOtherDeductions; ++column)
+        ui::setWidestFigure(m_grid, column, ui::widestTypedFigure(kTypedLength));
+    ui::setWidestFigure(m_grid, kDays, QStringLiteral("999999999.99"));
+    ui::setWidestFigure(m_grid, kRate, QStringLiteral("999,999.99"));
+    for (int column : {kGross, kDeductions})
+        ui::setWidestFigure(m_grid, column, ui::widestAmount());
+    ui::setWidestFigure(m_grid, kNet, ui::widestAmount(true));
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialProject::cmdShow_Click);
     connect(hide, &QPushButton::clicked, m_datePanel, &QWidget::hide);
@@ -239,7 +250,8 @@ void frmSpecialProject::formLoad()
     m_model->setRows({blankRow()});
     InitSpecialProjectGrid();
     m_shownDate = m_date->text();
-    m_cmdSave->setEnabled(false);
+    // The empty sheet belongs to the date in the box: rows typed before a load can be saved.
+    m_cmdSave->setEnabled(true);
 }
 
 void frmSpecialProject::setDateText(const QString &text)
@@ -280,6 +292,7 @@ void frmSpecialProject::InitSpecialProjectGrid()
         ShowCallError(error);
     }
     m_model->setHeaders(headers);
+    ui::keepFiguresWhole(m_grid);
     m_grid->setUpdatesEnabled(true);
 }
 
@@ -306,19 +319,26 @@ void frmSpecialProject::onDateChanged()
     m_loadedDate = QDate();
     m_shownDate = m_date->text();
     m_changed = false;
-    m_cmdSave->setEnabled(false);
 }
 
-void frmSpecialProject::cmdShow_Click()
+QDate frmSpecialProject::boxDate()
 {
     const QDate date = m_date->date();
     if (!date.isValid()) {
         ui::ShowMessage(QStringLiteral("Payroll Date is not a valid date. Please check."),
                         ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
         m_date->setFocus();
-        return;
     }
-    if (date == m_loadedDate && !askToDiscard())
+    return date;
+}
+
+void frmSpecialProject::cmdShow_Click()
+{
+    const QDate date = boxDate();
+    if (!date.isValid())
+        return;
+    // Rows typed on the sheet shown (loaded, or typed before any load) are not thrown away unasked.
+    if (!askToDiscard())
         return;
     m_loadedDate = date;
     loadSheet();
@@ -353,14 +373,6 @@ void frmSpecialProject::loadSheet()
     for (int row = 0; row < versions.size(); ++row)
         m_stored.remember(m_model->text(row, kEmpnum).trimmed(), versions.at(row), savedCells(row));
     InitSpecialProjectGrid();
-    // The number, name and rate of a worker are read whole.
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    for (int column : {kEmpnum, kName, kRate}) {
-        int width = m_grid->columnWidth(column);
-        for (const QStringList &row : std::as_const(rows))
-            width = qMax(width, metrics.horizontalAdvance(row.value(column)) + 12);
-        m_grid->setColumnWidth(column, width);
-    }
     m_shownDate = m_date->text();
     m_changed = false;
     m_cmdSave->setEnabled(true);
@@ -426,7 +438,7 @@ void frmSpecialProject::clickCell(int row, int column)
     }
     const QString text = m_model->text(row, column);
     // Seven characters may be typed; a longer loaded value ("1,234.00") is shown whole.
-    m_editor->setMaxLength(qMax(7, static_cast<int>(text.size())));
+    m_editor->setMaxLength(qMax(kTypedLength, static_cast<int>(text.size())));
     m_editor->openAt(row, column, text);
 }
 
@@ -590,8 +602,12 @@ void frmSpecialProject::move(int key)
 
 void frmSpecialProject::cmdSave_Click()
 {
-    if (!m_loadedDate.isValid())
-        return;
+    // Rows typed before any load belong to the date in the box.
+    if (!m_loadedDate.isValid()) {
+        m_loadedDate = boxDate();
+        if (!m_loadedDate.isValid())
+            return;
+    }
     // The figure shown in the open editor is the figure saved (it was dropped when Save was
     // clicked without Enter).
     if (m_editor->edited()) {

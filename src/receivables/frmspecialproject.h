@@ -74,6 +74,8 @@ protected:
 
 private:
     void loadSheet();
+    // The date in the box; one that is no date is refused, with the focus on the box.
+    QDate boxDate();
     void loadDates();
     void onEnter();
     // A figure typed in the open editor and not yet entered goes into its cell, as Enter would

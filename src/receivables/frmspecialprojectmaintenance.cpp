@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "receivables/sheetfilters.h"
@@ -45,12 +46,12 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_model->setCheckColumn(kVisible);
-    m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->setColumnWidth(kColumnName, ui::twipsToPixels(1500, this));
     m_grid->setColumnWidth(kDescription, ui::twipsToPixels(4000, this));
     m_grid->setColumnHidden(kStatus, true);
     m_grid->setColumnWidth(kVisible, ui::twipsToPixels(1000, this));
+    ui::keepFiguresWhole(m_grid);
     m_editor = new ui::GridCellEditor(m_grid);
     m_editor->setObjectName(QStringLiteral("txtEntry"));
     QFont font(QStringLiteral("Tahoma"));

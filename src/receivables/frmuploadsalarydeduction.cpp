@@ -5,6 +5,7 @@
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "receivables/sheetfilters.h"
@@ -96,7 +97,6 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->installEventFilter(this);
-    m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_model->setRightAligned({kUploadAmount});
 
@@ -171,6 +171,8 @@ void frmUploadSalaryDeduction::Initialize_Grid()
 {
     m_model->setRows({});
     m_grid->setColumnWidth(kTagColumn, ui::twipsToPixels(500, this));
+    ui::setWidestFigure(m_grid, kUploadAmount, ui::widestAmount());
+    ui::keepFiguresWhole(m_grid);
 }
 
 // The deductions of the date; false when there are none.

@@ -11,6 +11,7 @@
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
 #include "recurring_items/payslipfileaccess.h"
 #include "recurring_items/tabularentry.h"
@@ -349,19 +350,10 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
             width = std::max(width, dateWidth);
         m_grid->setColumnWidth(c, width);
     }
-    fitFigureColumns();
-}
-
-// The figure columns are widened to their widest figure (a loan of 150,000.00 shows whole).
-void frmEarnDeductTabularEntry::fitFigureColumns()
-{
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    for (int c : {Amount, Payment, Amortization}) {
-        int width = m_grid->columnWidth(c);
-        for (int r = 0; r < m_model->rowCount(); ++r)
-            width = std::max(width, metrics.horizontalAdvance(m_model->text(r, c)) + 16);
-        m_grid->setColumnWidth(c, width);
-    }
+    // The figure columns hold any stored amount whole (a loan of 150,000.00 and beyond).
+    for (int c : {Amount, Payment, Amortization})
+        ui::setWidestFigure(m_grid, c, ui::widestAmount());
+    ui::keepFiguresWhole(m_grid);
 }
 
 void frmEarnDeductTabularEntry::setRows(QList<QStringList> rows)
@@ -435,8 +427,6 @@ void frmEarnDeductTabularEntry::setCell(int row, int column, const QString &text
 {
     if (m_model->setText(row, column, text))
         markChanged();
-    if (column == Amount || column == Payment || column == Amortization)
-        fitFigureColumns();
 }
 
 void frmEarnDeductTabularEntry::appendEmptyRow()

@@ -72,7 +72,6 @@ private:
     bool rightsGranted();
     bool lockedNow();
     void ComputeTotals();
-    void fitFigureColumns();
     void setRows(QList<QStringList> rows);
     void appendEmptyRow();
     void setCurrent(int row, int column);

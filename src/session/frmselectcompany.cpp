@@ -5,6 +5,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
@@ -68,8 +69,10 @@ void frmSelectCompany::formLoad()
     });
     const db::Rowset sorted({db::col(QStringLiteral("CODE")), db::col(QStringLiteral("COMPANY NAME"))}, rows);
     ui::FillGrid(m_mshList, sorted, QStringLiteral("(1)"), QString());
+    // The list's width at the least; a longer name shows whole, the window as wide as it needs.
     if (!sorted.isEmpty())
-        m_mshList->setColumnWidth(1, 358);
+        m_mshList->setColumnWidth(1, qMax(358, m_mshList->columnWidth(1)));
+    ui::showGridColumns(m_mshList, 10, ui::workAreaOf(this) - QSize(80, 200), true);
     centreForm();
 }
 

@@ -208,6 +208,8 @@ EntryFrame::EntryFrame(EntryFrameSpec spec, QWidget *parent)
         frameLayout->addWidget(b);
         bottom->addWidget(frame);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdDepartment_Click(i); });
+        // No command opens these forms for all employees: F11 does nothing.
+        b->setEnabled(i != 2);
         if (i == 3) {
             delete m_pickFrame;
             m_pickFrame = frame;
@@ -573,7 +575,9 @@ void EntryFrame::cmdDepartment_Click(int index)
         }
         return;
     }
-    const QString key = index == 0 ? m_spec.keyIndividual : index == 1 ? m_spec.keyDepartment : m_spec.keyA2Z;
+    if (index == 2)
+        return; // all employees: no command takes the key
+    const QString key = index == 0 ? m_spec.keyIndividual : m_spec.keyDepartment;
     if (!leaveUnsaved())
         return;
     // The question has been answered: the command may close the form without asking again.
@@ -586,6 +590,8 @@ void EntryFrame::cmdAdd_Click()
     if (!leaveUnsaved())
         return;
     m_shownRecord = 0;
+    // A new entry is the employee's on screen: an Employee # typed over goes back to it.
+    setQuietly(EmployeeNumber, m_empNum);
     ClearDataEntry();
     m_cmdRemove->setEnabled(false);
     AllowanceData(m_empNum);
@@ -859,6 +865,9 @@ bool EntryFrame::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    // N is New in the Employee # box too (when released): it is not typed there.
+    if (index == EmployeeNumber && k == Qt::Key_N)
+        return true;
     if (index >= 0) {
         bool consumed = false;
         boxKey(index, key, consumed);
@@ -919,15 +928,15 @@ bool EntryFrame::releasedKey(QKeyEvent *event, QWidget *source)
         cmdDepartment_Click(1);
         return true;
     case Qt::Key_F11:
-        cmdDepartment_Click(2);
-        return true;
+        return true; // no command opens these forms for all employees
     case Qt::Key_F12:
         cmdDepartment_Click(3);
         return true;
     case Qt::Key_N: {
-        // Typed in a box that takes letters; anywhere else a new entry.
+        // Typed in a box that takes letters; anywhere else (the Employee # box too) a new entry.
         for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
-            if (it.value() == source && takesLetters(it.key()) && !it.value()->isReadOnly())
+            if (it.value() == source && it.key() != EmployeeNumber && takesLetters(it.key())
+                && !it.value()->isReadOnly())
                 return true;
         cmdAdd_Click();
         return true;

@@ -26,9 +26,8 @@ struct EntryFrameSpec {
     QString caption;          // the window's caption
     QString title;            // the title of its messages
     QString listCaption;      // the caption of the list tab
-    QString keyIndividual;    // the command keys handed to the main window by F9, F10 and F11
+    QString keyIndividual;    // the command keys handed to the main window by F9 and F10
     QString keyDepartment;
-    QString keyA2Z;
     QString listProcedure;    // the read of the employee's entries
     QString visibleColumns;   // of the entries list
     QString formattedColumns; // shown "#,##0.00" (numbers) and "MM/dd/yyyy" (dates)
@@ -79,7 +78,8 @@ public:
     void FormatNumerics();
     // Next (0, F4) or previous (1, F3) employee of the walked list.
     void cmdPosition_Click(int index);
-    // F9 one employee, F10 department, F11 A to Z (handed to the main window), F12 pick in the list.
+    // F9 one employee, F10 department (handed to the main window), F12 pick in the list; F11 (all
+    // employees) does nothing: no command opens these forms for all employees.
     void cmdDepartment_Click(int index);
     void cmdAdd_Click();
     void cmdLoadNewDate_Click();

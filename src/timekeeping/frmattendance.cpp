@@ -45,7 +45,6 @@ timekeeping::EntryFrameSpec absenceSpec()
     s.listCaption = QStringLiteral("List of Absences");
     s.keyIndividual = QStringLiteral("keyEmployeesAttendanceIndividual");
     s.keyDepartment = QStringLiteral("keyEmployeesAttendanceDepartment");
-    s.keyA2Z = QStringLiteral("keyEmployeesAttendanceA2Z");
     s.listProcedure = QStringLiteral("sp_GetEmployeeAttendance_Buffer");
     s.visibleColumns = QStringLiteral("(0)(1)(8)(20)");
     s.formattedColumns = QStringLiteral("(8)(20)");

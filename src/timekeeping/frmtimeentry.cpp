@@ -50,7 +50,6 @@ EntryFrameSpec spec(TimeEntryForm::Kind kind)
     s.listCaption = overtime ? QStringLiteral("List of Overtime") : QStringLiteral("List of Night Differential");
     s.keyIndividual = QStringLiteral("keyEmployees%1Individual").arg(name);
     s.keyDepartment = QStringLiteral("keyEmployees%1Department").arg(name);
-    s.keyA2Z = QStringLiteral("keyEmployees%1A2Z").arg(name);
     s.listProcedure = QStringLiteral("sp_GetEmployee%1_Buffer").arg(name);
     s.visibleColumns = QStringLiteral("(0)(3)(4)(5)(6)(7)(8)(16)");
     s.formattedColumns = QStringLiteral("(3)(6)(7)(8)(9)(13)(14)");

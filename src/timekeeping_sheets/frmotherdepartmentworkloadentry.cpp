@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -284,6 +285,7 @@ void frmOtherDepartmentWorkloadEntry::applyLayout()
     m_model->setHeaders(headers());
     for (int c = 0; c < kColumns; ++c)
         m_grid->setColumnWidth(c, ui::twipsToPixels(kLayout[c].width, this));
+    ui::keepFiguresWhole(m_grid);
 }
 
 void frmOtherDepartmentWorkloadEntry::setCurrentCell(int row, int column)

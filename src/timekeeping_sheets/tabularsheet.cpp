@@ -8,6 +8,7 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/frmprogresswait.h"
 #include "platform/ui/progress.h"
@@ -176,8 +177,12 @@ void TabularSheet::buildWindow()
     m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     m_grid->setColumnHidden(idColumn(), true);
     m_grid->setColumnHidden(ownerColumn(), true);
-    for (int c = 0; c < sheetColumns(); ++c)
+    for (int c = 0; c < sheetColumns(); ++c) {
         m_grid->setColumnWidth(c, ui::twipsToPixels(m_spec.columns.at(c).width, m_grid));
+        if (m_spec.columns.at(c).amount)
+            ui::setWidestFigure(m_grid, c, ui::widestAmount());
+    }
+    ui::keepFiguresWhole(m_grid);
     m_grid->beforeMove = [this] { return leaveCell(); };
     m_grid->keyHook = [this](QKeyEvent *event) { return gridKey(event); };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {

@@ -6,7 +6,6 @@
 #include "data_entry/frmpayrolldataentry.h"
 #include "data_entry/frmpayrolldataentrystatus.h"
 #include "employees/clsemployeeprofile.h"
-#include "main_window/placeholderforms.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "platform/ui/menucommand.h"
 #include "platform/db/signature.h"
@@ -19,6 +18,7 @@
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
 #include "support/recordingcalls.h"
+#include "support/standins.h"
 
 #include <QtTest>
 
@@ -185,7 +185,7 @@ private slots:
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmPayrollDataEntry::registerWith(*m_host);
         frmPayrollDataEntryStatus::registerWith(*m_host);
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
     }
 
     void cleanup()

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(topLevel, (QStringList{"keyFile-", "keySetup-", "keyActivities-", "keyReport-", "keyMaintenance+",
                                         "keySpecialPayroll+"}));
         QVERIFY(enabledButtons(m_toolBar).isEmpty());
-        QCOMPARE(m_toolBar->actions().size(), 35);
+        QCOMPARE(m_toolBar->actions().size(), 36);
     }
 
     // Rights and options are read again at each build: a granted right enables, a revoked or deleted
@@ -109,8 +109,8 @@ private slots:
         for (const char *key : {"keyFile", "keySetup", "keyActivities", "keyReport", "keyProcessPayroll", "keyBuildFile"})
             QVERIFY2(enabled(key), key);
         // The first-start site: register journal in alphabetical and departmental order, no projected
-        // 13th-month reports, so their button is disabled whatever the right says.
-        QCOMPARE(enabledButtons(m_toolBar).size(), 25);
+        // 13th-month reports, so their button is disabled whatever the right says (26 of the 27).
+        QCOMPARE(enabledButtons(m_toolBar).size(), 26);
         QVERIFY(menuAction(bar(), "keyJournalRegularA2Z") != nullptr);
         QVERIFY(menuAction(bar(), "keyProjected13thMonth") == nullptr);
         QVERIFY(!toolbarAction(m_toolBar, "keyProjected13thMonth")->isEnabled());
@@ -133,7 +133,7 @@ private slots:
         QVERIFY(menuAction(bar(), "keySpecialPayroll") == nullptr);
         QVERIFY(menuAction(bar(), "keyTaxReportsManualW2") != nullptr);
         QCOMPARE(bar()->actions().size(), 5);
-        QCOMPARE(m_toolBar->actions().size(), 35);
+        QCOMPARE(m_toolBar->actions().size(), 36);
     }
 
     // A load that fails stops the build before the menu is touched.

@@ -1,7 +1,6 @@
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/frmmenupassword.h"
-#include "main_window/placeholderforms.h"
 #include "platform/ui/cancellableprogress.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -14,6 +13,7 @@
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
 #include "support/modal.h"
+#include "support/standins.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -214,7 +214,7 @@ private slots:
                                    "frmMenuSettings", "frmMenuPasswordSetting", "frmViewProcessedData"})
             recordAs(QLatin1String(dialog));
         recordAs("frmPayrollDataEntry", ui::FormKind::MdiChild);
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
         m_dispatcher = std::make_unique<CommandDispatcher>();
         CommandServices services;
         services.rightsCode = [this] { return m_rights; };

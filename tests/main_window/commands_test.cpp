@@ -1,7 +1,6 @@
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/menucatalogue.h"
-#include "main_window/placeholderforms.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -13,8 +12,8 @@
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/recordingcalls.h"
+#include "support/standins.h"
 
-#include <QLabel>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -163,7 +162,7 @@ private slots:
         m_area->resize(900, 600);
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
         m_dispatcher = std::make_unique<CommandDispatcher>();
         CommandServices services;
         services.rightsCode = [this] { return m_rights; };
@@ -366,9 +365,6 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("form");
         QTest::newRow("annual tax adjustment") << "keyTaxReportsAnnualAdjustmentA2Z" << "frmPreviousTaxEntry";
-        QTest::newRow("absences") << "keyEmployeesAttendanceA2Z" << "frmAttendance";
-        QTest::newRow("overtime") << "keyEmployeesOvertimeA2Z" << "frmOvertime";
-        QTest::newRow("night differential") << "keyEmployeesNightDiffA2Z" << "frmNightDiff";
         QTest::newRow("manual entry") << "keyManualEntryAdjustmentA2Z" << "frmManualEntry";
         QTest::newRow("standing-items viewer") << "keyEmployeesDataA2Z" << "frmBuildCentral";
     }
@@ -932,7 +928,7 @@ private slots:
     void allEmployeesAsksTheOpenForm()
     {
         bool keep = false;
-        host().registerForm("frmAttendance", ui::FormKind::MdiChild, [&keep] {
+        host().registerForm("frmPreviousTaxEntry", ui::FormKind::MdiChild, [&keep] {
             struct Asking : RecordingForm {
                 bool *keep = nullptr;
                 bool queryUnload(ui::UnloadMode mode) override
@@ -946,24 +942,24 @@ private slots:
             return static_cast<ui::Form *>(f);
         });
         member("objEmployee").pick("0001");
-        dispatch("keyEmployeesAttendanceIndividual");
+        dispatch("keyTaxReportsAnnualAdjustmentIndividual");
         keep = true;
         g_log.clear();
-        dispatch("keyEmployeesAttendanceA2Z");
+        dispatch("keyTaxReportsAnnualAdjustmentA2Z");
         QCOMPARE(g_log, QStringList{"asked code"});
-        QCOMPARE(host().properties("frmAttendance").text("ViewMode"), QString("0"));
-        QCOMPARE(host().properties("frmAttendance").text("ModeKey"), QString("0001"));
-        QVERIFY(shown(host(), "frmAttendance"));
+        QCOMPARE(host().properties("frmPreviousTaxEntry").text("ViewMode"), QString("0"));
+        QCOMPARE(host().properties("frmPreviousTaxEntry").text("ModeKey"), QString("0001"));
+        QVERIFY(shown(host(), "frmPreviousTaxEntry"));
 
         keep = false;
         g_log.clear();
-        dispatch("keyEmployeesAttendanceA2Z");
-        QCOMPARE(g_log, (QStringList{"asked code", "load frmAttendance 2"}));
-        QCOMPARE(host().properties("frmAttendance").text("ModeKey"), QString());
-        QVERIFY(shown(host(), "frmAttendance"));
+        dispatch("keyTaxReportsAnnualAdjustmentA2Z");
+        QCOMPARE(g_log, (QStringList{"asked code", "load frmPreviousTaxEntry 2"}));
+        QCOMPARE(host().properties("frmPreviousTaxEntry").text("ModeKey"), QString());
+        QVERIFY(shown(host(), "frmPreviousTaxEntry"));
     }
 
-    // ---- the catalogue and the placeholders ----
+    // ---- the catalogue and the program's forms ----
 
     void everyCatalogueKeyHasItsCommand()
     {
@@ -979,23 +975,28 @@ private slots:
                 QVERIFY2(!m_dispatcher->hasHandler(row.key), row.key);
         }
         for (const ToolbarButton &button : toolbarCatalogue()) {
-            if (*button.key)
+            // The journal's button has no command: its click does nothing.
+            if (*button.key && QLatin1StringView(button.key) != QLatin1StringView("keyJournal"))
                 check(QString::fromLatin1(button.key));
         }
+        QVERIFY(!m_dispatcher->hasHandler("keyJournal"));
+        // F11 of the time-keeping forms hands keys that no command has: it does nothing.
+        for (const char *key : {"keyEmployeesAttendanceA2Z", "keyEmployeesOvertimeA2Z", "keyEmployeesNightDiffA2Z"})
+            QVERIFY2(!m_dispatcher->hasHandler(QString::fromLatin1(key)), key);
         // The forms' own buttons, which no menu item carries.
         for (const char *key :
              {"keyEmployeesLongevityStepsIndividual", "keyEmployeesLongevityStepsDepartment",
               "keyTaxReportsAnnualAdjustmentA2Z", "keyTaxReportsAnnualAdjustmentDepartment",
-              "keyEmployeesAttendanceA2Z", "keyEmployeesOvertimeA2Z", "keyEmployeesNightDiffA2Z",
               "keyManualEntryAdjustmentA2Z", "keyManualEntryA2Z", "keyDataEntryA2Z"})
             check(QString::fromLatin1(key));
         QCOMPARE(missing, QStringList());
     }
 
-    void everyCommandRunsOnThePlaceholders()
+    void everyCommandOpensARegisteredForm()
     {
-        // Only the placeholders stand for the forms not built yet: every command opens its window
-        // without an error, whatever it picks.
+        // The host knows only the program's own forms (as stand-ins): every command opens its
+        // window without an error, whatever it picks; a form the program does not register would
+        // throw.
         recordAs("frmCompanySetup");
         recordAs("frmSetPayrollDate", ui::FormKind::Dialog);
         recordAs("frmEmployeeList");
@@ -1023,30 +1024,13 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(messages.pending() == 0, qPrintable(key));
         }
-        // A placeholder says what it is and keeps what it was given.
+        // A stand-in keeps what it was given.
         member("objEmployee").pick("0007");
         gPayrollBuild = m_lookup->makeBuild();
         dispatch("keyEmployeesLoansIndividual");
-        ui::Form *loans = host().form("frmLoans");
-        QVERIFY(loans);
-        QCOMPARE(loans->findChild<QLabel *>("lblNotAvailable")->text(), QString("This window is not available yet."));
-        QCOMPARE(loans->findChild<QLabel *>("lblProperties")->text(), QString("ViewMode: 0\nModeKey: 0007"));
-        QCOMPARE(loans->windowTitle(), QString(" Loan Entry"));
-    }
-
-    void placeholdersGiveWayToTheRealForms()
-    {
-        // A real form registered before the placeholders keeps its place; one registered after
-        // replaces its placeholder. Either way the properties stay.
-        QMdiArea area;
-        ui::FormHost fresh(&area);
-        fresh.registerForm<RecordingForm>("frmLoans", ui::FormKind::MdiChild);
-        registerPlaceholderForms(fresh);
-        fresh.properties("frmPayrollData").set("ModeKey", "0003");
-        fresh.registerForm<RecordingForm>("frmPayrollData", ui::FormKind::MdiChild);
-        QVERIFY(qobject_cast<RecordingForm *>(fresh.load("frmLoans")));
-        QVERIFY(qobject_cast<RecordingForm *>(fresh.load("frmPayrollData")));
-        QCOMPARE(g_log.last(), QString("load frmPayrollData  0003"));
+        QVERIFY(host().form("frmLoans"));
+        QCOMPARE(host().properties("frmLoans").text("ViewMode"), QString("0"));
+        QCOMPARE(host().properties("frmLoans").text("ModeKey"), QString("0007"));
     }
 };
 

@@ -247,7 +247,7 @@ private slots:
     }
 
     // The toolbar: the buttons in their order with separators, each with its picture and tooltip;
-    // "keyJournal" left out, the service-record button hidden; filling twice gives the same toolbar.
+    // the service-record button hidden; filling twice gives the same toolbar.
     void toolbarButtons()
     {
         materialiseMenu(bar(), buildMenuModel(MenuInputs{}), *m_dispatcher);
@@ -272,7 +272,8 @@ private slots:
                               "-", "keyTaxTable", "keyAnnualTaxTable", "keySSSTable", "keyMedicareTable", "-",
                               "keySetPayrollDate", "keyProcessPayroll", "keyAccumulateData", "keyCloseYear", "-",
                               "keyDataEntryIndividual", "keyViewProcessedIndividual", "keyViewNegativeNetPays", "-",
-                              "keyTimeForm", "keyJournalSummary", "keyPayslip", "-", "keyTaxReportsMonthly",
+                              "keyTimeForm", "keyJournal", "keyJournalSummary", "keyPayslip", "-",
+                              "keyTaxReportsMonthly",
                               "keyPHICReportsMonthly", "-", "keyProjected13thMonth"}));
         QCOMPARE(toolbarAction(toolBar(), "keyMedicareTable")->toolTip(), "PHIC Table");
         QCOMPARE(toolbarAction(toolBar(), "keyProjected13thMonth")->toolTip(), "Projected 13th Month Report");
@@ -305,12 +306,13 @@ private slots:
     }
 
     // A button acts as the menu item of its key: it dispatches when the menu has that item, and does
-    // nothing when the site has the item off.
+    // nothing when the site has the item off or when no item carries its key (the journal).
     void toolbarDispatchesThroughTheMenu()
     {
         handle("keyProcessPayroll");
         handle("keyProjected13thMonth");
         handle("keyTaxReportsMonthly");
+        handle("keyJournal");
         MenuInputs inputs;
         inputs.options.setIsMultipleCompany("1");
         materialiseMenu(bar(), buildMenuModel(inputs), *m_dispatcher);
@@ -319,6 +321,8 @@ private slots:
         toolbarAction(toolBar(), "keyProcessPayroll")->trigger();
         toolbarAction(toolBar(), "keyTaxReportsMonthly")->trigger();
         toolbarAction(toolBar(), "keyProjected13thMonth")->trigger();
+        // The journal's button: no menu item carries its key.
+        toolbarAction(toolBar(), "keyJournal")->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(m_ran, (QStringList{"keyProcessPayroll", "keyTaxReportsMonthly"}));
 

@@ -300,7 +300,7 @@ private slots:
              {"keyEmployeesAllowanceIndividual", "absent"},
              {"keyEmployeesAllowanceDepartment", "hidden under keyFile"},
              {"keyEmployeesDepartment", "hidden under keyFile"},
-             {"keyEmployeesServiceRecordIndividual", "shown under keyFile"},
+             {"keyEmployeesServiceRecordIndividual", "hidden under keyFile"},
              {"keyEmployeesLongevityStepsIndividual", "absent"},
              {"keyNegativeHierarchy", "hidden under keySetup"},
              {"keyBuildFile", "shown under keySetup"},
@@ -601,14 +601,12 @@ private slots:
         QStringList layout;
         int expected = 1;
         for (const ToolbarButton &button : toolbarCatalogue()) {
-            if (expected == 29)
-                ++expected; // "keyJournal" is left out
             QCOMPARE(button.position, expected++);
             layout.append(*button.key ? QString::fromLatin1(button.key) : QStringLiteral("-"));
         }
         QCOMPARE(expected, 37);
         QCOMPARE(layout.count("-"), 8);
-        QVERIFY(!layout.contains("keyJournal"));
+        QCOMPARE(layout.indexOf("keyJournal"), 28);
         QCOMPARE(layout.indexOf("keyTaxReportsMonthly"), layout.indexOf("keyPayslip") + 2);
     }
 
@@ -631,7 +629,7 @@ private slots:
         QTest::newRow("processed data") << "keyViewProcessedIndividual" << QList<int>{25};
         QTest::newRow("negative net pays") << "keyViewNegativeNetPays" << QList<int>{26};
         QTest::newRow("time form") << "keyTimeForm" << QList<int>{28};
-        QTest::newRow("journal, its button left out") << "keyJournalRegular" << QList<int>{};
+        QTest::newRow("journal") << "keyJournalRegular" << QList<int>{29};
         QTest::newRow("journal summary") << "keyJournalSummary" << QList<int>{30};
         QTest::newRow("payslip") << "keyPayslip" << QList<int>{31};
         QTest::newRow("tax reports") << "keyTaxReports" << QList<int>{33};
@@ -655,7 +653,7 @@ private slots:
         setEveryRight(all, "1");
         for (const ToolbarButton &button : toolbarCatalogue())
             QCOMPARE(toolbarButtonEnabled(button, all.rights).has_value(), button.right != nullptr);
-        QCOMPARE(enabledPositions(all.rights).size(), 26);
+        QCOMPARE(enabledPositions(all.rights).size(), 27);
     }
 };
 

@@ -23,6 +23,7 @@
 #include "support/users.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -82,6 +83,16 @@ class StartupTest : public QObject {
             store.addUser(u, "Klerk-pass-1", "ADMIN");
             database::grantAllRights(m_db->db(), code);
         }
+    }
+
+    // The next login is ADMIN's, who picks the first company of the list.
+    void logInPickingTheFirstCompany()
+    {
+        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
+            auto *form = d->findChild<frmSelectCompany *>();
+            QVERIFY(form);
+            QTest::keyClick(form->list(), Qt::Key_Return);
+        });
     }
 
     StartupOptions options() const
@@ -229,12 +240,8 @@ private slots:
         // A pick: the session works on that company and panel 1 names it.
         resetSessionState();
         gPayrollSetup.release();
-        logIn(this, "ADMIN", "Admin-pass-1", [](QDialog *d) {
-            auto *form = d->findChild<frmSelectCompany *>();
-            QVERIFY(form);
-            // Sorted by name: Annex Clinic, Provincial Hospital.
-            QTest::keyClick(form->list(), Qt::Key_Return);
-        });
+        // Sorted by name: Annex Clinic, Provincial Hospital.
+        logInPickingTheFirstCompany();
         auto window = Main(options());
         QVERIFY(window);
         QCOMPARE(gCompanyCode, QString("C02"));
@@ -242,6 +249,30 @@ private slots:
         QCOMPARE(gCompanySetup->PayrollDate, QString("04/15/2024"));
         QVERIFY(window->statusPanelText().startsWith("Company Selected : Annex Clinic"));
         QCOMPARE(db::calls().context().companyCode, QString("C02"));
+        window->closeByProgram();
+    }
+
+    // At 1366 x 768 a company's long name gives way in panel 1: the period and the whole user name
+    // show; the panel's text is kept whole.
+    void multiCompanyStatusBarShowsTheUser()
+    {
+        addUser("ADMIN", "AS", "30");
+        m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        const QString company = "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc.";
+        m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
+        logInPickingTheFirstCompany();
+        auto window = Main(options());
+        QVERIFY(window);
+        window->resize(1366, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->statusPanelText().contains(company));
+        auto *panel = window->findChild<QLabel *>("stbPanel1");
+        QVERIFY(panel);
+        const QString shown = panel->text();
+        QVERIFY2(shown.contains("Current User: " + gUserName), qPrintable(shown));
+        QVERIFY2(shown.contains("Current Period : "), qPrintable(shown));
+        QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),
+                 qPrintable(QString("%1 of %2").arg(panel->fontMetrics().horizontalAdvance(shown)).arg(panel->width())));
         window->closeByProgram();
     }
 };

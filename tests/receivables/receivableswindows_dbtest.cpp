@@ -209,6 +209,41 @@ private slots:
         QVERIFY(sheet->dateList()->isHidden());
     }
 
+    // The sheet opens with Save enabled, on the date in the box: rows typed before the load button
+    // are not thrown away by it unasked (No keeps them), and Save stores them for that date.
+    void rowsTypedBeforeTheLoad()
+    {
+        FakeMessages m;
+        auto *sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
+        QVERIFY(sheet->saveButton()->isEnabled());
+        sheet->dateBox()->setText(QStringLiteral("03/15/2025"));
+        QVERIFY(sheet->saveButton()->isEnabled());
+        pickWorker(sheet, 0, m_workers[0]);
+        enter(sheet, 0, F::kFirstDay, "2");
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbNo);
+        sheet->cmdShow_Click();
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(sheet->model()->text(0, F::kEmpnum), m_workers[0]);
+        QCOMPARE(sheet->model()->text(0, F::kDays), QStringLiteral("2"));
+
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(stored(m_workers[0], "NoOfDays"), dec("2"));
+        QCOMPARE(stored(m_workers[0], "GrossPay"), dec("700"));
+        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral("700.00"));
+        QVERIFY(!sheet->changed());
+
+        // Typed again and loaded with Yes: the stored sheet comes back.
+        enter(sheet, 0, F::kFirstDay, "4");
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        sheet->cmdShow_Click();
+        QCOMPARE(sheet->model()->text(0, F::kDays), QStringLiteral("2"));
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+    }
+
     // A repeated employee is refused and the list offered again; cancelling it leaves the cell empty.
     void repeatedEmployeeIsRefused()
     {

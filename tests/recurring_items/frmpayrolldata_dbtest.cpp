@@ -7,7 +7,6 @@
 #include "controls/pawayusabox.h"
 #include "database/procedures/registerall.h"
 #include "employees/clsemployeeprofile.h"
-#include "main_window/placeholderforms.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
@@ -23,6 +22,7 @@
 #include "session/sessionstate.h"
 #include "standing_items/frmstandingitems.h"
 #include "support/fakemessages.h"
+#include "support/standins.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -158,7 +158,7 @@ private slots:
         frmLedger::registerWith(*m_host);
         frmBuildCentral::registerWith(*m_host);
         ui::frmDateList::registerWith(*m_host);
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
     }
 
     void cleanup()

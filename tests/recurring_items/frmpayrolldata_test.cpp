@@ -2,7 +2,6 @@
 // their order and arguments, the View All flag of the loans read, and what an activation selects.
 
 #include "employees/clsemployeeprofile.h"
-#include "main_window/placeholderforms.h"
 #include "platform/db/signature.h"
 #include "platform/ui/formhost.h"
 #include "recurring_items/frmpayrolldata.h"
@@ -12,6 +11,7 @@
 #include "standing_items/frmstandingitems.h"
 #include "support/fakelookup.h"
 #include "support/recordingcalls.h"
+#include "support/standins.h"
 
 #include <QtTest>
 
@@ -93,7 +93,7 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmPayrollData::registerWith(*m_host);
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
         m_calls->script(QStringLiteral("sp_GetEmployeeAllFields"),
                         profileRow({{"EmpNum", "E1"}, {"Lastname", "Santos"}, {"Firstname", "Ana"},
                                     {"DepartmentCode", "005"}, {"DateEmployed", "01/05/2015"}}));

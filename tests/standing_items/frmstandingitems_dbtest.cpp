@@ -14,12 +14,13 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
-#include "main_window/placeholderforms.h"
 #include "platform/ui/frmdatelist.h"
+#include "recurring_items/frmledger.h"
 #include "standing_items/frmstandingitems.h"
 #include "support/modal.h"
 #include "support/fakemessages.h"
 #include "support/lockholder.h"
+#include "support/standins.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -190,8 +191,9 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmStandingItems::registerWith(*m_host);
+        frmLedger::registerWith(*m_host);
         ui::frmDateList::registerWith(*m_host);
-        registerPlaceholderForms(*m_host);
+        registerStandIns(*m_host);
     }
 
     void cleanup()
@@ -879,8 +881,8 @@ private slots:
         QCOMPARE(m_host->properties(QStringLiteral("frmLoans")).text(QStringLiteral("ModeKey")), QString());
     }
 
-    // The ledger gets the entry's code, employee, name, this form's name and the key; its stand-in
-    // shows this form again when it closes.
+    // The ledger gets the entry's code, employee, name, this form's name and the key; it shows this
+    // form again when it closes.
     void ledgerHandOff()
     {
         const QString empnum = addEmployee();

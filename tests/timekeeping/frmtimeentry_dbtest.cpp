@@ -202,12 +202,11 @@ private slots:
         keys(f->txtFileValue(TimeEntryForm::DayCode), "x");
         QCOMPARE(f->txtFileValue(TimeEntryForm::DayCode)->text(), QString());
 
-        // N typed into the Employee # box is a letter of the box.
+        // Another number typed into the Employee # box and left without Enter: the box shows the
+        // loaded employee again.
         QLineEdit *employee = f->txtFileValue(0);
-        keys(employee, "n");
-        QCOMPARE(employee->text(), QStringLiteral("0001N"));
-        QCOMPARE(month->text(), QStringLiteral("12"));
-        // Left without Enter, the box shows the loaded employee again.
+        keys(employee, "2");
+        QCOMPARE(employee->text(), QStringLiteral("00012"));
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(employee, &out);
         QCOMPARE(employee->text(), QStringLiteral("0001"));
@@ -218,6 +217,62 @@ private slots:
         QCOMPARE(month->text(), QString());
         QCOMPARE(f->tabs()->currentIndex(), 1);
         QVERIFY(!f->entryChanged());
+    }
+
+    // The form-wide keys whatever box has the focus: N is New in the Employee # box too (it is not
+    // typed there, and the box shows the employee on screen afterwards); F11 does nothing, also
+    // with an entry typed in (no question, no command); F10 hands the department key.
+    void formKeysInTheEmployeeBox_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("departmentKey");
+        QTest::newRow("overtime") << "frmOvertime" << kOvertime << "keyEmployeesOvertimeDepartment";
+        QTest::newRow("night differential") << "frmNightDiff" << kNightDiff << "keyEmployeesNightDiffDepartment";
+    }
+
+    void formKeysInTheEmployeeBox()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, title);
+        QFETCH(QString, departmentKey);
+        FakeMessages messages;
+        QStringList commands;
+        ui::setMenuCommandRunner([&commands](const QString &key) { commands << key; });
+        m_area->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_area));
+        TimeEntryForm *f = open(form, "0001");
+        QLineEdit *month = f->txtFileValue(20);
+        QLineEdit *employee = f->txtFileValue(0);
+        keys(month, "3");
+
+        QTest::keyClick(month, Qt::Key_F11);
+        QTest::keyClick(employee, Qt::Key_F11);
+        QCOMPARE(commands, QStringList());
+        QCOMPARE(month->text(), QStringLiteral("3"));
+        QVERIFY(f->entryChanged());
+        QVERIFY(!f->findChild<QPushButton *>(QStringLiteral("cmdDepartment_2"))->isEnabled());
+
+        // N after another number typed in the box: New asks about the entry first; No keeps both.
+        employee->setFocus();
+        employee->selectAll();
+        keys(employee, "0002");
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, title, ui::vbNo);
+        QTest::keyClick(employee, Qt::Key_N, Qt::ShiftModifier);
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(employee->text(), QStringLiteral("0002"));
+        QCOMPARE(month->text(), QStringLiteral("3"));
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
+        keys(employee, "n");
+        QCOMPARE(employee->text(), QStringLiteral("0001"));
+        QCOMPARE(f->loadedEmployee(), QStringLiteral("0001"));
+        QCOMPARE(month->text(), QString());
+        QCOMPARE(f->tabs()->currentIndex(), 1);
+        QVERIFY(month->hasFocus());
+        QVERIFY(!f->entryChanged());
+
+        QTest::keyClick(month, Qt::Key_F10);
+        QCOMPARE(commands, QStringList{departmentKey});
     }
 
     // A Day Code is needed (pay code '' is never paid); a Total Amount typed as text is refused.

@@ -193,6 +193,10 @@ MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &m
             return report;
     }
 
+    if (db.readOnly())
+        throw DbError("The databases need an upgrade by this program, which cannot be made while another "
+                      "program works in the data folder: close the other program, then start this one again.");
+
     // One program at a time: an advisory lock on the server; SQLite's write transactions are
     // exclusive and each migration re-reads the applied list inside its own.
     if (db.isPostgres())

@@ -37,7 +37,8 @@ struct MigrationReport {
 
 // Brings a database up to the program's list. Throws DbError when the database was created by a
 // newer program ("This database was created by a newer version ...") or when an applied migration
-// differs from the program's ("... was changed after it was applied ...").
+// differs from the program's ("... was changed after it was applied ..."). A read-only connection
+// reads an up-to-date database and refuses one that needs a migration.
 MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &migrations);
 
 // The highest applied migration number of a database (0 for a new one).

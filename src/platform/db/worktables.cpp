@@ -51,6 +51,8 @@ QString workstationName()
 
 void purgeStaleRows(Db &db, int days)
 {
+    if (db.readOnly())
+        return; // the program that works in the folder cleans up
     const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
     const QString prefix = workKeyPrefix();
     Transaction tx(db);

@@ -22,7 +22,8 @@ QString workstationName();
 
 // Deletes work rows older than `days` days (start-up: two), and the rows of this workstation's
 // programs that have ended (an export killed halfway). Action locks stay: a stale one is taken over
-// by the next action that asks for it (ActionLock, takeOverStale).
+// by the next action that asks for it (ActionLock, takeOverStale). A read-only connection deletes
+// nothing.
 void purgeStaleRows(Db &db, int days = 2);
 
 // Who holds a long action.

@@ -306,6 +306,9 @@ bool LoginDialog::connectToData(bool tell)
                     return false;
                 }
                 m_readOnlyWanted = true;
+                // Read-only from here on: the preparation (migrations, clean-up) and the login
+                // write nothing either.
+                opened->setReadOnly();
             }
             if (m_prepare)
                 m_prepare(*opened);
@@ -327,8 +330,19 @@ bool LoginDialog::connectToData(bool tell)
     m_lblStatus->setText(QStringLiteral("Data: %1%2")
                              .arg(m_openSettings.describe(), m_readOnlyWanted ? QStringLiteral(" (read-only)") : QString()));
     try {
-        if (!UserStore(*m_db).hasUsers())
+        if (!UserStore(*m_db).hasUsers()) {
+            // The first administrator is entered in the program that works in the folder.
+            if (m_db->readOnly()) {
+                error = QStringLiteral("No user exists yet, and this program only reads the data: enter the "
+                                       "administrator in the program that works in %1.")
+                            .arg(QDir::toNativeSeparators(m_openSettings.dataDir));
+                m_lblStatus->setText(error);
+                if (tell)
+                    ui::ShowMessage(error, ui::vbExclamation, Title);
+                return false;
+            }
             showPage(Page::FirstStart);
+        }
     } catch (const std::exception &e) {
         error = QString::fromStdString(e.what());
         m_lblStatus->setText(error);

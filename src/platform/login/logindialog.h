@@ -39,8 +39,9 @@ public:
     // and prepares them; shows the first-start page when the login database has no user. False
     // when that fails: the reason is in the dialog (and in a message when `tell`).
     // A SQLite folder another live program works in is not taken silently: the clerk is told which
-    // program holds it and may go on read-only (the connection is made read-only once the login is
-    // done) or quit (quitting() then tells the caller not to show the dialog).
+    // program holds it and may go on read-only (the connection is read-only at once, before the
+    // databases are prepared; no first administrator can be entered) or quit (quitting() then
+    // tells the caller not to show the dialog).
     bool connectToData(bool tell);
     bool quitting() const { return m_quitting; }
     bool readOnlyWanted() const { return m_readOnlyWanted; }

@@ -97,7 +97,8 @@ std::optional<UserRecord> UserStore::authenticate(const QString &code, const QSt
     wipe(legacy);
     if (!ok || !user.active)
         return std::nullopt;
-    if (replaceHash)
+    // A program that only reads the data leaves the old hash for a later login.
+    if (replaceHash && !m_db.readOnly())
         storeHash(user.code, password);
     return user;
 }

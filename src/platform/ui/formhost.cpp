@@ -1,6 +1,7 @@
 #include "platform/ui/formhost.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/workarea.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -77,6 +78,19 @@ void FormHost::registerForm(const QString &name, FormKind kind, Factory factory)
 bool FormHost::isRegistered(const QString &name) const
 {
     return m_entries.find(name) != m_entries.end();
+}
+
+QStringList FormHost::registeredForms() const
+{
+    QStringList names;
+    for (const auto &[name, e] : m_entries)
+        names << name;
+    return names;
+}
+
+FormKind FormHost::kindOf(const QString &name) const
+{
+    return entry(name).kind;
 }
 
 FormHost::Entry &FormHost::entry(const QString &name) const
@@ -198,6 +212,28 @@ void FormHost::placeCentred(Entry &e)
     frame->move(available.center() - QPoint(frame->width() / 2, frame->height() / 2));
 }
 
+// A window opens at the size its form was given (resize() in its constructor or load: the size of
+// its design), or larger where what it holds needs more room; without one, at what it holds. An MDI
+// child is then fitted into the work area (below), a dialog into the screen.
+void FormHost::openAtDesignSize(Entry &e)
+{
+    QWidget *frame = e.frame;
+    const QSize designed = e.form && e.form->testAttribute(Qt::WA_Resized) ? e.form->size() : QSize();
+    if (designed.isValid() && e.kind == FormKind::Dialog) {
+        // The dialog's layout holds the form at its size hint, at least its minimum size.
+        const QScreen *screen = frame->screen() ? frame->screen() : QGuiApplication::primaryScreen();
+        const QSize available = screen ? screen->availableGeometry().size() : designed;
+        e.form->setMinimumSize(e.form->minimumSize().expandedTo(designed.boundedTo(available)));
+    }
+    // What the load gave the form's widgets (a list sized to its columns, say) counts.
+    refreshSizeHints(frame);
+    frame->adjustSize();
+    if (designed.isValid() && e.kind == FormKind::MdiChild) {
+        const QSize margins = (frame->sizeHint() - e.form->sizeHint()).expandedTo(QSize(0, 0));
+        frame->resize(frame->size().expandedTo(designed + margins));
+    }
+}
+
 // An MDI child opens inside the work area: no larger than it (a form whose body scrolls can be made
 // smaller than its body) and moved back into it when it would stand out to the right or below.
 void FormHost::fitInto(QWidget *frame, const QSize &area)
@@ -225,7 +261,7 @@ void FormHost::showFrame(Entry &e)
         frame->setWindowModality(Qt::NonModal);
     }
     if (!e.shownSinceLoad) {
-        frame->adjustSize();
+        openAtDesignSize(e);
         e.shownSinceLoad = true;
     }
     if (e.kind == FormKind::MdiChild && m_area)

@@ -41,8 +41,7 @@ public:
     // Destroys the forms still loaded without asking them.
     ~FormHost() override;
 
-    // Registers a form by name. Registering a name again replaces its factory (a placeholder
-    // window giving way to the real form); the properties stay.
+    // Registers a form by name. Registering a name again replaces its factory; the properties stay.
     void registerForm(const QString &name, FormKind kind, Factory factory);
     template <class T>
     void registerForm(const QString &name, FormKind kind)
@@ -50,6 +49,9 @@ public:
         registerForm(name, kind, [] { return static_cast<Form *>(new T); });
     }
     bool isRegistered(const QString &name) const;
+    // The registered names, in name order, and how each is shown.
+    QStringList registeredForms() const;
+    FormKind kindOf(const QString &name) const;
 
     // The form's properties; a name that was never registered throws std::invalid_argument, as do
     // all the calls below.
@@ -95,6 +97,7 @@ private:
     QWidget *makeFrame(Entry &e, Form *form);
     void placeCentred(Entry &e);
     void showFrame(Entry &e);
+    void openAtDesignSize(Entry &e);
     static void fitInto(QWidget *frame, const QSize &area);
     // Takes a form's window down and forgets the form, without asking or telling the form.
     void takeDown(Entry &e);

@@ -4,10 +4,13 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "platform/db/rowset.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/gridmodel.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScopeGuard>
 #include <QStyle>
@@ -39,7 +42,159 @@ QString formattedCell(const QVariant &value)
     return text;
 }
 
+// The room a cell's text needs besides its own width: the item view's margins on both sides and a
+// blank.
+int cellPadding(const QTableView *grid)
+{
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
+           + QFontMetrics(grid->font()).horizontalAdvance(u' ');
+}
+
+int textWidth(const QFontMetrics &metrics, const QString &text)
+{
+    int widestDigit = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        widestDigit = qMax(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
+    QString others;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            ++digits;
+        else
+            others += c;
+    }
+    return metrics.horizontalAdvance(others) + digits * widestDigit;
+}
+
+const char *const kFitterName = "ui_columnFitter";
+
+// What a grid under the rule keeps: the widest figure of its columns; it widens the columns when
+// its rows are loaded or a cell changes.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTableView *grid) : QObject(grid) { setObjectName(QLatin1StringView(kFitterName)); }
+
+    QHash<int, QString> widest;
+
+    void watch(QAbstractItemModel *model)
+    {
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        const auto all = [this] {
+            if (QTableView *grid = this->grid())
+                fitColumns(grid);
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, all);
+        connect(model, &QAbstractItemModel::layoutChanged, this, all);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, all);
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+            widen(first, last, 0, m_model->columnCount() - 1);
+        });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &from, const QModelIndex &to) { widen(from.row(), to.row(), from.column(), to.column()); });
+    }
+
+private:
+    // The grid; null once the grid is being destroyed (its model, a child, is reset then).
+    QTableView *grid() const { return qobject_cast<QTableView *>(parent()); }
+
+    void widen(int firstRow, int lastRow, int firstColumn, int lastColumn)
+    {
+        QTableView *grid = this->grid();
+        if (!grid || !m_model)
+            return;
+        const QFontMetrics metrics(grid->font());
+        const int padding = cellPadding(grid);
+        for (int c = qMax(0, firstColumn); c <= lastColumn; ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+                continue;
+            int width = grid->columnWidth(c);
+            for (int r = qMax(0, firstRow); r <= lastRow; ++r) {
+                const QString text = m_model->index(r, c).data().toString();
+                if (!text.isEmpty())
+                    width = qMax(width, textWidth(metrics, text) + padding);
+            }
+            if (width > grid->columnWidth(c))
+                grid->setColumnWidth(c, width);
+        }
+    }
+
+    QPointer<QAbstractItemModel> m_model;
+};
+
+ColumnFitter *fitterOf(const QTableView *grid)
+{
+    return grid->findChild<ColumnFitter *>(QLatin1StringView(kFitterName), Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
+
+QString widestTypedFigure(int digits)
+{
+    return core::FormatAmount(QString(digits, u'9'), 2);
+}
+
+QString widestAmount(bool negative)
+{
+    return (negative ? QStringLiteral("-") : QString()) + widestTypedFigure(AmountIntegerDigits);
+}
+
+void keepFiguresWhole(QTableView *grid)
+{
+    grid->setWordWrap(false);
+    ColumnFitter *fitter = fitterOf(grid);
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    fitter->watch(grid->model());
+    fitColumns(grid);
+}
+
+void setWidestFigure(QTableView *grid, int column, const QString &figure)
+{
+    ColumnFitter *fitter = fitterOf(grid);
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    fitter->widest.insert(column, figure);
+}
+
+void fitColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return;
+    ColumnFitter *fitter = fitterOf(grid);
+    if (fitter)
+        fitter->watch(grid->model());
+    const QFontMetrics metrics(grid->font());
+    const int padding = cellPadding(grid);
+    const QHeaderView *header = grid->horizontalHeader();
+    const int rows = model->rowCount();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+            continue;
+        int width = qMax(grid->columnWidth(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
+        if (fitter && !fitter->widest.value(c).isEmpty())
+            width = qMax(width, textWidth(metrics, fitter->widest.value(c)) + padding);
+        // Only the longer texts are measured (a sheet can hold thousands of rows): a figure is as
+        // wide as its characters, every digit counted as the widest; a name under half the length
+        // of the longest one is taken to be narrower than it.
+        int longest = 0;
+        for (int r = 0; r < rows; ++r)
+            longest = qMax(longest, static_cast<int>(model->index(r, c).data().toString().size()));
+        for (int r = 0; r < rows && longest > 0; ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (text.size() * 2 >= longest)
+                width = qMax(width, textWidth(metrics, text) + padding);
+        }
+        if (width > grid->columnWidth(c))
+            grid->setColumnWidth(c, width);
+    }
+}
 
 bool isColumnListed(const QString &columns, int column)
 {
@@ -83,6 +238,7 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
     if (qobject_cast<GridModel *>(oldModel) && oldModel->parent() == grid)
         oldModel->deleteLater();
 
+    grid->setWordWrap(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setMinimumSectionSize(1);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6); // list rows, compact
@@ -114,8 +270,7 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
     const int wideWidth = qRound(WideColumnTwips / twipsPerPixel);
 
     const QFontMetrics cellMetrics(grid->font());
-    const int cellPadding = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1)
-        + cellMetrics.horizontalAdvance(u' ');
+    const int padding = cellPadding(grid);
 
     int total = 0;
     int lastVisible = -1;
@@ -130,7 +285,7 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data().toString();
             if (!text.isEmpty())
-                width = qMax(width, cellMetrics.horizontalAdvance(text) + cellPadding);
+                width = qMax(width, textWidth(cellMetrics, text) + padding);
         }
         if (width > maxWidth)
             width = wideWidth;
@@ -165,6 +320,8 @@ void showGridColumns(QTableView *grid, int rows, const QSize &limit, bool listGr
             qMax(top->sectionSizeHint(last), static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(last));
         if (top->sectionSize(last) > natural)
             top->resizeSection(last, natural);
+        // ... no narrower than the width rule has it (the widest figure it can hold).
+        fitColumns(grid);
     }
     const QHeaderView *left = grid->verticalHeader();
     int rowsHeight = 0;

@@ -43,7 +43,9 @@ void HoverButton::paintColours(bool highlighted)
     m_highlighted = highlighted;
     const QColor &bg = highlighted ? m_hoverBackground : m_background;
     const QColor &fg = highlighted ? m_hoverText : m_text;
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }").arg(bg.name(), fg.name()));
+    // A button that does nothing now says so: its caption greys.
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; } QPushButton:disabled { color: #808080; }")
+                      .arg(bg.name(), fg.name()));
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #include "platform/ui/workarea.h"
 
 #include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -20,6 +22,60 @@ QSize workAreaOf(const QWidget *widget)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().size() : QSize();
+}
+
+void refreshSizeHints(QWidget *widget)
+{
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        child->updateGeometry();
+    for (QLayout *layout : widget->findChildren<QLayout *>())
+        layout->invalidate();
+}
+
+void growIntoWorkArea(QWidget *widget)
+{
+    QWidget *frame = widget ? widget->window() : nullptr;
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<QMdiSubWindow *>(w)) {
+            frame = w;
+            break;
+        }
+    }
+    if (!frame)
+        return;
+    refreshSizeHints(frame);
+    const QSize area = workAreaOf(widget);
+    QSize wanted = frame->size().expandedTo(frame->sizeHint());
+    if (!area.isEmpty())
+        wanted = wanted.boundedTo(area.expandedTo(frame->size()));
+    if (wanted != frame->size())
+        frame->resize(wanted);
+    if (area.isEmpty())
+        return;
+    const bool child = qobject_cast<QMdiSubWindow *>(frame) != nullptr;
+    const QPoint origin = child ? QPoint(0, 0) : frame->screen()->availableGeometry().topLeft();
+    const QPoint at(qBound(origin.x(), frame->x(), qMax(origin.x(), origin.x() + area.width() - frame->width())),
+                    qBound(origin.y(), frame->y(), qMax(origin.y(), origin.y() + area.height() - frame->height())));
+    if (at != frame->pos())
+        frame->move(at);
+}
+
+void showWhole(QLineEdit *box)
+{
+    if (!box)
+        return;
+    // The text, the box's frame and its inner margins.
+    const int needed = box->fontMetrics().horizontalAdvance(box->text()) + box->sizeHint().width()
+                       - box->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+    const int room = workAreaOf(box).width() / 2;
+    // A box not laid out yet is as wide as its size hint will make it.
+    const int width = box->isVisible() ? box->width() : qMax(box->minimumWidth(), box->sizeHint().width());
+    if (needed > width && box->minimumWidth() < qMin(needed, room)) {
+        box->setMinimumWidth(qMin(needed, room));
+        if (box->window()->isVisible())
+            growIntoWorkArea(box);
+    }
+    box->setCursorPosition(0);
 }
 
 } // namespace ui

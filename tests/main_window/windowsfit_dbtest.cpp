@@ -1,0 +1,298 @@
+// The windows at 1366 x 768 on the demo hospital, with the widest figures their columns can hold
+// stored in the rows they list: every column of every grid shows its texts whole (header included,
+// no cell wrapped onto a second line), every button lies inside the work area, the windows open at
+// least as large as their design, and the long names of the profile boxes show whole.
+
+#include "adjustments/frmmanualentry.h"
+#include "adjustments/frmviewprocesseddata.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "main_window/commanddispatcher.h"
+#include "main_window/commands.h"
+#include "main_window/forms.h"
+#include "platform/db/db.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "receivables/frmspecialpayroll.h"
+#include "receivables/frmspecialproject.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping_sheets/tabularsheet.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QTemporaryFile>
+#include <QtTest>
+
+using db::col;
+
+namespace {
+
+const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
+const QDate kHalf(2026, 3, 15);
+// The widest amount a stored figure can be (fourteen whole digits), and a long name and position.
+const QString kWidest = QStringLiteral("99999999999999.99");
+const QString kLongLastname = QStringLiteral("Dela Cruz-Villanueva");
+const QString kLongFirstname = QStringLiteral("Maria Concepcion Perpetua");
+const QString kLongPosition = QStringLiteral("Senior Medical Technologist, Clinical Laboratory");
+
+// The texts of a grid that do not show whole in their columns: "Amount, row 3: 99,999,...".
+QStringList cutTexts(const QTableView *grid)
+{
+    QStringList cut;
+    const QAbstractItemModel *model = grid->model();
+    if (!model)
+        return cut;
+    if (grid->wordWrap())
+        cut << QStringLiteral("the grid wraps its texts");
+    const QFontMetrics metrics(grid->font());
+    // The item view's text margins, one on each side.
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+            continue;
+        const int width = grid->columnWidth(c);
+        const QString name = model->headerData(c, Qt::Horizontal).toString().trimmed();
+        if (!header->isHidden() && header->sectionSizeHint(c) > width)
+            cut << QStringLiteral("%1: its header (%2 of %3)").arg(name).arg(width).arg(header->sectionSizeHint(c));
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data().toString();
+            if (metrics.horizontalAdvance(text) + margins > width)
+                cut << QStringLiteral("%1, row %2: %3 (%4 of %5)")
+                           .arg(name)
+                           .arg(r + 1)
+                           .arg(text)
+                           .arg(width)
+                           .arg(metrics.horizontalAdvance(text) + margins);
+        }
+    }
+    return cut;
+}
+
+} // namespace
+
+class WindowsFitTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_longEmployee;
+    QDate m_projectDate;
+
+    db::Db &d() { return m_db->db(); }
+
+    // The work area of the main window at 1366 x 768: its MDI area below the menu and the toolbar,
+    // above the status bar.
+    static QSize workArea() { return {1366, 696}; }
+
+    // Everything a window shows: its grids' texts whole, its buttons inside the work area (an MDI
+    // child's in the MDI area, a dialog's on the screen), its profile boxes' texts whole.
+    void checkWindow(ui::Form *form, QMdiArea &area)
+    {
+        QVERIFY(form);
+        QWidget *frame = form->frame();
+        QVERIFY(frame->isVisible());
+        const bool child = qobject_cast<QMdiSubWindow *>(frame) != nullptr;
+        const QRect room = child ? QRect(QPoint(0, 0), area.viewport()->size())
+                                 : frame->screen()->availableGeometry();
+        QVERIFY2(room.width() == 1366, qPrintable(QStringLiteral("work area %1 wide").arg(room.width())));
+        for (const QTableView *grid : form->findChildren<QTableView *>()) {
+            if (!grid->isVisibleTo(frame))
+                continue;
+            const QStringList cut = cutTexts(grid);
+            QVERIFY2(cut.isEmpty(), qPrintable(form->formName() + QStringLiteral(" ") + grid->objectName() + QStringLiteral(": ")
+                                               + cut.mid(0, 5).join(QStringLiteral("; "))));
+        }
+        for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (!button->isVisibleTo(frame))
+                continue;
+            const QRect at = child ? QRect(button->mapTo(area.viewport(), QPoint(0, 0)), button->size())
+                                   : QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            QVERIFY2(room.contains(at), qPrintable(QStringLiteral("%1: the button \"%2\" at %3,%4 %5x%6")
+                                                       .arg(form->formName(), button->text())
+                                                       .arg(at.x())
+                                                       .arg(at.y())
+                                                       .arg(at.width())
+                                                       .arg(at.height())));
+        }
+    }
+
+    // A profile box shows its whole text.
+    static void checkBoxShowsWhole(const QLineEdit *box)
+    {
+        QVERIFY(box);
+        const int needed = box->fontMetrics().horizontalAdvance(box->text());
+        QVERIFY2(needed < box->width() - 4, qPrintable(QStringLiteral("%1: \"%2\" (%3 of %4)")
+                                                         .arg(box->objectName(), box->text())
+                                                         .arg(box->width())
+                                                         .arg(needed)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        database::createDemoHospital(d(), 40, kToday);
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gUserName = QStringLiteral("CLERK");
+
+        // The widest figures in the rows the windows list.
+        for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer", "tbpWorkpay_Buffer"})
+            d().execute(QStringLiteral("UPDATE %1 SET Amount = ? WHERE BufferId = (SELECT MIN(BufferId) FROM %1 WHERE "
+                                       "PayrollDate = ?)")
+                            .arg(QLatin1StringView(table)),
+                        {QVariant::fromValue(*core::Decimal::parse(kWidest)), kHalf});
+        m_projectDate = d().query(QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"), {},
+                                  {col("d", db::ColumnType::Date)})
+                            .date(0, 0);
+        QVERIFY(m_projectDate.isValid());
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjects SET GrossPay = ?, TotalDeductions = ?, NetPay = ? WHERE "
+                                   "PayrollDate = ? AND Empnum = (SELECT MIN(Empnum) FROM tbpSpecialProjects WHERE "
+                                   "PayrollDate = ?)"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                     QVariant::fromValue(*core::Decimal::parse(QStringLiteral("-") + kWidest)), m_projectDate,
+                     m_projectDate});
+        d().execute(QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ? WHERE Code = '925' AND Empnum = (SELECT "
+                                   "MIN(Empnum) FROM tbpSpecialPayroll WHERE Code = '925')"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        // A payslip file locked and confirmed: its dates and times whole.
+        d().execute(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, LockedDate, "
+                                   "ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
+                    {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
+        // An employee with a long name and a long position; the half processed, so that the
+        // processed data opens.
+        m_longEmployee = d().query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {},
+                                   {col("e")})
+                             .text(0, 0);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ?, Firstname = ? WHERE Empnum = ?"),
+                    {kLongLastname, kLongFirstname, m_longEmployee});
+        d().execute(QStringLiteral("UPDATE tbcPosition SET Description = ? WHERE Code = (SELECT PositionCode FROM "
+                                   "tbcMaster WHERE Empnum = ?)"),
+                    {kLongPosition, m_longEmployee});
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 1, DataProcessStatus2 = 1"));
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+    }
+
+    void cleanupTestCase() { m_db.reset(); }
+
+    void windowsShowTheirWidestFigures_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("payroll data entry status") << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
+        QTest::newRow("synchronization") << "keyEmployeeMerge" << "frmSynchronize";
+        QTest::newRow("employee selection") << "keyEmployeeSelection" << "frmEmployeeList";
+        QTest::newRow("overtime sheet") << "keyEmployeesOvertimeTabular" << "frmOvertimeTabular";
+        QTest::newRow("night-differential sheet") << "keyEmployeesNightDiffTabular" << "frmNightDiffTabular";
+        QTest::newRow("working-days sheet") << "keyEmployeesWorkDaysTabular" << "frmWorkingDaysTabular";
+        QTest::newRow("special project") << "keySpecialProjectDataEntry" << "frmSpecialProject";
+        QTest::newRow("special payroll") << "" << "frmSpecialPayroll";
+        QTest::newRow("manual entry") << "" << "frmManualEntry";
+        QTest::newRow("adjustment entry") << "" << "frmViewProcessedData";
+    }
+
+    void windowsShowTheirWidestFigures()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, form);
+        QMdiArea area;
+        area.resize(workArea());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ui::FormHost host(&area);
+        registerForms(host);
+        CommandDispatcher dispatcher;
+        CommandServices services;
+        services.rightsCode = [] { return QStringLiteral("AS"); };
+        registerCommands(dispatcher, host, services);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        FakeMessages messages;
+
+        if (!key.isEmpty()) {
+            dispatcher.dispatch(key);
+        } else if (form == u"frmSpecialPayroll") {
+            host.properties(form).set(QStringLiteral("FormCode"), QStringLiteral("925"));
+            host.properties(form).set(QStringLiteral("formTitle"), QStringLiteral("Special Payroll"));
+            host.show(form);
+        } else {
+            host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+            host.properties(form).set(QStringLiteral("ModeKey"), m_longEmployee);
+            host.show(form);
+        }
+        ui::Form *window = host.form(form);
+        QVERIFY2(window, qPrintable(form));
+        // The sheets and the special payroll list their rows once a date is loaded.
+        if (auto *sheet = qobject_cast<timekeeping_sheets::TabularSheet *>(window)) {
+            sheet->applicableDate()->setDate(kHalf);
+            sheet->inputDate()->setDate(kHalf);
+            sheet->RefreshSheet(kHalf, kHalf);
+            QVERIFY(sheet->sheetRows() > 0);
+        } else if (auto *project = qobject_cast<frmSpecialProject *>(window)) {
+            project->dateBox()->setDate(m_projectDate);
+            project->cmdShow_Click();
+            QVERIFY(project->model()->rowCount() > 1);
+            // The widest figure a day cell can be typed with.
+            int day = frmSpecialProject::kFirstDay;
+            while (!project->columnShown(day))
+                ++day;
+            project->clickCell(0, day);
+            project->editor()->setText(QStringLiteral("9999999"));
+            QTest::keyClick(project->editor(), Qt::Key_Return);
+            QCOMPARE(project->model()->text(0, day), QStringLiteral("9,999,999.00"));
+        } else if (auto *special = qobject_cast<frmSpecialPayroll *>(window)) {
+            special->cmdShow_Click();
+        }
+        QApplication::processEvents();
+        checkWindow(window, area);
+
+        if (form == u"frmSynchronize") // its design: 11715 twips wide
+            QVERIFY2(window->frame()->width() >= ui::twipsToPixels(11715, window),
+                     qPrintable(QString::number(window->frame()->width())));
+        if (form == u"frmManualEntry")
+            checkBoxShowsWhole(window->findChild<QLineEdit *>(QStringLiteral("txtFileValue_3")));
+        if (form == u"frmViewProcessedData") {
+            checkBoxShowsWhole(window->findChild<QLineEdit *>(QStringLiteral("txtFileValue_3")));
+            checkBoxShowsWhole(window->findChild<QLineEdit *>(QStringLiteral("txtFileValue_5")));
+        }
+        if (form == u"frmSpecialProject") // the typed figure is not saved
+            messages.expectAny(ui::vbYes);
+        host.unloadAll();
+        gPayrollBuild.reset();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // One screen of 1366 x 768, as on the clerks' workstations.
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 2;
+    screens.write(R"({"screens": [{"name": "Clerk", "x": 0, "y": 0, "width": 1366, "height": 768,
+                      "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    WindowsFitTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "windowsfit_dbtest.moc"
