@@ -111,17 +111,19 @@ def register_family():
     g = t["groups"][0]
     del g["header"]
     footer = g["footer"]
+    # The department's name up to its count of employees (a column of its own in the workbook too).
+    count = next(it for it in footer["items"] if it.get("total") == "Empnum" and it.get("func") == "count")
     for it in footer["items"]:
         if it.get("text") == "DEPARTMENT TOTAL":
             del it["text"]
             it["field"] = "DepartmentName"
-            it["w"] = 110
+            it["w"] = count["x"] - 2 - it["x"]
             it["font"] = {}
     for it in t["bands"]["pageHeader"]["items"]:
         if it.get("text") == "EMP. NO.":
-            it.update({"text": "DEPARTMENT", "w": 110})
+            it.update({"text": "DEPARTMENT", "w": count["x"] - 2 - it["x"]})
         elif it.get("text") == "EMPLOYEE NAME":
-            it.update({"text": "EMPLOYEES", "x": 110, "w": 50, "align": "right"})
+            it.update({"text": "EMPLOYEES", "x": count["x"], "w": count["w"], "align": "right"})
     add("PAYROLLJOURNALSUMMARY.RPT", t)
 
     # 65: the register of casuals and job orders (report group C).
