@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 // Marks the objects a build made, so that the next build removes exactly those.
@@ -191,10 +193,14 @@ void BuildPayrollMenu(QMenuBar *menuBar, QToolBar *toolBar, CommandDispatcher &d
     if (toolBar != nullptr) {
         fillToolbar(toolBar, menuBar, dispatcher);
         EnableToolbarByRights(toolBar, inputs.rights);
-        // A button whose menu item this build did not add (its option is off) would do nothing.
+        // A button whose menu item this build did not add (its option is off) would do nothing. A
+        // button the menu has no item for at all (the Journal) keeps what its right says.
         for (const ToolbarButton &button : toolbarCatalogue()) {
             const QString key = QString::fromLatin1(button.key);
-            if (QAction *action = toolbarAction(toolBar, key); action && !menuAction(menuBar, key))
+            const bool inTheMenu = std::any_of(menuCatalogue().begin(), menuCatalogue().end(), [&](const MenuRow &row) {
+                return key == QLatin1String(row.key);
+            });
+            if (QAction *action = toolbarAction(toolBar, key); action && inTheMenu && !menuAction(menuBar, key))
                 action->setEnabled(false);
         }
     }

@@ -114,6 +114,8 @@ private slots:
         QVERIFY(menuAction(bar(), "keyJournalRegularA2Z") != nullptr);
         QVERIFY(menuAction(bar(), "keyProjected13thMonth") == nullptr);
         QVERIFY(!toolbarAction(m_toolBar, "keyProjected13thMonth")->isEnabled());
+        // The Journal button has no menu item at all: its right alone enables it.
+        QVERIFY(toolbarAction(m_toolBar, "keyJournal")->isEnabled());
         QVERIFY(menuAction(bar(), "keyTaxReportsManualW2") == nullptr);
         setOption("VIEWPROJECTED13THMONTH", "1");
         build();
