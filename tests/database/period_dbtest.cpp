@@ -19,6 +19,7 @@
 
 
 #include <future>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -406,6 +407,81 @@ private slots:
     void cleanup() { m_db.reset(); }
 
     // The annual tax counts every earned line once, however the accumulation reads the year: the
+    // The year lines' totals that the annual tax reads are what the active lines sum to, after every
+    // kind of write: lines added one by one and many at once (an accumulation), an amount changed,
+    // a line made inactive and active again, moved to December and to another year, given another
+    // code, removed; in the plain and the cash table.
+    void yearLineTotalsFollowEveryWrite()
+    {
+        const auto totals = [this] {
+            const Rowset r = d().query(QStringLiteral("SELECT Empnum, TaxYear, Code, December, IsCashTable, Units FROM "
+                                                      "tbpYearLineTotals WHERE Units <> 0 ORDER BY 1, 2, 3, 4, 5"),
+                                       {}, {col("Empnum"), col("TaxYear", ColumnType::Integer), col("Code"),
+                                            col("December", ColumnType::Integer), col("Cash", ColumnType::Integer),
+                                            col("Units", ColumnType::Integer)});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                           .arg(r.text(i, 0))
+                           .arg(r.integer(i, 1))
+                           .arg(r.text(i, 2))
+                           .arg(r.integer(i, 3))
+                           .arg(r.integer(i, 4))
+                           .arg(Decimal::fromUnits(r.integer(i, 5)).toString(4));
+            return out;
+        };
+        // The same, summed here in Decimal from the lines as stored.
+        const auto summed = [this] {
+            std::map<QString, Decimal> sums;
+            for (const char *table : {"tbpDataYear", "tbpDataYear_Cash"}) {
+                const Rowset r = d().query(QStringLiteral("SELECT Empnum, PeriodDate, Code, Amount FROM %1 WHERE Active = 1")
+                                               .arg(QLatin1String(table)),
+                                           {}, {col("Empnum"), col("PeriodDate", ColumnType::Date), col("Code"),
+                                                col("Amount", ColumnType::Numeric)});
+                const int cash = QLatin1String(table).endsWith(QLatin1String("Cash")) ? 1 : 0;
+                for (int i = 0; i < r.size(); ++i) {
+                    const QDate p = r.date(i, 1);
+                    sums[QStringLiteral("%1 %2 %3 %4 %5")
+                             .arg(r.text(i, 0))
+                             .arg(p.year())
+                             .arg(r.text(i, 2))
+                             .arg(p.month() == 12 ? 1 : 0)
+                             .arg(cash)] += r.amount(i, 3);
+                }
+            }
+            QStringList out;
+            for (const auto &[key, amount] : sums)
+                if (!amount.isZero())
+                    out << key + u' ' + amount.toString(4);
+            return out;
+        };
+        setUpE13();
+        const QString year = QStringLiteral("tbpDataYear");
+        const QString cash = QStringLiteral("tbpDataYear_Cash");
+        addLine(year, QStringLiteral("E001"), date(2025, 1, 15), "001", "15000.1234");
+        addLine(year, QStringLiteral("E001"), date(2025, 2, 15), "001", "15000");
+        addLine(year, QStringLiteral("E001"), date(2025, 12, 15), "001", "15000");
+        addLine(year, QStringLiteral("E001"), date(2024, 12, 31), "001", "14000");
+        addLine(cash, QStringLiteral("E001"), date(2025, 2, 28), "950", "1000.50");
+        QCOMPARE(totals(), summed());
+        QVERIFY(!totals().isEmpty());
+        accumulate(date(2025, 3, 15), true); // many lines by one statement
+        QCOMPARE(totals(), summed());
+        const QString where = QStringLiteral(" WHERE Empnum = 'E001' AND PayrollDate = ? AND Code = '001'");
+        for (const QString &change : {QStringLiteral("Amount = Amount + 0.0001"), QStringLiteral("Active = 0"),
+                                      QStringLiteral("Active = 1"), QStringLiteral("Code = '002'"),
+                                      QStringLiteral("PeriodDate = '2025-12-31'")}) {
+            exec(QStringLiteral("UPDATE tbpDataYear SET %1%2").arg(change, where), {date(2025, 1, 15)});
+            QCOMPARE(totals(), summed());
+        }
+        exec(QStringLiteral("UPDATE tbpDataYear SET PeriodDate = ? WHERE PayrollDate = ?"), {date(2026, 1, 15), date(2025, 2, 15)});
+        exec(QStringLiteral("UPDATE tbpDataYear_Cash SET Amount = 2000 WHERE Code = '950'"));
+        QCOMPARE(totals(), summed());
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate = ?"), {date(2025, 3, 15)});
+        exec(QStringLiteral("DELETE FROM tbpDataYear_Cash"));
+        QCOMPARE(totals(), summed());
+    }
+
     // year lines of earlier periods (plain and cash), a manual year line on another date, a manual
     // year line that holds the key of a current month line (it counts, that month line does not),
     // and the current month lines, never their year copies as well.

@@ -440,27 +440,73 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                                                     : QStringLiteral(" AND PayrollDate IN (%1)").arg(heldDates);
                 const QString offHeldDate =
                     heldDateValues.isEmpty() ? QString() : QStringLiteral(" AND PayrollDate NOT IN (%1)").arg(heldDates);
-                db::Values summedValues{novemberEnd};
-                summedValues += values;
-                summedValues << currentPeriod;
-                summedValues += heldDateValues;
-                const Rowset sums = c.query(
-                    QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
-                                   "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5 GROUP BY 1, 2, 3")
-                        .arg(QLatin1String(table.name), range, ofCodes, earned, offHeldDate),
-                    summedValues, summedColumns);
-                for (int i = 0; i < sums.size(); ++i) {
-                    const QString empnum = sums.text(i, 0);
+                // Per employee, code and December or not; a group that sums to nothing adds no line.
+                QHash<QString, Decimal> sums;
+                QStringList order;
+                const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
                     if (!wanted.contains(empnum))
+                        return;
+                    const QString key = empnum + QLatin1Char('|') + code + QLatin1Char('|') + QString::number(december);
+                    if (!sums.contains(key))
+                        order << key;
+                    sums[key] += amount;
+                };
+                if (!read.codes && !read.before.isValid()) {
+                    // The whole year: its totals, kept by the year tables' triggers, less what the read
+                    // leaves out (the current period's copies and the lines on its dates), which are
+                    // few: the cost stays the same however many periods are accumulated.
+                    db::Values totalValues{year, table.cash ? 1 : 0};
+                    if (!allAtOnce)
+                        for (const QString &empnum : slice)
+                            totalValues << empnum;
+                    const Rowset totals = c.query(
+                        QStringLiteral("SELECT Empnum, Code, December, Units FROM tbpYearLineTotals WHERE TaxYear = ? AND "
+                                       "IsCashTable = ?%1")
+                            .arg(range),
+                        totalValues,
+                        {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Units", ColumnType::Integer)});
+                    for (int i = 0; i < totals.size(); ++i)
+                        add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
+                    db::Values outValues{novemberEnd};
+                    outValues += values;
+                    outValues << currentPeriod;
+                    outValues += heldDateValues;
+                    const Rowset out = c.query(
+                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
+                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2 AND ((PeriodDate = ? AND Source NOT "
+                                       "IN ('M', 'S', 'L'))%3) GROUP BY 1, 2, 3")
+                            .arg(QLatin1String(table.name), range,
+                                 heldDateValues.isEmpty() ? QString()
+                                                          : QStringLiteral(" OR PayrollDate IN (%1)").arg(heldDates)),
+                        outValues, summedColumns);
+                    for (int i = 0; i < out.size(); ++i)
+                        add(out.text(i, 0), out.text(i, 1), out.integer(i, 2), Decimal() - out.amount(i, 3));
+                } else {
+                    db::Values summedValues{novemberEnd};
+                    summedValues += values;
+                    summedValues << currentPeriod;
+                    summedValues += heldDateValues;
+                    const Rowset summedRows = c.query(
+                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
+                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5 GROUP BY 1, 2, 3")
+                            .arg(QLatin1String(table.name), range, ofCodes, earned, offHeldDate),
+                        summedValues, summedColumns);
+                    for (int i = 0; i < summedRows.size(); ++i)
+                        add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2), summedRows.amount(i, 3));
+                }
+                for (const QString &key : std::as_const(order)) {
+                    const Decimal amount = sums.value(key);
+                    if (amount.isZero())
                         continue;
+                    const QStringList parts = key.split(QLatin1Char('|'));
                     payroll::StoredLine l;
-                    l.periodDate = QDate(year, sums.integer(i, 2) == 1 ? 12 : 11, 1);
-                    l.code = sums.text(i, 1);
-                    l.amount = sums.amount(i, 3);
+                    l.periodDate = QDate(year, parts.at(2) == u"1" ? 12 : 11, 1);
+                    l.code = parts.at(1);
+                    l.amount = amount;
                     l.source = u'R';
                     l.yearLine = true;
                     l.cash = table.cash;
-                    lines[empnum].append(l);
+                    lines[parts.at(0)].append(l);
                 }
                 asStored = earned + onHeldDate;
                 values << currentPeriod;

@@ -1,6 +1,7 @@
 #include "database/schema/migrationlist.h"
 
 #include "database/schema/firststart.h"
+#include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace database {
 namespace {
 // The rows that depend on the day the database is made, right after the seeded data.
 constexpr int kFirstStartStep = 20;
+// The year lines' totals kept by triggers.
+constexpr int kYearLineTotalsStep = 108;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -22,7 +25,7 @@ QList<db::Migration> payrollMigrations()
     initSchemaResources();
     QList<db::Migration> list = db::migrationsFromResources(QStringLiteral("schema/payroll"));
     // Steps written in C++ keep their numbers for good; no .sql file may take them.
-    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep)};
+    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/db/migrations.h"
+
+namespace database {
+
+// tbpYearLineTotals: the active year lines summed per employee, tax year (of the period date), code,
+// December or not, and table (plain or cash), in ten-thousandths of a peso, kept by triggers on
+// tbpDataYear and tbpDataYear_Cash so that every writer of a year line (the accumulation, manual
+// entry, the postings, the year end) keeps them without knowing. The annual tax refresh of an
+// accumulation reads the year from them instead of summing every line of it: its cost no longer
+// grows with the periods already accumulated. A migration step (the triggers differ per database);
+// it fills the totals from the lines already stored.
+db::Migration yearLineTotalsMigration(int number);
+
+} // namespace database
