@@ -812,9 +812,12 @@ private slots:
         // for more than 12 hours); nor does the action's own lock, taken by this workstation's command
         // around the call.
         elsewhere.reset();
-        // The server lets go of the closed connection's advisory lock at its own pace.
+        // The server lets go of the closed connection's advisory lock at its own pace. Only this test's
+        // database counts: the other test programs share the server and hold advisory locks of their own.
         if (d().isPostgres())
-            QTRY_COMPARE_WITH_TIMEOUT(integer(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory'")),
+            QTRY_COMPARE_WITH_TIMEOUT(integer(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                                             "database = (SELECT oid FROM pg_database WHERE datname = "
+                                                             "current_database())")),
                                       0, 20000);
         exec(QStringLiteral("UPDATE tbcActionLock SET HeldSince = ?"), {QDateTime::currentDateTimeUtc().addSecs(-13 * 3600)});
         exec(QStringLiteral("INSERT INTO tbcActionLock (CompanyCode, LockName, HeldBy, Workstation) VALUES ('', 'ACCUMULATE', "

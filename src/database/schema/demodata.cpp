@@ -1617,7 +1617,10 @@ void DemoBuilder::writeYearData()
         " (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Days, Rate, Half, Source, "
         "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')");
     db::Statement month = m_db.prepare(QStringLiteral("INSERT INTO tbpDataMonth") + columns);
-    db::Statement year = m_db.prepare(QStringLiteral("INSERT INTO tbpDataYear") + columns);
+    // The year table gets the same lines in one statement at the end, as an accumulation copies them.
+    const db::Rowset before = m_db.query(QStringLiteral("SELECT COALESCE(MAX(LineId), 0) FROM tbpDataMonth"), {},
+                                         {db::col("LineId", db::ColumnType::Integer)});
+    const qint64 lastLineBefore = before.integer(0, 0);
     db::Statement period = m_db.prepare(
         QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt, AccumulatedAt, AccumulatedBy, "
                        "AccumCount) VALUES ('', ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'SYSTEM', 1)"));
@@ -1691,11 +1694,14 @@ void DemoBuilder::writeYearData()
                                      value, basicLine ? days : Decimal(), basicLine ? e.monthRate : Decimal(),
                                      p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.group};
                 month.execute(row);
-                year.execute(row);
                 m_report.yearLines += 1;
             }
         }
     }
+    const QString copied = QStringLiteral("Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Days, "
+                                          "Rate, Half, Source, ReportGroupCode, CompanyCode, EncodedBy");
+    m_db.execute(QStringLiteral("INSERT INTO tbpDataYear (%1) SELECT %1 FROM tbpDataMonth WHERE LineId > ?").arg(copied),
+                 {lastLineBefore});
     // The annual tax figures of the year, as an accumulation stores them.
     registerAll();
     m_db.call(QStringLiteral("sp_RestoreCurrentTaxData"));
