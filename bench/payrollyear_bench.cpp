@@ -6,16 +6,21 @@
 // accumulation, and the move to the next half (after December's second half, the year end), except
 // after the last half. One line per half, and the total at the end:
 //
-//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms, accumulate <ms> ms (entered <k>)
-//   total: <h> halves, run <ms> ms, accumulate <ms> ms, <ms> ms in all
+//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms, accumulate <ms> ms, entered <k> in <ms> ms,
+//       next half <ms> ms
+//   total: <h> halves, run <ms> ms, accumulate <ms> ms, run and accumulate <ms> ms; days entered
+//       in <ms> ms, next halves and year end <ms> ms; <ms> ms in all
+//
+// "run and accumulate" is the payroll's own work of the halves; the days entered stand for the
+// clerk's typing, which the window saves one employee at a time.
 //
 // The days entered: the Regular days the data-entry window proposes (the half-month share of the
 // employee's year days for the pay cycles kept by half); the window proposes none for a daily-paid
 // employee, whose days a clerk types each half: the bench enters the same half-month share for them,
 // as for an employee who worked every working day of the half. The entry goes through the window's
 // save check and its Regular-day writer (sp_CheckDataEntrySave, sp_SaveWorkPay), the half then
-// marked entered (sp_SavePeriodFlags), as the save marks it; it is not timed. The result stays in the database. The first refusal ends the program with its message
-// and exit 1. On a multi-company site --company names the company run.
+// marked entered (sp_SavePeriodFlags), as the save marks it; its time is shown apart from the run's.
+// The result stays in the database. The first refusal ends the program with its message and exit 1. On a multi-company site --company names the company run.
 //
 //   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db) [--halves N] [--company CODE]
 
@@ -165,20 +170,32 @@ int main(int argc, char **argv)
         all.start();
         qint64 runMs = 0;
         qint64 accumulateMs = 0;
+        qint64 enterAllMs = 0;
+        qint64 nextAllMs = 0;
         for (int half = 1; half <= halves; ++half) {
+            QElapsedTimer step;
+            step.start();
             gCompanySetup->RefreshCompany();
             const int entered = enterProposedDays(*d);
+            const qint64 enterMs = step.elapsed();
             const HalfTimes times = RunActiveHalf();
             runMs += times.runMs;
             accumulateMs += times.accumulateMs;
             std::cout << times.payrollDate.toString(QStringLiteral("yyyy-MM-dd")).toStdString() << ": "
                       << times.employees << " employees, run " << times.runMs << " ms, accumulate "
-                      << times.accumulateMs << " ms (entered " << entered << ")" << std::endl;
+                      << times.accumulateMs << " ms, entered " << entered << " in " << enterMs << " ms";
+            step.restart();
             if (half < halves)
                 MoveToNextHalf();
+            const qint64 nextMs = step.elapsed();
+            enterAllMs += enterMs;
+            nextAllMs += nextMs;
+            std::cout << ", next half " << nextMs << " ms" << std::endl;
         }
-        std::cout << "total: " << halves << " halves, run " << runMs << " ms, accumulate " << accumulateMs << " ms, "
-                  << all.elapsed() << " ms in all" << std::endl;
+        std::cout << "total: " << halves << " halves, run " << runMs << " ms, accumulate " << accumulateMs
+                  << " ms, run and accumulate " << runMs + accumulateMs << " ms; days entered in " << enterAllMs
+                  << " ms, next halves and year end " << nextAllMs << " ms; " << all.elapsed() << " ms in all"
+                  << std::endl;
     } catch (const db::Refusal &refusal) {
         return fail(refusal.title().isEmpty() ? refusal.text() : refusal.title() + QStringLiteral(": ") + refusal.text());
     } catch (const std::exception &e) {
