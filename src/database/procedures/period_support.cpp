@@ -451,6 +451,22 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         order << key;
                     sums[key] += amount;
                 };
+                // The table's active lines of the year matching `where`, summed per employee, code
+                // and December or not, added to the sums with `sign`.
+                const auto sumLines = [&](const QString &where, int sign) {
+                    db::Values summedValues{novemberEnd};
+                    summedValues += values;
+                    summedValues << currentPeriod;
+                    summedValues += heldDateValues;
+                    const Rowset summedRows = c.query(
+                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
+                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3 GROUP BY 1, 2, 3")
+                            .arg(QLatin1String(table.name), range, where),
+                        summedValues, summedColumns);
+                    for (int i = 0; i < summedRows.size(); ++i)
+                        add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2),
+                            sign < 0 ? Decimal() - summedRows.amount(i, 3) : summedRows.amount(i, 3));
+                };
                 if (!read.codes && !read.before.isValid()) {
                     // The whole year: its totals, kept by the year tables' triggers, less what the read
                     // leaves out (the current period's copies and the lines on its dates), which are
@@ -467,32 +483,12 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Units", ColumnType::Integer)});
                     for (int i = 0; i < totals.size(); ++i)
                         add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
-                    db::Values outValues{novemberEnd};
-                    outValues += values;
-                    outValues << currentPeriod;
-                    outValues += heldDateValues;
-                    const Rowset out = c.query(
-                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
-                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2 AND ((PeriodDate = ? AND Source NOT "
-                                       "IN ('M', 'S', 'L'))%3) GROUP BY 1, 2, 3")
-                            .arg(QLatin1String(table.name), range,
-                                 heldDateValues.isEmpty() ? QString()
-                                                          : QStringLiteral(" OR PayrollDate IN (%1)").arg(heldDates)),
-                        outValues, summedColumns);
-                    for (int i = 0; i < out.size(); ++i)
-                        add(out.text(i, 0), out.text(i, 1), out.integer(i, 2), Decimal() - out.amount(i, 3));
+                    sumLines(QStringLiteral(" AND ((PeriodDate = ? AND Source NOT IN ('M', 'S', 'L'))%1)")
+                                 .arg(heldDateValues.isEmpty() ? QString()
+                                                               : QStringLiteral(" OR PayrollDate IN (%1)").arg(heldDates)),
+                             -1);
                 } else {
-                    db::Values summedValues{novemberEnd};
-                    summedValues += values;
-                    summedValues << currentPeriod;
-                    summedValues += heldDateValues;
-                    const Rowset summedRows = c.query(
-                        QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
-                                       "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5 GROUP BY 1, 2, 3")
-                            .arg(QLatin1String(table.name), range, ofCodes, earned, offHeldDate),
-                        summedValues, summedColumns);
-                    for (int i = 0; i < summedRows.size(); ++i)
-                        add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2), summedRows.amount(i, 3));
+                    sumLines(ofCodes + earned + offHeldDate, 1);
                 }
                 for (const QString &key : std::as_const(order)) {
                     const Decimal amount = sums.value(key);
