@@ -18,9 +18,9 @@ namespace {
 
 // Pay that the law exempts for a minimum wage earner: the basic (statutory minimum) wage, holiday
 // and rest-day work, overtime, night differential, leave and hazard pay.
-bool exemptForMinimumWage(const CodeCatalogue &codes, const PayCode &code)
+bool exemptForMinimumWage(const CodeInfo &info, const PayCode &code)
 {
-    if (codes.hasRole(code.code, roles::Basic) || codes.hasRole(code.code, roles::Hazard))
+    if (info.hasRole(roles::Basic) || info.hasRole(roles::Hazard))
         return true;
     static const QStringList exemptWork{QStringLiteral("A"), QStringLiteral("W"), QStringLiteral("O"),
                                         QStringLiteral("N"), QStringLiteral("V")};
@@ -50,22 +50,23 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     Decimal gross;
 
     for (const EarnedLine &l : input.lines) {
-        const PayCode *code = codes.find(l.code);
-        if (!code)
+        const CodeInfo *info = codes.info(l.code);
+        if (!info || !info->code)
             continue;
-        const bool isBucket = codes.isBucket(l.code);
+        const PayCode *code = &*info->code;
+        const bool isBucket = info->isBucket();
         if (isBucket)
             bucket += l.amount;
-        if (codes.hasRole(l.code, roles::DeMinimisExcess))
+        if (info->hasRole(roles::DeMinimisExcess))
             deMinimisExcess += l.amount;
-        if (codes.hasRole(l.code, roles::WithholdingTax)) {
+        if (info->hasRole(roles::WithholdingTax)) {
             if (l.periodDate.month() <= 11)
                 withheldJanNov += l.amount;
             else
                 withheldDec += l.amount;
             continue;
         }
-        const bool refund = codes.hasRole(l.code, roles::TaxRefund);
+        const bool refund = info->hasRole(roles::TaxRefund);
         if (code->payType == u"E") {
             if (refund) {
                 refunds += l.amount;
@@ -76,7 +77,7 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
                 continue;
             if (code->taxType == u"T") {
                 taxableEarnings += l.amount;
-                if (exemptForMinimumWage(codes, *code))
+                if (exemptForMinimumWage(*info, *code))
                     exemptTaxableEarnings += l.amount;
             } else {
                 otherEarnings += l.amount;

@@ -10,28 +10,39 @@ using core::ExactAmount;
 
 void CodeCatalogue::addCode(const PayCode &code)
 {
-    m_codes.insert(code.code, code);
+    m_entries[code.code].code = code;
 }
 
 void CodeCatalogue::addRole(const QString &role, const QString &code)
 {
-    QSet<QString> &rolesOfCode = m_rolesOfCode[code];
+    QStringList &rolesOfCode = m_entries[code].roles;
     if (rolesOfCode.contains(role))
         return;
-    rolesOfCode.insert(role);
+    rolesOfCode.append(role);
     m_codesOfRole[role].append(code);
 }
 
 const PayCode *CodeCatalogue::find(const QString &code) const
 {
-    const auto it = m_codes.constFind(code);
-    return it == m_codes.cend() ? nullptr : &it.value();
+    const auto it = m_entries.constFind(code);
+    return it == m_entries.cend() || !it->code ? nullptr : &*it->code;
+}
+
+const CodeInfo *CodeCatalogue::info(const QString &code) const
+{
+    const auto it = m_entries.constFind(code);
+    return it == m_entries.cend() ? nullptr : &it.value();
+}
+
+bool CodeInfo::isBucket() const
+{
+    return hasRole(roles::Thirteenth) || (code && code->reportType == u"O");
 }
 
 bool CodeCatalogue::hasRole(const QString &code, const QString &role) const
 {
-    const auto it = m_rolesOfCode.constFind(code);
-    return it != m_rolesOfCode.cend() && it->contains(role);
+    const auto it = m_entries.constFind(code);
+    return it != m_entries.cend() && it->roles.contains(role);
 }
 
 QStringList CodeCatalogue::codesOf(const QString &role) const
@@ -42,28 +53,29 @@ QStringList CodeCatalogue::codesOf(const QString &role) const
 core::Decimal CodeCatalogue::signedAmount(const QString &code, core::Decimal amount) const
 {
     const PayCode *c = find(code);
-    if (!c)
-        return {};
-    if (c->payType == u"E")
+    return c ? signedAmount(*c, amount) : core::Decimal();
+}
+
+core::Decimal CodeCatalogue::signedAmount(const PayCode &code, core::Decimal amount)
+{
+    if (code.payType == u"E")
         return amount;
-    if (c->payType == u"D")
+    if (code.payType == u"D")
         return -amount;
     return {};
 }
 
 bool CodeCatalogue::isBucket(const QString &code) const
 {
-    if (hasRole(code, roles::Thirteenth))
-        return true;
-    const PayCode *c = find(code);
-    return c && c->reportType == u"O";
+    const CodeInfo *c = info(code);
+    return c && c->isBucket();
 }
 
 QStringList CodeCatalogue::bucketCodes() const
 {
     QStringList codes = codesOf(roles::Thirteenth);
-    for (auto it = m_codes.cbegin(); it != m_codes.cend(); ++it)
-        if (it->reportType == u"O" && !codes.contains(it.key()))
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (it->code && it->code->reportType == u"O" && !codes.contains(it.key()))
             codes << it.key();
     std::sort(codes.begin(), codes.end());
     return codes;

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <array>
+#include <optional>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,16 @@ struct PayCode {
 
 // The build file with the roles of tbcPayCodeRole: the computation asks for meanings (roles and
 // attributes), never for code numbers.
+// What the catalogue knows of one code: its build-file row, when it has one, and its roles.
+struct CodeInfo {
+    std::optional<PayCode> code;
+    QStringList roles;
+
+    bool hasRole(const QString &role) const { return roles.contains(role); }
+    // A code of the other-benefits bucket: a THIRTEENTH code or a code with report type 'O'.
+    bool isBucket() const;
+};
+
 class CodeCatalogue {
 public:
     void addCode(const PayCode &code);
@@ -46,20 +57,23 @@ public:
 
     // nullptr for a code the build file does not hold.
     const PayCode *find(const QString &code) const;
+    // All of it in one look-up (for the loops over a year's lines); nullptr for a code with neither
+    // a row nor a role.
+    const CodeInfo *info(const QString &code) const;
     bool hasRole(const QString &code, const QString &role) const;
     QStringList codesOf(const QString &role) const;
 
     // +amount for an earning, -amount for a deduction, 0 for report items and employer shares
     // (and for an unknown code).
     core::Decimal signedAmount(const QString &code, core::Decimal amount) const;
+    static core::Decimal signedAmount(const PayCode &code, core::Decimal amount);
     // A code of the other-benefits bucket: a THIRTEENTH code or a code with report type 'O'.
     bool isBucket(const QString &code) const;
     // Every code isBucket() holds for, sorted.
     QStringList bucketCodes() const;
 
 private:
-    QHash<QString, PayCode> m_codes;
-    QHash<QString, QSet<QString>> m_rolesOfCode;
+    QHash<QString, CodeInfo> m_entries;
     QHash<QString, QStringList> m_codesOfRole;
 };
 

@@ -58,7 +58,7 @@ Decimal basicEarned(const QList<EarnedLine> &lines, const CodeCatalogue &codes, 
             continue;
         const PayCode *code = codes.find(l.code);
         if (code && code->in13thMonth)
-            sum += codes.signedAmount(l.code, l.amount);
+            sum += CodeCatalogue::signedAmount(*code, l.amount);
     }
     return sum;
 }
