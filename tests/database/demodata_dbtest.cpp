@@ -198,14 +198,15 @@ private slots:
         const db::Rowset c = db().query(
             QStringLiteral("SELECT CompanyName, TIN, GSIS, PHIC, Pagibig, BankCode, PayrollDate, PayrollDate2, "
                            "PreviousDate, PreviousDate2, IsFirstHalf, DataEntryStatus, DataProcessStatus, ProcessBonus, "
-                           "BonusSecondDate FROM tbcCompanySetup"),
+                           "BonusSecondDate, DataEntryStatus2, DataProcessStatus2 FROM tbcCompanySetup"),
             {},
             {{"CompanyName", ColumnType::Text}, {"TIN", ColumnType::Text}, {"GSIS", ColumnType::Text},
              {"PHIC", ColumnType::Text}, {"Pagibig", ColumnType::Text}, {"BankCode", ColumnType::Text},
              {"PayrollDate", ColumnType::Date}, {"PayrollDate2", ColumnType::Date}, {"PreviousDate", ColumnType::Date},
              {"PreviousDate2", ColumnType::Date}, {"IsFirstHalf", ColumnType::Integer},
              {"DataEntryStatus", ColumnType::Integer}, {"DataProcessStatus", ColumnType::Integer},
-             {"ProcessBonus", ColumnType::Integer}, {"BonusSecondDate", ColumnType::Date}});
+             {"ProcessBonus", ColumnType::Integer}, {"BonusSecondDate", ColumnType::Date},
+             {"DataEntryStatus2", ColumnType::Integer}, {"DataProcessStatus2", ColumnType::Integer}});
         QCOMPARE(c.size(), 1); // updated, not added
         QCOMPARE(c.text(0, "CompanyName"), QString("Demo Provincial Hospital"));
         QVERIFY(QRegularExpression("^\\d{3}-\\d{3}-\\d{3}-\\d{3}$").match(c.text(0, "TIN")).hasMatch());
@@ -220,6 +221,10 @@ private slots:
         QCOMPARE(c.integer(0, "IsFirstHalf"), 1);
         QCOMPARE(c.integer(0, "DataEntryStatus"), 1); // its data entered: ready to be processed
         QCOMPARE(c.integer(0, "DataProcessStatus"), 0);
+        // The month's second half is entered too (its days are in): once the first is accumulated and
+        // the half switched, Process Payroll runs it without asking for data entry.
+        QCOMPARE(c.integer(0, "DataEntryStatus2"), 1);
+        QCOMPARE(c.integer(0, "DataProcessStatus2"), 0);
         // The 13th month is paid: December's first half computes it, and its reports have rows.
         QCOMPARE(c.integer(0, "ProcessBonus"), 1);
         QCOMPARE(c.date(0, "BonusSecondDate"), QDate(2026, 12, 15));

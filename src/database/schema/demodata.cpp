@@ -587,7 +587,9 @@ void DemoBuilder::readPayCodes()
 }
 
 // The profile of the demo hospital. It pays the 13th month on December 15th: the run of December's first
-// half asks for it, and the 13th-month reports have the pay to show.
+// half asks for it, and the 13th-month reports have the pay to show. The month's time-keeping is in
+// (writePeriodData), so both halves of the month are marked entered: the second one can be processed
+// once the first is accumulated, as a clerk who has entered it would.
 void DemoBuilder::writeCompany()
 {
     const QDate previous = m_today.addMonths(-1);
@@ -600,7 +602,7 @@ void DemoBuilder::writeCompany()
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
             "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, "
             "IsFirstHalf = 1, IsSameHalf = 0, DataEntryStatus = 1, DataProcessStatus = 0, AccumulationStatus = 0, "
-            "DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
+            "DataEntryStatus2 = 1, DataProcessStatus2 = 0, AccumulationStatus2 = 0, YearEndStatus = 0, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Code = '01'"),
         {QStringLiteral("Demo Provincial Hospital"), QStringLiteral("Provincial Capitol Road"),
          QStringLiteral("Poblacion"), QStringLiteral("4000"), QStringLiteral("Philippines"), QStringLiteral("IV-A"),
