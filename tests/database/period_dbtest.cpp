@@ -513,6 +513,20 @@ private slots:
         QCOMPARE(amount(kind1.arg(QStringLiteral("TaxableIncome"))), taxable);
     }
 
+    // The year read sums per employee and code: an employee number holding a "|" keeps its lines.
+    void annualTaxOfAnEmployeeNumberWithABar()
+    {
+        setUpE13();
+        addEmployee(QStringLiteral("E|2"), "30000");
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28)))
+            addAccumulatedLine(QStringLiteral("E|2"), p, "304", "250.25");
+        call(QStringLiteral("sp_RestoreCurrentTaxData"));
+        QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E|2' AND TaxYear = 2025 AND "
+                                       "Kind = 1")),
+                 dec("1001.00"));
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E' AND TaxYear = 2025")), 0);
+    }
+
     // E13: accumulation of two halves into a month, with a loan posting.
     void accumulationOfTwoHalves()
     {

@@ -440,16 +440,26 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                                                     : QStringLiteral(" AND PayrollDate IN (%1)").arg(heldDates);
                 const QString offHeldDate =
                     heldDateValues.isEmpty() ? QString() : QStringLiteral(" AND PayrollDate NOT IN (%1)").arg(heldDates);
-                // Per employee, code and December or not; a group that sums to nothing adds no line.
-                QHash<QString, Decimal> sums;
-                QStringList order;
+                // Per employee, code and December or not, in the order first met; a group that sums to
+                // nothing adds no line.
+                struct Group {
+                    QString empnum;
+                    QString code;
+                    bool december = false;
+                    Decimal amount;
+                };
+                QList<Group> groups;
+                QHash<QString, qsizetype> groupAt;
                 const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
                     if (!wanted.contains(empnum))
                         return;
-                    const QString key = empnum + QLatin1Char('|') + code + QLatin1Char('|') + QString::number(december);
-                    if (!sums.contains(key))
-                        order << key;
-                    sums[key] += amount;
+                    const QString key = code + QLatin1Char('|') + QString::number(december) + QLatin1Char('|') + empnum;
+                    auto at = groupAt.constFind(key);
+                    if (at == groupAt.cend()) {
+                        at = groupAt.insert(key, groups.size());
+                        groups.append({empnum, code, december != 0, Decimal()});
+                    }
+                    groups[*at].amount += amount;
                 };
                 // The table's active lines of the year matching `where`, summed per employee, code
                 // and December or not, added to the sums with `sign`.
@@ -490,19 +500,17 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 } else {
                     sumLines(ofCodes + earned + offHeldDate, 1);
                 }
-                for (const QString &key : std::as_const(order)) {
-                    const Decimal amount = sums.value(key);
-                    if (amount.isZero())
+                for (const Group &g : std::as_const(groups)) {
+                    if (g.amount.isZero())
                         continue;
-                    const QStringList parts = key.split(QLatin1Char('|'));
                     payroll::StoredLine l;
-                    l.periodDate = QDate(year, parts.at(2) == u"1" ? 12 : 11, 1);
-                    l.code = parts.at(1);
-                    l.amount = amount;
+                    l.periodDate = QDate(year, g.december ? 12 : 11, 1);
+                    l.code = g.code;
+                    l.amount = g.amount;
                     l.source = u'R';
                     l.yearLine = true;
                     l.cash = table.cash;
-                    lines[parts.at(0)].append(l);
+                    lines[g.empnum].append(l);
                 }
                 asStored = earned + onHeldDate;
                 values << currentPeriod;
