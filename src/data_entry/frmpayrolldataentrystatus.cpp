@@ -99,8 +99,8 @@ void frmPayrollDataEntryStatus::formLoad()
 
 void frmPayrollDataEntryStatus::LoadDataEntryStatus()
 {
-    const db::Rowset rows = db::calls().call(QStringLiteral("sp_Load_PayrollDataEntryStatus"),
-                                             {gCompanySetup->GetCurrentPayrollDate()});
+    m_loadedDate = gCompanySetup->GetCurrentPayrollDate();
+    const db::Rowset rows = db::calls().call(QStringLiteral("sp_Load_PayrollDataEntryStatus"), {m_loadedDate});
     m_grid->clear();
     m_grid->setColumnCount(9);
     m_grid->setRowCount(rows.size());
@@ -214,10 +214,16 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
     }
     if (ui::ShowMessage(plan.question, ui::vbQuestion | ui::vbYesNo, kStatusTitle) != ui::vbYes)
         return;
-    const QString date = gCompanySetup->GetCurrentPayrollDate();
+    const QString date = m_loadedDate;
     try {
         db::Calls &calls = db::calls();
         db::Transaction tx(calls);
+        // The list holds the period it was loaded for; another workstation may have moved it since.
+        gCompanySetup->RefreshCompany();
+        if (gCompanySetup->GetCurrentPayrollDate() != date)
+            throw db::Refusal(QStringLiteral("The payroll period has changed since this list was loaded. Nothing was "
+                                             "saved; the list is shown again."),
+                              kStatusTitle);
         for (int r : plan.rows) {
             const QString &file = rows[r].file;
             int changed = 0;
@@ -245,7 +251,6 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
             && (action == dataentry::StatusAction::Lock || action == dataentry::StatusAction::Confirm))
             gCompanySetup->MarkDataEntered();
         tx.commit();
-        gCompanySetup->RefreshCompany();
     } catch (const Conflict &e) {
         ui::ShowMessage(e.text, ui::vbExclamation, kStatusTitle);
         LoadDataEntryStatus();
@@ -260,6 +265,7 @@ void frmPayrollDataEntryStatus::run(dataentry::StatusAction action)
         LoadDataEntryStatus();
         return;
     }
+    gCompanySetup->RefreshAfterSave();
     ui::ShowMessage(plan.success, ui::vbInformation, kStatusTitle);
     LoadDataEntryStatus();
 }

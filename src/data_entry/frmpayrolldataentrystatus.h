@@ -49,5 +49,6 @@ private:
     QPushButton *m_cmdLocked;
     QPushButton *m_cmdConfirm;
     dataentry::StatusButtons m_buttons;
+    QString m_loadedDate; // the payroll date the list was loaded for
     bool m_ready = false;
 };

@@ -231,7 +231,16 @@ void clsCompanySetup::SaveCompanyProfile()
         RefreshCompany(); // the stale copy gives way to what is stored
         throw;
     }
-    RefreshCompany();
+    RefreshAfterSave();
+}
+
+void clsCompanySetup::RefreshAfterSave() noexcept
+{
+    try {
+        RefreshCompany();
+    } catch (const std::exception &) {
+        // Saved all the same; the status bar's next read of the profile brings the copy up to date.
+    }
 }
 
 QString clsCompanySetup::composeAddress(const QString &street, const QString &barangay, const QString &zipDescription)

@@ -49,6 +49,9 @@ public:
     // ---- load and save ----
     // Reloads the record (with gCompanyCode on a multi-company site), then announces it.
     bool RefreshCompany();
+    // The reload after a committed save: what was saved stays saved, so a reload that fails (a lost
+    // connection) is not reported as the save's failure; the copy is read again at the next refresh.
+    void RefreshAfterSave() noexcept;
     // Writes every property and reloads. A save over a profile that another workstation changed
     // since this record was loaded is refused (db::Refusal) and the record reloaded.
     void SaveCompanyProfile();

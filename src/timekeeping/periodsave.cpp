@@ -59,7 +59,7 @@ bool SaveWithPeriodGuard(clsCompanySetup &profile, EnteredFlag entered, const QD
     if (markEntered || processed)
         profile.SetPayrollStatus(markEntered || profile.DataEntered(), false, false);
     tx.commit();
-    profile.RefreshCompany();
+    profile.RefreshAfterSave();
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using db::Rowset;
@@ -202,6 +203,38 @@ private slots:
             s->lockButton()->click(); // "Unlocked"
         }
         QCOMPARE(flags(), QStringLiteral("000000"));
+    }
+
+    // Another workstation moves the period while the list is open: the lock is refused, nothing is
+    // locked or marked entered for either date, and the list is shown for the new period.
+    void lockRefusedAfterThePeriodMoved()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 0, IsSameHalf = 0, "
+                            "DataEntryStatus = 1, DataProcessStatus = 1, AccumulationStatus = 1, DataEntryStatus2 = 0, "
+                            "DataProcessStatus2 = 0, AccumulationStatus2 = 0 WHERE Code = '01'"),
+             {QDate(2026, 12, 15), QDate(2026, 12, 31)});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        frmPayrollDataEntryStatus *s = openWindow();
+        QVERIFY(s);
+        QVERIFY(s->grid()->rowCount() > 0);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, "
+                            "DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0 WHERE Code = '01'"),
+             {QDate(2027, 1, 15), QDate(2027, 1, 31)});
+        s->selectAll(0)->setChecked(false);
+        s->selectAll(0)->click();
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Are you sure you want to lock the selected payroll data entry?"),
+                            ui::vbQuestion | ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("The payroll period has changed since this list was loaded. Nothing was saved; "
+                                           "the list is shown again."),
+                            ui::vbExclamation, kTitle);
+            s->lockButton()->click();
+        }
+        QCOMPARE(flags(), QStringLiteral("000000"));
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbcPayrollDataEntryStatus")).value(0, 0).toInt(), 0);
+        QCOMPARE(gCompanySetup->GetCurrentPayrollDate(), QStringLiteral("01/15/2027"));
     }
 };
 
