@@ -221,10 +221,21 @@ void frmRemittanceEntry::codeLeft()
     LoadReportDate();
 }
 
+// Whether typed edits that are not saved may go (asked only when there are some).
+bool frmRemittanceEntry::typedEditsMayGo()
+{
+    return !m_typed
+           || ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
+                              kEntryTitle)
+                  == ui::vbYes;
+}
+
 void frmRemittanceEntry::clickRow(int row)
 {
     const auto *model = qobject_cast<const ui::GridModel *>(m_list->model());
     if (!model || !m_list->isEnabled() || row < 0 || row >= model->rowCount())
+        return;
+    if (!typedEditsMayGo())
         return;
     {
         const QScopedValueRollback fillingGuard(m_filling, true);
@@ -246,6 +257,8 @@ void frmRemittanceEntry::clickRow(int row)
 
 void frmRemittanceEntry::cmdNew_Click()
 {
+    if (!typedEditsMayGo())
+        return;
     ClearDataEntry();
     m_typed = false;
     m_code->setFocus();

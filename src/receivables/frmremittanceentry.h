@@ -34,6 +34,7 @@ public:
     void cmdShowList_Click();
     void codeLeft();
     void clickRow(int row);
+    bool typedEditsMayGo();
     void cmdNew_Click();
     void cmdDelete_Click();
     void cmdSave_Click();

@@ -152,6 +152,9 @@ private slots:
             << "frmRemittanceEntry" << "txtFileValue_0" << int(Qt::Key_S) << ctrl
             << "message|Invalid Official Receipt Number.|Remittance Date and Official Receipt Entry|"
                    + QString::number(ui::vbInformation);
+        QTest::newRow("O.R. remittance: Ctrl+A in O.R. Number asks about the typed entry")
+            << "frmRemittanceEntry" << "txtFileValue_2" << int(Qt::Key_A) << ctrl
+            << "message|Data has NOT yet saved. Disregard changes?|Remittance Date and Official Receipt Entry|" + question;
         QTest::newRow("service record: Ctrl+A in Employee #")
             << "frmServiceRecord" << "txtFileValue_0" << int(Qt::Key_A) << ctrl << "opens|frmServiceRecordFile";
         QTest::newRow("allowance: Ctrl+A in Employee #")
@@ -205,6 +208,8 @@ private slots:
             typeInto(target, QStringLiteral("salary loan"));
         } else if (form == u"frmViewProcessedData") {
             typeInto(target, QStringLiteral("1"));
+        } else if (form == u"frmRemittanceEntry" && box == u"txtFileValue_2") {
+            typeInto(target, QStringLiteral("OR-20415"));
         }
         if (QWidget *proxy = target->focusProxy())
             target = proxy;
@@ -231,6 +236,8 @@ private slots:
             QTRY_VERIFY(host().isLoaded(parts.at(1)));
         if (kind == u"list")
             QTRY_VERIFY(m_lookup->member(parts.at(1)).calls().size() > listsBefore);
+        if (form == u"frmRemittanceEntry" && box == u"txtFileValue_2") // answered No: the typing stays
+            QCOMPARE(qobject_cast<QLineEdit *>(target)->text(), QStringLiteral("OR-20415"));
         if (kind == u"nothing") {
             QCoreApplication::processEvents();
             QCOMPARE(messages.shown().size(), 0);
