@@ -177,7 +177,14 @@ private slots:
         r.amounts.insert(QStringLiteral("001"), {QStringLiteral("11"), QString(), QString()});
         r.changedCodes = {QStringLiteral("001")};
         r.switches = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-        QVERIFY_THROWS_EXCEPTION(db::Refusal, dataentry::saveEmployeePeriodData(d(), r));
+        try {
+            dataentry::saveEmployeePeriodData(d(), r);
+            QFAIL("the save into the locked payslip file 001 went through");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("Payslip file 001 "))
+                         && e.text().endsWith(QStringLiteral(" is locked for %1. Nothing was saved.").arg(date)),
+                     qPrintable(e.text()));
+        }
         QCOMPARE(flags(), after);
     }
 
