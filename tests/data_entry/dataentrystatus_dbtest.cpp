@@ -178,11 +178,19 @@ private slots:
         r.amounts.insert(QStringLiteral("001"), {QStringLiteral("11"), QString(), QString()});
         r.changedCodes = {QStringLiteral("001")};
         r.switches = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-        QVERIFY_THROWS_EXCEPTION(db::Refusal, dataentry::saveEmployeePeriodData(d(), r));
+        try {
+            dataentry::saveEmployeePeriodData(d(), r);
+            QFAIL("the save into the locked payslip file 001 went through");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("Payslip file 001 "))
+                         && e.text().endsWith(QStringLiteral(" is locked for %1. Nothing was saved.").arg(date)),
+                     qPrintable(e.text()));
+        }
         QCOMPARE(flags(), after);
     }
 
-    // Unlocking and unconfirming change no period flag; neither does an action refused.
+    // Unlocking changes no period flag, and takes every lock of the date away; a click with no
+    // payslip file tagged is refused and changes nothing.
     void unlockingKeepsTheFlags()
     {
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0, "
@@ -190,19 +198,40 @@ private slots:
              {QDate(2026, 12, 15), QDate(2026, 12, 31)});
         gPayrollSetup->PayrollSetup();
         gCompanySetup->RefreshCompany();
+        const QString date = gCompanySetup->GetCurrentPayrollDate();
         frmPayrollDataEntryStatus *s = openWindow();
         lockAll(s);
         QCOMPARE(flags(), QStringLiteral("100000"));
+        const int files = d().call(QStringLiteral("sp_Load_PayrollDataEntryStatus"), {date}).size();
+        QVERIFY(files > 1);
+
+        // A row tagged and untagged again leaves Unlocked enabled with nothing tagged.
+        s->mshList_Click(0);
+        QCOMPARE(s->lockButton()->text(), QStringLiteral("Unlocked"));
+        s->mshList_Click(0);
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Please tag at least one payslip file."), ui::vbExclamation, kTitle);
+            s->lockButton()->click();
+        }
+
+        // Entered cleared by hand, so that an unlock marking the half entered shows.
         exec(QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = 0 WHERE Code = '01'"));
         s->selectAll(1)->setChecked(false);
         s->selectAll(1)->click();
         {
             FakeMessages messages;
-            messages.expectAny(ui::vbYes);
-            messages.expectAny();
-            s->lockButton()->click(); // "Unlocked"
+            messages.expect(QStringLiteral("Are you sure you want to unlock the %1 selected payslip files?").arg(files),
+                            ui::vbQuestion | ui::vbYesNo, kTitle, ui::vbYes);
+            messages.expect(QStringLiteral("%1 payslip files have been successfully unlocked.").arg(files),
+                            ui::vbInformation, kTitle);
+            s->lockButton()->click();
         }
         QCOMPARE(flags(), QStringLiteral("000000"));
+        const Rowset list = d().call(QStringLiteral("sp_Load_PayrollDataEntryStatus"), {date});
+        QCOMPARE(list.size(), files);
+        for (int i = 0; i < list.size(); ++i)
+            QVERIFY2(list.text(i, 5).isEmpty(), qPrintable(list.text(i, 2) + QStringLiteral(" is still locked")));
     }
 
     // Another workstation moves the period while the list is open: the lock is refused, nothing is

@@ -564,8 +564,6 @@ private slots:
                 > 0);
     }
 
-    // The daily-paid have their earlier halves too: the working days of each half at the day rate,
-    // the contributions beside them (the minimum-wage earners without withholding).
     // Every active employee has his halves of the year before the open one from his date employed
     // (the casuals too), and none of them has a net pay below zero in the month table: the step
     // increment's halves at the old rate are in both tables.
@@ -588,6 +586,8 @@ private slots:
                  0);
     }
 
+    // The daily-paid have their earlier halves too: the working days of each half at the day rate,
+    // the contributions beside them (the minimum-wage earners without withholding).
     void dailyPaidYearData()
     {
         const db::Rowset rows = db().query(

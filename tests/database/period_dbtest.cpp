@@ -406,7 +406,6 @@ private slots:
 
     void cleanup() { m_db.reset(); }
 
-    // The annual tax counts every earned line once, however the accumulation reads the year: the
     // The year lines' totals that the annual tax reads are what the active lines sum to, after every
     // kind of write: lines added one by one and many at once (an accumulation), an amount changed,
     // a line made inactive and active again, moved to December and to another year, given another
@@ -482,6 +481,7 @@ private slots:
         QCOMPARE(totals(), summed());
     }
 
+    // The annual tax counts every earned line once, however the accumulation reads the year: the
     // year lines of earlier periods (plain and cash), a manual year line on another date, a manual
     // year line that holds the key of a current month line (it counts, that month line does not),
     // and the current month lines, never their year copies as well.
@@ -1426,7 +1426,7 @@ private slots:
     // The saves of what an accumulation posts to (standing items and their delays, allowance
     // grants) are refused while another workstation accumulates or runs the payroll, at once and
     // naming it, with nothing stored; once it is done they save.
-    void standingItemSavesWaitForThePeriodActions_data()
+    void standingItemSavesRefusedDuringThePeriodActions_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("caption");
@@ -1434,7 +1434,7 @@ private slots:
         QTest::newRow("payroll run") << "RUN" << "Payroll run";
     }
 
-    void standingItemSavesWaitForThePeriodActions()
+    void standingItemSavesRefusedDuringThePeriodActions()
     {
         QFETCH(QString, action);
         QFETCH(QString, caption);

@@ -9,6 +9,7 @@
 #include "platform/login/userstore.h"
 #include "support/fakemessages.h"
 #include "support/testenv.h"
+#include "support/users.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -61,6 +62,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         testenv::useOwnSettingsFolder();
+        testusers::useCheapPasswordHashes();
     }
 
     void nothingIsWritten_data()
@@ -93,12 +95,9 @@ private slots:
             db::Db data(folderSettings(path));
             database::prepareDatabases(data);
             if (withUser) {
-                login::UserRecord admin;
-                admin.code = QStringLiteral("ADMIN");
-                admin.lastname = QStringLiteral("Cruz");
-                admin.firstname = QStringLiteral("Juan");
-                admin.rightsCode = QStringLiteral("AS");
-                admin.departmentCode = QStringLiteral("30");
+                const login::UserRecord admin = testusers::userRecord(
+                    QStringLiteral("ADMIN"), QStringLiteral("Cruz"), QStringLiteral("Juan"), QString(), QStringLiteral("AS"),
+                    QStringLiteral("30"));
                 QVERIFY(login::UserStore(data).createFirstAdministrator(admin, kPassword));
             }
             // Work rows of an export that ended three days ago.

@@ -457,31 +457,18 @@ private slots:
             for (const Group &g : t.groups)
                 bands << &g.header << &g.footer;
             for (const Band *band : std::as_const(bands)) {
-                struct Label {
-                    QString text;
-                    double left, right;
-                    QRectF box;
-                    QString shownBy; // labels shown by different columns are alternatives
-                };
-                QList<Label> labels;
+                // Each label as wide as its text, as high as its box.
+                QList<PlacedText> labels;
                 for (const Item &it : band->items) {
                     if (it.kind != Item::Kind::Text || it.text.isEmpty() || it.grow)
                         continue;
                     const double width = PaintedText(it.font).width(it.text);
-                    if (width > it.rect.width() + 0.5)
-                        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
-                                      .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
+                    checkFitsItsBox(name, it.text, width, it.rect.width(), faults);
                     const double left = PaintedText::left(it.rect, it.align, width);
-                    labels << Label{it.text, left, left + width, it.rect, it.visibleWhen.field};
+                    labels << PlacedText{it.text, QRectF(left, it.rect.top(), width, it.rect.height()),
+                                         it.visibleWhen.field};
                 }
-                for (int a = 0; a < labels.size(); ++a)
-                    for (int b = a + 1; b < labels.size(); ++b) {
-                        const Label &x = labels.at(a), &y = labels.at(b);
-                        const bool sameLine = x.box.top() < y.box.bottom() - 1 && y.box.top() < x.box.bottom() - 1;
-                        const bool alternatives = !x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy;
-                        if (sameLine && !alternatives && x.left < y.right + 2 && y.left < x.right + 2)
-                            faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(name, x.text, y.text);
-                    }
+                checkKeptApart(name, labels, faults);
             }
         }
         for (const QString &fault : std::as_const(faults))

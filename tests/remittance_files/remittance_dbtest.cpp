@@ -17,7 +17,6 @@
 
 #include <QtTest>
 
-#include <QScopeGuard>
 
 using core::Decimal;
 using db::Rowset;
@@ -970,15 +969,6 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
                             " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
              {half, QDate(2025, 3, 31)});
-        const auto cleanup = qScopeGuard([&] {
-            exec(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ?"), {half});
-            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ?"), {half});
-            exec(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE DateGranted = ?"), {QDate(2024, 12, 1)});
-            exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E010'"));
-            exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, DataEntryStatus = 0,"
-                                " DataProcessStatus = 0 WHERE Code = '01'"),
-                 {QDate(2025, 1, 15), QDate(2025, 1, 31)});
-        });
         const auto loan = [&](const char *empnum, const char *code, const char *principal) {
             exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"
                                 " VALUES (?, ?, 'L', ?, ?, ?)"),

@@ -21,7 +21,6 @@
 
 #include <QtTest>
 
-#include <QScopeGuard>
 
 using core::Decimal;
 using namespace reporting;
@@ -504,10 +503,6 @@ private slots:
         employee("E5", QStringLiteral("Lim"), QStringLiteral("Carlo"), "ADM", 1, "", "S");
         line("tbpDataMonth", "E5", march, "001", "1000.00");
         line("tbpDataMonth", "E5", march, "601", "1100.25");
-        const auto cleanup = qScopeGuard([&] {
-            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = 'E5'"));
-            exec(QStringLiteral("DELETE FROM tbcMaster WHERE Empnum = 'E5'"));
-        });
         const QString half = QStringLiteral("03/15/2025");
         const auto denominations = openCode(136, choices(half, half), false);
         QVERIFY(denominations);
@@ -637,8 +632,6 @@ private slots:
         const QStringList all = employees(everyone);
         QVERIFY(all.contains(QStringLiteral("E1")));
         exec(QStringLiteral("UPDATE tbcMaster SET SectionCode = CASE WHEN Empnum IN ('E1', 'E2') THEN 'OPD' ELSE 'ICU' END"));
-        // The other cases read the employees without a section.
-        const auto noSections = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcMaster SET SectionCode = ''")); });
         const QMap<QString, QStringList> members{{QStringLiteral("OPD"), {"E1", "E2"}}, {QStringLiteral("ICU"), {"E3", "E4"}}};
         for (auto it = members.begin(); it != members.end(); ++it) {
             DialogChoices chosen = choices(from, to);
@@ -707,7 +700,6 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxableAmount, TaxWithheld,"
                             " NetAmount) VALUES ('925', ?, 'E1', 6000, 6000, 150, 5850)"),
              {december});
-        const auto noClothing = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '925'")); });
         const QString day = QStringLiteral("12/15/2025");
         const auto slip = openCode(85, choices(day, day), false);
         const auto journal = openCode(84, choices(day, day), false);

@@ -186,12 +186,6 @@ QString titleOf(const QString &file)
     return title;
 }
 
-struct Placed {
-    QString text;
-    QRectF ink; // where the glyphs are painted
-    QString shownBy;
-};
-
 } // namespace
 
 class TemplateFitTest : public QObject {
@@ -247,7 +241,7 @@ private slots:
             QVERIFY2(!laid.pages.isEmpty(), qPrintable(name));
             const QSizeF page = t.page.pageSize();
 
-            QList<Placed> placed;
+            QList<PlacedText> placed;
             for (const LaidItem &it : laid.pages.first().items) {
                 if (it.kind != LaidItem::Kind::Text || it.text.isEmpty())
                     continue;
@@ -281,9 +275,7 @@ private slots:
                     ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest, lineHeight * lines);
                 } else {
                     const double width = widthOf(it.text);
-                    if (width > it.rect.width() + 0.5)
-                        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
-                                      .arg(name, it.text).arg(width, 0, 'f', 1).arg(it.rect.width());
+                    checkFitsItsBox(name, it.text, width, it.rect.width(), faults);
                     if (lineHeight > it.rect.height() + 1.5)
                         faults << QStringLiteral("%1: \"%2\" is %3 points high in a box of %4")
                                       .arg(name, it.text).arg(lineHeight, 0, 'f', 1).arg(it.rect.height());
@@ -292,18 +284,9 @@ private slots:
                 }
                 if (ink.left() < -0.5 || ink.right() > page.width() + 0.5 || ink.bottom() > page.height() + 0.5)
                     faults << QStringLiteral("%1: \"%2\" runs off the page").arg(name, it.text);
-                placed << Placed{it.text, ink, it.shownBy};
+                placed << PlacedText{it.text, ink, it.shownBy};
             }
-            for (qsizetype a = 0; a < placed.size(); ++a)
-                for (qsizetype b = a + 1; b < placed.size(); ++b) {
-                    const Placed &x = placed.at(a), &y = placed.at(b);
-                    // Items shown by different columns are alternatives: one of them prints.
-                    if (!x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy)
-                        continue;
-                    const bool sameLine = x.ink.top() < y.ink.bottom() - 1 && y.ink.top() < x.ink.bottom() - 1;
-                    if (sameLine && x.ink.left() < y.ink.right() + 2 && y.ink.left() < x.ink.right() + 2)
-                        faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(name, x.text, y.text);
-                }
+            checkKeptApart(name, placed, faults);
         }
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));

@@ -330,8 +330,12 @@ private slots:
         m_area->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
         d().execute(QStringLiteral("ALTER TABLE tbpEmployeeStore RENAME TO tbpEmployeeStoreGone"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, f->cmdFileValue_Click(2));
-        d().execute(QStringLiteral("ALTER TABLE tbpEmployeeStoreGone RENAME TO tbpEmployeeStore"));
+        {
+            // Back before the window goes on, and before the later tests if the check fails.
+            const auto back = qScopeGuard(
+                [this] { d().execute(QStringLiteral("ALTER TABLE tbpEmployeeStoreGone RENAME TO tbpEmployeeStore")); });
+            QVERIFY_THROWS_EXCEPTION(std::exception, f->cmdFileValue_Click(2));
+        }
         f->cmdFileValue_Click(0);
         f->txtFileValue(7)->setFocus();
         type(f->txtFileValue(7), QStringLiteral("1200"));

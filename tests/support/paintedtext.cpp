@@ -32,3 +32,25 @@ double PaintedText::left(const QRectF &box, Qt::Alignment align, double width)
         return box.center().x() - width / 2;
     return box.left();
 }
+
+void checkFitsItsBox(const QString &file, const QString &text, double width, double boxWidth, QStringList &faults)
+{
+    if (width > boxWidth + 0.5)
+        faults << QStringLiteral("%1: \"%2\" is %3 points wide in a box of %4")
+                      .arg(file, text)
+                      .arg(width, 0, 'f', 1)
+                      .arg(boxWidth);
+}
+
+void checkKeptApart(const QString &file, const QList<PlacedText> &placed, QStringList &faults)
+{
+    for (qsizetype a = 0; a < placed.size(); ++a)
+        for (qsizetype b = a + 1; b < placed.size(); ++b) {
+            const PlacedText &x = placed.at(a), &y = placed.at(b);
+            if (!x.shownBy.isEmpty() && !y.shownBy.isEmpty() && x.shownBy != y.shownBy)
+                continue;
+            const bool sameLine = x.ink.top() < y.ink.bottom() - 1 && y.ink.top() < x.ink.bottom() - 1;
+            if (sameLine && x.ink.left() < y.ink.right() + 2 && y.ink.left() < x.ink.right() + 2)
+                faults << QStringLiteral("%1: \"%2\" runs into \"%3\"").arg(file, x.text, y.text);
+        }
+}

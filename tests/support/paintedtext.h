@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // A report font measured as the engine paints it: at 720 dpi, without hinting or kerning, in points,
 // with a margin for the painted glyphs, which run a little wider than measured.
@@ -21,3 +23,19 @@ private:
     QImage m_device;
     QFont m_font;
 };
+
+// A text where it is painted, and the column that decides whether it shows ("" when always shown).
+struct PlacedText {
+    QString text;
+    QRectF ink;
+    QString shownBy;
+};
+
+// Adds to `faults` a text `width` points wide that does not fit in its box of `boxWidth` (half a
+// point allowed for rounding), named by the report file `file`.
+void checkFitsItsBox(const QString &file, const QString &text, double width, double boxWidth, QStringList &faults);
+
+// Adds to `faults` each pair of texts on the same line (overlapping by more than a point in height)
+// less than two points apart. Texts shown by different columns are alternatives, one of them
+// printed, and may share their place.
+void checkKeptApart(const QString &file, const QList<PlacedText> &placed, QStringList &faults);
