@@ -125,9 +125,8 @@ int enterProposedDays(db::Db &d)
     }
     if (count > 0)
         db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                         {gCompanyCode, monthly ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
-                                                                                                     : QStringLiteral("S")),
-                          QStringLiteral("1"), QStringLiteral("0"), QString()});
+                         {sessionCompanyKey(), profile.activeHalfLetter(), QStringLiteral("1"), QStringLiteral("0"),
+                          QString()});
     tx.commit();
     return count;
 }

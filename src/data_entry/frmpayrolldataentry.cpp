@@ -813,8 +813,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.companyCode = gCompanyCode;
     r.loadedDate = m_loadedDate;
     r.currentDate = m_currentDate;
-    r.half = profile.monthlyPeriod() ? QStringLiteral("B") : (profile.firstHalfActive() ? QStringLiteral("F")
-                                                                                         : QStringLiteral("S"));
+    r.half = profile.activeHalfLetter();
     r.monthRate = m_info[7]->text();
     r.amounts = amounts;
     r.changedCodes = dataentry::changedCodes(m_loadedAmounts, amounts);

@@ -219,7 +219,7 @@ QVariantList clsCompanySetup::saveArguments() const
             break;
         }
     }
-    args << (isMultipleCompanySite() ? gCompanyCode : QString()) << m_rowVersion;
+    args << sessionCompanyKey() << m_rowVersion;
     return args;
 }
 
@@ -302,7 +302,7 @@ void clsCompanySetup::SetPayrollStatus(bool entered, bool processed, bool accumu
     // another workstation stored meanwhile. A monthly period keeps both halves alike.
     RefreshCompany();
     db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                     {isMultipleCompanySite() ? gCompanyCode : QString(), activeHalfLetter(), core::BoolToFlag(entered),
+                     {sessionCompanyKey(), activeHalfLetter(), core::BoolToFlag(entered),
                       core::BoolToFlag(processed), core::BoolToFlag(accumulated)});
     RefreshCompany();
 }

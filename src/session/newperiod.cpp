@@ -55,7 +55,7 @@ db::Values newPeriodArguments(const clsCompanySetup &profile, const QDate &newFi
             annualYear,
             annualStart,
             annualEnd,
-            isMultipleCompanySite() ? gCompanyCode : QString(),
+            sessionCompanyKey(),
             profile.rowVersion()};
 }
 

@@ -14,6 +14,7 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
+#include "session/profilefixture.h"
 #include "session/sessionstate.h"
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
@@ -609,6 +610,9 @@ private slots:
                            {"", "0", "LN1", "SSS Loan", "Loan", "[ SUP ]", "05/15/2025", "", ""},
                            {"", "0", "800", "Sick Leave", "Leave", "", "", "", ""}});
         m_calls->script(QStringLiteral("sp_Load_PayrollDataEntryStatus"), list);
+        // The period as stored: the action reads it again before it locks.
+        m_calls->rescript(QStringLiteral("sp_GetCompanyProfile"),
+                          profileRow({{"PayrollDate", "05/15/2025"}, {"PayrollDate2", "05/31/2025"}, {"IsFirstHalf", "True"}}));
         gUserCode = QStringLiteral("SUP");
         m_host->show(QStringLiteral("frmPayrollDataEntryStatus"));
         auto *s = qobject_cast<frmPayrollDataEntryStatus *>(m_host->form(QStringLiteral("frmPayrollDataEntryStatus")));
