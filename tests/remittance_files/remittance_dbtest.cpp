@@ -530,6 +530,13 @@ private slots:
         bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
+        // The bank credits the pay on the date of the half it is for, whichever half is open: the file of
+        // January 15 made once January 31 is open is the same file.
+        QCOMPARE(lines.first().mid(17, 8), QStringLiteral("01152025"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 0 WHERE Code = '01'"));
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), lines);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1 WHERE Code = '01'"));
 
         // The transmittal and the control report list what the file holds: its accounts and amounts, its
         // count and its total.

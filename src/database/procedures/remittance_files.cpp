@@ -493,9 +493,10 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
     files::FileProblems problems;
     QStringList lines;
-    // The bank credits the pay on its own date: the 13th month, a special payroll, the longevity or the
-    // CBA retro pay on the day it is paid; the net pay of a half on the half's payroll date.
-    const bool ownDate = pay != BankPay::NetPay && pay != BankPay::Posted && paid.isValid();
+    // The bank credits the pay on its own date: the net pay of a half on that half's payroll date (a
+    // file of January 15 made while January 31 is open is credited on January 15), the 13th month, a
+    // special payroll, the longevity or the CBA retro pay on the day it is paid.
+    const bool ownDate = pay != BankPay::Posted && paid.isValid();
     lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
                            ownDate ? paid : profile.activeHalfDate(), static_cast<int>(employees.size()), total);
     for (const BankEmployee &e : std::as_const(employees))
