@@ -686,6 +686,19 @@ private slots:
         QCOMPARE(doc->rows().amount(0, QStringLiteral("Principal")), dec("24000"));
         // February's collection is not posted: February's transmittal is empty, as its file.
         QCOMPARE(report("SSSLoanTransmittal.rpt", values(QStringLiteral("02/01/2025"), QStringLiteral("02/28/2025")))->rows().size(), 0);
+        // Without the employer's SSS number (a number of zeros would credit nobody) the file is refused,
+        // naming what is missing, and the disk text keeps the file before.
+        const QStringList before = diskLines();
+        for (const char *missing : {"", "  ", "--"}) {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = ? WHERE Code = '01'"), {QString::fromLatin1(missing)});
+            try {
+                d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+                QFAIL("a loan file without the employer's SSS number was written");
+            } catch (const db::Refusal &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Employer SSS number is missing")), e.what());
+            }
+            QCOMPARE(diskLines(), before);
+        }
     }
 
     // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
@@ -975,7 +988,7 @@ private slots:
     {
         const QDate half(2025, 3, 15);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
-                            " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
+                            " DataProcessStatus = 1, AccumulationStatus = 0, GSIS = '03-9876543-2' WHERE Code = '01'"),
              {half, QDate(2025, 3, 31)});
         const auto cleanup = qScopeGuard([&] {
             exec(QStringLiteral("DELETE FROM tbhStorePayment WHERE PeriodDate = ?"), {half});

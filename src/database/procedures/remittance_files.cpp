@@ -580,7 +580,8 @@ QList<SssLoanCollection> sssLoanCollections(ProcedureContext &c, const period::P
 // a line "10" per collection (sssLoanCollections): SS number (10), surname (15), given name (15),
 // middle initial, loan type (a blank and "S" for a salary loan, "C" for a calamity loan), loan date
 // yyMMdd, principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4),
-// total in centavos (18). A member without an SSS number refuses the file, naming each one.
+// total in centavos (18). A member without an SSS number refuses the file, naming each one, and so does
+// a company profile without the employer's.
 Rowset sssLoanFile(ProcedureContext &c)
 {
     const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
@@ -597,7 +598,7 @@ Rowset sssLoanFile(ProcedureContext &c)
     QStringList lines;
     files::FixedLine header(problems, QStringLiteral("Header"));
     header.literal(QStringLiteral("00"))
-        .zeroFilled(QStringLiteral("Employer SSS number"), files::digitsOf(employer.isEmpty() ? QString() : employer.text(0, 1)), 10)
+        .requiredDigits(QStringLiteral("Employer SSS number"), employer.isEmpty() ? QString() : employer.text(0, 1), 10)
         .name(QStringLiteral("Employer name"), employer.isEmpty() ? QString() : employer.text(0, 0), 30)
         .literal(month.toString(QStringLiteral("MMyy")));
     lines << header.str();
