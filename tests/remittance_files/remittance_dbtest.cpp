@@ -856,6 +856,31 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ' WHERE Empnum = 'E001'"));
         exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
+
+        // The figures are kept to four places and a tax is centavos: José's tax due and withheld tax are
+        // compared to the centavo, in the file as for the joint certificate.
+        const struct {
+            const char *update;
+            const char *flag;
+        } toTheCentavo[] = {
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.004 WHERE Empnum = 'E002' AND Kind = 2", "Y"},
+            {"UPDATE tbpAnnualTax SET WithHeldAdjust = 0.0049 WHERE Empnum = 'E002' AND Kind = 1", "Y"},
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.005 WHERE Empnum = 'E002' AND Kind = 2", "N"},
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.01 WHERE Empnum = 'E002' AND Kind = 2", "N"},
+        };
+        for (const auto &r : toTheCentavo) {
+            exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
+            exec(QString::fromUtf8(r.update));
+            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+            QString flag;
+            for (const QString &l : diskLines())
+                if (l.startsWith(QLatin1String("D2")))
+                    flag = l.split(QLatin1Char(',')).at(d2.size() + tail.indexOf(QStringLiteral("SubstitutedFiling")));
+            QVERIFY2(flag == QLatin1String(r.flag), r.update);
+            const auto certified = report("JOINTCERTIFICATE.RPT", values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
+            QVERIFY2((certified->rows().size() == 1) == (flag == u"Y"), r.update);
+        }
+        exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 

@@ -917,8 +917,13 @@ Rowset alphalistFile(ProcedureContext &c)
         v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 10));
         v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
         const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
-        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].isZero()
-                                 && a[QStringLiteral("TaxDue")] == a[QStringLiteral("WithheldAdjusted")];
+        // Substituted filing: a whole year with this employer alone, the tax due withheld in full. The
+        // figures are kept to four places but a tax is centavos, so they are compared to the centavo, as
+        // the joint certificate and the alphalists decide it (SubstitutedFiling in
+        // scripts/reports/families2.py, the templates' select): the file and the certificate name the same
+        // employees.
+        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].rounded(2).isZero()
+                                 && (a[QStringLiteral("TaxDue")] - a[QStringLiteral("WithheldAdjusted")]).rounded(2).isZero();
         v.insert(QStringLiteral("SubstitutedFiling"), substituted ? QStringLiteral("Y") : QStringLiteral("N"));
         QStringList &target = mwe ? schedule2 : schedule1;
         v.insert(QStringLiteral("Sequence"), QString::number(target.size() + 1));
