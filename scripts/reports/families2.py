@@ -530,7 +530,9 @@ def annual_select(year, extra_where="", mwe_rates=False):
     period_to = ("CASE WHEN SUBSTR(" + resigned + ", 1, 4) = " + year_text + " THEN SUBSTR(" + resigned + ", 6, 2) || '/' || SUBSTR("
                  + resigned + ", 9, 2) ELSE '12/31' END")
     # Substituted filing, as the alphalist file marks it: a whole year with this employer alone, the tax
-    # due withheld in full (as adjusted).
+    # due withheld in full (as adjusted), to the centavo. The 1604-C file decides it the same way
+    # (sp_Report_1604_CF_Diskette, alphalistFile in src/database/procedures/remittance_files.cpp): keep
+    # the two alike.
     substituted = ("CASE WHEN " + period_from + " = '01/01' AND " + period_to + " = '12/31'"
                    " AND ROUND(a.PrevNonTax + a.PrevTaxable, 2) = 0"
                    " AND ROUND(a.TaxDue - a.WithheldAdjust - a.PrevWithheld, 2) = 0 THEN 'Y' ELSE 'N' END")

@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <functional>
+
 using core::Decimal;
 using namespace reporting;
 
@@ -558,6 +560,56 @@ private slots:
             writer.close();
         }());
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A cell beyond the sheet's last row or column refuses the export, naming the limit, and an earlier
+    // file stays whole: a workbook cut short is never written as if it held the report. The last row
+    // and column are written.
+    void workbookBeyondTheSheetIsRefused_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("last row and column") << 1048575 << 16383 << QString();
+        QTest::newRow("a row too many") << 1048576 << 0 << QStringLiteral("more rows than a spreadsheet holds (1,048,576)");
+        QTest::newRow("a column too many") << 0 << 16384 << QStringLiteral("more columns than a spreadsheet holds (16,384)");
+    }
+    void workbookBeyondTheSheetIsRefused()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+        {
+            XlsxSheetWriter earlier(path);
+            earlier.text(0, 0, QStringLiteral("earlier"), false);
+            earlier.close();
+        }
+        const auto write = [&](auto cell) {
+            XlsxSheetWriter writer(path);
+            writer.text(0, 0, QStringLiteral("later"), false);
+            cell(writer);
+            writer.close();
+        };
+        const QList<std::function<void(XlsxSheetWriter &)>> cells{
+            [&](XlsxSheetWriter &w) { w.text(row, column, QStringLiteral("x"), false); },
+            [&](XlsxSheetWriter &w) { w.number(row, column, *Decimal::parse(u"1.00"), QStringLiteral("#,##0.00")); },
+            [&](XlsxSheetWriter &w) { w.date(row, column, QDate(2025, 1, 15), QStringLiteral("MM/dd/yyyy")); }};
+        for (const auto &cell : cells) {
+            if (refusal.isEmpty()) {
+                write(cell);
+                QCOMPARE(readSheet(path).cell(0, 0).text, QStringLiteral("later"));
+                continue;
+            }
+            try {
+                write(cell);
+                QFAIL("a cell beyond the sheet was left out");
+            } catch (const ReportError &e) {
+                QVERIFY2(e.text().contains(refusal), qPrintable(e.text()));
+            }
+            QCOMPARE(readSheet(path).cell(0, 0).text, QStringLiteral("earlier"));
+        }
     }
 
     // Detail rows as lines in Latin-1 with CR LF; "Peña" is one byte 0xD1; the blank the clean-up

@@ -529,6 +529,13 @@ private slots:
         bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
+        // The bank credits the pay on the date of the half it is for, whichever half is open: the file of
+        // January 15 made once January 31 is open is the same file.
+        QCOMPARE(lines.first().mid(17, 8), QStringLiteral("01152025"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 0 WHERE Code = '01'"));
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), lines);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1 WHERE Code = '01'"));
 
         // The transmittal and the control report list what the file holds: its accounts and amounts, its
         // count and its total.
@@ -678,6 +685,19 @@ private slots:
         QCOMPARE(doc->rows().amount(0, QStringLiteral("Principal")), dec("24000"));
         // February's collection is not posted: February's transmittal is empty, as its file.
         QCOMPARE(report("SSSLoanTransmittal.rpt", values(QStringLiteral("02/01/2025"), QStringLiteral("02/28/2025")))->rows().size(), 0);
+        // Without the employer's SSS number (a number of zeros would credit nobody) the file is refused,
+        // naming what is missing, and the disk text keeps the file before.
+        const QStringList before = diskLines();
+        for (const char *missing : {"", "  ", "--"}) {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET GSIS = ? WHERE Code = '01'"), {QString::fromLatin1(missing)});
+            try {
+                d().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), args);
+                QFAIL("a loan file without the employer's SSS number was written");
+            } catch (const db::Refusal &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("Employer SSS number is missing")), e.what());
+            }
+            QCOMPARE(diskLines(), before);
+        }
     }
 
     // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
@@ -835,6 +855,31 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', Lastname = 'DELA CRUZ' WHERE Empnum = 'E001'"));
         exec(QStringLiteral("UPDATE tbcMaster SET EmploymentTypeCode = 'V' WHERE Empnum = 'E002'"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
+
+        // The figures are kept to four places and a tax is centavos: José's tax due and withheld tax are
+        // compared to the centavo, in the file as for the joint certificate.
+        const struct {
+            const char *update;
+            const char *flag;
+        } toTheCentavo[] = {
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.004 WHERE Empnum = 'E002' AND Kind = 2", "Y"},
+            {"UPDATE tbpAnnualTax SET WithHeldAdjust = 0.0049 WHERE Empnum = 'E002' AND Kind = 1", "Y"},
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.005 WHERE Empnum = 'E002' AND Kind = 2", "N"},
+            {"UPDATE tbpAnnualTax SET TaxDue = 0.01 WHERE Empnum = 'E002' AND Kind = 2", "N"},
+        };
+        for (const auto &r : toTheCentavo) {
+            exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
+            exec(QString::fromUtf8(r.update));
+            clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+            QString flag;
+            for (const QString &l : diskLines())
+                if (l.startsWith(QLatin1String("D2")))
+                    flag = l.split(QLatin1Char(',')).at(d2.size() + tail.indexOf(QStringLiteral("SubstitutedFiling")));
+            QVERIFY2(flag == QLatin1String(r.flag), r.update);
+            const auto certified = report("JOINTCERTIFICATE.RPT", values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
+            QVERIFY2((certified->rows().size() == 1) == (flag == u"Y"), r.update);
+        }
+        exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 
@@ -967,7 +1012,7 @@ private slots:
     {
         const QDate half(2025, 3, 15);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
-                            " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
+                            " DataProcessStatus = 1, AccumulationStatus = 0, GSIS = '03-9876543-2' WHERE Code = '01'"),
              {half, QDate(2025, 3, 31)});
         const auto loan = [&](const char *empnum, const char *code, const char *principal) {
             exec(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateGranted, AmountGranted, LoanGranted)"

@@ -1,6 +1,7 @@
 // Every template's first page laid out with the longest data its fields hold (a 10,000,000.00 amount
 // and total, names of 30 characters, a 60-character address, the longest titles and period texts the
 // report dialog writes): no text under 6 points, none wider than its box, none running into another.
+// And what the templates read: the reports of a processed half read that half.
 
 #include "platform/db/signature.h"
 #include "platform/reporting/reportlayout.h"
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QRegularExpression>
 
 using namespace reporting;
 
@@ -291,6 +293,33 @@ private slots:
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
+    }
+
+    // A report that the catalogue opens once the half is processed, before it is accumulated, reads
+    // the year through the views that hold the processed half (vwPayrollLinesProcessed,
+    // vwContributionMonthProcessed), never through the accumulated lines alone: there the half's pay
+    // is missing until it is accumulated (PROCESSED_HALF in scripts/reports/make_templates.py).
+    void processedHalfReportsReadTheProcessedHalf()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QHash<QString, QString> byLowerName;
+        for (const QString &name : folder.entryList(QDir::Files))
+            byLowerName.insert(name.toLower(), name);
+        static const QRegularExpression accumulatedOnly(QStringLiteral("\\b(vwPayrollLinesYear|vwContributionMonth)\\b"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+        QStringList faults;
+        for (const ReportCatalogueRow &row : reportCatalogue()) {
+            const QString name = byLowerName.value(row.templateFile.toString().toLower());
+            if (row.guard != Guard::EP || name.isEmpty())
+                continue;
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            const QRegularExpressionMatch m = accumulatedOnly.match(t.source.select);
+            if (m.hasMatch())
+                faults << QStringLiteral("%1 (report %2) reads %3").arg(name).arg(row.code).arg(m.captured(1));
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults, QStringList());
     }
 };
 

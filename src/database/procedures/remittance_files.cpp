@@ -493,9 +493,10 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
     files::FileProblems problems;
     QStringList lines;
-    // The bank credits the pay on its own date: the 13th month, a special payroll, the longevity or the
-    // CBA retro pay on the day it is paid; the net pay of a half on the half's payroll date.
-    const bool ownDate = pay != BankPay::NetPay && pay != BankPay::Posted && paid.isValid();
+    // The bank credits the pay on its own date: the net pay of a half on that half's payroll date (a
+    // file of January 15 made while January 31 is open is credited on January 15), the 13th month, a
+    // special payroll, the longevity or the CBA retro pay on the day it is paid.
+    const bool ownDate = pay != BankPay::Posted && paid.isValid();
     lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
                            ownDate ? paid : profile.activeHalfDate(), static_cast<int>(employees.size()), total);
     for (const BankEmployee &e : std::as_const(employees))
@@ -579,7 +580,8 @@ QList<SssLoanCollection> sssLoanCollections(ProcedureContext &c, const period::P
 // a line "10" per collection (sssLoanCollections): SS number (10), surname (15), given name (15),
 // middle initial, loan type (a blank and "S" for a salary loan, "C" for a calamity loan), loan date
 // yyMMdd, principal in pesos (8, zero-filled), amount paid in centavos (12); trailer "99", records (4),
-// total in centavos (18). A member without an SSS number refuses the file, naming each one.
+// total in centavos (18). A member without an SSS number refuses the file, naming each one, and so does
+// a company profile without the employer's.
 Rowset sssLoanFile(ProcedureContext &c)
 {
     const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
@@ -596,7 +598,7 @@ Rowset sssLoanFile(ProcedureContext &c)
     QStringList lines;
     files::FixedLine header(problems, QStringLiteral("Header"));
     header.literal(QStringLiteral("00"))
-        .zeroFilled(QStringLiteral("Employer SSS number"), files::digitsOf(employer.isEmpty() ? QString() : employer.text(0, 1)), 10)
+        .requiredDigits(QStringLiteral("Employer SSS number"), employer.isEmpty() ? QString() : employer.text(0, 1), 10)
         .name(QStringLiteral("Employer name"), employer.isEmpty() ? QString() : employer.text(0, 0), 30)
         .literal(month.toString(QStringLiteral("MMyy")));
     lines << header.str();
@@ -915,8 +917,13 @@ Rowset alphalistFile(ProcedureContext &c)
         v.insert(QStringLiteral("EmploymentStatus"), people.text(p, 10));
         v.insert(QStringLiteral("SeparationReason"), resigned.isValid() && resigned.year() == year ? QStringLiteral("T") : QString());
         const bool wholeYear = from == QDate(year, 1, 1) && to == QDate(year, 12, 31);
-        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].isZero()
-                                 && a[QStringLiteral("TaxDue")] == a[QStringLiteral("WithheldAdjusted")];
+        // Substituted filing: a whole year with this employer alone, the tax due withheld in full. The
+        // figures are kept to four places but a tax is centavos, so they are compared to the centavo, as
+        // the joint certificate and the alphalists decide it (SubstitutedFiling in
+        // scripts/reports/families2.py, the templates' select): the file and the certificate name the same
+        // employees.
+        const bool substituted = wholeYear && a[QStringLiteral("PrevGross")].rounded(2).isZero()
+                                 && (a[QStringLiteral("TaxDue")] - a[QStringLiteral("WithheldAdjusted")]).rounded(2).isZero();
         v.insert(QStringLiteral("SubstitutedFiling"), substituted ? QStringLiteral("Y") : QStringLiteral("N"));
         QStringList &target = mwe ? schedule2 : schedule1;
         v.insert(QStringLiteral("Sequence"), QString::number(target.size() + 1));

@@ -186,8 +186,24 @@ struct XlsxSheetWriter::Impl {
         qsizetype &width = widths[column];
         width = std::max(width, characters);
     }
-    // Cells beyond the sheet's last row or column are left out.
-    static bool fits(int row, int column) { return row >= 0 && row < LXW_ROW_MAX && column >= 0 && column < LXW_COL_MAX; }
+    // A cell beyond the sheet's last row or column refuses the export: leaving it out would write a
+    // report cut short as if it were whole.
+    static void checkFits(int row, int column)
+    {
+        const auto limit = [](qint64 count) {
+            QLocale grouped = QLocale::c(); // "1,048,576"
+            grouped.setNumberOptions({});
+            return grouped.toString(count);
+        };
+        if (row < 0 || row >= LXW_ROW_MAX)
+            throw ReportError(QStringLiteral("The report has more rows than a spreadsheet holds (%1): the "
+                                             "workbook was not written.")
+                                  .arg(limit(LXW_ROW_MAX)));
+        if (column < 0 || column >= LXW_COL_MAX)
+            throw ReportError(QStringLiteral("The report has more columns than a spreadsheet holds (%1): the "
+                                             "workbook was not written.")
+                                  .arg(limit(LXW_COL_MAX)));
+    }
     void check(lxw_error error) const
     {
         if (error != LXW_NO_ERROR)
@@ -228,8 +244,7 @@ XlsxSheetWriter::~XlsxSheetWriter()
 
 void XlsxSheetWriter::text(int row, int column, const QString &value, bool bold)
 {
-    if (!Impl::fits(row, column))
-        return;
+    Impl::checkFits(row, column);
     m_impl->check(worksheet_write_string(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                          sheetText(value).constData(), bold ? m_impl->bold : nullptr));
     m_impl->widen(column, value.size());
@@ -237,8 +252,7 @@ void XlsxSheetWriter::text(int row, int column, const QString &value, bool bold)
 
 void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QString &format)
 {
-    if (!Impl::fits(row, column))
-        return;
+    Impl::checkFits(row, column);
     m_impl->check(worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                          nearestDouble(value), m_impl->numberFormat(format.toUtf8())));
     m_impl->widen(column, formatValue(QVariant::fromValue(value), format).size());
@@ -246,8 +260,7 @@ void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QS
 
 void XlsxSheetWriter::date(int row, int column, const QDate &value, const QString &format)
 {
-    if (!Impl::fits(row, column))
-        return;
+    Impl::checkFits(row, column);
     // Spreadsheet dates count days from December 30th, 1899.
     const qint64 serial = QDate(1899, 12, 30).daysTo(value);
     const QByteArray sheetFormat = sheetDateFormat(format);
