@@ -50,21 +50,33 @@ int cellPadding(const QTableView *grid)
            + QFontMetrics(grid->font()).horizontalAdvance(u' ');
 }
 
-int textWidth(const QFontMetrics &metrics, const QString &text)
-{
-    int widestDigit = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        widestDigit = qMax(widestDigit, metrics.horizontalAdvance(QLatin1Char(digit)));
-    QString others;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            ++digits;
-        else
-            others += c;
+// The width a text takes in a font, every digit counted as the widest one (a figure typed later
+// may hold any); the widest digit is measured once per font, not once per cell.
+class TextMeasure {
+public:
+    explicit TextMeasure(const QFont &font) : m_metrics(font)
+    {
+        for (char digit = '0'; digit <= '9'; ++digit)
+            m_widestDigit = qMax(m_widestDigit, m_metrics.horizontalAdvance(QLatin1Char(digit)));
     }
-    return metrics.horizontalAdvance(others) + digits * widestDigit;
-}
+
+    int width(const QString &text) const
+    {
+        QString others;
+        int digits = 0;
+        for (const QChar c : text) {
+            if (c.isDigit())
+                ++digits;
+            else
+                others += c;
+        }
+        return m_metrics.horizontalAdvance(others) + digits * m_widestDigit;
+    }
+
+private:
+    QFontMetrics m_metrics;
+    int m_widestDigit = 0;
+};
 
 const char *const kFitterName = "ui_columnFitter";
 
@@ -108,7 +120,7 @@ private:
         QTableView *grid = this->grid();
         if (!grid || !m_model)
             return;
-        const QFontMetrics metrics(grid->font());
+        const TextMeasure measure(grid->font());
         const int padding = cellPadding(grid);
         for (int c = qMax(0, firstColumn); c <= lastColumn; ++c) {
             if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
@@ -117,7 +129,7 @@ private:
             for (int r = qMax(0, firstRow); r <= lastRow; ++r) {
                 const QString text = m_model->index(r, c).data().toString();
                 if (!text.isEmpty())
-                    width = qMax(width, textWidth(metrics, text) + padding);
+                    width = qMax(width, measure.width(text) + padding);
             }
             if (width > grid->columnWidth(c))
                 grid->setColumnWidth(c, width);
@@ -170,7 +182,7 @@ void fitColumns(QTableView *grid)
     ColumnFitter *fitter = fitterOf(grid);
     if (fitter)
         fitter->watch(grid->model());
-    const QFontMetrics metrics(grid->font());
+    const TextMeasure measure(grid->font());
     const int padding = cellPadding(grid);
     const QHeaderView *header = grid->horizontalHeader();
     const int rows = model->rowCount();
@@ -179,7 +191,7 @@ void fitColumns(QTableView *grid)
             continue;
         int width = qMax(grid->columnWidth(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
         if (fitter && !fitter->widest.value(c).isEmpty())
-            width = qMax(width, textWidth(metrics, fitter->widest.value(c)) + padding);
+            width = qMax(width, measure.width(fitter->widest.value(c)) + padding);
         // Only the longer texts are measured (a sheet can hold thousands of rows): a figure is as
         // wide as its characters, every digit counted as the widest; a name under half the length
         // of the longest one is taken to be narrower than it.
@@ -189,7 +201,7 @@ void fitColumns(QTableView *grid)
         for (int r = 0; r < rows && longest > 0; ++r) {
             const QString text = model->index(r, c).data().toString();
             if (text.size() * 2 >= longest)
-                width = qMax(width, textWidth(metrics, text) + padding);
+                width = qMax(width, measure.width(text) + padding);
         }
         if (width > grid->columnWidth(c))
             grid->setColumnWidth(c, width);
@@ -269,7 +281,7 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
     const int maxWidth = qRound(MaxColumnTwips / twipsPerPixel);
     const int wideWidth = qRound(WideColumnTwips / twipsPerPixel);
 
-    const QFontMetrics cellMetrics(grid->font());
+    const TextMeasure cellMeasure(grid->font());
     const int padding = cellPadding(grid);
 
     int total = 0;
@@ -285,7 +297,7 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns)
         for (int r = 0; r < rows; ++r) {
             const QString text = model->index(r, c).data().toString();
             if (!text.isEmpty())
-                width = qMax(width, textWidth(cellMetrics, text) + padding);
+                width = qMax(width, cellMeasure.width(text) + padding);
         }
         if (width > maxWidth)
             width = wideWidth;
