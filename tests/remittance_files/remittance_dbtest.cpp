@@ -17,6 +17,8 @@
 
 #include <QtTest>
 
+#include <map>
+
 
 using core::Decimal;
 using db::Rowset;
@@ -894,6 +896,8 @@ private slots:
                             " Half, Source) VALUES ('E001', ?, ?, '302', 'NUR', 750, 30000, 'F', 'R'),"
                             " ('E001', ?, ?, '352', 'NUR', 750, 0, 'S', 'R')"),
              {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        line(QStringLiteral("E001"), QDate(2025, 3, 15), "001", "15000.00");
+        line(QStringLiteral("E001"), QDate(2025, 3, 31), "001", "15000.00");
         exec(QStringLiteral("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum, RemittanceDate)"
                             " VALUES ('', '302', ?, 'OR-0301', ?)"),
              {QDate(2025, 3, 31), QDate(2025, 4, 10)});
@@ -956,6 +960,8 @@ private slots:
                             " Half, Source) VALUES ('E009', ?, ?, '302', 'NUR', 250, 10000, 'F', 'R'),"
                             " ('E009', ?, ?, '352', 'NUR', 250, 0, 'S', 'R')"),
              {QDate(2025, 3, 15), QDate(2025, 3, 15), QDate(2025, 3, 31), QDate(2025, 3, 31)});
+        line(QStringLiteral("E009"), QDate(2025, 3, 15), "001", "5000.00");
+        line(QStringLiteral("E009"), QDate(2025, 3, 31), "001", "5000.00");
         d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
                  {QString(), QString(), QString(), QString(), QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
         const QByteArray noNumbers = diskFile(BankFileName::Cleanup::Plain);
@@ -973,6 +979,64 @@ private slots:
         QCOMPARE(diskLines().at(2).trimmed(), QStringLiteral("12 Rizal St. Poblacion Calamba Laguna"));
         QCOMPARE(diskLines().at(2).size(), 100);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '' WHERE Code = '01'"));
+    }
+
+    // The basic pay of a PhilHealth month is the month's basic pay from its lines, whatever wrote them: a
+    // copied history's PhilHealth lines carry no premium base, a run's a base that is not the basic pay
+    // earned. E001 earns 22,212.50 a half the whole fourth quarter of 2024 (October and November copied,
+    // December run); E002 10,000.00 a half, less an absence of 500.00 in November, under a stale base of
+    // 30,000.00. The quarterly reads, the monthly reads (the 142 file's rows among them) and the
+    // printed reports' rows all give the same months.
+    void philHealthBasicPayFromTheLines()
+    {
+        for (const char *empnum : {"E001", "E002"}) {
+            const bool abella = QByteArray(empnum) == "E001";
+            for (int m = 10; m <= 12; ++m) {
+                const QDate first(2024, m, 15);
+                const QDate second(2024, m, first.daysInMonth());
+                const QString who = QString::fromLatin1(empnum);
+                line(who, first, "001", abella ? "22212.50" : "10000.00");
+                line(who, second, "001", abella ? "22212.50" : "10000.00");
+                const char *base = abella ? (m == 12 ? "44425" : "0") : "30000";
+                exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
+                                    " Rate, Half, Source) VALUES (?, ?, ?, '302', 'NUR', ?, ?, 'S', 'R'),"
+                                    " (?, ?, ?, '352', 'NUR', ?, ?, 'S', 'R')"),
+                     {who, second, second, dec(abella ? "1110.63" : "500.00"), dec(base), who, second, second,
+                      dec(abella ? "1110.62" : "500.00"), dec(base)});
+            }
+        }
+        line(QStringLiteral("E002"), QDate(2024, 11, 30), "002", "500.00");
+        const std::map<QString, QStringList> expected{{QStringLiteral("DELA CRUZ"), {"44425.00", "44425.00", "44425.00"}},
+                                                      {QStringLiteral("Peña"), {"20000.00", "19500.00", "20000.00"}},
+                                                      {QStringLiteral("O'Neil"), {"0.00", "0.00", "0.00"}}};
+
+        db::Values quarter = quarterArgs(4, QStringLiteral("10/01/2024"));
+        quarter[29] = QStringLiteral("1");
+        const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+        std::map<QString, QStringList> got;
+        for (int r = 0; r < q.size(); ++r)
+            for (int m = 1; m <= 3; ++m)
+                got[q.text(r, QStringLiteral("Lastname"))] << q.amount(r, QStringLiteral("Basic%1").arg(m)).toString(2);
+        QCOMPARE(got, expected);
+
+        std::map<QString, QStringList> monthly;
+        for (int m = 10; m <= 12; ++m) {
+            db::Values args(30, QString());
+            args[14] = QDate(2024, m, 1).toString(QStringLiteral("MM/dd/yyyy"));
+            const Rowset rows = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
+            for (int r = 0; r < rows.size(); ++r)
+                monthly[rows.text(r, QStringLiteral("Lastname"))] << rows.amount(r, QStringLiteral("Basic")).toString(2);
+        }
+        QCOMPARE(monthly, expected);
+
+        d().call(QStringLiteral("remittance.phicReportRows"), quarter);
+        const Rowset printed = d().query(QStringLiteral("SELECT m.Lastname, w.Rate FROM tbpReportWork w JOIN tbcMaster m ON"
+                                                        " m.Empnum = w.Empnum WHERE w.WorkKey = ? ORDER BY w.RowNo"),
+                                         {db::workKey()}, {db::col("Lastname"), db::col("Rate", db::ColumnType::Numeric)});
+        std::map<QString, QStringList> report;
+        for (int r = 0; r < printed.size(); ++r)
+            report[printed.text(r, 0)] << printed.amount(r, 1).toString(2);
+        QCOMPARE(report, expected);
     }
 
     void pagibigLoanRowsAndReports()

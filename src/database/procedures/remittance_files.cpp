@@ -952,7 +952,7 @@ Rowset alphalistFile(ProcedureContext &c)
 }
 
 // The PhilHealth members of `months` months from `firstMonth` of `year`, in name order: per employee
-// of the scope (and of `company` when given) the month's PhilHealth basic, the two shares and the
+// of the scope (and of `company` when given) the month's basic pay, the two shares and the
 // remarks: "NH" hired or "SP" separated in the month, else "NE" for an employee in service who has
 // neither earnings nor a premium in a month whose premiums have been accumulated; each with its date
 // (NE: the month's first day). An employee is listed who has a premium in one of the months or is "NE"
@@ -972,16 +972,43 @@ struct PhicMember {
 // is not yet accumulated, from its month lines.
 enum class PhicData { Accumulated, Processed };
 
+// The basic pay of `months` months from `firstMonth` of `year` per employee, one amount a month: the
+// month's lines of the codes that count as basic pay (basic, less absences, tardiness and undertime,
+// paid leave: the build file's 13th-month mark), whatever wrote them, a run or a copied history. The
+// premium base a run stores on its PhilHealth lines is no part of it: copied history has none.
+QHash<QString, QList<Decimal>> monthBasicPay(ProcedureContext &c, int year, int firstMonth, int months, PhicData data)
+{
+    const QString lines = data == PhicData::Processed
+                              ? QStringLiteral("SELECT Empnum, PeriodDate, Code, Amount FROM vwYearLinesProcessed")
+                              : QStringLiteral("SELECT Empnum, PeriodDate, Code, Amount FROM tbpDataYear WHERE Active = 1"
+                                               " UNION ALL SELECT Empnum, PeriodDate, Code, Amount FROM tbpDataYear_Cash"
+                                               " WHERE Active = 1");
+    const QDate from(year, firstMonth, 1);
+    const QDate to = core::monthEnd(QDate(year, firstMonth + months - 1, 1));
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT l.Empnum, l.PeriodDate, SUM(CASE WHEN b.PayType = 'E' THEN l.Amount WHEN b.PayType = 'D'"
+                       " THEN -l.Amount ELSE 0 END) FROM (%1) l JOIN tbpBuildPayroll b ON b.Code = l.Code"
+                       " WHERE b.In13thMonth = '1' AND l.PeriodDate BETWEEN ? AND ? GROUP BY l.Empnum, l.PeriodDate")
+            .arg(lines),
+        {from, to}, {col("Empnum"), col("PeriodDate", ColumnType::Date), col("Basic", ColumnType::Numeric)});
+    QHash<QString, QList<Decimal>> out;
+    for (int r = 0; r < rows.size(); ++r) {
+        QList<Decimal> &month = out[rows.text(r, 0)];
+        if (month.isEmpty())
+            month.resize(months);
+        month[rows.date(r, 1).month() - firstMonth] += rows.amount(r, 2);
+    }
+    return out;
+}
+
 QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
                               PhicData data)
 {
     Values values;
     QStringList sums;
-    for (const char *column : {"PhicBase", "MedPersonal", "MedEmployer", "GrossComp"}) {
-        const QString aggregate = QString::fromLatin1(column) == QLatin1String("PhicBase") ? QStringLiteral("MAX")
-                                                                                            : QStringLiteral("SUM");
+    for (const char *column : {"MedPersonal", "MedEmployer", "GrossComp"}) {
         for (int m = 0; m < months; ++m) {
-            sums << QStringLiteral("%1(CASE WHEN v.PayMonth = ? THEN v.%2 ELSE 0 END)").arg(aggregate, QString::fromLatin1(column));
+            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
             values << firstMonth + m;
         }
     }
@@ -1020,6 +1047,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
                                 doneValues, {col("PayMonth", ColumnType::Integer)});
     for (int r = 0; r < done.size(); ++r)
         accumulated.insert(static_cast<int>(done.integer(r, 0)));
+    const QHash<QString, QList<Decimal>> basic = monthBasicPay(c, year, firstMonth, months, data);
     QList<PhicMember> out;
     for (int r = 0; r < rows.size(); ++r) {
         PhicMember member{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
@@ -1030,14 +1058,15 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
         for (int m = 0; m < months; ++m) {
             const QDate start(year, firstMonth + m, 1);
             const QDate end(year, firstMonth + m, start.daysInMonth());
-            PhicMonth month{rows.amount(r, 8 + m), rows.amount(r, 8 + months + m), rows.amount(r, 8 + 2 * months + m), {}};
+            PhicMonth month{basic.value(member.empnum, QList<Decimal>(months)).at(m), rows.amount(r, 8 + m),
+                            rows.amount(r, 8 + months + m), {}};
             const bool premium = !month.personal.isZero() || !month.employer.isZero();
             const bool inService = (!hired.isValid() || hired <= end) && (!left.isValid() || left > end);
             if (hired.isValid() && hired >= start && hired <= end) {
                 month.remarks = QStringLiteral("NH ") + hired.toString(QStringLiteral("MM/dd/yyyy"));
             } else if (left.isValid() && left >= start && left <= end) {
                 month.remarks = QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy"));
-            } else if (inService && !premium && rows.amount(r, 8 + 3 * months + m).isZero()
+            } else if (inService && !premium && rows.amount(r, 8 + 2 * months + m).isZero()
                        && accumulated.contains(firstMonth + m)) {
                 month.remarks = QStringLiteral("NE ") + start.toString(QStringLiteral("MM/dd/yyyy"));
                 listed = true;
