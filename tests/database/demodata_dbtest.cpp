@@ -1,6 +1,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
+#include "database/payroll/longevity.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "payroll_run/payrollhalf.h"
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE ComputeSkip = 1")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = '0001'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbcMaster WHERE Empnum = 'C000001'")), 1);
-        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep")), 2);
+        QVERIFY(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpLongevityStep")) > 0);
         // Service records: one current row per active employee, the rows of each one following each other.
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbpServiceRecord WHERE DateEnd IS NULL")),
                  m_report.activeEmployees);
@@ -629,10 +630,121 @@ private slots:
             QVERIFY2(count == 4, qPrintable(empnum));
     }
 
+    // The year lines carry the units and rates a run writes, so that what reads them finds what a run's
+    // lines give: the salary credit on the SSS lines, the premium base on PhilHealth's (a monthly-paid
+    // employee's month rate), the fund salary on Pag-IBIG's, the taxable compensation on the
+    // withholding; the quarter's PhilHealth read gives a monthly-paid employee his month rate as each
+    // month's basic pay.
+    void yearLinesCarryTheRatesARunWrites()
+    {
+        const db::Rowset lines = db().query(
+            QStringLiteral("SELECT y.Empnum, y.Code, y.Rate, m.MonthRate, m.SalarySchemeCode FROM tbpDataYear y JOIN"
+                           " tbcMaster m ON m.Empnum = y.Empnum WHERE y.Code IN ('301', '302', '303', '304', '351', '352',"
+                           " '353', '354') AND y.PeriodDate < ?"),
+            {QDate(2026, 3, 15)},
+            {{"Empnum", ColumnType::Text}, {"Code", ColumnType::Text}, {"Rate", ColumnType::Numeric},
+             {"MonthRate", ColumnType::Numeric}, {"Scheme", ColumnType::Text}});
+        QVERIFY(lines.size() > 100);
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString who = lines.text(i, "Empnum") + u' ' + lines.text(i, "Code");
+            const QString code = lines.text(i, "Code");
+            const Decimal rate = lines.amount(i, "Rate");
+            const bool monthly = lines.text(i, "Scheme") != QLatin1String("D");
+            if (code == u"301" || code == u"351" || code == u"354") {
+                QVERIFY2(rate >= dec("5000") && rate <= dec("35000") && Decimal::div(rate, dec("500"), 0) * 500 == rate,
+                         qPrintable(who));
+            } else if (code == u"302" || code == u"352") {
+                QVERIFY2(monthly ? rate == lines.amount(i, "MonthRate") : rate > Decimal(), qPrintable(who));
+            } else if (code == u"303" || code == u"353") {
+                QVERIFY2(monthly ? rate == std::min(lines.amount(i, "MonthRate"), dec("10000")) : rate > Decimal(),
+                         qPrintable(who));
+            } else {
+                QVERIFY2(rate > dec("10417"), qPrintable(who));
+            }
+        }
+        db::Values quarter(30, QString());
+        quarter[3] = QStringLiteral("1");
+        quarter[14] = QStringLiteral("01/01/2026");
+        quarter[29] = QStringLiteral("1");
+        const db::Rowset members = db().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+        const db::Rowset rates = db().query(
+            QStringLiteral("SELECT Lastname, Firstname, MonthRate FROM tbcMaster WHERE SalarySchemeCode <> 'D' AND"
+                           " DateEmployed < ? AND DateResigned IS NULL AND Empnum NOT IN (SELECT Empnum FROM"
+                           " tbpPayrollRemarks)"),
+            {QDate(2026, 1, 1)}, {{"Lastname", ColumnType::Text}, {"Firstname", ColumnType::Text}, {"MonthRate", ColumnType::Numeric}});
+        QHash<QString, Decimal> monthRate;
+        for (int i = 0; i < rates.size(); ++i)
+            monthRate.insert(rates.text(i, 0) + u'|' + rates.text(i, 1), rates.amount(i, 2));
+        int checked = 0;
+        for (int r = 0; r < members.size(); ++r) {
+            const QString name = members.text(r, QStringLiteral("Lastname")) + u'|' + members.text(r, QStringLiteral("Firstname"));
+            if (!monthRate.contains(name))
+                continue;
+            ++checked;
+            QCOMPARE(members.amount(r, QStringLiteral("Basic1")), monthRate.value(name));
+            QCOMPARE(members.amount(r, QStringLiteral("Basic2")), monthRate.value(name));
+        }
+        QVERIFY(checked > 10);
+    }
+
+    // An employee who left last month has the halves of the year up to the one of his leaving, and the
+    // PhilHealth read marks his separation beside the shares of the month.
+    void leaversHaveTheirHalves()
+    {
+        const db::Rowset leavers = db().query(
+            QStringLiteral("SELECT m.Empnum, m.DateResigned, m.Lastname, (SELECT COUNT(*) FROM tbpDataYear y WHERE"
+                           " y.Empnum = m.Empnum AND y.Code = '001') FROM tbcMaster m WHERE m.DateResigned IS NOT NULL"),
+            {}, {{"Empnum", ColumnType::Text}, {"Resigned", ColumnType::Date}, {"Lastname", ColumnType::Text},
+                 {"Halves", ColumnType::Integer}});
+        QVERIFY(!leavers.isEmpty());
+        db::Values quarter(30, QString());
+        quarter[3] = QStringLiteral("1");
+        quarter[14] = QStringLiteral("01/01/2026");
+        quarter[29] = QStringLiteral("1");
+        const db::Rowset members = db().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+        for (int i = 0; i < leavers.size(); ++i) {
+            const QDate left = leavers.date(i, "Resigned");
+            QCOMPARE(left.month(), 2);
+            QCOMPARE(leavers.integer(i, "Halves"), left.day() <= 15 ? 3 : 4);
+            int r = 0;
+            while (r < members.size() && members.text(r, QStringLiteral("Lastname")) != leavers.text(i, "Lastname"))
+                ++r;
+            QVERIFY2(r < members.size(), qPrintable(leavers.text(i, "Empnum")));
+            QCOMPARE(members.text(r, QStringLiteral("Remarks2")), QStringLiteral("SP ") + left.toString(QStringLiteral("MM/dd/yyyy")));
+            QVERIFY(members.amount(r, QStringLiteral("MedPersonal2")) > Decimal());
+        }
+    }
+
+    // The longevity steps follow the longevity date as the longevity run counts them: every step an
+    // anniversary of it, and none left for the run to add.
+    void longevityStepsFollowTheLongevityDate()
+    {
+        const db::Rowset employees = db().query(
+            QStringLiteral("SELECT m.Empnum, COALESCE(m.LongevityDate, m.DateEmployed) FROM tbcMaster m WHERE EXISTS"
+                           " (SELECT 1 FROM tbpLongevityStep s WHERE s.Empnum = m.Empnum)"),
+            {}, {{"Empnum", ColumnType::Text}, {"From", ColumnType::Date}});
+        QVERIFY(!employees.isEmpty());
+        for (int i = 0; i < employees.size(); ++i) {
+            const db::Rowset stored = db().query(
+                QStringLiteral("SELECT EffectivityDate, Remarks FROM tbpLongevityStep WHERE Empnum = ? ORDER BY EffectivityDate"),
+                {employees.text(i, 0)}, {{"Date", ColumnType::Date}, {"Remarks", ColumnType::Text}});
+            QList<payroll::LongevityStep> steps;
+            const QDate from = employees.date(i, 1);
+            for (int s = 0; s < stored.size(); ++s) {
+                const int years = from.daysTo(stored.date(s, 0)) / 365;
+                QCOMPARE(stored.date(s, 0), from.addYears(5 * (s + 1)));
+                QCOMPARE(stored.text(s, 1), QStringLiteral("AUTO %1 YEARS").arg(years));
+                steps.append({stored.date(s, 0), true, false, Decimal()});
+            }
+            QVERIFY(payroll::automaticStepsDue(steps, from, Today, 5).isEmpty());
+        }
+    }
+
     // A demo made in December runs to the new year as the menu commands run it: December 15 with
     // its 13th month, December 31 (the daily-paid paid for their days, no negative net pay) and the
-    // year end, which opens January 15. The 13th month of a daily-paid employee employed all year is a year's:
-    // the year's basic pay over twelve.
+    // year end, which opens January 15. The 13th month is a year's basic pay over twelve, to the
+    // centavo: a daily-paid employee employed all year has every half of days, the one who resigned in
+    // November every half up to his leaving.
     void decemberRunsIntoTheNewYear()
     {
         TestDatabase t(true);
@@ -659,23 +771,55 @@ private slots:
             }
         }
         QCOMPARE(gCompanySetup->GetCurrentPayrollDateByPass(), core::formatDate(QDate(2027, 1, 15)));
+        // Per employee of the 13th month: its amount, the basic pay of the year's lines up to December
+        // 15 (basic pay less absences, as the build file marks it), the halves of basic pay and the
+        // absences' days, beside the employee's rates.
         const db::Rowset thirteenth = t.db().query(
-            QStringLiteral("SELECT m.Empnum, s.Amount, (SELECT SUM(y.Amount) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND "
-                           "y.Code = '001' AND y.PayrollDate BETWEEN ? AND ?) FROM tbcMaster m JOIN tbpSpecialPayroll s ON "
-                           "s.Empnum = m.Empnum AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') "
-                           "WHERE m.SalarySchemeCode = 'D' AND m.EmployeeStatusCode = '1' AND m.DateEmployed < ? AND "
-                           "m.Empnum NOT LIKE 'C%' ORDER BY m.Empnum"),
-            {QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1)},
-            {{"Empnum", ColumnType::Text}, {"Thirteenth", ColumnType::Numeric}, {"Basic", ColumnType::Numeric}});
-        QVERIFY(thirteenth.size() >= 2);
+            QStringLiteral("SELECT m.Empnum, m.SalarySchemeCode, m.MonthRate, m.DayRate, m.YearDays, m.DateEmployed,"
+                           " m.DateResigned, s.Amount, (SELECT SUM(CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount"
+                           " END) FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code WHERE y.Empnum = m.Empnum"
+                           " AND b.In13thMonth = '1' AND y.PeriodDate BETWEEN ? AND ?), (SELECT COUNT(DISTINCT"
+                           " y.PeriodDate) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001' AND y.Amount > 0"
+                           " AND y.PeriodDate BETWEEN ? AND ?), (SELECT COALESCE(SUM(y.Days), 0) FROM tbpDataYear y"
+                           " WHERE y.Empnum = m.Empnum AND y.Code = '002' AND y.PeriodDate BETWEEN ? AND ?)"
+                           " FROM tbcMaster m JOIN tbpSpecialPayroll s ON s.Empnum = m.Empnum AND s.Code IN (SELECT Code"
+                           " FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') WHERE m.DateEmployed < ? ORDER BY m.Empnum"),
+            {QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1),
+             QDate(2026, 12, 15), QDate(2026, 1, 1)},
+            {{"Empnum", ColumnType::Text}, {"Scheme", ColumnType::Text}, {"MonthRate", ColumnType::Numeric},
+             {"DayRate", ColumnType::Numeric}, {"YearDays", ColumnType::Numeric}, {"Employed", ColumnType::Date},
+             {"Resigned", ColumnType::Date}, {"Thirteenth", ColumnType::Numeric}, {"Basic", ColumnType::Numeric},
+             {"Halves", ColumnType::Integer}, {"AbsentDays", ColumnType::Numeric}});
+        int dailyPaid = 0, resigned = 0;
         for (int i = 0; i < thirteenth.size(); ++i) {
-            // 22 halves before December and December's first: well over eleven months of days.
-            const Decimal year = thirteenth.amount(i, "Basic");
-            QVERIFY2(year > Decimal::mul(thirteenth.amount(i, "Thirteenth"), Decimal::fromInt(11), 2),
-                     qPrintable(thirteenth.text(i, "Empnum")));
-            QVERIFY2(thirteenth.amount(i, "Thirteenth") > Decimal::div(year, Decimal::fromInt(13), 2),
-                     qPrintable(thirteenth.text(i, "Empnum")));
+            const QString who = thirteenth.text(i, "Empnum");
+            const Decimal basic = thirteenth.amount(i, "Basic");
+            const QDate left = thirteenth.date(i, "Resigned");
+            if (left.isValid()) {
+                // Resigned in November: every half up to the one of his leaving, the days after it absent,
+                // and no half projected.
+                ++resigned;
+                int halves = 0;
+                for (QDate d(2026, 1, 15); QDate(d.year(), d.month(), d.day() == 15 ? 1 : 16) <= left;
+                     d = d.day() == 15 ? core::monthEnd(d) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15))
+                    ++halves;
+                QCOMPARE(thirteenth.integer(i, "Halves"), halves);
+                QCOMPARE(basic, Decimal::div(thirteenth.amount(i, "MonthRate"), Decimal::fromInt(2), 2) * halves
+                                    - Decimal::mul(thirteenth.amount(i, "AbsentDays"), thirteenth.amount(i, "DayRate"), 2));
+                QVERIFY2(thirteenth.amount(i, "Thirteenth") == Decimal::div(basic, Decimal::fromInt(12), 2), qPrintable(who));
+            } else if (thirteenth.text(i, "Scheme") == QLatin1String("D") && !who.startsWith(u'C')) {
+                // A daily-paid employee employed all year: 23 halves of days (January 15 to December 15), and
+                // December 31 projected at the current rate, half a month of his year days.
+                ++dailyPaid;
+                QVERIFY2(thirteenth.integer(i, "Halves") == 23, qPrintable(who));
+                const Decimal projected = Decimal::mul(thirteenth.amount(i, "DayRate"), thirteenth.amount(i, "YearDays"), 2);
+                QVERIFY2(thirteenth.amount(i, "Thirteenth")
+                             == Decimal::mulDiv(basic * 24 + projected, Decimal::fromInt(1), Decimal::fromInt(288), 2),
+                         qPrintable(who));
+            }
         }
+        QVERIFY(dailyPaid >= 2);
+        QVERIFY(resigned >= 1);
     }
 
     // A database with employees, or a size outside the limits, is refused and left as it was.

@@ -1,5 +1,6 @@
 #include "database/schema/demodata.h"
 
+#include "database/payroll/longevity.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/connectionsettings.h"
 
@@ -1063,7 +1064,8 @@ void DemoBuilder::markSpecialEmployees()
         if (e.cash)
             e.bankAccount.clear();
 
-    // The longest-serving employee has two longevity steps; the first two have photos.
+    // The longest-serving employee is on longevity, counted from ten years after his hiring (five when he
+    // has served less); the first two have photos.
     Employee &senior = m_employees.front();
     for (int years : {5, 10}) {
         if (senior.dateEmployed.addYears(years) <= m_today) {
@@ -1198,6 +1200,9 @@ void DemoBuilder::writeEmployeeRecords()
     db::Statement longevity = m_db.prepare(QStringLiteral(
         "INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Remarks, Rate) VALUES (?, ?, 1, ?, 0)"));
 
+    const db::Rowset stepYears = m_db.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = 'LONGEVITYYEARS'"),
+                                            {}, {db::col("Value")});
+    const int yearsPerStep = stepYears.isEmpty() ? 5 : stepYears.text(0, 0).trimmed().toInt();
     const QDate yearStart(m_today.year(), 1, 1);
     const QDate monthStart(m_today.year(), m_today.month(), 1);
     for (const Employee &e : m_employees) {
@@ -1257,11 +1262,13 @@ void DemoBuilder::writeEmployeeRecords()
                 skill.execute({e.empnum, skills[static_cast<std::size_t>(s)]});
         }
 
+        // The longevity steps the longevity run would have made by now, counted from the longevity
+        // date as it counts them: it finds none left to add.
         if (e.longevity) {
-            for (int years : {5, 10})
-                if (e.dateEmployed.addYears(years) <= m_today)
-                    longevity.execute(
-                        {e.empnum, e.dateEmployed.addYears(years), QStringLiteral("AUTO %1 YEARS").arg(years)});
+            for (const payroll::AutomaticStep &step :
+                 payroll::automaticStepsDue({}, e.longevityDate.isValid() ? e.longevityDate : e.dateEmployed, m_today,
+                                            yearsPerStep))
+                longevity.execute({e.empnum, step.date, QStringLiteral("AUTO %1 YEARS").arg(step.years)});
         }
     }
 }
@@ -1655,47 +1662,72 @@ void DemoBuilder::writeYearData()
         paidBasic.insert(basics.text(i, 0) + QLatin1Char('|') + basics.date(i, 1).toString(Qt::ISODate));
     for (const QDate &p : halves) {
         period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+        const QDate halfStart(p.year(), p.month(), p.day() == 15 ? 1 : 16);
         for (const Employee &e : m_employees) {
-            if (!e.active() || e.dateEmployed > p)
+            // Everyone employed in the half, up to the half of his leaving.
+            if (e.dateEmployed > p || (e.dateResigned.isValid() && e.dateResigned < halfStart))
                 continue;
             // The month's basic pay: the month rate, or a daily-paid employee's days of work of both
             // halves at the day rate (the month rate column holds it); the half's basic pay its share.
+            // The days of the half after the leaving date are not served: a daily-paid employee is paid
+            // the days up to it, a monthly-paid one has them as absences, as the clerk enters them.
             const bool sixDays = e.group == QLatin1String("P");
-            const auto daysOf = [&](const QDate &date) {
-                return Decimal::fromInt(static_cast<int>(workingDays(date, sixDays).size()));
+            const auto daysOf = [&](const QDate &date, bool served) {
+                int n = 0;
+                for (const QDate &day : workingDays(date, sixDays))
+                    n += (!e.dateResigned.isValid() || day <= e.dateResigned) == served ? 1 : 0;
+                return Decimal::fromInt(n);
             };
             const QDate first(p.year(), p.month(), 15);
-            const Decimal days = e.dailyPaid() ? daysOf(p) : Decimal();
-            const Decimal monthly =
-                e.dailyPaid() ? Decimal::mul(daysOf(first) + daysOf(core::monthEnd(p)), e.monthRate, 2) : e.monthRate;
+            const Decimal days = e.dailyPaid() ? daysOf(p, true) : Decimal();
+            const Decimal monthly = e.dailyPaid()
+                                        ? Decimal::mul(daysOf(first, true) + daysOf(core::monthEnd(p), true), e.monthRate, 2)
+                                        : e.monthRate;
             const Decimal basic = e.dailyPaid() ? Decimal::mul(days, e.monthRate, 2) : half(monthly);
+            const Decimal absentDays = e.dailyPaid() ? Decimal() : daysOf(p, false);
+            const Decimal absence = Decimal::mul(absentDays, e.dayRate, 2);
             // SSS: 5 % of the salary credit (to the nearest 500, 5,000 to 35,000); PhilHealth: 2.5 % of the
             // salary between 10,000 and 100,000; Pag-IBIG: 2 % of at most 10,000.
             Decimal credit = Decimal::mul(Decimal::div(monthly, amount("500"), 0), amount("500"), 2);
             credit = std::clamp(credit, amount("5000"), amount("35000"));
+            const Decimal fundSalary = std::min(monthly, amount("10000"));
             const Decimal sss = half(percent(credit, 500));
             const Decimal phic = half(percent(std::clamp(monthly, amount("10000"), amount("100000")), 250));
-            const Decimal hdmf = half(percent(std::min(monthly, amount("10000")), 200));
-            const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(basic - sss - phic - hdmf);
+            const Decimal hdmf = half(percent(fundSalary, 200));
+            const Decimal taxable = basic - absence - sss - phic - hdmf;
+            const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(taxable);
             // The employer's shares beside them: SSS 10 % of the credit and the employees' compensation
             // (10.00 a month below a credit of 15,000, else 30.00); PhilHealth and Pag-IBIG as much as the
             // employee's.
             const Decimal sssEmployer = half(percent(credit, 1000));
             const Decimal compensation = half(credit < amount("15000") ? amount("10") : amount("30"));
-            const std::pair<const char *, Decimal> lines[] = {
-                {"001", basic}, {"301", sss},  {"302", phic}, {"303", hdmf},          {"304", tax},
-                {"351", sssEmployer}, {"352", phic}, {"353", hdmf}, {"354", compensation}};
-            for (const auto &[code, value] : lines) {
-                if (value == Decimal() && QLatin1String(code) != QLatin1String("001"))
+            // Each line with the units and the rate a run writes: the days and the day rate of basic pay
+            // and absences (a monthly-paid employee's basic the month rate), the salary credit on the SSS
+            // lines, the premium base on PhilHealth's, the fund salary on Pag-IBIG's and the taxable
+            // compensation on the withholding.
+            struct Line {
+                const char *code;
+                Decimal amount, days, rate;
+            };
+            const Line lines[] = {{"001", basic, days, e.monthRate},
+                                  {"002", absence, absentDays, e.dayRate},
+                                  {"301", sss, {}, credit},
+                                  {"302", phic, {}, monthly},
+                                  {"303", hdmf, {}, fundSalary},
+                                  {"304", tax, {}, taxable},
+                                  {"351", sssEmployer, {}, credit},
+                                  {"352", phic, {}, monthly},
+                                  {"353", hdmf, {}, fundSalary},
+                                  {"354", compensation, {}, credit}};
+            for (const Line &line : lines) {
+                const bool basicLine = QLatin1String(line.code) == QLatin1String("001");
+                if (line.amount == Decimal() && !basicLine)
                     continue;
-                if (QLatin1String(code) == QLatin1String("001")
-                    && paidBasic.contains(e.empnum + QLatin1Char('|') + p.toString(Qt::ISODate)))
+                if (basicLine && paidBasic.contains(e.empnum + QLatin1Char('|') + p.toString(Qt::ISODate)))
                     continue;
-                const bool basicLine = QLatin1String(code) == QLatin1String("001");
-                const db::Values row{e.empnum, p, p, QLatin1String(code), QLatin1String(e.department->code), e.section,
-                                     value, basicLine ? days : Decimal(), basicLine ? e.monthRate : Decimal(),
-                                     p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), e.group};
-                month.execute(row);
+                month.execute({e.empnum, p, p, QLatin1String(line.code), QLatin1String(e.department->code), e.section,
+                               line.amount, line.days, line.rate, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"),
+                               e.group});
                 m_report.yearLines += 1;
             }
         }
