@@ -275,6 +275,25 @@ private slots:
         QCOMPARE(row(f, 0).value(4), QStringLiteral("5.00"));
     }
 
+    // A code the look-up does not know, left typed in the box, is dropped by F2 as an arrow drops it:
+    // no pick list in the middle of the save, which goes on with the rows as they stand and says so.
+    void unknownCodeLeftInTheBoxIsDroppedBySave()
+    {
+        FakeMessages messages;
+        frmOtherDepartmentWorkloadEntry *f = open("00123");
+        typeRow(f, "NUR", "W01", "1", "", "");
+        QCOMPARE(at(f), QPoint(1, 0));
+        f->editBox()->selectAll();
+        QTest::keyClicks(f->editBox(), "-5");
+        messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbOKOnly + ui::vbInformation, kTitle);
+        QTest::keyClick(f->editBox(), Qt::Key_F2);
+        QCOMPARE(messages.pending(), 0);
+        for (const QString &call : m_lookup->member("objdepartment").callTexts())
+            QVERIFY2(!call.startsWith(QStringLiteral("ShowList")), qPrintable(call));
+        QCOMPARE(buffer(), QStringList{"00123 W NUR W01 100 0 0"});
+    }
+
     // The save's refusals: the message, the cell it puts the cursor on, and nothing stored.
     void saveRefusals_data()
     {
