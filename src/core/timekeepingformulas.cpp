@@ -122,8 +122,11 @@ ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalD
 }
 
 ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
-                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay)
+                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay,
+                               bool dailyPaid)
 {
+    if (dailyPaid)
+        return {};
     const bool anyDays = totalDays > Decimal() && monthDays != 0;
     if (!anyDays && woHour <= Decimal() && woMin <= Decimal())
         return {};
@@ -138,6 +141,17 @@ ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Deci
     if (totalDays > Decimal() && totalDays == Decimal::fromInt(monthDays))
         result = result + exact(hazardPay);
     return result;
+}
+
+bool PaidByTheDay(const QString &salaryScheme)
+{
+    return salaryScheme == u"D" || salaryScheme == u"H";
+}
+
+bool KeepsItsAmount(const QString &source)
+{
+    const QString s = source.trimmed().toUpper();
+    return s == u"F" || s == u"S" || s == u"I";
 }
 
 Decimal WorkPayRate(Decimal monthRate, bool dailyPaid, int daysInMonth)

@@ -65,9 +65,21 @@ ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalD
                                    Decimal pera, Decimal addCom, Decimal laundry);
 
 // What an absence takes away from basic pay, longevity pay and hazard pay. Throws when the year
-// days are 0 and there is something to price.
+// days are 0 and there is something to price. A daily- or hourly-paid employee is paid for the days
+// entered, so an absence takes nothing from them (`dailyPaid`, see PaidByTheDay).
 ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
-                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay);
+                               Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay,
+                               bool dailyPaid);
+
+// Whether a salary scheme pays by the day: "D" daily-paid and "H" hourly-paid, exactly as the
+// payroll run reads the scheme; every other scheme is monthly-paid.
+bool PaidByTheDay(const QString &salaryScheme);
+
+// Whether a time-keeping buffer row carries the amount the payroll run pays for it. The rows of the
+// one-employee forms ("F"), the tabular sheets ("S") and the worksheet import ("I") were priced by
+// these formulas (or typed over) and are paid as stored; data entry's rows ("E") and the
+// other-department workload rows ("W") hold units only, which the run prices itself.
+bool KeepsItsAmount(const QString &source);
 
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
                                  const QString &strMinutes);

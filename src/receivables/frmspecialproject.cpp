@@ -235,7 +235,8 @@ bool frmSpecialProject::eventFilter(QObject *watched, QEvent *event)
 
 void frmSpecialProject::formLoad()
 {
-    // The sheet opens on the latest date that has one; without sheets, on the open half's date.
+    // The sheet opens on the latest special payroll's date (the workers of a special project are paid
+    // with it); without special payrolls, on the open half's date.
     QString date;
     try {
         const db::Rowset latest = db::calls().call(QStringLiteral("specialProject.defaultDate"), {});

@@ -161,7 +161,8 @@ void frmAttendance::UpdateComputation()
                 .rounded(2);
         const core::Decimal basic =
             core::ComputeBasicAmount(yearDays(), monthDays, value(WOPDays), value(WOPHours), value(WOPMinutes), totalDays,
-                                     amount(MonthlyRate), amount(Longevity), amount(Hazard))
+                                     amount(MonthlyRate), amount(Longevity), amount(Hazard),
+                                     core::PaidByTheDay(m_salaryScheme))
                 .rounded(2);
         setQuietly(Basic, absenceAmountText(basic));
         setQuietly(Allowance, absenceAmountText(allowance));

@@ -159,7 +159,8 @@ void frmAttendanceTabular::UpdateComputation(int row)
         const core::Decimal allowance = allowanceOf(row);
         const core::Decimal basic =
             core::ComputeBasicAmount(yearDaysOf(row), monthDaysOf(row), number(WopDays), number(WopHours),
-                                     number(WopMinutes), totalDays, amount(Rate), amount(Longevity), amount(Hazard))
+                                     number(WopMinutes), totalDays, amount(Rate), amount(Longevity), amount(Hazard),
+                                     core::PaidByTheDay(employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme))
                 .rounded(2);
         setCell(row, Basic, amountText(basic));
         setCell(row, Allowance, amountText(allowance));

@@ -369,18 +369,18 @@ void frmOtherDepartmentWorkloadEntry::commitEntry()
     moveBy(Qt::Key_Return);
 }
 
-bool frmOtherDepartmentWorkloadEntry::takeEntry()
+bool frmOtherDepartmentWorkloadEntry::takeEntry(bool offerList)
 {
     const int row = m_edit->row();
     const int column = m_edit->column();
     if (column == kDeptCode || column == kCode)
-        return commitCode(column);
+        return commitCode(column, offerList);
     if (m_model->setText(row, column, core::FormatAmount(m_edit->text(), 1)))
         m_changed = true;
     return true;
 }
 
-bool frmOtherDepartmentWorkloadEntry::commitCode(int column)
+bool frmOtherDepartmentWorkloadEntry::commitCode(int column, bool offerList)
 {
     const int row = m_edit->row();
     lookup::LookupMember &list = column == kDeptCode ? gPayrollBuild->objdepartment() : gPayrollBuild->objworkingcode();
@@ -389,6 +389,10 @@ bool frmOtherDepartmentWorkloadEntry::commitCode(int column)
     try {
         description = list.GetItem(code, QStringLiteral("1"));
         if (description == kUnknown) {
+            if (!offerList) {
+                m_edit->openAt(row, column, m_model->text(row, column));
+                return true;
+            }
             if (!list.ShowList(code, true, false))
                 return false;
             code = list.Code().toUpper();
@@ -491,8 +495,10 @@ bool frmOtherDepartmentWorkloadEntry::cmdSave_Click()
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo + ui::vbQuestion, kTitle)
         != ui::vbYes)
         return false;
-    // What is typed in the open box and not yet entered is part of what the clerk saves.
-    if (m_edit->edited() && !takeEntry())
+    // What is typed in the open box and not yet entered is part of what the clerk saves: a figure, or
+    // a code the look-up knows. An unknown code is no department or work code to save; it is
+    // dropped, as an arrow key drops it, and the save goes on with the rows as they stand.
+    if (m_edit->edited() && !takeEntry(false))
         return false;
     if (!checkRows())
         return false;

@@ -66,8 +66,10 @@ private:
     // The department or work code of the current cell, checked by its look-up; false leaves the
     // cursor where it is.
     // The open box's text into its cell (a code is looked up); false when refused.
-    bool takeEntry();
-    bool commitCode(int column);
+    // Commits the box to its cell. `offerList` false (a save): a code the look-up does not know is
+    // not offered in the pick list but dropped, as an arrow key drops what was typed.
+    bool takeEntry(bool offerList = true);
+    bool commitCode(int column, bool offerList);
     bool isDuplicate(int row) const;
     // The first row the save refuses: its column and message.
     bool checkRows();

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
@@ -245,7 +246,9 @@ void TabularSheet::buildWindow()
     auto *optionsLayout = new QHBoxLayout(options);
     m_addRows = new QLineEdit;
     m_addRows->setAlignment(Qt::AlignCenter);
-    m_addRows->setValidator(new QIntValidator(0, kMaxRows, m_addRows));
+    // Digits only; a count the sheet has no room for is refused when it is added.
+    m_addRows->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_addRows));
     auto *add = new QPushButton(QStringLiteral("Add Rows"));
     m_position = new QLineEdit;
     m_position->setReadOnly(true);
@@ -876,8 +879,15 @@ void TabularSheet::addRows(int count)
     if (count <= 0)
         return;
     const int room = kMaxRows - sheetRows();
+    if (count > room) {
+        ui::ShowMessage(QStringLiteral("A sheet holds at most %1 rows; %2 more can be added.")
+                            .arg(core::FormatNumberPattern(QString::number(kMaxRows), QStringLiteral("#,##0")),
+                                 core::FormatNumberPattern(QString::number(std::max(room, 0)), QStringLiteral("#,##0"))),
+                        ui::vbOKOnly + ui::vbExclamation, kProgramTitle);
+        return;
+    }
     QList<QStringList> rows = m_model->rows();
-    for (int i = 0; i < std::min(count, room); ++i)
+    for (int i = 0; i < count; ++i)
         rows << QStringList(sheetColumns() + 2, QString());
     const int r = row();
     const int c = column();

@@ -140,7 +140,7 @@ private slots:
             else if (kind == 1)
                 core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false);
             else
-                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {});
+                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {}, false);
             QFAIL("no error");
         } catch (const core::TimekeepingError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
@@ -192,14 +192,19 @@ private slots:
         QTest::addColumn<QString>("woMin");
         QTest::addColumn<QString>("totalDays");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("2 days without pay") << 30 << "2" << "0" << "0" << "2" << "2448.00";
-        QTest::newRow("2 hours without pay") << 30 << "0" << "2" << "0" << "0" << "300.00";
-        QTest::newRow("15 minutes") << 30 << "0" << "0" << "15" << "0" << "37.50";
-        QTest::newRow("days with pay cost nothing") << 30 << "0" << "0" << "0" << "3" << "0.00";
-        QTest::newRow("whole month adds the hazard pay") << 30 << "0" << "0" << "0" << "30" << "3000.00";
+        QTest::addColumn<bool>("dailyPaid");
+        QTest::newRow("2 days without pay") << 30 << "2" << "0" << "0" << "2" << "2448.00" << false;
+        QTest::newRow("2 hours without pay") << 30 << "0" << "2" << "0" << "0" << "300.00" << false;
+        QTest::newRow("15 minutes") << 30 << "0" << "0" << "15" << "0" << "37.50" << false;
+        QTest::newRow("days with pay cost nothing") << 30 << "0" << "0" << "0" << "3" << "0.00" << false;
+        QTest::newRow("whole month adds the hazard pay") << 30 << "0" << "0" << "0" << "30" << "3000.00" << false;
         // An empty month and no days: no hazard pay for 2 hours away.
-        QTest::newRow("month days 0, hours only") << 0 << "0" << "2" << "0" << "0" << "300.00";
-        QTest::newRow("nothing") << 30 << "0" << "0" << "0" << "0" << "0.00";
+        QTest::newRow("month days 0, hours only") << 0 << "0" << "2" << "0" << "0" << "300.00" << false;
+        // A daily-paid employee is paid for the days entered: the same absences cost nothing, the
+        // hazard pay of a whole month away included.
+        QTest::newRow("daily-paid, 2 days without pay") << 30 << "2" << "1" << "15" << "2" << "0.00" << true;
+        QTest::newRow("daily-paid, whole month") << 30 << "30" << "0" << "0" << "30" << "0.00" << true;
+        QTest::newRow("nothing") << 30 << "0" << "0" << "0" << "0" << "0.00" << false;
     }
 
     void basic()
@@ -210,16 +215,17 @@ private slots:
         QFETCH(QString, woMin);
         QFETCH(QString, totalDays);
         QFETCH(QString, expected);
+        QFETCH(bool, dailyPaid);
         const ExactAmount amount =
             core::ComputeBasicAmount(261, monthDays, dec(woDays), dec(woHour), dec(woMin),
-                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"));
+                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"), dailyPaid);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
     void basicOfTwoDaysInALongMonth()
     {
         // 31-day month, 26,100 a month over 261 days, 2 days without pay and nothing else.
-        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {})),
+        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {}, false)),
                  dec("2400"));
     }
 

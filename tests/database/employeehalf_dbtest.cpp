@@ -80,7 +80,7 @@ PeriodInput halfOf(const QDate &d)
 
 WorkUnits units(const char *code, const char *days, const char *hours = "0", const char *minutes = "0")
 {
-    return {QString::fromLatin1(code), {}, dec(days), dec(hours), dec(minutes), std::nullopt};
+    return {QString::fromLatin1(code), {}, dec(days), dec(hours), dec(minutes), std::nullopt, std::nullopt};
 }
 
 } // namespace

@@ -424,7 +424,13 @@ private slots:
         QCOMPARE(sheet.amount(0, 59), dec("625"));
         QCOMPARE(sheet.amount(0, 60), dec("700"));
         QCOMPARE(sheet.amount(0, 61), dec("-75"));
-        QCOMPARE(d().call("specialProject.defaultDate").date(0, 0), date);
+        // The sheet's default date is the latest special payroll's, not the latest sheet's.
+        const QDate special(2031, 1, 15);
+        d().execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount) VALUES "
+                                   "('505', ?, 'E1', 100)"),
+                    {special});
+        QCOMPARE(d().call("specialProject.defaultDate").date(0, 0), special);
+        d().execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ?"), {special});
 
         // A row the sheet could not show (no gross pay) is replaced by a new one of the employee; a
         // listed one is not, and is written only at the version it was loaded at.

@@ -209,6 +209,21 @@ private slots:
         QVERIFY(sheet->dateList()->isHidden());
     }
 
+    // The sheet opens on the date of the latest special payroll, not on that of the latest sheet.
+    void opensOnTheLatestSpecialPayrollDate()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount) VALUES "
+                                   "('SP1', ?, ?, 100)"),
+                    {QDate(2030, 12, 15), m_workers[0]});
+        d().execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum) VALUES (?, ?)"),
+                    {QDate(2031, 1, 15), m_workers[0]});
+        auto *sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
+        const QString shown = sheet->dateBox()->text();
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+        d().execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = 'SP1'"));
+        QCOMPARE(shown, QStringLiteral("12/15/2030"));
+    }
+
     // The sheet opens with Save enabled, on the date in the box: rows typed before the load button
     // are not thrown away by it unasked (No keeps them), and Save stores them for that date.
     void rowsTypedBeforeTheLoad()

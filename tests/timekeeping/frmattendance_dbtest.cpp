@@ -162,6 +162,27 @@ private slots:
         QCOMPARE(f->entries()->model()->rowCount(), 1);
     }
 
+    // A daily-paid employee (695.00 a day) is paid for the days entered: a day away without pay costs
+    // nothing on the form, and the record keeps the 0.00 shown, which the run deducts.
+    void dailyPaidAbsenceCostsNothing()
+    {
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0003', 'LIM', 'ROY', "
+                    "'LIM, ROY', '1', 695, 'D', 'R', 'NUR', 0)");
+        FakeMessages messages;
+        frmAttendance *f = open("0003");
+        QVERIFY(f);
+        type(f, 20, "3");
+        type(f, 21, "10");
+        type(f, 26, "1");
+        QCOMPARE(f->txtFileValue(17)->text(), QStringLiteral("0.00"));
+        messages.expectAny();
+        save(f, messages);
+        QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(WOPDays * 100 AS INTEGER) AS TEXT) || ' ' || "
+                      "CAST(CAST(BasicAmount * 100 AS INTEGER) AS TEXT) FROM tbpAttendance_Buffer"),
+                 QStringList{"0003 100 0"});
+    }
+
     void emptyEntryAndUnsavedClose()
     {
         FakeMessages messages;

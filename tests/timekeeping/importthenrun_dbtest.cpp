@@ -1,5 +1,6 @@
 // Time-keeping through to the run on a real database: a worksheet import, the absences sheet saved
-// over it, the same worksheet imported again, and the run that deducts what the buffer holds.
+// over it, the same worksheet imported again, and the run that deducts what the buffer holds; the
+// run pays the amount each time-keeping row carries and prices data entry's units itself.
 
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollrunengine.h"
@@ -63,14 +64,15 @@ class ImportThenRunTest : public QObject {
 
     db::Db &d() { return m_db->db(); }
 
-    void addEmployee(const QString &empnum, const char *last)
+    void addEmployee(const QString &empnum, const char *last, const char *monthRate = "26100",
+                     const char *scheme = "M")
     {
         d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, Middlename, SortName, "
                                    "EmployeeStatusCode, MonthRate, SalarySchemeCode, DateEmployed, ReportGroupCode, "
                                    "DepartmentCode, TaxStatus, YearDays) VALUES (?, ?, 'ANA', 'B', 'BAUTISTA', ?, '1', "
-                                   "26100, 'M', ?, 'R', 'NUR', 'S', 0)"),
+                                   "?, ?, ?, 'R', 'NUR', 'S', 0)"),
                     {empnum, QString::fromLatin1(last), QString::fromLatin1(last) + QStringLiteral(", ANA"),
-                     QDate(2015, 1, 5)});
+                     *Decimal::parse(QString::fromLatin1(monthRate)), QString::fromLatin1(scheme), QDate(2015, 1, 5)});
     }
 
     void import(const files::Worksheet &sheet)
@@ -101,6 +103,30 @@ class ImportThenRunTest : public QObject {
         while (engine.step()) {
         }
         engine.finish();
+    }
+
+    // One buffer row of time-keeping ("F" form, "S" sheet, "I" import) or data entry ("E"): days,
+    // hours and minutes and the amount the row carries.
+    void addBufferRow(const QString &table, const QString &source, const QString &empnum, const QString &code,
+                      const QString &days, const QString &hours, const QString &minutes, const QString &amount)
+    {
+        const Decimal dd = *Decimal::parse(days), h = *Decimal::parse(hours), m = *Decimal::parse(minutes);
+        const Decimal a = *Decimal::parse(amount);
+        if (table == u"attendance")
+            d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                       "Source, MonthText, DayText, WOPDays, WOPHours, WOPMinutes, BasicAmount) "
+                                       "VALUES (?, ?, ?, ?, '3', '4', ?, ?, ?, ?)"),
+                        {empnum, kHalf, kHalf, source, dd, h, m, a});
+        else if (table == u"workpay")
+            d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                       "Source, Code, AmountDay, AmountHour, AmountMinutes, Amount) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {empnum, kHalf, kHalf, source, code, dd, h, m, a});
+        else
+            d().execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, "
+                                       "WPHours, WPMinutes, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                            .arg(table),
+                        {empnum, kHalf, kHalf, source, code, h, m, a});
     }
 
     Decimal line(const QString &empnum, const char *code)
@@ -203,6 +229,82 @@ private slots:
         runHalf();
         QCOMPARE(line(QStringLiteral("0001"), "002"), *Decimal::parse(QStringLiteral("1200")));
         QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
+    }
+
+    // Employee 0003: 27,531.00 a month over 261 days, a day 1,265.7931..., stored rates 158.22 an hour
+    // and 2.64 a minute; 0004 daily-paid at 695.00. The amounts stored are those the forms, the
+    // sheets and the import price exactly (or a clerk typed); priced again from the stored rates the
+    // minutes would drift.
+    void theRunPaysTheStoredAmount_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("empnum");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("paid");
+        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
+        QTest::newRow("overtime typed over on the form")
+            << ot << "F" << "0003" << "008" << "0" << "1" << "0" << "1000.00" << "1000.00";
+        QTest::newRow("overtime of the form, 2 h 30 min")
+            << ot << "F" << "0003" << "008" << "0" << "2" << "30" << "494.45" << "494.45";
+        QTest::newRow("night differential of the sheet, 1 h 45 min")
+            << nd << "S" << "0003" << "005" << "0" << "1" << "45" << "27.69" << "27.69";
+        QTest::newRow("absence of the form, 2 d 3 h 45 min")
+            << "attendance" << "F" << "0003" << "002" << "2" << "3" << "45" << "3124.93" << "3124.93";
+        QTest::newRow("imported absence, 1 d 7 h")
+            << "attendance" << "I" << "0003" << "002" << "1" << "7" << "0" << "2373.36" << "2373.36";
+        // Month rate over March's 31 days: 888.10 a day.
+        QTest::newRow("lates of the sheet, 1 h 15 min")
+            << "workpay" << "S" << "0003" << "010" << "0" << "1" << "15" << "138.77" << "138.77";
+        QTest::newRow("daily-paid absence of the form")
+            << "attendance" << "F" << "0004" << "002" << "1" << "0" << "0" << "0.00" << "0.00";
+        // Data entry stores units without an amount: the run prices them from the stored rates.
+        QTest::newRow("overtime of data entry")
+            << ot << "E" << "0003" << "008" << "0" << "2" << "30" << "0.00" << "494.55";
+        QTest::newRow("lates of data entry")
+            << "workpay" << "E" << "0003" << "010" << "0" << "1" << "15" << "0.00" << "197.82";
+    }
+
+    void theRunPaysTheStoredAmount()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, source);
+        QFETCH(QString, empnum);
+        QFETCH(QString, code);
+        QFETCH(QString, days);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, stored);
+        QFETCH(QString, paid);
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
+        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
+        addBufferRow(table, source, empnum, code, days, hours, minutes, stored);
+        runHalf();
+        QCOMPARE(line(empnum, code.toLatin1().constData()), *Decimal::parse(paid));
+    }
+
+    // Rows of the same code from the forms and from data entry add up: what the form priced plus
+    // what the run prices.
+    void keptAndPricedRowsAddUp()
+    {
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
+        addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("F"), QStringLiteral("0003"),
+                     QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("30"),
+                     QStringLiteral("494.45"));
+        addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("E"), QStringLiteral("0003"),
+                     QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("30"),
+                     QStringLiteral("0"));
+        runHalf();
+        QCOMPARE(line(QStringLiteral("0003"), "008"), *Decimal::parse(QStringLiteral("989.00")));
+        const Rowset units = d().query(QStringLiteral("SELECT Hours, Minutes FROM tbpDataMonth WHERE Empnum = '0003' AND "
+                                                      "Code = '008' AND Active = 1"),
+                                       {}, {col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
+        QCOMPARE(units.amount(0, 0), *Decimal::parse(QStringLiteral("4")));
+        QCOMPARE(units.amount(0, 1), *Decimal::parse(QStringLiteral("60")));
     }
 };
 

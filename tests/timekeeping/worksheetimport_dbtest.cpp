@@ -174,15 +174,15 @@ private slots:
         int sent = 0;
         QVERIFY(upload("absences.xls", "1", &sent).ok());
         QCOMPARE(sent, 2);
-        // 2 days without pay in March at 26,100 over 261 days; the daily-paid employee's 2 hours at
-        // 1,200 x 12 / 261 a day.
+        // 2 days without pay in March at 26,100 over 261 days; the daily-paid employee's 2 hours cost
+        // nothing, as the run deducts nothing for them (paid for the days entered).
         QCOMPARE(rows("SELECT Empnum || ' ' || MonthText || ' ' || DayText || ' ' || ExtraText FROM tbpAttendance_Buffer "
                       "ORDER BY SeqNo"),
                  (QStringList{"0001 3 3-4 B1", "0002 3 7 B2"}));
         const Rowset basic = d().query(QStringLiteral("SELECT BasicAmount FROM tbpAttendance_Buffer ORDER BY SeqNo"), {},
                                        {col("v", ColumnType::Numeric)});
         QCOMPARE(basic.amount(0, 0), *core::Decimal::parse(QStringLiteral("2400")));
-        QCOMPARE(basic.amount(1, 0), *core::Decimal::parse(QStringLiteral("13.79")));
+        QCOMPARE(basic.amount(1, 0), core::Decimal());
 
         QVERIFY(upload("nightdiff.xls", "3", &sent).ok());
         QCOMPARE(sent, 2);

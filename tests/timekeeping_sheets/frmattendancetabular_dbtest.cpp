@@ -201,6 +201,23 @@ private slots:
     }
 
     // The record check stops at the first failing row with its message and column.
+    // A daily-paid employee (695.00 a day) is paid for the days entered: the sheet prices a day away
+    // without pay at nothing, and saves the 0.00 it shows, which the run deducts.
+    void dailyPaidAbsenceCostsNothing()
+    {
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0003', 'LIM', 'ROY', 'D', "
+                    "'LIM, ROY', '1', 695, 'D', 'R', 'NUR', 0)");
+        FakeMessages messages;
+        frmAttendanceTabular *f = open();
+        fillRow(f, 0, "0003", "4", "1");
+        QCOMPARE(f->cell(0, 15), QStringLiteral("0.00"));
+        saveExpectingSuccess(f, messages);
+        QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(BasicAmount * 100 AS INTEGER) AS TEXT) FROM "
+                      "tbpAttendance_Buffer"),
+                 QStringList{"0003 0"});
+    }
+
     void recordCheck_data()
     {
         QTest::addColumn<int>("column");

@@ -255,24 +255,45 @@ private slots:
         QVERIFY(!f->dataChanged());
     }
 
-    // A figure typed in the box and saved with F2 before Enter is saved, not dropped.
-    void typedFigureSavedWithoutEnter()
+    // What is left typed in the box when F2 saves: a figure is saved, not dropped; a department the
+    // look-up does not know is dropped as an arrow drops it, with no pick list in the middle of the
+    // save, which goes on with the rows as they stand and says how it ended.
+    void textLeftInTheBoxOnSave_data()
     {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("a figure") << 4 << "5" << kSaved << "00123 W NUR W02 500 0 0" << "5.00";
+        QTest::newRow("an unknown department") << 0 << "-5" << "There are no changes to save."
+                                               << "00123 W NUR W02 200 0 0" << "NUR";
+    }
+
+    void textLeftInTheBoxOnSave()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        QFETCH(QString, stored);
+        QFETCH(QString, cell);
         const QDate date(2008, 10, 31);
         d().execute("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Source, Code, DepartmentCode, AmountDay) "
                     "VALUES ('00123', ?, 'W', 'W02', 'NUR', 2)",
                     {date});
         FakeMessages messages;
         frmOtherDepartmentWorkloadEntry *f = open("00123");
-        f->setCurrentCell(0, 4);
+        f->setCurrentCell(0, column);
         f->editBox()->selectAll();
-        QTest::keyClicks(f->editBox(), "5");
+        QTest::keyClicks(f->editBox(), typed);
         messages.expect(kSaveQuestion, ui::vbYesNo + ui::vbQuestion, kTitle, ui::vbYes);
-        messages.expect(kSaved, ui::vbOKOnly + ui::vbInformation, kTitle);
+        messages.expect(outcome, ui::vbOKOnly + ui::vbInformation, kTitle);
         QTest::keyClick(f->editBox(), Qt::Key_F2);
         QCOMPARE(messages.pending(), 0);
-        QCOMPARE(buffer(), QStringList{"00123 W NUR W02 500 0 0"});
-        QCOMPARE(row(f, 0).value(4), QStringLiteral("5.00"));
+        for (const QString &call : m_lookup->member("objdepartment").callTexts())
+            QVERIFY2(!call.startsWith(QStringLiteral("ShowList")), qPrintable(call));
+        QCOMPARE(buffer(), QStringList{stored});
+        QCOMPARE(row(f, 0).value(column), cell);
     }
 
     // The save's refusals: the message, the cell it puts the cursor on, and nothing stored.

@@ -268,6 +268,26 @@ void addRowsEmptiesItsBox(FakeSheet *f, FakeMessages &, ui::FormHost &)
     QCOMPARE(f->focusWidget(), f->grid());
 }
 
+// A count beyond the sheet's room of 32,767 rows is refused with a word and adds nothing; the room
+// left is still taken whole.
+void addRowsBeyondTheRoomIsRefused(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
+{
+    const int before = f->sheetRows();
+    const QString room = QString::number(32767 - before);
+    f->txtAddRows()->setFocus();
+    QTest::keyClicks(f->txtAddRows(), "99999");
+    QCOMPARE(f->txtAddRows()->text(), QStringLiteral("99999"));
+    messages.expect(QStringLiteral("A sheet holds at most 32,767 rows; 32,718 more can be added."),
+                    ui::vbOKOnly + ui::vbExclamation, kProgram);
+    QTest::keyClick(f->txtAddRows(), Qt::Key_Return);
+    QCOMPARE(messages.pending(), 0);
+    QCOMPARE(f->sheetRows(), before);
+    QCOMPARE(f->txtAddRows()->text(), QString());
+    QTest::keyClicks(f->txtAddRows(), room);
+    QTest::keyClick(f->txtAddRows(), Qt::Key_Return);
+    QCOMPARE(f->sheetRows(), 32767);
+}
+
 void refusedCellHoldsAgainstClick(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
 {
     go(f, 0, 2);
@@ -450,6 +470,7 @@ private slots:
         QTest::newRow("arrows after typing a value") << Scenario(arrowsAfterTyping);
         QTest::newRow("the edit box takes any character") << Scenario(editBoxTakesAnyCharacter);
         QTest::newRow("Add Rows empties its box") << Scenario(addRowsEmptiesItsBox);
+        QTest::newRow("Add Rows beyond the room") << Scenario(addRowsBeyondTheRoomIsRefused);
         QTest::newRow("Enter on rows 2-6 stops at a refusal") << Scenario(enterOverSelectionStopsAtRefusal);
         QTest::newRow("Ctrl+D on the last row clears it") << Scenario(ctrlDOnTheLastRowClearsIt);
         QTest::newRow("closing after moving off a typed cell asks") << Scenario(closeAsksAfterMovingOffATypedCell);

@@ -24,6 +24,25 @@ Split split2(Decimal monthly)
     return {first, monthly - first};
 }
 
+void addUnits(QList<WorkUnits> &units, const QString &code, const QString &departmentCode,
+              const std::optional<Decimal> &ownDayRate, bool kept, Decimal days, Decimal hours, Decimal minutes,
+              Decimal amount)
+{
+    auto it = std::find_if(units.begin(), units.end(), [&](const WorkUnits &u) {
+        return u.code == code && u.departmentCode == departmentCode && u.ownDayRate == ownDayRate
+               && u.keptAmount.has_value() == kept;
+    });
+    if (it == units.end()) {
+        units << WorkUnits{code, departmentCode, {}, {}, {}, ownDayRate, kept ? std::optional<Decimal>(Decimal()) : std::nullopt};
+        it = units.end() - 1;
+    }
+    it->days += days;
+    it->hours += hours;
+    it->minutes += minutes;
+    if (kept)
+        *it->keptAmount += amount;
+}
+
 namespace {
 namespace halfrun {
 
@@ -294,8 +313,10 @@ void Run::basicAndWork()
 
     // Units per code and department, the time-keeping absences joining the absence code.
     QList<WorkUnits> units = m_d.units;
-    if (!m_d.absenceDays.isZero() || !m_d.absenceHours.isZero() || !m_d.absenceMinutes.isZero())
-        units << WorkUnits{absence, {}, m_d.absenceDays, m_d.absenceHours, m_d.absenceMinutes, std::nullopt};
+    for (WorkUnits u : m_d.absences) {
+        u.code = absence;
+        units << u;
+    }
 
     if (monthly) {
         const Decimal mo = m_e.monthRate;
@@ -354,6 +375,9 @@ void Run::basicAndWork()
         Decimal amount = base.times(k).rounded(2);
         if (u.code == absence && !monthly)
             amount = Decimal(); // days not worked are simply not entered as regular days
+        // What time-keeping priced, or the clerk typed over, is what the line pays.
+        if (u.keptAmount)
+            amount = *u.keptAmount;
         const Decimal rate = Decimal::mul(k, u.days.isZero() ? hr : dr, 4);
         addLine(u.code, u.departmentCode, amount, u.days, u.hours, u.minutes, rate);
     }

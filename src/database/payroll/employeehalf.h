@@ -91,7 +91,16 @@ struct WorkUnits {
     core::Decimal minutes;
     // A workload row of another department: priced with its own daily rate.
     std::optional<core::Decimal> ownDayRate;
+    // Time-keeping rows that carry their amount (core::KeepsItsAmount): the sum of their amounts,
+    // paid as stored; their units go on the line unpriced.
+    std::optional<core::Decimal> keptAmount;
 };
+
+// Adds a buffer row's units to the entry of its code, department, own rate and kind (priced or
+// kept), the amount to a kept entry.
+void addUnits(QList<WorkUnits> &units, const QString &code, const QString &departmentCode,
+              const std::optional<core::Decimal> &ownDayRate, bool kept, core::Decimal days, core::Decimal hours,
+              core::Decimal minutes, core::Decimal amount = {});
 
 // A recurring allowance grant (tbpEmployeeAllowance, active and granted by the run date).
 struct CodeAllowance {
@@ -118,10 +127,9 @@ struct PayLine {
 // What the run knows of the employee for the run date.
 struct EmployeePeriodData {
     QList<WorkUnits> units;
-    // Time-keeping absences (without-pay units) and the allowance part they cost.
-    core::Decimal absenceDays;
-    core::Decimal absenceHours;
-    core::Decimal absenceMinutes;
+    // Time-keeping absences (without-pay units; the code is left empty and taken as the absence
+    // code) and the allowance part they cost.
+    QList<WorkUnits> absences;
     core::Decimal absenceAllowance;
     QList<StoreItem> storeItems;
     QList<CodeAllowance> allowances;

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
 #include "database/procedures/period_support.h"
@@ -382,64 +383,50 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     const QDate inputTo = monthly ? last : runDate;
     auto data = [&](const QString &empnum) -> EmployeePeriodData & { return out[empnum]; };
 
-    // Units of work, overtime and night differential.
+    // Units of work, overtime and night differential. A time-keeping row that carries its amount is
+    // paid as stored; data entry's and the workload rows' units are priced by the run.
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, "
-                                                 "AmountMinutes FROM tbpWorkpay_Buffer WHERE PayrollDate BETWEEN ? AND ?%1 "
-                                                 "ORDER BY Empnum, Code, DepartmentCode")
+                                                 "AmountMinutes, Amount FROM tbpWorkpay_Buffer WHERE PayrollDate BETWEEN ? "
+                                                 "AND ?%1 ORDER BY Empnum, Code, DepartmentCode")
                                       .arg(scope.clause(QStringLiteral("Empnum"))),
                                   withScope({inputFrom, inputTo}, scope),
                                   {col("Empnum"), col("Code"), col("DepartmentCode"), col("Source"),
                                    runload::num("Rate"), runload::num("AmountDay"), runload::num("AmountHour"),
-                                   runload::num("AmountMinutes")});
+                                   runload::num("AmountMinutes"), runload::num("Amount")});
         for (int i = 0; i < r.size(); ++i) {
-            QList<payroll::WorkUnits> &units = data(r.text(i, 0)).units;
             const bool own = r.text(i, 3) == u"W" && r.amount(i, 4) > Decimal();
             const std::optional<Decimal> rate = own ? std::optional<Decimal>(r.amount(i, 4)) : std::nullopt;
-            auto it = std::find_if(units.begin(), units.end(), [&](const payroll::WorkUnits &u) {
-                return u.code == r.text(i, 1) && u.departmentCode == r.text(i, 2) && u.ownDayRate == rate;
-            });
-            if (it == units.end()) {
-                units << payroll::WorkUnits{r.text(i, 1), r.text(i, 2), {}, {}, {}, rate};
-                it = units.end() - 1;
-            }
-            it->days += r.amount(i, 5);
-            it->hours += r.amount(i, 6);
-            it->minutes += r.amount(i, 7);
+            payroll::addUnits(data(r.text(i, 0)).units, r.text(i, 1), r.text(i, 2), rate,
+                              core::KeepsItsAmount(r.text(i, 3)), r.amount(i, 5), r.amount(i, 6), r.amount(i, 7),
+                              r.amount(i, 8));
         }
     }
     for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer"}) {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, WPHours, WPMinutes FROM %1 WHERE PayrollDate "
-                                                 "BETWEEN ? AND ? AND Code <> ''%2 ORDER BY Empnum, Code")
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, Source, WPHours, WPMinutes, Amount FROM %1 WHERE "
+                                                 "PayrollDate BETWEEN ? AND ? AND Code <> ''%2 ORDER BY Empnum, Code")
                                       .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum"))),
                                   withScope({inputFrom, inputTo}, scope),
-                                  {col("Empnum"), col("Code"), runload::num("WPHours"), runload::num("WPMinutes")});
-        for (int i = 0; i < r.size(); ++i) {
-            QList<payroll::WorkUnits> &units = data(r.text(i, 0)).units;
-            auto it = std::find_if(units.begin(), units.end(), [&](const payroll::WorkUnits &u) {
-                return u.code == r.text(i, 1) && u.departmentCode.isEmpty() && !u.ownDayRate;
-            });
-            if (it == units.end()) {
-                units << payroll::WorkUnits{r.text(i, 1), {}, {}, {}, {}, std::nullopt};
-                it = units.end() - 1;
-            }
-            it->hours += r.amount(i, 2);
-            it->minutes += r.amount(i, 3);
-        }
+                                  {col("Empnum"), col("Code"), col("Source"), runload::num("WPHours"),
+                                   runload::num("WPMinutes"), runload::num("Amount")});
+        for (int i = 0; i < r.size(); ++i)
+            payroll::addUnits(data(r.text(i, 0)).units, r.text(i, 1), {}, std::nullopt,
+                              core::KeepsItsAmount(r.text(i, 2)), {}, r.amount(i, 3), r.amount(i, 4), r.amount(i, 5));
     }
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, WOPDays, WOPHours, WOPMinutes, AllowanceAmount FROM "
-                                                 "tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? AND ?%1")
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, "
+                                                 "AllowanceAmount FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
+                                                 "AND ?%1")
                                       .arg(scope.clause(QStringLiteral("Empnum"))),
                                   withScope({inputFrom, inputTo}, scope),
-                                  {col("Empnum"), runload::num("WOPDays"), runload::num("WOPHours"),
-                                   runload::num("WOPMinutes"), runload::num("AllowanceAmount")});
+                                  {col("Empnum"), col("Source"), runload::num("WOPDays"), runload::num("WOPHours"),
+                                   runload::num("WOPMinutes"), runload::num("BasicAmount"),
+                                   runload::num("AllowanceAmount")});
         for (int i = 0; i < r.size(); ++i) {
             EmployeePeriodData &d = data(r.text(i, 0));
-            d.absenceDays += r.amount(i, 1);
-            d.absenceHours += r.amount(i, 2);
-            d.absenceMinutes += r.amount(i, 3);
-            d.absenceAllowance += r.amount(i, 4);
+            payroll::addUnits(d.absences, {}, {}, std::nullopt, core::KeepsItsAmount(r.text(i, 1)), r.amount(i, 2),
+                              r.amount(i, 3), r.amount(i, 4), r.amount(i, 5));
+            d.absenceAllowance += r.amount(i, 6);
         }
     }
     // Standing items.

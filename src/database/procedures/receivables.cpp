@@ -861,7 +861,7 @@ void registerSpecialProject(Registry &registry)
                            {},
                            {col("PayrollDate", ColumnType::Date)},
                            kOwner},
-                          QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialProjects"));
+                          QStringLiteral("SELECT MAX(PayrollDate) FROM tbpSpecialPayroll"));
     registry.addStatement({QStringLiteral("specialProject.dates"), {}, {col("PayrollDate", ColumnType::Date)}, kOwner},
                           QStringLiteral("SELECT DISTINCT PayrollDate FROM tbpSpecialProjects ORDER BY PayrollDate"));
     registry.addStatement({QStringLiteral("specialProject.columns"),

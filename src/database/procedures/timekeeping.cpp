@@ -300,8 +300,8 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     const QDate input = c.date(30);
     if (!input.isValid())
         c.refuse(QStringLiteral("The input payroll date is missing."), kWarning);
-    const Rowset employee = c.query(QStringLiteral("SELECT YearDays FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                    {col("YearDays", ColumnType::Integer)});
+    const Rowset employee = c.query(QStringLiteral("SELECT YearDays, SalarySchemeCode FROM tbcMaster WHERE Empnum = ?"),
+                                    {empnum}, {col("YearDays", ColumnType::Integer), col("SalarySchemeCode")});
     const period::Profile profile = period::loadProfile(c, period::companyOf(c));
     const int yearDays = core::EffectiveYearDays(employee.text(0, 0), profile.yearDays.toPlainText());
     const int month = monthOf(c.text(3));
@@ -313,7 +313,7 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     core::Decimal basic, allowance;
     try {
         basic = core::ComputeBasicAmount(yearDays, monthDays, woDays, woHours, woMinutes, totalDays, c.amount(18),
-                                         c.amount(23), c.amount(28))
+                                         c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)))
                     .rounded(2);
         allowance = core::ComputeAllowanceAmount(monthDays, woDays, totalDays, c.amount(24), c.amount(25), c.amount(26),
                                                  c.amount(27))

@@ -1549,7 +1549,11 @@ void DemoBuilder::writePeriodData()
                                 "BasicAmount, AllowanceAmount, PERA, Laundry, Subsistence) "
                                 "VALUES (?, ?, ?, 'F', 1, '1', ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {absent->empnum, p, p, month, QString::number(absentDay.day()), absent->monthRate, absent->dayRate,
-                  absent->hourRate, absent->dayRate,
+                  absent->hourRate,
+                  core::ComputeBasicAmount(yearDaysOf(*absent).toInt(), absentDay.daysInMonth(), pesos(1), Decimal(),
+                                           Decimal(), pesos(1), absent->monthRate, Decimal(), Decimal(),
+                                           core::PaidByTheDay(absent->scheme))
+                      .rounded(2),
                   core::ComputeAllowanceAmount(absentDay.daysInMonth(), pesos(1), pesos(1), absent->subsistence,
                                                absent->pera, Decimal(), absent->laundry)
                       .rounded(2),
