@@ -555,6 +555,10 @@ private slots:
     void form2316EqualsTheAlphalistRow()
     {
         loadFixture();
+        // Rosario's registered address, a street of 60 characters: item 6 prints it whole, as the employer's
+        // prints (street, barangay, the town of the ZIP code).
+        exec(QStringLiteral("UPDATE tbcMaster SET Street = 'Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3',"
+                            " Barangay = 'Poblacion Norte', ZIPCode = '4000' WHERE Empnum = 'E1'"));
         const QString from = QStringLiteral("01/01/2025");
         const QString to = QStringLiteral("12/31/2025");
         const auto w2 = openCode(53, choices(from, to), false);
@@ -583,6 +587,8 @@ private slots:
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossComp")), dec("266000.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
+        QVERIFY(w2->textDump().contains(QStringLiteral(
+            " T Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3, Poblacion Norte, Calamba\n")));
         // Items 9 and 10 (the statutory minimum wage rates) are printed for the minimum wage earner only.
         for (const LaidPage &page : w2->layout().pages) {
             QStringList texts;

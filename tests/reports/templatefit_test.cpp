@@ -48,6 +48,7 @@ QString longestText(const QString &column)
         {QStringLiteral("AccountNum"), QStringLiteral("1234567890123456")},
         {QStringLiteral("CompanyAccount"), QStringLiteral("1234567890123456")},
         {QStringLiteral("Street"), kAddress},
+        {QStringLiteral("Address"), kAddress + QStringLiteral(", Poblacion Norte, Calamba")},
         {QStringLiteral("Remarks"), kAddress},
         {QStringLiteral("ZIPCode"), QStringLiteral("4000")},
         {QStringLiteral("MobileNum"), QStringLiteral("0917-123-4567")},
