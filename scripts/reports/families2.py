@@ -439,6 +439,16 @@ def government(add):
     mpl = [Col("PAG-IBIG NO.", "PagNumber", 80)] + emp_cols + [Col("MPL AMORTIZATION", "PagMpl", 100, "amount")]
     add("PAGIBIGMONTHLYLOANREPORTDEPARTMENTAL.rpt", listing(mpl, sel("a.PagMpl <> 0"), columns, DEPT, group="dept",
                                                             signed=True, header_lines=employer))
+    # QKT00014: what the hospital remits to Pag-IBIG for the month, per member: the fund shares and the
+    # multi-purpose and housing loan amortisations.
+    remit = ("(a.PagEe <> 0 OR a.PagEr <> 0 OR a.PagMpl <> 0 OR a.PagHousing <> 0)")
+    qsel = ("SELECT q.*, q.PagEe + q.PagEr + q.PagMpl + q.PagHousing AS PagRemittance FROM (" + sel(remit) + ") q")
+    qkt = [Col("PAG-IBIG NO.", "PagNumber", 75)] + emp_cols + [
+        Col("EE SHARE", "PagEe", 60, "amount"), Col("ER SHARE", "PagEr", 60, "amount"),
+        Col("MPL AMORTIZATION", "PagMpl", 70, "amount"), Col("HOUSING AMORTIZATION", "PagHousing", 70, "amount"),
+        Col("TOTAL", "PagRemittance", 70, "amount")]
+    add("QKT00014.RPT", listing(qkt, qsel, columns + ["PagRemittance:a"], A2Z, page="letter-wide", signed=True,
+                                header_lines=employer))
     # Withholding tax: the company copy (switch "1") with the department, the BIR copy ("2") with the TIN.
     switch = "CASE WHEN CAST(:CompanyCode AS TEXT) = '' THEN :P30 ELSE :P29 END"
     tsel = ("SELECT t.*, CASE WHEN " + switch + " = '2' THEN 'BIR COPY' ELSE 'COMPANY COPY' END AS CopyName,"

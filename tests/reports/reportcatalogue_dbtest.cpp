@@ -300,7 +300,7 @@ private slots:
         QTest::addColumn<QString>("dateFrom");
         QTest::addColumn<QString>("payrollFile");
         for (const ReportCatalogueRow &row : reportCatalogue()) {
-            if (builtWithTheFiles(row) || reportUnavailable(row.code))
+            if (builtWithTheFiles(row))
                 continue;
             const QByteArray name = QByteArray::number(row.code);
             QTest::newRow((name + " single").constData()) << row.code << false << QStringLiteral("03/01/2025") << QString();
@@ -602,6 +602,31 @@ private slots:
         QVERIFY(part2);
         QCOMPARE(part2->rows().size(), 1);
         QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // QKT00014, the month's remittance to Pag-IBIG per member: the fund shares and the loan
+    // amortisations with their total, the processed half's month lines included before it is accumulated.
+    void pagibigRemittanceOfTheMonth()
+    {
+        loadFixture();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
+                            " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 31)});
+        line("tbpDataMonth", "E1", QDate(2025, 3, 15), "603", "812.40");
+        line("tbpDataMonth", "E2", QDate(2025, 3, 15), "604", "1500.25");
+        const auto doc = openCode(139, choices(QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")), false);
+        QVERIFY(doc);
+        QStringList got;
+        for (int r = 0; r < doc->rows().size(); ++r) {
+            QStringList fields{doc->rows().text(r, QStringLiteral("Empnum"))};
+            for (const char *column : {"PagEe", "PagEr", "PagMpl", "PagHousing", "PagRemittance"})
+                fields << doc->rows().amount(r, QString::fromLatin1(column)).toString(2);
+            got << fields.join(QLatin1Char('|'));
+        }
+        got.sort();
+        QCOMPARE(got, (QStringList{"E1|100.00|0.00|812.40|0.00|912.40", "E2|100.00|0.00|0.00|1500.25|1600.25",
+                                   "E3|100.00|0.00|0.00|0.00|100.00", "E4|100.00|0.00|0.00|0.00|100.00"}));
+        QVERIFY(doc->textDump().contains(QStringLiteral(" T 2,712.65\n")));
     }
 
     // The quarterly and annual government forms, with the employer's PhilHealth number in the profile and
