@@ -247,6 +247,42 @@ private slots:
         QVERIFY(nextTop >= nameBottom);
     }
 
+    // A name that its box holds on one line, as it is painted, takes one line: no empty line is left
+    // under it. The box is as wide as the painted name and two points.
+    void growingTextTakesTheLinesItIsPaintedIn()
+    {
+        QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
+        QJsonObject bands = t.value("bands").toObject();
+        QJsonObject detail = bands.value("detail").toObject();
+        QJsonArray items = detail.value("items").toArray();
+        QJsonObject name = items.at(1).toObject();
+        const QString text = QStringLiteral("DELA CRUZ, JUAN P.");
+        QFont font = paintedFont(FontSpec{t.value("page").toObject().value("font").toObject().value("family").toString(),
+                                          t.value("page").toObject().value("font").toObject().value("size").toDouble(),
+                                          false, false},
+                                 72);
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(2835);
+        device.setDotsPerMeterY(2835);
+        const double painted = QFontMetricsF(font, &device).horizontalAdvance(text);
+        name.insert("w", std::ceil(painted) + 2);
+        name.insert("grow", true);
+        items[1] = name;
+        detail.insert("items", items);
+        bands.insert("detail", detail);
+        t.insert("bands", bands);
+        ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("ONELINE.RPT"));
+        db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
+        const auto doc = ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+        bool found = false;
+        for (const LaidItem &it : doc->layout().pages.at(0).items)
+            if (it.text == text) {
+                found = true;
+                QCOMPARE(it.rect.height(), name.value("h").toDouble());
+            }
+        QVERIFY(found);
+    }
+
     void parameterLists_data()
     {
         QTest::addColumn<int>("count");

@@ -256,9 +256,9 @@ private slots:
                 const auto widthOf = [&](const QString &text) { return painted.width(text); };
                 QRectF ink;
                 if (it.wrap) {
-                    // Broken into lines at the blanks, as wide as the box allows.
+                    // Broken into lines at the blanks, as wide as the box allows: its widest line with
+                    // the painted glyphs' margin, in as many lines as the engine paints.
                     double widest = 0;
-                    int lines = 0;
                     QString current;
                     for (const QString &word : it.text.split(u' ', Qt::SkipEmptyParts)) {
                         if (widthOf(word) > it.rect.width() + 0.5)
@@ -267,15 +267,14 @@ private slots:
                         const QString longer = current.isEmpty() ? word : current + u' ' + word;
                         if (!current.isEmpty() && widthOf(longer) > it.rect.width()) {
                             widest = std::max(widest, widthOf(current));
-                            ++lines;
                             current = word;
                         } else {
                             current = longer;
                         }
                     }
                     widest = std::max(widest, widthOf(current));
-                    ++lines;
-                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest, lineHeight * lines);
+                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest,
+                                 lineHeight * painted.lines(it.text, it.rect.width()));
                 } else {
                     const double width = widthOf(it.text);
                     checkFitsItsBox(name, it.text, width, it.rect.width(), faults);

@@ -5,12 +5,25 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
 
 namespace reporting {
+
+QFont paintedFont(const FontSpec &f, double dpi)
+{
+    QFont font(f.family);
+    // A point is a pixel of a 72 dpi device: the painter's scale alone decides the size.
+    font.setPointSizeF(f.size * 72.0 / (dpi > 0 ? dpi : 72.0));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 using core::Decimal;
 
@@ -214,22 +227,20 @@ private:
         return static_cast<int>(m_out.fonts.size() - 1);
     }
 
-    static QFont qfontOf(const FontSpec &f)
-    {
-        QFont font(f.family);
-        font.setPointSizeF(f.size);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        return font;
-    }
-
-    // The height a growing item needs for its wrapped text. Font metrics need a GUI application; a
-    // layout made without one (a command-line tool) keeps the item's designed height.
+    // The height a growing item needs for its wrapped text, measured as it is painted: in a font of
+    // its size in pixels of a point (paintedFont), on a device of 72 dots to the inch. Font metrics need
+    // a GUI application; a layout made without one (a command-line tool) keeps the item's designed height.
     static double wrappedHeight(const Item &it, const QString &text)
     {
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return it.rect.height();
-        const QFontMetricsF fm(qfontOf(it.font));
+        static const QImage pointDevice = [] {
+            QImage device(1, 1, QImage::Format_ARGB32);
+            device.setDotsPerMeterX(2835); // 72 dpi
+            device.setDotsPerMeterY(2835);
+            return device;
+        }();
+        const QFontMetricsF fm(paintedFont(it.font, pointDevice.logicalDpiY()), &pointDevice);
         const QRectF needed =
             fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
         return std::max(it.rect.height(), std::ceil(needed.height()));
