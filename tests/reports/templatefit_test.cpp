@@ -295,6 +295,25 @@ private slots:
         QCOMPARE(faults.size(), 0);
     }
 
+    // Every printed page says when it was printed and which page it is, in its footer (the disk-text
+    // listing, the lines of a file and nothing else, has no footer).
+    void everyPageFooterHasThePrintDateAndPageNumber()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QStringList faults;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            if (name.compare(QLatin1String("DISKSTRINGREPORT.RPT"), Qt::CaseInsensitive) == 0)
+                continue;
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QSet<Item::Kind> kinds;
+            for (const Item &it : t.pageFooter.items)
+                kinds.insert(it.kind);
+            if (!kinds.contains(Item::Kind::PrintDate) || !kinds.contains(Item::Kind::PageNofM))
+                faults << name;
+        }
+        QCOMPARE(faults, QStringList());
+    }
+
     // A report that the catalogue opens once the half is processed, before it is accumulated, reads
     // the year through the views that hold the processed half (vwPayrollLinesProcessed,
     // vwContributionMonthProcessed), never through the accumulated lines alone: there the half's pay
