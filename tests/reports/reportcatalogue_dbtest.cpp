@@ -456,6 +456,19 @@ private slots:
         QVERIFY(total != rows.cend());
         QCOMPARE(total->cells.last().column, columns - 1);
         QCOMPARE(total->cells.last().value.value<Decimal>(), columnSum(doc->rows(), QStringLiteral("NetPay")));
+        // The grand total's and the departments' labels are cells of their own, and their counts numbers.
+        QStringList labels;
+        for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+            if (!it->text.contains(QLatin1String("TOTAL")) || it.key().first == 0)
+                continue;
+            labels << it->text;
+            const SheetCell count = sheet.cell(it.key().first, it.key().second + 1);
+            QVERIFY2(count.isNumber && count.number >= 1, qPrintable(it->text));
+            if (it->text == u"GRAND TOTAL")
+                QCOMPARE(count.number, double(doc->rows().size()));
+        }
+        if (code == 17)
+            QCOMPARE(labels, (QStringList{"DEPARTMENT TOTAL", "DEPARTMENT TOTAL", "GRAND TOTAL"}));
     }
 
     // The register's net pay is what the bank and cash reports pay plus the held salaries; a held

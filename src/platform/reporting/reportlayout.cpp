@@ -196,7 +196,8 @@ private:
         return k != Item::Kind::Line && k != Item::Kind::Box && k != Item::Kind::PageNofM;
     }
 
-    // The workbook column whose span holds the left edge of `rect`; else the one it overlaps most;
+    // The workbook column whose span holds the left edge of `rect`; else the one of those it overlaps
+    // whose left edge is nearest;
     // -1 (or 0 when `fallback`) for none.
     int exportColumnOf(const QRectF &rect, bool fallback) const
     {
@@ -204,14 +205,18 @@ private:
         for (int i = 0; i < m_exportColumns.size(); ++i)
             if (mid >= m_exportColumns.at(i).left() && mid < m_exportColumns.at(i).right())
                 return i;
-        // Else the column that overlaps most.
+        // Else, for a text that starts between two columns or before the first (a total's label at
+        // the margin), the column whose left edge is nearest its own among those it overlaps: a
+        // label that runs on over the next columns stays in the first, and the count printed in
+        // the next one keeps a cell of its own.
         int best = -1;
-        double bestOverlap = 0;
+        double bestDistance = 0;
         for (int i = 0; i < m_exportColumns.size(); ++i) {
             const double overlap = std::min(rect.right(), m_exportColumns.at(i).right())
                                    - std::max(rect.left(), m_exportColumns.at(i).left());
-            if (overlap > bestOverlap) {
-                bestOverlap = overlap;
+            const double distance = std::abs(m_exportColumns.at(i).left() - rect.left());
+            if (overlap > 0 && (best < 0 || distance < bestDistance)) {
+                bestDistance = distance;
                 best = i;
             }
         }
