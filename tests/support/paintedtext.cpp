@@ -21,7 +21,12 @@ PaintedText::PaintedText(const reporting::FontSpec &spec)
 
 double PaintedText::width(const QString &text) const
 {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) / 10 * 1.06;
+    return advance(text) * 1.06;
+}
+
+double PaintedText::advance(const QString &text) const
+{
+    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) / 10;
 }
 
 int PaintedText::lines(const QString &text, double width) const

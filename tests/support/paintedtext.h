@@ -15,6 +15,8 @@ class PaintedText {
 public:
     explicit PaintedText(const reporting::FontSpec &spec);
     double width(const QString &text) const;
+    // The advance of `text` alone, without the margin of the painted glyphs.
+    double advance(const QString &text) const;
     double lineHeight() const;
     // The lines `text` takes in a growing box `width` points wide, broken as the engine paints it.
     int lines(const QString &text, double width) const;
