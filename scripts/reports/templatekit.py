@@ -293,20 +293,6 @@ def cell(x, w):
     return x + PAD, w - 2 * PAD
 
 
-def caption_lines(caption, w, font):
-    """The caption in one line when it fits its column, else in two, split where the lines are most even."""
-    if not caption or text_width(caption, font, True) <= w - 2 * PAD:
-        return [caption]
-    words = caption.split()
-    best = None
-    for i in range(1, len(words)):
-        a, b = " ".join(words[:i]), " ".join(words[i:])
-        wide = max(text_width(a, font, True), text_width(b, font, True))
-        if best is None or wide < best[0]:
-            best = (wide, [a, b])
-    return best[1] if best else [caption]
-
-
 def split_caption(caption, font):
     """A caption of several words in two lines, split where the lines are most even."""
     words = caption.split()
@@ -317,6 +303,13 @@ def split_caption(caption, font):
         if best is None or wide < best[0]:
             best = (wide, [a, b])
     return best[1]
+
+
+def caption_lines(caption, w, font):
+    """The caption in one line when it fits its column, else in two, split where the lines are most even."""
+    if not caption or text_width(caption, font, True) <= w - 2 * PAD or len(caption.split()) < 2:
+        return [caption]
+    return split_caption(caption, font)
 
 
 def spaced_captions(row, row_xs, font):
