@@ -439,6 +439,16 @@ def government(add):
     mpl = [Col("PAG-IBIG NO.", "PagNumber", 80)] + emp_cols + [Col("MPL AMORTIZATION", "PagMpl", 100, "amount")]
     add("PAGIBIGMONTHLYLOANREPORTDEPARTMENTAL.rpt", listing(mpl, sel("a.PagMpl <> 0"), columns, DEPT, group="dept",
                                                             signed=True, header_lines=employer))
+    # QKT00014: what the hospital remits to Pag-IBIG for the month, per member: the fund shares and the
+    # multi-purpose and housing loan amortisations.
+    remit = ("(a.PagEe <> 0 OR a.PagEr <> 0 OR a.PagMpl <> 0 OR a.PagHousing <> 0)")
+    qsel = ("SELECT q.*, q.PagEe + q.PagEr + q.PagMpl + q.PagHousing AS PagRemittance FROM (" + sel(remit) + ") q")
+    qkt = [Col("PAG-IBIG NO.", "PagNumber", 75)] + emp_cols + [
+        Col("EE SHARE", "PagEe", 60, "amount"), Col("ER SHARE", "PagEr", 60, "amount"),
+        Col("MPL AMORTIZATION", "PagMpl", 70, "amount"), Col("HOUSING AMORTIZATION", "PagHousing", 70, "amount"),
+        Col("TOTAL", "PagRemittance", 70, "amount")]
+    add("QKT00014.RPT", listing(qkt, qsel, columns + ["PagRemittance:a"], A2Z, page="letter-wide", signed=True,
+                                header_lines=employer))
     # Withholding tax: the company copy (switch "1") with the department, the BIR copy ("2") with the TIN.
     switch = "CASE WHEN CAST(:CompanyCode AS TEXT) = '' THEN :P30 ELSE :P29 END"
     tsel = ("SELECT t.*, CASE WHEN " + switch + " = '2' THEN 'BIR COPY' ELSE 'COMPANY COPY' END AS CopyName,"
@@ -542,7 +552,10 @@ def annual_select(year, extra_where="", mwe_rates=False):
     if mwe_rates:
         # The statutory minimum wage rates (the 2316's items 9 and 10) print for a minimum wage earner only.
         period += " CASE WHEN e.TaxStatus = 'MWE' THEN '1' ELSE '' END AS MweRates,"
-    fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, e.BirthDate,"
+    # The registered address as the employer's prints: street, barangay and the town of the ZIP code.
+    address = ("e.Street || CASE WHEN e.Barangay <> '' THEN ', ' || e.Barangay ELSE '' END"
+               " || CASE WHEN e.ZIPCodeName <> '' THEN ', ' || e.ZIPCodeName ELSE '' END AS Address")
+    fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, " + address + ", e.BirthDate,"
               " e.MobileNum, e.DateEmployed, e.DateResigned, e.MonthRate, e.DayRate, e.TaxStatus, e.PositionName,"
               " " + period + " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
               " CASE WHEN e.TaxStatus = 'MWE' THEN 'SCHEDULE 2 - MINIMUM WAGE EARNERS'"
@@ -561,7 +574,7 @@ def annual_select(year, extra_where="", mwe_rates=False):
     if extra_where:
         sel = "SELECT y.* FROM (" + sel + ") y WHERE " + extra_where
     columns = EMP_COLUMNS + ["TIN", "Lastname", "Firstname", "Middlename", "Street", "Barangay", "ZIPCode",
-                             "BirthDate:d", "MobileNum", "DateEmployed:d", "DateResigned:d", "MonthRate:a", "DayRate:a",
+                             "Address", "BirthDate:d", "MobileNum", "DateEmployed:d", "DateResigned:d", "MonthRate:a", "DayRate:a",
                              "TaxStatus", "PositionName", "PeriodFrom", "PeriodTo", "EmployedFrom", "EmployedTo",
                              "SubstitutedFiling", "IsMwe"] + (["MweRates"] if mwe_rates else []) + ["Schedule", "ScheduleName", "Separated:n", "TaxYear:n",
                              "NonTax13th:a", "NonTaxOther:a", "Contributions:a", "NonTaxTotal:a", "TaxableBasic:a",
@@ -615,7 +628,7 @@ def form_2316(year_item, employer_tin_item):
     ]
     y = 65
     y += below(items, "4 Employee's Name", field_item("EmployeeName", 0, 0, 0, font={"bold": True}), 0, y, 270)
-    y += below(items, "6 Registered Address", field_item("Street", 0, 0, 0), 0, y, 270)
+    y += below(items, "6 Registered Address", field_item("Address", 0, 0, 0), 0, y, 270)
     items += [text_item("6A ZIP", 0, y, 40), field_item("ZIPCode", 40, y, 60)]
     y += step + 3
     items += [text_item("7 Date of Birth", 0, y, 60), field_item("BirthDate", 60, y, 70, format="MM/dd/yyyy"),

@@ -113,6 +113,8 @@ FIXED_TEXTS = {
     "Posted": "A", "HalfName": "Second Half"}
 LONGEST_WORD = "CRUZ-MACAPAGAL"
 PAD = 1.5  # points kept free at each side of a column's texts, so that neighbours never touch
+HEADING_GAP = 6  # points between two column captions on a line: wider than a word's space, so that
+                 # the captions of two columns never read as one heading
 SMALLEST_FONT = 6
 
 
@@ -291,10 +293,8 @@ def cell(x, w):
     return x + PAD, w - 2 * PAD
 
 
-def caption_lines(caption, w, font):
-    """The caption in one line when it fits its column, else in two, split where the lines are most even."""
-    if not caption or text_width(caption, font, True) <= w - 2 * PAD:
-        return [caption]
+def split_caption(caption, font):
+    """A caption of several words in two lines, split where the lines are most even."""
     words = caption.split()
     best = None
     for i in range(1, len(words)):
@@ -302,7 +302,59 @@ def caption_lines(caption, w, font):
         wide = max(text_width(a, font, True), text_width(b, font, True))
         if best is None or wide < best[0]:
             best = (wide, [a, b])
-    return best[1] if best else [caption]
+    return best[1]
+
+
+def caption_lines(caption, w, font):
+    """The caption in one line when it fits its column, else in two, split where the lines are most even."""
+    if not caption or text_width(caption, font, True) <= w - 2 * PAD or len(caption.split()) < 2:
+        return [caption]
+    return split_caption(caption, font)
+
+
+def spaced_captions(row, row_xs, font):
+    """The caption lines of a line of columns and the shift of each caption to the right (a text
+    column's caption beside an amount's), such that on every line two neighbouring captions stand at
+    least HEADING_GAP apart: a text column's caption moves right within its column where it has the
+    room, else the caption of several words that a neighbour comes too close to is printed on two lines."""
+    lines = [caption_lines(c.caption, w, font) for c, (x, w) in zip(row, row_xs)]
+    shift = [0.0] * len(row)
+    settled = set()
+    for _ in range(4 * len(row) + 4):
+        rows = max(len(ls) for ls in lines)
+        inks = {}  # (slot, column) -> (left, right)
+        for j, (c, (x, w)) in enumerate(zip(row, row_xs)):
+            cx, cw = cell(x, w)
+            for i, line in enumerate(lines[j]):
+                if not line:
+                    continue
+                tw = text_width(line, font, True)
+                left = cx + cw - tw if c.align() == "right" else cx + shift[j]
+                inks[(i + rows - len(lines[j]), j)] = (left, left + tw)
+        close = None
+        for slot in range(rows):
+            present = sorted(j for (s, j) in inks if s == slot)
+            for a, b in zip(present, present[1:]):
+                gap = inks[(slot, b)][0] - inks[(slot, a)][1]
+                if gap < HEADING_GAP - 0.01 and (a, b) not in settled:
+                    close = (a, b, HEADING_GAP - gap)
+                    break
+            if close:
+                break
+        if not close:
+            break
+        a, b, need = close
+        x, w = row_xs[b]
+        if row[b].align() == "left" and shift[b] + need + max(text_width(l, font, True) for l in lines[b]) \
+                <= w - 2 * PAD:
+            shift[b] += need
+        elif len(lines[b]) == 1 and len(lines[b][0].split()) > 1:
+            lines[b] = split_caption(lines[b][0], font)
+        elif len(lines[a]) == 1 and len(lines[a][0].split()) > 1:
+            lines[a] = split_caption(lines[a][0], font)
+        else:
+            settled.add((a, b))
+    return lines, shift
 
 
 def before_totals(cols, xs):
@@ -351,13 +403,13 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
     head, y = title_items(width, 0, header_lines)
     head.append(line_item(0, y + 1, width))
     for row, row_xs in zip(lines_of_row, places):
-        captions = [caption_lines(c.caption, w, font) for c, (x, w) in zip(row, row_xs)]
+        captions, shifts = spaced_captions(row, row_xs, font)
         rows = max(len(lines) for lines in captions)
-        for c, (x, w), lines in zip(row, row_xs, captions):
+        for c, (x, w), lines, shift in zip(row, row_xs, captions, shifts):
             cx, cw = cell(x, w)
             for i, line in enumerate(lines):
-                head.append(text_item(line, cx, y + 4 + 9 * (i + rows - len(lines)), cw, h=10, align=c.align(),
-                                      font={"bold": True}))
+                head.append(text_item(line, cx + shift, y + 4 + 9 * (i + rows - len(lines)), cw - shift, h=10,
+                                      align=c.align(), font={"bold": True}))
         y += 9 * rows
     y -= 9
     head.append(line_item(0, y + 17, width))

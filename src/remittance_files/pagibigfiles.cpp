@@ -84,11 +84,10 @@ void writePagibigFile(const PagibigLayout &layout, const db::Rowset &rows, QStri
                       const QDate &headerDate)
 {
     folder = chopSeparator(folder);
-    if (folder.isEmpty())
-        folder = userOutputFolder();
+    folder = folder.isEmpty() ? userOutputFolder() : db::sessionPath(folder);
     if (fileName.trimmed().isEmpty())
         fileName = layout.defaultName;
-    const QFileInfo dir(QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QFileInfo dir(folder);
     if (!dir.exists() || !dir.isDir())
         throw std::runtime_error(QStringLiteral("The folder %1 does not exist or is not a folder.").arg(folder).toStdString());
 

@@ -1,5 +1,6 @@
 #include "remittance_files/philhealthdiskette.h"
 
+#include "platform/db/connectionsettings.h"
 #include "platform/ui/messages.h"
 #include "remittance_files/pagibigfiles.h"
 #include "session/clscompanysetup.h"
@@ -40,8 +41,7 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     try {
-        if (folder.isEmpty())
-            folder = remittance::userOutputFolder();
+        folder = folder.isEmpty() ? remittance::userOutputFolder() : db::sessionPath(folder);
         if (!QFileInfo(folder).isDir())
             throw std::runtime_error(
                 QStringLiteral("The folder %1 (R3DiskPath of the company profile) does not exist or is not a folder.")

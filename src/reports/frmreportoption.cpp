@@ -614,10 +614,6 @@ void frmReportOption::cmdOK_Click()
         ui::ShowMessage(QStringLiteral("There is no report for report code %1.").arg(code), ui::vbExclamation, kOptionsTitle);
         return;
     }
-    if (reportUnavailable(code)) {
-        ui::ShowMessage(QStringLiteral("This report is not available."), ui::vbInformation, m_reportTitle);
-        return;
-    }
     if (row->diskCode && !diskCodeReady(code)) {
         ui::ShowMessage(QStringLiteral("This report is not available yet."), ui::vbInformation, m_reportTitle);
         return;

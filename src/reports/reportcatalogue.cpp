@@ -172,7 +172,3 @@ Guard guardOf(int code)
     return row ? row->guard : Guard::EP;
 }
 
-bool reportUnavailable(int code)
-{
-    return code == 139;
-}

@@ -51,6 +51,3 @@ const QList<ReportCatalogueRow> &reportCatalogue();
 const ReportCatalogueRow *catalogueRow(int code);
 // The period guard of a code: its row's, E and P for a code without a row.
 Guard guardOf(int code);
-// A code whose report is not built: its title is only a code and nothing says what it shows, so the
-// dialog answers it with a message instead of a missing-template error.
-bool reportUnavailable(int code);

@@ -490,7 +490,7 @@ QString resolveOutputFolder(const QString &folder, const QString &fieldName, QSt
         }
         return own;
     }
-    const QFileInfo info(QString(f).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QFileInfo info(db::sessionPath(f));
     if (!info.exists() || !info.isDir()) {
         if (error)
             *error = QStringLiteral("The folder %1 (%2 of the company profile) does not exist or is not a folder.")

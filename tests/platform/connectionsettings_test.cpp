@@ -48,6 +48,11 @@ private slots:
         QVERIFY(s);
         QCOMPARE(s->backend, db::Backend::SQLite);
         QCOMPARE(s->dataDir, QString("/tmp/x"));
+        // A folder typed relative to where the program starts is kept whole: started from another
+        // folder, the program still opens (and writes beside) the same databases.
+        s = ConnectionSettings::fromArguments({"quorvel", "--data-dir", "d1"}, base, &error);
+        QVERIFY(s);
+        QCOMPARE(s->dataDir, QDir::current().absoluteFilePath(QStringLiteral("d1")));
 
         qputenv("PGPASSWORD", "pw");
         s = ConnectionSettings::fromArguments({"quorvel", "--server", "postgresql://u@h:1/d", "--demo"}, base, &error);
@@ -69,6 +74,9 @@ private slots:
         ConnectionSettings folder;
         folder.dataDir = QStringLiteral("/srv/payroll-data");
         QCOMPARE(folder.filesFolder(), QStringLiteral("/srv/payroll-data"));
+        ConnectionSettings relative;
+        relative.dataDir = QStringLiteral("d1");
+        QCOMPARE(relative.filesFolder(), QDir::current().absoluteFilePath(QStringLiteral("d1")));
         const QString user = ConnectionSettings::defaults().dataDir;
         ConnectionSettings memory;
         memory.dataDir = QStringLiteral(":memory:");

@@ -124,6 +124,31 @@ public:
     void close() override { closed = true; }
 };
 
+// The grouped fixture's report with its employee name in a growing box `width` points wide (rows of
+// `height` points, unless 0), after `change` has had the template's other changes.
+std::shared_ptr<ReportDocument> growingNameReport(double width, int height,
+                                                  const std::function<void(QJsonObject &)> &change = {})
+{
+    QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
+    if (change)
+        change(t);
+    QJsonObject bands = t.value("bands").toObject();
+    QJsonObject detail = bands.value("detail").toObject();
+    if (height > 0)
+        detail.insert("height", height);
+    QJsonArray items = detail.value("items").toArray();
+    QJsonObject name = items.at(1).toObject();
+    name.insert("w", width);
+    name.insert("grow", true);
+    items[1] = name;
+    detail.insert("items", items);
+    bands.insert("detail", detail);
+    t.insert("bands", bands);
+    ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("GROWING.RPT"));
+    db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
+    return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+}
+
 } // namespace
 
 class ReportEngineTest : public QObject {
@@ -198,28 +223,15 @@ private slots:
         // The fixture's template with every department on new pages numbered from 1, rows of
         // `height` and a name box 40 points wide that grows.
         auto variant = [](int height) {
-            QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
-            QJsonArray groups = t.value("groups").toArray();
-            QJsonObject group = groups.at(0).toObject();
-            group.insert("keepTogether", false);
-            group.insert("newPage", true);
-            group.insert("restartPageNumbers", true);
-            groups[0] = group;
-            t.insert("groups", groups);
-            QJsonObject bands = t.value("bands").toObject();
-            QJsonObject detail = bands.value("detail").toObject();
-            detail.insert("height", height);
-            QJsonArray items = detail.value("items").toArray();
-            QJsonObject name = items.at(1).toObject();
-            name.insert("w", 40);
-            name.insert("grow", true);
-            items[1] = name;
-            detail.insert("items", items);
-            bands.insert("detail", detail);
-            t.insert("bands", bands);
-            ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("RESTART.RPT"));
-            db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
-            return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+            return growingNameReport(40, height, [](QJsonObject &t) {
+                QJsonArray groups = t.value("groups").toArray();
+                QJsonObject group = groups.at(0).toObject();
+                group.insert("keepTogether", false);
+                group.insert("newPage", true);
+                group.insert("restartPageNumbers", true);
+                groups[0] = group;
+                t.insert("groups", groups);
+            });
         };
 
         // Nursing takes two pages: "Page 1 of 2", "Page 2 of 2"; the others one each.
@@ -245,6 +257,23 @@ private slots:
         }
         QVERIFY(nameBottom > 0);
         QVERIFY(nextTop >= nameBottom);
+    }
+
+    // A name that its box holds on one line, as it is painted, takes one line: no empty line is left
+    // under it. The box is as wide as the painted name and two points.
+    void growingTextTakesTheLinesItIsPaintedIn()
+    {
+        const QString text = QStringLiteral("DELA CRUZ, JUAN P.");
+        // The fixture's page font: DejaVu Sans, 8 points; the name's box is 12 points high.
+        const double painted = PaintedText(FontSpec{QStringLiteral("DejaVu Sans"), 8, false, false}).advance(text);
+        const auto doc = growingNameReport(std::ceil(painted) + 2, 0);
+        bool found = false;
+        for (const LaidItem &it : doc->layout().pages.at(0).items)
+            if (it.text == text) {
+                found = true;
+                QCOMPARE(it.rect.height(), 12.0);
+            }
+        QVERIFY(found);
     }
 
     void parameterLists_data()

@@ -6,6 +6,7 @@
 
 #include "remittance_files/fixturerows.h"
 
+#include "platform/db/connectionsettings.h"
 #include "platform/files/fixedline.h"
 
 #include <QtTest>
@@ -109,6 +110,26 @@ private slots:
             QVERIFY2(e.message().contains(problem), qPrintable(e.message()));
         }
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("MASTER.DBF"))));
+    }
+
+    // A folder the profile names relatively is the one under the data folder, whatever folder the
+    // program was started from; the folder handed back is where the file is.
+    void relativeFolderIsUnderTheDataFolder()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("d1/Output/PAGIBIG")));
+        db::ConnectionSettings started;
+        started.dataDir = dir.filePath(QStringLiteral("d1"));
+        db::setSessionSettings(started);
+        const FixtureCase c = readFixtureCase(QDir(remittanceFixtures()).filePath(
+            QDir(remittanceFixtures()).entryList({QStringLiteral("pagibig_*")}, QDir::Dirs).first()));
+        QString folder = QStringLiteral("Output\\PAGIBIG");
+        QString name;
+        remittance::writePagibigFile(remittance::pagibigLayout(fileOf(c.params.value(QStringLiteral("file")))), c.rows,
+                                     folder, name, QDate(2025, 3, 31));
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        QCOMPARE(folder, dir.filePath(QStringLiteral("d1/Output/PAGIBIG")));
+        QVERIFY(QFile::exists(QDir(folder).filePath(name + QStringLiteral(".DBF"))));
     }
 
     void folderMustExist()

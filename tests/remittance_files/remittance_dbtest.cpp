@@ -1130,6 +1130,24 @@ private slots:
         QCOMPARE(sum(report("SSSMonthlyLoanReport.rpt", march), "SssLoan"), dec("900"));
         QCOMPARE(sum(report("SSSMONTHLYLOANREPORTDEPARTMENTAL.rpt", march), "SssLoan"), dec("900"));
         QCOMPARE(sum(report("PagibigMonthlyLoanReport.rpt", march), "Amount"), dec("250"));
+        // The Pag-IBIG loan files list what their reports list: the half's month lines (E001's MPL of
+        // 250.00 and housing loan of 1,875.40), not E002's MPL line of 0.00 (a collection the half
+        // dropped), which neither the file nor the report counts.
+        monthLine("E001", "604", "1875.40");
+        monthLine("E002", "603", "0");
+        for (const auto &[procedure, file, amount] :
+             {std::tuple{"sp_Report_PagibigMonthLoan_Disk", "PagibigMonthlyLoanReport.rpt", "250"},
+              std::tuple{"sp_Report_PagibigMonthHousingLoan_Disk", "PAGIBIGMONTHLYHOUSINGLOANREPORT.RPT", "1875.40"}}) {
+            const Rowset rows = d().call(QString::fromLatin1(procedure), {QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")});
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.text(0, QStringLiteral("HDMFID")), QStringLiteral("121234567890"));
+            QCOMPARE(rows.text(0, QStringLiteral("PERCOV")), QStringLiteral("202503"));
+            QCOMPARE(rows.amount(0, 5), dec(amount)); // AMORTIZATION, HLAMORTIZATION
+            const auto listed = report(file, march);
+            QCOMPARE(listed->rows().size(), 1);
+            QCOMPARE(listed->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E001"));
+            QCOMPARE(sum(listed, "Amount"), dec(amount));
+        }
         const auto breakdown = report("PAYROLLBREAKDOWN.RPT", march);
         QStringList codes;
         for (int r = 0; r < breakdown->rows().size(); ++r)

@@ -317,10 +317,6 @@ private slots:
         // An R-3 without an employee: the writer says so, and no viewer opens for a file that is not made.
         messages.expect("No employee(s) were processed.", ui::vbOKOnly, "Malvery");
         form()->cmdOK_Click();
-        // A report whose title is only a code is not built.
-        open(139);
-        messages.expect("This report is not available.", ui::vbInformation, "QKT00014");
-        form()->cmdOK_Click();
         open(17);
         date(0)->clear();
         date(1)->clear();

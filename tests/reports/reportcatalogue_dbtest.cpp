@@ -300,7 +300,7 @@ private slots:
         QTest::addColumn<QString>("dateFrom");
         QTest::addColumn<QString>("payrollFile");
         for (const ReportCatalogueRow &row : reportCatalogue()) {
-            if (builtWithTheFiles(row) || reportUnavailable(row.code))
+            if (builtWithTheFiles(row))
                 continue;
             const QByteArray name = QByteArray::number(row.code);
             QTest::newRow((name + " single").constData()) << row.code << false << QStringLiteral("03/01/2025") << QString();
@@ -456,6 +456,19 @@ private slots:
         QVERIFY(total != rows.cend());
         QCOMPARE(total->cells.last().column, columns - 1);
         QCOMPARE(total->cells.last().value.value<Decimal>(), columnSum(doc->rows(), QStringLiteral("NetPay")));
+        // The grand total's and the departments' labels are cells of their own, and their counts numbers.
+        QStringList labels;
+        for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+            if (!it->text.contains(QLatin1String("TOTAL")) || it.key().first == 0)
+                continue;
+            labels << it->text;
+            const SheetCell count = sheet.cell(it.key().first, it.key().second + 1);
+            QVERIFY2(count.isNumber && count.number >= 1, qPrintable(it->text));
+            if (it->text == u"GRAND TOTAL")
+                QCOMPARE(count.number, double(doc->rows().size()));
+        }
+        if (code == 17)
+            QCOMPARE(labels, (QStringList{"DEPARTMENT TOTAL", "DEPARTMENT TOTAL", "GRAND TOTAL"}));
     }
 
     // The register's net pay is what the bank and cash reports pay plus the held salaries; a held
@@ -555,6 +568,10 @@ private slots:
     void form2316EqualsTheAlphalistRow()
     {
         loadFixture();
+        // Rosario's registered address, a street of 60 characters: item 6 prints it whole, as the employer's
+        // prints (street, barangay, the town of the ZIP code).
+        exec(QStringLiteral("UPDATE tbcMaster SET Street = 'Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3',"
+                            " Barangay = 'Poblacion Norte', ZIPCode = '4000' WHERE Empnum = 'E1'"));
         const QString from = QStringLiteral("01/01/2025");
         const QString to = QStringLiteral("12/31/2025");
         const auto w2 = openCode(53, choices(from, to), false);
@@ -583,6 +600,8 @@ private slots:
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossComp")), dec("266000.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
+        QVERIFY(w2->textDump().contains(QStringLiteral(
+            " T Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3, Poblacion Norte, Calamba\n")));
         // Items 9 and 10 (the statutory minimum wage rates) are printed for the minimum wage earner only.
         for (const LaidPage &page : w2->layout().pages) {
             QStringList texts;
@@ -596,6 +615,31 @@ private slots:
         QVERIFY(part2);
         QCOMPARE(part2->rows().size(), 1);
         QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // QKT00014, the month's remittance to Pag-IBIG per member: the fund shares and the loan
+    // amortisations with their total, the processed half's month lines included before it is accumulated.
+    void pagibigRemittanceOfTheMonth()
+    {
+        loadFixture();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
+                            " DataProcessStatus = 1, AccumulationStatus = 0 WHERE Code = '01'"),
+             {QDate(2025, 3, 15), QDate(2025, 3, 31)});
+        line("tbpDataMonth", "E1", QDate(2025, 3, 15), "603", "812.40");
+        line("tbpDataMonth", "E2", QDate(2025, 3, 15), "604", "1500.25");
+        const auto doc = openCode(139, choices(QStringLiteral("03/01/2025"), QStringLiteral("03/31/2025")), false);
+        QVERIFY(doc);
+        QStringList got;
+        for (int r = 0; r < doc->rows().size(); ++r) {
+            QStringList fields{doc->rows().text(r, QStringLiteral("Empnum"))};
+            for (const char *column : {"PagEe", "PagEr", "PagMpl", "PagHousing", "PagRemittance"})
+                fields << doc->rows().amount(r, QString::fromLatin1(column)).toString(2);
+            got << fields.join(QLatin1Char('|'));
+        }
+        got.sort();
+        QCOMPARE(got, (QStringList{"E1|100.00|0.00|812.40|0.00|912.40", "E2|100.00|0.00|0.00|1500.25|1600.25",
+                                   "E3|100.00|0.00|0.00|0.00|100.00", "E4|100.00|0.00|0.00|0.00|100.00"}));
+        QVERIFY(doc->textDump().contains(QStringLiteral(" T 2,712.65\n")));
     }
 
     // The quarterly and annual government forms, with the employer's PhilHealth number in the profile and

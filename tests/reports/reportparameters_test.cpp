@@ -427,6 +427,13 @@ private slots:
         db::setSessionSettings(db::ConnectionSettings::defaults());
         QCOMPARE(own, QDir(started.dataDir).filePath(QStringLiteral("Output")));
         QVERIFY(QFileInfo(own).isDir());
+        // A folder the profile names relatively is under the data folder, not under the folder the
+        // program was started from.
+        QVERIFY(QDir(started.dataDir).mkpath(QStringLiteral("Output/SSS")));
+        db::setSessionSettings(started);
+        const QString relative = resolveOutputFolder(QStringLiteral("Output\\SSS\\"), QStringLiteral("R3DiskPath"), &error);
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        QCOMPARE(relative, QDir(started.dataDir).filePath(QStringLiteral("Output/SSS")));
     }
 
     void cleanUp_data()

@@ -48,6 +48,7 @@ QString longestText(const QString &column)
         {QStringLiteral("AccountNum"), QStringLiteral("1234567890123456")},
         {QStringLiteral("CompanyAccount"), QStringLiteral("1234567890123456")},
         {QStringLiteral("Street"), kAddress},
+        {QStringLiteral("Address"), kAddress + QStringLiteral(", Poblacion Norte, Calamba")},
         {QStringLiteral("Remarks"), kAddress},
         {QStringLiteral("ZIPCode"), QStringLiteral("4000")},
         {QStringLiteral("MobileNum"), QStringLiteral("0917-123-4567")},
@@ -255,9 +256,9 @@ private slots:
                 const auto widthOf = [&](const QString &text) { return painted.width(text); };
                 QRectF ink;
                 if (it.wrap) {
-                    // Broken into lines at the blanks, as wide as the box allows.
+                    // Broken into lines at the blanks, as wide as the box allows: its widest line with
+                    // the painted glyphs' margin, in as many lines as the engine paints.
                     double widest = 0;
-                    int lines = 0;
                     QString current;
                     for (const QString &word : it.text.split(u' ', Qt::SkipEmptyParts)) {
                         if (widthOf(word) > it.rect.width() + 0.5)
@@ -266,15 +267,14 @@ private slots:
                         const QString longer = current.isEmpty() ? word : current + u' ' + word;
                         if (!current.isEmpty() && widthOf(longer) > it.rect.width()) {
                             widest = std::max(widest, widthOf(current));
-                            ++lines;
                             current = word;
                         } else {
                             current = longer;
                         }
                     }
                     widest = std::max(widest, widthOf(current));
-                    ++lines;
-                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest, lineHeight * lines);
+                    ink = QRectF(PaintedText::left(it.rect, it.align, widest), it.rect.top(), widest,
+                                 lineHeight * painted.lines(it.text, it.rect.width()));
                 } else {
                     const double width = widthOf(it.text);
                     checkFitsItsBox(name, it.text, width, it.rect.width(), faults);
@@ -293,6 +293,71 @@ private slots:
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QCOMPARE(faults.size(), 0);
+    }
+
+    // Two column captions on a line stand further apart than the words of one caption (six points,
+    // half a point allowed for rounding): "TOTAL" over the amounts and "DATE HIRED" beside it never
+    // read as one heading. Texts with a value printed between them are a label and the next label.
+    void columnCaptionsStandApart()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QStringList faults;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            struct Placed {
+                double top, left, right;
+                QString text;
+            };
+            QList<Placed> texts, others;
+            for (const Item &it : t.pageHeader.items) {
+                if (it.kind == Item::Kind::Line || it.kind == Item::Kind::Box)
+                    continue;
+                if (it.kind != Item::Kind::Text) {
+                    others << Placed{it.rect.top(), it.rect.left(), it.rect.right(), QString()};
+                    continue;
+                }
+                if (it.text.trimmed().isEmpty())
+                    continue;
+                const double width = PaintedText(it.font).advance(it.text);
+                const double left = PaintedText::left(it.rect, it.align, width);
+                texts << Placed{it.rect.top(), left, left + width, it.text};
+            }
+            std::sort(texts.begin(), texts.end(), [](const Placed &a, const Placed &b) {
+                return a.top < b.top || (a.top == b.top && a.left < b.left);
+            });
+            for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+                const Placed &a = texts.at(i), &b = texts.at(i + 1);
+                if (a.top != b.top || b.left < a.right)
+                    continue;
+                const bool labelAndValue = std::any_of(others.cbegin(), others.cend(), [&](const Placed &o) {
+                    return o.top == a.top && o.left >= a.right - 0.5 && o.left < b.left;
+                });
+                if (!labelAndValue && b.left - a.right < 5.5)
+                    faults << QStringLiteral("%1: \"%2\" and \"%3\" are %4 points apart")
+                                  .arg(name, a.text, b.text)
+                                  .arg(b.left - a.right, 0, 'f', 1);
+            }
+        }
+        QCOMPARE(faults, QStringList());
+    }
+
+    // Every printed page says when it was printed and which page it is, in its footer (the disk-text
+    // listing, the lines of a file and nothing else, has no footer).
+    void everyPageFooterHasThePrintDateAndPageNumber()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QStringList faults;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            if (name.compare(QLatin1String("DISKSTRINGREPORT.RPT"), Qt::CaseInsensitive) == 0)
+                continue;
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QSet<Item::Kind> kinds;
+            for (const Item &it : t.pageFooter.items)
+                kinds.insert(it.kind);
+            if (!kinds.contains(Item::Kind::PrintDate) || !kinds.contains(Item::Kind::PageNofM))
+                faults << name;
+        }
+        QCOMPARE(faults, QStringList());
     }
 
     // A report that the catalogue opens once the half is processed, before it is accumulated, reads

@@ -1,8 +1,13 @@
 #include "support/paintedtext.h"
 
+#include "platform/reporting/reportlayout.h"
+
 #include <QFontMetricsF>
 
-PaintedText::PaintedText(const reporting::FontSpec &spec) : m_device(10, 10, QImage::Format_ARGB32), m_font(spec.family)
+#include <cmath>
+
+PaintedText::PaintedText(const reporting::FontSpec &spec)
+    : m_device(10, 10, QImage::Format_ARGB32), m_font(spec.family), m_spec(spec)
 {
     // Ten pixels to the point.
     m_device.setDotsPerMeterX(28346);
@@ -16,7 +21,22 @@ PaintedText::PaintedText(const reporting::FontSpec &spec) : m_device(10, 10, QIm
 
 double PaintedText::width(const QString &text) const
 {
-    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) / 10 * 1.06;
+    return advance(text) * 1.06;
+}
+
+double PaintedText::advance(const QString &text) const
+{
+    return QFontMetricsF(m_font, &m_device).horizontalAdvance(text) / 10;
+}
+
+int PaintedText::lines(const QString &text, double width) const
+{
+    QImage device(1, 1, QImage::Format_ARGB32);
+    device.setDotsPerMeterX(2835); // 72 dpi: a point is a pixel
+    device.setDotsPerMeterY(2835);
+    const QFontMetricsF fm(reporting::paintedFont(m_spec, device.logicalDpiY()), &device);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+    return std::max(1, static_cast<int>(std::lround(r.height() / fm.height())));
 }
 
 double PaintedText::lineHeight() const

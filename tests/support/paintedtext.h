@@ -15,13 +15,18 @@ class PaintedText {
 public:
     explicit PaintedText(const reporting::FontSpec &spec);
     double width(const QString &text) const;
+    // The advance of `text` alone, without the margin of the painted glyphs.
+    double advance(const QString &text) const;
     double lineHeight() const;
+    // The lines `text` takes in a growing box `width` points wide, broken as the engine paints it.
+    int lines(const QString &text, double width) const;
     // Where a text `width` points wide starts in its box, by the box's alignment.
     static double left(const QRectF &box, Qt::Alignment align, double width);
 
 private:
     QImage m_device;
     QFont m_font;
+    reporting::FontSpec m_spec;
 };
 
 // A text where it is painted, and the column that decides whether it shows ("" when always shown).

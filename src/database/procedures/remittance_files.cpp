@@ -282,7 +282,8 @@ Rowset pagibigMemberRows(ProcedureContext &c)
 }
 
 // The Pag-IBIG loan collections (multi-purpose loans, or housing loans) of each employee and month
-// from P15 to P16: the thirty values on a multi-company site, the two dates alone otherwise.
+// from P15 to P16: the thirty values on a multi-company site, the two dates alone otherwise. A
+// processed half is read from its month lines until it is accumulated, as the loan reports read it.
 Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
 {
     const bool twoDates = restEmpty(c, 2) && core::parseDateText(c.text(0).trimmed()).has_value();
@@ -307,7 +308,7 @@ Rowset pagibigLoanRows(ProcedureContext &c, const QString &column)
     bound << values;
     const Rowset rows = c.query(
         QStringLiteral("SELECT REPLACE(m.PagNumber, '-', ''), m.Lastname, m.Firstname, m.Middlename, v.PayYear, v.PayMonth, SUM(v.%1),"
-                       " m.BirthDate, m.TIN FROM vwContributionMonth v JOIN tbcMaster m ON m.Empnum = v.Empnum"
+                       " m.BirthDate, m.TIN FROM vwContributionMonthProcessed v JOIN tbcMaster m ON m.Empnum = v.Empnum"
                        " WHERE v.PayYear * 12 + v.PayMonth BETWEEN ? AND ?")
                 .arg(column)
             + scope

@@ -1,5 +1,6 @@
 #include "platform/db/connectionsettings.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QRegularExpression>
@@ -25,7 +26,7 @@ QString &sessionFolder()
 QString ConnectionSettings::filesFolder() const
 {
     if (backend == Backend::SQLite && !dataDir.trimmed().isEmpty() && dataDir != u":memory:")
-        return dataDir;
+        return QDir(dataDir).absolutePath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
@@ -38,6 +39,12 @@ QString sessionFilesFolder()
 {
     const QString &folder = sessionFolder();
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
+}
+
+QString sessionPath(const QString &folder)
+{
+    const QString path = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(QDir(sessionFilesFolder()).absoluteFilePath(path));
 }
 
 ConnectionSettings ConnectionSettings::defaults()
@@ -133,7 +140,8 @@ std::optional<ConnectionSettings> ConnectionSettings::fromArguments(const QStrin
             if (!nextValue(&dir))
                 return std::nullopt;
             s = defaults();
-            s.dataDir = dir;
+            // Kept whole: the folder stays the same one whatever folder the program is started from.
+            s.dataDir = dir == u":memory:" ? dir : QDir(dir).absolutePath();
         } else if (a == u"--server") {
             QString url;
             if (!nextValue(&url))

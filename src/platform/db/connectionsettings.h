@@ -52,5 +52,9 @@ struct ConnectionSettings {
 void setSessionSettings(const ConnectionSettings &settings);
 // The files folder of the session's databases; the user's data folder before a login.
 QString sessionFilesFolder();
+// A folder as the profile or a window names it ("\" or "/" between its parts), as an absolute path:
+// a relative one is taken under the session's files folder, never under the folder the program was
+// started from.
+QString sessionPath(const QString &folder);
 
 } // namespace db

@@ -5,12 +5,25 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 
 #include <cmath>
 #include <limits>
 
 namespace reporting {
+
+QFont paintedFont(const FontSpec &f, double dpi)
+{
+    QFont font(f.family);
+    // A point is a pixel of a 72 dpi device: the painter's scale alone decides the size.
+    font.setPointSizeF(f.size * 72.0 / (dpi > 0 ? dpi : 72.0));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
 
 using core::Decimal;
 
@@ -183,7 +196,8 @@ private:
         return k != Item::Kind::Line && k != Item::Kind::Box && k != Item::Kind::PageNofM;
     }
 
-    // The workbook column whose span holds the left edge of `rect`; else the one it overlaps most;
+    // The workbook column whose span holds the left edge of `rect`; else the one of those it overlaps
+    // whose left edge is nearest;
     // -1 (or 0 when `fallback`) for none.
     int exportColumnOf(const QRectF &rect, bool fallback) const
     {
@@ -191,14 +205,18 @@ private:
         for (int i = 0; i < m_exportColumns.size(); ++i)
             if (mid >= m_exportColumns.at(i).left() && mid < m_exportColumns.at(i).right())
                 return i;
-        // Else the column that overlaps most.
+        // Else, for a text that starts between two columns or before the first (a total's label at
+        // the margin), the column whose left edge is nearest its own among those it overlaps: a
+        // label that runs on over the next columns stays in the first, and the count printed in
+        // the next one keeps a cell of its own.
         int best = -1;
-        double bestOverlap = 0;
+        double bestDistance = 0;
         for (int i = 0; i < m_exportColumns.size(); ++i) {
             const double overlap = std::min(rect.right(), m_exportColumns.at(i).right())
                                    - std::max(rect.left(), m_exportColumns.at(i).left());
-            if (overlap > bestOverlap) {
-                bestOverlap = overlap;
+            const double distance = std::abs(m_exportColumns.at(i).left() - rect.left());
+            if (overlap > 0 && (best < 0 || distance < bestDistance)) {
+                bestDistance = distance;
                 best = i;
             }
         }
@@ -214,22 +232,20 @@ private:
         return static_cast<int>(m_out.fonts.size() - 1);
     }
 
-    static QFont qfontOf(const FontSpec &f)
-    {
-        QFont font(f.family);
-        font.setPointSizeF(f.size);
-        font.setBold(f.bold);
-        font.setItalic(f.italic);
-        return font;
-    }
-
-    // The height a growing item needs for its wrapped text. Font metrics need a GUI application; a
-    // layout made without one (a command-line tool) keeps the item's designed height.
+    // The height a growing item needs for its wrapped text, measured as it is painted: in a font of
+    // its size in pixels of a point (paintedFont), on a device of 72 dots to the inch. Font metrics need
+    // a GUI application; a layout made without one (a command-line tool) keeps the item's designed height.
     static double wrappedHeight(const Item &it, const QString &text)
     {
         if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
             return it.rect.height();
-        const QFontMetricsF fm(qfontOf(it.font));
+        static const QImage pointDevice = [] {
+            QImage device(1, 1, QImage::Format_ARGB32);
+            device.setDotsPerMeterX(2835); // 72 dpi
+            device.setDotsPerMeterY(2835);
+            return device;
+        }();
+        const QFontMetricsF fm(paintedFont(it.font, pointDevice.logicalDpiY()), &pointDevice);
         const QRectF needed =
             fm.boundingRect(QRectF(0, 0, it.rect.width(), 1e6), Qt::TextWordWrap | int(it.align), text);
         return std::max(it.rect.height(), std::ceil(needed.height()));

@@ -4,6 +4,7 @@
 #include "platform/reporting/reportquery.h"
 #include "platform/reporting/reporttemplate.h"
 
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -86,6 +87,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// A report font as the engine paints it, on a device of `dpi` dots to the inch: kerning and hinting
+// off, its size such that a point of the report is a pixel of the painter's unscaled coordinates. The
+// layout measures wrapped text in it, so that a text wraps on the page where the layout made room.
+QFont paintedFont(const FontSpec &f, double dpi);
 
 // Lays the rows out on pages. `values` fills the parameter fields from the first (surplus values ignored).
 LaidReport layoutReport(const ReportTemplate &t, const db::Rowset &rows, const QStringList &values,

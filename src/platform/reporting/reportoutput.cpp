@@ -27,16 +27,8 @@ namespace {
 
 QFont deviceFont(const FontSpec &f, const QPaintDevice *device)
 {
-    QFont font(f.family);
-    // The painter is scaled from points to device pixels: the font is given in points of a 72 dpi
-    // device, so that the scale alone decides its size.
-    const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0;
-    font.setPointSizeF(f.size * 72.0 / dpi);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setKerning(false);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
+    // The painter is scaled from points to device pixels.
+    return paintedFont(f, device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 72.0);
 }
 
 } // namespace
