@@ -8,6 +8,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/gridfill.h"
@@ -518,6 +519,11 @@ void frmStandingItems::buildLayout()
             w->setVisible(false);
         root->setContentsMargins(0, 0, 0, 0);
     }
+
+    // Its rows of boxes open whole in the work area, the loans' and in the editor's tab too.
+    ui::compactLayouts(this);
+    if (m_member.tabOfEditor)
+        root->setContentsMargins(0, 0, 0, 0);
 
     for (int i = 0; i < 5; ++i) {
         connect(m_cmd.value(i), &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
