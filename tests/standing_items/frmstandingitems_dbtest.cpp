@@ -617,12 +617,15 @@ private slots:
         m_area->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
         f->cmdFileValue_Click(0);
-        type(f->txtFileValue(11), codeOf(kind));
-        f->txtFileValue(box)->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f->txtFileValue(box));
-        type(f->txtFileValue(box), typed);
-        QTest::keyClick(f->txtFileValue(box), Qt::Key_Tab);
-        QTRY_VERIFY(QApplication::focusWidget() != f->txtFileValue(box));
+        {
+            FakeMessages none; // nothing is said while the clerk types and leaves the box
+            type(f->txtFileValue(11), codeOf(kind));
+            f->txtFileValue(box)->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), f->txtFileValue(box));
+            type(f->txtFileValue(box), typed);
+            QTest::keyClick(f->txtFileValue(box), Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() != f->txtFileValue(box));
+        }
         QCOMPARE(f->txtFileValue(box)->text(), typed);
         if (box == 7) // not the digits that fit over the payments (99,999,999,999,999.00)
             QVERIFY2(core::leadingNumber(f->txtFileValue(10)->text()).isZero(), qPrintable(f->txtFileValue(10)->text()));
