@@ -97,6 +97,12 @@ class WindowsFitTest : public QObject {
     // The work area of the main window at 1366 x 768: its MDI area below the menu and the toolbar,
     // above the status bar.
     static QSize workArea() { return {1366, 696}; }
+    static bool showWorkArea(QMdiArea &area)
+    {
+        area.resize(workArea());
+        area.show();
+        return QTest::qWaitForWindowExposed(&area);
+    }
 
     // Everything a window shows: its grids' texts whole, its buttons inside the work area (an MDI
     // child's in the MDI area, a dialog's on the screen), its profile boxes' texts whole.
@@ -216,9 +222,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, form);
         QMdiArea area;
-        area.resize(workArea());
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showWorkArea(area));
         ui::FormHost host(&area);
         registerForms(host);
         CommandDispatcher dispatcher;
@@ -298,9 +302,7 @@ private slots:
         QFETCH(QString, form);
         QFETCH(int, tab);
         QMdiArea area;
-        area.resize(workArea());
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showWorkArea(area));
         ui::FormHost host(&area);
         registerForms(host);
         gPayrollBuild = std::make_unique<clsPayrollBuild>();
