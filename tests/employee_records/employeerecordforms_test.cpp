@@ -685,6 +685,12 @@ private slots:
             form->cmdAddDate_Click();
             QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());
         }
+        // A rate no column holds is named by its limit.
+        form->salaryRate()->setText("999999999999999");
+        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbInformation, kLongevity);
+        form->cmdAddDate_Click();
+        QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());
 
         // Switch: the new flag of the current (active) row is 0, mode 0.
         m_calls->script("sp_GetEmployeeLongevitySteps", steps);

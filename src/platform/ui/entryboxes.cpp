@@ -2,6 +2,7 @@
 
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -258,6 +259,16 @@ QString computedAmountRefusal(const QString &caption, const QString &check)
 {
     return QStringLiteral("%1 would be more than %2, the largest amount it can hold: check %3.")
         .arg(caption.trimmed(), largestAmount().toString(2, true), check);
+}
+
+bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QString &title)
+{
+    const BoxFigure figure = readBoxFigure(box->text(), caption, true);
+    if (!figure.tooLarge)
+        return false;
+    ShowMessage(figure.refusal, vbInformation, title);
+    focusBoxAtFault(box);
+    return true;
 }
 
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)

@@ -61,6 +61,10 @@ struct BoxFigure {
 BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed = false,
                         int integerDigits = AmountIntegerDigits);
 
+// Before a save: a box holding a number more than it holds is refused, naming the box and its limit
+// (tooLargeRefusal) under `title`, and comes forward with its figure selected. True when refused.
+bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QString &title);
+
 // A count of days typed into a box, above the days of the period it counts in: refused as
 // "<caption> is more than the 15 days of the period: 999,999.00". "" when it fits.
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption);
