@@ -1,5 +1,6 @@
 #include "adjustments/frmprevioustaxentry.h"
 
+#include "platform/ui/entryboxes.h"
 #include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "employees/clsemployeeprofile.h"
@@ -42,6 +43,14 @@ const TaxItem kTaxItems[12] = {{"Non-Taxable 13th Month && Other Benefits ", "No
                                {"Amount Withheld in December", "PaidForDec"},
                                {"Overwithheld ( Tax Refunded )", "Refund"},
                                {"Amount Withheld as Adjusted", "WithHeldAdjust"}};
+
+// An item's caption as its label shows it.
+QString itemCaption(int item)
+{
+    QString caption = QString::fromLatin1(kTaxItems[item - 1].caption);
+    caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    return caption;
+}
 
 // The order of the amounts of the save: item 2 before item 1, item 7 never sent.
 const int kSaveOrder[11] = {2, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12};
@@ -106,9 +115,7 @@ frmPreviousTaxEntry::frmPreviousTaxEntry(QWidget *parent)
             m_items.insert(column * 100 + item, b);
             const int half = item <= 6 ? 0 : 2;
             const int row = (item - 1) % 6;
-            QString caption = QString::fromLatin1(kTaxItems[item - 1].caption);
-            caption.replace(QStringLiteral("&&"), QStringLiteral("&"));
-            grid->addWidget(new QLabel(caption), row, half);
+            grid->addWidget(new QLabel(itemCaption(item)), row, half);
             grid->addWidget(b, row, half + 1);
             if (editable) {
                 connect(b, &QLineEdit::textEdited, this, [this, column, item] {
@@ -209,7 +216,7 @@ void frmPreviousTaxEntry::FormatNumerics()
 {
     for (QLineEdit *b : std::as_const(m_items)) {
         if (!b->text().isEmpty())
-            b->setText(core::FormatAmount(b->text(), 2));
+            b->setText(ui::amountBoxText(b->text()));
     }
 }
 
@@ -237,6 +244,15 @@ void frmPreviousTaxEntry::save()
     const QString empNum = m_employee[0]->text();
     if (empNum.isEmpty())
         return;
+    static const char *const kEditedTabs[] = {"Adjustment Amount", "New Adjustment"};
+    for (int column : {Adjustment, New}) {
+        for (int item = 1; item <= 12; ++item) {
+            const QString caption =
+                QStringLiteral("%1, %2").arg(QLatin1String(kEditedTabs[column == New]), itemCaption(item).trimmed());
+            if (ui::refuseFigureNoBoxHolds(box(column, item), caption, kTaxTitle))
+                return;
+        }
+    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
                         kTaxTitle)
         != ui::vbYes)

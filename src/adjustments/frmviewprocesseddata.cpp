@@ -1,5 +1,6 @@
 #include "adjustments/frmviewprocesseddata.h"
 
+#include "platform/ui/entryboxes.h"
 #include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "employees/clsemployeeprofile.h"
@@ -316,7 +317,7 @@ void frmViewProcessedData::LoadNetPay(const QString &empNum, const QString &payr
 void frmViewProcessedData::FormatNumerics()
 {
     for (int index : {Current, NewAmount, PreviousAdjustment})
-        m_boxes[index]->setText(core::FormatAmount(m_boxes[index]->text(), 2));
+        m_boxes[index]->setText(ui::amountBoxText(m_boxes[index]->text()));
 }
 
 void frmViewProcessedData::leaveBox(int index)
@@ -381,6 +382,9 @@ void frmViewProcessedData::save()
         m_grid->setFocus();
         return;
     }
+    if (ui::refuseFigureNoBoxHolds(m_boxes[NewAmount], QStringLiteral("New Amount"), kTitle)
+        || ui::refuseFigureNoBoxHolds(m_boxes[Adjustment], QStringLiteral("Adjustment"), kTitle))
+        return;
     if (adjustments::periodRefusesAdjustment(kTitle))
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion, kTitle)

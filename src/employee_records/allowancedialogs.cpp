@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "employee_records/recordsupport.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entrykeys.h"
@@ -203,10 +204,9 @@ void frmAllowanceFile::cmdOK_Click()
 {
     if (!m_cmdOK->isEnabled())
         return;
-    const QString amountText = m_amount->text().trimmed();
-    if (!amountText.isEmpty() && !core::isNumeric(amountText)) {
-        ui::ShowMessage(QStringLiteral("Amount is not a number: %1").arg(amountText), ui::vbInformation, kGrantTitle);
-        m_amount->setFocus();
+    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), true); !figure.ok()) {
+        ui::ShowMessage(figure.refusal, ui::vbInformation, kGrantTitle);
+        ui::focusBoxAtFault(m_amount);
         return;
     }
     ui::DateBox *date = m_etd->isChecked() ? m_etdDate : m_otherDate;

@@ -1,5 +1,6 @@
 #include "employee_records/frmlongevitysteps.h"
 
+#include "platform/ui/entryboxes.h"
 #include "core/dates.h"
 #include "core/formats.h"
 #include "employee_records/longevityfigures.h"
@@ -228,7 +229,7 @@ frmLongevitySteps::frmLongevitySteps(QWidget *parent)
     });
     connect(m_txtSalaryRate, &QLineEdit::editingFinished, this, [this] {
         const QSignalBlocker block(m_txtSalaryRate);
-        m_txtSalaryRate->setText(core::FormatAmount(m_txtSalaryRate->text(), 2));
+        m_txtSalaryRate->setText(ui::amountBoxText(m_txtSalaryRate->text()));
         updateAmount();
     });
     const auto dirty = [this] {
@@ -356,6 +357,8 @@ void frmLongevitySteps::updateAmount()
 
 void frmLongevitySteps::cmdAddDate_Click()
 {
+    if (ui::refuseFigureNoBoxHolds(m_txtSalaryRate, QStringLiteral("Salary Rate"), kLongevityTitle))
+        return;
     const QString rate = core::FormatAmount(m_txtSalaryRate->text(), 1);
     if (rate == u"0.00" || rate.startsWith(u'-')) {
         ui::ShowMessage(QStringLiteral("Please enter salary rate."), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Warning!"));

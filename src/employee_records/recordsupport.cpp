@@ -132,8 +132,10 @@ EntryBox::EntryBox(const QString &objectName, bool amount) : m_amount(amount)
 
 void EntryBox::keyPressEvent(QKeyEvent *event)
 {
+    // An amount takes no apostrophe; a text keeps it as the back-quote stored texts have always had.
     if (event->text() == u"'") {
-        insert(QStringLiteral("`"));
+        if (!m_amount)
+            insert(QStringLiteral("`"));
         return;
     }
     if (event->text() == u"." && text().contains(u'.') && !selectedText().contains(u'.'))

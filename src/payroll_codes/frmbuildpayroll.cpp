@@ -3,6 +3,7 @@
 #include "payroll_codes/buildcodes.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "payroll_codes/govtables.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/lookupmember.h"
@@ -648,6 +649,13 @@ void frmBuildPayroll::cmdSave_Click()
                     return;
                 }
                 value = amount;
+            }
+            // A rate or a limit of a code is never below 0: the run would turn a pay into a deduction.
+            if (value->isNegative()) {
+                ui::ShowMessage(label + QStringLiteral(" is negative: ") + text.trimmed(),
+                                ui::vbOKOnly + ui::vbExclamation, kTitle);
+                ui::focusBoxAtFault(m_fields.at(i));
+                return;
             }
             args << QVariant::fromValue(*value);
         } else if (kFields[i].kind == Kind::Choice) {

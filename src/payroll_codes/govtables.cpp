@@ -132,6 +132,12 @@ GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringLis
                                                + QStringLiteral(" is not a number: ") + text.trimmed();
                 return check;
             }
+            // Shares, totals and ranges are never below 0 (a bracket and a rate have their own rules).
+            if (value->isNegative() && c != layout.bracketColumn && !layout.rateColumns.contains(c)) {
+                check.error = cellName(number, layout.columnNames.at(c)) + QStringLiteral(" is negative: ")
+                              + text.trimmed();
+                return check;
+            }
             values << *value;
         }
         check.rows << values;

@@ -40,7 +40,8 @@ struct GovTableCheck {
 };
 
 // Checks every row of `grid` (data rows, texts as shown): a row whose first cell is empty is left
-// out; every other cell must read as a number with at most four decimals (empty reads as 0);
+// out; every other cell must read as a number with at most four decimals (empty reads as 0), none
+// below 0;
 // brackets are whole and unique; rates are fractions from 0 to 1; the ranges run from 0.00
 // upwards, each From not above its To and each starting at the previous To or one centavo above.
 GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringList> &grid);

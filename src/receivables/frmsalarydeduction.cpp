@@ -208,7 +208,7 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     });
     connect(m_boxes[Amount], &QLineEdit::textChanged, this, [this] { m_cmdSave->setEnabled(true); });
     connect(m_boxes[Amount], &QLineEdit::returnPressed, this, [this] {
-        m_boxes[Amount]->setText(core::FormatAmount(m_boxes[Amount]->text(), 2));
+        m_boxes[Amount]->setText(ui::amountBoxText(m_boxes[Amount]->text()));
         m_cmdSave->setFocus();
     });
     connect(m_patients, &QTableView::clicked, this, [this](const QModelIndex &i) { takeAccount(i.row()); });
@@ -399,6 +399,8 @@ void frmSalaryDeduction::amountLeft()
 void frmSalaryDeduction::cmdSave_Click()
 {
     if (!checkDate(false))
+        return;
+    if (ui::refuseFigureNoBoxHolds(m_boxes[Amount], QStringLiteral("Amount"), kMessage))
         return;
     const QString amountText = core::FormatAmount(m_boxes[Amount]->text(), 1);
     const Decimal amount = Decimal::parse(amountText).value_or(Decimal());

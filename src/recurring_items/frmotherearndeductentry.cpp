@@ -297,9 +297,17 @@ bool frmOtherEarnDeductEntry::ValidateEntry()
         QLineEdit *code = m_code.value(kPayrollFile);
         if (unknown(m_description.value(kPayrollFile)->text()))
             return refuse(QStringLiteral("Invalid Payroll File. Please check."), code);
-        // A store entry holds loans, insurances, other earnings and other deductions only.
+        // One amount for every employee of the scope is an other earning or an other deduction: a loan
+        // or an insurance has its principal, payments and reference, given one employee at a time.
         const db::Rowset kind = db::calls().call(QStringLiteral("build.classType"), {sent(kPayrollFile)});
-        if (kind.isEmpty() || !QStringList{"L", "I", "E", "D"}.contains(kind.text(0, 0)))
+        const QString classType = kind.isEmpty() ? QString() : kind.text(0, 0);
+        if (classType == u"L" || classType == u"I")
+            return refuse(QStringLiteral("Code %1 (%2) is %3: this entry gives other earnings and other deductions "
+                                         "only.")
+                              .arg(sent(kPayrollFile), m_description.value(kPayrollFile)->text().trimmed(),
+                                   classType == u"L" ? QStringLiteral("a loan") : QStringLiteral("an insurance")),
+                          code);
+        if (!QStringList{"E", "D"}.contains(classType))
             return refuse(QStringLiteral("Invalid Payroll File. Please check."), code);
         const struct {
             int index;
@@ -320,6 +328,8 @@ bool frmOtherEarnDeductEntry::ValidateEntry()
     }
     QString amount = m_amount->text().trimmed();
     amount.remove(QLatin1Char(','));
+    if (const ui::BoxFigure figure = ui::readBoxFigure(amount, QStringLiteral("Amount")); figure.tooLarge)
+        return refuse(figure.refusal, m_amount);
     if (amount.isEmpty() || !core::isNumeric(amount) || core::leadingNumber(amount) <= core::Decimal())
         return refuse(QStringLiteral("Please check the amount."), m_amount);
     return true;

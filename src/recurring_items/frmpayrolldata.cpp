@@ -6,6 +6,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
@@ -201,6 +202,7 @@ void frmPayrollData::buildLayout()
         m_tabs->addTab(tab, members[kind - 1]->caption);
     }
     root->addWidget(m_tabs, 1);
+    ui::compactLayouts(this);
 }
 
 QWidget *frmPayrollData::buildAllowancesTab()

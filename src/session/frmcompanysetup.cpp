@@ -694,6 +694,19 @@ bool frmCompanySetup::entriesAcceptable()
             continue;
         return refuse(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
     }
+    // Every report and file names the employer by the company's name.
+    for (const TextField &f : m_texts) {
+        if (qstrcmp(f.property, "CompanyName") == 0 && f.box->text().trimmed().isEmpty())
+            return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
+                                     .arg(f.caption.trimmed()));
+    }
+    // An amount no column holds is refused by its limit, not stored as 0.00.
+    for (const TextField &f : m_texts) {
+        if (f.kind != Kind::Amount)
+            continue;
+        if (const ui::BoxFigure figure = ui::readBoxFigure(f.box->text(), f.caption.trimmed(), true); figure.tooLarge)
+            return refuse(f.box, figure.refusal);
+    }
     // The number boxes: a slip ("261x", "1,2") would otherwise be stored as 0.
     for (const TextField &f : m_texts) {
         const bool number = f.kind == Kind::Amount || f.kind == Kind::Factor || f.index == 14 || f.index == 15
@@ -728,12 +741,24 @@ bool frmCompanySetup::entriesAcceptable()
         if (qstrcmp(o.property, "IsSameHalf") == 0)
             monthly = o.first->isChecked();
     }
+    const DateField *first = nullptr;
+    const DateField *second = nullptr;
     for (const DateField &f : m_dates) {
         const bool needed = (f.index == 3 && (firstHalf || monthly)) || (f.index == 2 && !firstHalf);
         if (needed && f.box->isEmpty())
             return refuse(f.box, QStringLiteral("%1 is empty: it is the payroll date of the active half.")
                                      .arg(f.caption.trimmed()));
+        if (f.index == 3)
+            first = &f;
+        if (f.index == 2)
+            second = &f;
     }
+    // The second half of the month follows the first.
+    if (first && second && !first->box->isEmpty() && !second->box->isEmpty()
+        && second->box->date() < first->box->date())
+        return refuse(second->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
+                                       .arg(second->caption.trimmed(), first->caption.trimmed(), second->box->text(),
+                                            first->box->text()));
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
     for (const int index : {42, 0, 10, 11, 12, 13}) {

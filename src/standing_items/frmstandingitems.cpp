@@ -8,6 +8,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/gridfill.h"
@@ -21,6 +22,8 @@
 #include "session/sessionstate.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -55,7 +58,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::FocusOut)
+        // A message box or question of the program over the window leaves the box where it is:
+        // the box is left only when the focus moves on inside the program's windows.
+        if (event->type() == QEvent::FocusOut
+            && !(static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason
+                 && QApplication::activeModalWidget()))
             m_left();
         return QObject::eventFilter(watched, event);
     }
@@ -512,6 +519,11 @@ void frmStandingItems::buildLayout()
             w->setVisible(false);
         root->setContentsMargins(0, 0, 0, 0);
     }
+
+    // Its rows of boxes open whole in the work area, the loans' and in the editor's tab too.
+    ui::compactLayouts(this);
+    if (m_member.tabOfEditor)
+        root->setContentsMargins(0, 0, 0, 0);
 
     for (int i = 0; i < 5; ++i) {
         connect(m_cmd.value(i), &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
@@ -1000,12 +1012,9 @@ void frmStandingItems::UpdateComputation()
     const QScopedValueRollback filling(m_filling, true);
     const std::optional<Decimal> amortization =
         standing_items::amortization(m_txt.value(7)->text(), m_txt.value(8)->text());
-    // A figure the box cannot hold is not shown: the clerk is told which boxes to look at.
+    // A figure the box cannot hold is not shown; the save says which boxes to look at. Nothing is
+    // said while the clerk types: a message then would take the next key typed.
     m_txt.value(10)->setText(amortization ? standing_items::formatted(*amortization) : QString());
-    if (!amortization)
-        ui::ShowMessage(ui::computedAmountRefusal(QStringLiteral("Amortization"),
-                                                  m_member.amountCaption.trimmed() + QStringLiteral(" and # of Payments")),
-                        ui::vbExclamation, m_member.title);
 }
 
 void frmStandingItems::FormatNumerics()
@@ -1015,7 +1024,7 @@ void frmStandingItems::FormatNumerics()
         fields << 14;
     for (int i : fields) {
         QLineEdit *edit = m_txt.value(i);
-        const QString formatted = core::FormatAmount(edit->text(), 2);
+        const QString formatted = ui::amountBoxText(edit->text());
         if (formatted != edit->text())
             edit->setText(formatted);
     }
@@ -1023,7 +1032,8 @@ void frmStandingItems::FormatNumerics()
 
 void frmStandingItems::textLeft(int index)
 {
-    if (m_filling)
+    // A refusal moving the focus to its box ends the save: no question of the box left follows it.
+    if (m_filling || m_refusing)
         return;
     if (m_textEdited) {
         m_textEdited = false;
@@ -1070,6 +1080,7 @@ QString frmStandingItems::codeDescription(const QString &code)
 
 bool frmStandingItems::ValidateEntry()
 {
+    const QScopedValueRollback refusing(m_refusing, true);
     // The editor checks the dates in its own order, Date Granted first.
     const QList<int> dates = m_member.datesRequired ? QList<int>{2, 0, 1} : QList<int>{0, 1, 2};
     for (int i : dates) {
@@ -1106,6 +1117,15 @@ bool frmStandingItems::ValidateEntry()
             ui::focusBoxAtFault(m_txt.value(index));
             return false;
         }
+    }
+    // An amortization left out (empty, 0.00 once a box was left) because no box holds it.
+    if (core::leadingNumber(m_txt.value(10)->text()).isZero()
+        && !standing_items::amortization(m_txt.value(7)->text(), m_txt.value(8)->text())) {
+        ui::ShowMessage(ui::computedAmountRefusal(QStringLiteral("Amortization"),
+                                                  m_member.amountCaption.trimmed() + QStringLiteral(" and # of Payments")),
+                        ui::vbExclamation, m_member.title);
+        ui::focusBoxAtFault(m_txt.value(7));
+        return false;
     }
     const Decimal amortization = core::leadingNumber(QString(m_txt.value(10)->text()).remove(u','));
     if (amortization <= Decimal::fromInt(m_member.threshold)) {

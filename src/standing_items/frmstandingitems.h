@@ -157,6 +157,7 @@ private:
     bool m_keepAmortization = false;
     bool m_userEdited = false;
     bool m_filling = false;
+    bool m_refusing = false; // a refused save is moving the focus to its box
     bool m_selectingRow = false; // the window's own move of a list's highlight
     int m_shownRow = -1;         // the row of the items list whose entry the details show
     QString m_pDateStart;

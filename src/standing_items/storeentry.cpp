@@ -69,6 +69,9 @@ namespace standing_items {
 
 std::optional<Decimal> amortization(const QString &amountText, const QString &paymentsText)
 {
+    // A number more than a box holds is not read as the digits that would fit.
+    if (ui::readBoxFigure(amountText, QString(), true).tooLarge || ui::readBoxFigure(paymentsText, QString(), true).tooLarge)
+        return std::nullopt;
     QString amount = amountText;
     amount.remove(QLatin1Char(','));
     const Decimal value = core::leadingNumber(amount);

@@ -23,6 +23,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -614,6 +616,60 @@ private slots:
         m_calls->clearLog();
         key(empty, Qt::Key_F2); // no message is scripted: none may come
         QVERIFY(m_calls->log().isEmpty());
+    }
+
+    // An amount no box holds, typed and left, stays as typed (not 0.00); the save refuses it by its box
+    // and the box's limit, before anything is asked or sent.
+    void amountNoBoxHoldsRefused_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("column"); // the processed data's box, or the annual tax's column (item 4)
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("processed data, new amount") << kProcessed << 8 << "New Amount";
+        QTest::newRow("processed data, adjustment") << kProcessed << 9 << "Adjustment";
+        QTest::newRow("annual tax, adjustment") << kTax << int(frmPreviousTaxEntry::Adjustment)
+                                                << "Adjustment Amount, Taxable Salaries & Other Income";
+        QTest::newRow("annual tax, new") << kTax << int(frmPreviousTaxEntry::New)
+                                         << "New Adjustment, Taxable Salaries & Other Income";
+    }
+    void amountNoBoxHoldsRefused()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, column);
+        QFETCH(QString, caption);
+        const QString typed = QStringLiteral("999999999999999");
+        QLineEdit *b = nullptr;
+        std::function<void()> save;
+        QString title;
+        if (form == kProcessed) {
+            frmViewProcessedData *f = openProcessed();
+            QVERIFY(f);
+            f->showLine(1);
+            b = f->txtFileValue(column);
+            type(b, typed);
+            f->leaveBox(column);
+            save = [f] { f->cmdFileValue_Click(3); };
+            title = QStringLiteral("Payroll Adjustments");
+        } else {
+            frmPreviousTaxEntry *f = openTax();
+            QVERIFY(f);
+            b = f->box(column, 4);
+            type(b, typed);
+            f->leaveItem(column, 4);
+            save = [f] { QTest::keyClick(f->box(frmPreviousTaxEntry::Adjustment, 1), Qt::Key_F2); };
+            title = QStringLiteral("Employee PayrollDataEntry");
+        }
+        QCOMPARE(b->text(), typed);
+        m_calls->clearLog();
+        FakeMessages messages;
+        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 99,999,999,999,999.99.")
+                            .arg(caption, typed),
+                        ui::vbInformation, title);
+        save();
+        QCOMPARE(b->window()->focusWidget(), b);
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveAdjustment")).isEmpty());
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SavePayrollData")).isEmpty());
+        QVERIFY(m_calls->callsOf(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment")).isEmpty());
     }
 
     // Manual entry's period rules at save, each with its message; nothing is sent.

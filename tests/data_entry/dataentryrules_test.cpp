@@ -209,7 +209,7 @@ private slots:
         amounts.insert("010", {"", "", ""});
         amounts.insert("008", {"", "100,000,000,000,000", ""});
         QCOMPARE(dataentry::invalidBox(amounts),
-                 QStringLiteral("Overtime, Regular Day, HOUR is too large: 100,000,000,000,000"));
+                 QStringLiteral("Overtime, Regular Day, HOUR is too large: 100,000,000,000,000. The most it can hold is 99,999,999,999,999.99."));
         amounts.insert("008", {"", "", ""});
         QCOMPARE(dataentry::invalidBox(amounts, 15), QString());
         amounts.insert("001", {"16", "", ""});

@@ -433,7 +433,7 @@ private slots:
         typeInto(overtime, QStringLiteral("900000000000000"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000"),
+            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."),
                             ui::vbExclamation, kTitle);
             f.cmdSave_Click();
         }

@@ -462,6 +462,14 @@ private slots:
         form->amount()->setText("12a");
         messages.expect("Amount is not a number: 12a", ui::vbInformation, kAllowance);
         form->cmdOK_Click();
+        // No apostrophe in an amount; one no column holds is refused by its limit, not sent as 0.00.
+        form->amount()->clear();
+        QTest::keyClicks(form->amount(), "1'2");
+        QCOMPARE(form->amount()->text(), QStringLiteral("12"));
+        form->amount()->setText("999999999999999");
+        messages.expect("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbInformation, kAllowance);
+        form->cmdOK_Click();
         form->amount()->setText("12");
         form->dateBox(0)->lineEdit()->setText("02/3");
         messages.expect("Invalid Date. Please check.", ui::vbInformation, kAllowance);
@@ -677,6 +685,12 @@ private slots:
             form->cmdAddDate_Click();
             QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());
         }
+        // A rate no column holds is named by its limit.
+        form->salaryRate()->setText("999999999999999");
+        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbInformation, kLongevity);
+        form->cmdAddDate_Click();
+        QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());
 
         // Switch: the new flag of the current (active) row is 0, mode 0.
         m_calls->script("sp_GetEmployeeLongevitySteps", steps);

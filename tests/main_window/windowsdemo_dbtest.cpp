@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <QPushButton>
 
@@ -244,6 +245,55 @@ private slots:
             QVERIFY(host().isLoaded(form));
         }
         QTRY_COMPARE(messages.pending(), 0);
+    }
+
+    // ---- one message at a time in the loan entry ----
+
+    // Real message boxes, answered as they come up (No to a question, OK otherwise): while the clerk
+    // types an amount and ".5" payments whose amortization no box holds, nothing comes up and every
+    // key lands in its box; Ctrl+S in # of Payments then gives the refusal alone (no "update DATE
+    // END?" stacked over it as the box loses the focus to the message, nor after it), and the focus
+    // lands in the amount.
+    void loanEntryOneMessageAtATime()
+    {
+        auto *loans = qobject_cast<frmStandingItems *>(open(QStringLiteral("frmLoans")));
+        QVERIFY(loans);
+        loans->frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QStringList shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            shown << box->text();
+            box->done(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+        });
+        answer.start(20);
+        // A failed check leaves no question of the closing window waiting.
+        const auto closeQuestions = qScopeGuard([] {
+            if (QTest::currentTestFailed())
+                modal::closeDialogsLater();
+        });
+        loans->cmdFileValue_Click(0);
+        typeInto(loans->txtFileValue(11), QStringLiteral("601"));
+        typeInto(loans->txtFileValue(7), QStringLiteral("90000000000000"));
+        typeInto(loans->txtFileValue(8), QStringLiteral(".5"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown, QStringList());
+        QCOMPARE(loans->txtFileValue(8)->text(), QStringLiteral(".5"));
+        QCOMPARE(loans->txtFileValue(7)->text(), QStringLiteral("90,000,000,000,000.00"));
+
+        QTest::keyClick(loans->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
+        QTest::qWait(100);
+        QCOMPARE(shown, QStringList({QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest "
+                                                    "amount it can hold: check Amount w/ Interest and # of Payments.")}));
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND Amortization = 0"),
+                           {m_empnum}, {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+        answer.stop();
     }
 
     // ---- a pick list cancelled from a modal form ----

@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -96,6 +97,12 @@ class WindowsFitTest : public QObject {
     // The work area of the main window at 1366 x 768: its MDI area below the menu and the toolbar,
     // above the status bar.
     static QSize workArea() { return {1366, 696}; }
+    static bool showWorkArea(QMdiArea &area)
+    {
+        area.resize(workArea());
+        area.show();
+        return QTest::qWaitForWindowExposed(&area);
+    }
 
     // Everything a window shows: its grids' texts whole, its buttons inside the work area (an MDI
     // child's in the MDI area, a dialog's on the screen), its profile boxes' texts whole.
@@ -215,9 +222,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, form);
         QMdiArea area;
-        area.resize(workArea());
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showWorkArea(area));
         ui::FormHost host(&area);
         registerForms(host);
         CommandDispatcher dispatcher;
@@ -275,6 +280,67 @@ private slots:
         }
         if (form == u"frmSpecialProject") // the typed figure is not saved
             messages.expectAny(ui::vbYes);
+        host.unloadAll();
+        gPayrollBuild.reset();
+    }
+
+    // The loan entry and the recurring-items editor at the size they open with and maximised in the
+    // work area: no box is cut top or bottom, every list shows its header and a row, the headers and
+    // texts of the lists show whole (an empty list's "There are no items in this view." too), and
+    // every button (Close, the delay buttons) lies inside the work area.
+    void entryWindowsFitOpenedAndMaximised_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("tab"); // the editor's tab shown
+        QTest::newRow("loan entry") << "frmLoans" << -1;
+        QTest::newRow("recurring items, loans") << "frmPayrollData" << 1;
+        QTest::newRow("recurring items, allowances") << "frmPayrollData" << 0;
+        QTest::newRow("other deductions") << "frmOtherDeductions" << -1;
+    }
+    void entryWindowsFitOpenedAndMaximised()
+    {
+        QFETCH(QString, form);
+        QFETCH(int, tab);
+        QMdiArea area;
+        QVERIFY(showWorkArea(area));
+        ui::FormHost host(&area);
+        registerForms(host);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        FakeMessages messages;
+        host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(form).set(QStringLiteral("ModeKey"), m_longEmployee);
+        host.show(form);
+        ui::Form *window = host.form(form);
+        QVERIFY2(window, qPrintable(form));
+        if (tab >= 0)
+            window->findChild<QTabWidget *>()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (const bool maximised : {false, true}) {
+            if (maximised) {
+                window->frame()->showMaximized();
+                QApplication::processEvents();
+            }
+            const QString at = form + (maximised ? QStringLiteral(" maximised") : QStringLiteral(" opened"));
+            checkWindow(window, area);
+            for (const QLineEdit *box : window->findChildren<QLineEdit *>()) {
+                if (!box->isVisibleTo(window->frame()) || box->objectName().isEmpty())
+                    continue;
+                QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+                         qPrintable(QStringLiteral("%1: %2 is %3 high of %4").arg(at, box->objectName())
+                                        .arg(box->height())
+                                        .arg(box->minimumSizeHint().height())));
+            }
+            for (const QTableView *grid : window->findChildren<QTableView *>()) {
+                if (!grid->isVisibleTo(window->frame()))
+                    continue;
+                const int header = grid->horizontalHeader()->isHidden() ? 0 : grid->horizontalHeader()->sizeHint().height();
+                const int needed = header + grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth();
+                QVERIFY2(grid->height() >= needed, qPrintable(QStringLiteral("%1: a list is %2 high of %3")
+                                                                  .arg(at)
+                                                                  .arg(grid->height())
+                                                                  .arg(needed)));
+            }
+        }
         host.unloadAll();
         gPayrollBuild.reset();
     }

@@ -254,6 +254,8 @@ private slots:
         QTest::newRow("employer rate") << 7 << "abc" << "Employer Rate is not a number: abc";
         QTest::newRow("add rate") << 27 << "1,2" << "Add Rate 4 is not a number: 1,2";
         QTest::newRow("maximum") << 8 << "x" << "Max Value is not a number: x";
+        QTest::newRow("negative employee rate") << 6 << "-5" << "Employee Rate is negative: -5";
+        QTest::newRow("negative maximum") << 8 << "-100" << "Max Value is negative: -100";
     }
 
     void saveRefusals()

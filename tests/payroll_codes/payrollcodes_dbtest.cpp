@@ -444,7 +444,11 @@ private slots:
         QTest::newRow("text cell") << sss << 2 << 3 << "3OO" << "Row 3, Personal is not a number: 3OO";
         QTest::newRow("five decimals") << phic << 1 << 6 << "0.05001" << "Row 2, Premium Rate has more than four decimals: 0.05001";
         QTest::newRow("rate above one") << annual << 2 << 2 << "20" << "Row 3, Rate must be a fraction from 0 to 1: 20";
-        QTest::newRow("from above to") << annual << 0 << 1 << "-1" << "Row 1: Range From 0.00 is above Range To -1.00.";
+        QTest::newRow("from above to") << annual << 1 << 1 << "1" << "Row 2: Range From 250,000.00 is above Range To 1.00.";
+        QTest::newRow("negative personal share") << sss << 0 << 3 << "-250" << "Row 1, Personal is negative: -250";
+        QTest::newRow("negative employer share") << phic << 1 << 4 << "-0.50" << "Row 2, Employer is negative: -0.50";
+        QTest::newRow("negative annual amount") << annual << 2 << 3 << "-1" << "Row 3, Amount is negative: -1";
+        QTest::newRow("negative range to") << annual << 0 << 1 << "-1" << "Row 1, Range To is negative: -1";
         QTest::newRow("first not from zero") << sss << 0 << 1 << "1" << "Row 1: the first range must start at 0.00, not 1.00.";
         QTest::newRow("bracket not whole") << sss << 4 << 0 << "4.5" << "Row 5, Bracket must be a whole number: 4.5";
         QTest::newRow("bracket twice") << sss << 4 << 0 << "4" << "Rows 4 and 5 have the same bracket 4.";

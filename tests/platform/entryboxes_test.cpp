@@ -119,13 +119,35 @@ private slots:
         QTest::newRow("letters alone") << "abc" << false << "" << "Amount Granted is not a number: abc";
         QTest::newRow("two points") << "1.2.3" << false << "" << "Amount Granted is not a number: 1.2.3";
         QTest::newRow("fifteen digits") << "900000000000000" << false << ""
-                                        << "Amount Granted is too large: 900000000000000";
+                                        << "Amount Granted is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.";
         QTest::newRow("twenty digits") << "12345678901234567890" << false << ""
-                                       << "Amount Granted is too large: 12345678901234567890";
+                                       << "Amount Granted is too large: 12345678901234567890. The most it can hold is 99,999,999,999,999.99.";
         QTest::newRow("fifteen grouped, negative") << "-100,000,000,000,000.5" << true << ""
-                                                   << "Amount Granted is too large: -100,000,000,000,000.5";
+                                                   << "Amount Granted is too large: -100,000,000,000,000.5. The most it can hold is 99,999,999,999,999.99.";
         QTest::newRow("negative refused") << "-15" << false << "" << "Amount Granted is negative: -15";
         QTest::newRow("negative allowed") << "-15" << true << "-15.00" << "";
+    }
+
+    // An amount box left: a figure it holds is written "#,##0.00", an empty or wordy one 0.00, and a
+    // number more than it holds stays as typed (FormatAmount alone gives 0.00 for 999999999999999,
+    // which was then stored).
+    void amountBoxText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("figure") << "1200" << "1,200.00";
+        QTest::newRow("empty") << "" << "0.00";
+        QTest::newRow("words") << "abc" << "0.00";
+        QTest::newRow("fourteen digits") << "99999999999999.99" << "99,999,999,999,999.99";
+        QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999";
+        QTest::newRow("fifteen that would read") << "900,000,000,000,000" << "900,000,000,000,000";
+        QTest::newRow("twenty digits") << "12345678901234567890" << "12345678901234567890";
+    }
+    void amountBoxText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::amountBoxText(typed), shown);
     }
 
     void figures()

@@ -79,6 +79,13 @@ private slots:
         QVERIFY(m_grid->columnWidth(0)
                 >= m_grid->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("There are no items in this view.")));
 
+        // A grid narrower than the message (or not laid out yet) shows it whole all the same.
+        m_grid->resize(100, 300);
+        ui::FillGrid(m_grid, empty, QStringLiteral("(0)(1)"), QStringLiteral("(1)"));
+        QVERIFY2(m_grid->columnWidth(0) >= m_grid->horizontalHeader()->sectionSizeHint(0),
+                 qPrintable(QString::number(m_grid->columnWidth(0))));
+        m_grid->resize(600, 300);
+
         // A list that does not name column 0 (its first column is a hidden key) still shows the message.
         ui::FillGrid(m_grid, empty, QStringLiteral("(1)(2)"), QString());
         QVERIFY(!m_grid->isColumnHidden(0));

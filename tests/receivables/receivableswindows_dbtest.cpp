@@ -527,6 +527,12 @@ private slots:
         form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("abc"));
         m.expect(QStringLiteral("Cannot save Zero(0) amount for deduction."), ui::vbOKOnly | ui::vbCritical, kMessage);
         form->cmdSave_Click();
+        // An amount no column holds is named by its limit, not taken for zero.
+        form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("999999999999999"));
+        m.expect(QStringLiteral("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99."),
+                 ui::vbInformation, kMessage);
+        form->cmdSave_Click();
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));
 
         form->box(frmSalaryDeduction::Amount)->setText(owed.toPlainText());
         m.expect(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kMessage, ui::vbYes);

@@ -356,6 +356,45 @@ private slots:
         d().query(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus WHERE PayslipFile = ?"), {code});
     }
 
+    // The batch entry gives one amount of an other earning or an other deduction: a loan or an
+    // insurance code is refused naming the code, and an amount no column holds naming its limit;
+    // nothing is asked or stored.
+    void batchRefusesWhatItCannotGive_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("start"); // of the refusal
+        QTest::newRow("loan") << "601" << "100" << "Code 601 (";
+        QTest::newRow("insurance") << "701" << "100" << "Code 701 (";
+        QTest::newRow("amount no column holds") << "103" << "999999999999999"
+                                                << "Amount is too large: 999999999999999. The most it can hold is "
+                                                   "99,999,999,999,999.99.";
+    }
+    void batchRefusesWhatItCannotGive()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, amount);
+        QFETCH(QString, start);
+        addEmployee("NURS");
+        const qint64 before = count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ?", {code});
+        m_host->show(kBatchName);
+        auto *f = qobject_cast<frmOtherEarnDeductEntry *>(m_host->form(kBatchName));
+        f->txtFileValue(4)->setText(code);
+        f->txtAmount()->setText(amount);
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f->cmdFileValue_Click();
+            QCOMPARE(messages.shown().size(), 1);
+            const QString prompt = messages.shown().at(0).prompt;
+            QVERIFY2(prompt.startsWith(start), qPrintable(prompt));
+            if (code != u"103")
+                QVERIFY2(prompt.endsWith(QStringLiteral(": this entry gives other earnings and other deductions only.")),
+                         qPrintable(prompt));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = ?", {code}), before);
+    }
+
     // The batch entry: the scope's active employees (department, report group, employment type;
     // "All" and "Any" send none) each get one entry of the current payroll date, in one run; a
     // second save of the same batch asks first; an empty scope saves nothing.

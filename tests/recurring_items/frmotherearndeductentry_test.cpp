@@ -63,6 +63,8 @@ private slots:
         m_lookup = std::make_unique<FakeLookup>();
         m_lookup->member("objBuildPayroll").addItem("103", "Refund");
         m_lookup->member("objBuildPayroll").addItem("001", "Regular Days");
+        m_lookup->member("objBuildPayroll").addItem("601", "SSS Salary Loan");
+        m_lookup->member("objBuildPayroll").addItem("701", "Life Plan");
         m_lookup->member("objdepartment").addItem("NURS", "Nursing");
         m_lookup->member("objRepGroup").addItem("R", "Regular");
         m_lookup->member("objEmployType").addItem("V", "Regular");
@@ -98,6 +100,18 @@ private slots:
         QTest::newRow("unknown code") << "999" << "" << "" << "" << "100" << "Invalid Payroll File. Please check." << 4;
         QTest::newRow("not a store code") << "001" << "" << "" << "" << "100" << "Invalid Payroll File. Please check."
                                           << 4;
+        QTest::newRow("a loan") << "601" << "" << "" << "" << "100"
+                                << "Code 601 (SSS Salary Loan) is a loan: this entry gives other earnings and other "
+                                   "deductions only."
+                                << 4;
+        QTest::newRow("an insurance") << "701" << "" << "" << "" << "100"
+                                      << "Code 701 (Life Plan) is an insurance: this entry gives other earnings and "
+                                         "other deductions only."
+                                      << 4;
+        QTest::newRow("amount no column holds") << "103" << "" << "" << "" << "999999999999999"
+                                                << "Amount is too large: 999999999999999. The most it can hold is "
+                                                   "99,999,999,999,999.99."
+                                                << 1;
         QTest::newRow("department") << "103" << "XX" << "R" << "" << "100" << "Invalid Department Code. Please check."
                                     << 2;
         QTest::newRow("group") << "103" << "NURS" << "ZZ" << "" << "" << "Invalid Report Group Code. Please check." << 3;
@@ -115,8 +129,9 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, message);
         QFETCH(int, focus);
-        m_calls->script("build.classType", Rowset({col("ClassType")}, {{code == u"001" ? "B" : "E"}}));
+        const char *classType = code == u"001" ? "B" : code == u"601" ? "L" : code == u"701" ? "I" : "E";
         frmOtherEarnDeductEntry *f = open();
+        m_calls->rescript("build.classType", Rowset({col("ClassType")}, {{classType}}));
         f->txtFileValue(4)->setText(code);
         const struct {
             int index;

@@ -1,6 +1,7 @@
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -109,6 +110,53 @@ private slots:
         QCOMPARE(gCompanySetup->GetCompanyAddress().left(13), QStringLiteral("34 RIZAL AVE."));
         QCOMPARE(gCompanySetup->YearDays2, QStringLiteral("0"));
         QCOMPARE(gCompanySetup->PayrollDate, QStringLiteral("06/15/2025")); // the rest as it was
+    }
+
+    // An impossible profile is refused naming its box, and the stored row stays as it was: an empty
+    // company name, an amount no column holds (not stored as 0.00), a second half before the first.
+    void anImpossibleProfileIsNotStored_data()
+    {
+        QTest::addColumn<QString>("box"); // "txt 1", "dtp 2"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no name") << "txt 1" << "" << "Name is empty: every report and file names the employer by it.";
+        QTest::newRow("retro amount") << "txt 39" << "999999999999999"
+                                      << "Amount for Daily is too large: 999999999999999. The most it can hold is "
+                                         "99,999,999,999,999.99.";
+        QTest::newRow("second half first")
+            << "dtp 2" << "06/10/2025" << "Second Half is before the First Half: 06/10/2025 is before 06/15/2025.";
+    }
+    void anImpossibleProfileIsNotStored()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(m_host->show(m_name));
+        txt(40)->setText("34 RIZAL AVE."); // stored only with the rest
+        const int index = box.mid(4).toInt();
+        if (box.startsWith(u"dtp"))
+            m_host->form(m_name)->findChild<ui::DateBox *>(QStringLiteral("dtpFileValue_%1").arg(index))->setText(typed);
+        else
+            txt(index)->setText(typed);
+        {
+            FakeMessages messages;
+            messages.expect(message, ui::vbOKOnly + ui::vbExclamation, "Company Setup");
+            button("cmdSave")->click();
+        }
+        const db::Rowset stored = m_db->db().query(
+            QStringLiteral("SELECT CompanyName, Street, RetroDaily, PayrollDate2 FROM tbcCompanySetup"), {},
+            {db::col("CompanyName"), db::col("Street"), db::col("RetroDaily", db::ColumnType::Numeric),
+             db::col("PayrollDate2", db::ColumnType::Date)});
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.text(0, 0), QStringLiteral("Ospital ng Bagong Pag-asa"));
+        QCOMPARE(stored.text(0, 1), QStringLiteral("12 Mabini St."));
+        QVERIFY(stored.amount(0, 2).isZero());
+        QCOMPARE(stored.date(0, 3), QDate(2025, 6, 30));
+        QVERIFY(button("cmdSave")->isEnabled());
+        FakeMessages closing;
+        closing.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup",
+                       ui::vbYes);
+        QVERIFY(m_host->unload(m_name));
     }
 
     // The window stays open beside the menu: a profile stored meanwhile, by another workstation or

@@ -365,6 +365,13 @@ private slots:
         QTest::newRow("hours per day negative") << "txt 15" << "-8" << "Hrs per Day must be more than 0: -8";
         QTest::newRow("hours per day empty") << "txt 15" << "" << "Hrs per Day must be more than 0: (empty)";
         QTest::newRow("probationary days negative") << "txt 45" << "-313" << "Days per Year is negative: -313";
+        QTest::newRow("company name empty")
+            << "txt 1" << "  " << "Name is empty: every report and file names the employer by it.";
+        QTest::newRow("second half before the first")
+            << "dtp 2" << "06/10/2005" << "Second Half is before the First Half: 06/10/2005 is before 06/15/2005.";
+        QTest::newRow("amount no column holds") << "txt 39" << "999999999999999"
+                                                << "Amount for Daily is too large: 999999999999999. The most it can "
+                                                   "hold is 99,999,999,999,999.99.";
         QTest::newRow("first half of the active half empty")
             << "dtp 3" << "" << "First Half is empty: it is the payroll date of the active half.";
     }

@@ -3,6 +3,7 @@
 // delete, the unsaved-changes question, a delay saved with its entry, the department walk and a
 // rejected save.
 
+#include "core/numbers.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "employees/clsemployeeprofile.h"
@@ -290,8 +291,9 @@ private slots:
 
     // The amortization follows the amount and the payments whatever the amount is: after New the
     // emptied amount gives 0.00 (a loan's box is emptied after its payments), and an amount of 0 gives
-    // 0.00 over an amortization typed before. A quotient no box can hold is not shown: the clerk is
-    // told which boxes to look at, and the window goes on as before.
+    // 0.00 over an amortization typed before. A quotient no box can hold is not shown, and nothing is
+    // said while the clerk types (every key typed lands in its box); the save tells which boxes to
+    // look at, stores nothing, and the window goes on as before.
     void amortizationFollowsTheAmount_data() { addMembers(); }
     void amortizationFollowsTheAmount()
     {
@@ -306,15 +308,25 @@ private slots:
         type(f->txtFileValue(7), QStringLiteral("0"));
         QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("0.00"));
         {
+            FakeMessages none;
+            type(f->txtFileValue(11), codeOf(kind));
+            type(f->txtFileValue(7), QStringLiteral("90000000000000"));
+            type(f->txtFileValue(8), QStringLiteral(".5"));
+        }
+        QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral(".5"));
+        QCOMPARE(f->txtFileValue(10)->text(), QString());
+        {
             FakeMessages messages;
             messages.expect(QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest amount "
                                            "it can hold: check %1 and # of Payments.")
                                 .arg(m.amountCaption.trimmed()),
                             ui::vbExclamation, m.title);
-            type(f->txtFileValue(7), QStringLiteral("90000000000000"));
-            type(f->txtFileValue(8), QStringLiteral(".5"));
+            f->cmdFileValue_Click(3);
         }
-        QCOMPARE(f->txtFileValue(10)->text(), QString());
+        QCOMPARE(f->focusWidget(), f->txtFileValue(7));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"),
+                       {f->txtFileValue(0)->text()}),
+                 0);
         type(f->txtFileValue(8), QStringLiteral("4"));
         QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("22,500,000,000,000.00"));
     }
@@ -576,6 +588,81 @@ private slots:
                  QStringLiteral("1200.00"));
     }
 
+    // An amount no box can hold, typed and left with Tab, stays as typed (it is not shown as 0.00, nor
+    // is the amortization made of the digits that fit); the save refuses it by its box and the box's
+    // limit, with the focus in the box, and stores nothing. 900000000000000 reads as a number and
+    // 999999999999999 does not: both are refused alike.
+    void amountNoBoxHoldsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("loan amount") << "L" << 7 << "999999999999999" << "Amount w/ Interest";
+        QTest::newRow("loan principal") << "L" << 14 << "999999999999999" << "Amount w/o Interest";
+        QTest::newRow("insurance amount") << "I" << 7 << "999999999999999" << "Amount Granted";
+        QTest::newRow("other deduction amount") << "D" << 7 << "999999999999999" << "Amount Granted";
+        QTest::newRow("other deduction, one that reads") << "D" << 7 << "900000000000000" << "Amount Granted";
+        QTest::newRow("other earning amount") << "E" << 7 << "12345678901234567890" << "Amount Granted";
+    }
+    void amountNoBoxHoldsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        const StandingItemsMember &m = *memberOf(kind);
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(kind, empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        f->cmdFileValue_Click(0);
+        {
+            FakeMessages none; // nothing is said while the clerk types and leaves the box
+            type(f->txtFileValue(11), codeOf(kind));
+            f->txtFileValue(box)->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), f->txtFileValue(box));
+            type(f->txtFileValue(box), typed);
+            QTest::keyClick(f->txtFileValue(box), Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() != f->txtFileValue(box));
+        }
+        QCOMPARE(f->txtFileValue(box)->text(), typed);
+        if (box == 7) // not the digits that fit over the payments (99,999,999,999,999.00)
+            QVERIFY2(core::leadingNumber(f->txtFileValue(10)->text()).isZero(), qPrintable(f->txtFileValue(10)->text()));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 99,999,999,999,999.99.")
+                            .arg(caption, typed),
+                        64, m.title);
+        f->cmdFileValue_Click(3);
+        QCOMPARE(f->focusWidget(), f->txtFileValue(box));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // A refused save ends there: the refusal is the only message, also when the focus was in an edited
+    // # of Payments box and the refusal moves it to the amount (no "update DATE END?" after it).
+    void refusedSaveAsksNothingMore()
+    {
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        f->cmdFileValue_Click(0);
+        type(f->txtFileValue(11), QStringLiteral("601"));
+        type(f->txtFileValue(7), QStringLiteral("50"));
+        f->txtFileValue(8)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f->txtFileValue(8));
+        type(f->txtFileValue(8), QStringLiteral("12"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("4.17"));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Amortization must be greater than 10. Data has NOT been saved."), 64,
+                        QStringLiteral("Employee Loans"));
+        QTest::keyClick(f->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->focusWidget(), f->txtFileValue(7));
+        QCOMPARE(messages.shown().size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
     // A figure that is not a number, or too large for its column, is refused by the box's caption with
     // the focus in the box; nothing is stored.
     void figuresRefusedByTheirCaption_data()
@@ -585,7 +672,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("amount with letters") << 7 << "12abc" << "Amount w/ Interest is not a number: 12abc";
         QTest::newRow("payments as a word") << 8 << "abc" << "# of Payments is not a number: abc";
-        QTest::newRow("principal too large") << 14 << "900000000000000" << "Amount w/o Interest is too large: 900000000000000";
+        QTest::newRow("principal too large") << 14 << "900000000000000" << "Amount w/o Interest is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.";
         QTest::newRow("balance with letters") << 13 << "-15abc" << "Amount Balance is not a number: -15abc";
     }
     void figuresRefusedByTheirCaption()

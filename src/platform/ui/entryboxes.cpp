@@ -1,6 +1,8 @@
 #include "platform/ui/entryboxes.h"
 
+#include "core/formats.h"
 #include "core/numbers.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -211,7 +213,8 @@ BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negati
         while (first < whole.size() - 1 && whole.at(first) == u'0')
             ++first;
         if (whole.size() - first > integerDigits) {
-            figure.refusal = QStringLiteral("%1 is too large: %2").arg(caption, trimmed);
+            figure.refusal = tooLargeRefusal(caption, trimmed, integerDigits);
+            figure.tooLarge = true;
             return figure;
         }
     }
@@ -228,16 +231,44 @@ BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negati
 
 core::Decimal largestAmount()
 {
+    return largestFigure(AmountIntegerDigits);
+}
+
+core::Decimal largestFigure(int integerDigits)
+{
     core::Decimal nines;
-    for (int i = 0; i < AmountIntegerDigits; ++i)
+    for (int i = 0; i < integerDigits; ++i)
         nines = nines * 10 + core::Decimal::fromInt(9);
     return nines + *core::Decimal::parse(u"0.99");
+}
+
+QString tooLargeRefusal(const QString &caption, const QString &text, int integerDigits)
+{
+    return QStringLiteral("%1 is too large: %2. The most it can hold is %3.")
+        .arg(caption.trimmed(), text.trimmed(), largestFigure(integerDigits).toString(2, true));
+}
+
+QString amountBoxText(const QString &text, int mode)
+{
+    if (readBoxFigure(text, QString(), true).tooLarge)
+        return text;
+    return core::FormatAmount(text, mode);
 }
 
 QString computedAmountRefusal(const QString &caption, const QString &check)
 {
     return QStringLiteral("%1 would be more than %2, the largest amount it can hold: check %3.")
         .arg(caption.trimmed(), largestAmount().toString(2, true), check);
+}
+
+bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QString &title)
+{
+    const BoxFigure figure = readBoxFigure(box->text(), caption, true);
+    if (!figure.tooLarge)
+        return false;
+    ShowMessage(figure.refusal, vbInformation, title);
+    focusBoxAtFault(box);
+    return true;
 }
 
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)

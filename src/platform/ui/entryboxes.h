@@ -29,6 +29,17 @@ inline constexpr int AmountIntegerDigits = 14;
 
 // The largest amount a box shows and a column holds: 99,999,999,999,999.99.
 core::Decimal largestAmount();
+// The largest figure of `integerDigits` whole digits and two decimals (14: largestAmount()).
+core::Decimal largestFigure(int integerDigits);
+
+// A figure more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
+// hold is 99,999,999,999,999.99."
+QString tooLargeRefusal(const QString &caption, const QString &text, int integerDigits = AmountIntegerDigits);
+
+// The text an amount box shows once it is left: the figure in core::FormatAmount's `mode` ("0.00"
+// for an empty box or one that holds no number), except a number more than the box holds, which
+// stays as typed so that the save refuses it by its box instead of storing 0.00.
+QString amountBoxText(const QString &text, int mode = 2);
 
 // A figure the window computes for a box (an amortization from the amount and the payments) that
 // would be more than the box holds: "Amortization would be more than 99,999,999,999,999.99, the
@@ -39,15 +50,20 @@ QString computedAmountRefusal(const QString &caption, const QString &check);
 // A figure typed into a box, read for saving. `caption` is the box's name as the clerk sees it.
 // An empty box reads as 0. Anything that is not a number (core::isNumeric: "12abc", "abc", "1e5")
 // is refused as "<caption> is not a number: 12abc", a whole part of more than `integerDigits` digits
-// as "<caption> is too large: <text>" (a figure the database column cannot hold), and a negative
+// as tooLargeRefusal says (a figure the database column cannot hold), and a negative
 // figure where none is allowed as "<caption> is negative: -5".
 struct BoxFigure {
     core::Decimal value;
     QString refusal; // empty when the figure is accepted
+    bool tooLarge = false; // a number with more whole digits than the box holds
     bool ok() const { return refusal.isEmpty(); }
 };
 BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed = false,
                         int integerDigits = AmountIntegerDigits);
+
+// Before a save: a box holding a number more than it holds is refused, naming the box and its limit
+// (tooLargeRefusal) under `title`, and comes forward with its figure selected. True when refused.
+bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QString &title);
 
 // A count of days typed into a box, above the days of the period it counts in: refused as
 // "<caption> is more than the 15 days of the period: 999,999.00". "" when it fits.

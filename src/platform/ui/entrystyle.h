@@ -10,3 +10,14 @@ namespace ui {
 QString entryFieldStyle();
 
 } // namespace ui
+
+class QWidget;
+
+namespace ui {
+
+// Tightens the spacing and the margins of every layout in `form` (its own and those of its group
+// boxes and pages) to at most `spacing` and `margin` pixels: a window of many rows of boxes then
+// opens in the 1366 x 768 work area with every box at its full height.
+void compactLayouts(QWidget *form, int spacing = 3, int margin = 4);
+
+} // namespace ui

@@ -260,6 +260,8 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
     // The message is the one column of an empty grid: shown whatever columns the rows would show.
     SizeGridColumns(grid, rowset.isEmpty() ? QStringLiteral("(0)") : visibleColumns);
     if (rowset.isEmpty()) {
+        // The message shows whole, also in a grid narrower than it (or not laid out yet).
+        grid->setColumnWidth(0, qMax(grid->columnWidth(0), grid->horizontalHeader()->sectionSizeHint(0)));
         grid->setEnabled(false);
         return;
     }
