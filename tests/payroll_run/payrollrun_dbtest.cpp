@@ -4,6 +4,7 @@
 // actions of two workstations kept apart (the run killed or locked out: runmodes_dbtest).
 
 #include "core/dates.h"
+#include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
@@ -520,6 +521,79 @@ private slots:
         QVERIFY(copied > 0);
         QVERIFY(accumulated.contains(QStringLiteral("304:")));
         QCOMPARE(accumulated, monthOnly);
+    }
+
+    // The annual tax adjustment's New column (kind 2 plus kind 3, as the window adds them) against what
+    // the year-end run of December's second half withholds or refunds: the tax due with the clerk's
+    // tax-due adjustment, December's withholding, the refund and what the year then has withheld,
+    // a previous employer's tax included.
+    void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
+    {
+        QTest::addColumn<QString>("taxableIncome");
+        QTest::addColumn<QString>("taxDue");
+        QTest::addColumn<QString>("previousWithheld");
+        QTest::newRow("taxable +1,000, tax due +200") << "1000" << "200" << "0";
+        QTest::newRow("tax due -500") << "0" << "-500" << "0";
+        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "0" << "90000";
+        QTest::newRow("previous employer's income and tax") << "20000" << "0" << "5000";
+    }
+
+    void yearEndWithholdsWhatTheAnnualAdjustmentShows()
+    {
+        QFETCH(QString, taxableIncome);
+        QFETCH(QString, taxDue);
+        QFETCH(QString, previousWithheld);
+        for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
+             half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
+            for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"}, std::pair{"302", "437.50"},
+                                               std::pair{"303", "100"}, std::pair{"304", "850.58"}})
+                exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                    "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
+                     {half, half, QString::fromLatin1(code), dec(amount),
+                      half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+        }
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1"));
+        setHalf(date(2025, 12, 15), true);
+        runHalf();
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxableIncome, zero, zero, taxDue,
+                  previousWithheld, zero, zero, zero});
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+
+        // The window's New column: read calls 2 and 3, each item summed as the window sums it.
+        const Rowset computed = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                         {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const Rowset adjustment = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                           {3, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const auto shown = [&](const char *field) {
+            return adjustments::boxValue(adjustments::newAmountFromAdjustment(
+                computed.amount(0, QString::fromLatin1(field)).toPlainText(),
+                adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
+        };
+        const auto sum = [&](const char *code, const QDate &from) {
+            const Rowset r = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataMonth WHERE Empnum = "
+                                                      "'N001' AND Code = ? AND PeriodDate >= ? AND Active = 1"),
+                                       {QString::fromLatin1(code), from}, {db::col("v", db::ColumnType::Numeric)});
+            return r.amount(0, 0);
+        };
+        const Decimal december = sum("304", date(2025, 12, 1));
+        const Decimal refunded = sum("104", date(2025, 1, 1));
+        const Decimal previous = dec(previousWithheld.toLatin1().constData());
+        // What December withholds net of what it refunds, and what the year then holds as withheld.
+        QCOMPARE(shown("PaidForDec") - shown("Refund"), december - refunded);
+        QCOMPARE(shown("WithHeldAdjust"), sum("304", date(2025, 1, 1)) - refunded + previous);
+        if (refunded.isZero()) {
+            // Withheld in full: the year has withheld the tax due the window shows, to the centavo.
+            QVERIFY(december > Decimal());
+            QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue"));
+            QCOMPARE(shown("PaidForDec"), december);
+        } else {
+            // A refund never gives back a previous employer's tax.
+            QVERIFY(refunded <= sum("304", date(2025, 1, 1)));
+            QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue"));
+        }
     }
 
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the
