@@ -670,6 +670,60 @@ private slots:
         QCOMPARE(loan(), paidOff);
     }
 
+    // A loan of 1,000.00 in 3 payments of 333.33 (or its last payment still to come), run and
+    // accumulated half after half: the last payment takes the whole balance, so the loan closes with
+    // the number of payments and no centavo is left for another half.
+    void lastPaymentTakesTheBalance_data()
+    {
+        QTest::addColumn<QString>("openingPaid");
+        QTest::addColumn<int>("openingPayments");
+        QTest::addColumn<QString>("collections");
+        QTest::newRow("three payments") << "0" << 0 << "01/15 333.33; 01/31 333.33; 02/15 333.34";
+        QTest::newRow("the last payment of an opening balance") << "666.66" << 2 << "01/15 333.34";
+    }
+
+    void lastPaymentTakesTheBalance()
+    {
+        QFETCH(QString, openingPaid);
+        QFETCH(int, openingPayments);
+        QFETCH(QString, collections);
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, DateStart, AmountGranted, "
+                            "Payments, Amortization, OpeningPaid, OpeningPayments, AmountPaid, PaymentsMade, Status) VALUES "
+                            "(9002, 'N001', '607', 'L', ?, 1000, 3, 333.33, ?, ?, ?, ?, 1)"),
+             {date(2025, 1, 15), dec(openingPaid.toLatin1().constData()), openingPayments,
+              dec(openingPaid.toLatin1().constData()), openingPayments});
+        for (const QDate &half : {date(2025, 1, 15), date(2025, 1, 31), date(2025, 2, 15), date(2025, 2, 28)}) {
+            const bool first = half.day() == 15;
+            setHalf(half, first);
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = ?, AccumulationStatus2 = 0"), {first ? 0 : 1});
+            runHalf();
+            const db::Values args{core::formatDate(half), first ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                                  QStringLiteral("0"), core::formatDate(half)};
+            db::Transaction tx(d());
+            d().exec(QStringLiteral("sp_Accumulation"), args);
+            d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+            tx.commit();
+        }
+        const Rowset p = d().query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE SequenceNum = 9002 "
+                                                  "AND Status = 'A' ORDER BY PayrollDate"),
+                                   {}, {db::col("d", db::ColumnType::Date), db::col("a", db::ColumnType::Numeric)});
+        QStringList collected;
+        for (int i = 0; i < p.size(); ++i)
+            collected << p.date(i, 0).toString(QStringLiteral("MM/dd")) + u' ' + p.amount(i, 1).toString(2);
+        QCOMPARE(collected.join(QStringLiteral("; ")), collections);
+        const Rowset e = d().query(QStringLiteral("SELECT AmountPaid, PaymentsMade, Status FROM tbpEmployeeStore WHERE "
+                                                  "SequenceNum = 9002"),
+                                   {}, {db::col("a", db::ColumnType::Numeric), db::col("n", db::ColumnType::Integer),
+                                        db::col("s", db::ColumnType::Integer)});
+        QCOMPARE(e.amount(0, 0), dec("1000"));
+        QCOMPARE(e.integer(0, 1), 3);
+        QCOMPARE(e.integer(0, 2), 0);
+        // The year's deduction lines are the collections.
+        const Rowset y = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataYear WHERE Code = '607'"), {},
+                                   {db::col("a", db::ColumnType::Numeric)});
+        QCOMPARE(y.amount(0, 0) + dec(openingPaid.toLatin1().constData()), dec("1000"));
+    }
+
     // A report group's run (ProcessOnce 0) on a site of several companies runs the session's company
     // only: the other company's lines stay as its own run left them, and every line carries the
     // company of its employee.
