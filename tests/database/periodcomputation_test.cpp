@@ -91,6 +91,21 @@ void addLine(QList<EarnedLine> &lines, const char *code, const QDate &d, Decimal
     lines.append({QString::fromLatin1(code), d, d, amount});
 }
 
+// E20's employee: 50,000.00 a month all of 2025 with its contributions, the 13th month and the
+// productivity incentive of 12/15, and 2,284.10 withheld each half through `withheldThrough`.
+QList<EarnedLine> e20Year(const QDate &withheldThrough)
+{
+    QList<EarnedLine> lines;
+    addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 31), dec("25000"));
+    addEachHalf(lines, "301", date(2025, 1, 15), date(2025, 12, 31), dec("875"));
+    addEachHalf(lines, "302", date(2025, 1, 15), date(2025, 12, 31), dec("625"));
+    addEachHalf(lines, "303", date(2025, 1, 15), date(2025, 12, 31), dec("100"));
+    addEachHalf(lines, "304", date(2025, 1, 15), withheldThrough, dec("2284.10"));
+    addLine(lines, "505", date(2025, 12, 15), dec("50000"));
+    addLine(lines, "929", date(2025, 12, 15), dec("60000"));
+    return lines;
+}
+
 AnnualTaxItems items(std::initializer_list<const char *> values)
 {
     AnnualTaxItems result;
@@ -233,15 +248,8 @@ private slots:
     // E20: additional tax in December; with a previous employer typed as adjustments.
     void annualTaxE20()
     {
-        QList<EarnedLine> lines;
-        addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 31), dec("25000"));
-        addEachHalf(lines, "301", date(2025, 1, 15), date(2025, 12, 31), dec("875"));
-        addEachHalf(lines, "302", date(2025, 1, 15), date(2025, 12, 31), dec("625"));
-        addEachHalf(lines, "303", date(2025, 1, 15), date(2025, 12, 31), dec("100"));
-        addEachHalf(lines, "304", date(2025, 1, 15), date(2025, 12, 15), dec("2284.10"));
+        QList<EarnedLine> lines = e20Year(date(2025, 12, 15));
         addLine(lines, "304", date(2025, 12, 31), dec("6285.70"));
-        addLine(lines, "505", date(2025, 12, 15), dec("50000"));
-        addLine(lines, "929", date(2025, 12, 15), dec("60000"));
         const AnnualTax tax = computeAnnualTax({lines, false, std::nullopt}, rules2025());
         QCOMPARE(show(tax.actual), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820", "50250.20",
                                                "8569.80", "0", "58820"})));
@@ -281,14 +289,7 @@ private slots:
         QFETCH(QString, taxDue);
         QFETCH(QString, previousWithheld);
         QFETCH(QString, computed);
-        QList<EarnedLine> lines;
-        addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 31), dec("25000"));
-        addEachHalf(lines, "301", date(2025, 1, 15), date(2025, 12, 31), dec("875"));
-        addEachHalf(lines, "302", date(2025, 1, 15), date(2025, 12, 31), dec("625"));
-        addEachHalf(lines, "303", date(2025, 1, 15), date(2025, 12, 31), dec("100"));
-        addEachHalf(lines, "304", date(2025, 1, 15), date(2025, 11, 30), dec("2284.10"));
-        addLine(lines, "505", date(2025, 12, 15), dec("50000"));
-        addLine(lines, "929", date(2025, 12, 15), dec("60000"));
+        const QList<EarnedLine> lines = e20Year(date(2025, 11, 30));
         AnnualTaxItems k3;
         k3[AnnualTaxItems::TaxDue] = *Decimal::parse(taxDue);
         k3[AnnualTaxItems::TaxJanNov] = *Decimal::parse(previousWithheld);

@@ -195,6 +195,32 @@ class PayrollRunTest : public QObject {
         return r.isEmpty() ? dec("-1") : r.amount(0, 0);
     }
 
+    // The half accumulated as the menu does it (its two parts in one transaction, no bonus).
+    void accumulateHalf(const QDate &half)
+    {
+        const db::Values args{core::formatDate(half), half.day() == 15 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                              QStringLiteral("0"), core::formatDate(half)};
+        db::Transaction tx(d());
+        d().exec(QStringLiteral("sp_Accumulation"), args);
+        d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+        tx.commit();
+    }
+
+    // The nurse's January to November of 2025 as the run left them, in the month table: basic pay,
+    // the employee shares and 850.58 withheld each half.
+    void addJanuaryToNovember()
+    {
+        for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
+             half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
+            for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"}, std::pair{"302", "437.50"},
+                                               std::pair{"303", "100"}, std::pair{"304", "850.58"}})
+                exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                    "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
+                     {half, half, QString::fromLatin1(code), dec(amount),
+                      half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+        }
+    }
+
     // The per-employee procedure called for one employee outside a run, as the individual run calls
     // it, with the arguments of its list.
     void processAlone(const QString &empnum)
@@ -486,26 +512,11 @@ private slots:
     {
         qint64 copied = 0;
         const auto decemberSecondHalf = [&](bool accumulateFirstHalf) -> QString {
-            // January to November as the run left them, in the month table.
-            for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
-                 half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
-                for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"},
-                                                   std::pair{"302", "437.50"}, std::pair{"303", "100"},
-                                                   std::pair{"304", "850.58"}})
-                    exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                        "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
-                         {half, half, QString::fromLatin1(code), dec(amount),
-                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
-            }
+            addJanuaryToNovember();
             setHalf(date(2025, 12, 15), true);
             runHalf();
             if (accumulateFirstHalf) {
-                const db::Values args{QStringLiteral("12/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"),
-                                      QStringLiteral("12/15/2025")};
-                db::Transaction tx(d());
-                d().exec(QStringLiteral("sp_Accumulation"), args);
-                d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-                tx.commit();
+                accumulateHalf(date(2025, 12, 15));
                 copied = d().query(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"),
                                    {date(2025, 12, 15)}, {db::col("n", db::ColumnType::Integer)})
                              .integer(0, 0);
@@ -543,15 +554,7 @@ private slots:
         QFETCH(QString, taxableIncome);
         QFETCH(QString, taxDue);
         QFETCH(QString, previousWithheld);
-        for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
-             half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
-            for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"}, std::pair{"302", "437.50"},
-                                               std::pair{"303", "100"}, std::pair{"304", "850.58"}})
-                exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                    "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
-                     {half, half, QString::fromLatin1(code), dec(amount),
-                      half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
-        }
+        addJanuaryToNovember();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1"));
         setHalf(date(2025, 12, 15), true);
         runHalf();
@@ -615,14 +618,7 @@ private slots:
         gCompanySetup->RefreshCompany();
         exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization, "
                             "OpeningPaid, OpeningPayments, Status) VALUES (9001, 'N001', '601', 'L', 5000, 2500, 2500, 1, 1)"));
-        const auto accumulate = [this] {
-            const db::Values args{QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), QStringLiteral("0"),
-                                  QStringLiteral("03/31/2025")};
-            db::Transaction tx(d());
-            d().exec(QStringLiteral("sp_Accumulation"), args);
-            d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-            tx.commit();
-        };
+        const auto accumulate = [this] { accumulateHalf(date(2025, 3, 31)); };
         // "AmountPaid PaymentsMade Status | collections of the half | 601 lines of the month and the year"
         const auto loan = [this] {
             const Rowset e = d().query(QStringLiteral("SELECT AmountPaid, PaymentsMade, Status FROM tbpEmployeeStore WHERE "
@@ -697,12 +693,7 @@ private slots:
             setHalf(half, first);
             exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = ?, AccumulationStatus2 = 0"), {first ? 0 : 1});
             runHalf();
-            const db::Values args{core::formatDate(half), first ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
-                                  QStringLiteral("0"), core::formatDate(half)};
-            db::Transaction tx(d());
-            d().exec(QStringLiteral("sp_Accumulation"), args);
-            d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-            tx.commit();
+            accumulateHalf(half);
         }
         const Rowset p = d().query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE SequenceNum = 9002 "
                                                   "AND Status = 'A' ORDER BY PayrollDate"),
