@@ -1,7 +1,8 @@
-// The batch entries of standing items on a hospital of 10,000 employees: the tabular sheet of a
-// code with 2,000 entries opened (rows and both totals), a save of a sheet of 1,000 complete rows
-// (one transaction), and the batch entry of one amount to all 10,000 employees. Prints the figures
-// for SQLite and, when PAYROLL_TEST_PG names a server, for PostgreSQL.
+// The batch entries of standing items on a hospital of 10,000 employees (or the number the first
+// argument gives): the tabular sheet of a code with 2,000 entries opened (rows and both totals), a
+// save of a sheet of 1,000 complete rows (one transaction), and the batch entry of one amount to all
+// 10,000 employees. Prints the figures for SQLite and, when PAYROLL_TEST_PG names a server, for
+// PostgreSQL.
 
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "recurring_items/frmearndeducttabularentry.h"
 #include "recurring_items/frmotherearndeductentry.h"
+#include "recurring_items/tabularentry.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -23,11 +25,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 
+#include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
-constexpr int kEmployees = 10000;
+// The number of employees: 10,000 unless the first argument says otherwise; a fifth of them have
+// the canteen entry of the sheet opened, a tenth that of the sheet saved.
+int gEmployees = 10000;
 
 void line(const QString &text)
 {
@@ -58,13 +64,13 @@ void fill(db::Db &d)
         "VALUES (?, ?, 'D', ?, ?, ?, 1200, 4, 300, 'canteen', '', 1, ?, 0, 0, 0)"));
     const QDate start(2025, 6, 15);
     const QDate end(2025, 7, 31);
-    for (int i = 1; i <= kEmployees; ++i) {
+    for (int i = 1; i <= gEmployees; ++i) {
         const QString empnum = QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
         const QString last = QStringLiteral("NAME%1").arg(i, 6, 10, QLatin1Char('0'));
         employee.execute({empnum, last, last + QStringLiteral(", ANA S"), QStringLiteral("D%1").arg(i % 20)});
-        if (i <= 2000)
+        if (i <= gEmployees / 5)
             entry.execute({empnum, QStringLiteral("404"), start, end, start, start});
-        if (i <= 1000)
+        if (i <= gEmployees / 10)
             entry.execute({empnum, QStringLiteral("405"), start, end, start, start});
     }
     d.execute(QStringLiteral("INSERT INTO tbpPayrollUserRights (UserID, DeptCode, ReportGroupCode, Status) VALUES "
@@ -120,7 +126,11 @@ void runOn(const char *backend)
                  .arg(load, 0, 'f', 1));
         host.unload(sheet);
 
+        // Every row's remarks typed over, so that the save writes each of them.
         f = open(QStringLiteral("405"));
+        for (int r = 0; r < f->model()->rowCount(); ++r)
+            if (!f->model()->text(r, tabular::EmpNo).trimmed().isEmpty())
+                f->model()->setText(r, tabular::Remarks, QStringLiteral("CANTEEN ") + QString::number(r));
         timer.restart();
         f->cmdFileValue_Click(1);
         const double save = timer.nsecsElapsed() / 1e6;
@@ -129,6 +139,8 @@ void runOn(const char *backend)
                  .arg(f->model()->rowCount())
                  .arg(save, 0, 'f', 1)
                  .arg(answers.shown.value(answers.shown.size() - 1)));
+        if (answers.shown.value(answers.shown.size() - 1) != u"Data files are successfully updated!")
+            throw std::runtime_error("the sheet's rows were not saved");
         host.unload(sheet);
 
         auto *batch = qobject_cast<frmOtherEarnDeductEntry *>(host.show(QStringLiteral("frmOtherEarnDeductEntry")));
@@ -157,6 +169,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        gEmployees = std::max(10, QString::fromLocal8Bit(argv[1]).toInt());
     database::registerAll();
     runOn("sqlite");
     runOn("pg");

@@ -22,12 +22,17 @@
 // marked entered (sp_SavePeriodFlags), as the save marks it; its time is shown apart from the run's.
 // The result stays in the database. The first refusal ends the program with its message and exit 1. On a multi-company site --company names the company run.
 //
-//   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db) [--halves N] [--company CODE]
+//   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db | --demo N) [--halves N]
+//       [--company CODE]
+//
+// --demo N makes a demo hospital of N employees in a temporary folder and runs its halves there.
 
 #include "core/dates.h"
 #include "data_entry/dataentryrows.h"
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
+#include "database/schema/demodata.h"
+#include "database/schema/migrationlist.h"
 #include "payroll_run/payrollhalf.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
@@ -39,6 +44,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <iostream>
 
@@ -148,16 +154,32 @@ int main(int argc, char **argv)
     const int halves = halvesText.toInt(&ok);
     if (!ok || halves < 1)
         return fail(QStringLiteral("--halves needs a whole number of at least 1: ") + halvesText);
-    if (!args.contains(QStringLiteral("--data-dir")) && !args.contains(QStringLiteral("--server")))
-        return fail(QStringLiteral("Name the data: --data-dir DIR or --server URL."));
+    QString demoText;
+    if (!takeOption(args, QStringLiteral("--demo"), demoText))
+        return fail(QStringLiteral("--demo needs a number"));
+    const int demoEmployees = demoText.isEmpty() ? 0 : demoText.toInt(&ok);
+    if (!demoText.isEmpty() && (!ok || demoEmployees < 1))
+        return fail(QStringLiteral("--demo needs a whole number of at least 1: ") + demoText);
+    const bool named = args.contains(QStringLiteral("--data-dir")) || args.contains(QStringLiteral("--server"));
+    if (named == (demoEmployees > 0))
+        return fail(QStringLiteral("Name the data: --data-dir DIR or --server URL, or make a demo hospital with --demo N."));
+    QTemporaryDir temporary;
+    db::ConnectionSettings base;
+    base.backend = db::Backend::SQLite;
+    base.dataDir = temporary.path();
     QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, db::ConnectionSettings{}, &error);
+    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
     if (!settings)
         return fail(error);
 
     try {
         std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
         database::registerAll();
+        if (demoEmployees > 0) {
+            database::prepareDatabases(*d);
+            const database::DemoReport report = database::createDemoHospital(*d, demoEmployees);
+            std::cout << "demo hospital: " << report.employees << " employees (SQLite, temporary folder)" << std::endl;
+        }
         gUserCode = QStringLiteral("BENCH");
         gCompanyCode = company;
         d->setContext({gUserCode, gCompanyCode});

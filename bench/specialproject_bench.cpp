@@ -1,5 +1,5 @@
-// The special-project sheet with 500 workers on SQLite (and PostgreSQL when PAYROLL_TEST_PG names a
-// server): the load of a date into the grid, Enter in a day cell (the row worked out again and the
+// The special-project sheet with 500 workers (or the number the first argument gives) on SQLite (and
+// PostgreSQL when PAYROLL_TEST_PG names a server): the load of a date into the grid, Enter in a day cell (the row worked out again and the
 // editor moved on), and the save of the whole date. Runs the real window off screen.
 
 #include "database/procedures/registerall.h"
@@ -25,7 +25,8 @@
 
 namespace {
 
-constexpr int kRows = 500;
+// The number of workers: 500 unless the first argument says otherwise.
+int gRows = 500;
 
 // The questions answered Yes, the notices taken as read.
 class YesToEverything final : public ui::MessageService {
@@ -57,16 +58,17 @@ void runOn(const char *backend)
     TestDatabase t(true);
     db::Db &d = t.db();
     t.migrate();
-    const database::DemoReport demo = database::createDemoHospital(d, kRows + 50, QDate(2025, 3, 10));
+    const database::DemoReport demo = database::createDemoHospital(d, gRows + 50, QDate(2025, 3, 10));
     d.setContext({QStringLiteral("BENCH"), QString()});
     d.execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
     const db::Rowset all = d.query(QStringLiteral("SELECT Empnum FROM tbcMaster ORDER BY Empnum"));
-    for (int i = 0; i < kRows && i < all.size(); ++i) {
+    for (int i = 0; i < gRows && i < all.size(); ++i) {
         db::Values args{all.text(i, 0), demo.payrollDate, QStringLiteral("570")};
         for (int day = 1; day <= 50; ++day)
             args << (day <= 15 ? QStringLiteral("1") : QStringLiteral("0"));
         args << QStringLiteral("15") << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("120")
              << QStringLiteral("0") << QStringLiteral("0");
+        args << 0; // a new row: no version loaded
         d.call(QStringLiteral("sp_Save_SpecialProjects"), args);
     }
 
@@ -124,6 +126,8 @@ void runOn(const char *backend)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1)
+        gRows = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     database::registerAll();
     runOn("sqlite");
     runOn("pg");

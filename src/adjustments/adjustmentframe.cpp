@@ -198,6 +198,7 @@ void AdjustmentFrame::installKeys()
     if (m_setup.pickInList)
         keys.keys << std::pair{QKeyCombination(Qt::Key_F12), std::function<void()>([this] { cmdDepartment_Click(3); })};
     keys.keys << formKeys();
+    keys.beforeEnter = [this](QWidget *box) { enterPressedIn(box); };
     ui::installEntryKeys(this, keys);
 }
 

@@ -94,6 +94,8 @@ protected:
     virtual void dataLoad() {}
     // The form's keys besides the frame's (F2, F3, F4, F9-F12, Esc).
     virtual QList<std::pair<QKeyCombination, std::function<void()>>> formKeys() { return {}; }
+    // Enter in one of the form's boxes, before the focus moves on to the next control.
+    virtual void enterPressedIn(QWidget *) {}
     // The counter text of the position: "3 of 12"; "" in one-employee mode.
     QString counterText() const;
     // The frame's bottom row (navigator, pick buttons, exit) for the data side's layout.

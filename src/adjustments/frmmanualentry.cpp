@@ -152,7 +152,6 @@ frmManualEntry::frmManualEntry(QWidget *parent)
         m_cmdSave->setEnabled(true);
     });
     connect(m_date, &QLineEdit::editingFinished, this, &frmManualEntry::dateLeft);
-    connect(m_boxes[kCodeBox], &QLineEdit::returnPressed, this, [this] { cmdShowList_Click(11); });
     for (QRadioButton *option : {m_optMonth, m_optYear})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on && !m_filling)
@@ -311,6 +310,7 @@ void frmManualEntry::cmdShowList_Click(int index)
             setChanged(true);
             m_cmdSave->setEnabled(true);
         }
+        QCoreApplication::processEvents();
         m_boxes[kCodeBox]->setFocus();
     } else if (index == 0) {
         lookup::LookupMember &departments = gPayrollBuild->objdepartment();
@@ -321,6 +321,12 @@ void frmManualEntry::cmdShowList_Click(int index)
             m_cmdSave->setEnabled(true);
         }
     }
+}
+
+void frmManualEntry::enterPressedIn(QWidget *box)
+{
+    if (box == m_boxes[kCodeBox])
+        cmdShowList_Click(11);
 }
 
 void frmManualEntry::dateLeft()

@@ -52,6 +52,8 @@ public:
 
 protected:
     void dataLoad() override;
+    // Enter in the code box runs the code pick before the focus moves on.
+    void enterPressedIn(QWidget *box) override;
 
 private:
     QLineEdit *addBox(int index, bool typed);

@@ -93,13 +93,18 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
 
 void frmNegativeNetPayHierarchy::formLoad()
 {
+    loadHierarchy();
+    centreForm();
+}
+
+void frmNegativeNetPayHierarchy::loadHierarchy()
+{
     const db::Rowset r = db::calls().call(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"));
     QList<NegativeHierarchyModel::Row> rows;
     for (int i = 0; i < r.size(); ++i)
         rows << NegativeHierarchyModel::Row{r.text(i, 1), r.text(i, 2)};
     m_model.load(rows);
     paint();
-    centreForm();
 }
 
 void frmNegativeNetPayHierarchy::paint()
@@ -176,6 +181,13 @@ void frmNegativeNetPayHierarchy::cmdSave_Click()
         return;
     }
     m_model.markSaved();
+    // The grid shows the hierarchy as stored: the rows without a code are gone and the positions
+    // are those the save wrote.
+    try {
+        loadHierarchy();
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, kTitle);
+    }
     ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbInformation, kTitle);
 }
 

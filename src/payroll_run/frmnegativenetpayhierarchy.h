@@ -36,6 +36,8 @@ protected:
 
 private:
     void paint();
+    // The stored hierarchy into the grid, with the empty entry row below it.
+    void loadHierarchy();
 
     NegativeHierarchyModel m_model;
     QTableWidget *m_grid;

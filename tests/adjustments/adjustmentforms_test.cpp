@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -808,6 +809,42 @@ private slots:
         m_calls->clearLog();
         f->save();
         QVERIFY(m_calls->log().isEmpty());
+    }
+
+    // Enter in the code box runs the code's pick before the focus moves on to the amount: a picked
+    // code comes with its description; a cancelled pick keeps the typed code, without one.
+    void manualEnterInTheCodeBoxPicks_data()
+    {
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("picked") << true << "101" << "Salary Adjustment";
+        QTest::newRow("cancelled") << false << "10" << "";
+    }
+
+    void manualEnterInTheCodeBoxPicks()
+    {
+        QFETCH(bool, picked);
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        frmManualEntry *f = openManual();
+        m_area->activateWindow();
+        QApplication::setActiveWindow(m_area.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        FakeLookupMember &codes = m_lookup->member("objBuildPayroll");
+        if (picked)
+            codes.pick(QStringLiteral("101"));
+        else
+            codes.cancel();
+        QLineEdit *box = f->txtFileValue(11);
+        type(box, QStringLiteral("10"));
+        codes.clearCalls();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(codes.calls().size() > 0 ? codes.calls().first().operation : QString(), QStringLiteral("ShowList"));
+        QCOMPARE(box->text(), code);
+        QCOMPARE(f->lblDescription(11)->text(), description);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtFileValue(8)));
     }
 
     // The amount box follows the entry boxes' shared rule: clicked while it has the focus (given back

@@ -91,6 +91,21 @@ void addLine(QList<EarnedLine> &lines, const char *code, const QDate &d, Decimal
     lines.append({QString::fromLatin1(code), d, d, amount});
 }
 
+// E20's employee: 50,000.00 a month all of 2025 with its contributions, the 13th month and the
+// productivity incentive of 12/15, and 2,284.10 withheld each half through `withheldThrough`.
+QList<EarnedLine> e20Year(const QDate &withheldThrough)
+{
+    QList<EarnedLine> lines;
+    addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 31), dec("25000"));
+    addEachHalf(lines, "301", date(2025, 1, 15), date(2025, 12, 31), dec("875"));
+    addEachHalf(lines, "302", date(2025, 1, 15), date(2025, 12, 31), dec("625"));
+    addEachHalf(lines, "303", date(2025, 1, 15), date(2025, 12, 31), dec("100"));
+    addEachHalf(lines, "304", date(2025, 1, 15), withheldThrough, dec("2284.10"));
+    addLine(lines, "505", date(2025, 12, 15), dec("50000"));
+    addLine(lines, "929", date(2025, 12, 15), dec("60000"));
+    return lines;
+}
+
 AnnualTaxItems items(std::initializer_list<const char *> values)
 {
     AnnualTaxItems result;
@@ -233,15 +248,8 @@ private slots:
     // E20: additional tax in December; with a previous employer typed as adjustments.
     void annualTaxE20()
     {
-        QList<EarnedLine> lines;
-        addEachHalf(lines, "001", date(2025, 1, 15), date(2025, 12, 31), dec("25000"));
-        addEachHalf(lines, "301", date(2025, 1, 15), date(2025, 12, 31), dec("875"));
-        addEachHalf(lines, "302", date(2025, 1, 15), date(2025, 12, 31), dec("625"));
-        addEachHalf(lines, "303", date(2025, 1, 15), date(2025, 12, 31), dec("100"));
-        addEachHalf(lines, "304", date(2025, 1, 15), date(2025, 12, 15), dec("2284.10"));
+        QList<EarnedLine> lines = e20Year(date(2025, 12, 15));
         addLine(lines, "304", date(2025, 12, 31), dec("6285.70"));
-        addLine(lines, "505", date(2025, 12, 15), dec("50000"));
-        addLine(lines, "929", date(2025, 12, 15), dec("60000"));
         const AnnualTax tax = computeAnnualTax({lines, false, std::nullopt}, rules2025());
         QCOMPARE(show(tax.actual), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820", "50250.20",
                                                "8569.80", "0", "58820"})));
@@ -255,6 +263,49 @@ private slots:
         QCOMPARE(adjusted.actual, tax.actual);
         QCOMPARE(show(adjusted.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "78820",
                                                       "50250.20", "16569.80", "0", "78820"})));
+    }
+
+    // The clerk's kind-3 adjustments in kind 2 as the last period settles them: a tax-due adjustment
+    // is withheld in December on top of the table's tax (the tax due itself stays the table's, the
+    // New column adds the adjustment once), and a previous employer's withholding above the tax due
+    // is refunded only up to what this employer withheld.
+    void adjustedYearSettlement_data()
+    {
+        QTest::addColumn<QString>("taxDue");
+        QTest::addColumn<QString>("previousWithheld");
+        QTest::addColumn<QString>("computed");
+        QTest::newRow("tax due +200") << "200" << "0"
+                                      << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 8769.80 0 59020.00";
+        QTest::newRow("tax due -1,000") << "-1000" << "0"
+                                        << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 7569.80 0 57820.00";
+        QTest::newRow("previous employer withheld more than the year's tax")
+            << "0" << "70000" << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 0 50250.20 70000.00";
+        QTest::newRow("previous employer, refund below this employer's withholding")
+            << "0" << "10000" << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 0 1430.20 58820.00";
+    }
+
+    void adjustedYearSettlement()
+    {
+        QFETCH(QString, taxDue);
+        QFETCH(QString, previousWithheld);
+        QFETCH(QString, computed);
+        const QList<EarnedLine> lines = e20Year(date(2025, 11, 30));
+        AnnualTaxItems k3;
+        k3[AnnualTaxItems::TaxDue] = *Decimal::parse(taxDue);
+        k3[AnnualTaxItems::TaxJanNov] = *Decimal::parse(previousWithheld);
+        const AnnualTax tax = computeAnnualTax({lines, false, k3}, rules2025());
+        QStringList shown;
+        for (int i = 0; i < AnnualTaxItems::Count; ++i)
+            shown << (tax.computed[i].isZero() ? QStringLiteral("0") : tax.computed[i].toString(i < 7 ? 0 : 2));
+        QCOMPARE(shown.join(u' '), computed);
+        // The New column (kind 2 plus kind 3) of the tax due and of the withholding as adjusted agree
+        // when the last period withholds.
+        const YearEndSettlement settled =
+            settleYear(tax.computed[AnnualTaxItems::TaxDue], tax.actual[AnnualTaxItems::TaxJanNov], Decimal(), k3);
+        QCOMPARE(settled.withholding, tax.computed[AnnualTaxItems::PaidForDec]);
+        QCOMPARE(settled.refund, tax.computed[AnnualTaxItems::Refund]);
+        if (settled.refund.isZero())
+            QCOMPARE(tax.computed[AnnualTaxItems::WithHeldAdjust], tax.computed[AnnualTaxItems::TaxDue] + k3[AnnualTaxItems::TaxDue]);
     }
 
     void annualTaxOfMinimumWageEarner()

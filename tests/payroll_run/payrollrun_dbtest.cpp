@@ -4,6 +4,7 @@
 // actions of two workstations kept apart (the run killed or locked out: runmodes_dbtest).
 
 #include "core/dates.h"
+#include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
@@ -192,6 +193,32 @@ class PayrollRunTest : public QObject {
         const Rowset r = d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Code = '990' AND PayrollDate = ?"),
                                    {on}, {db::col("Amount", db::ColumnType::Numeric)});
         return r.isEmpty() ? dec("-1") : r.amount(0, 0);
+    }
+
+    // The half accumulated as the menu does it (its two parts in one transaction, no bonus).
+    void accumulateHalf(const QDate &half)
+    {
+        const db::Values args{core::formatDate(half), half.day() == 15 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"),
+                              QStringLiteral("0"), core::formatDate(half)};
+        db::Transaction tx(d());
+        d().exec(QStringLiteral("sp_Accumulation"), args);
+        d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
+        tx.commit();
+    }
+
+    // The nurse's January to November of 2025 as the run left them, in the month table: basic pay,
+    // the employee shares and 850.58 withheld each half.
+    void addJanuaryToNovember()
+    {
+        for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
+             half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
+            for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"}, std::pair{"302", "437.50"},
+                                               std::pair{"303", "100"}, std::pair{"304", "850.58"}})
+                exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+                                    "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
+                     {half, half, QString::fromLatin1(code), dec(amount),
+                      half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
+        }
     }
 
     // The per-employee procedure called for one employee outside a run, as the individual run calls
@@ -485,26 +512,11 @@ private slots:
     {
         qint64 copied = 0;
         const auto decemberSecondHalf = [&](bool accumulateFirstHalf) -> QString {
-            // January to November as the run left them, in the month table.
-            for (QDate half = date(2025, 1, 15); half < date(2025, 12, 1);
-                 half = half.day() == 15 ? QDate(half.year(), half.month(), half.daysInMonth()) : half.addDays(15)) {
-                for (const auto &[code, amount] : {std::pair{"001", "17500"}, std::pair{"301", "500"},
-                                                   std::pair{"302", "437.50"}, std::pair{"303", "100"},
-                                                   std::pair{"304", "850.58"}})
-                    exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                        "Amount, Half, Source) VALUES ('N001', ?, ?, ?, 'NUR', ?, ?, 'R')"),
-                         {half, half, QString::fromLatin1(code), dec(amount),
-                          half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
-            }
+            addJanuaryToNovember();
             setHalf(date(2025, 12, 15), true);
             runHalf();
             if (accumulateFirstHalf) {
-                const db::Values args{QStringLiteral("12/15/2025"), QStringLiteral("TRUE"), QStringLiteral("0"),
-                                      QStringLiteral("12/15/2025")};
-                db::Transaction tx(d());
-                d().exec(QStringLiteral("sp_Accumulation"), args);
-                d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-                tx.commit();
+                accumulateHalf(date(2025, 12, 15));
                 copied = d().query(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"),
                                    {date(2025, 12, 15)}, {db::col("n", db::ColumnType::Integer)})
                              .integer(0, 0);
@@ -520,6 +532,71 @@ private slots:
         QVERIFY(copied > 0);
         QVERIFY(accumulated.contains(QStringLiteral("304:")));
         QCOMPARE(accumulated, monthOnly);
+    }
+
+    // The annual tax adjustment's New column (kind 2 plus kind 3, as the window adds them) against what
+    // the year-end run of December's second half withholds or refunds: the tax due with the clerk's
+    // tax-due adjustment, December's withholding, the refund and what the year then has withheld,
+    // a previous employer's tax included.
+    void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
+    {
+        QTest::addColumn<QString>("taxableIncome");
+        QTest::addColumn<QString>("taxDue");
+        QTest::addColumn<QString>("previousWithheld");
+        QTest::newRow("taxable +1,000, tax due +200") << "1000" << "200" << "0";
+        QTest::newRow("tax due -500") << "0" << "-500" << "0";
+        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "0" << "90000";
+        QTest::newRow("previous employer's income and tax") << "20000" << "0" << "5000";
+    }
+
+    void yearEndWithholdsWhatTheAnnualAdjustmentShows()
+    {
+        QFETCH(QString, taxableIncome);
+        QFETCH(QString, taxDue);
+        QFETCH(QString, previousWithheld);
+        addJanuaryToNovember();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1"));
+        setHalf(date(2025, 12, 15), true);
+        runHalf();
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxableIncome, zero, zero, taxDue,
+                  previousWithheld, zero, zero, zero});
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+
+        // The window's New column: read calls 2 and 3, each item summed as the window sums it.
+        const Rowset computed = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                         {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const Rowset adjustment = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                           {3, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const auto shown = [&](const char *field) {
+            return adjustments::boxValue(adjustments::newAmountFromAdjustment(
+                computed.amount(0, QString::fromLatin1(field)).toPlainText(),
+                adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
+        };
+        const auto sum = [&](const char *code, const QDate &from) {
+            const Rowset r = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataMonth WHERE Empnum = "
+                                                      "'N001' AND Code = ? AND PeriodDate >= ? AND Active = 1"),
+                                       {QString::fromLatin1(code), from}, {db::col("v", db::ColumnType::Numeric)});
+            return r.amount(0, 0);
+        };
+        const Decimal december = sum("304", date(2025, 12, 1));
+        const Decimal refunded = sum("104", date(2025, 1, 1));
+        const Decimal previous = dec(previousWithheld.toLatin1().constData());
+        // What December withholds net of what it refunds, and what the year then holds as withheld.
+        QCOMPARE(shown("PaidForDec") - shown("Refund"), december - refunded);
+        QCOMPARE(shown("WithHeldAdjust"), sum("304", date(2025, 1, 1)) - refunded + previous);
+        if (refunded.isZero()) {
+            // Withheld in full: the year has withheld the tax due the window shows, to the centavo.
+            QVERIFY(december > Decimal());
+            QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue"));
+            QCOMPARE(shown("PaidForDec"), december);
+        } else {
+            // A refund never gives back a previous employer's tax.
+            QVERIFY(refunded <= sum("304", date(2025, 1, 1)));
+            QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue"));
+        }
     }
 
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the
@@ -541,14 +618,7 @@ private slots:
         gCompanySetup->RefreshCompany();
         exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, AmountGranted, Amortization, "
                             "OpeningPaid, OpeningPayments, Status) VALUES (9001, 'N001', '601', 'L', 5000, 2500, 2500, 1, 1)"));
-        const auto accumulate = [this] {
-            const db::Values args{QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), QStringLiteral("0"),
-                                  QStringLiteral("03/31/2025")};
-            db::Transaction tx(d());
-            d().exec(QStringLiteral("sp_Accumulation"), args);
-            d().exec(QStringLiteral("sp_Accumulation_Part3"), args);
-            tx.commit();
-        };
+        const auto accumulate = [this] { accumulateHalf(date(2025, 3, 31)); };
         // "AmountPaid PaymentsMade Status | collections of the half | 601 lines of the month and the year"
         const auto loan = [this] {
             const Rowset e = d().query(QStringLiteral("SELECT AmountPaid, PaymentsMade, Status FROM tbpEmployeeStore WHERE "
@@ -594,6 +664,55 @@ private slots:
         // A second accumulation of the same half changes nothing.
         accumulate();
         QCOMPARE(loan(), paidOff);
+    }
+
+    // A loan of 1,000.00 in 3 payments of 333.33 (or its last payment still to come), run and
+    // accumulated half after half: the last payment takes the whole balance, so the loan closes with
+    // the number of payments and no centavo is left for another half.
+    void lastPaymentTakesTheBalance_data()
+    {
+        QTest::addColumn<QString>("openingPaid");
+        QTest::addColumn<int>("openingPayments");
+        QTest::addColumn<QString>("collections");
+        QTest::newRow("three payments") << "0" << 0 << "01/15 333.33; 01/31 333.33; 02/15 333.34";
+        QTest::newRow("the last payment of an opening balance") << "666.66" << 2 << "01/15 333.34";
+    }
+
+    void lastPaymentTakesTheBalance()
+    {
+        QFETCH(QString, openingPaid);
+        QFETCH(int, openingPayments);
+        QFETCH(QString, collections);
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, DateStart, AmountGranted, "
+                            "Payments, Amortization, OpeningPaid, OpeningPayments, AmountPaid, PaymentsMade, Status) VALUES "
+                            "(9002, 'N001', '607', 'L', ?, 1000, 3, 333.33, ?, ?, ?, ?, 1)"),
+             {date(2025, 1, 15), dec(openingPaid.toLatin1().constData()), openingPayments,
+              dec(openingPaid.toLatin1().constData()), openingPayments});
+        for (const QDate &half : {date(2025, 1, 15), date(2025, 1, 31), date(2025, 2, 15), date(2025, 2, 28)}) {
+            const bool first = half.day() == 15;
+            setHalf(half, first);
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus = ?, AccumulationStatus2 = 0"), {first ? 0 : 1});
+            runHalf();
+            accumulateHalf(half);
+        }
+        const Rowset p = d().query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE SequenceNum = 9002 "
+                                                  "AND Status = 'A' ORDER BY PayrollDate"),
+                                   {}, {db::col("d", db::ColumnType::Date), db::col("a", db::ColumnType::Numeric)});
+        QStringList collected;
+        for (int i = 0; i < p.size(); ++i)
+            collected << p.date(i, 0).toString(QStringLiteral("MM/dd")) + u' ' + p.amount(i, 1).toString(2);
+        QCOMPARE(collected.join(QStringLiteral("; ")), collections);
+        const Rowset e = d().query(QStringLiteral("SELECT AmountPaid, PaymentsMade, Status FROM tbpEmployeeStore WHERE "
+                                                  "SequenceNum = 9002"),
+                                   {}, {db::col("a", db::ColumnType::Numeric), db::col("n", db::ColumnType::Integer),
+                                        db::col("s", db::ColumnType::Integer)});
+        QCOMPARE(e.amount(0, 0), dec("1000"));
+        QCOMPARE(e.integer(0, 1), 3);
+        QCOMPARE(e.integer(0, 2), 0);
+        // The year's deduction lines are the collections.
+        const Rowset y = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataYear WHERE Code = '607'"), {},
+                                   {db::col("a", db::ColumnType::Numeric)});
+        QCOMPARE(y.amount(0, 0) + dec(openingPaid.toLatin1().constData()), dec("1000"));
     }
 
     // A report group's run (ProcessOnce 0) on a site of several companies runs the session's company

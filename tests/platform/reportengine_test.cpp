@@ -621,14 +621,19 @@ private slots:
             cell(writer);
             writer.close();
         };
-        const QList<std::function<void(XlsxSheetWriter &)>> cells{
-            [&](XlsxSheetWriter &w) { w.text(row, column, QStringLiteral("x"), false); },
-            [&](XlsxSheetWriter &w) { w.number(row, column, *Decimal::parse(u"1.00"), QStringLiteral("#,##0.00")); },
-            [&](XlsxSheetWriter &w) { w.date(row, column, QDate(2025, 1, 15), QStringLiteral("MM/dd/yyyy")); }};
-        for (const auto &cell : cells) {
+        // Each kind of cell with what a spreadsheet shows of it.
+        const QList<std::pair<std::function<void(XlsxSheetWriter &)>, QString>> cells{
+            {[&](XlsxSheetWriter &w) { w.text(row, column, QStringLiteral("x"), false); }, QStringLiteral("x")},
+            {[&](XlsxSheetWriter &w) { w.number(row, column, *Decimal::parse(u"1234.50"), QStringLiteral("#,##0.00")); },
+             QStringLiteral("1,234.50")},
+            {[&](XlsxSheetWriter &w) { w.date(row, column, QDate(2025, 1, 15), QStringLiteral("MM/dd/yyyy")); },
+             QStringLiteral("01/15/2025")}};
+        for (const auto &[cell, shown] : cells) {
             if (refusal.isEmpty()) {
                 write(cell);
-                QCOMPARE(readSheet(path).cell(0, 0).text, QStringLiteral("later"));
+                const Sheet sheet = readSheet(path);
+                QCOMPARE(sheet.cell(0, 0).text, QStringLiteral("later"));
+                QCOMPARE(sheet.cell(row, column).shown(), shown);
                 continue;
             }
             try {

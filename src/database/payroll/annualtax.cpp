@@ -131,20 +131,37 @@ AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const std::optional
     if (adjustment) {
         for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
             with[i] = k1[i] + (*adjustment)[i];
-        with[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov] + (*adjustment)[AnnualTaxItems::TaxJanNov];
     }
     for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
         k2[i] = k1[i];
     const Decimal taxable2 = maxZero(with[AnnualTaxItems::Taxable13thMonth] + with[AnnualTaxItems::TaxableIncome]
                                      - with[AnnualTaxItems::HealthInsurance] - with[AnnualTaxItems::Exemption]);
     const Decimal due = rules.annualTable.taxOn(taxable2);
-    const Decimal withheld = with[AnnualTaxItems::TaxJanNov];
+    const YearEndSettlement settled = settleYear(due, k1[AnnualTaxItems::TaxJanNov], Decimal(), adjustment);
     k2[AnnualTaxItems::TaxDue] = due;
     k2[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov];
-    k2[AnnualTaxItems::PaidForDec] = maxZero(due - withheld);
-    k2[AnnualTaxItems::Refund] = maxZero(withheld - due);
-    k2[AnnualTaxItems::WithHeldAdjust] = withheld + k2[AnnualTaxItems::PaidForDec] - k2[AnnualTaxItems::Refund];
+    k2[AnnualTaxItems::PaidForDec] = settled.withholding;
+    k2[AnnualTaxItems::Refund] = settled.refund;
+    k2[AnnualTaxItems::WithHeldAdjust] = settled.withheld + settled.withholding - settled.refund;
     return k2;
+}
+
+YearEndSettlement settleYear(const Decimal &tableTaxDue, const Decimal &withheldBefore, const Decimal &refundedBefore,
+                             const std::optional<AnnualTaxItems> &adjustment)
+{
+    YearEndSettlement s;
+    s.taxDue = tableTaxDue;
+    s.withheld = withheldBefore - refundedBefore;
+    if (adjustment) {
+        s.taxDue += (*adjustment)[AnnualTaxItems::TaxDue];
+        s.withheld += (*adjustment)[AnnualTaxItems::TaxJanNov];
+    }
+    const Decimal balance = s.taxDue - s.withheld;
+    if (balance >= Decimal())
+        s.withholding = balance;
+    else
+        s.refund = std::min(-balance, maxZero(withheldBefore));
+    return s;
 }
 
 } // namespace payroll

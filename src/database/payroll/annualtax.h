@@ -58,8 +58,25 @@ struct AnnualTax {
 // year with the kind-3 adjustments added, what December must still withhold and the refund due.
 AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules);
 
+// How the employee's last period of the year settles the year. The tax due is the table's tax on the
+// adjusted taxable income plus the clerk's tax-due adjustment (kind 3 item 8); what was withheld is
+// this employer's withholding net of its refunds plus the previous employer's (kind 3 item 9). The
+// difference is withheld, or refunded up to what this employer withheld: a previous employer's tax is
+// not its to refund.
+struct YearEndSettlement {
+    core::Decimal taxDue;
+    core::Decimal withheld;
+    core::Decimal withholding; // the last period's withholding, never below 0
+    core::Decimal refund;      // the last period's refund, never below 0
+};
+YearEndSettlement settleYear(const core::Decimal &tableTaxDue, const core::Decimal &withheldBefore,
+                             const core::Decimal &refundedBefore, const std::optional<AnnualTaxItems> &adjustment);
+
 // Kind 2 from the actual figures (kind 1) and the clerk's adjustments: items 1-7 and 9 as kind 1,
-// the tax due on the adjusted taxable income, what December must withhold and the refund due.
+// item 8 the table's tax on the adjusted taxable income, and items 10-12 the settlement of the year
+// on the withholding of January to November (settleYear): what December must withhold in total, the
+// refund, and what is then withheld for the year. So the window's New column (kind 2 plus kind 3)
+// shows the tax due and the withholding that the year-end run makes.
 AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &actual, const std::optional<AnnualTaxItems> &adjustment,
                                    const RuleTables &rules);
 

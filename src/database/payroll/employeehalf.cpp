@@ -775,17 +775,10 @@ Decimal Run::yearEndAdjustment(Decimal &refund)
         if (l.code != wtax && l.code != refundCode)
             in.lines << EarnedLine{l.code, m_p.runDate, m_p.periodDate, l.amount};
     const AnnualTax annual = computeAnnualTax(in, m_r);
-    Decimal due = annual.computed[AnnualTaxItems::TaxDue];
-    Decimal withheld = withheldBefore - refundedBefore;
-    if (m_d.taxAdjustment) {
-        due += (*m_d.taxAdjustment)[AnnualTaxItems::TaxDue];
-        withheld += (*m_d.taxAdjustment)[AnnualTaxItems::TaxJanNov];
-    }
-    const Decimal yea = due - withheld;
-    if (yea >= Decimal())
-        return yea;
-    refund = std::min(-yea, withheldBefore);
-    return {};
+    const YearEndSettlement settled =
+        settleYear(annual.computed[AnnualTaxItems::TaxDue], withheldBefore, refundedBefore, m_d.taxAdjustment);
+    refund = settled.refund;
+    return settled.withholding;
 }
 
 Decimal Run::netPay() const

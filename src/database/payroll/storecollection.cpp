@@ -76,6 +76,11 @@ StoreCollection collectStoreItem(const StoreItem &item, const QList<QDate> &dueD
         return (item.dateStart.isNull() || item.dateStart <= slot) && !skipped(slot, false);
     };
 
+    int made = item.openingPayments;
+    for (const Decimal &c : item.earlierCollections)
+        if (!c.isZero())
+            ++made;
+
     if (item.amountGranted > Decimal()) {
         Decimal paid = item.openingPaid;
         for (const Decimal &c : item.earlierCollections)
@@ -86,17 +91,17 @@ StoreCollection collectStoreItem(const StoreItem &item, const QList<QDate> &dueD
                 break;
             if (!counts(slot))
                 continue;
-            const Decimal take = std::min(item.amortization, balance);
+            // The last of the number of payments takes the whole balance: the centavos that the
+            // rounded amortization leaves are not carried into one more collection.
+            const bool last = item.payments > 0 && made + 1 >= item.payments;
+            const Decimal take = last ? balance : std::min(item.amortization, balance);
             result.amount += take;
             balance -= take;
+            ++made;
         }
         return result;
     }
 
-    int made = item.openingPayments;
-    for (const Decimal &c : item.earlierCollections)
-        if (!c.isZero())
-            ++made;
     for (const QDate &slot : dueDates) {
         if (!counts(slot))
             continue;

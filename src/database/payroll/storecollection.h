@@ -26,7 +26,8 @@ struct StoreItem {
     QDate dateStart;        // null: from the first slot
     QDate dateEnd;          // null: none
     core::Decimal amountGranted; // > 0: collected until the balance is paid; 0: open-ended
-    int payments = 0;            // open-ended: at most this many collections (0: no limit)
+    int payments = 0;            // open-ended: at most this many collections (0: no limit); balance-driven:
+                                 // the last of them takes the whole balance
     core::Decimal amortization;
     core::Decimal openingPaid;
     int openingPayments = 0;
@@ -46,9 +47,10 @@ QList<QDate> collectionSlots(const QString &payScheme, const QDate &runDate, boo
 
 // The one collection rule of the run: each slot counts from DateStart on and outside the active
 // delays; a balance-driven entry collects min(amortization, balance left) while a balance is left
-// (DateEnd does not stop it, so a delay extends a loan); an open-ended entry collects its
-// amortization up to its end (DateEnd pushed one slot later per slot skipped by an 'E' delay) and,
-// with a number of payments, until that number is reached.
+// (DateEnd does not stop it, so a delay extends a loan), its last payment of the number of payments
+// the whole balance left; an open-ended entry collects its amortization up to its end (DateEnd pushed
+// one slot later per slot skipped by an 'E' delay) and, with a number of payments, until that number
+// is reached.
 StoreCollection collectStoreItem(const StoreItem &item, const QList<QDate> &dueDates);
 
 // The next collection date after `date` for a code of `payScheme`.

@@ -151,7 +151,9 @@ private:
         case Qt::Key_Enter:
             if (keepsEnter(widget))
                 return {};
-            return [form, box = QPointer<QWidget>(widget), after = h.afterEnter] {
+            return [form, box = QPointer<QWidget>(widget), before = h.beforeEnter, after = h.afterEnter] {
+                if (before && box)
+                    before(box);
                 focusNextField(form, true);
                 if (after && box)
                     after(box);

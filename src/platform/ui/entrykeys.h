@@ -20,6 +20,9 @@ struct EntryKeyHandlers {
     std::function<void()> nextEmployee;
     // The form's own keys, typically function keys: {Qt::Key_F2, save}, {Qt::Key_F12, pick}.
     QList<std::pair<QKeyCombination, std::function<void()>>> keys;
+    // Enter in a box, before the focus moves on: what the form does first for that box (Enter in a
+    // code box opens the code's pick list, say).
+    std::function<void(QWidget *box)> beforeEnter;
     // Enter in a box moved the focus on; what the form does then for the box Enter was pressed in
     // (Enter in Amortization fills an empty balance, say).
     std::function<void(QWidget *box)> afterEnter;
