@@ -170,6 +170,7 @@ void frmUploadSalaryDeduction::formLoad()
 void frmUploadSalaryDeduction::Initialize_Grid()
 {
     m_model->setRows({});
+    m_rowEmpnums.clear();
     m_grid->setColumnWidth(kTagColumn, ui::twipsToPixels(500, this));
     ui::setWidestFigure(m_grid, kUploadAmount, ui::widestAmount());
     ui::keepFiguresWhole(m_grid);
@@ -189,9 +190,11 @@ bool frmUploadSalaryDeduction::loadDate()
     if (rows.isEmpty())
         return false;
     QList<QStringList> cells;
+    m_rowEmpnums.clear();
     for (int i = 0; i < rows.size(); ++i) {
         const Decimal amount = rows.amount(i, 5);
         m_dateTotal += amount;
+        m_rowEmpnums << rows.text(i, QStringLiteral("Empnum"));
         cells << QStringList{QString(), rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
                              rows.text(i, 3), rows.text(i, 4), shownAmount(amount)};
     }
@@ -337,7 +340,7 @@ void frmUploadSalaryDeduction::cmdUpload_Click()
                 continue;
             db::calls().exec(QStringLiteral("sp_PostToReceivableLedger"),
                              {m_date->date(), m_model->text(row, kUploadHospNum), m_model->text(row, kUploadAdmNum),
-                              m_model->text(row, kUploadAccount), m_receipt->text(), gUserCode});
+                              m_model->text(row, kUploadAccount), m_receipt->text(), gUserCode, m_rowEmpnums.value(row)});
             ++count;
         }
         tx.commit();
@@ -372,11 +375,14 @@ bool frmUploadSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_receipt && event->type() == QEvent::FocusOut) {
         // Leaving the receipt for anything but Print and Exit checks it.
+        // The control taking the focus is known now; by the time the check runs, Print may have
+        // opened the report and moved the focus on.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_receipt->isEnabled()) {
+        QWidget *to = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_receipt->isEnabled()
+            && to != m_cmdPrint && to != m_cmdClose) {
             QTimer::singleShot(0, this, [this] {
-                QWidget *to = QApplication::focusWidget();
-                if (to == m_cmdPrint || to == m_cmdClose || to == m_receipt || !m_receipt->isEnabled())
+                if (QApplication::focusWidget() == m_receipt || !m_receipt->isEnabled())
                     return;
                 checkReceipt();
             });
