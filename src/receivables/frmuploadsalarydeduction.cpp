@@ -8,6 +8,7 @@
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "receivables/sheetfilters.h"
 #include "reports/modreports.h"
 #include "session/clscompanysetup.h"
@@ -130,7 +131,6 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     listRow->addWidget(m_tagged);
     layout->addLayout(listRow);
     layout->addWidget(m_grid, 1);
-    m_grid->setMinimumSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this));
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdSearch_Click);
     connect(m_cmdUpload, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdUpload_Click);
@@ -174,6 +174,15 @@ void frmUploadSalaryDeduction::Initialize_Grid()
     m_grid->setColumnWidth(kTagColumn, ui::twipsToPixels(500, this));
     ui::setWidestFigure(m_grid, kUploadAmount, ui::widestAmount());
     ui::keepFiguresWhole(m_grid);
+    showColumns();
+}
+
+// The window shows every column of the list, the amounts whole, and is never smaller than its design.
+void frmUploadSalaryDeduction::showColumns()
+{
+    ui::showListColumns(m_grid, 10, QSize(60, 260));
+    m_grid->setMinimumSize(
+        m_grid->minimumSize().expandedTo(QSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this))));
 }
 
 // The deductions of the date; false when there are none.
@@ -199,6 +208,7 @@ bool frmUploadSalaryDeduction::loadDate()
                              rows.text(i, 3), rows.text(i, 4), shownAmount(amount)};
     }
     m_model->setRows(cells);
+    showColumns();
     m_loadedDate = m_date->text();
     m_cmdSearch->setEnabled(false);
     m_receipt->setEnabled(true);

@@ -49,6 +49,7 @@ protected:
 
 private:
     bool loadDate();
+    void showColumns();
     void rejectReceipt();
     void addToTagged(const core::Decimal &amount);
 
