@@ -180,9 +180,7 @@ void frmUploadSalaryDeduction::Initialize_Grid()
 // The window shows every column of the list, the amounts whole, and is never smaller than its design.
 void frmUploadSalaryDeduction::showColumns()
 {
-    ui::showListColumns(m_grid, 10, QSize(60, 260));
-    m_grid->setMinimumSize(
-        m_grid->minimumSize().expandedTo(QSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this))));
+    ui::showListColumns(m_grid, 10, QSize(60, 260), QSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this)));
 }
 
 // The deductions of the date; false when there are none.

@@ -185,6 +185,13 @@ private slots:
                                    "MIN(PostId) FROM tbpSalaryDeductionPost WHERE PayrollDate = ?)"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
                      kHalf});
+        d().execute(QStringLiteral("UPDATE tbhSalaryDeduction SET Receivable = ?, AmountToDeduct = ? WHERE DeductionId = "
+                                   "(SELECT MIN(DeductionId) FROM tbhSalaryDeduction WHERE PayrollDate = ?)"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                     kHalf});
+        d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = (SELECT "
+                                   "MAX(ReceivableId) FROM tbpHospitalReceivable WHERE RevenueId = 'PY')"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest))});
         d().execute(QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ? WHERE Code = '925' AND Empnum = (SELECT "
                                    "MIN(Empnum) FROM tbpSpecialPayroll WHERE Code = '925')"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest))});
@@ -221,6 +228,8 @@ private slots:
         QTest::newRow("working-days sheet") << "keyEmployeesWorkDaysTabular" << "frmWorkingDaysTabular";
         QTest::newRow("special project") << "keySpecialProjectDataEntry" << "frmSpecialProject";
         QTest::newRow("special payroll") << "" << "frmSpecialPayroll";
+        QTest::newRow("receivables deduction") << "keyEmployeeSalaryDeduction" << "frmReceivables";
+        QTest::newRow("receivables picker") << "" << "frmReceivablesList";
         QTest::newRow("posted salary deductions") << "" << "frmSalaryDeduction";
         QTest::newRow("salary-deduction upload") << "" << "frmUploadSalaryDeduction";
         QTest::newRow("manual entry") << "" << "frmManualEntry";
@@ -285,7 +294,8 @@ private slots:
         QApplication::processEvents();
         checkWindow(window, area);
         // These lists open showing every column: nothing to scroll sideways for.
-        if (form == u"frmSynchronize" || form == u"frmSalaryDeduction" || form == u"frmUploadSalaryDeduction") {
+        if (form == u"frmSynchronize" || form == u"frmSalaryDeduction" || form == u"frmUploadSalaryDeduction"
+            || form == u"frmReceivables" || form == u"frmReceivablesList") {
             for (const QTableView *grid : window->findChildren<QTableView *>()) {
                 if (grid->isVisibleTo(window->frame()))
                     QVERIFY2(sideways(grid).isEmpty(), qPrintable(form + QStringLiteral(" ") + sideways(grid)));

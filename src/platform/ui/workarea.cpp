@@ -63,9 +63,11 @@ void growIntoWorkArea(QWidget *widget)
         frame->move(at);
 }
 
-void showListColumns(QTableView *list, int rows, const QSize &around)
+void showListColumns(QTableView *list, int rows, const QSize &around, const QSize &design)
 {
     showGridColumns(list, rows, workAreaOf(list) - around, true);
+    if (design.isValid())
+        list->setMinimumSize(list->minimumSize().expandedTo(design));
     if (list->isVisible())
         growIntoWorkArea(list);
 }
