@@ -13,6 +13,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/workarea.h"
 #include "session/formerrors.h"
 
 #include <QButtonGroup>
@@ -317,8 +318,6 @@ frmDeleteAllowance::frmDeleteAllowance(QWidget *parent)
     layout->addWidget(scopeBox);
     layout->addLayout(buttons);
 
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{m_dateMatch, m_statusMatch, m_thisEmployee, m_allEmployees})
-        connect(b, &QAbstractButton::clicked, this, [this] { m_changed = true; });
     for (QRadioButton *b : {m_thisEmployee, m_allEmployees})
         connect(b, &QRadioButton::toggled, this, [this] { showMatchOptions(); });
     connect(m_cmdOK, &QPushButton::clicked, this, &frmDeleteAllowance::cmdOK_Click);
@@ -329,12 +328,12 @@ frmDeleteAllowance::frmDeleteAllowance(QWidget *parent)
 void frmDeleteAllowance::formLoad()
 {
     m_title->setText(properties().text(QStringLiteral("AllowanceTitle")));
+    ui::showWhole(m_title);
     m_dateMatch->setChecked(false);
     m_statusMatch->setChecked(statusActive(properties().text(QStringLiteral("Status"))));
     m_thisEmployee->setChecked(true);
     showMatchOptions();
     m_cmdOK->setEnabled(true);
-    m_changed = false;
     m_done = false;
     centreForm();
 }
@@ -388,8 +387,9 @@ void frmDeleteAllowance::cmdOK_Click()
 
 bool frmDeleteAllowance::queryUnload(ui::UnloadMode mode)
 {
-    // Nothing chosen yet, or the removal done: nothing to lose.
-    if (mode == ui::UnloadMode::AllForms || m_done || !m_changed)
+    // Until the removal is done, closing asks, also right after opening: OK is the confirmation the
+    // clerk has not given.
+    if (mode == ui::UnloadMode::AllForms || m_done)
         return true;
     return ui::ShowMessage(QStringLiteral("File has not been saved. Do you wish to exit?"), ui::vbYesNo + ui::vbQuestion,
                            kRemovalTitle)

@@ -44,6 +44,5 @@ private:
     QRadioButton *m_thisEmployee;
     QRadioButton *m_allEmployees;
     QPushButton *m_cmdOK;
-    bool m_changed = false;
     bool m_done = false;
 };

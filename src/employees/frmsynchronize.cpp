@@ -7,6 +7,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clspayrollsetup.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
@@ -164,6 +165,8 @@ void frmSynchronize::fillList()
     }
     if (communicationOn())
         m_chkSelectAll->setEnabled(dataRows() > 1);
+    // The window opens showing every column of the list, Department included, within the work area.
+    ui::showListColumns(m_grid, 6, QSize(60, 200));
     m_grid->viewport()->update();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
@@ -89,7 +90,7 @@ frmReceivables::frmReceivables(QWidget *parent)
     }
     buttons->addStretch();
     layout->addLayout(buttons);
-    m_grid->setMinimumSize(ui::twipsToPixels(9000, this), ui::twipsToPixels(4500, this));
+    showColumns();
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmReceivables::onEnter);
@@ -132,6 +133,7 @@ void frmReceivables::LoadList()
         rows << QStringList{QString(), QString(), QString(), QString()};
     m_grid->setUpdatesEnabled(false);
     m_model->setRows(rows);
+    showColumns();
     m_grid->setUpdatesEnabled(true);
     m_selectedRow = -1;
     m_grid->clearSelection();
@@ -337,4 +339,10 @@ bool frmReceivables::queryUnload(ui::UnloadMode mode)
     return ui::ShowMessage(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion,
                            kTitle)
            == ui::vbYes;
+}
+
+// The window shows every column of the list, the amounts whole, and is never smaller than its design.
+void frmReceivables::showColumns()
+{
+    ui::showListColumns(m_grid, 12, QSize(60, 200), QSize(ui::twipsToPixels(9000, this), ui::twipsToPixels(4500, this)));
 }

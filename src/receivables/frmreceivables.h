@@ -51,6 +51,7 @@ public:
     void clickCell(int row, int column);
 
 private:
+    void showColumns();
     void onEnter();
     void onMove(int key);
     void moveToRow(int row);

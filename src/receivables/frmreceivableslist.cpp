@@ -9,6 +9,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 
@@ -79,7 +80,7 @@ frmReceivablesList::frmReceivablesList(QWidget *parent)
         bottom->addWidget(b);
     }
     layout->addLayout(bottom);
-    m_grid->setMinimumSize(ui::twipsToPixels(8000, this), ui::twipsToPixels(4500, this));
+    showColumns();
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickRow(i.row()); });
     connect(m_chkSelectAll, &QCheckBox::clicked, this, &frmReceivablesList::chkSelectAll_Click);
@@ -141,6 +142,7 @@ void frmReceivablesList::loadReceivablesList()
         rows << QStringList{QString(), QString(), QString(), QString()};
     m_grid->setUpdatesEnabled(false);
     m_model->setRows(rows);
+    showColumns();
     m_grid->setUpdatesEnabled(true);
 }
 
@@ -240,4 +242,10 @@ void frmReceivablesList::formUnload()
         return;
     QMetaObject::invokeMethod(deductions, "LoadList", Qt::DirectConnection);
     host()->show(kDeductionWindow);
+}
+
+// The window shows every column of the list, the amounts whole, and is never smaller than its design.
+void frmReceivablesList::showColumns()
+{
+    ui::showListColumns(m_grid, 12, QSize(60, 200), QSize(ui::twipsToPixels(8000, this), ui::twipsToPixels(4500, this)));
 }

@@ -46,6 +46,7 @@ public:
     QLineEdit *search() const { return m_search; }
 
 private:
+    void showColumns();
     void loadReceivablesList();
     bool confirmOverride();
 

@@ -10,6 +10,7 @@
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "receivables/sheetfilters.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
@@ -266,6 +267,12 @@ void frmSalaryDeduction::Initialize_Grid()
     }
     hideColumns(m_bills, {6, 7, 9, 10, 11, 12});
     hideColumns(m_fees, {1, 6, 7, 9, 10, 12});
+    // The window shows the posted deductions whole, their amounts included.
+    for (QTableView *view : {m_bills, m_fees}) {
+        for (int c : {kPostedReceivable, kPostedAmount})
+            ui::setWidestFigure(view, c, ui::widestAmount());
+        ui::showListColumns(view, 6, QSize(60, 420));
+    }
 }
 
 // The deductions of one kind posted for the date in the box.

@@ -8,6 +8,7 @@
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 #include "receivables/sheetfilters.h"
 #include "reports/modreports.h"
 #include "session/clscompanysetup.h"
@@ -130,7 +131,6 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     listRow->addWidget(m_tagged);
     layout->addLayout(listRow);
     layout->addWidget(m_grid, 1);
-    m_grid->setMinimumSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this));
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdSearch_Click);
     connect(m_cmdUpload, &QPushButton::clicked, this, &frmUploadSalaryDeduction::cmdUpload_Click);
@@ -170,9 +170,17 @@ void frmUploadSalaryDeduction::formLoad()
 void frmUploadSalaryDeduction::Initialize_Grid()
 {
     m_model->setRows({});
+    m_rowEmpnums.clear();
     m_grid->setColumnWidth(kTagColumn, ui::twipsToPixels(500, this));
     ui::setWidestFigure(m_grid, kUploadAmount, ui::widestAmount());
     ui::keepFiguresWhole(m_grid);
+    showColumns();
+}
+
+// The window shows every column of the list, the amounts whole, and is never smaller than its design.
+void frmUploadSalaryDeduction::showColumns()
+{
+    ui::showListColumns(m_grid, 10, QSize(60, 260), QSize(ui::twipsToPixels(11000, this), ui::twipsToPixels(4500, this)));
 }
 
 // The deductions of the date; false when there are none.
@@ -189,13 +197,16 @@ bool frmUploadSalaryDeduction::loadDate()
     if (rows.isEmpty())
         return false;
     QList<QStringList> cells;
+    m_rowEmpnums.clear();
     for (int i = 0; i < rows.size(); ++i) {
         const Decimal amount = rows.amount(i, 5);
         m_dateTotal += amount;
+        m_rowEmpnums << rows.text(i, QStringLiteral("Empnum"));
         cells << QStringList{QString(), rows.text(i, 0), rows.text(i, 1), rows.text(i, 2),
                              rows.text(i, 3), rows.text(i, 4), shownAmount(amount)};
     }
     m_model->setRows(cells);
+    showColumns();
     m_loadedDate = m_date->text();
     m_cmdSearch->setEnabled(false);
     m_receipt->setEnabled(true);
@@ -337,7 +348,7 @@ void frmUploadSalaryDeduction::cmdUpload_Click()
                 continue;
             db::calls().exec(QStringLiteral("sp_PostToReceivableLedger"),
                              {m_date->date(), m_model->text(row, kUploadHospNum), m_model->text(row, kUploadAdmNum),
-                              m_model->text(row, kUploadAccount), m_receipt->text(), gUserCode});
+                              m_model->text(row, kUploadAccount), m_receipt->text(), gUserCode, m_rowEmpnums.value(row)});
             ++count;
         }
         tx.commit();
@@ -372,11 +383,14 @@ bool frmUploadSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_receipt && event->type() == QEvent::FocusOut) {
         // Leaving the receipt for anything but Print and Exit checks it.
+        // The control taking the focus is known now; by the time the check runs, Print may have
+        // opened the report and moved the focus on.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_receipt->isEnabled()) {
+        QWidget *to = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_receipt->isEnabled()
+            && to != m_cmdPrint && to != m_cmdClose) {
             QTimer::singleShot(0, this, [this] {
-                QWidget *to = QApplication::focusWidget();
-                if (to == m_cmdPrint || to == m_cmdClose || to == m_receipt || !m_receipt->isEnabled())
+                if (QApplication::focusWidget() == m_receipt || !m_receipt->isEnabled())
                     return;
                 checkReceipt();
             });

@@ -49,6 +49,7 @@ protected:
 
 private:
     bool loadDate();
+    void showColumns();
     void rejectReceipt();
     void addToTagged(const core::Decimal &amount);
 
@@ -65,5 +66,6 @@ private:
     ui::EditGridModel *m_model;
     core::Decimal m_dateTotal; // every row of the last load, tagged or not
     QString m_loadedDate;      // the date text the rows were loaded for
+    QStringList m_rowEmpnums;  // whose deduction each row is: a row posts that employee's share only
     bool m_checking = false;
 };

@@ -244,6 +244,54 @@ private slots:
                  dec("100.25"));
     }
 
+    // One patient account paid by two employees: the upload lists each employee's share as a row of
+    // its own, and posting one employee's row posts that share alone (its items' balances lowered, its
+    // rows marked); the other share stays to be posted. Posting it under the same receipt adds it to
+    // the account's ledger line.
+    void sharedAccountPostsEachEmployeesShare()
+    {
+        addEmployee(d(), "E3", "CRUZ", "DINA");
+        d().execute("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, PatientName, AccountNum, ItemId, Balance, "
+                    "RevenueId) VALUES ('E1', 'HS', 'AS', 'PATIENT', 'SHARED', '', 1000, 'PY'), ('E3', 'HS', 'AS', "
+                    "'PATIENT', 'SHARED', '', 1850, 'PY')");
+        for (const auto &[empnum, amount] : {std::pair{"E1", "300"}, std::pair{"E3", "1000"}})
+            d().call("sp_SaveEmployeeSalaryDeductionPost",
+                     {empnum, "HS", "AS", "PATIENT", "0", kFirst, amount, "SHARED", "1", "PY", ""});
+        d().execute("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-7', 'Z', 1300)");
+        const auto balance = [&](const char *empnum) {
+            return d().query("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = ? AND AccountNum = 'SHARED'", {empnum},
+                             {col("Balance", ColumnType::Numeric)})
+                .amount(0, 0);
+        };
+        const auto ledger = [&] {
+            return d().query("SELECT Amount FROM tbpReceivableLedger WHERE ORNum = 'OR-7'", {},
+                             {col("Amount", ColumnType::Numeric)});
+        };
+
+        Rowset rows = d().call("sp_LoadSalaryDeduction", {kFirst});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.text(0, "Empnum"), QStringLiteral("E3")); // CRUZ before SANTOS
+        QCOMPARE(rows.amount(0, "Amount"), dec("1000"));
+        QCOMPARE(rows.text(1, "Empnum"), QStringLiteral("E1"));
+
+        d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E1"});
+        QCOMPARE(ledger().size(), 1);
+        QCOMPARE(ledger().amount(0, 0), dec("300"));
+        QCOMPARE(balance("E1"), dec("700"));
+        QCOMPARE(balance("E3"), dec("1850"));
+        rows = d().call("sp_LoadSalaryDeduction", {kFirst});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.text(0, "Empnum"), QStringLiteral("E3"));
+
+        d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"});
+        QCOMPARE(ledger().size(), 1);
+        QCOMPARE(ledger().amount(0, 0), dec("1300"));
+        QCOMPARE(balance("E3"), dec("850"));
+        QVERIFY(d().call("sp_LoadSalaryDeduction", {kFirst}).isEmpty());
+        QVERIFY(refusalOf([&] { d().call("sp_PostToReceivableLedger", {kFirst, "HS", "AS", "SHARED", "OR-7", "CLERK", "E3"}); })
+                    .contains("nothing to post"));
+    }
+
     // The picker's delete and copy run in one transaction: a failure after them leaves the amounts
     // that were set before.
     void failedSelectKeepsTheDeductions()

@@ -533,11 +533,31 @@ private slots:
                  (db::Values{flags, "00123", "204", "01/05/2015", status}));
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmDeleteAllowance")));
 
-        // Opened again and left at once: no question, nothing removed.
+        // Opened again and left at once: Back asks, No keeps the dialog, Yes closes it; nothing removed.
         m_calls->clearLog();
         m_host->load(QStringLiteral("frmDeleteAllowance"));
+        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo + ui::vbQuestion, kRemoval, ui::vbNo);
+        QVERIFY(!m_host->unload(QStringLiteral("frmDeleteAllowance")));
+        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo + ui::vbQuestion, kRemoval, ui::vbYes);
         QVERIFY(m_host->unload(QStringLiteral("frmDeleteAllowance")));
         QVERIFY(m_calls->log().isEmpty());
+    }
+
+    // A title longer than the box's design shows whole, from its code on.
+    void allowanceRemovalShowsTheWholeTitle()
+    {
+        FakeMessages messages;
+        const QString title = QStringLiteral("205 - Subsistence Allowance of the Hospital Staff");
+        m_host->properties(QStringLiteral("frmDeleteAllowance")).set("AllowanceTitle", title);
+        m_host->show(QStringLiteral("frmDeleteAllowance"));
+        auto *box = m_host->form(QStringLiteral("frmDeleteAllowance"))->findChild<QLineEdit *>("txtFileValue_0");
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), title);
+        QCOMPARE(box->cursorPosition(), 0);
+        QVERIFY2(box->fontMetrics().horizontalAdvance(title) < box->width() - 4, qPrintable(QString::number(box->width())));
+        messages.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo + ui::vbQuestion, kRemoval, ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmDeleteAllowance")));
     }
 
     // The allowance window hands the row's own code and calculation to the dialog, and a new grant

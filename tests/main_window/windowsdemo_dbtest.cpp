@@ -24,6 +24,9 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -294,6 +297,66 @@ private slots:
                      .integer(0, 0),
                  0);
         answer.stop();
+    }
+
+    // ---- Alt access keys ----
+
+    // A window's buttons answer their Alt access keys before the main window's menu bar (&Setup,
+    // &Reports): in the synchronization window Alt+R asks the reject question and, with a row marked,
+    // Alt+S the merge question, wherever the focus is; no menu opens.
+    void altKeysPressTheWindowsButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Alt+R in the list") << int(Qt::Key_R) << "grdEmployee"
+                                           << "Are you sure you want to reject the updates from Personnel?";
+        QTest::newRow("Alt+S in the list") << int(Qt::Key_S) << "grdEmployee"
+                                           << "Are you sure you want to merge Payroll Employee Master File?";
+        QTest::newRow("Alt+S on Select All") << int(Qt::Key_S) << "chkSelectAll"
+                                             << "Are you sure you want to merge Payroll Employee Master File?";
+    }
+
+    void altKeysPressTheWindowsButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focus);
+        QFETCH(QString, question);
+        m_window->BuildPayrollMenu();
+        // The menus of a clerk with every right: Setup, Reports and the rest open by their letters.
+        QStringList menus;
+        for (QAction *menu : m_window->menuBar()->actions()) {
+            menu->setEnabled(true);
+            menus << menu->text();
+        }
+        QVERIFY2(menus.contains(QStringLiteral("&Setup")) && menus.contains(QStringLiteral("&Reports")),
+                 qPrintable(menus.join(u' ')));
+        // The menu bar's letters as the main window holds them on the clerks' desktops (the test's
+        // platform keeps its menu bar out of the shortcut map): a rival of the same key in the window.
+        int menuOpened = 0;
+        QShortcut rival(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key))), m_window.get());
+        connect(&rival, &QShortcut::activated, this, [&] { ++menuOpened; });
+        connect(&rival, &QShortcut::activatedAmbiguously, this, [&] { ++menuOpened; });
+        m_window->dispatcher().dispatch(QStringLiteral("keyEmployeeMerge"));
+        ui::Form *f = host().form(QStringLiteral("frmSynchronize"));
+        QVERIFY(f);
+        auto *list = f->findChild<QTableView *>(QStringLiteral("grdEmployee"));
+        QVERIFY(list && list->model() && list->model()->rowCount() > 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+        QVERIFY(f->findChild<QPushButton *>(QStringLiteral("cmdSave"))->isEnabled());
+        QWidget *target = f->findChild<QWidget *>(focus);
+        target->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+
+        FakeMessages messages;
+        messages.expect(question, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbNo);
+        // As the keyboard sends them: Alt goes down first.
+        QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+        QTest::keyRelease(target, Qt::Key_Alt);
+        QTRY_COMPARE(messages.pending(), 0);
+        QCOMPARE(menuOpened, 0);
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     // ---- a pick list cancelled from a modal form ----

@@ -17,6 +17,7 @@
 #include "platform/ui/formhost.h"
 #include "receivables/frmspecialpayroll.h"
 #include "receivables/frmspecialproject.h"
+#include "receivables/frmuploadsalarydeduction.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -81,6 +82,16 @@ QStringList cutTexts(const QTableView *grid)
         }
     }
     return cut;
+}
+
+// How far a list's columns reach past its view: "" when every visible column shows without
+// scrolling sideways.
+QString sideways(const QTableView *grid)
+{
+    const int columns = grid->horizontalHeader()->length();
+    const int view = grid->viewport()->width();
+    return columns > view ? QStringLiteral("%1: columns %2 wide in a view of %3").arg(grid->objectName()).arg(columns).arg(view)
+                          : QString();
 }
 
 } // namespace
@@ -177,6 +188,17 @@ private slots:
                     {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
                      QVariant::fromValue(*core::Decimal::parse(QStringLiteral("-") + kWidest)), m_projectDate,
                      m_projectDate});
+        d().execute(QStringLiteral("UPDATE tbpSalaryDeductionPost SET Amount = ?, Receivable = ? WHERE PostId = (SELECT "
+                                   "MIN(PostId) FROM tbpSalaryDeductionPost WHERE PayrollDate = ?)"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                     kHalf});
+        d().execute(QStringLiteral("UPDATE tbhSalaryDeduction SET Receivable = ?, AmountToDeduct = ? WHERE DeductionId = "
+                                   "(SELECT MIN(DeductionId) FROM tbhSalaryDeduction WHERE PayrollDate = ?)"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest)), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                     kHalf});
+        d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE ReceivableId = (SELECT "
+                                   "MAX(ReceivableId) FROM tbpHospitalReceivable WHERE RevenueId = 'PY')"),
+                    {QVariant::fromValue(*core::Decimal::parse(kWidest))});
         d().execute(QStringLiteral("UPDATE tbpSpecialPayroll SET Amount = ? WHERE Code = '925' AND Empnum = (SELECT "
                                    "MIN(Empnum) FROM tbpSpecialPayroll WHERE Code = '925')"),
                     {QVariant::fromValue(*core::Decimal::parse(kWidest))});
@@ -213,6 +235,10 @@ private slots:
         QTest::newRow("working-days sheet") << "keyEmployeesWorkDaysTabular" << "frmWorkingDaysTabular";
         QTest::newRow("special project") << "keySpecialProjectDataEntry" << "frmSpecialProject";
         QTest::newRow("special payroll") << "" << "frmSpecialPayroll";
+        QTest::newRow("receivables deduction") << "keyEmployeeSalaryDeduction" << "frmReceivables";
+        QTest::newRow("receivables picker") << "" << "frmReceivablesList";
+        QTest::newRow("posted salary deductions") << "" << "frmSalaryDeduction";
+        QTest::newRow("salary-deduction upload") << "" << "frmUploadSalaryDeduction";
         QTest::newRow("manual entry") << "" << "frmManualEntry";
         QTest::newRow("adjustment entry") << "" << "frmViewProcessedData";
     }
@@ -265,9 +291,21 @@ private slots:
             QCOMPARE(project->model()->text(0, day), QStringLiteral("9,999,999.00"));
         } else if (auto *special = qobject_cast<frmSpecialPayroll *>(window)) {
             special->cmdShow_Click();
+        } else if (auto *upload = qobject_cast<frmUploadSalaryDeduction *>(window)) {
+            upload->dateBox()->setDate(kHalf);
+            upload->cmdSearch_Click();
+            QVERIFY(upload->model()->rowCount() > 0);
         }
         QApplication::processEvents();
         checkWindow(window, area);
+        // These lists open showing every column: nothing to scroll sideways for.
+        if (form == u"frmSynchronize" || form == u"frmSalaryDeduction" || form == u"frmUploadSalaryDeduction"
+            || form == u"frmReceivables" || form == u"frmReceivablesList") {
+            for (const QTableView *grid : window->findChildren<QTableView *>()) {
+                if (grid->isVisibleTo(window->frame()))
+                    QVERIFY2(sideways(grid).isEmpty(), qPrintable(form + QStringLiteral(" ") + sideways(grid)));
+            }
+        }
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
             QVERIFY2(window->frame()->width() >= ui::twipsToPixels(11715, window),

@@ -6,7 +6,9 @@
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
+#include "platform/db/calls.h"
 #include "platform/db/db.h"
+#include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
@@ -15,6 +17,7 @@
 #include "receivables/frmspecialproject.h"
 #include "receivables/frmspecialprojectmaintenance.h"
 #include "receivables/frmuploadsalarydeduction.h"
+#include "reports/modreports.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -610,6 +613,130 @@ private slots:
         for (int i = 0; i < 2; ++i)
             d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE Empnum = ? AND HospNum = ?"),
                         {QVariant::fromValue(accounts.amount(i, 6)), accounts.text(i, 0), accounts.text(i, 1)});
+    }
+
+    // Two employees paying one patient account are two rows of the upload. Tagging one of them posts
+    // that employee's amount alone and counts one record; the other row, its balance and its share
+    // stay. Both rows of another shared account tagged post together. Print lists the rows shown.
+    void uploadPostsOnlyTheTaggedShareOfASharedAccount()
+    {
+        const QString first = m_workers[0], second = m_workers[1];
+        d().execute(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, PatientName, AccountNum, "
+                                   "Balance, RevenueId) VALUES (?, 'HS1', 'AS1', 'ROSA', 'SH-1', 1000, 'PY'), "
+                                   "(?, 'HS1', 'AS1', 'ROSA', 'SH-1', 1850, 'PY'), (?, 'HS2', 'AS2', 'LITO', 'SH-2', 800, "
+                                   "'PY'), (?, 'HS2', 'AS2', 'LITO', 'SH-2', 900, 'PY')"),
+                    {first, second, first, second});
+        const auto deduct = [&](const QString &empnum, const char *hosp, const char *adm, const char *account,
+                                const char *amount) {
+            d().call("sp_SaveEmployeeSalaryDeductionPost",
+                     {empnum, hosp, adm, "PATIENT", "0", kSheetDate, amount, account, "1", "PY", ""});
+        };
+        deduct(first, "HS1", "AS1", "SH-1", "300");
+        deduct(second, "HS1", "AS1", "SH-1", "1000");
+        deduct(first, "HS2", "AS2", "SH-2", "200");
+        deduct(second, "HS2", "AS2", "SH-2", "500");
+        d().execute(QStringLiteral("INSERT INTO tbpOfficialReceipt (ORNum, Class, Amount) VALUES ('OR-71', 'Z', 2000), ('OR-72', 'Z', 1700)"));
+        const auto balance = [&](const QString &empnum, const char *account) {
+            return d().query(QStringLiteral("SELECT Balance FROM tbpHospitalReceivable WHERE Empnum = ? AND AccountNum = ?"),
+                             {empnum, account}, {col("Balance", ColumnType::Numeric)})
+                .amount(0, 0);
+        };
+        const auto ledger = [&](const char *account) {
+            return d().query(QStringLiteral("SELECT Amount FROM tbpReceivableLedger WHERE AccountNum = ?"), {account},
+                             {col("Amount", ColumnType::Numeric)});
+        };
+
+        FakeMessages m;
+        auto *form = open<frmUploadSalaryDeduction>(QStringLiteral("frmUploadSalaryDeduction"));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->cmdSearch_Click();
+        QCOMPARE(form->model()->rowCount(), 4);
+        const auto rowOf = [&](const QString &empnum, const char *account) {
+            const db::Rowset rows = d().call("sp_LoadSalaryDeduction", {kSheetDate});
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.text(i, "Empnum") == empnum && rows.text(i, 4) == QLatin1String(account))
+                    return i;
+            return -1;
+        };
+
+        // Print lists the rows and amounts the window shows.
+        const auto printed = reporting::ReportDocument::open(
+            db::calls(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/SalaryDeduction.rpt"), {form->dateBox()->text()},
+            currentReportContext());
+        QStringList shown, listed;
+        for (int r = 0; r < form->model()->rowCount(); ++r)
+            shown << form->model()->text(r, 5) + QLatin1Char(' ') + form->model()->text(r, 6);
+        for (int r = 0; r < printed->rows().size(); ++r)
+            listed << printed->rows().text(r, QStringLiteral("AccountNum")) + QLatin1Char(' ')
+                          + printed->rows().amount(r, QStringLiteral("AmountToDeduct")).toString(2, true);
+        shown.sort();
+        listed.sort();
+        QCOMPARE(listed, shown);
+
+        form->toggleRow(rowOf(first, "SH-1"));
+        QCOMPARE(form->taggedTotal()->text(), QStringLiteral("300.00"));
+        form->receipt()->setText(QStringLiteral("OR-71"));
+        QVERIFY(form->checkReceipt()); // the date's total of 2,000.00
+        m.expect(QStringLiteral("You cannot undo this command. Are you sure?"), ui::vbYesNo, QStringLiteral("Warning!"),
+                 ui::vbYes);
+        m.expect(QStringLiteral("There are 1 records successfully posted."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        form->cmdUpload_Click();
+        QCOMPARE(ledger("SH-1").size(), 1);
+        QCOMPARE(ledger("SH-1").amount(0, 0), dec("300"));
+        QCOMPARE(balance(first, "SH-1"), dec("700"));
+        QCOMPARE(balance(second, "SH-1"), dec("1850"));
+        QCOMPARE(form->model()->rowCount(), 3);
+        QCOMPARE(form->model()->text(rowOf(second, "SH-1"), 6), QStringLiteral("1,000.00"));
+
+        // Both shares of the second account, under the next receipt (of the rows left: 1,700.00).
+        form->toggleRow(rowOf(first, "SH-2"));
+        form->toggleRow(rowOf(second, "SH-2"));
+        QCOMPARE(form->taggedTotal()->text(), QStringLiteral("700.00"));
+        form->receipt()->setText(QStringLiteral("OR-72"));
+        QVERIFY(form->checkReceipt());
+        m.expect(QStringLiteral("You cannot undo this command. Are you sure?"), ui::vbYesNo, QStringLiteral("Warning!"),
+                 ui::vbYes);
+        m.expect(QStringLiteral("There are 2 records successfully posted."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        form->cmdUpload_Click();
+        QCOMPARE(balance(first, "SH-2"), dec("600"));
+        QCOMPARE(balance(second, "SH-2"), dec("400"));
+        QCOMPARE(form->model()->rowCount(), 1);
+        QCOMPARE(ledger("SH-2").size(), 1);
+        QCOMPARE(ledger("SH-2").amount(0, 0), dec("700"));
+
+        QVERIFY(m_host->unload(QStringLiteral("frmUploadSalaryDeduction")));
+        d().execute(QStringLiteral("DELETE FROM tbpReceivableLedger"));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
+        d().execute(QStringLiteral("DELETE FROM tbpOfficialReceipt WHERE ORNum IN ('OR-71', 'OR-72')"));
+        d().execute(QStringLiteral("DELETE FROM tbpHospitalReceivable WHERE AccountNum IN ('SH-1', 'SH-2')"));
+    }
+
+    // A rejected receipt keeps the focus; Print then takes it and opens its report, which moves the
+    // focus on before the deferred check would run: no receipt check, no message.
+    void printAfterARejectedReceiptChecksNothing()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, AccountNum, PayrollDate, "
+                                   "Amount) VALUES (?, 'HP', 'AP', 'ACC-P', ?, 100)"),
+                    {m_workers[0], kSheetDate});
+        FakeMessages m;
+        auto *form = open<frmUploadSalaryDeduction>(QStringLiteral("frmUploadSalaryDeduction"));
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+        form->dateBox()->setText(QStringLiteral("03/15/2025"));
+        form->cmdSearch_Click();
+        QVERIFY(form->model()->rowCount() > 0);
+        form->receipt()->setText(QStringLiteral("OR-NONE"));
+        m.expect(QStringLiteral("Official Receipt Number not found!"), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning!"));
+        QVERIFY(!form->checkReceipt());
+        QTRY_VERIFY(form->receipt()->hasFocus());
+
+        form->printButton()->setFocus(Qt::MouseFocusReason);
+        // the report viewer takes the focus next
+        form->findChild<QTableView *>(QStringLiteral("mshList"))->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(20);
+        QCOMPARE(m.shown().size(), 1);
+        QVERIFY(m_host->unload(QStringLiteral("frmUploadSalaryDeduction")));
+        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
     }
 
 private:

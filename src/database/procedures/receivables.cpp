@@ -322,17 +322,17 @@ Rowset loadSalaryDeduction(ProcedureContext &c)
 {
     const Rowset rows = c.query(
         QStringLiteral("SELECT COALESCE(m.Lastname, ''), COALESCE(m.Firstname, ''), COALESCE(m.Middlename, ''), p.HospNum, "
-                       "p.IDNum, MAX(p.PatientName), p.AccountNum, SUM(p.Amount) FROM tbpSalaryDeductionPost p LEFT JOIN "
+                       "p.IDNum, MAX(p.PatientName), p.AccountNum, SUM(p.Amount), p.Empnum FROM tbpSalaryDeductionPost p LEFT JOIN "
                        "tbcMaster m ON m.Empnum = p.Empnum WHERE p.PayrollDate = ? AND p.Status = 1 AND "
                        "p.PostedToLedger = 0 GROUP BY p.Empnum, m.Lastname, m.Firstname, m.Middlename, m.SortName, "
                        "p.HospNum, p.IDNum, p.AccountNum ORDER BY m.SortName, p.Empnum, p.HospNum, p.IDNum, p.AccountNum"),
         {c.date(0)},
         {col("Lastname"), col("Firstname"), col("Middlename"), col("HospNum"), col("IDNum"), col("PatientName"),
-         col("AccountNum"), col("Amount", ColumnType::Numeric)});
+         col("AccountNum"), col("Amount", ColumnType::Numeric), col("Empnum")});
     Rowset result = c.result();
     for (int i = 0; i < rows.size(); ++i)
         result.appendRow({listName(rows.text(i, 0), rows.text(i, 1), rows.text(i, 2)), rows.text(i, 3), rows.text(i, 4),
-                          rows.text(i, 5), rows.text(i, 6), QVariant::fromValue(rows.amount(i, 7))});
+                          rows.text(i, 5), rows.text(i, 6), QVariant::fromValue(rows.amount(i, 7)), rows.text(i, 8)});
     return result;
 }
 
@@ -346,12 +346,15 @@ Rowset searchORNumber(ProcedureContext &c)
 
 // Posts what the payroll collected on a patient account to its ledger under an official receipt of
 // class Z not used before; the post rows are marked and the item balances lowered by their amounts.
+// Given an employee, only that employee's deduction on the account is posted (an account that two
+// employees pay is two rows of the upload); the account's ledger line of the receipt takes the sum.
 Rowset postToReceivableLedger(ProcedureContext &c)
 {
     const QDate date = requiredDate(c, 0, QStringLiteral("Payroll Date"));
     const QString hospNum = c.text(1), idNum = c.text(2), accountNum = c.text(3);
     const QString orNum = c.text(4).trimmed();
     const QString user = c.text(5).isEmpty() ? userOf(c) : core::codeKey(c.text(5));
+    const QString empnum = c.text(6);
     lockBalances(c);
     const Rowset receipt = c.query(QStringLiteral("SELECT Class, Amount FROM tbpOfficialReceipt WHERE ORNum = ?"), {orNum},
                                    {col("Class"), col("Amount", ColumnType::Numeric)});
@@ -367,8 +370,8 @@ Rowset postToReceivableLedger(ProcedureContext &c)
                                   {orNum}, {col("Amount", ColumnType::Numeric)});
     const Rowset posts = c.query(QStringLiteral("SELECT PostId, Empnum, ItemId, Amount FROM tbpSalaryDeductionPost WHERE "
                                                 "PayrollDate = ? AND HospNum = ? AND IDNum = ? AND AccountNum = ? AND "
-                                                "Status = 1 AND PostedToLedger = 0 ORDER BY PostId"),
-                                 {date, hospNum, idNum, accountNum},
+                                                "Status = 1 AND PostedToLedger = 0 AND (? = '' OR Empnum = ?) ORDER BY PostId"),
+                                 {date, hospNum, idNum, accountNum, empnum, empnum},
                                  {col("PostId", ColumnType::Integer), col("Empnum"), col("ItemId"),
                                   col("Amount", ColumnType::Numeric)});
     if (posts.isEmpty())
@@ -400,7 +403,9 @@ Rowset postToReceivableLedger(ProcedureContext &c)
         c.refuse(QStringLiteral("Amount for posting is greater than amount of Official Receipt %1.").arg(orNum),
                  kMessageTitle);
     c.execute(QStringLiteral("INSERT INTO tbpReceivableLedger (PayrollDate, HospNum, IDNum, AccountNum, ORNum, Amount, "
-                             "PostedBy, PostedAt) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
+                             "PostedBy, PostedAt) VALUES (?, ?, ?, ?, ?, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (PayrollDate, "
+                             "HospNum, IDNum, AccountNum, ORNum) DO UPDATE SET Amount = tbpReceivableLedger.Amount + "
+                             "excluded.Amount, PostedBy = excluded.PostedBy, PostedAt = excluded.PostedAt"),
               {date, hospNum, idNum, accountNum, orNum, QVariant::fromValue(total), user});
     return Rowset();
 }
@@ -768,7 +773,7 @@ void registerPatientAccounts(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_LoadSalaryDeduction"),
                            {D("PayrollDate")},
                            {col("Employee Name"), col("Hosp. No."), col("Adm. No."), col("Patient Name"),
-                            col("Account No."), col("Amount", ColumnType::Numeric)},
+                            col("Account No."), col("Amount", ColumnType::Numeric), col("Empnum")},
                            kOwner},
                           loadSalaryDeduction);
     registry.addProcedure({QStringLiteral("sp_SearchORNumber"),
@@ -777,7 +782,8 @@ void registerPatientAccounts(Registry &registry)
                            kOwner},
                           searchORNumber);
     registry.addProcedure({QStringLiteral("sp_PostToReceivableLedger"),
-                           {D("PayrollDate"), T("HospNum"), T("IDNum"), T("AccountNum"), T("ORNum"), T("UserID")},
+                           {D("PayrollDate"), T("HospNum"), T("IDNum"), T("AccountNum"), T("ORNum"), T("UserID"),
+                            opt(K("Empnum"), QString())},
                            {},
                            kOwner},
                           postToReceivableLedger);

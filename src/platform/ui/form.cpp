@@ -2,11 +2,94 @@
 
 #include "platform/ui/formhost.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace ui {
 
-Form::Form(QWidget *parent) : QWidget(parent) {}
+namespace {
+
+// A form's buttons answer their Alt access keys before the main window's menu bar: Alt+S in a window
+// with "&Save" presses Save, not the Setup menu. The key is claimed when the focus lies in a form
+// showing a button with that access key; the press then clicks the button (when it is enabled)
+// after the focus has moved to it, as a click would.
+class AccessKeys final : public QObject {
+public:
+    static void install()
+    {
+        static AccessKeys *keys = nullptr;
+        if (!keys && qApp) {
+            keys = new AccessKeys(qApp);
+            qApp->installEventFilter(keys);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (type == QEvent::KeyPress) {
+            if (!m_claimed || key->keyCombination() != m_claimedKey || watched != QApplication::focusWidget())
+                return false;
+            QPointer<QAbstractButton> button = m_claimed;
+            m_claimed = nullptr;
+            if (button && button->isEnabled()) {
+                if (button->focusPolicy() & Qt::TabFocus)
+                    button->setFocus(Qt::ShortcutFocusReason);
+                // After what leaving the old control sets off (posted before this).
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+            }
+            return true;
+        }
+        m_claimed = nullptr;
+        if (key->modifiers() != Qt::AltModifier || key->key() < Qt::Key_0 || key->key() > Qt::Key_Z
+            || watched != QApplication::focusWidget())
+            return false;
+        QAbstractButton *button = buttonFor(static_cast<QWidget *>(watched), key->keyCombination());
+        if (!button)
+            return false;
+        m_claimed = button;
+        m_claimedKey = key->keyCombination();
+        event->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+
+    static QAbstractButton *buttonFor(QWidget *focus, QKeyCombination pressed)
+    {
+        Form *form = nullptr;
+        for (QWidget *w = focus; w && !form; w = w->parentWidget())
+            form = qobject_cast<Form *>(w);
+        if (!form)
+            return nullptr;
+        const QKeySequence wanted(pressed);
+        for (QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(form) && QKeySequence::mnemonic(button->text()) == wanted)
+                return button;
+        }
+        return nullptr;
+    }
+
+    QPointer<QAbstractButton> m_claimed;
+    QKeyCombination m_claimedKey;
+};
+
+} // namespace
+
+Form::Form(QWidget *parent) : QWidget(parent)
+{
+    AccessKeys::install();
+}
 
 void Form::formLoad() {}
 

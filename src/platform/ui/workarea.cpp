@@ -1,11 +1,14 @@
 #include "platform/ui/workarea.h"
 
+#include "platform/ui/gridfill.h"
+
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTableView>
 #include <QWidget>
 
 namespace ui {
@@ -58,6 +61,15 @@ void growIntoWorkArea(QWidget *widget)
                     qBound(origin.y(), frame->y(), qMax(origin.y(), origin.y() + area.height() - frame->height())));
     if (at != frame->pos())
         frame->move(at);
+}
+
+void showListColumns(QTableView *list, int rows, const QSize &around, const QSize &design)
+{
+    showGridColumns(list, rows, workAreaOf(list) - around, true);
+    if (design.isValid())
+        list->setMinimumSize(list->minimumSize().expandedTo(design));
+    if (list->isVisible())
+        growIntoWorkArea(list);
 }
 
 void showWhole(QLineEdit *box)
