@@ -817,6 +817,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.monthRate = m_info[7]->text();
     r.amounts = amounts;
     r.changedCodes = dataentry::changedCodes(m_loadedAmounts, amounts);
+    r.loadedVersions = m_entries.Versions();
     for (int i = 0; i < 12; ++i)
         r.switches[i] = m_switchState[i] == Qt::Checked ? 1 : (m_switchState[i] == Qt::PartiallyChecked ? 2 : 0);
     r.saveRemarks = m_options.WithRemarksInPayrollDataEntry == u"1";

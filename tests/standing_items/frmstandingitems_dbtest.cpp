@@ -703,9 +703,9 @@ private slots:
         {
             FakeMessages messages;
             expectQuestion(action, messages);
-            messages.expect(QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
-                                           "workstation after this sheet was loaded. Nothing was saved: reload the "
-                                           "sheet to see the change, then enter yours again.")
+            messages.expect(QStringLiteral("This entry of employee # %1 (DELA CRUZ, JUAN) was changed by another "
+                                           "workstation after it was shown. Nothing was saved: refresh the list to "
+                                           "see the change, then enter yours again.")
                                 .arg(empnum),
                             48, QStringLiteral("Warning!"));
             clickAction(f, action);
@@ -769,6 +769,36 @@ private slots:
         messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, title);
         f->cmdFileValue_Click(3);
         QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("mine"));
+    }
+
+    // An accumulation of another workstation that has already posted to the entry shown: the save,
+    // delay save and delete are refused naming the accumulation and its holder, not as an entry
+    // changed elsewhere (the period's lock is asked before the entry's version).
+    void accumulationNamedBeforeTheEntrysVersion_data() { addActions(); }
+    void accumulationNamedBeforeTheEntrysVersion()
+    {
+        QFETCH(QString, action);
+        gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
+        const QString empnum = addEmployee();
+        const QString key = addEntry(empnum, QStringLiteral("L"), "1700", "17", "100", "0");
+        frmStandingItems *f = open(QStringLiteral("L"), empnum);
+        const auto over = qScopeGuard([this] { d().execute(QStringLiteral("DELETE FROM tbcActionLock")); });
+        auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
+                                           QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+        d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
+                                   "WHERE SequenceNum = ?"),
+                    {key.toLongLong()});
+        type(f->txtFileValue(9), QStringLiteral("mine"));
+        FakeMessages messages;
+        expectQuestion(action, messages);
+        messages.expectAny();
+        clickAction(f, action);
+        QCOMPARE(messages.pending(), 0);
+        QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
+                 qPrintable(messages.shown().last().prompt));
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
+                 QStringLiteral("first"));
+        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
     }
 
     // A delay of a saved entry is stored with the entry's edits; a new entry gets no delay.
