@@ -36,6 +36,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -451,8 +453,14 @@ void frmPayrollDataEntry::formLoad()
             LoadEmployee(modeKey);
     }
     LoadBuildFilePercentRate();
-    if (QWidget *window = frame(); window && window != this)
+    if (QWidget *window = frame(); window && window != this) {
         window->installEventFilter(this);
+        // Another inner window closing or left for this one activates it inside the work area
+        // (the program itself stays active: no WindowActivate reaches the frame).
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window); sub && sub->mdiArea())
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &frmPayrollDataEntry::windowActivated,
+                    Qt::UniqueConnection);
+    }
     if (m_layout.tabShown[0])
         m_tabs->setCurrentIndex(0);
     // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
@@ -1004,12 +1012,8 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame() && watched != this) {
         // Back from another window (a loan opened from the pop-up menu, say): the lists again.
-        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()
-            && ui::isBackFromAnotherWindow(frame())) {
-            RefreshList(0, empNum(), m_currentDate);
-            RefreshList(1, empNum(), m_currentDate);
-            m_tabs->setCurrentIndex(0);
-        }
+        if (event->type() == QEvent::WindowActivate)
+            windowActivated(qobject_cast<QMdiSubWindow *>(frame()));
         return false;
     }
     switch (event->type()) {
@@ -1070,6 +1074,19 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+// Back from another window (a loan opened from the pop-up menu, say): the lists again, and "Work
+// Load" in front. Not after a message box of the window's own.
+void frmPayrollDataEntry::windowActivated(QMdiSubWindow *window)
+{
+    if (!window || window != frame() || !m_loaded || m_busy || empNum().isEmpty()
+        || !ui::isBackFromAnotherWindow(frame()))
+        return;
+    RefreshList(0, empNum(), m_currentDate);
+    RefreshList(1, empNum(), m_currentDate);
+    if (m_layout.tabShown[0])
+        m_tabs->setCurrentIndex(0);
 }
 
 // ---- lists and the windows they open ----

@@ -681,6 +681,28 @@ private slots:
                  QStringLiteral("noted"));
     }
 
+    // A click on an entry, and the keyboard moving to another, show it as stored: Save stays
+    // disabled until the clerk changes something (the copies into the fields do not count).
+    void entryShownLeavesSaveDisabled_data() { addMembers(); }
+    void entryShownLeavesSaveDisabled()
+    {
+        QFETCH(QString, kind);
+        const QString empnum = addEmployee();
+        addEntry(empnum, kind, "1500", "3", "500", "0");
+        addEntry(empnum, kind, "1200", "4", "300", "0");
+        frmStandingItems *f = open(kind, empnum);
+        QTableView *list = f->mshList(0);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+        QVERIFY(!f->txtFileValue(7)->text().isEmpty());
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        type(f->txtFileValue(9), QStringLiteral("changed"));
+        QVERIFY(f->cmdFileValue(3)->isEnabled());
+    }
+
     void entryChangedElsewhereRefused_data() { addActions(); }
 
     // An entry another workstation saved after the window showed it: the window's save, its delay
