@@ -5,6 +5,7 @@
 
 #include "adjustments/frmmanualentry.h"
 #include "adjustments/frmviewprocesseddata.h"
+#include "data_entry/frmpayrolldataentrystatus.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "main_window/commanddispatcher.h"
@@ -26,6 +27,8 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -114,6 +117,8 @@ class WindowsFitTest : public QObject {
             const QStringList cut = cutTexts(grid);
             QVERIFY2(cut.isEmpty(), qPrintable(form->formName() + QStringLiteral(" ") + grid->objectName() + QStringLiteral(": ")
                                                + cut.mid(0, 5).join(QStringLiteral("; "))));
+            if (m_listsSideBySide.contains(form->formName()))
+                checkColumnsInView(grid);
         }
         for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
             if (!button->isVisibleTo(frame))
@@ -127,6 +132,24 @@ class WindowsFitTest : public QObject {
                                                        .arg(at.width())
                                                        .arg(at.height())));
         }
+    }
+
+    // The lists of the status windows show their columns side by side, none beyond the grid's
+    // right edge.
+    const QStringList m_listsSideBySide{QStringLiteral("frmPayrollDataEntryStatus"),
+                                        QStringLiteral("frmRemindComputationStatus")};
+    static void checkColumnsInView(const QTableView *grid)
+    {
+        int right = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                right += grid->columnWidth(c);
+        }
+        QVERIFY2(right <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: columns %2 wide in a list %3 wide")
+                                .arg(grid->objectName())
+                                .arg(right)
+                                .arg(grid->viewport()->width())));
     }
 
     // A profile box shows its whole text.
@@ -188,6 +211,10 @@ private slots:
                                    "tbcMaster WHERE Empnum = ?)"),
                     {kLongPosition, m_longEmployee});
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 1, DataProcessStatus2 = 1"));
+        // Every switch off for the long-named employee: the reminder list's widest status.
+        d().execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0, ComputePHIC = 0, "
+                                   "ComputePAGIBIG = 0, Compute13thMonth = 0 WHERE Empnum = ?"),
+                    {m_longEmployee});
         gPayrollSetup->PayrollSetup();
         gCompanySetup->RefreshCompany();
     }
@@ -199,6 +226,7 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("form");
         QTest::newRow("payroll data entry status") << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
+        QTest::newRow("inactive computation status") << "" << "frmRemindComputationStatus";
         QTest::newRow("synchronization") << "keyEmployeeMerge" << "frmSynchronize";
         QTest::newRow("employee selection") << "keyEmployeeSelection" << "frmEmployeeList";
         QTest::newRow("overtime sheet") << "keyEmployeesOvertimeTabular" << "frmOvertimeTabular";
@@ -263,6 +291,24 @@ private slots:
         }
         QApplication::processEvents();
         checkWindow(window, area);
+        if (auto *status = qobject_cast<frmPayrollDataEntryStatus *>(window)) {
+            // Locked, then confirmed by the clerk now: the list loaded again shows it whole.
+            int open = 0;
+            while (open < status->grid()->rowCount() && !status->grid()->item(open, 5)->text().isEmpty())
+                ++open;
+            QVERIFY(open < status->grid()->rowCount());
+            for (QPushButton *action : {status->lockButton(), status->confirmButton()}) {
+                status->mshList_Click(open);
+                QVERIFY(action->isEnabled());
+                FakeMessages answers;
+                answers.expectAny(ui::vbYes);
+                answers.expectAny();
+                action->click();
+            }
+            QVERIFY(!status->grid()->item(open, 8)->text().isEmpty());
+            QApplication::processEvents();
+            checkWindow(window, area);
+        }
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
             QVERIFY2(window->frame()->width() >= ui::twipsToPixels(11715, window),

@@ -278,7 +278,7 @@ void FormHost::showFrame(Entry &e)
         // lists and details disabled) would leave it on its frame, where the window's keys never
         // arrive: its first control that takes the focus gets it, else the window itself.
         QWidget *focus = QApplication::focusWidget();
-        if (m_area->activeSubWindow() == frame && (!focus || !e.form->isAncestorOf(focus))) {
+        if (m_area->activeSubWindow() == frame && !e.form->focusWidget() && (!focus || !e.form->isAncestorOf(focus))) {
             focusNextField(e.form, true);
             focus = QApplication::focusWidget();
             if (!focus || !e.form->isAncestorOf(focus))
