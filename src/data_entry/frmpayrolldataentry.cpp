@@ -12,6 +12,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
@@ -154,6 +155,7 @@ void frmPayrollDataEntry::buildLayout()
 
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
     auto *infoGrid = new QGridLayout(info);
+    infoGrid->setVerticalSpacing(2);
     for (int i = 0; i < 9; ++i) {
         m_info[i] = new QLineEdit(info);
         m_info[i]->setReadOnly(true);
@@ -194,6 +196,7 @@ void frmPayrollDataEntry::buildLayout()
     auto *right = new QVBoxLayout;
     auto *status = new QGroupBox(QStringLiteral(" Payroll Computation Status "), this);
     auto *statusGrid = new QGridLayout(status);
+    statusGrid->setVerticalSpacing(2);
     for (int i = 0; i < 12; ++i) {
         m_switch[i] = new QCheckBox(QLatin1StringView(kSwitchCaptions[i]), status);
         m_switch[i]->setObjectName(QStringLiteral("chkFileValue_%1").arg(i));
@@ -213,6 +216,11 @@ void frmPayrollDataEntry::buildLayout()
     statusGrid->addWidget(m_switch[10], 2, 2);
     right->addWidget(status);
 
+    // The two lists share their place with the other rates, which F5 lays over them. They stand
+    // side by side below the switches: so both show their items beside the longest tab.
+    auto *listsPlace = new QGridLayout;
+    auto *lists = new QHBoxLayout;
+    lists->setContentsMargins(0, 0, 0, 0);
     const QString listCaptions[2] = {QStringLiteral(" List of Other Earnings "), QStringLiteral(" List of Other Deductions ")};
     for (int i = 0; i < 2; ++i) {
         auto *frame = new QGroupBox(listCaptions[i], this);
@@ -223,6 +231,10 @@ void frmPayrollDataEntry::buildLayout()
         m_list[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_list[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         m_list[i]->verticalHeader()->hide();
+        m_list[i]->setWordWrap(false);
+        // One line of text a row, as the other lists of the program show their items.
+        m_list[i]->verticalHeader()->setMinimumSectionSize(m_list[i]->fontMetrics().height() + 4);
+        m_list[i]->verticalHeader()->setDefaultSectionSize(m_list[i]->fontMetrics().height() + 4);
         m_list[i]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list[i], &QTableWidget::cellDoubleClicked, this, [this, i] { mshList_DblClick(i); });
         connect(m_list[i], &QWidget::customContextMenuRequested, this,
@@ -236,8 +248,9 @@ void frmPayrollDataEntry::buildLayout()
         m_total[i]->setAlignment(Qt::AlignRight);
         totalLine->addWidget(m_total[i]);
         v->addLayout(totalLine);
-        right->addWidget(frame);
+        lists->addWidget(frame, 1);
     }
+    listsPlace->addLayout(lists, 0, 0);
 
     m_otherRates = new QFrame(this);
     m_otherRates->setFrameShape(QFrame::Box);
@@ -262,7 +275,9 @@ void frmPayrollDataEntry::buildLayout()
     });
     ratesGrid->addWidget(hide, 5, 3);
     m_otherRates->hide();
-    right->addWidget(m_otherRates);
+    m_otherRates->setAutoFillBackground(true);
+    listsPlace->addWidget(m_otherRates, 0, 0, Qt::AlignTop);
+    right->addLayout(listsPlace, 1);
     middle->addLayout(right, 1);
     body->addLayout(middle);
 
@@ -343,6 +358,9 @@ QWidget *frmPayrollDataEntry::buildTab(int tab)
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
+    // The rows close together: the longest tab stands beside the switches and both lists.
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 4, 6, 4);
     const bool days = tab == 0 || tab == 2;
     const QStringList units = days ? QStringList{QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MIN")}
                                    : QStringList{QStringLiteral("HOUR"), QStringLiteral("MIN")};
@@ -660,6 +678,7 @@ void frmPayrollDataEntry::RefreshList(int index, const QString &empNumber, const
             grid->setColumnHidden(c, !shown.contains(QStringLiteral("(%1)").arg(c)));
         grid->selectRow(rows.size() - 1);
         m_total[index]->setText(total.toPlainText());
+        ui::fitColumns(grid);
     }
     grid->setEnabled(true);
     m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
@@ -981,6 +1000,8 @@ bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bo
     case Qt::Key_F5:
         m_otherRatesShown = !m_otherRatesShown;
         m_otherRates->setVisible(m_otherRatesShown);
+        if (m_otherRatesShown)
+            m_otherRates->raise();
         return true;
     case Qt::Key_F6:
         selectNextTab();

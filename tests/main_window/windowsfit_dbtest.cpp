@@ -5,6 +5,7 @@
 
 #include "adjustments/frmmanualentry.h"
 #include "adjustments/frmviewprocesseddata.h"
+#include "data_entry/frmpayrolldataentry.h"
 #include "data_entry/frmpayrolldataentrystatus.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -34,6 +35,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -321,6 +323,80 @@ private slots:
         }
         if (form == u"frmSpecialProject") // the typed figure is not saved
             messages.expectAny(ui::vbYes);
+        host.unloadAll();
+        gPayrollBuild.reset();
+    }
+
+    // The data entry maximised in the work area: nothing of it needs scrolling, both lists show
+    // every standing item of the employee with the most, their texts whole, and F5 lays the other
+    // rates over the lists, on view.
+    void dataEntryShowsEverythingMaximised()
+    {
+        QMdiArea area;
+        area.resize(workArea());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        ui::FormHost host(&area);
+        registerForms(host);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        FakeMessages messages;
+        const QString most = d().query(QStringLiteral("SELECT s.Empnum FROM tbpEmployeeStore s JOIN tbpBuildPayroll b ON "
+                                                      "b.Code = s.Code WHERE s.Status = 1 GROUP BY s.Empnum ORDER BY "
+                                                      "MAX(CASE WHEN b.ClassType = 'E' THEN 1 ELSE 0 END) DESC, "
+                                                      "COUNT(*) DESC, s.Empnum LIMIT 1"),
+                                       {}, {col("e")})
+                                 .text(0, 0);
+        QVERIFY(!most.isEmpty());
+        // Five items of each list, at the widest amount, under the longest descriptions of their kind.
+        for (const char *kind : {"E", "D"}) {
+            const db::Rowset codes = d().query(QStringLiteral("SELECT Code FROM tbpBuildPayroll WHERE ClassType = ? "
+                                                              "ORDER BY LENGTH(Description) DESC, Code LIMIT 5"),
+                                               {QString::fromLatin1(kind)}, {col("c")});
+            QVERIFY(codes.size() > 0);
+            for (int i = 0; i < 5; ++i)
+                d().execute(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateStart, DateEnd, "
+                                           "AmountGranted, Payments, Amortization, Status) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1)"),
+                            {most, codes.text(i % codes.size(), 0), QString::fromLatin1(kind), QDate(2026, 1, 1),
+                             QDate(2026, 12, 31), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                             QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        }
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ModeKey"), most);
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(host.show(QStringLiteral("frmPayrollDataEntry")));
+        QVERIFY(entry);
+        entry->frame()->showMaximized();
+        QApplication::processEvents();
+        checkWindow(entry, area);
+        const auto *body = entry->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        QVERIFY(body);
+        QVERIFY2(body->widget()->height() <= body->viewport()->height()
+                     && body->widget()->width() <= body->viewport()->width(),
+                 qPrintable(QStringLiteral("the body is %1x%2 in a view of %3x%4")
+                                .arg(body->widget()->width())
+                                .arg(body->widget()->height())
+                                .arg(body->viewport()->width())
+                                .arg(body->viewport()->height())));
+        for (int i = 0; i < 2; ++i) {
+            const QTableWidget *list = entry->list(i);
+            QVERIFY(list->rowCount() > 0);
+            const int rows = list->rowCount() * list->verticalHeader()->defaultSectionSize();
+            QVERIFY2(rows <= list->viewport()->height(),
+                     qPrintable(QStringLiteral("list %1: %2 rows need %3 of %4")
+                                    .arg(i)
+                                    .arg(list->rowCount())
+                                    .arg(rows)
+                                    .arg(list->viewport()->height())));
+            QVERIFY(entry->totalBox(i)->isVisible());
+        }
+        QTest::keyClick(entry->box(QStringLiteral("001"), 0), Qt::Key_F5);
+        QVERIFY(entry->otherRatesShown());
+        QApplication::processEvents();
+        QWidget *rates = entry->otherRateBox(0)->parentWidget();
+        const QRect panel(rates->mapTo(entry, QPoint(0, 0)), rates->size());
+        const QRect earnings(entry->list(0)->mapTo(entry, QPoint(0, 0)), entry->list(0)->size());
+        QVERIFY2(panel.intersects(earnings), "the other rates are not over the lists");
+        QVERIFY2(entry->rect().contains(panel) && body->viewport()->rect().contains(rates->mapTo(body->viewport(), QPoint(0, 0))),
+                 "the other rates are out of view");
         host.unloadAll();
         gPayrollBuild.reset();
     }
