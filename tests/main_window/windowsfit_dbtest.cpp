@@ -93,6 +93,7 @@ class WindowsFitTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
+    bool m_statusActed = true; // the status window's actions are walked in one row only
     QString m_longEmployee;
     QDate m_projectDate;
 
@@ -228,6 +229,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("form");
         QTest::newRow("payroll data entry status") << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
+        QTest::newRow("payroll data entry status, no lock, then actions")
+            << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
         QTest::newRow("inactive computation status") << "" << "frmRemindComputationStatus";
         QTest::newRow("synchronization") << "keyEmployeeMerge" << "frmSynchronize";
         QTest::newRow("employee selection") << "keyEmployeeSelection" << "frmEmployeeList";
@@ -257,6 +260,10 @@ private slots:
         gPayrollBuild = std::make_unique<clsPayrollBuild>();
         FakeMessages messages;
 
+        const bool acting = QByteArray(QTest::currentDataTag()).contains("then actions");
+        if (acting) // the seeded lock goes while the window opens; it comes back after
+            d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
+        m_statusActed = !acting;
         if (!key.isEmpty()) {
             dispatcher.dispatch(key);
         } else if (form == u"frmSpecialPayroll") {
@@ -293,8 +300,10 @@ private slots:
         }
         QApplication::processEvents();
         checkWindow(window, area);
-        if (auto *status = qobject_cast<frmPayrollDataEntryStatus *>(window)) {
-            // Locked, then confirmed by the clerk now: the list loaded again shows it whole.
+        if (auto *status = qobject_cast<frmPayrollDataEntryStatus *>(window); status && !m_statusActed) {
+            // Opened with no file locked, then one locked and confirmed by the clerk now: the list
+            // loaded again shows it whole, beside the others.
+            m_statusActed = true;
             int open = 0;
             while (open < status->grid()->rowCount() && !status->grid()->item(open, 5)->text().isEmpty())
                 ++open;
@@ -310,6 +319,10 @@ private slots:
             QVERIFY(!status->grid()->item(open, 8)->text().isEmpty());
             QApplication::processEvents();
             checkWindow(window, area);
+            d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
+            d().execute(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, "
+                                       "LockedDate, ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
+                        {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
         }
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
