@@ -19,6 +19,7 @@
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scrollingbody.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -678,7 +679,12 @@ void frmPayrollDataEntry::RefreshList(int index, const QString &empNumber, const
             grid->setColumnHidden(c, !shown.contains(QStringLiteral("(%1)").arg(c)));
         grid->selectRow(rows.size() - 1);
         m_total[index]->setText(total.toPlainText());
+        // The items' amounts and descriptions whole, four rows at least; the window grows to show
+        // them where the work area has the room.
         ui::fitColumns(grid);
+        ui::showGridColumns(grid, 4, ui::workAreaOf(this) / 2, true);
+        if (isVisible())
+            ui::growIntoWorkArea(this);
     }
     grid->setEnabled(true);
     m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
