@@ -155,6 +155,14 @@ class WindowsFitTest : public QObject {
                                 .arg(grid->viewport()->width())));
     }
 
+    // The work area, shown at 1366 x 768's size.
+    static bool showWorkArea(QMdiArea &area)
+    {
+        area.resize(workArea());
+        area.show();
+        return QTest::qWaitForWindowExposed(&area);
+    }
+
     // A profile box shows its whole text.
     static void checkBoxShowsWhole(const QLineEdit *box)
     {
@@ -248,9 +256,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, form);
         QMdiArea area;
-        area.resize(workArea());
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showWorkArea(area));
         ui::FormHost host(&area);
         registerForms(host);
         CommandDispatcher dispatcher;
@@ -346,9 +352,7 @@ private slots:
     void dataEntryShowsEverythingMaximised()
     {
         QMdiArea area;
-        area.resize(workArea());
-        area.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(showWorkArea(area));
         ui::FormHost host(&area);
         registerForms(host);
         gPayrollBuild = std::make_unique<clsPayrollBuild>();

@@ -755,11 +755,23 @@ private slots:
 
     // While another workstation accumulates, the window's save, delay save and delete are refused
     // naming the accumulation and its holder; nothing is stored and the typed figures stay. Once the
-    // accumulation is over the same save goes through.
-    void refusedDuringAnotherWorkstationsAccumulation_data() { addActions(); }
+    // accumulation is over the same save goes through. Where the accumulation has already posted to
+    // the entry shown, the refusal still names it (the period's lock is asked before the entry's
+    // version), not a change by another workstation.
+    void refusedDuringAnotherWorkstationsAccumulation_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("posted");
+        for (const char *action : {"save", "delay", "delete"}) {
+            QTest::newRow(action) << QString::fromLatin1(action) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, entry posted to").arg(QLatin1StringView(action))))
+                << QString::fromLatin1(action) << true;
+        }
+    }
     void refusedDuringAnotherWorkstationsAccumulation()
     {
         QFETCH(QString, action);
+        QFETCH(bool, posted);
         gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
         const QString empnum = addEmployee();
         const QString key = addEntry(empnum, QStringLiteral("L"), "1700", "17", "100", "0");
@@ -770,6 +782,10 @@ private slots:
         {
             auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
                                                QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+            if (posted)
+                d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
+                                           "WHERE SequenceNum = ?"),
+                            {key.toLongLong()});
             type(f->txtFileValue(9), QStringLiteral("mine"));
             FakeMessages messages;
             expectQuestion(action, messages);
@@ -784,43 +800,13 @@ private slots:
             QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
         }
         d().execute(QStringLiteral("DELETE FROM tbcActionLock")); // the accumulation is over
-        if (action != u"save")
+        if (action != u"save" || posted)
             return;
         FakeMessages messages;
         messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
         messages.expect(QStringLiteral("Loan File has been successfully saved."), 64, title);
         f->cmdFileValue_Click(3);
         QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("mine"));
-    }
-
-    // An accumulation of another workstation that has already posted to the entry shown: the save,
-    // delay save and delete are refused naming the accumulation and its holder, not as an entry
-    // changed elsewhere (the period's lock is asked before the entry's version).
-    void accumulationNamedBeforeTheEntrysVersion_data() { addActions(); }
-    void accumulationNamedBeforeTheEntrysVersion()
-    {
-        QFETCH(QString, action);
-        gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
-        const QString empnum = addEmployee();
-        const QString key = addEntry(empnum, QStringLiteral("L"), "1700", "17", "100", "0");
-        frmStandingItems *f = open(QStringLiteral("L"), empnum);
-        const auto over = qScopeGuard([this] { d().execute(QStringLiteral("DELETE FROM tbcActionLock")); });
-        auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
-                                           QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
-        d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
-                                   "WHERE SequenceNum = ?"),
-                    {key.toLongLong()});
-        type(f->txtFileValue(9), QStringLiteral("mine"));
-        FakeMessages messages;
-        expectQuestion(action, messages);
-        messages.expectAny();
-        clickAction(f, action);
-        QCOMPARE(messages.pending(), 0);
-        QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
-                 qPrintable(messages.shown().last().prompt));
-        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), {key.toLongLong()}),
-                 QStringLiteral("first"));
-        QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
     }
 
     // A delay of a saved entry is stored with the entry's edits; a new entry gets no delay.
