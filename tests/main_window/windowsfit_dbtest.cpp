@@ -153,6 +153,19 @@ class WindowsFitTest : public QObject {
                                 .arg(grid->objectName())
                                 .arg(right)
                                 .arg(grid->viewport()->width())));
+        // ... and the list inside its window, not cut by the window's edge.
+        const QWidget *frame = grid->window();
+        for (QWidget *w = grid->parentWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<QMdiSubWindow *>(w)) {
+                frame = w;
+                break;
+            }
+        }
+        const int edge = grid->mapTo(frame, QPoint(grid->width(), 0)).x();
+        QVERIFY2(edge <= frame->width(), qPrintable(QStringLiteral("%1: the list ends at %2 in a window %3 wide")
+                                                        .arg(grid->objectName())
+                                                        .arg(edge)
+                                                        .arg(frame->width())));
     }
 
     // The work area, shown at 1366 x 768's size.
