@@ -80,6 +80,7 @@ void runOn(const char *backend, int employees)
             r.amounts.insert(entry.Code, {entry.AmountDay, entry.AmountHour, entry.AmountMinutes});
         r.amounts[QStringLiteral("008")].hour = QStringLiteral("2");
         r.changedCodes = {QStringLiteral("008")};
+        r.loadedVersions = entries.Versions();
         r.switches = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
         r.saveRemarks = true;
         r.remarks = QStringLiteral("Overtime approved");

@@ -19,11 +19,25 @@ void clsDataEntryCollection::Remove(int position)
 
 void clsDataEntryCollection::Reload(const QString &empNum, const QString &payrollDate)
 {
+    Reload(empNum, payrollDate, db::calls());
+}
+
+void clsDataEntryCollection::Reload(const QString &empNum, const QString &payrollDate, db::Calls &calls)
+{
     Clear();
-    const db::Rowset rows = db::calls().call(QStringLiteral("sp_GetDataEntry"), {empNum, payrollDate});
+    const db::Rowset rows = calls.call(QStringLiteral("sp_GetDataEntry"), {empNum, payrollDate});
     for (int i = 0; i < rows.size(); ++i) {
         Add({rows.text(i, QStringLiteral("Empnum")), rows.text(i, QStringLiteral("Code")),
              rows.text(i, QStringLiteral("AmountDay")), rows.text(i, QStringLiteral("AmountHour")),
-             rows.text(i, QStringLiteral("AmountMinutes")), rows.text(i, QStringLiteral("PayrollDate"))});
+             rows.text(i, QStringLiteral("AmountMinutes")), rows.text(i, QStringLiteral("PayrollDate")),
+             rows.integer(i, QStringLiteral("RowVersion"))});
     }
+}
+
+QHash<QString, qint64> clsDataEntryCollection::Versions() const
+{
+    QHash<QString, qint64> versions;
+    for (const clsDataEntry &entry : m_entries)
+        versions.insert(entry.Code, entry.RowVersion);
+    return versions;
 }

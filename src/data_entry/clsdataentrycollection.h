@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+namespace db {
+class Calls;
+}
 
 // One entered amount of an employee for a payroll date, as text exactly as the database returns it.
 struct clsDataEntry {
@@ -11,6 +16,7 @@ struct clsDataEntry {
     QString AmountHour;
     QString AmountMinutes;
     QString PayrollDate;
+    qint64 RowVersion = 0; // the version of the stored row as loaded: what a save claims it at
 };
 
 // The entered amounts of one employee for one payroll date (the active half's own date), in the
@@ -25,6 +31,10 @@ public:
     void Clear() { m_entries.clear(); }
     // Replaces the contents with the rows of sp_GetDataEntry for the employee and date.
     void Reload(const QString &empNum, const QString &payrollDate);
+    void Reload(const QString &empNum, const QString &payrollDate, db::Calls &calls);
+    // The version of each pay code's row as loaded (a later row of a code stands over an earlier
+    // one, as in the window): what a save of these amounts holds the stored rows to.
+    QHash<QString, qint64> Versions() const;
 
     QList<clsDataEntry>::const_iterator begin() const { return m_entries.cbegin(); }
     QList<clsDataEntry>::const_iterator end() const { return m_entries.cend(); }

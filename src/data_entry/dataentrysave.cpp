@@ -103,8 +103,12 @@ QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<Q
 void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
 {
     db::Transaction tx(calls);
+    QStringList loaded;
+    for (auto it = r.loadedVersions.constBegin(); it != r.loadedVersions.constEnd(); ++it)
+        loaded << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
+    loaded.sort();
     calls.exec(QStringLiteral("sp_CheckDataEntrySave"),
-               {r.empNum, r.loadedDate, r.changedCodes.join(u','), r.companyCode});
+               {r.empNum, r.loadedDate, r.changedCodes.join(u','), r.companyCode, loaded.join(u',')});
     for (const Row *row : rowsInSaveOrder()) {
         const QString code = row->codeText();
         const RowAmounts a = r.amounts.value(code);

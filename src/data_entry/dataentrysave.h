@@ -40,6 +40,9 @@ struct SaveRequest {
     QString monthRate;
     QHash<QString, RowAmounts> amounts; // by pay code; a code without boxes is sent empty
     QStringList changedCodes;            // the pay codes whose amounts differ from those loaded
+    // The version of every stored row loaded, by pay code (clsDataEntryCollection::Versions): a row
+    // changed, added or removed elsewhere since refuses the save.
+    QHash<QString, qint64> loadedVersions;
     Switches switches{};
     bool saveRemarks = false;
     QString remarks;
@@ -57,7 +60,8 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays = 
 // The pay codes whose amounts differ (as numbers) between two sets of boxes.
 QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after);
 
-// Sends the save in one transaction: the check (period, accumulation, payslip-file locks), the 49
+// Sends the save in one transaction: the check (period, accumulation, payslip-file locks, rows
+// changed by another workstation since the load), the 49
 // writers in their order, the switches, the remarks and the hold (each when the site keeps them) and
 // the period flags (entered, not processed). A refusal or a failure leaves everything as it was.
 void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &request);

@@ -12,12 +12,14 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/gridfill.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/menucommand.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/scrollingbody.h"
+#include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -36,6 +38,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -152,6 +156,7 @@ void frmPayrollDataEntry::buildLayout()
 
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
     auto *infoGrid = new QGridLayout(info);
+    infoGrid->setVerticalSpacing(2);
     for (int i = 0; i < 9; ++i) {
         m_info[i] = new QLineEdit(info);
         m_info[i]->setReadOnly(true);
@@ -192,6 +197,7 @@ void frmPayrollDataEntry::buildLayout()
     auto *right = new QVBoxLayout;
     auto *status = new QGroupBox(QStringLiteral(" Payroll Computation Status "), this);
     auto *statusGrid = new QGridLayout(status);
+    statusGrid->setVerticalSpacing(2);
     for (int i = 0; i < 12; ++i) {
         m_switch[i] = new QCheckBox(QLatin1StringView(kSwitchCaptions[i]), status);
         m_switch[i]->setObjectName(QStringLiteral("chkFileValue_%1").arg(i));
@@ -211,6 +217,11 @@ void frmPayrollDataEntry::buildLayout()
     statusGrid->addWidget(m_switch[10], 2, 2);
     right->addWidget(status);
 
+    // The two lists share their place with the other rates, which F5 lays over them. They stand
+    // side by side below the switches: so both show their items beside the longest tab.
+    auto *listsPlace = new QGridLayout;
+    auto *lists = new QHBoxLayout;
+    lists->setContentsMargins(0, 0, 0, 0);
     const QString listCaptions[2] = {QStringLiteral(" List of Other Earnings "), QStringLiteral(" List of Other Deductions ")};
     for (int i = 0; i < 2; ++i) {
         auto *frame = new QGroupBox(listCaptions[i], this);
@@ -221,6 +232,10 @@ void frmPayrollDataEntry::buildLayout()
         m_list[i]->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_list[i]->setSelectionMode(QAbstractItemView::SingleSelection);
         m_list[i]->verticalHeader()->hide();
+        m_list[i]->setWordWrap(false);
+        // One line of text a row, as the other lists of the program show their items.
+        m_list[i]->verticalHeader()->setMinimumSectionSize(m_list[i]->fontMetrics().height() + 4);
+        m_list[i]->verticalHeader()->setDefaultSectionSize(m_list[i]->fontMetrics().height() + 4);
         m_list[i]->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(m_list[i], &QTableWidget::cellDoubleClicked, this, [this, i] { mshList_DblClick(i); });
         connect(m_list[i], &QWidget::customContextMenuRequested, this,
@@ -234,8 +249,9 @@ void frmPayrollDataEntry::buildLayout()
         m_total[i]->setAlignment(Qt::AlignRight);
         totalLine->addWidget(m_total[i]);
         v->addLayout(totalLine);
-        right->addWidget(frame);
+        lists->addWidget(frame, 1);
     }
+    listsPlace->addLayout(lists, 0, 0);
 
     m_otherRates = new QFrame(this);
     m_otherRates->setFrameShape(QFrame::Box);
@@ -260,7 +276,9 @@ void frmPayrollDataEntry::buildLayout()
     });
     ratesGrid->addWidget(hide, 5, 3);
     m_otherRates->hide();
-    right->addWidget(m_otherRates);
+    m_otherRates->setAutoFillBackground(true);
+    listsPlace->addWidget(m_otherRates, 0, 0, Qt::AlignTop);
+    right->addLayout(listsPlace, 1);
     middle->addLayout(right, 1);
     body->addLayout(middle);
 
@@ -341,6 +359,9 @@ QWidget *frmPayrollDataEntry::buildTab(int tab)
 {
     auto *page = new QWidget;
     auto *grid = new QGridLayout(page);
+    // The rows close together: the longest tab stands beside the switches and both lists.
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 4, 6, 4);
     const bool days = tab == 0 || tab == 2;
     const QStringList units = days ? QStringList{QStringLiteral("DAY"), QStringLiteral("HOUR"), QStringLiteral("MIN")}
                                    : QStringList{QStringLiteral("HOUR"), QStringLiteral("MIN")};
@@ -451,8 +472,14 @@ void frmPayrollDataEntry::formLoad()
             LoadEmployee(modeKey);
     }
     LoadBuildFilePercentRate();
-    if (QWidget *window = frame(); window && window != this)
+    if (QWidget *window = frame(); window && window != this) {
         window->installEventFilter(this);
+        // Another inner window closing or left for this one activates it inside the work area
+        // (the program itself stays active: no WindowActivate reaches the frame).
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(window); sub && sub->mdiArea())
+            connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &frmPayrollDataEntry::windowActivated,
+                    Qt::UniqueConnection);
+    }
     if (m_layout.tabShown[0])
         m_tabs->setCurrentIndex(0);
     // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
@@ -652,6 +679,12 @@ void frmPayrollDataEntry::RefreshList(int index, const QString &empNumber, const
             grid->setColumnHidden(c, !shown.contains(QStringLiteral("(%1)").arg(c)));
         grid->selectRow(rows.size() - 1);
         m_total[index]->setText(total.toPlainText());
+        // The items' amounts and descriptions whole, four rows at least; the window grows to show
+        // them where the work area has the room.
+        ui::fitColumns(grid);
+        ui::showGridColumns(grid, 4, ui::workAreaOf(this) / 2, true);
+        if (isVisible())
+            ui::growIntoWorkArea(this);
     }
     grid->setEnabled(true);
     m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
@@ -817,6 +850,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.monthRate = m_info[7]->text();
     r.amounts = amounts;
     r.changedCodes = dataentry::changedCodes(m_loadedAmounts, amounts);
+    r.loadedVersions = m_entries.Versions();
     for (int i = 0; i < 12; ++i)
         r.switches[i] = m_switchState[i] == Qt::Checked ? 1 : (m_switchState[i] == Qt::PartiallyChecked ? 2 : 0);
     r.saveRemarks = m_options.WithRemarksInPayrollDataEntry == u"1";
@@ -972,6 +1006,8 @@ bool frmPayrollDataEntry::handleKey(int key, Qt::KeyboardModifiers modifiers, bo
     case Qt::Key_F5:
         m_otherRatesShown = !m_otherRatesShown;
         m_otherRates->setVisible(m_otherRatesShown);
+        if (m_otherRatesShown)
+            m_otherRates->raise();
         return true;
     case Qt::Key_F6:
         selectNextTab();
@@ -1003,12 +1039,8 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == frame() && watched != this) {
         // Back from another window (a loan opened from the pop-up menu, say): the lists again.
-        if (event->type() == QEvent::WindowActivate && m_loaded && !m_busy && !empNum().isEmpty()
-            && ui::isBackFromAnotherWindow(frame())) {
-            RefreshList(0, empNum(), m_currentDate);
-            RefreshList(1, empNum(), m_currentDate);
-            m_tabs->setCurrentIndex(0);
-        }
+        if (event->type() == QEvent::WindowActivate)
+            windowActivated(qobject_cast<QMdiSubWindow *>(frame()));
         return false;
     }
     switch (event->type()) {
@@ -1069,6 +1101,19 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+// Back from another window (a loan opened from the pop-up menu, say): the lists again, and "Work
+// Load" in front. Not after a message box of the window's own.
+void frmPayrollDataEntry::windowActivated(QMdiSubWindow *window)
+{
+    if (!window || window != frame() || !m_loaded || m_busy || empNum().isEmpty()
+        || !ui::isBackFromAnotherWindow(frame()))
+        return;
+    RefreshList(0, empNum(), m_currentDate);
+    RefreshList(1, empNum(), m_currentDate);
+    if (m_layout.tabShown[0])
+        m_tabs->setCurrentIndex(0);
 }
 
 // ---- lists and the windows they open ----

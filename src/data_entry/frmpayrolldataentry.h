@@ -15,6 +15,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMdiSubWindow;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -102,6 +103,7 @@ private:
     void runCommand(const QString &key, bool hideFirst);
     void openItemWindow(const QString &form);
     void selectNextTab();
+    void windowActivated(QMdiSubWindow *window);
     QList<QLineEdit *> entryOrder() const;
     bool moveInEntryOrder(QLineEdit *from, bool forward);
     QString empNum() const;

@@ -128,6 +128,9 @@ void frmPayrollDataEntryStatus::LoadDataEntryStatus()
     // Every column whole, the dates and times of the locks included; the window opens showing them.
     ui::keepFiguresWhole(m_grid);
     ui::showGridColumns(m_grid, kStatusShownRows, ui::workAreaOf(this) - QSize(60, 200), true);
+    // Loaded again after an action, a lock's date and name may need more room than the window has.
+    if (isVisible())
+        ui::growIntoWorkArea(this);
 }
 
 bool frmPayrollDataEntryStatus::tagged(int row) const

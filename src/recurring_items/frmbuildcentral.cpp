@@ -243,7 +243,8 @@ void frmBuildCentral::LoadEmployee(const QString &empNum)
     m_txt.value(1)->setText(lookupItem(QStringLiteral("objCivilStatus"), p.CivilStatusCode()));
     m_txt.value(6)->setText(lookupItem(QStringLiteral("objGender"), p.GenderCode()));
     m_txt.value(4)->setText(lookupItem(QStringLiteral("objdepartment"), p.DepartmentCode()));
-    m_txt.value(2)->setText(core::normalDateText(p.DateEmployed()));
+    // Captioned "Date Hired " by design, the box shows the employee's pay cycle.
+    m_txt.value(2)->setText(lookupItem(QStringLiteral("objPayCycle"), p.SalarySchemeCode()));
     m_txt.value(5)->setText(lookupItem(QStringLiteral("objPosition"), p.PositionCode()));
     RefreshList(m_txt.value(0)->text());
 }
@@ -274,12 +275,14 @@ void frmBuildCentral::LoadTreeView(QTreeWidget *tree, const db::Rowset &rows)
     QSet<QString> keys;
     for (int r = 0; r < rows.size(); ++r) {
         const QString category = rows.text(r, QStringLiteral("Category"));
-        // A row of no known kind goes under UNKNOWN; a repeated key keeps its first node.
+        // A row of no known kind goes under UNKNOWN. Two items of one kind and code with the same
+        // amortization are both shown: the later one's key carries its place among them ("#2").
         QTreeWidgetItem *parent = kinds.value(category, kinds.value(QStringLiteral("UNKNOWN")));
-        const QString key = category + rows.text(r, QStringLiteral("Code"))
-                            + rows.amount(r, QStringLiteral("Amortization")).toString(2);
-        if (keys.contains(key))
-            continue;
+        const QString base = category + rows.text(r, QStringLiteral("Code"))
+                             + rows.amount(r, QStringLiteral("Amortization")).toString(2);
+        QString key = base;
+        for (int n = 2; keys.contains(key); ++n)
+            key = base + QStringLiteral("#%1").arg(n);
         keys.insert(key);
         const QString text = rows.text(r, QStringLiteral("Description")) + QStringLiteral(" (")
                              + core::formatDate(rows.date(r, QStringLiteral("Start"))) + QStringLiteral("-")

@@ -4,6 +4,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
+#include "platform/ui/workarea.h"
 #include "session/formerrors.h"
 
 #include <QHeaderView>
@@ -95,6 +96,10 @@ void frmRemindComputationStatus::applyGridLayout()
         if (c <= 2)
             m_mshList->setColumnWidth(c, qRound(kColumnTwips[c] * pixelsPerTwip));
     }
+    // The design widths at least, wider where a name or a list of switches needs it; the window
+    // opens showing the columns side by side.
+    ui::keepFiguresWhole(m_mshList);
+    ui::showGridColumns(m_mshList, 10, ui::workAreaOf(this) - QSize(60, 200), true);
 }
 
 void frmRemindComputationStatus::mshList_DblClick()

@@ -900,8 +900,13 @@ void frmStandingItems::DisplayRecord(int index)
         if (m_member.hasDelayRemarks)
             m_txt.value(15)->setText(cell(m_delayList, row, 6));
     }
-    if (index == 0)
+    // A record just shown is as stored: nothing to save until the clerk changes it.
+    if (index == 0) {
         m_textEdited = false;
+        m_cmd.value(3)->setEnabled(false);
+    } else {
+        m_delayButtons.value(2)->setEnabled(false);
+    }
 }
 
 void frmStandingItems::mshList_Click(int index, int row)

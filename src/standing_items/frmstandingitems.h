@@ -162,5 +162,5 @@ private:
     int m_shownRow = -1;         // the row of the items list whose entry the details show
     QString m_pDateStart;
     QString m_listedSkipDate; // the skip date of the delay shown from the list
-    db::LoadedRows m_shown{QStringLiteral("STORE")}; // the entry shown: its version as listed
+    db::LoadedRows m_shown{QStringLiteral("STOREENTRY")}; // the entry shown: its version as listed
 };

@@ -3,6 +3,7 @@
 // accumulated or moved period or into a locked payslip file, and the lock statements change a row
 // only in the state the window saw.
 
+#include "data_entry/clsdataentrycollection.h"
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
@@ -215,6 +216,9 @@ private slots:
         // Saved again without remarks and hold: they go, nothing is doubled.
         r.remarks = QStringLiteral("   ");
         r.hold = false;
+        clsDataEntryCollection entries;
+        entries.Reload(kEmp, date, d());
+        r.loadedVersions = entries.Versions();
         dataentry::saveEmployeePeriodData(d(), r);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollRemarks")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary")), 0);
@@ -322,6 +326,80 @@ private slots:
 
         QCOMPARE(d().exec(QStringLiteral("lock.unconfirm"), {date, QStringLiteral("008")}), 1);
         QCOMPARE(d().exec(QStringLiteral("lock.delete"), {date, QStringLiteral("008")}), 1);
+    }
+
+    // Two clerks on one employee, each on a connection of their own: a save from entries loaded
+    // before the other's save is refused naming who saved them, and leaves the other's
+    // figures; loaded again, the employee saves. A row the other added since is refused too.
+    void saveFromEntriesChangedElsewhereRefused()
+    {
+        const QString date = QStringLiteral("05/15/2025");
+        std::unique_ptr<db::Db> second = m_db->connect();
+        second->setContext({QStringLiteral("CLERKB"), QString()});
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES "
+                            "('CLERKB', 'SANTOS', 'BEA')"));
+        const auto absences = [this] {
+            return d().query(QStringLiteral("SELECT AmountDay FROM tbpWorkpay_Buffer WHERE Code = '002' AND Source = 'E'"),
+                             {}, {db::col(QStringLiteral("AmountDay"), db::ColumnType::Numeric)})
+                .amount(0, 0)
+                .toPlainText();
+        };
+        const auto loaded = [&](db::Calls &calls) {
+            clsDataEntryCollection entries;
+            entries.Reload(kEmp, date, calls);
+            return entries.Versions();
+        };
+        dataentry::SaveRequest first = request();
+        first.amounts.insert(QStringLiteral("002"), {QStringLiteral("1"), QString(), QString()});
+        dataentry::saveEmployeePeriodData(d(), first);
+
+        // Both open the employee at Absences 1; A saves 2, then B, still showing 1, saves 3.
+        dataentry::SaveRequest a = first;
+        a.loadedVersions = loaded(d());
+        dataentry::SaveRequest b = first;
+        b.loadedVersions = loaded(*second);
+        QCOMPARE(a.loadedVersions, b.loadedVersions);
+        a.amounts[QStringLiteral("002")].day = QStringLiteral("2");
+        dataentry::saveEmployeePeriodData(d(), a);
+        b.amounts[QStringLiteral("002")].day = QStringLiteral("3");
+        b.amounts[QStringLiteral("034")].day = QStringLiteral("1");
+        const QString before = buffers() + flags();
+        try {
+            dataentry::saveEmployeePeriodData(*second, b);
+            QFAIL("a save from entries changed since they were loaded went through");
+        } catch (const Refusal &e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("The entries of employee # 0007 were changed by CLERK on "))
+                         && e.text().contains(QStringLiteral("Nothing was saved")),
+                     qPrintable(e.text()));
+            QCOMPARE(e.title(), QStringLiteral("Employee PayrollDataEntry"));
+        }
+        QCOMPARE(buffers() + flags(), before);
+        QCOMPARE(absences(), QStringLiteral("2"));
+
+        // B loads the employee again and saves 3: now A's window is the stale one, even for a change
+        // of another row only (its save would write Absences back to 2).
+        b.loadedVersions = loaded(*second);
+        dataentry::saveEmployeePeriodData(*second, b);
+        QCOMPARE(absences(), QStringLiteral("3"));
+        a.amounts[QStringLiteral("034")].day = QStringLiteral("2");
+        try {
+            dataentry::saveEmployeePeriodData(d(), a);
+            QFAIL("a save over the other clerk's figures went through");
+        } catch (const Refusal &e) {
+            QVERIFY2(e.text().contains(QStringLiteral(" were changed by CLERKB (SANTOS, BEA) on ")), qPrintable(e.text()));
+        }
+        QCOMPARE(absences(), QStringLiteral("3"));
+
+        // A row stored elsewhere where the window loaded none, and one removed elsewhere.
+        a.loadedVersions = loaded(d());
+        second->execute(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Code = '034' AND Source = 'E'"));
+        QVERIFY_THROWS_EXCEPTION(Refusal, dataentry::saveEmployeePeriodData(d(), a));
+        a.loadedVersions = loaded(d());
+        a.loadedVersions.remove(QStringLiteral("002"));
+        QVERIFY_THROWS_EXCEPTION(Refusal, dataentry::saveEmployeePeriodData(d(), a));
+        a.loadedVersions = loaded(d());
+        dataentry::saveEmployeePeriodData(d(), a);
+        QCOMPARE(absences(), QStringLiteral("2"));
     }
 
     // A lock inserted by a second workstation after the window loaded: the first one's insert

@@ -70,11 +70,12 @@ Rowset employee(const QString &empnum, const QString &lastname)
 
 Rowset entries(const QList<QStringList> &rows)
 {
+    // Each stored row at a version of its own: the save sends them back as loaded.
     QList<QVariantList> values;
     for (const QStringList &r : rows)
-        values << QVariantList{"0007", r[0], r[1], r[2], r[3], "05/15/2025"};
+        values << QVariantList{"0007", r[0], r[1], r[2], r[3], "05/15/2025", values.size() + 1};
     return Rowset({col("Empnum"), col("Code"), col("AmountDay"), col("AmountHour"), col("AmountMinutes"),
-                   col("PayrollDate")},
+                   col("PayrollDate"), col("RowVersion", db::ColumnType::Integer)},
                   values);
 }
 
@@ -320,7 +321,7 @@ private slots:
                                          "sp_SavePeriodFlags"}));
         QCOMPARE(m_calls->transactions(), (QStringList{"begin", "commit"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_CheckDataEntrySave")).first().args,
-                 (db::Values{"0007", amountDate, "008", ""}));
+                 (db::Values{"0007", amountDate, "008", "", "001:1,008:2"}));
         const QList<RecordingCalls::Call> workPay = m_calls->callsOf(QStringLiteral("sp_SaveWorkPay"));
         QCOMPARE(workPay.first().args, (db::Values{"0007", "002", "0.00", "0.00", "0.00", amountDate, "1"}));
         QCOMPARE(workPay.at(3).args, (db::Values{"0007", "001", "11.00", "0.00", "0.00", amountDate, "1"}));

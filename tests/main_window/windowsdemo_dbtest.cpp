@@ -3,6 +3,7 @@
 // controls), and a pick list cancelled from a modal form leaves the program taking input.
 
 #include "adjustments/frmviewprocesseddata.h"
+#include "data_entry/frmpayrolldataentry.h"
 #include "database/procedures/registerall.h"
 #include "employees/clsemployeeprofile.h"
 #include "main_window/frmmainmdipersonnel.h"
@@ -28,10 +29,14 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 
 namespace {
 
@@ -357,6 +362,69 @@ private slots:
         QTRY_COMPARE(messages.pending(), 0);
         QCOMPARE(menuOpened, 0);
         QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // ---- coming back to the data entry ----
+
+    // Employee with an active other deduction: F6 to Overtime, Ctrl+E opens Other Earnings, the
+    // deduction's amortization changes meanwhile, Esc closes the earnings window. Back in the data
+    // entry both lists show the stored figures again and "Work Load" is in front.
+    void dataEntryRefreshedWhenTheClerkComesBack()
+    {
+        const db::Rowset withDeduction = d().query(
+            QStringLiteral("SELECT s.Empnum, s.SequenceNum FROM tbpEmployeeStore s JOIN tbpBuildPayroll b ON b.Code = "
+                           "s.Code WHERE b.ClassType = 'D' AND s.Status = 1 ORDER BY s.Empnum, s.SequenceNum"),
+            {}, {db::col("Empnum"), db::col("SequenceNum", db::ColumnType::Integer)});
+        QVERIFY(!withDeduction.isEmpty());
+        m_empnum = withDeduction.text(0, 0);
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(open(QStringLiteral("frmPayrollDataEntry")));
+        QVERIFY(entry);
+        QTableWidget *deductions = entry->list(1);
+        QVERIFY(deductions->rowCount() > 0);
+        QLineEdit *regular = entry->box(QStringLiteral("001"), 0);
+        regular->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), regular);
+        QTest::keyClick(regular, Qt::Key_F6);
+        QCOMPARE(entry->tabs()->currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+        QTRY_VERIFY(host().isLoaded(QStringLiteral("frmOtherEarnings")));
+        ui::Form *earnings = host().form(QStringLiteral("frmOtherEarnings"));
+        QTRY_VERIFY(earnings->frame()->isActiveWindow() || host().mdiArea()->activeSubWindow() == earnings->frame());
+        d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET Amortization = 777.25 WHERE SequenceNum = ?"),
+                    {withDeduction.integer(0, 1)});
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && earnings->isAncestorOf(focus), "nothing of Other Earnings has the focus");
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QTRY_VERIFY(!host().isLoaded(QStringLiteral("frmOtherEarnings")));
+        QTRY_COMPARE(entry->tabs()->currentIndex(), 0);
+        bool shown = false;
+        for (int r = 0; r < deductions->rowCount(); ++r) {
+            for (int c = 0; c < deductions->columnCount(); ++c)
+                shown = shown || (deductions->item(r, c) && deductions->item(r, c)->text() == u"777.25");
+        }
+        QVERIFY2(shown, "the deduction's new amortization is not in the list");
+    }
+
+    // Other Earnings opened on an employee who has none: a control of the window has the focus, so
+    // the window's keys act (Ctrl+A starts a new entry, Esc closes the window).
+    void otherEarningsOfAnEmployeeWithNoneTakesTheKeys()
+    {
+        const db::Rowset without = d().query(
+            QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE NOT EXISTS (SELECT 1 FROM tbpEmployeeStore s JOIN "
+                           "tbpBuildPayroll b ON b.Code = s.Code WHERE s.Empnum = m.Empnum AND b.ClassType = 'E') "
+                           "ORDER BY m.Empnum"),
+            {}, {db::col("Empnum")});
+        QVERIFY(!without.isEmpty());
+        m_empnum = without.text(0, 0);
+        auto *earnings = qobject_cast<frmStandingItems *>(open(QStringLiteral("frmOtherEarnings")));
+        QVERIFY(earnings);
+        QTRY_VERIFY(QApplication::focusWidget() && earnings->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!earnings->cmdFileValue(3)->isEnabled());
+        FakeMessages messages; // none
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // New
+        QVERIFY(earnings->cmdFileValue(3)->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!host().isLoaded(QStringLiteral("frmOtherEarnings")));
     }
 
     // ---- a pick list cancelled from a modal form ----

@@ -5,6 +5,8 @@
 
 #include "adjustments/frmmanualentry.h"
 #include "adjustments/frmviewprocesseddata.h"
+#include "data_entry/frmpayrolldataentry.h"
+#include "data_entry/frmpayrolldataentrystatus.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "main_window/commanddispatcher.h"
@@ -27,11 +29,14 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -100,6 +105,7 @@ class WindowsFitTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TestDatabase> m_db;
+    bool m_statusActed = true; // the status window's actions are walked in one row only
     QString m_longEmployee;
     QDate m_projectDate;
 
@@ -132,6 +138,8 @@ class WindowsFitTest : public QObject {
             const QStringList cut = cutTexts(grid);
             QVERIFY2(cut.isEmpty(), qPrintable(form->formName() + QStringLiteral(" ") + grid->objectName() + QStringLiteral(": ")
                                                + cut.mid(0, 5).join(QStringLiteral("; "))));
+            if (m_listsSideBySide.contains(form->formName()))
+                checkColumnsInView(grid);
         }
         for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
             if (!button->isVisibleTo(frame))
@@ -145,6 +153,37 @@ class WindowsFitTest : public QObject {
                                                        .arg(at.width())
                                                        .arg(at.height())));
         }
+    }
+
+    // The lists of the status windows show their columns side by side, none beyond the grid's
+    // right edge.
+    const QStringList m_listsSideBySide{QStringLiteral("frmPayrollDataEntryStatus"),
+                                        QStringLiteral("frmRemindComputationStatus")};
+    static void checkColumnsInView(const QTableView *grid)
+    {
+        int right = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (!grid->isColumnHidden(c))
+                right += grid->columnWidth(c);
+        }
+        QVERIFY2(right <= grid->viewport()->width(),
+                 qPrintable(QStringLiteral("%1: columns %2 wide in a list %3 wide")
+                                .arg(grid->objectName())
+                                .arg(right)
+                                .arg(grid->viewport()->width())));
+        // ... and the list inside its window, not cut by the window's edge.
+        const QWidget *frame = grid->window();
+        for (QWidget *w = grid->parentWidget(); w; w = w->parentWidget()) {
+            if (qobject_cast<QMdiSubWindow *>(w)) {
+                frame = w;
+                break;
+            }
+        }
+        const int edge = grid->mapTo(frame, QPoint(grid->width(), 0)).x();
+        QVERIFY2(edge <= frame->width(), qPrintable(QStringLiteral("%1: the list ends at %2 in a window %3 wide")
+                                                        .arg(grid->objectName())
+                                                        .arg(edge)
+                                                        .arg(frame->width())));
     }
 
     // A profile box shows its whole text.
@@ -217,6 +256,10 @@ private slots:
                                    "tbcMaster WHERE Empnum = ?)"),
                     {kLongPosition, m_longEmployee});
         d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus = 1, DataProcessStatus2 = 1"));
+        // Every switch off for the long-named employee: the reminder list's widest status.
+        d().execute(QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0, ComputePHIC = 0, "
+                                   "ComputePAGIBIG = 0, Compute13thMonth = 0 WHERE Empnum = ?"),
+                    {m_longEmployee});
         gPayrollSetup->PayrollSetup();
         gCompanySetup->RefreshCompany();
     }
@@ -228,6 +271,9 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("form");
         QTest::newRow("payroll data entry status") << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
+        QTest::newRow("payroll data entry status, no lock, then actions")
+            << "keyPayrollDataEntryStatus" << "frmPayrollDataEntryStatus";
+        QTest::newRow("inactive computation status") << "" << "frmRemindComputationStatus";
         QTest::newRow("synchronization") << "keyEmployeeMerge" << "frmSynchronize";
         QTest::newRow("employee selection") << "keyEmployeeSelection" << "frmEmployeeList";
         QTest::newRow("overtime sheet") << "keyEmployeesOvertimeTabular" << "frmOvertimeTabular";
@@ -258,6 +304,10 @@ private slots:
         gPayrollBuild = std::make_unique<clsPayrollBuild>();
         FakeMessages messages;
 
+        const bool acting = QByteArray(QTest::currentDataTag()).contains("then actions");
+        if (acting) // the seeded lock goes while the window opens; it comes back after
+            d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
+        m_statusActed = !acting;
         if (!key.isEmpty()) {
             dispatcher.dispatch(key);
         } else if (form == u"frmSpecialPayroll") {
@@ -305,6 +355,30 @@ private slots:
                 if (grid->isVisibleTo(window->frame()))
                     QVERIFY2(sideways(grid).isEmpty(), qPrintable(form + QStringLiteral(" ") + sideways(grid)));
             }
+        }
+        if (auto *status = qobject_cast<frmPayrollDataEntryStatus *>(window); status && !m_statusActed) {
+            // Opened with no file locked, then one locked and confirmed by the clerk now: the list
+            // loaded again shows it whole, beside the others.
+            m_statusActed = true;
+            int open = 0;
+            while (open < status->grid()->rowCount() && !status->grid()->item(open, 5)->text().isEmpty())
+                ++open;
+            QVERIFY(open < status->grid()->rowCount());
+            for (QPushButton *action : {status->lockButton(), status->confirmButton()}) {
+                status->mshList_Click(open);
+                QVERIFY(action->isEnabled());
+                FakeMessages answers;
+                answers.expectAny(ui::vbYes);
+                answers.expectAny();
+                action->click();
+            }
+            QVERIFY(!status->grid()->item(open, 8)->text().isEmpty());
+            QApplication::processEvents();
+            checkWindow(window, area);
+            d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
+            d().execute(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, "
+                                       "LockedDate, ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
+                        {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
         }
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
@@ -379,6 +453,78 @@ private slots:
                                                                   .arg(needed)));
             }
         }
+        host.unloadAll();
+        gPayrollBuild.reset();
+    }
+
+    // The data entry maximised in the work area: nothing of it needs scrolling, both lists show
+    // every standing item of the employee with the most, their texts whole, and F5 lays the other
+    // rates over the lists, on view.
+    void dataEntryShowsEverythingMaximised()
+    {
+        QMdiArea area;
+        QVERIFY(showWorkArea(area));
+        ui::FormHost host(&area);
+        registerForms(host);
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        FakeMessages messages;
+        const QString most = d().query(QStringLiteral("SELECT s.Empnum FROM tbpEmployeeStore s JOIN tbpBuildPayroll b ON "
+                                                      "b.Code = s.Code WHERE s.Status = 1 GROUP BY s.Empnum ORDER BY "
+                                                      "MAX(CASE WHEN b.ClassType = 'E' THEN 1 ELSE 0 END) DESC, "
+                                                      "COUNT(*) DESC, s.Empnum LIMIT 1"),
+                                       {}, {col("e")})
+                                 .text(0, 0);
+        QVERIFY(!most.isEmpty());
+        // Five items of each list, at the widest amount, under the longest descriptions of their kind.
+        for (const char *kind : {"E", "D"}) {
+            const db::Rowset codes = d().query(QStringLiteral("SELECT Code FROM tbpBuildPayroll WHERE ClassType = ? "
+                                                              "ORDER BY LENGTH(Description) DESC, Code LIMIT 5"),
+                                               {QString::fromLatin1(kind)}, {col("c")});
+            QVERIFY(codes.size() > 0);
+            for (int i = 0; i < 5; ++i)
+                d().execute(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateStart, DateEnd, "
+                                           "AmountGranted, Payments, Amortization, Status) VALUES (?, ?, ?, ?, ?, ?, 1, ?, 1)"),
+                            {most, codes.text(i % codes.size(), 0), QString::fromLatin1(kind), QDate(2026, 1, 1),
+                             QDate(2026, 12, 31), QVariant::fromValue(*core::Decimal::parse(kWidest)),
+                             QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        }
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ModeKey"), most);
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(host.show(QStringLiteral("frmPayrollDataEntry")));
+        QVERIFY(entry);
+        entry->frame()->showMaximized();
+        QApplication::processEvents();
+        checkWindow(entry, area);
+        const auto *body = entry->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        QVERIFY(body);
+        QVERIFY2(body->widget()->height() <= body->viewport()->height()
+                     && body->widget()->width() <= body->viewport()->width(),
+                 qPrintable(QStringLiteral("the body is %1x%2 in a view of %3x%4")
+                                .arg(body->widget()->width())
+                                .arg(body->widget()->height())
+                                .arg(body->viewport()->width())
+                                .arg(body->viewport()->height())));
+        for (int i = 0; i < 2; ++i) {
+            const QTableWidget *list = entry->list(i);
+            QVERIFY(list->rowCount() > 0);
+            const int rows = list->rowCount() * list->verticalHeader()->defaultSectionSize();
+            QVERIFY2(rows <= list->viewport()->height(),
+                     qPrintable(QStringLiteral("list %1: %2 rows need %3 of %4")
+                                    .arg(i)
+                                    .arg(list->rowCount())
+                                    .arg(rows)
+                                    .arg(list->viewport()->height())));
+            QVERIFY(entry->totalBox(i)->isVisible());
+        }
+        QTest::keyClick(entry->box(QStringLiteral("001"), 0), Qt::Key_F5);
+        QVERIFY(entry->otherRatesShown());
+        QApplication::processEvents();
+        QWidget *rates = entry->otherRateBox(0)->parentWidget();
+        const QRect panel(rates->mapTo(entry, QPoint(0, 0)), rates->size());
+        const QRect earnings(entry->list(0)->mapTo(entry, QPoint(0, 0)), entry->list(0)->size());
+        QVERIFY2(panel.intersects(earnings), "the other rates are not over the lists");
+        QVERIFY2(entry->rect().contains(panel) && body->viewport()->rect().contains(rates->mapTo(body->viewport(), QPoint(0, 0))),
+                 "the other rates are out of view");
         host.unloadAll();
         gPayrollBuild.reset();
     }

@@ -799,13 +799,17 @@ private slots:
         const QString second = addEmployee(department, QStringLiteral("BAUTISTA"));
         addEntry(first, 1, "6000", "500");
         addEntry(first, 4, "1000", "100");
+        addEntry(first, 4, "1000", "100"); // the same kind, code and amortization again: shown too
+        d().execute(QStringLiteral("INSERT INTO tbcPayCycle (Code, Description) VALUES ('VSM', 'Semi-Monthly Viewer')"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'VSM' WHERE Empnum = ?"), {first});
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
         m_host->properties(QStringLiteral("frmBuildCentral")).set(QStringLiteral("ViewMode"), QStringLiteral("1"));
         m_host->properties(QStringLiteral("frmBuildCentral")).set(QStringLiteral("ModeKey"), department);
         auto *v = qobject_cast<frmBuildCentral *>(m_host->show(QStringLiteral("frmBuildCentral")));
         QVERIFY(v);
         QCOMPARE(v->windowTitle(), QStringLiteral("Payroll Build Central"));
         QCOMPARE(v->txtPointer()->text(), QStringLiteral("1 of 2"));
-        QCOMPARE(v->txtFileValue(2)->text(), QStringLiteral("01/05/2015"));
+        QCOMPARE(v->txtFileValue(2)->text(), QStringLiteral("Semi-Monthly Viewer")); // the pay cycle
         QTreeWidget *tree = v->trvFileValue();
         QCOMPARE(tree->topLevelItemCount(), 1);
         QTreeWidgetItem *root = tree->topLevelItem(0);
@@ -815,7 +819,8 @@ private slots:
         QStringList kinds;
         for (int i = 0; i < 5; ++i)
             kinds << root->child(i)->text(0) + u':' + QString::number(root->child(i)->childCount());
-        QCOMPARE(kinds, (QStringList{"LOANS:1", "INSURANCE:0", "EARNINGS:0", "DEDUCTIONS:1", "UNKNOWN:0"}));
+        QCOMPARE(kinds, (QStringList{"LOANS:1", "INSURANCE:0", "EARNINGS:0", "DEDUCTIONS:2", "UNKNOWN:0"}));
+        QVERIFY(root->child(3)->child(0)->data(0, Qt::UserRole) != root->child(3)->child(1)->data(0, Qt::UserRole));
         QVERIFY(root->child(0)->child(0)->text(0).endsWith(QStringLiteral(" (01/15/2024-12/31/2024)")));
         QCOMPARE(root->child(0)->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("LOANS601500.00"));
 

@@ -112,7 +112,12 @@ private slots:
         QVERIFY(enabled);
         QCOMPARE(currentRow, 0);
         QCOMPARE(m_calls->names(), QStringList({"sp_CheckComputationStatus"}));
-        QCOMPARE(widths, expectedWidths);
+        // The design widths at least; wider where a text needs it.
+        for (int c = 0; c < 3; ++c)
+            QVERIFY2(widths[c] >= expectedWidths[c], qPrintable(QStringLiteral("column %1: %2 of %3")
+                                                                     .arg(c)
+                                                                     .arg(widths[c])
+                                                                     .arg(expectedWidths[c])));
     }
 
     void anEmptyListOpensNobody()

@@ -768,6 +768,28 @@ private slots:
                  QStringLiteral("noted"));
     }
 
+    // A click on an entry, and the keyboard moving to another, show it as stored: Save stays
+    // disabled until the clerk changes something (the copies into the fields do not count).
+    void entryShownLeavesSaveDisabled_data() { addMembers(); }
+    void entryShownLeavesSaveDisabled()
+    {
+        QFETCH(QString, kind);
+        const QString empnum = addEmployee();
+        addEntry(empnum, kind, "1500", "3", "500", "0");
+        addEntry(empnum, kind, "1200", "4", "300", "0");
+        frmStandingItems *f = open(kind, empnum);
+        QTableView *list = f->mshList(0);
+        QCOMPARE(list->model()->rowCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+        QVERIFY(!f->txtFileValue(7)->text().isEmpty());
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), 0);
+        QVERIFY(!f->cmdFileValue(3)->isEnabled());
+        type(f->txtFileValue(9), QStringLiteral("changed"));
+        QVERIFY(f->cmdFileValue(3)->isEnabled());
+    }
+
     void entryChangedElsewhereRefused_data() { addActions(); }
 
     // An entry another workstation saved after the window showed it: the window's save, its delay
@@ -790,9 +812,9 @@ private slots:
         {
             FakeMessages messages;
             expectQuestion(action, messages);
-            messages.expect(QStringLiteral("The row of employee # %1 (DELA CRUZ, JUAN) was changed by another "
-                                           "workstation after this sheet was loaded. Nothing was saved: reload the "
-                                           "sheet to see the change, then enter yours again.")
+            messages.expect(QStringLiteral("This entry of employee # %1 (DELA CRUZ, JUAN) was changed by another "
+                                           "workstation after it was shown. Nothing was saved: refresh the list to "
+                                           "see the change, then enter yours again.")
                                 .arg(empnum),
                             48, QStringLiteral("Warning!"));
             clickAction(f, action);
@@ -820,11 +842,23 @@ private slots:
 
     // While another workstation accumulates, the window's save, delay save and delete are refused
     // naming the accumulation and its holder; nothing is stored and the typed figures stay. Once the
-    // accumulation is over the same save goes through.
-    void refusedDuringAnotherWorkstationsAccumulation_data() { addActions(); }
+    // accumulation is over the same save goes through. Where the accumulation has already posted to
+    // the entry shown, the refusal still names it (the period's lock is asked before the entry's
+    // version), not a change by another workstation.
+    void refusedDuringAnotherWorkstationsAccumulation_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("posted");
+        for (const char *action : {"save", "delay", "delete"}) {
+            QTest::newRow(action) << QString::fromLatin1(action) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, entry posted to").arg(QLatin1StringView(action))))
+                << QString::fromLatin1(action) << true;
+        }
+    }
     void refusedDuringAnotherWorkstationsAccumulation()
     {
         QFETCH(QString, action);
+        QFETCH(bool, posted);
         gPayrollSetup->setWithRemarksInLoanDelay(QStringLiteral("1"));
         const QString empnum = addEmployee();
         const QString key = addEntry(empnum, QStringLiteral("L"), "1700", "17", "100", "0");
@@ -835,6 +869,10 @@ private slots:
         {
             auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
                                                QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+            if (posted)
+                d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
+                                           "WHERE SequenceNum = ?"),
+                            {key.toLongLong()});
             type(f->txtFileValue(9), QStringLiteral("mine"));
             FakeMessages messages;
             expectQuestion(action, messages);
@@ -849,7 +887,7 @@ private slots:
             QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("mine"));
         }
         d().execute(QStringLiteral("DELETE FROM tbcActionLock")); // the accumulation is over
-        if (action != u"save")
+        if (action != u"save" || posted)
             return;
         FakeMessages messages;
         messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);

@@ -32,21 +32,89 @@ QList<Column> dataEntryColumns()
             col(QStringLiteral("AmountDay"), ColumnType::Numeric),
             col(QStringLiteral("AmountHour"), ColumnType::Numeric),
             col(QStringLiteral("AmountMinutes"), ColumnType::Numeric),
-            col(QStringLiteral("PayrollDate"), ColumnType::Date)};
+            col(QStringLiteral("PayrollDate"), ColumnType::Date),
+            col(QStringLiteral("RowVersion"), ColumnType::Integer)};
+}
+
+// The data-entry rows of an employee and date over the three buffers, in the order the window
+// takes them (a later row of a code stands over an earlier one): the columns of sp_GetDataEntry,
+// then who wrote each row last and when.
+Rowset dataEntryRows(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    const Values key{empnum, date};
+    QList<Column> columns = dataEntryColumns();
+    columns << col(QStringLiteral("EncodedBy")) << col(QStringLiteral("EncodedAt"), ColumnType::Timestamp);
+    return c.query(QStringLiteral("SELECT Empnum, Code, AmountDay, AmountHour, AmountMinutes, PayrollDate, RowVersion, "
+                                  "EncodedBy, EncodedAt, 0 AS k, BufferId "
+                                  "FROM tbpWorkpay_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "AND DepartmentCode = '' "
+                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, RowVersion, "
+                                  "EncodedBy, EncodedAt, 1, BufferId "
+                                  "FROM tbpOvertime_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, RowVersion, "
+                                  "EncodedBy, EncodedAt, 2, BufferId "
+                                  "FROM tbpNightDiff_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
+                                  "ORDER BY 10, 11"),
+                   key + key + key, columns);
 }
 
 Rowset getDataEntry(ProcedureContext &c)
 {
-    const Values key{c.text(0), c.date(1)};
-    return c.query(QStringLiteral("SELECT Empnum, Code, AmountDay, AmountHour, AmountMinutes, PayrollDate, 0 AS k, BufferId "
-                                  "FROM tbpWorkpay_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
-                                  "AND DepartmentCode = '' "
-                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, 1, BufferId "
-                                  "FROM tbpOvertime_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
-                                  "UNION ALL SELECT Empnum, Code, 0, WPHours, WPMinutes, PayrollDate, 2, BufferId "
-                                  "FROM tbpNightDiff_Buffer WHERE Empnum = ? AND PayrollDate = ? AND Source = 'E' "
-                                  "ORDER BY 7, 8"),
-                   key + key + key, dataEntryColumns());
+    const Rowset rows = dataEntryRows(c, c.text(0), c.date(1));
+    Rowset result = c.result();
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantList values;
+        for (int col = 0; col < result.columnCount(); ++col)
+            values << rows.value(i, col);
+        result.appendRow(values);
+    }
+    return result;
+}
+
+// Refuses a save when a data-entry row of the employee and date is not as the window loaded it:
+// another workstation saved the employee since (changed, added or removed a row). `loaded` holds
+// "code:version" for every row the window loaded, separated by commas. A save writes every row, so
+// the refusal names the user who saved the employee last, and when.
+void refuseRowsChangedSinceLoad(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &loaded)
+{
+    QHash<QString, qint64> versions;
+    for (const QString &item : loaded.split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.lastIndexOf(u':');
+        versions.insert(core::codeKey(item.left(colon)), item.mid(colon + 1).toLongLong());
+    }
+    const Rowset rows = dataEntryRows(c, empnum, date);
+    QHash<QString, int> stored; // by code: its row (a later row of a code stands over an earlier one)
+    for (int i = 0; i < rows.size(); ++i)
+        stored.insert(core::codeKey(rows.text(i, 1)), i);
+    bool changed = false;
+    int latest = -1; // the changed row written last
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
+        if (rows.integer(it.value(), 6) == versions.value(it.key()))
+            continue;
+        changed = true;
+        if (latest < 0 || rows.value(it.value(), 8).toDateTime() > rows.value(latest, 8).toDateTime())
+            latest = it.value();
+    }
+    for (auto it = versions.constBegin(); it != versions.constEnd() && !changed; ++it)
+        changed = !stored.contains(it.key());
+    if (!changed)
+        return;
+    QString who = QStringLiteral("another workstation");
+    const QString user = latest < 0 ? QString() : rows.text(latest, 7).trimmed();
+    if (!user.isEmpty()) {
+        const Rowset name = c.query(QStringLiteral("SELECT Lastname || ', ' || Firstname FROM password.tbPasswordMain "
+                                                   "WHERE EmployeeID = ?"),
+                                    {user}, {col(QStringLiteral("Name"))});
+        who = name.isEmpty() || name.text(0, 0).trimmed() == u"," ? user
+                                                                  : QStringLiteral("%1 (%2)").arg(user, name.text(0, 0));
+        const QDateTime at = rows.value(latest, 8).toDateTime();
+        if (at.isValid())
+            who += QStringLiteral(" on %1").arg(core::formatInstant(at));
+    }
+    c.refuse(QStringLiteral("The entries of employee # %1 were changed by %2 after this employee was loaded. Nothing "
+                            "was saved: open the employee again to see the change, then enter yours again.")
+                 .arg(empnum, who),
+             kEntryTitle);
 }
 
 // A time amount may not be negative: a negative day or hour count is a typing error, never a
@@ -187,9 +255,10 @@ Rowset saveComputeStatus(ProcedureContext &c)
 // Opens a data-entry save, inside its transaction, before any write. The company row is locked, so
 // that no period action or other save changes the period until the commit. Refused when the period
 // moved since the employee was loaded (`PayrollDate` is the by-half date of the load), when the half
-// written into is accumulated, and, with payslip files kept per report group, when a pay code whose
+// written into is accumulated, with payslip files kept per report group when a pay code whose
 // amounts this save changes (`ChangedCodes`, separated by commas) is locked or confirmed for the
-// period (looked up under the monthly-aware date).
+// period (looked up under the monthly-aware date), and when a row of the employee's entries is not
+// at the version the window loaded it at (`LoadedRows`, see refuseRowsChangedSinceLoad).
 Rowset checkDataEntrySave(ProcedureContext &c)
 {
     const QString company = period::resolveCompany(c, c.text(3));
@@ -201,20 +270,21 @@ Rowset checkDataEntrySave(ProcedureContext &c)
     if (p.activeHalfAccumulated())
         c.refuse(QStringLiteral("WARNING! Data is already accumulated. You are no longer allowed to make changes."),
                  kEntryTitle);
-    if (period::option(c, QStringLiteral("DataEntryPerReportGroupAndPayslipFile")) != u"1")
-        return {};
-    const QDate lockDate = p.currentPeriod();
-    for (const QString &raw : c.text(2).split(u',', Qt::SkipEmptyParts)) {
-        const QString code = core::codeKey(raw);
-        const Rowset lock = c.query(QStringLiteral("SELECT a.PayslipFile, COALESCE(b.Description, '') "
-                                                   "FROM tbcPayrollDataEntryStatus a LEFT JOIN tbpBuildPayroll b "
-                                                   "ON b.Code = a.PayslipFile WHERE a.PayrollDate = ? AND a.PayslipFile = ?"),
-                                    {lockDate, code}, {col(QStringLiteral("Code")), col(QStringLiteral("Description"))});
-        if (!lock.isEmpty())
-            c.refuse(QStringLiteral("Payslip file %1 %2 is locked for %3. Nothing was saved.")
-                         .arg(code, lock.text(0, 1).trimmed(), core::formatDate(lockDate)),
-                     kEntryTitle);
+    if (period::option(c, QStringLiteral("DataEntryPerReportGroupAndPayslipFile")) == u"1") {
+        const QDate lockDate = p.currentPeriod();
+        for (const QString &raw : c.text(2).split(u',', Qt::SkipEmptyParts)) {
+            const QString code = core::codeKey(raw);
+            const Rowset lock = c.query(QStringLiteral("SELECT a.PayslipFile, COALESCE(b.Description, '') "
+                                                       "FROM tbcPayrollDataEntryStatus a LEFT JOIN tbpBuildPayroll b "
+                                                       "ON b.Code = a.PayslipFile WHERE a.PayrollDate = ? AND a.PayslipFile = ?"),
+                                        {lockDate, code}, {col(QStringLiteral("Code")), col(QStringLiteral("Description"))});
+            if (!lock.isEmpty())
+                c.refuse(QStringLiteral("Payslip file %1 %2 is locked for %3. Nothing was saved.")
+                             .arg(code, lock.text(0, 1).trimmed(), core::formatDate(lockDate)),
+                         kEntryTitle);
+        }
     }
+    refuseRowsChangedSinceLoad(c, c.text(0), loaded, c.text(4));
     return {};
 }
 
@@ -319,7 +389,7 @@ void registerDataEntryProcedures(Registry &registry)
                           saveComputeStatus);
     registry.addProcedure({QStringLiteral("sp_CheckDataEntrySave"),
                            {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")), T(QStringLiteral("ChangedCodes")),
-                            opt(K(QStringLiteral("CompanyCode")), QString())},
+                            opt(K(QStringLiteral("CompanyCode")), QString()), opt(T(QStringLiteral("LoadedRows")), QString())},
                            {}, kOwner},
                           checkDataEntrySave);
     registry.addProcedure({QStringLiteral("sp_Load_PayrollDataEntryStatus"), {D(QStringLiteral("PayrollDate"))},

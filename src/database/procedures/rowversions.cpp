@@ -5,6 +5,7 @@
 
 #include "database/procedures/rowversions.h"
 
+#include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/calls.h"
 
@@ -26,17 +27,23 @@ struct SheetTable {
     const char *sheet;
     const char *table;
     const char *keyColumn;
+    // The period actions write the table: its rows are claimed under the period's lock, so that a
+    // save during another workstation's accumulation is told so at once, before any row is claimed.
+    bool periodLock;
+    // One record shown in a window rather than rows of a sheet (the refusal's wording).
+    bool record;
 };
 
 // The tables a sheet may claim rows of, by the name the sheets send.
-constexpr std::array<SheetTable, 7> kSheetTables{{
-    {"STORE", "tbpEmployeeStore", "SequenceNum"},
-    {"ATTENDANCE", "tbpAttendance_Buffer", "BufferId"},
-    {"OVERTIME", "tbpOvertime_Buffer", "BufferId"},
-    {"NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId"},
-    {"WORKPAY", "tbpWorkpay_Buffer", "BufferId"},
-    {"ALLOWANCE", "tbpEmployeeAllowance", "AllowanceId"},
-    {"PROCESSED", "tbpDataMonth", "LineId"},
+constexpr std::array<SheetTable, 8> kSheetTables{{
+    {"STORE", "tbpEmployeeStore", "SequenceNum", true, false},
+    {"STOREENTRY", "tbpEmployeeStore", "SequenceNum", true, true},
+    {"ATTENDANCE", "tbpAttendance_Buffer", "BufferId", false, false},
+    {"OVERTIME", "tbpOvertime_Buffer", "BufferId", false, false},
+    {"NIGHTDIFF", "tbpNightDiff_Buffer", "BufferId", false, false},
+    {"WORKPAY", "tbpWorkpay_Buffer", "BufferId", false, false},
+    {"ALLOWANCE", "tbpEmployeeAllowance", "AllowanceId", true, false},
+    {"PROCESSED", "tbpDataMonth", "LineId", false, false},
 }};
 
 Rowset claimSheetRow(ProcedureContext &c)
@@ -44,7 +51,10 @@ Rowset claimSheetRow(ProcedureContext &c)
     const QString sheet = c.text(0);
     for (const SheetTable &t : kSheetTables) {
         if (sheet == QLatin1String(t.sheet)) {
-            claim(c, QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), c.integer(1), c.integer(2));
+            if (t.periodLock)
+                period::lockPeriodForSave(c, kTitle);
+            claim(c, QString::fromLatin1(t.table), QString::fromLatin1(t.keyColumn), c.integer(1), c.integer(2),
+                  t.record);
             return {};
         }
     }
@@ -53,17 +63,22 @@ Rowset claimSheetRow(ProcedureContext &c)
 
 } // namespace
 
-QString changedText(const QString &empnum, const QString &name)
+QString changedText(const QString &empnum, const QString &name, bool record)
 {
     const QString employee = name.trimmed().isEmpty() || name.trimmed() == u","
                                  ? empnum
                                  : QStringLiteral("%1 (%2)").arg(empnum, name);
+    if (record)
+        return QStringLiteral("This entry of employee # %1 was changed by another workstation after it was shown. "
+                              "Nothing was saved: refresh the list to see the change, then enter yours again.")
+            .arg(employee);
     return QStringLiteral("The row of employee # %1 was changed by another workstation after this sheet was loaded. "
                           "Nothing was saved: reload the sheet to see the change, then enter yours again.")
         .arg(employee);
 }
 
-void claim(const ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version)
+void claim(const ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version,
+           bool record)
 {
     if (key <= 0)
         c.refuse(kRecordNotFound, kTitle);
@@ -80,7 +95,7 @@ void claim(const ProcedureContext &c, const QString &table, const QString &keyCo
                                {key}, {col("Empnum"), col("Name")});
     if (row.isEmpty())
         c.refuse(kRecordNotFound, kTitle);
-    c.refuse(changedText(row.text(0, 0), row.text(0, 1)), kTitle);
+    c.refuse(changedText(row.text(0, 0), row.text(0, 1), record), kTitle);
 }
 
 QString keyCondition(const RowKey &key)

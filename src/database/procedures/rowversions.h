@@ -13,11 +13,14 @@ namespace database::rowversions {
 // Claims the row `key` (its key column `keyColumn`) of `table` at `version`, raising its RowVersion,
 // in the caller's transaction (on PostgreSQL the row stays locked until it ends). Refused with
 // db::kRecordNotFound when the row is gone, and naming the row's employee when another workstation
-// changed it since the sheet read it. Table and column names come from this program, never from input.
-void claim(const db::ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version);
+// changed it since the sheet read it (`record`: the one record a window shows, not a sheet's row).
+// Table and column names come from this program, never from input.
+void claim(const db::ProcedureContext &c, const QString &table, const QString &keyColumn, qint64 key, qint64 version,
+           bool record = false);
 
-// The refusal of a row changed elsewhere, naming the employee (number and name).
-QString changedText(const QString &empnum, const QString &name);
+// The refusal of a row changed elsewhere, naming the employee (number and name); `record` words it
+// for the one record a window shows.
+QString changedText(const QString &empnum, const QString &name, bool record = false);
 
 // One column of a row's key and the value it is bound to.
 struct KeyColumn {

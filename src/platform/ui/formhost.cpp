@@ -1,8 +1,10 @@
 #include "platform/ui/formhost.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/workarea.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
@@ -270,10 +272,21 @@ void FormHost::showFrame(Entry &e)
         placeCentred(e);
     frame->show();
     frame->raise();
-    if (e.kind == FormKind::MdiChild && m_area)
+    if (e.kind == FormKind::MdiChild && m_area) {
         m_area->setActiveSubWindow(static_cast<QMdiSubWindow *>(frame));
-    else
+        // An inner window whose controls all refuse the focus (an employee without entries: the
+        // lists and details disabled) would leave it on its frame, where the window's keys never
+        // arrive: its first control that takes the focus gets it, else the window itself.
+        QWidget *focus = QApplication::focusWidget();
+        if (m_area->activeSubWindow() == frame && !e.form->focusWidget() && (!focus || !e.form->isAncestorOf(focus))) {
+            focusNextField(e.form, true);
+            focus = QApplication::focusWidget();
+            if (!focus || !e.form->isAncestorOf(focus))
+                e.form->setFocus(Qt::OtherFocusReason);
+        }
+    } else {
         frame->activateWindow();
+    }
 }
 
 Form *FormHost::show(const QString &name)
