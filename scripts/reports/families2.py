@@ -516,19 +516,22 @@ def government(add):
 
 
 def annual_select(year, extra_where="", mwe_rates=False):
-    """Per employee of the tax year: the present employer's figures (computed kind, items 1-5 and 8), the
-    present employer's withholding (actual kind, items 9-11) and the previous employer's (adjustment kind)."""
+    """Per employee of the tax year: the present employer's figures (computed kind, items 1-5), the
+    present employer's withholding (actual kind, items 9-11) and the previous employer's (adjustment kind);
+    the tax due and the total withheld as the year end settles them (vwAnnualTaxSettled: the tax due with
+    the clerk's tax-due adjustment, as the annual adjustment window shows it and the run withholds it)."""
     def k(kind, item):
         return "SUM(CASE WHEN t.Kind = %d THEN t.%s ELSE 0 END)" % (kind, item)
     inner = ("SELECT t.Empnum, " + ", ".join([
         k(2, "NonTaxable13thMonth") + " AS NonTax13th", k(2, "Taxable13thMonth") + " AS Taxable13th",
         k(2, "BasicDeds") + " AS Contributions", k(2, "TaxableIncome") + " AS TaxableBasic",
-        k(2, "NonTaxableIncome") + " AS NonTaxOther", k(2, "TaxDue") + " AS TaxDue",
+        k(2, "NonTaxableIncome") + " AS NonTaxOther", "MAX(s.TaxDue) AS TaxDue",
         k(1, "TaxJanNov") + " AS WithheldJanNov", k(1, "PaidForDec") + " AS WithheldDec", k(1, "Refund") + " AS Refund",
         k(3, "NonTaxable13thMonth") + " + " + k(3, "BasicDeds") + " + " + k(3, "NonTaxableIncome") + " AS PrevNonTax",
         k(3, "Taxable13thMonth") + " + " + k(3, "TaxableIncome") + " AS PrevTaxable",
-        k(3, "TaxJanNov") + " AS PrevWithheld", k(1, "WithHeldAdjust") + " AS WithheldAdjust"]) +
-        " FROM tbpAnnualTax t WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
+        k(3, "TaxJanNov") + " AS PrevWithheld", "MAX(s.Withheld) AS WithheldSettled"]) +
+        " FROM tbpAnnualTax t JOIN vwAnnualTaxSettled s ON s.Empnum = t.Empnum AND s.TaxYear = t.TaxYear"
+        " WHERE t.TaxYear = " + year + " GROUP BY t.Empnum")
     resigned = "CAST(e.DateResigned AS TEXT)"
     hired = "CAST(e.DateEmployed AS TEXT)"
     year_text = "CAST(" + year + " AS TEXT)"
@@ -545,7 +548,7 @@ def annual_select(year, extra_where="", mwe_rates=False):
     # the two alike.
     substituted = ("CASE WHEN " + period_from + " = '01/01' AND " + period_to + " = '12/31'"
                    " AND ROUND(a.PrevNonTax + a.PrevTaxable, 2) = 0"
-                   " AND ROUND(a.TaxDue - a.WithheldAdjust - a.PrevWithheld, 2) = 0 THEN 'Y' ELSE 'N' END")
+                   " AND ROUND(a.TaxDue - a.WithheldSettled, 2) = 0 THEN 'Y' ELSE 'N' END")
     period = (period_from + " AS PeriodFrom, " + period_to + " AS PeriodTo, " + period_from + " || '/' || " + year_text +
               " AS EmployedFrom, " + period_to + " || '/' || " + year_text + " AS EmployedTo, " + substituted +
               " AS SubstitutedFiling, CASE WHEN e.TaxStatus = 'MWE' THEN 'YES' ELSE 'NO' END AS IsMwe,")

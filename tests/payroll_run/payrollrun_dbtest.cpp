@@ -16,6 +16,8 @@
 #include "platform/db/procedurecontext.h"
 #include "platform/db/registry.h"
 #include "platform/db/worktables.h"
+#include "platform/reporting/reportdocument.h"
+#include "remittance_files/clsdiskette.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
@@ -219,6 +221,19 @@ class PayrollRunTest : public QObject {
                      {half, half, QString::fromLatin1(code), dec(amount),
                       half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
         }
+    }
+
+    // N001's amount of an item in the annual adjustment window's New column for 2025: read calls 2 and
+    // 3, summed as the window sums them.
+    Decimal windowNewAmount(const char *field)
+    {
+        const Rowset computed = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                         {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const Rowset adjustment = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                           {3, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        return adjustments::boxValue(adjustments::newAmountFromAdjustment(
+            computed.amount(0, QString::fromLatin1(field)).toPlainText(),
+            adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
     }
 
     // The per-employee procedure called for one employee outside a run, as the individual run calls
@@ -565,16 +580,8 @@ private slots:
         setHalf(date(2025, 12, 31), false);
         runHalf();
 
-        // The window's New column: read calls 2 and 3, each item summed as the window sums it.
-        const Rowset computed = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
-                                         {2, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
-        const Rowset adjustment = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
-                                           {3, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
-        const auto shown = [&](const char *field) {
-            return adjustments::boxValue(adjustments::newAmountFromAdjustment(
-                computed.amount(0, QString::fromLatin1(field)).toPlainText(),
-                adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
-        };
+        // The window's New column.
+        const auto shown = [&](const char *field) { return windowNewAmount(field); };
         const auto sum = [&](const char *code, const QDate &from) {
             const Rowset r = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataMonth WHERE Empnum = "
                                                       "'N001' AND Code = ? AND PeriodDate >= ? AND Active = 1"),
@@ -597,6 +604,80 @@ private slots:
             QVERIFY(refunded <= sum("304", date(2025, 1, 1)));
             QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue"));
         }
+    }
+
+    // The year's annual forms after the year end with a tax-due adjustment: the 2316, the alphalists
+    // and the 1604-C file carry the tax due the window shows and the run settled, and what the year
+    // then holds as withheld, to the centavo; withheld in full, the employee qualifies for substituted
+    // filing in the file and the reports alike (the joint certificate lists the nurse).
+    void annualFormsCarryTheSettledYear_data()
+    {
+        QTest::addColumn<QString>("taxDue");
+        QTest::newRow("tax due +200") << "200";
+        QTest::newRow("tax due -500") << "-500";
+    }
+
+    void annualFormsCarryTheSettledYear()
+    {
+        QFETCH(QString, taxDue);
+        addJanuaryToNovember();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
+        setHalf(date(2025, 12, 15), true);
+        runHalf();
+        accumulateHalf(date(2025, 12, 15));
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, taxDue, zero,
+                  zero, zero, zero});
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+        accumulateHalf(date(2025, 12, 31));
+
+        const Decimal due = windowNewAmount("TaxDue");
+        const Decimal withheld = windowNewAmount("WithHeldAdjust");
+        const Rowset w = d().query(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Code = '304' THEN Amount ELSE 0 END)"
+                                                  " - SUM(CASE WHEN Code = '104' THEN Amount ELSE 0 END), 0) FROM"
+                                                  " tbpDataMonth WHERE Empnum = 'N001' AND Active = 1"),
+                                   {}, {db::col("v", db::ColumnType::Numeric)});
+        // The run withheld the tax due the window shows.
+        QCOMPARE(w.amount(0, 0), due);
+        QCOMPARE(withheld, due);
+
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = date(2025, 12, 31);
+        const auto rowOf = [&](const char *name) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            return doc->rows().size() == 1
+                       ? QStringLiteral("%1 %2 %3")
+                             .arg(doc->rows().amount(0, QStringLiteral("TaxDue")).toString(2),
+                                  doc->rows().amount(0, QStringLiteral("WithheldTotal")).toString(2),
+                                  doc->rows().text(0, QStringLiteral("SubstitutedFiling")))
+                       : QStringLiteral("%1 rows").arg(doc->rows().size());
+        };
+        const QString expected = QStringLiteral("%1 %2 Y").arg(due.toString(2), withheld.toString(2));
+        QCOMPARE(rowOf("W2FORM.RPT"), expected);
+        QCOMPARE(rowOf("ALPHALIST.RPT"), expected);
+        QCOMPARE(rowOf("ALPHALIST_BIR.RPT"), expected);
+        QCOMPARE(rowOf("JOINTCERTIFICATE.RPT"), expected);
+
+        // The 1604-C file's D1 record: the tax due, the withholding as adjusted and the substituted filing.
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
+        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
+                                                      " 'D1,%' ORDER BY LineNo"),
+                                       {db::workKey()}, {db::col("LineText")});
+        QCOMPARE(lines.size(), 1);
+        const QStringList f = lines.text(0, 0).split(QLatin1Char(','));
+        // The last 13 fields: TotalGross, NetTaxable, TaxDue, PrevWithheld, WithheldJanNov,
+        // DecemberAdjustment, Refund, WithheldAdjusted, Nationality, EmploymentStatus, SeparationReason,
+        // SubstitutedFiling, PeraCredit.
+        const qsizetype n = f.size();
+        QCOMPARE(QStringLiteral("%1 %2 %3").arg(f.at(n - 11), f.at(n - 6), f.at(n - 2)), expected);
     }
 
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the

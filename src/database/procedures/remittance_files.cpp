@@ -738,8 +738,9 @@ QString alphalistRecord(const QStringList &fields, const QHash<QString, QString>
 
 // sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
 // from the annual tax figures (kind 2 the year's computed figures, kind 1 this employer's withholding,
-// kind 3 the previous employer's) and, for what those figures do not hold (de minimis, the minimum
-// wage earner's basic, overtime and night differential), the year's lines by role.
+// kind 3 the previous employer's; the tax due and the total withheld as the year end settles them,
+// vwAnnualTaxSettled) and, for what those figures do not hold (de minimis, the minimum wage earner's
+// basic, overtime and night differential), the year's lines by role.
 Rowset alphalistFile(ProcedureContext &c)
 {
     const QString tinText = c.text(0);
@@ -783,6 +784,14 @@ Rowset alphalistFile(ProcedureContext &c)
     QHash<QString, QHash<int, int>> rowOf; // employee -> kind -> row
     for (int r = 0; r < tax.size(); ++r)
         rowOf[tax.text(r, 0)].insert(static_cast<int>(tax.integer(r, 1)), r);
+    // The tax due with the clerk's tax-due adjustment and the total withheld, as the year end settles
+    // them and the annual adjustment window shows them.
+    const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld FROM vwAnnualTaxSettled WHERE TaxYear = ?"),
+                                       {year}, {col("Empnum"), col("TaxDue", ColumnType::Numeric),
+                                                col("Withheld", ColumnType::Numeric)});
+    QHash<QString, int> settledRow;
+    for (int r = 0; r < settledRows.size(); ++r)
+        settledRow.insert(settledRows.text(r, 0), r);
     // De minimis and the minimum wage earner's pay by kind, from the year's lines.
     const Rowset byRole = c.query(
         QStringLiteral("SELECT l.Empnum,"
@@ -872,14 +881,16 @@ Rowset alphalistFile(ProcedureContext &c)
         a[QStringLiteral("Gross")] = a[QStringLiteral("NtTotal")] + a[QStringLiteral("TxTotal")];
         a[QStringLiteral("TotalGross")] = a[QStringLiteral("Gross")] + a[QStringLiteral("PrevGross")];
         a[QStringLiteral("NetTaxable")] = a[QStringLiteral("TxTotal")] + a[QStringLiteral("PrevTxTotal")];
-        a[QStringLiteral("TaxDue")] = item(2, 7);
+        const int sr = settledRow.value(emp, -1);
+        const auto settled = [&](int column) { return sr < 0 ? Decimal() : settledRows.amount(sr, column); };
+        a[QStringLiteral("TaxDue")] = settled(1);
         a[QStringLiteral("PrevWithheld")] = item(3, 8);
         a[QStringLiteral("WithheldJanNov")] = item(1, 8);
         a[QStringLiteral("DecemberAdjustment")] = item(1, 9);
         a[QStringLiteral("Refund")] = item(1, 10);
         // As adjusted, as the certificate of the employee carries it: this employer's withholding after the
         // year-end adjustment and the previous employer's.
-        a[QStringLiteral("WithheldAdjusted")] = item(1, 11) + item(3, 8);
+        a[QStringLiteral("WithheldAdjusted")] = settled(2);
         a[QStringLiteral("PeraCredit")] = Decimal();
         for (auto it = a.constBegin(); it != a.constEnd(); ++it) {
             const QString text = money(*it);
