@@ -874,10 +874,13 @@ def standalone(add):
                                    font={"bold": True})]}}]
     add("LoanLedger.RPT", t)
 
-    # The salary deductions of one payroll date (parameter 1, "MM/dd/yyyy").
+    # The salary deductions of one payroll date (parameter 1, "MM/dd/yyyy") that the upload window lists:
+    # the posted, not yet uploaded deductions per employee and patient account.
     iso = "SUBSTR(:P1, 7, 4) || '-' || SUBSTR(:P1, 1, 2) || '-' || SUBSTR(:P1, 4, 2)"
-    inner = ("SELECT d.EmpNum AS Empnum, d.HospNum, d.IDNum, d.RefNum, d.PatientName, d.AccountNum, d.Receivable,"
-             " d.AmountToDeduct FROM tbhSalaryDeduction d WHERE CAST(d.PayrollDate AS TEXT) = " + iso)
+    inner = ("SELECT p.Empnum, p.HospNum, p.IDNum, '' AS RefNum, MAX(p.PatientName) AS PatientName, p.AccountNum,"
+             " SUM(p.Receivable) AS Receivable, SUM(p.Amount) AS AmountToDeduct FROM tbpSalaryDeductionPost p"
+             " WHERE p.Status = 1 AND p.PostedToLedger = 0 AND CAST(p.PayrollDate AS TEXT) = " + iso +
+             " GROUP BY p.Empnum, p.HospNum, p.IDNum, p.AccountNum")
     sel = "SELECT " + EMP + ", a.HospNum, a.IDNum, a.RefNum, a.PatientName, a.AccountNum, a.Receivable, a.AmountToDeduct" \
         " FROM (" + inner + ") a JOIN vwEmployeeInfo e ON e.Empnum = a.Empnum"
     cols = [Col("EMP. NO.", "Empnum", 50), Col("EMPLOYEE NAME", "EmployeeName", 150), Col("HOSP. NO.", "HospNum", 55),
