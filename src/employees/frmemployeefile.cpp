@@ -403,6 +403,10 @@ void frmEmployeeFile::buildWindow()
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabFile"));
+    // Every tab shows its caption whole: the window is as wide as the ten tabs need, none
+    // scrolled out of sight behind arrows.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
     for (int page = 0; page < 10; ++page) {
         QWidget *w = nullptr;
         if (page == 2) {

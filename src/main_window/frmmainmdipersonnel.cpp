@@ -195,22 +195,23 @@ void frmMainMDIPersonnel::setPanelText(const QString &text)
     fitPanelText();
 }
 
-// The period and the user always show: where the panel is too narrow, the company's name is
-// shortened first, then the runs of blanks, and only then the text itself, in its middle.
+// The company, the period and the user always show: where the panel is too narrow, the runs of
+// blanks give way first, then the company's name is shortened (the one sign of the company the
+// clerk works in keeps what room there is), and only then the text itself, in its middle.
 void frmMainMDIPersonnel::fitPanelText()
 {
     const QFontMetrics metrics(m_panel1->font());
     const int room = m_panel1->contentsRect().width();
     QString text = m_panelText;
+    if (room > 0 && metrics.horizontalAdvance(text) > room) {
+        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
+        text.replace(blanks, QStringLiteral("   "));
+    }
     if (room > 0 && metrics.horizontalAdvance(text) > room && !gCompanyName.isEmpty() && text.contains(gCompanyName)) {
         const int over = metrics.horizontalAdvance(text) - room;
         const int nameRoom = qMax(metrics.horizontalAdvance(QStringLiteral("MMM...")),
                                   metrics.horizontalAdvance(gCompanyName) - over);
         text.replace(gCompanyName, metrics.elidedText(gCompanyName, Qt::ElideRight, nameRoom));
-    }
-    if (room > 0 && metrics.horizontalAdvance(text) > room) {
-        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
-        text.replace(blanks, QStringLiteral("   "));
     }
     if (room > 0 && metrics.horizontalAdvance(text) > room)
         text = metrics.elidedText(text, Qt::ElideMiddle, room);

@@ -275,6 +275,26 @@ private slots:
                  qPrintable(QString("%1 of %2").arg(panel->fontMetrics().horizontalAdvance(shown)).arg(panel->width())));
         window->closeByProgram();
     }
+
+    // A name of a usual length shows whole at the main window's first size: the runs of blanks
+    // give way first; the name is the clerk's only sign of the company he works in.
+    void multiCompanyStatusBarShowsTheWholeName()
+    {
+        addUser("ADMIN", "AS", "30");
+        m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        const QString company = "Annex Clinic Inc";
+        m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
+        logInPickingTheFirstCompany();
+        auto window = Main(options());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *panel = window->findChild<QLabel *>("stbPanel1");
+        QVERIFY(panel);
+        const QString shown = panel->text();
+        QVERIFY2(shown.startsWith("Company Selected : " + company + " "), qPrintable(shown));
+        QVERIFY2(shown.contains("Current User: " + gUserName), qPrintable(shown));
+        window->closeByProgram();
+    }
 };
 
 QTEST_MAIN(StartupTest)

@@ -32,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -107,7 +108,8 @@ class WindowsFitTest : public QObject {
         const bool child = qobject_cast<QMdiSubWindow *>(frame) != nullptr;
         const QRect room = child ? QRect(QPoint(0, 0), area.viewport()->size())
                                  : frame->screen()->availableGeometry();
-        QVERIFY2(room.width() == 1366, qPrintable(QStringLiteral("work area %1 wide").arg(room.width())));
+        QVERIFY2(room.width() == 1366 || (child && room.width() == area.width()),
+                 qPrintable(QStringLiteral("work area %1 wide").arg(room.width())));
         for (const QTableView *grid : form->findChildren<QTableView *>()) {
             if (!grid->isVisibleTo(frame))
                 continue;
@@ -127,6 +129,41 @@ class WindowsFitTest : public QObject {
                                                        .arg(at.width())
                                                        .arg(at.height())));
         }
+    }
+
+    // Every tab of the window's visible tab bars shows its caption whole, none scrolled out of sight.
+    static void checkTabsShowWhole(ui::Form *form)
+    {
+        for (const QTabBar *bar : form->findChildren<QTabBar *>()) {
+            if (!bar->isVisibleTo(form->frame()))
+                continue;
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                const QString caption = bar->tabText(i).remove(u'&');
+                const int needed = bar->fontMetrics().horizontalAdvance(caption);
+                QVERIFY2(bar->rect().contains(tab) && tab.width() > needed,
+                         qPrintable(QStringLiteral("%1: the tab \"%2\" at %3, %4 wide of %5, the bar %6 wide")
+                                        .arg(form->formName(), caption)
+                                        .arg(tab.x())
+                                        .arg(tab.width())
+                                        .arg(needed)
+                                        .arg(bar->width())));
+            }
+        }
+    }
+
+    // The title bar shows the window's whole title (a title that does not fit is cut in its middle).
+    static void checkTitleShowsWhole(ui::Form *form)
+    {
+        QWidget *frame = form->frame();
+        QFont bold = qobject_cast<QMdiSubWindow *>(frame) ? QApplication::font("QMdiSubWindowTitleBar") : QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int needed = metrics.horizontalAdvance(frame->windowTitle()) + 4 * metrics.height();
+        QVERIFY2(frame->width() >= needed, qPrintable(QStringLiteral("%1: \"%2\" in %3 of %4")
+                                                          .arg(form->formName(), frame->windowTitle())
+                                                          .arg(frame->width())
+                                                          .arg(needed)));
     }
 
     // A profile box shows its whole text.
@@ -208,14 +245,20 @@ private slots:
         QTest::newRow("special payroll") << "" << "frmSpecialPayroll";
         QTest::newRow("manual entry") << "" << "frmManualEntry";
         QTest::newRow("adjustment entry") << "" << "frmViewProcessedData";
+        QTest::newRow("employee file") << "" << "frmEmployeeFile";
+        // At the main window's first size (1100 x 720), before the clerk widens it.
+        QTest::newRow("employee file, first size") << "" << "frmEmployeeFile@1100";
+        QTest::newRow("month half") << "" << "frmSetCurrentHalf";
     }
 
     void windowsShowTheirWidestFigures()
     {
         QFETCH(QString, key);
         QFETCH(QString, form);
+        const int firstWidth = form.section(u'@', 1).toInt();
+        form = form.section(u'@', 0, 0);
         QMdiArea area;
-        area.resize(workArea());
+        area.resize(firstWidth > 0 ? QSize(firstWidth, 620) : workArea());
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
         ui::FormHost host(&area);
@@ -263,6 +306,8 @@ private slots:
         }
         QApplication::processEvents();
         checkWindow(window, area);
+        checkTabsShowWhole(window);
+        checkTitleShowsWhole(window);
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
             QVERIFY2(window->frame()->width() >= ui::twipsToPixels(11715, window),

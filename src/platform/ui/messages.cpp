@@ -1,4 +1,5 @@
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 
 #include "platform/ui/messagelist.h"
 
@@ -76,6 +77,20 @@ void returnActivation(QWidget *owner)
         owner->activateWindow();
 }
 
+// A message box at least as wide as its title needs ("Employee Profile" whole, not "Employ...
+// Profile"); QMessageBox sets its own fixed size when it is shown.
+class TitledMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        widenForTitle(this);
+    }
+};
+
 class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
@@ -90,7 +105,7 @@ public:
         const MessageStyle style = messageStyle(buttons);
         const QList<int> answers = style.answers();
 
-        QMessageBox box(owner);
+        TitledMessageBox box(owner);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(prompt);

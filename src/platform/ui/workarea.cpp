@@ -1,5 +1,6 @@
 #include "platform/ui/workarea.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -58,6 +59,34 @@ void growIntoWorkArea(QWidget *widget)
                     qBound(origin.y(), frame->y(), qMax(origin.y(), origin.y() + area.height() - frame->height())));
     if (at != frame->pos())
         frame->move(at);
+}
+
+int titleBarWidth(const QWidget *window)
+{
+    if (!window || window->windowTitle().trimmed().isEmpty())
+        return 0;
+    QFont font = qobject_cast<const QMdiSubWindow *>(window) ? QApplication::font("QMdiSubWindowTitleBar")
+                                                             : QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 10;
+    return metrics.horizontalAdvance(window->windowTitle()) + 4 * button + 24;
+}
+
+void widenForTitle(QWidget *window)
+{
+    if (!window)
+        return;
+    int wanted = titleBarWidth(window);
+    const QSize area = workAreaOf(window);
+    if (!area.isEmpty())
+        wanted = qMin(wanted, area.width());
+    if (window->width() >= wanted)
+        return;
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(wanted); // a window the clerk cannot resize: fixed at the new width
+    else
+        window->resize(wanted, window->height());
 }
 
 void showWhole(QLineEdit *box)
