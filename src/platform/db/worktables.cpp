@@ -27,7 +27,9 @@ qint64 thisProcess()
     return QCoreApplication::applicationPid();
 }
 
-// The last sentence of a refusal: what the clerk's action did not do.
+
+} // namespace
+
 QString nothingDone(const QString &lockName)
 {
     if (lockName == u"ACCUMULATE")
@@ -37,7 +39,12 @@ QString nothingDone(const QString &lockName)
     return QStringLiteral("Nothing was processed.");
 }
 
-} // namespace
+QString withOutcome(const QString &text, const QString &outcome)
+{
+    if (text.contains(QStringLiteral("nothing was"), Qt::CaseInsensitive) || text.contains(outcome))
+        return text;
+    return text.trimmed() + u' ' + outcome;
+}
 
 // "<workstation>|<process id>|<random 128 bits>": the rows a program leaves when it is killed can be
 // told apart by the next start on the same workstation (purgeStaleRows).
@@ -248,9 +255,9 @@ void ActionLock::refuse(Db &conn, const QString &caption)
     const QString outcome = nothingDone(m_name);
     m_name.clear(); // nothing of ours to release
     if (!current)
-        throw Refusal(caption + QStringLiteral(" could not be started; please try again. ") + outcome,
+        throw Refusal(withOutcome(caption + QStringLiteral(" could not be started; please try again."), outcome),
                       QStringLiteral("Quorvel"));
-    throw Refusal(refusalText(caption, *current) + u' ' + outcome, QStringLiteral("Quorvel"));
+    throw Refusal(withOutcome(refusalText(caption, *current), outcome), QStringLiteral("Quorvel"));
 }
 
 ActionLock::~ActionLock()
