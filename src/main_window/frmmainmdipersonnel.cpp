@@ -80,6 +80,9 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
 {
     theMainWindow = this;
     setWindowTitle(QStringLiteral("Vantorin - Quorvel"));
+    // A program that only reads says so where the clerk always sees it.
+    if (gCurrentUser && gCurrentUser->Connected() && gCurrentUser->sqlconnection().readOnly())
+        setWindowTitle(windowTitle() + QStringLiteral(" (read-only)"));
     setWindowIcon(QIcon(ui::GetImageListPicture(QStringLiteral("keyEmployees"))));
     m_area = new QMdiArea(this);
     m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));

@@ -134,6 +134,9 @@ private slots:
             FakeMessages messages;
             messages.expectAny(ui::vbYes); // "... is in use by another program ... read-only?"
             QCOMPARE(dialog.connectToData(false), connects);
+            // Enter on the question goes on read-only: the first button is the default.
+            QVERIFY(!messages.shown().isEmpty());
+            QCOMPARE(messages.shown().first().buttons, ui::vbYesNo + ui::vbExclamation);
             QVERIFY(dialog.readOnlyWanted());
             QVERIFY(!dialog.quitting());
             QCOMPARE(dialog.page(), LoginDialog::Page::Login);
