@@ -407,6 +407,8 @@ void frmEmployeeFile::buildWindow()
     // scrolled out of sight behind arrows.
     m_tabs->setUsesScrollButtons(false);
     m_tabs->setElideMode(Qt::ElideNone);
+    // Narrower margins around the captions: the ten tabs fit the main window's first width.
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
     for (int page = 0; page < 10; ++page) {
         QWidget *w = nullptr;
         if (page == 2) {

@@ -26,6 +26,7 @@
 #include "timekeeping_sheets/tabularsheet.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -141,7 +142,16 @@ class WindowsFitTest : public QObject {
                 const QRect tab = bar->tabRect(i);
                 const QString caption = bar->tabText(i).remove(u'&');
                 const int needed = bar->fontMetrics().horizontalAdvance(caption);
-                QVERIFY2(bar->rect().contains(tab) && tab.width() > needed,
+                // Inside the bar, and inside what the window shows of its body (a body wider than
+                // the window scrolls).
+                bool shown = bar->rect().contains(tab);
+                for (const QWidget *w = bar->parentWidget(); w && shown; w = w->parentWidget()) {
+                    if (const auto *scroll = qobject_cast<const QAbstractScrollArea *>(w)) {
+                        const QRect seen(bar->mapTo(scroll->viewport(), tab.topLeft()), tab.size());
+                        shown = scroll->viewport()->rect().contains(seen);
+                    }
+                }
+                QVERIFY2(shown && tab.width() > needed,
                          qPrintable(QStringLiteral("%1: the tab \"%2\" at %3, %4 wide of %5, the bar %6 wide")
                                         .arg(form->formName(), caption)
                                         .arg(tab.x())
