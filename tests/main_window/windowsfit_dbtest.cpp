@@ -15,6 +15,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/workarea.h"
 #include "receivables/frmspecialpayroll.h"
 #include "receivables/frmspecialproject.h"
 #include "session/clscompanysetup.h"
@@ -166,10 +167,7 @@ class WindowsFitTest : public QObject {
     static void checkTitleShowsWhole(ui::Form *form)
     {
         QWidget *frame = form->frame();
-        QFont bold = qobject_cast<QMdiSubWindow *>(frame) ? QApplication::font("QMdiSubWindowTitleBar") : QApplication::font();
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        const int needed = metrics.horizontalAdvance(frame->windowTitle()) + 4 * metrics.height();
+        const int needed = qMin(ui::titleBarWidth(frame), ui::workAreaOf(frame).width());
         QVERIFY2(frame->width() >= needed, qPrintable(QStringLiteral("%1: \"%2\" in %3 of %4")
                                                           .arg(form->formName(), frame->windowTitle())
                                                           .arg(frame->width())

@@ -83,6 +83,16 @@ void widenForTitle(QWidget *window)
         wanted = qMin(wanted, area.width());
     if (window->width() >= wanted)
         return;
+    // A dialog held at its contents' size (a fixed dialog border): its contents widen.
+    if (QLayout *layout = window->layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+        QWidget *contents = layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
+        if (contents) {
+            const int margins = window->width() - contents->width();
+            contents->setMinimumWidth(qMax(contents->minimumWidth(), wanted - qMax(0, margins)));
+            layout->activate();
+        }
+        return;
+    }
     if (window->minimumWidth() == window->maximumWidth())
         window->setFixedWidth(wanted); // a window the clerk cannot resize: fixed at the new width
     else
