@@ -4,6 +4,7 @@
 #include "platform/ui/messagelist.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -78,18 +79,19 @@ void returnActivation(QWidget *owner)
 }
 
 // A message box at least as wide as its title needs ("Employee Profile" whole, not "Employ...
-// Profile"); QMessageBox sets its own fixed size when it is shown.
-class TitledMessageBox final : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QMessageBox::showEvent(event);
-        widenForTitle(this);
-    }
-};
+// Profile"). QMessageBox fixes its own size whenever it lays itself out again, from its layout's
+// minimum width: a blank row as wide as the title keeps that minimum.
+void holdTitleWidth(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = titleBarWidth(&box) - margins.left() - margins.right();
+    if (wanted > 0)
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      qMax(1, grid->columnCount()));
+}
 
 class MessageBoxService final : public MessageService {
 public:
@@ -105,7 +107,7 @@ public:
         const MessageStyle style = messageStyle(buttons);
         const QList<int> answers = style.answers();
 
-        TitledMessageBox box(owner);
+        QMessageBox box(owner);
         box.setWindowTitle(title);
         box.setTextFormat(Qt::PlainText);
         box.setText(prompt);
@@ -118,6 +120,7 @@ public:
         const int escape = closeAnswer(answers);
         if (escape != 0)
             box.setEscapeButton(pushButtons[answers.indexOf(escape)]);
+        holdTitleWidth(box);
         box.exec();
         const qsizetype pressed = pushButtons.indexOf(box.clickedButton());
         return pressed >= 0 ? answers[pressed] : (escape != 0 ? escape : answers.first());
