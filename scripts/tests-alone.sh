@@ -5,7 +5,8 @@
 # as test.sh does. Not part of test.sh (it starts every executable a few hundred times).
 #   scripts/tests-alone.sh            every executable
 #   scripts/tests-alone.sh REGEX      the executables whose name (test_<area>_<name>) matches
-# Prints one line per failed run and its failures; the logs stay in the folder it names.
+# Prints one line per failed run and its failures; the logs stay in the folder it names. Exits 3
+# when every run passed but no PostgreSQL server could start (the database tests ran on SQLite only).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$ROOT/scripts/common.sh"
@@ -19,6 +20,12 @@ trap stop_test_postgres EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 start_test_postgres
+# Without a server the database tests' PostgreSQL runs would only skip: they are not run, and the
+# summary says so.
+PG_RUNS=yes
+if [ -z "${PAYROLL_TEST_PG:-}" ]; then
+  PG_RUNS=""
+fi
 
 LOGS="$(mktemp -d /tmp/quorvel-alone.XXXXXX)"
 JOBS="$LOGS/jobs"
@@ -37,7 +44,10 @@ for exe in "$ROOT"/build/tests/test_*; do
   [ ${#funcs[@]} -gt 0 ] || { say "$name lists no test functions"; exit 1; }
   backends=(none)
   if [[ "$name" == *_dbtest ]]; then
-    backends=(sqlite pg)
+    backends=(sqlite)
+    if [ -n "$PG_RUNS" ]; then
+      backends+=(pg)
+    fi
   fi
   reversed=()
   for ((i = ${#funcs[@]} - 1; i >= 0; i--)); do
@@ -85,5 +95,9 @@ tr '\n' '\0' <"$JOBS" | xargs -0 -P "$(nproc)" -I{} bash -c 'run_job "$1"' _ {} 
 if [ -s "$failures" ]; then
   say "$(grep -c '^FAILED' "$failures") runs failed."
   exit 1
+fi
+if [ -z "$PG_RUNS" ]; then
+  say "Every run passed on SQLite; no PostgreSQL server could start, so no database test ran on PostgreSQL."
+  exit 3
 fi
 say "Every run passed."

@@ -403,6 +403,12 @@ void frmEmployeeFile::buildWindow()
 
     m_tabs = new QTabWidget;
     m_tabs->setObjectName(QStringLiteral("tabFile"));
+    // Every tab shows its caption whole: the window is as wide as the ten tabs need, none
+    // scrolled out of sight behind arrows.
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setElideMode(Qt::ElideNone);
+    // Narrower margins around the captions: the ten tabs fit the main window's first width.
+    m_tabs->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 7px; }"));
     for (int page = 0; page < 10; ++page) {
         QWidget *w = nullptr;
         if (page == 2) {

@@ -80,6 +80,9 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
 {
     theMainWindow = this;
     setWindowTitle(QStringLiteral("Vantorin - Quorvel"));
+    // A program that only reads says so where the clerk always sees it.
+    if (gCurrentUser && gCurrentUser->Connected() && gCurrentUser->sqlconnection().readOnly())
+        setWindowTitle(windowTitle() + QStringLiteral(" (read-only)"));
     setWindowIcon(QIcon(ui::GetImageListPicture(QStringLiteral("keyEmployees"))));
     m_area = new QMdiArea(this);
     m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));
@@ -195,22 +198,23 @@ void frmMainMDIPersonnel::setPanelText(const QString &text)
     fitPanelText();
 }
 
-// The period and the user always show: where the panel is too narrow, the company's name is
-// shortened first, then the runs of blanks, and only then the text itself, in its middle.
+// The company, the period and the user always show: where the panel is too narrow, the runs of
+// blanks give way first, then the company's name is shortened (the one sign of the company the
+// clerk works in keeps what room there is), and only then the text itself, in its middle.
 void frmMainMDIPersonnel::fitPanelText()
 {
     const QFontMetrics metrics(m_panel1->font());
     const int room = m_panel1->contentsRect().width();
     QString text = m_panelText;
+    if (room > 0 && metrics.horizontalAdvance(text) > room) {
+        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
+        text.replace(blanks, QStringLiteral("   "));
+    }
     if (room > 0 && metrics.horizontalAdvance(text) > room && !gCompanyName.isEmpty() && text.contains(gCompanyName)) {
         const int over = metrics.horizontalAdvance(text) - room;
         const int nameRoom = qMax(metrics.horizontalAdvance(QStringLiteral("MMM...")),
                                   metrics.horizontalAdvance(gCompanyName) - over);
         text.replace(gCompanyName, metrics.elidedText(gCompanyName, Qt::ElideRight, nameRoom));
-    }
-    if (room > 0 && metrics.horizontalAdvance(text) > room) {
-        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
-        text.replace(blanks, QStringLiteral("   "));
     }
     if (room > 0 && metrics.horizontalAdvance(text) > room)
         text = metrics.elidedText(text, Qt::ElideMiddle, room);

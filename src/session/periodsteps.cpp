@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "platform/db/calls.h"
+#include "platform/db/worktables.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/newperiod.h"
@@ -31,12 +32,15 @@ void AccumulateActiveHalf()
     db::Values firstPart = args;
     if (isMultipleCompanySite())
         firstPart << gCompanyCode;
-    {
+    try {
         const auto lock = TakeActionLock(QStringLiteral("ACCUMULATE"), QStringLiteral("Accumulation"));
         db::Transaction tx(db::calls());
         db::calls().exec(QStringLiteral("sp_Accumulation"), firstPart);
         db::calls().exec(QStringLiteral("sp_Accumulation_Part3"), args);
         tx.commit();
+    } catch (const db::Refusal &refusal) {
+        // Both parts went back together: the clerk is told that nothing was accumulated.
+        throw db::Refusal(db::withOutcome(refusal.text(), db::nothingDone(QStringLiteral("ACCUMULATE"))), refusal.title());
     }
     // The database has marked the half accumulated: the reload shows it in the status bar.
     profile.RefreshCompany();

@@ -99,6 +99,68 @@ private slots:
         QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcTimekeepingSettings ORDER BY CompanyCode"),
                  QStringLiteral(";01;02"));
     }
+
+    // A site of one company in use is set for several: the option and a second company row, then
+    // the next start. The rows of its single-company days go to the company it worked in (the
+    // profile it read, the lowest code), the employees' rows to their companies; a second start
+    // changes nothing more.
+    void aSiteInUseSetForSeveralCompaniesMovesItsRowsAtTheNextStart()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        const QString first = rows(d, "SELECT MIN(Code) FROM tbcCompanySetup");
+        QVERIFY(!first.isEmpty());
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', '')");
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedBy) VALUES ('', ?, 'F', 'CLERK')",
+                  {QDate(2025, 1, 15)});
+        d.execute("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum) VALUES ('', '302', ?, 'OR-1')",
+                  {QDate(2025, 1, 31)});
+        d.execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                  "('E001', ?, ?, '001', 100, '')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15)});
+        d.execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, CompanyCode) VALUES ('E001', ?, '')", {QDate(2024, 1, 1)});
+
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
+        for (int start = 0; start < 2; ++start) {
+            database::prepareDatabases(d);
+            QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcMaster"), first);
+            QCOMPARE(rows(d, "SELECT CompanyCode, AccumulatedBy FROM tbhPayrollPeriod"), first + "|CLERK");
+            QCOMPARE(rows(d, "SELECT CompanyCode, ORNum FROM tbpRemittance"), first + "|OR-1");
+            QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpDataYear"), first);
+            QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpServiceRecord"), first);
+            QCOMPARE(rows(d, "SELECT COUNT(*) FROM tbcTimekeepingSettings WHERE CompanyCode = 'ZZ'"), QStringLiteral("1"));
+        }
+    }
+
+    // A half stored both under no company and under the company (the option set and unset and set
+    // again): nothing is moved, and the start is refused with the step to take.
+    void aRowThatCannotBeMovedRefusesTheStart()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        const QString first = rows(d, "SELECT MIN(Code) FROM tbcCompanySetup");
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', '')");
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedBy) VALUES ('', ?, 'F', 'CLERK'), "
+                  "(?, ?, 'F', 'OTHER')",
+                  {QDate(2025, 1, 15), first, QDate(2025, 1, 15)});
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        try {
+            database::prepareDatabases(d);
+            QFAIL("the start went on");
+        } catch (const db::DbError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.contains("ISMULTIPLECOMPANY") && text.contains("tbhPayrollPeriod")
+                         && text.contains("Set ISMULTIPLECOMPANY back to 0"),
+                     qPrintable(text));
+        }
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcMaster"), QStringLiteral(""));
+        QCOMPARE(rows(d, "SELECT COUNT(*) FROM tbhPayrollPeriod WHERE CompanyCode = ''"), QStringLiteral("1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(CompanyKeyTest)

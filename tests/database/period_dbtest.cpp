@@ -780,7 +780,8 @@ private slots:
 
         // The bonus half without its 13th month.
         expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("03/10/2025")},
-                      QStringLiteral("The 13th month pay for 03/10/2025 has not been processed."), quorvel);
+                      QStringLiteral("The 13th month pay for 03/10/2025 has not been processed: process it first (Reports > 13th "
+                                     "Month Reports > Process/Export Computed Data)."), quorvel);
 
         exec(QStringLiteral("DELETE FROM tbpDataMonth"));
         expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
@@ -933,7 +934,8 @@ private slots:
         // The bonus half cannot be accumulated before its 13th month is processed.
         expectRefusal(QStringLiteral("sp_Accumulation"),
                       {QStringLiteral("12/15/2025"), QStringLiteral("TRUE"), QStringLiteral("1"), QStringLiteral("12/15/2025")},
-                      QStringLiteral("The 13th month pay for 12/15/2025 has not been processed."), QStringLiteral("Quorvel"));
+                      QStringLiteral("The 13th month pay for 12/15/2025 has not been processed: process it first (Reports > 13th "
+                                     "Month Reports > Process/Export Computed Data)."), QStringLiteral("Quorvel"));
 
         {
             db::Transaction tx(d());

@@ -363,8 +363,8 @@ private slots:
         QVERIFY(holder.has_value());
         FakeMessages messages;
         messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
-        messages.expect(db::ActionLock::refusalText("Accumulation", *holder), ui::vbOKOnly + ui::vbExclamation,
-                        "Quorvel");
+        messages.expect(db::ActionLock::refusalText("Accumulation", *holder) + " Nothing was accumulated.",
+                        ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyAccumulateData");
         QCOMPARE(flags(), QString("110000"));
         QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataYear"), 0);

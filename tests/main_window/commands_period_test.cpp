@@ -733,7 +733,9 @@ private slots:
                       "Quorvel");
         FakeMessages messages;
         messages.expect("Are you sure you want to accumulate payroll data?", ui::vbYesNo, "Quorvel", ui::vbYes);
-        messages.expect("1 employee(s) have a negative net pay for 03/31/2024. Please adjust them before accumulating.",
+        // The clerk is told that nothing was accumulated.
+        messages.expect("1 employee(s) have a negative net pay for 03/31/2024. Please adjust them before accumulating. "
+                        "Nothing was accumulated.",
                         ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         dispatch("keyAccumulateData");
         QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "sp_CheckIfDateAccumulated@0", "begin",

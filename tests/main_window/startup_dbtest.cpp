@@ -252,23 +252,40 @@ private slots:
         window->closeByProgram();
     }
 
-    // At 1366 x 768 a company's long name gives way in panel 1: the period and the whole user name
-    // show; the panel's text is kept whole.
-    void multiCompanyStatusBarShowsTheUser()
+    // Panel 1 of a multi-company site: the period and the whole user name always show, and the
+    // panel's text is kept whole. A name of a usual length shows whole even at the main window's
+    // first size (the runs of blanks give way first: the name is the clerk's only sign of the
+    // company he works in); a very long one gives way at 1366 x 768.
+    void multiCompanyStatusBar_data()
     {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<int>("width"); // 0: the main window's first size
+        QTest::addColumn<bool>("wholeName");
+        QTest::newRow("long name at 1366 x 768")
+            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << false;
+        QTest::newRow("usual name at the first size") << "Annex Clinic Inc" << 0 << true;
+    }
+
+    void multiCompanyStatusBar()
+    {
+        QFETCH(QString, company);
+        QFETCH(int, width);
+        QFETCH(bool, wholeName);
         addUser("ADMIN", "AS", "30");
         m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
-        const QString company = "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc.";
         m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
         logInPickingTheFirstCompany();
         auto window = Main(options());
         QVERIFY(window);
-        window->resize(1366, 768);
+        if (width > 0)
+            window->resize(width, 768);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->statusPanelText().contains(company));
         auto *panel = window->findChild<QLabel *>("stbPanel1");
         QVERIFY(panel);
         const QString shown = panel->text();
+        if (wholeName)
+            QVERIFY2(shown.startsWith("Company Selected : " + company + " "), qPrintable(shown));
         QVERIFY2(shown.contains("Current User: " + gUserName), qPrintable(shown));
         QVERIFY2(shown.contains("Current Period : "), qPrintable(shown));
         QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),

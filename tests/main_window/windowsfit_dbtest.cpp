@@ -17,6 +17,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/workarea.h"
 #include "receivables/frmspecialpayroll.h"
 #include "receivables/frmspecialproject.h"
 #include "receivables/frmuploadsalarydeduction.h"
@@ -31,6 +32,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -39,6 +41,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -131,7 +134,8 @@ class WindowsFitTest : public QObject {
         const bool child = qobject_cast<QMdiSubWindow *>(frame) != nullptr;
         const QRect room = child ? QRect(QPoint(0, 0), area.viewport()->size())
                                  : frame->screen()->availableGeometry();
-        QVERIFY2(room.width() == 1366, qPrintable(QStringLiteral("work area %1 wide").arg(room.width())));
+        QVERIFY2(room.width() == 1366 || (child && room.width() == area.width()),
+                 qPrintable(QStringLiteral("work area %1 wide").arg(room.width())));
         for (const QTableView *grid : form->findChildren<QTableView *>()) {
             if (!grid->isVisibleTo(frame))
                 continue;
@@ -184,6 +188,47 @@ class WindowsFitTest : public QObject {
                                                         .arg(grid->objectName())
                                                         .arg(edge)
                                                         .arg(frame->width())));
+    }
+
+    // Every tab of the window's visible tab bars shows its caption whole, none scrolled out of sight.
+    static void checkTabsShowWhole(ui::Form *form)
+    {
+        for (const QTabBar *bar : form->findChildren<QTabBar *>()) {
+            if (!bar->isVisibleTo(form->frame()))
+                continue;
+            for (int i = 0; i < bar->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                const QString caption = bar->tabText(i).remove(u'&');
+                const int needed = bar->fontMetrics().horizontalAdvance(caption);
+                // Inside the bar, and inside what the window shows of its body (a body wider than
+                // the window scrolls).
+                bool shown = bar->rect().contains(tab);
+                for (const QWidget *w = bar->parentWidget(); w && shown; w = w->parentWidget()) {
+                    if (const auto *scroll = qobject_cast<const QAbstractScrollArea *>(w)) {
+                        const QRect seen(bar->mapTo(scroll->viewport(), tab.topLeft()), tab.size());
+                        shown = scroll->viewport()->rect().contains(seen);
+                    }
+                }
+                QVERIFY2(shown && tab.width() > needed,
+                         qPrintable(QStringLiteral("%1: the tab \"%2\" at %3, %4 wide of %5, the bar %6 wide")
+                                        .arg(form->formName(), caption)
+                                        .arg(tab.x())
+                                        .arg(tab.width())
+                                        .arg(needed)
+                                        .arg(bar->width())));
+            }
+        }
+    }
+
+    // The title bar shows the window's whole title (a title that does not fit is cut in its middle).
+    static void checkTitleShowsWhole(ui::Form *form)
+    {
+        QWidget *frame = form->frame();
+        const int needed = qMin(ui::titleBarWidth(frame), ui::workAreaOf(frame).width());
+        QVERIFY2(frame->width() >= needed, qPrintable(QStringLiteral("%1: \"%2\" in %3 of %4")
+                                                          .arg(form->formName(), frame->windowTitle())
+                                                          .arg(frame->width())
+                                                          .arg(needed)));
     }
 
     // A profile box shows its whole text.
@@ -287,14 +332,22 @@ private slots:
         QTest::newRow("salary-deduction upload") << "" << "frmUploadSalaryDeduction";
         QTest::newRow("manual entry") << "" << "frmManualEntry";
         QTest::newRow("adjustment entry") << "" << "frmViewProcessedData";
+        QTest::newRow("employee file") << "" << "frmEmployeeFile";
+        // At the main window's first size (1100 x 720), before the clerk widens it.
+        QTest::newRow("employee file, first size") << "" << "frmEmployeeFile@1100";
+        QTest::newRow("month half") << "" << "frmSetCurrentHalf";
     }
 
     void windowsShowTheirWidestFigures()
     {
         QFETCH(QString, key);
         QFETCH(QString, form);
+        const int firstWidth = form.section(u'@', 1).toInt();
+        form = form.section(u'@', 0, 0);
         QMdiArea area;
-        QVERIFY(showWorkArea(area));
+        area.resize(firstWidth > 0 ? QSize(firstWidth, 620) : workArea());
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
         ui::FormHost host(&area);
         registerForms(host);
         CommandDispatcher dispatcher;
@@ -380,6 +433,8 @@ private slots:
                                        "LockedDate, ConfirmedBy, ConfirmedDate) VALUES (?, '001', 'CLERK', ?, 'CLERK', ?)"),
                         {kHalf, QDateTime(kToday, QTime(13, 45)), QDateTime(kToday, QTime(16, 5))});
         }
+        checkTabsShowWhole(window);
+        checkTitleShowsWhole(window);
 
         if (form == u"frmSynchronize") // its design: 11715 twips wide
             QVERIFY2(window->frame()->width() >= ui::twipsToPixels(11715, window),

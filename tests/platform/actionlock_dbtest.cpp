@@ -74,7 +74,7 @@ private slots:
                 const auto holder = ActionLock::holder(*m_second, "", "RUN");
                 QVERIFY(holder.has_value());
                 QVERIFY(qAbs(holder->since.secsTo(QDateTime::currentDateTimeUtc())) < 120);
-                QCOMPARE(r.text(), ActionLock::refusalText("Payroll run", *holder));
+                QCOMPARE(r.text(), ActionLock::refusalText("Payroll run", *holder) + " Nothing was processed.");
                 QVERIFY(!holder->stale);
             }
             tx.commit();
@@ -124,7 +124,8 @@ private slots:
             QFAIL("a living holder's lock was taken");
         } catch (const Refusal &r) {
             QCOMPARE(r.title(), QString("Quorvel"));
-            QCOMPARE(r.text(), ActionLock::refusalText("Payroll run", *ActionLock::holder(*m_second, "", "RUN")));
+            QCOMPARE(r.text(), ActionLock::refusalText("Payroll run", *ActionLock::holder(*m_second, "", "RUN"))
+                                  + " Nothing was processed.");
             QVERIFY2(r.text().startsWith("Payroll run is in progress by GONE since "), qPrintable(r.text()));
         }
         QVERIFY(!asked);

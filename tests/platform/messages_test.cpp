@@ -93,6 +93,36 @@ private slots:
         QVERIFY(seen);
     }
 
+    // A short message under a long title is as wide as its title needs in a bold title bar with the
+    // window's icon and three buttons: the window manager cuts a title that does not fit in the
+    // middle ("Employ... Profile", "Proce...ing...").
+    void aShortMessageShowsItsWholeTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("employee profile") << "Employee Profile" << "Saved.";
+        QTest::newRow("processing") << "Processing..." << "Processing is done.";
+        QTest::newRow("month half") << "Set Payroll Month Half" << "OK.";
+    }
+
+    void aShortMessageShowsItsWholeTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        int width = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            width = box->width();
+            box->close();
+        });
+        ui::ShowMessage(text, ui::vbOKOnly + ui::vbInformation, title);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(title) + 4 * QFontMetrics(bold).height();
+        QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(needed)));
+    }
+
     // The window that was active before the box is active again once the box is closed, also
     // where no window manager hands the activation back: the next click into it is then no
     // activation that brings the clicked form back over the window the click opened.

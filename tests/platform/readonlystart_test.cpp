@@ -5,6 +5,7 @@
 
 #include "database/schema/migrationlist.h"
 #include "platform/db/db.h"
+#include "platform/db/worktables.h"
 #include "platform/login/logindialog.h"
 #include "platform/login/userstore.h"
 #include "support/fakemessages.h"
@@ -133,6 +134,9 @@ private slots:
             FakeMessages messages;
             messages.expectAny(ui::vbYes); // "... is in use by another program ... read-only?"
             QCOMPARE(dialog.connectToData(false), connects);
+            // Enter on the question goes on read-only: the first button is the default.
+            QVERIFY(!messages.shown().isEmpty());
+            QCOMPARE(messages.shown().first().buttons, ui::vbYesNo + ui::vbExclamation);
             QVERIFY(dialog.readOnlyWanted());
             QVERIFY(!dialog.quitting());
             QCOMPARE(dialog.page(), LoginDialog::Page::Login);
@@ -145,6 +149,29 @@ private slots:
                 dialog.findChild<QPushButton *>(QStringLiteral("cmdLogin"))->click();
                 QCOMPARE(dialog.result(), int(QDialog::Accepted));
                 QCOMPARE(dialog.user().code, QStringLiteral("ADMIN"));
+                // A run or an accumulation asked of this program is refused before anything is
+                // written, the lock row included; the clerk is told that nothing was done.
+                const std::unique_ptr<db::Db> data = dialog.takeConnection();
+                data->setContext({QStringLiteral("ADMIN"), QString()});
+                const std::unique_ptr<db::Db> sibling = data->openSibling();
+                QVERIFY(sibling->readOnly());
+                const struct {
+                    const char *lock;
+                    const char *caption;
+                    const char *outcome;
+                } actions[] = {{"RUN", "Payroll run", "Nothing was processed."},
+                               {"ACCUMULATE", "Accumulation", "Nothing was accumulated."}};
+                for (const auto &action : actions) {
+                    try {
+                        db::ActionLock lock(*data, QString::fromLatin1(action.lock), QString::fromLatin1(action.caption));
+                        QFAIL("the lock was taken in a program that only reads");
+                    } catch (const db::Refusal &refusal) {
+                        QVERIFY2(refusal.text().startsWith(QString::fromLatin1(action.caption)), qPrintable(refusal.text()));
+                        QVERIFY2(refusal.text().contains(QStringLiteral("read-only")), qPrintable(refusal.text()));
+                        QVERIFY2(refusal.text().endsWith(QString::fromLatin1(action.outcome)), qPrintable(refusal.text()));
+                    }
+                }
+                QVERIFY(data->query(QStringLiteral("SELECT LockName FROM tbcActionLock")).isEmpty());
             }
         }
         holder.kill();

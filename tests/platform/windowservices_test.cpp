@@ -47,6 +47,27 @@ public:
     }
 };
 
+// Records the text of every label of the wait window as it is painted.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QStringList *painted) : m_painted(painted) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *label = qobject_cast<QLabel *>(watched);
+            if (label && label->objectName() == u"lblDisplay")
+                *m_painted << label->text();
+        }
+        return false;
+    }
+
+private:
+    QStringList *m_painted;
+};
+
 } // namespace
 
 class WindowServicesTest : public QObject {
@@ -54,6 +75,27 @@ class WindowServicesTest : public QObject {
 
 private slots:
     void initTestCase() { ui::initResources(); }
+
+    // Started from a bare main window, the wait window is on the screen with its text painted when
+    // the long work begins (the work keeps the event loop from painting it afterwards); a new text
+    // is painted at once too.
+    void theProgressWindowIsPaintedBeforeTheWorkBegins()
+    {
+        QMainWindow main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QStringList painted;
+        PaintRecorder recorder(&painted);
+        ui::ShowProgressWindow(&main, QStringLiteral("Please wait while accumulating the payroll data for 03/15/2026"),
+                               false);
+        ui::frmProgressWait *window = ui::progressWindow();
+        QVERIFY(window->windowHandle()->isExposed());
+        QVERIFY2(painted.contains(QStringLiteral("Please wait while accumulating the payroll data for 03/15/2026...")),
+                 qPrintable(painted.join(u'|')));
+        ui::ShowProgressWindow(&main, QStringLiteral("Processing employee 2 of 300"), false);
+        QVERIFY2(painted.contains(QStringLiteral("Processing employee 2 of 300...")), qPrintable(painted.join(u'|')));
+        ui::HideProgressWindow(&main, false);
+    }
 
     void theProgressWindowShowsItsTextLiveAndTheProgramIsBusy()
     {

@@ -428,7 +428,10 @@ Rowset accumulation(ProcedureContext &c)
                      bonusScope, {col("x", ColumnType::Integer)})
                  .isEmpty();
         if (!processedBonus)
-            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed.").arg(core::formatDate(bonusDate)), kQuorvel);
+            c.refuse(QStringLiteral("The 13th month pay for %1 has not been processed: process it first (Reports > 13th "
+                                    "Month Reports > Process/Export Computed Data).")
+                         .arg(core::formatDate(bonusDate)),
+                     kQuorvel);
     }
 
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')

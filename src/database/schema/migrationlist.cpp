@@ -1,5 +1,6 @@
 #include "database/schema/migrationlist.h"
 
+#include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
@@ -47,6 +48,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
 {
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
+    moveSingleCompanyRows(db);
     db::purgeStaleRows(db);
     return report;
 }

@@ -8,8 +8,9 @@ namespace database {
 QList<db::Migration> payrollMigrations();
 QList<db::Migration> passwordMigrations();
 
-// Creates or upgrades both databases (the login database first), then clears what earlier runs
-// left behind: work rows older than two days.
+// Creates or upgrades both databases (the login database first), moves the rows of a site's
+// single-company days to their companies once the site is set for several (moveSingleCompanyRows),
+// then clears what earlier runs left behind: work rows older than two days.
 db::MigrationReport prepareDatabases(db::Db &db);
 
 } // namespace database

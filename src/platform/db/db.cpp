@@ -406,6 +406,8 @@ std::unique_ptr<Db> Db::openSibling() const
         return nullptr;
     auto sibling = std::make_unique<Db>(m_settings);
     sibling->setContext(m_context);
+    if (m_readOnly)
+        sibling->setReadOnly(); // a program that only reads writes through none of its connections
     return sibling;
 }
 

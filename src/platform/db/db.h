@@ -61,7 +61,8 @@ public:
     // Whether another connection can reach the same data (false for an in-memory SQLite database).
     bool isShared() const;
     // A second connection to the same databases (for writes that must commit on their own, such as
-    // action locks); nullptr when the data is private to this connection.
+    // action locks); nullptr when the data is private to this connection. It reads only when this
+    // one does.
     std::unique_ptr<Db> openSibling() const;
 
     // Calls

@@ -27,7 +27,24 @@ qint64 thisProcess()
     return QCoreApplication::applicationPid();
 }
 
+
 } // namespace
+
+QString nothingDone(const QString &lockName)
+{
+    if (lockName == u"ACCUMULATE")
+        return QStringLiteral("Nothing was accumulated.");
+    if (lockName == u"YEAREND")
+        return QStringLiteral("Nothing was changed.");
+    return QStringLiteral("Nothing was processed.");
+}
+
+QString withOutcome(const QString &text, const QString &outcome)
+{
+    if (text.contains(QStringLiteral("nothing was"), Qt::CaseInsensitive) || text.contains(outcome))
+        return text;
+    return text.trimmed() + u' ' + outcome;
+}
 
 // "<workstation>|<process id>|<random 128 bits>": the rows a program leaves when it is killed can be
 // told apart by the next start on the same workstation (purgeStaleRows).
@@ -153,6 +170,15 @@ ActionLock::ActionLock(Db &db, const QString &lockName, const QString &caption,
                        const std::function<bool(const LockHolder &)> &takeOverStale)
     : m_db(db), m_company(core::codeKey(db.context().companyCode)), m_name(core::codeKey(lockName))
 {
+    if (db.readOnly()) {
+        // Not even the lock row: a program that only reads writes nothing at all.
+        const QString name = m_name;
+        m_name.clear();
+        throw Refusal(QStringLiteral("%1 cannot be started in this program: the data folder is open read-only, because "
+                                     "another program is working in it. %2")
+                          .arg(caption, nothingDone(name)),
+                      QStringLiteral("Quorvel"));
+    }
     m_sibling = db.openSibling();
     Db &conn = lockConnection();
     if (conn.isPostgres())
@@ -226,10 +252,12 @@ void ActionLock::takeSqlite(Db &conn, const QString &caption,
 void ActionLock::refuse(Db &conn, const QString &caption)
 {
     const auto current = holder(conn, m_company, m_name);
+    const QString outcome = nothingDone(m_name);
     m_name.clear(); // nothing of ours to release
     if (!current)
-        throw Refusal(caption + QStringLiteral(" could not be started; please try again."), QStringLiteral("Quorvel"));
-    throw Refusal(refusalText(caption, *current), QStringLiteral("Quorvel"));
+        throw Refusal(withOutcome(caption + QStringLiteral(" could not be started; please try again."), outcome),
+                      QStringLiteral("Quorvel"));
+    throw Refusal(withOutcome(refusalText(caption, *current), outcome), QStringLiteral("Quorvel"));
 }
 
 ActionLock::~ActionLock()

@@ -50,6 +50,13 @@ struct LockHolder {
 //   that is older than 12 hours is taken over only when `takeOverStale` agrees (the caller asks).
 // Take it before the action's transaction begins and let it go after the commit: on SQLite the
 // row is written by a second connection, which would wait for an open write transaction.
+// A refusal's text followed by what the clerk's action did not do ("Nothing was processed."),
+// unless the text says that already.
+QString withOutcome(const QString &text, const QString &outcome);
+// The outcome of a refused action that holds the lock `lockName`: "Nothing was accumulated." for
+// the accumulation, "Nothing was changed." for the year end, "Nothing was processed." otherwise.
+QString nothingDone(const QString &lockName);
+
 class ActionLock {
 public:
     ActionLock(Db &db, const QString &lockName, const QString &caption,

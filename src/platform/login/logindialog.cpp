@@ -299,7 +299,8 @@ bool LoginDialog::connectToData(bool tell)
                     QStringLiteral("The data folder %1 is in use by another program: %2.\n\nDo you want to go on "
                                    "read-only? Nothing can be saved then. No quits this program.")
                         .arg(QDir::toNativeSeparators(wanted->dataDir), holder);
-                if (ui::ShowMessage(question, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2, Title) != ui::vbYes) {
+                // Enter goes on read-only, which writes nothing; only No quits.
+                if (ui::ShowMessage(question, ui::vbYesNo + ui::vbExclamation, Title) != ui::vbYes) {
                     wipe(wanted->password);
                     m_quitting = true;
                     reject();

@@ -234,6 +234,7 @@ void FormHost::openAtDesignSize(Entry &e)
         const QSize margins = (frame->sizeHint() - e.form->sizeHint()).expandedTo(QSize(0, 0));
         frame->resize(frame->size().expandedTo(designed + margins));
     }
+    widenForTitle(frame);
 }
 
 // An MDI child opens inside the work area: no larger than it (a form whose body scrolls can be made

@@ -1,8 +1,10 @@
 #include "platform/ui/messages.h"
+#include "platform/ui/workarea.h"
 
 #include "platform/ui/messagelist.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -76,6 +78,21 @@ void returnActivation(QWidget *owner)
         owner->activateWindow();
 }
 
+// A message box at least as wide as its title needs ("Employee Profile" whole, not "Employ...
+// Profile"). QMessageBox fixes its own size whenever it lays itself out again, from its layout's
+// minimum width: a blank row as wide as the title keeps that minimum.
+void holdTitleWidth(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QMargins margins = grid->contentsMargins();
+    const int wanted = titleBarWidth(&box) - margins.left() - margins.right();
+    if (wanted > 0)
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      qMax(1, grid->columnCount()));
+}
+
 class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
@@ -103,6 +120,7 @@ public:
         const int escape = closeAnswer(answers);
         if (escape != 0)
             box.setEscapeButton(pushButtons[answers.indexOf(escape)]);
+        holdTitleWidth(box);
         box.exec();
         const qsizetype pressed = pushButtons.indexOf(box.clickedButton());
         return pressed >= 0 ? answers[pressed] : (escape != 0 ? escape : answers.first());

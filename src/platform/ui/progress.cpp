@@ -4,8 +4,11 @@
 #include "platform/ui/form.h"
 #include "platform/ui/frmprogresswait.h"
 
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QThread>
+#include <QWindow>
 
 namespace ui {
 
@@ -23,6 +26,21 @@ QWidget *windowOf(QWidget *form)
     return form->window();
 }
 
+// The window manager puts a new window on the screen in its own time, after show() has returned:
+// the window is waited for (a moment at most) and its text painted at once. The long work that
+// follows keeps the event loop from painting it, and the clerk would see an empty frame.
+void paintOnScreen(QWidget *window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 2000) {
+        pumpWindowEvents();
+        QThread::msleep(5);
+    }
+    window->repaint();
+    pumpWindowEvents();
+}
+
 } // namespace
 
 void ShowProgressWindow(QWidget *form, const QString &text, bool hideForm)
@@ -37,7 +55,7 @@ void ShowProgressWindow(QWidget *form, const QString &text, bool hideForm)
     g_window->setDisplayText(text);
     g_window->show();
     g_window->raise();
-    pumpWindowEvents();
+    paintOnScreen(g_window);
 }
 
 void HideProgressWindow(QWidget *form, bool showForm)

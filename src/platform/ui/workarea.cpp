@@ -2,6 +2,7 @@
 
 #include "platform/ui/gridfill.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
@@ -70,6 +71,44 @@ void showListColumns(QTableView *list, int rows, const QSize &around, const QSiz
         list->setMinimumSize(list->minimumSize().expandedTo(design));
     if (list->isVisible())
         growIntoWorkArea(list);
+}
+
+int titleBarWidth(const QWidget *window)
+{
+    if (!window || window->windowTitle().trimmed().isEmpty())
+        return 0;
+    QFont font = qobject_cast<const QMdiSubWindow *>(window) ? QApplication::font("QMdiSubWindowTitleBar")
+                                                             : QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int button = metrics.height() + 10;
+    return metrics.horizontalAdvance(window->windowTitle()) + 4 * button + 24;
+}
+
+void widenForTitle(QWidget *window)
+{
+    if (!window)
+        return;
+    int wanted = titleBarWidth(window);
+    const QSize area = workAreaOf(window);
+    if (!area.isEmpty())
+        wanted = qMin(wanted, area.width());
+    if (window->width() >= wanted)
+        return;
+    // A dialog held at its contents' size (a fixed dialog border): its contents widen.
+    if (QLayout *layout = window->layout(); layout && layout->sizeConstraint() == QLayout::SetFixedSize) {
+        QWidget *contents = layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
+        if (contents) {
+            const int margins = window->width() - contents->width();
+            contents->setMinimumWidth(qMax(contents->minimumWidth(), wanted - qMax(0, margins)));
+            layout->activate();
+        }
+        return;
+    }
+    if (window->minimumWidth() == window->maximumWidth())
+        window->setFixedWidth(wanted); // a window the clerk cannot resize: fixed at the new width
+    else
+        window->resize(wanted, window->height());
 }
 
 void showWhole(QLineEdit *box)

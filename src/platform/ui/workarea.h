@@ -30,4 +30,12 @@ void showListColumns(QTableView *list, int rows, const QSize &around, const QSiz
 // and its window with it, widens; a text that still does not fit shows from its start.
 void showWhole(QLineEdit *box);
 
+// How wide a window must be for its title bar to show its whole title: the title in the bold
+// title font, and the room of the window's icon and its three buttons. The title bar is drawn by
+// the window manager (a dialog, a message box) or by the MDI area (a child window); both cut a
+// title that does not fit in its middle ("Employ... Profile").
+int titleBarWidth(const QWidget *window);
+// The window grows to titleBarWidth, no wider than its work area; never narrower.
+void widenForTitle(QWidget *window);
+
 } // namespace ui
