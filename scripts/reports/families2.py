@@ -369,16 +369,16 @@ def government(add):
     sss = [Col("SSS NO.", "GSNumber", 75)] + emp_cols + [
         Col("SALARY CREDIT", "SSSBase", 70, "amount", total=False), Col("EE SHARE", "SssEe", 65, "amount"),
         Col("ER SHARE", "SssEr", 65, "amount"), Col("EC", "Ecc", 45, "amount"), Col("TOTAL", "SssTotal", 70, "amount")]
-    def trio(cols, where, names, first_amount):
+    def trio(cols, where, names, first_amount, select=sel, fields_of=columns):
         """A contribution's report by name, by department, and its totals alone."""
         alphabetical, departmental, summary = names
-        add(alphabetical, listing(cols, sel(where), columns, A2Z, page="letter-wide", signed=True,
+        add(alphabetical, listing(cols, select(where), fields_of, A2Z, page="letter-wide", signed=True,
                                   header_lines=employer))
-        add(departmental, listing(cols, sel(where), columns, DEPT, page="letter-wide", group="dept", signed=True,
+        add(departmental, listing(cols, select(where), fields_of, DEPT, page="letter-wide", group="dept", signed=True,
                                   header_lines=employer))
         if summary:
             label = Col("", None, sum(c.width for c in cols[:first_amount]))
-            add(summary, listing([label] + cols[first_amount:], sel(where), columns, A2Z, page="letter-wide",
+            add(summary, listing([label] + cols[first_amount:], select(where), fields_of, A2Z, page="letter-wide",
                                  summary=True, signed=True, header_lines=employer))
 
     trio(sss, "(a.SssEe <> 0 OR a.SssEr <> 0 OR a.Ecc <> 0)",
@@ -415,12 +415,23 @@ def government(add):
     t["bands"]["pageHeader"]["items"] = [it for it in t["bands"]["pageHeader"]["items"] if it.get("param") != 4
                                          or it.get("y") != 37]
     add("SSSQUARTERLYREPORT.RPT", t)
-    # PhilHealth.
+    # PhilHealth. The basic salary is the month's basic pay as the RF-1 files read it (vwMonthBasicPay, the
+    # accumulated lines as the shares here), not the premium base; over several months, the highest.
+    basic = ("SELECT b.Empnum, MAX(b.BasicPay) AS BasicPay FROM (SELECT c.Empnum, c.PayYear, c.PayMonth,"
+             " SUM(c.BasicPay) AS BasicPay FROM vwMonthBasicPay c WHERE c.Processed = 0 AND " + months + " AND " +
+             company + " GROUP BY c.Empnum, c.PayYear, c.PayMonth) b GROUP BY b.Empnum")
+    med_inner = ("SELECT i.*, COALESCE(p.BasicPay, 0) AS BasicPay FROM (" + inner + ") i LEFT JOIN (" + basic +
+                 ") p ON p.Empnum = i.Empnum")
+
+    def med_sel(where):
+        return on_employee(med_inner, fields + ", a.BasicPay", where)
+
     med = [Col("PHILHEALTH NO.", "PHICNumber", 85)] + emp_cols + [
-        Col("BASIC SALARY", "PhicBase", 75, "amount", total=False), Col("EE SHARE", "MedEe", 70, "amount"),
+        Col("BASIC SALARY", "BasicPay", 75, "amount", total=False), Col("EE SHARE", "MedEe", 70, "amount"),
         Col("ER SHARE", "MedEr", 70, "amount"), Col("TOTAL", "MedTotal", 75, "amount")]
     trio(med, "(a.MedEe <> 0 OR a.MedEr <> 0)",
-         ("MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", "MedicareMonthlyReport_Summary.rpt"), 3)
+         ("MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT", "MedicareMonthlyReport_Summary.rpt"), 3,
+         med_sel, columns + ["BasicPay:a"])
     # Pag-IBIG.
     pag = [Col("PAG-IBIG NO.", "PagNumber", 80)] + emp_cols + [Col("TIN", "TIN", 70),
                                                                Col("FUND SALARY", "PagBase", 70, "amount", total=False),

@@ -1037,6 +1037,29 @@ private slots:
         for (int r = 0; r < printed.size(); ++r)
             report[printed.text(r, 0)] << printed.amount(r, 1).toString(2);
         QCOMPARE(report, expected);
+
+        // The monthly remittance reports (by name, by department, the summary) print the same basic pay
+        // for each member with a share; O'Neil has none and is not on them.
+        std::map<QString, QStringList> withShare = expected;
+        withShare.erase(QStringLiteral("O'Neil"));
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = QDate(2024, 12, 31);
+        for (const char *name : {"MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT",
+                                 "MedicareMonthlyReport_Summary.rpt"}) {
+            std::map<QString, QStringList> months;
+            for (int m = 10; m <= 12; ++m) {
+                QStringList values(30);
+                values[14] = QDate(2024, m, 1).toString(QStringLiteral("MM/dd/yyyy"));
+                values[15] = core::monthEnd(QDate(2024, m, 1)).toString(QStringLiteral("MM/dd/yyyy"));
+                const auto doc = reporting::ReportDocument::open(
+                    d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+                for (int r = 0; r < doc->rows().size(); ++r)
+                    months[doc->rows().text(r, QStringLiteral("Lastname"))]
+                        << doc->rows().amount(r, QStringLiteral("BasicPay")).toString(2);
+            }
+            QCOMPARE(months, withShare);
+        }
     }
 
     void pagibigLoanRowsAndReports()

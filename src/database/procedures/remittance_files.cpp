@@ -984,31 +984,20 @@ struct PhicMember {
 // is not yet accumulated, from its month lines.
 enum class PhicData { Accumulated, Processed };
 
-// The basic pay of `months` months from `firstMonth` of `year` per employee, one amount a month: the
-// month's lines of the codes that count as basic pay (basic, less absences, tardiness and undertime,
-// paid leave: the build file's 13th-month mark), whatever wrote them, a run or a copied history. The
-// premium base a run stores on its PhilHealth lines is no part of it: copied history has none.
+// The basic pay of `months` months from `firstMonth` of `year` per employee, one amount a month, as
+// vwMonthBasicPay holds it (the printed PhilHealth reports read it there too).
 QHash<QString, QList<Decimal>> monthBasicPay(ProcedureContext &c, int year, int firstMonth, int months, PhicData data)
 {
-    const QString lines = data == PhicData::Processed
-                              ? QStringLiteral("SELECT Empnum, PeriodDate, Code, Amount FROM vwYearLinesProcessed")
-                              : QStringLiteral("SELECT Empnum, PeriodDate, Code, Amount FROM tbpDataYear WHERE Active = 1"
-                                               " UNION ALL SELECT Empnum, PeriodDate, Code, Amount FROM tbpDataYear_Cash"
-                                               " WHERE Active = 1");
-    const QDate from(year, firstMonth, 1);
-    const QDate to = core::monthEnd(QDate(year, firstMonth + months - 1, 1));
-    const Rowset rows = c.query(
-        QStringLiteral("SELECT l.Empnum, l.PeriodDate, SUM(CASE WHEN b.PayType = 'E' THEN l.Amount WHEN b.PayType = 'D'"
-                       " THEN -l.Amount ELSE 0 END) FROM (%1) l JOIN tbpBuildPayroll b ON b.Code = l.Code"
-                       " WHERE b.In13thMonth = '1' AND l.PeriodDate BETWEEN ? AND ? GROUP BY l.Empnum, l.PeriodDate")
-            .arg(lines),
-        {from, to}, {col("Empnum"), col("PeriodDate", ColumnType::Date), col("Basic", ColumnType::Numeric)});
+    const Rowset rows = c.query(QStringLiteral("SELECT Empnum, PayMonth, BasicPay FROM vwMonthBasicPay WHERE Processed = ?"
+                                               " AND PayYear = ? AND PayMonth BETWEEN ? AND ?"),
+                                {data == PhicData::Processed ? 1 : 0, year, firstMonth, firstMonth + months - 1},
+                                {col("Empnum"), col("PayMonth", ColumnType::Integer), col("BasicPay", ColumnType::Numeric)});
     QHash<QString, QList<Decimal>> out;
     for (int r = 0; r < rows.size(); ++r) {
         QList<Decimal> &month = out[rows.text(r, 0)];
         if (month.isEmpty())
             month.resize(months);
-        month[rows.date(r, 1).month() - firstMonth] += rows.amount(r, 2);
+        month[static_cast<int>(rows.integer(r, 1)) - firstMonth] += rows.amount(r, 2);
     }
     return out;
 }
