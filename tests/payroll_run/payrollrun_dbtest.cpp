@@ -608,7 +608,8 @@ private slots:
         const Decimal decemberWithheld = sum("304", date(2025, 12, 1));
         const Decimal withheldYear = sum("304", date(2025, 1, 1));
         const Decimal refunded = sum("104", date(2025, 1, 1));
-        QVERIFY(sum("304", date(2025, 12, 31)) >= Decimal());
+        // The last period withholds or refunds, never both.
+        QVERIFY(sum("304", date(2025, 12, 31)).isZero() || sum("104", date(2025, 12, 31)).isZero());
         // December's withholding, the refund and what the year then holds as withheld, each as stored.
         QCOMPARE(shown("PaidForDec"), decemberWithheld);
         QCOMPARE(shown("Refund"), refunded);
