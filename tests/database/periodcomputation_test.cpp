@@ -308,6 +308,62 @@ private slots:
             QCOMPARE(tax.computed[AnnualTaxItems::WithHeldAdjust], tax.computed[AnnualTaxItems::TaxDue] + k3[AnnualTaxItems::TaxDue]);
     }
 
+    // What the clerk types into December's withholding, the refund and the withholding as adjusted,
+    // with December's first half withheld: the New column (kind 2 plus kind 3) before the last period
+    // shows the withholding or refund the last period then makes, each adjustment counted once, and
+    // the same figures once its lines are on file.
+    void typedDecemberSettlement_data()
+    {
+        QTest::addColumn<QString>("adjustments"); // items 8, 9, 10, 11, 12
+        QTest::addColumn<QString>("withholding");
+        QTest::addColumn<QString>("refund");
+        QTest::newRow("none") << "0 0 0 0 0" << "6285.70" << "0.00";
+        QTest::newRow("December +300") << "0 0 300 0 0" << "6585.70" << "0.00";
+        QTest::newRow("refund +100 of a year that withholds") << "0 0 0 100 0" << "6185.70" << "0.00";
+        QTest::newRow("withheld as adjusted -250") << "0 0 0 0 -250" << "6035.70" << "0.00";
+        QTest::newRow("tax due -10,000: refund of the first half's withholding too")
+            << "-10000 0 0 0 0" << "0.00" << "3714.30";
+        QTest::newRow("refund year, refund +150") << "-10000 0 0 150 0" << "0.00" << "3864.30";
+        QTest::newRow("refund year, December +5,000") << "-10000 0 5000 0 0" << "1285.70" << "0.00";
+        QTest::newRow("previous employer's tax above this employer's, as adjusted +100")
+            << "0 70000 0 0 100" << "0.00" << "52534.30";
+    }
+
+    void typedDecemberSettlement()
+    {
+        QFETCH(QString, adjustments);
+        QFETCH(QString, withholding);
+        QFETCH(QString, refund);
+        const QList<EarnedLine> lines = e20Year(date(2025, 12, 15));
+        const QStringList typed = adjustments.split(u' ');
+        AnnualTaxItems k3;
+        const int typedItems[] = {AnnualTaxItems::TaxDue, AnnualTaxItems::TaxJanNov, AnnualTaxItems::PaidForDec,
+                                  AnnualTaxItems::Refund, AnnualTaxItems::WithHeldAdjust};
+        for (int i = 0; i < 5; ++i)
+            k3[typedItems[i]] = *Decimal::parse(typed.at(i));
+        const auto newColumn = [&](const QList<EarnedLine> &year) {
+            const AnnualTax tax = computeAnnualTax({year, false, k3}, rules2025());
+            AnnualTaxItems shown;
+            for (int i = 0; i < AnnualTaxItems::Count; ++i)
+                shown[i] = tax.computed[i] + k3[i];
+            return std::pair{shown, tax.computed[AnnualTaxItems::TaxDue]};
+        };
+        const auto [before, tableDue] = newColumn(lines);
+        // The last period, as the run settles it: all withheld through December's first half.
+        const Decimal withheldBefore = dec("52534.30");
+        const YearEndSettlement settled = settleYear(tableDue, withheldBefore, Decimal(), k3);
+        QCOMPARE(settled.withholding.toString(2), withholding);
+        QCOMPARE(settled.refund.toString(2), refund);
+        QCOMPARE(before[AnnualTaxItems::PaidForDec], dec("2284.10") + settled.withholding);
+        QCOMPARE(before[AnnualTaxItems::Refund], settled.refund);
+        QCOMPARE(before[AnnualTaxItems::WithHeldAdjust],
+                 withheldBefore + k3[AnnualTaxItems::TaxJanNov] + settled.withholding - settled.refund);
+        QList<EarnedLine> after = lines;
+        addLine(after, "304", date(2025, 12, 31), settled.withholding);
+        addLine(after, "104", date(2025, 12, 31), settled.refund);
+        QCOMPARE(show(newColumn(after).first), show(before));
+    }
+
     void annualTaxOfMinimumWageEarner()
     {
         QList<EarnedLine> lines;

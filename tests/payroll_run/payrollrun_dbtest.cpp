@@ -551,17 +551,30 @@ private slots:
 
     // The annual tax adjustment's New column (kind 2 plus kind 3, as the window adds them) against what
     // the year-end run of December's second half withholds or refunds: the tax due with the clerk's
-    // tax-due adjustment, December's withholding, the refund and what the year then has withheld,
-    // a previous employer's tax included.
+    // tax-due adjustment, December's withholding (its first half included), the refund and what the
+    // year then has withheld, a previous employer's tax included, and what the clerk typed into
+    // December's withholding, the refund or the withholding as adjusted, each counted once.
     void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
     {
         QTest::addColumn<QString>("taxableIncome");
         QTest::addColumn<QString>("taxDue");
         QTest::addColumn<QString>("previousWithheld");
-        QTest::newRow("taxable +1,000, tax due +200") << "1000" << "200" << "0";
-        QTest::newRow("tax due -500") << "0" << "-500" << "0";
-        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "0" << "90000";
-        QTest::newRow("previous employer's income and tax") << "20000" << "0" << "5000";
+        QTest::addColumn<QString>("december");
+        QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("asAdjusted");
+        QTest::newRow("taxable +1,000, tax due +200") << "1000" << "200" << "0" << "0" << "0" << "0";
+        QTest::newRow("tax due -500") << "0" << "-500" << "0" << "0" << "0" << "0";
+        QTest::newRow("tax due -20,000: a refund after December's first half withheld")
+            << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "0" << "90000" << "0" << "0" << "0";
+        QTest::newRow("previous employer's income and tax") << "20000" << "0" << "5000" << "0" << "0" << "0";
+        QTest::newRow("December withholding +300") << "0" << "0" << "0" << "300" << "0" << "0";
+        QTest::newRow("December withholding -100") << "0" << "0" << "0" << "-100" << "0" << "0";
+        QTest::newRow("refund +150 of a refund year") << "0" << "-20000" << "0" << "0" << "150" << "0";
+        QTest::newRow("refund +100 of a year that withholds") << "0" << "0" << "0" << "0" << "100" << "0";
+        QTest::newRow("withheld as adjusted +250") << "0" << "0" << "0" << "0" << "0" << "250";
+        QTest::newRow("withheld as adjusted -200 of a refund year") << "0" << "-20000" << "0" << "0" << "0" << "-200";
+        QTest::newRow("December +300, refund +100, as adjusted +50") << "0" << "0" << "0" << "300" << "100" << "50";
     }
 
     void yearEndWithholdsWhatTheAnnualAdjustmentShows()
@@ -569,6 +582,9 @@ private slots:
         QFETCH(QString, taxableIncome);
         QFETCH(QString, taxDue);
         QFETCH(QString, previousWithheld);
+        QFETCH(QString, december);
+        QFETCH(QString, refund);
+        QFETCH(QString, asAdjusted);
         addJanuaryToNovember();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1"));
         setHalf(date(2025, 12, 15), true);
@@ -576,7 +592,7 @@ private slots:
         const QString zero = QStringLiteral("0.00");
         d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
                  {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxableIncome, zero, zero, taxDue,
-                  previousWithheld, zero, zero, zero});
+                  previousWithheld, december, refund, asAdjusted});
         setHalf(date(2025, 12, 31), false);
         runHalf();
 
@@ -588,21 +604,27 @@ private slots:
                                        {QString::fromLatin1(code), from}, {db::col("v", db::ColumnType::Numeric)});
             return r.amount(0, 0);
         };
-        const Decimal december = sum("304", date(2025, 12, 1));
+        const auto typed = [](const QString &amount) { return dec(amount.toLatin1().constData()); };
+        const Decimal decemberWithheld = sum("304", date(2025, 12, 1));
+        const Decimal withheldYear = sum("304", date(2025, 1, 1));
         const Decimal refunded = sum("104", date(2025, 1, 1));
-        const Decimal previous = dec(previousWithheld.toLatin1().constData());
-        // What December withholds net of what it refunds, and what the year then holds as withheld.
-        QCOMPARE(shown("PaidForDec") - shown("Refund"), december - refunded);
-        QCOMPARE(shown("WithHeldAdjust"), sum("304", date(2025, 1, 1)) - refunded + previous);
+        // The last period withholds or refunds, never both.
+        QVERIFY(sum("304", date(2025, 12, 31)).isZero() || sum("104", date(2025, 12, 31)).isZero());
+        // December's withholding, the refund and what the year then holds as withheld, each as stored.
+        QCOMPARE(shown("PaidForDec"), decemberWithheld);
+        QCOMPARE(shown("Refund"), refunded);
+        QCOMPARE(shown("WithHeldAdjust"), withheldYear - refunded + typed(previousWithheld));
+        // What the clerk asked December to withhold more than the tax due, once.
+        const Decimal asked = typed(december) - typed(refund) + typed(asAdjusted);
         if (refunded.isZero()) {
-            // Withheld in full: the year has withheld the tax due the window shows, to the centavo.
-            QVERIFY(december > Decimal());
-            QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue"));
-            QCOMPARE(shown("PaidForDec"), december);
+            QVERIFY(decemberWithheld > Decimal());
+            QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue") + asked);
         } else {
             // A refund never gives back a previous employer's tax.
-            QVERIFY(refunded <= sum("304", date(2025, 1, 1)));
-            QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue"));
+            QVERIFY(refunded <= withheldYear);
+            QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue") + asked);
+            if (typed(previousWithheld).isZero())
+                QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue") + asked);
         }
     }
 

@@ -137,12 +137,22 @@ AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const std::optional
     const Decimal taxable2 = maxZero(with[AnnualTaxItems::Taxable13thMonth] + with[AnnualTaxItems::TaxableIncome]
                                      - with[AnnualTaxItems::HealthInsurance] - with[AnnualTaxItems::Exemption]);
     const Decimal due = rules.annualTable.taxOn(taxable2);
-    const YearEndSettlement settled = settleYear(due, k1[AnnualTaxItems::TaxJanNov], Decimal(), adjustment);
+    // The year settled on everything this employer has withheld and refunded so far, December's
+    // earlier halves included, as the last period settles it: December's withholding and the refund
+    // are what is on file plus what the last period adds, so once the year end has run its lines are
+    // the whole of them. Each of items 10-12 leaves out the clerk's own adjustment of that item,
+    // which the New column adds back once.
+    const YearEndSettlement settled =
+        settleYear(due, k1[AnnualTaxItems::TaxJanNov] + k1[AnnualTaxItems::PaidForDec], k1[AnnualTaxItems::Refund],
+                   adjustment);
+    const AnnualTaxItems own = adjustment.value_or(AnnualTaxItems{});
     k2[AnnualTaxItems::TaxDue] = due;
     k2[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov];
-    k2[AnnualTaxItems::PaidForDec] = settled.withholding;
-    k2[AnnualTaxItems::Refund] = settled.refund;
-    k2[AnnualTaxItems::WithHeldAdjust] = settled.withheld + settled.withholding - settled.refund;
+    k2[AnnualTaxItems::PaidForDec] =
+        k1[AnnualTaxItems::PaidForDec] + settled.withholding - own[AnnualTaxItems::PaidForDec];
+    k2[AnnualTaxItems::Refund] = k1[AnnualTaxItems::Refund] + settled.refund - own[AnnualTaxItems::Refund];
+    k2[AnnualTaxItems::WithHeldAdjust] =
+        settled.withheld + settled.withholding - settled.refund - own[AnnualTaxItems::WithHeldAdjust];
     return k2;
 }
 
@@ -152,15 +162,21 @@ YearEndSettlement settleYear(const Decimal &tableTaxDue, const Decimal &withheld
     YearEndSettlement s;
     s.taxDue = tableTaxDue;
     s.withheld = withheldBefore - refundedBefore;
+    const Decimal ownWithheld = maxZero(s.withheld);
+    // What the clerk asks the last period to withhold more (December's withholding, the withholding
+    // as adjusted) or to refund more.
+    Decimal asked;
     if (adjustment) {
         s.taxDue += (*adjustment)[AnnualTaxItems::TaxDue];
         s.withheld += (*adjustment)[AnnualTaxItems::TaxJanNov];
+        asked = (*adjustment)[AnnualTaxItems::PaidForDec] - (*adjustment)[AnnualTaxItems::Refund]
+                + (*adjustment)[AnnualTaxItems::WithHeldAdjust];
     }
-    const Decimal balance = s.taxDue - s.withheld;
+    const Decimal balance = s.taxDue - s.withheld + asked;
     if (balance >= Decimal())
         s.withholding = balance;
     else
-        s.refund = std::min(-balance, maxZero(withheldBefore));
+        s.refund = std::min(-balance, ownWithheld);
     return s;
 }
 

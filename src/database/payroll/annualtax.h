@@ -61,8 +61,9 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
 // How the employee's last period of the year settles the year. The tax due is the table's tax on the
 // adjusted taxable income plus the clerk's tax-due adjustment (kind 3 item 8); what was withheld is
 // this employer's withholding net of its refunds plus the previous employer's (kind 3 item 9). The
-// difference is withheld, or refunded up to what this employer withheld: a previous employer's tax is
-// not its to refund.
+// difference, with what the clerk asks the period to withhold more (kind 3 items 10 and 12) or to
+// refund more (item 11), is withheld, or refunded up to what this employer holds withheld: a previous
+// employer's tax is not its to refund.
 struct YearEndSettlement {
     core::Decimal taxDue;
     core::Decimal withheld;
@@ -74,9 +75,10 @@ YearEndSettlement settleYear(const core::Decimal &tableTaxDue, const core::Decim
 
 // Kind 2 from the actual figures (kind 1) and the clerk's adjustments: items 1-7 and 9 as kind 1,
 // item 8 the table's tax on the adjusted taxable income, and items 10-12 the settlement of the year
-// on the withholding of January to November (settleYear): what December must withhold in total, the
-// refund, and what is then withheld for the year. So the window's New column (kind 2 plus kind 3)
-// shows the tax due and the withholding that the year-end run makes.
+// on what this employer has withheld and refunded so far (settleYear): December's withholding in
+// total, the refund in total and what is then withheld for the year, each less the clerk's own
+// adjustment of that item. So the window's New column (kind 2 plus kind 3) shows the tax due, the
+// withholding and the refund that the year-end run makes, and after the run the lines it wrote.
 AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &actual, const std::optional<AnnualTaxItems> &adjustment,
                                    const RuleTables &rules);
 
