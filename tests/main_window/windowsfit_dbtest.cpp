@@ -41,6 +41,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 using db::col;
@@ -287,6 +288,7 @@ private slots:
         QTest::newRow("salary-deduction upload") << "" << "frmUploadSalaryDeduction";
         QTest::newRow("manual entry") << "" << "frmManualEntry";
         QTest::newRow("adjustment entry") << "" << "frmViewProcessedData";
+        QTest::newRow("insurances") << "" << "frmInsurances";
     }
 
     void windowsShowTheirWidestFigures()
@@ -308,6 +310,21 @@ private slots:
         if (acting) // the seeded lock goes while the window opens; it comes back after
             d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
         m_statusActed = !acting;
+        // An insurance of the longest description at the widest amortization.
+        const bool insurance = form == u"frmInsurances";
+        if (insurance)
+            d().execute(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateStart, DateEnd, "
+                                       "AmountGranted, Payments, Amortization, Status) SELECT ?, Code, 'I', ?, ?, 0, 0, ?, 1 "
+                                       "FROM tbpBuildPayroll WHERE ClassType = 'I' ORDER BY LENGTH(Description) DESC, Code "
+                                       "LIMIT 1"),
+                        {m_longEmployee, QDate(2026, 1, 1), QDate(2026, 12, 31),
+                         QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        const auto removeInsurance = qScopeGuard([&] {
+            if (insurance)
+                d().execute(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Empnum = ? AND ClassType = 'I' AND "
+                                           "Amortization = ?"),
+                            {m_longEmployee, QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        });
         if (!key.isEmpty()) {
             dispatcher.dispatch(key);
         } else if (form == u"frmSpecialPayroll") {
