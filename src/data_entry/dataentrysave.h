@@ -63,8 +63,8 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays = 
 // The pay codes whose amounts differ (as numbers) between two sets of boxes.
 QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after);
 
-// Sends the save in one transaction: the check (period, accumulation, payslip-file locks, rows or
-// the employee record changed by another workstation since the load), the 49
+// Sends the save in one transaction: the check (period, accumulation, payslip-file locks, rows, or
+// the switches, remarks and hold, changed by another workstation since the load), the 49
 // writers in their order, the switches, the remarks and the hold (each when the site keeps them) and
 // the period flags (entered, not processed). A refusal or a failure leaves everything as it was.
 // Returns the version of the switches, the remarks and the hold as this save left them, for the

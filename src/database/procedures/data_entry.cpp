@@ -1,7 +1,7 @@
 // The payroll period data entry: the entered amounts of one employee (read and the three writers
 // over the work-pay, overtime and night-differential buffers), the computation switches, the check
-// that opens a data-entry save, the payslip-file status list, and the statements of the remarks,
-// the salary hold and the payslip-file locks.
+// that opens a data-entry save, the payslip-file status list, the writers of the remarks and the
+// salary hold, and the statements of the payslip-file locks.
 //
 // The data-entry rows are Source 'E' rows: these procedures read and write no other source, so the
 // time-keeping rows of the same codes are neither shown nor overwritten. A writer replaces its row
