@@ -64,6 +64,7 @@ void runOn(const char *backend, int employees)
     for (const QString &e : sample) {
         QElapsedTimer move;
         move.start();
+        const qint64 version = dataentry::entryVersion(d, e);
         record.GetEmployeeProfile(e);
         record.GetHoldSalaryStatus(e, date);
         entries.Reload(e, date);
@@ -81,6 +82,7 @@ void runOn(const char *backend, int employees)
         r.amounts[QStringLiteral("008")].hour = QStringLiteral("2");
         r.changedCodes = {QStringLiteral("008")};
         r.loadedVersions = entries.Versions();
+        r.entryVersion = version;
         r.switches = {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
         r.saveRemarks = true;
         r.remarks = QStringLiteral("Overtime approved");

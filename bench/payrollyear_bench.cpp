@@ -105,10 +105,11 @@ int enterProposedDays(db::Db &d)
     const QString company = isMultipleCompanySite() ? gCompanyCode : QString();
     const db::Rowset employees = db::calls().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
     const QList<db::Column> masterColumns{db::col("Empnum"), db::col("SalarySchemeCode"), db::col("Cycle"),
-                                          db::col("YearDays", db::ColumnType::Numeric)};
+                                          db::col("YearDays", db::ColumnType::Numeric),
+                                          db::col("EntryVersion", db::ColumnType::Integer)};
     const db::Rowset master = d.query(QStringLiteral("SELECT m.Empnum, m.SalarySchemeCode, COALESCE(pc.Description, ''), "
-                                                     "m.YearDays FROM tbcMaster m LEFT JOIN tbcPayCycle pc ON pc.Code = "
-                                                     "m.SalarySchemeCode"),
+                                                     "m.YearDays, m.EntryVersion FROM tbcMaster m LEFT JOIN tbcPayCycle pc "
+                                                     "ON pc.Code = m.SalarySchemeCode"),
                                       {}, masterColumns);
     QHash<QString, int> rowOf;
     for (int i = 0; i < master.size(); ++i)
@@ -124,7 +125,8 @@ int enterProposedDays(db::Db &d)
                                        static_cast<int>(master.amount(row, 3).rounded(0).units() / core::Decimal::Unit));
         if (!days)
             continue;
-        db::calls().exec(QStringLiteral("sp_CheckDataEntrySave"), {empnum, loadedDate, QStringLiteral("001"), gCompanyCode});
+        db::calls().exec(QStringLiteral("sp_CheckDataEntrySave"),
+                         {empnum, loadedDate, QStringLiteral("001"), gCompanyCode, QString(), master.integer(row, 4)});
         db::calls().exec(QStringLiteral("sp_SaveWorkPay"),
                          dataentry::workPayArgs(empnum, QStringLiteral("001"), *days, QString(), QString(), loadedDate));
         ++count;

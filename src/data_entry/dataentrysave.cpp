@@ -100,7 +100,7 @@ QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<Q
     return changed;
 }
 
-void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
+qint64 saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
 {
     db::Transaction tx(calls);
     QStringList loaded;
@@ -108,7 +108,7 @@ void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
         loaded << QStringLiteral("%1:%2").arg(it.key()).arg(it.value());
     loaded.sort();
     calls.exec(QStringLiteral("sp_CheckDataEntrySave"),
-               {r.empNum, r.loadedDate, r.changedCodes.join(u','), r.companyCode, loaded.join(u',')});
+               {r.empNum, r.loadedDate, r.changedCodes.join(u','), r.companyCode, loaded.join(u','), r.entryVersion});
     for (const Row *row : rowsInSaveOrder()) {
         const QString code = row->codeText();
         const RowAmounts a = r.amounts.value(code);
@@ -143,7 +143,15 @@ void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
     }
     calls.exec(QStringLiteral("sp_SavePeriodFlags"),
                {r.companyCode, r.half, QStringLiteral("1"), QStringLiteral("0"), QString()});
+    const qint64 version = entryVersion(calls, r.empNum);
     tx.commit();
+    return version;
+}
+
+qint64 entryVersion(db::Calls &calls, const QString &empNum)
+{
+    const db::Rowset version = calls.call(QStringLiteral("dataentry.entryVersion"), {empNum});
+    return version.isEmpty() ? 0 : version.integer(0, 0);
 }
 
 } // namespace dataentry

@@ -43,6 +43,9 @@ struct SaveRequest {
     // The version of every stored row loaded, by pay code (clsDataEntryCollection::Versions): a row
     // changed, added or removed elsewhere since refuses the save.
     QHash<QString, qint64> loadedVersions;
+    // The version of the switches, the remarks and the hold loaded (entryVersion): changed elsewhere
+    // since, they refuse the save too.
+    qint64 entryVersion = 0;
     Switches switches{};
     bool saveRemarks = false;
     QString remarks;
@@ -60,10 +63,16 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays = 
 // The pay codes whose amounts differ (as numbers) between two sets of boxes.
 QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after);
 
-// Sends the save in one transaction: the check (period, accumulation, payslip-file locks, rows
-// changed by another workstation since the load), the 49
+// Sends the save in one transaction: the check (period, accumulation, payslip-file locks, rows, or
+// the switches, remarks and hold, changed by another workstation since the load), the 49
 // writers in their order, the switches, the remarks and the hold (each when the site keeps them) and
 // the period flags (entered, not processed). A refusal or a failure leaves everything as it was.
-void saveEmployeePeriodData(db::Calls &calls, const SaveRequest &request);
+// Returns the version of the switches, the remarks and the hold as this save left them, for the
+// window's next save.
+qint64 saveEmployeePeriodData(db::Calls &calls, const SaveRequest &request);
+
+// The version of the employee's switches, remarks and hold as stored: read before them, it is what
+// a save of them claims (0 when the employee is not on file).
+qint64 entryVersion(db::Calls &calls, const QString &empNum);
 
 } // namespace dataentry

@@ -539,6 +539,9 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
     ui::BusyGuard busy;
     const QScopedValueRollback loading(m_busy, true);
     ClearDataEntry();
+    // The version first: a save elsewhere before the switches, remarks and hold are read refuses
+    // this window's save instead of being overwritten by it.
+    m_entryVersion = empNumber.isEmpty() ? 0 : dataentry::entryVersion(db::calls(), empNumber);
     clsEmployeeProfile &e = *gEmployeeProfile;
     e.GetEmployeeProfile(empNumber);
     clsPayrollBuild &look = *gPayrollBuild;
@@ -851,6 +854,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     r.amounts = amounts;
     r.changedCodes = dataentry::changedCodes(m_loadedAmounts, amounts);
     r.loadedVersions = m_entries.Versions();
+    r.entryVersion = m_entryVersion;
     for (int i = 0; i < 12; ++i)
         r.switches[i] = m_switchState[i] == Qt::Checked ? 1 : (m_switchState[i] == Qt::PartiallyChecked ? 2 : 0);
     r.saveRemarks = m_options.WithRemarksInPayrollDataEntry == u"1";
@@ -861,7 +865,7 @@ void frmPayrollDataEntry::cmdSave_Click()
     ui::BusyGuard busy;
     const QScopedValueRollback saving(m_busy, true);
     try {
-        dataentry::saveEmployeePeriodData(db::calls(), r);
+        m_entryVersion = dataentry::saveEmployeePeriodData(db::calls(), r);
     } catch (const db::Refusal &e) {
         ui::ShowMessage(WithNothingSaved(e.text()), ui::vbExclamation, kTitle);
         return;

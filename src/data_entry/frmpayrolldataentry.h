@@ -132,6 +132,7 @@ private:
     dataentry::Options m_options;
     dataentry::Layout m_layout;
     clsDataEntryCollection m_entries;
+    qint64 m_entryVersion = 0; // the switches, remarks and hold as loaded: what a save claims
     QHash<QString, dataentry::RowAmounts> m_loadedAmounts;
     QString m_loadedDate;  // the active half's date of the load: the amounts' date
     QString m_currentDate; // the monthly-aware date of the load: remarks, hold, lists

@@ -817,6 +817,9 @@ void frmStandingItems::RefreshList(int index)
                      gEmployeeProfile->GetDelays(empNum, m_txt.value(11)->text(), m_txt.value(12)->property("tag").toString()),
                      QStringLiteral("(1)(2)(6)"), QStringLiteral("(1)(2)"));
     }
+    // Each list as filled under the width rule of every grid: its texts whole, also where the list
+    // was filled before the window was laid out.
+    ui::keepFiguresWhole(mshList(index));
     m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_employeeIndex + 1).arg(m_employeeCount));
     QTableView *grid = mshList(index);
     if (grid->isEnabled()) {

@@ -83,6 +83,7 @@ class DataEntryDbTest : public QObject {
         r.remarks = QStringLiteral("Dr. O'Brien's note; 50% off");
         r.saveHold = true;
         r.hold = true;
+        r.entryVersion = dataentry::entryVersion(d(), kEmp);
         return r;
     }
 
@@ -204,7 +205,7 @@ private slots:
         setPeriod(firstHalf, monthly);
         dataentry::SaveRequest r = request(date);
         r.half = half;
-        dataentry::saveEmployeePeriodData(d(), r);
+        r.entryVersion = dataentry::saveEmployeePeriodData(d(), r);
         QCOMPARE(flags(), flagsAfter);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Source = 'E'")), 32);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'E'")), 15);
@@ -355,12 +356,13 @@ private slots:
 
         // Both open the employee at Absences 1; A saves 2, then B, still showing 1, saves 3.
         dataentry::SaveRequest a = first;
+        a.entryVersion = dataentry::entryVersion(d(), kEmp);
         a.loadedVersions = loaded(d());
-        dataentry::SaveRequest b = first;
+        dataentry::SaveRequest b = a;
         b.loadedVersions = loaded(*second);
         QCOMPARE(a.loadedVersions, b.loadedVersions);
         a.amounts[QStringLiteral("002")].day = QStringLiteral("2");
-        dataentry::saveEmployeePeriodData(d(), a);
+        a.entryVersion = dataentry::saveEmployeePeriodData(d(), a);
         b.amounts[QStringLiteral("002")].day = QStringLiteral("3");
         b.amounts[QStringLiteral("034")].day = QStringLiteral("1");
         const QString before = buffers() + flags();
@@ -379,6 +381,7 @@ private slots:
         // B loads the employee again and saves 3: now A's window is the stale one, even for a change
         // of another row only (its save would write Absences back to 2).
         b.loadedVersions = loaded(*second);
+        b.entryVersion = dataentry::entryVersion(*second, kEmp);
         dataentry::saveEmployeePeriodData(*second, b);
         QCOMPARE(absences(), QStringLiteral("3"));
         a.amounts[QStringLiteral("034")].day = QStringLiteral("2");
@@ -392,6 +395,7 @@ private slots:
 
         // A row stored elsewhere where the window loaded none, and one removed elsewhere.
         a.loadedVersions = loaded(d());
+        a.entryVersion = dataentry::entryVersion(d(), kEmp);
         second->execute(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Code = '034' AND Source = 'E'"));
         QVERIFY_THROWS_EXCEPTION(Refusal, dataentry::saveEmployeePeriodData(d(), a));
         a.loadedVersions = loaded(d());
@@ -400,6 +404,86 @@ private slots:
         a.loadedVersions = loaded(d());
         dataentry::saveEmployeePeriodData(d(), a);
         QCOMPARE(absences(), QStringLiteral("2"));
+    }
+
+    // Two clerks on one employee, each on a connection of their own: a save over the switches, the
+    // remarks or the salary hold that the other clerk changed since the employee was loaded is
+    // refused before anything is written, naming that clerk, whether the other's change came with a
+    // whole save or through its writer alone; loaded again, the employee saves over it.
+    void saveOverSwitchesRemarksOrHoldChangedElsewhereRefused_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("writerAlone");
+        for (const char *part : {"switch", "remarks", "hold"}) {
+            QTest::addRow("%s, saved", part) << QString::fromLatin1(part) << false;
+            QTest::addRow("%s, its writer alone", part) << QString::fromLatin1(part) << true;
+        }
+    }
+
+    void saveOverSwitchesRemarksOrHoldChangedElsewhereRefused()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, writerAlone);
+        const QString date = QStringLiteral("05/15/2025");
+        std::unique_ptr<db::Db> second = m_db->connect();
+        second->setContext({QStringLiteral("CLERKB"), QString()});
+        exec(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Lastname, Firstname) VALUES "
+                            "('CLERKB', 'SANTOS', 'BEA')"));
+        dataentry::saveEmployeePeriodData(d(), request()); // tax on, remarks, salary held
+        const auto load = [&](dataentry::SaveRequest &r, db::Calls &calls) {
+            r.entryVersion = dataentry::entryVersion(calls, kEmp);
+            clsDataEntryCollection entries;
+            entries.Reload(kEmp, date, calls);
+            r.loadedVersions = entries.Versions();
+        };
+        // B's change: tax off, other remarks, or the salary released.
+        const auto change = [&part](dataentry::SaveRequest &r) {
+            if (part == u"switch")
+                r.switches[0] = 0;
+            else if (part == u"remarks")
+                r.remarks = QStringLiteral("Released on appeal");
+            else
+                r.hold = false;
+        };
+        dataentry::SaveRequest a = request();
+        load(a, d());
+        dataentry::SaveRequest b = request();
+        load(b, *second);
+        change(b);
+        if (!writerAlone) {
+            dataentry::saveEmployeePeriodData(*second, b);
+        } else if (part == u"switch") {
+            second->exec(QStringLiteral("sp_SaveComputeStatus"), dataentry::computeStatusArgs(kEmp, b.switches));
+        } else if (part == u"remarks") {
+            second->exec(QStringLiteral("remarks.delete"), {kEmp, date});
+            second->exec(QStringLiteral("remarks.insert"), {kEmp, date, b.remarks});
+        } else {
+            second->exec(QStringLiteral("hold.delete"), {kEmp, date});
+        }
+        const QString changed = buffers() + flags();
+
+        // A, still showing the employee as loaded, changes only Rest Day: refused, B's change stays.
+        a.amounts.insert(QStringLiteral("034"), {QStringLiteral("1"), QString(), QString()});
+        try {
+            dataentry::saveEmployeePeriodData(d(), a);
+            QFAIL("a save over the other clerk's change went through");
+        } catch (const Refusal &e) {
+            QVERIFY2(e.text().startsWith(QStringLiteral("The entries of employee # 0007 were changed by CLERKB (SANTOS, "
+                                                        "BEA) on "))
+                         && e.text().contains(QStringLiteral("Nothing was saved")),
+                     qPrintable(e.text()));
+            QCOMPARE(e.title(), QStringLiteral("Employee PayrollDataEntry"));
+        }
+        QCOMPARE(buffers() + flags(), changed);
+
+        // Loaded again (the window now shows B's change), A's Rest Day saves and B's change stays.
+        load(a, d());
+        change(a);
+        dataentry::saveEmployeePeriodData(d(), a);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Code = '034' AND AmountDay = 1")), 1);
+        QCOMPARE(snapshot(QStringLiteral("SELECT ComputeTax FROM tbcMaster")), part == u"switch" ? "0" : "1");
+        QCOMPARE(snapshot(QStringLiteral("SELECT Remarks FROM tbpPayrollRemarks")), b.remarks);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbcHoldSalary")), part == u"hold" ? 0 : 1);
     }
 
     // A lock inserted by a second workstation after the window loaded: the first one's insert

@@ -300,6 +300,8 @@ private slots:
         QFETCH(QString, half);
         setPeriod(firstHalf, monthly);
         m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "11", "0", "0"}, {"008", "0", "2", "0"}}));
+        m_calls->script(QStringLiteral("dataentry.entryVersion"),
+                        Rowset({col("EntryVersion", db::ColumnType::Integer)}, {{qint64(7)}}));
         open(QStringLiteral("0"), QStringLiteral("0007"));
         frmPayrollDataEntry &f = *form();
         QVERIFY(!f.isDirty());
@@ -321,7 +323,7 @@ private slots:
                                          "sp_SavePeriodFlags"}));
         QCOMPARE(m_calls->transactions(), (QStringList{"begin", "commit"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_CheckDataEntrySave")).first().args,
-                 (db::Values{"0007", amountDate, "008", "", "001:1,008:2"}));
+                 (db::Values{"0007", amountDate, "008", "", "001:1,008:2", qint64(7)}));
         const QList<RecordingCalls::Call> workPay = m_calls->callsOf(QStringLiteral("sp_SaveWorkPay"));
         QCOMPARE(workPay.first().args, (db::Values{"0007", "002", "0.00", "0.00", "0.00", amountDate, "1"}));
         QCOMPARE(workPay.at(3).args, (db::Values{"0007", "001", "11.00", "0.00", "0.00", amountDate, "1"}));

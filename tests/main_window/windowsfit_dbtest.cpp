@@ -44,6 +44,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 using db::col;
@@ -336,6 +337,7 @@ private slots:
         // At the main window's first size (1100 x 720), before the clerk widens it.
         QTest::newRow("employee file, first size") << "" << "frmEmployeeFile@1100";
         QTest::newRow("month half") << "" << "frmSetCurrentHalf";
+        QTest::newRow("insurances") << "" << "frmInsurances";
     }
 
     void windowsShowTheirWidestFigures()
@@ -361,6 +363,21 @@ private slots:
         if (acting) // the seeded lock goes while the window opens; it comes back after
             d().execute(QStringLiteral("DELETE FROM tbcPayrollDataEntryStatus"));
         m_statusActed = !acting;
+        // An insurance of the longest description at the widest amortization.
+        const bool insurance = form == u"frmInsurances";
+        if (insurance)
+            d().execute(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, DateStart, DateEnd, "
+                                       "AmountGranted, Payments, Amortization, Status) SELECT ?, Code, 'I', ?, ?, 0, 0, ?, 1 "
+                                       "FROM tbpBuildPayroll WHERE ClassType = 'I' ORDER BY LENGTH(Description) DESC, Code "
+                                       "LIMIT 1"),
+                        {m_longEmployee, QDate(2026, 1, 1), QDate(2026, 12, 31),
+                         QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        const auto removeInsurance = qScopeGuard([&] {
+            if (insurance)
+                d().execute(QStringLiteral("DELETE FROM tbpEmployeeStore WHERE Empnum = ? AND ClassType = 'I' AND "
+                                           "Amortization = ?"),
+                            {m_longEmployee, QVariant::fromValue(*core::Decimal::parse(kWidest))});
+        });
         if (!key.isEmpty()) {
             dispatcher.dispatch(key);
         } else if (form == u"frmSpecialPayroll") {

@@ -1,7 +1,7 @@
 // The payroll period data entry: the entered amounts of one employee (read and the three writers
 // over the work-pay, overtime and night-differential buffers), the computation switches, the check
-// that opens a data-entry save, the payslip-file status list, and the statements of the remarks,
-// the salary hold and the payslip-file locks.
+// that opens a data-entry save, the payslip-file status list, the writers of the remarks and the
+// salary hold, and the statements of the payslip-file locks.
 //
 // The data-entry rows are Source 'E' rows: these procedures read and write no other source, so the
 // time-keeping rows of the same codes are neither shown nor overwritten. A writer replaces its row
@@ -24,6 +24,8 @@ using namespace db;
 
 const QString kOwner = QStringLiteral("data_entry");
 const QString kEntryTitle = QStringLiteral("Employee PayrollDataEntry");
+// The switches among the parts a save is checked over (pay codes are digits).
+const QString kSwitchesPart = QStringLiteral("SWITCHES");
 
 QList<Column> dataEntryColumns()
 {
@@ -71,45 +73,69 @@ Rowset getDataEntry(ProcedureContext &c)
     return result;
 }
 
-// Refuses a save when a data-entry row of the employee and date is not as the window loaded it:
-// another workstation saved the employee since (changed, added or removed a row). `loaded` holds
-// "code:version" for every row the window loaded, separated by commas. A save writes every row, so
-// the refusal names the user who saved the employee last, and when.
-void refuseRowsChangedSinceLoad(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &loaded)
+// What a data-entry save writes, as stored now: the version of each part, who wrote it last and
+// when. The parts are the rows of the employee and date by pay code, and the switches, remarks and
+// salary hold, whose writers raise one version on the employee record (raiseEntryVersion).
+struct StoredPart {
+    qint64 version = 0;
+    QString user;
+    QDateTime at;
+};
+
+QHash<QString, StoredPart> storedParts(ProcedureContext &c, const QString &empnum, const QDate &date)
+{
+    QHash<QString, StoredPart> parts; // a later row of a code stands over an earlier one
+    const Rowset rows = dataEntryRows(c, empnum, date);
+    for (int i = 0; i < rows.size(); ++i)
+        parts.insert(core::codeKey(rows.text(i, 1)),
+                     {rows.integer(i, 6), rows.text(i, 7).trimmed(), rows.value(i, 8).toDateTime()});
+    const Rowset record = c.query(QStringLiteral("SELECT EntryVersion, EntryBy, EntryAt FROM tbcMaster WHERE Empnum = ?"),
+                                  {empnum},
+                                  {col(QStringLiteral("EntryVersion"), ColumnType::Integer), col(QStringLiteral("EntryBy")),
+                                   col(QStringLiteral("EntryAt"), ColumnType::Timestamp)});
+    if (!record.isEmpty())
+        parts.insert(kSwitchesPart, {record.integer(0, 0), record.text(0, 1).trimmed(), record.value(0, 2).toDateTime()});
+    return parts;
+}
+
+// Refuses a save when a part of what it writes is not as the window loaded it: another workstation
+// saved the employee since (changed, added or removed a row, or saved the switches). `loaded` holds
+// "code:version" for every row the window loaded, separated by commas; `switches` is the version of
+// the switches it loaded. A save writes every part, so the refusal names the user who changed one
+// last, and when.
+void refuseChangedSinceLoad(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &loaded,
+                            qint64 switches)
 {
     QHash<QString, qint64> versions;
     for (const QString &item : loaded.split(u',', Qt::SkipEmptyParts)) {
         const qsizetype colon = item.lastIndexOf(u':');
         versions.insert(core::codeKey(item.left(colon)), item.mid(colon + 1).toLongLong());
     }
-    const Rowset rows = dataEntryRows(c, empnum, date);
-    QHash<QString, int> stored; // by code: its row (a later row of a code stands over an earlier one)
-    for (int i = 0; i < rows.size(); ++i)
-        stored.insert(core::codeKey(rows.text(i, 1)), i);
+    versions.insert(kSwitchesPart, switches);
+    const QHash<QString, StoredPart> stored = storedParts(c, empnum, date);
     bool changed = false;
-    int latest = -1; // the changed row written last
+    const StoredPart *latest = nullptr; // the changed part written last
     for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) {
-        if (rows.integer(it.value(), 6) == versions.value(it.key()))
+        if (it->version == versions.value(it.key()))
             continue;
         changed = true;
-        if (latest < 0 || rows.value(it.value(), 8).toDateTime() > rows.value(latest, 8).toDateTime())
-            latest = it.value();
+        if (!latest || it->at > latest->at)
+            latest = &it.value();
     }
     for (auto it = versions.constBegin(); it != versions.constEnd() && !changed; ++it)
         changed = !stored.contains(it.key());
     if (!changed)
         return;
     QString who = QStringLiteral("another workstation");
-    const QString user = latest < 0 ? QString() : rows.text(latest, 7).trimmed();
+    const QString user = latest ? latest->user : QString();
     if (!user.isEmpty()) {
         const Rowset name = c.query(QStringLiteral("SELECT Lastname || ', ' || Firstname FROM password.tbPasswordMain "
                                                    "WHERE EmployeeID = ?"),
                                     {user}, {col(QStringLiteral("Name"))});
         who = name.isEmpty() || name.text(0, 0).trimmed() == u"," ? user
                                                                   : QStringLiteral("%1 (%2)").arg(user, name.text(0, 0));
-        const QDateTime at = rows.value(latest, 8).toDateTime();
-        if (at.isValid())
-            who += QStringLiteral(" on %1").arg(core::formatInstant(at));
+        if (latest->at.isValid())
+            who += QStringLiteral(" on %1").arg(core::formatInstant(latest->at));
     }
     c.refuse(QStringLiteral("The entries of employee # %1 were changed by %2 after this employee was loaded. Nothing "
                             "was saved: open the employee again to see the change, then enter yours again.")
@@ -233,6 +259,16 @@ Rowset saveTimeBuffer(ProcedureContext &c, const QString &table)
     return {};
 }
 
+// Raises the version of an employee's switches, period remarks and salary hold, stamped with who
+// and when: every writer of them calls it, so that a data-entry save of them from a window that
+// loaded them before is refused (see storedParts).
+void raiseEntryVersion(const ProcedureContext &c, const QString &empnum)
+{
+    c.execute(QStringLiteral("UPDATE tbcMaster SET EntryVersion = EntryVersion + 1, EntryBy = ?, EntryAt = "
+                             "CURRENT_TIMESTAMP WHERE Empnum = ?"),
+              {period::userOf(c), empnum});
+}
+
 // The twelve switches and the remarks of the employee record. Cash basis knows no grey state: a
 // "2" there leaves it as stored.
 Rowset saveComputeStatus(ProcedureContext &c)
@@ -249,7 +285,22 @@ Rowset saveComputeStatus(ProcedureContext &c)
                              "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?")
                   .arg(cash != 2 ? QStringLiteral("IsCash = ?, ") : QString()),
               values);
+    raiseEntryVersion(c, c.text(0));
     return {};
+}
+
+// A write of the remarks or the salary hold of (employee, payroll date), the arguments of `sql` in
+// their order (the remarks text third), raising the version of what data entry saves.
+ProcedureBody remarksOrHoldWriter(const QString &sql)
+{
+    return [sql](ProcedureContext &c) {
+        Values values{c.text(0), c.date(1)};
+        if (c.args.size() > 2)
+            values << c.text(2);
+        c.execute(sql, values);
+        raiseEntryVersion(c, c.text(0));
+        return Rowset();
+    };
 }
 
 // Opens a data-entry save, inside its transaction, before any write. The company row is locked, so
@@ -258,7 +309,8 @@ Rowset saveComputeStatus(ProcedureContext &c)
 // written into is accumulated, with payslip files kept per report group when a pay code whose
 // amounts this save changes (`ChangedCodes`, separated by commas) is locked or confirmed for the
 // period (looked up under the monthly-aware date), and when a row of the employee's entries is not
-// at the version the window loaded it at (`LoadedRows`, see refuseRowsChangedSinceLoad).
+// at the version the window loaded it at (`LoadedRows`), or the switches, the remarks and the hold
+// are not (`EntryVersion`; see refuseChangedSinceLoad).
 Rowset checkDataEntrySave(ProcedureContext &c)
 {
     const QString company = period::resolveCompany(c, c.text(3));
@@ -284,7 +336,7 @@ Rowset checkDataEntrySave(ProcedureContext &c)
                          kEntryTitle);
         }
     }
-    refuseRowsChangedSinceLoad(c, c.text(0), loaded, c.text(4));
+    refuseChangedSinceLoad(c, c.text(0), loaded, c.text(4), c.integer(5));
     return {};
 }
 
@@ -389,7 +441,8 @@ void registerDataEntryProcedures(Registry &registry)
                           saveComputeStatus);
     registry.addProcedure({QStringLiteral("sp_CheckDataEntrySave"),
                            {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")), T(QStringLiteral("ChangedCodes")),
-                            opt(K(QStringLiteral("CompanyCode")), QString()), opt(T(QStringLiteral("LoadedRows")), QString())},
+                            opt(K(QStringLiteral("CompanyCode")), QString()), opt(T(QStringLiteral("LoadedRows")), QString()),
+                            opt(I(QStringLiteral("EntryVersion")), 0)},
                            {}, kOwner},
                           checkDataEntrySave);
     registry.addProcedure({QStringLiteral("sp_Load_PayrollDataEntryStatus"), {D(QStringLiteral("PayrollDate"))},
@@ -400,21 +453,32 @@ void registerDataEntryProcedures(Registry &registry)
                            kOwner},
                           loadDataEntryStatus);
 
+    // The version of the switches, the remarks and the hold (raiseEntryVersion): read by the window
+    // before it reads them (a save in between then refuses the window's save rather than being
+    // overwritten), and by the save after its writes, for the window's next save.
+    registry.addStatement({QStringLiteral("dataentry.entryVersion"), {K(QStringLiteral("Empnum"))},
+                           {col(QStringLiteral("EntryVersion"), ColumnType::Integer)}, kOwner},
+                          QStringLiteral("SELECT EntryVersion FROM tbcMaster WHERE Empnum = ?"));
+
+    // The writers of the remarks and the salary hold raise the version of what data entry saves.
     const QList<Arg> empDate{K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate"))};
-    registry.addStatement({QStringLiteral("remarks.delete"), empDate, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbpPayrollRemarks WHERE Empnum = ? AND PayrollDate = ?"));
-    registry.addStatement({QStringLiteral("remarks.insert"), {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
+    registry.addProcedure({QStringLiteral("remarks.delete"), empDate, {}, kOwner},
+                          remarksOrHoldWriter(QStringLiteral("DELETE FROM tbpPayrollRemarks WHERE Empnum = ? AND "
+                                                             "PayrollDate = ?")));
+    registry.addProcedure({QStringLiteral("remarks.insert"), {K(QStringLiteral("Empnum")), D(QStringLiteral("PayrollDate")),
                                                               T(QStringLiteral("Remarks"))},
                            {}, kOwner},
-                          QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) VALUES (?, ?, ?)"));
+                          remarksOrHoldWriter(QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) "
+                                                             "VALUES (?, ?, ?)")));
     registry.addStatement({QStringLiteral("remarks.get"), empDate, {col(QStringLiteral("Remarks"))}, kOwner},
                           QStringLiteral("SELECT COALESCE(Remarks, '') FROM tbpPayrollRemarks WHERE Empnum = ? AND "
                                          "PayrollDate = ? LIMIT 1"));
-    registry.addStatement({QStringLiteral("hold.delete"), empDate, {}, kOwner},
-                          QStringLiteral("DELETE FROM tbcHoldSalary WHERE Empnum = ? AND PayrollDate = ?"));
-    registry.addStatement({QStringLiteral("hold.insert"), empDate, {}, kOwner},
-                          QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status, ReleaseDate) VALUES "
-                                         "(?, ?, 'H', NULL)"));
+    registry.addProcedure({QStringLiteral("hold.delete"), empDate, {}, kOwner},
+                          remarksOrHoldWriter(QStringLiteral("DELETE FROM tbcHoldSalary WHERE Empnum = ? AND "
+                                                             "PayrollDate = ?")));
+    registry.addProcedure({QStringLiteral("hold.insert"), empDate, {}, kOwner},
+                          remarksOrHoldWriter(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status, "
+                                                             "ReleaseDate) VALUES (?, ?, 'H', NULL)")));
 
     // The lock actions change a row only in the state the window saw: each returns 0 changed rows
     // when another workstation (or the batch entry) changed the row meanwhile.
