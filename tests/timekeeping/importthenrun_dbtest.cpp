@@ -5,6 +5,8 @@
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
@@ -13,8 +15,10 @@
 #include "support/testdatabase.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmundertimetabular.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -93,6 +97,15 @@ class ImportThenRunTest : public QObject {
         messages.expect(QStringLiteral("Attendance records has been succesfully saved."), ui::vbOKOnly, kProgram);
         QVERIFY(f->saveSheet());
         QVERIFY(m_host->unload(QStringLiteral("frmAttendanceTabular")));
+    }
+
+    // Commits a text into a sheet cell through the edit box, as the clerk types it.
+    static void enter(timekeeping_sheets::TabularSheet *f, int row, int column, const QString &text)
+    {
+        f->grid()->setCurrentIndex(f->model()->index(row, column));
+        QTest::keyClicks(f->grid(), text.left(1));
+        QTest::keyClicks(f->editBox(), text.mid(1));
+        QTest::keyClick(f->editBox(), Qt::Key_Return);
     }
 
     void runHalf()
@@ -176,6 +189,8 @@ private slots:
         m_area = new QMdiArea;
         m_host = new ui::FormHost(m_area);
         frmAttendanceTabular::registerWith(*m_host);
+        frmUndertimeTabular::registerWith(*m_host);
+        frmWorkingDaysTabular::registerWith(*m_host);
     }
 
     void cleanup()
@@ -305,6 +320,84 @@ private slots:
                                        {}, {col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
         QCOMPARE(units.amount(0, 0), *Decimal::parse(QStringLiteral("4")));
         QCOMPARE(units.amount(0, 1), *Decimal::parse(QStringLiteral("60")));
+    }
+
+    // A row of the working-days or the lates sheet, typed, saved and loaded again, then the run.
+    // 0005 is monthly-paid at 26,100.00 (March's 31 days: 841.94 a day on the sheets); 0006
+    // daily-paid at 695.00, whose stored minute rate 1.45 would have priced 45 minutes at 65.25
+    // where the sheet shows 65.16. The list shows what the run pays for the row, a typed-over
+    // amount as typed. A monthly-paid employee's working days are the units of the half's basic
+    // pay, which stays half the month rate whatever the sheet shows for them: the row's amount is
+    // not paid on top of it.
+    void sheetRowsThroughTheRun_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("empnum");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("typedAmount");
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("paid");
+        const QString days = QStringLiteral("frmWorkingDaysTabular"), lates = QStringLiteral("frmUndertimeTabular");
+        QTest::newRow("daily-paid working days, 2 d 4 h")
+            << days << "0006" << "2" << "4" << "0" << "" << "1,737.50" << "001" << "1737.50";
+        QTest::newRow("daily-paid working days, 1 d 45 min")
+            << days << "0006" << "1" << "0" << "45" << "" << "760.16" << "001" << "760.16";
+        QTest::newRow("daily-paid working days typed over")
+            << days << "0006" << "2" << "0" << "0" << "1500" << "1,500.00" << "001" << "1500.00";
+        QTest::newRow("monthly-paid lates, 1 h 15 min")
+            << lates << "0005" << "0" << "1" << "15" << "" << "131.55" << "010" << "131.55";
+        QTest::newRow("monthly-paid working days are the half's units")
+            << days << "0005" << "12" << "0" << "0" << "" << "10,103.28" << "001" << "13050.00";
+    }
+
+    void sheetRowsThroughTheRun()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, empnum);
+        QFETCH(QString, days);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, typedAmount);
+        QFETCH(QString, listed);
+        QFETCH(QString, code);
+        QFETCH(QString, paid);
+        addEmployee(QStringLiteral("0005"), "GARCIA");
+        addEmployee(QStringLiteral("0006"), "HERRERA", "695", "D");
+        FakeMessages messages;
+        auto *f = qobject_cast<frmUndertimeTabular *>(m_host->show(sheet));
+        QVERIFY(f);
+        f->applicableDate()->setDate(kHalf);
+        f->inputDate()->setDate(kHalf);
+        f->RefreshSheet(kHalf, kHalf);
+        f->chkJobOrder()->setChecked(false);
+        enter(f, 0, 0, empnum);
+        enter(f, 0, 3, days);
+        enter(f, 0, 4, hours);
+        enter(f, 0, 5, minutes);
+        if (!typedAmount.isEmpty()) {
+            f->chkValidate()->setChecked(false);
+            enter(f, 0, 6, typedAmount);
+        }
+        messages.expect(QStringLiteral("WorkPay records has been succesfully saved."), ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        f->RefreshSheet(kHalf, kHalf);
+        QCOMPARE(f->cell(0, 0), empnum);
+        QCOMPARE(f->cell(0, 6), listed);
+        QVERIFY(m_host->unload(sheet));
+        runHalf();
+        QCOMPARE(line(empnum, code.toLatin1().constData()), *Decimal::parse(paid));
+        const Rowset units = d().query(QStringLiteral("SELECT Days, Hours, Minutes FROM tbpDataMonth WHERE Empnum = ? AND "
+                                                      "PayrollDate = ? AND Code = ? AND Active = 1"),
+                                       {empnum, kHalf, code},
+                                       {col("Days", ColumnType::Numeric), col("Hours", ColumnType::Numeric),
+                                        col("Minutes", ColumnType::Numeric)});
+        QCOMPARE(units.size(), 1);
+        QCOMPARE(units.amount(0, 0), *Decimal::parse(days));
+        QCOMPARE(units.amount(0, 1), *Decimal::parse(hours));
+        QCOMPARE(units.amount(0, 2), *Decimal::parse(minutes));
     }
 };
 
