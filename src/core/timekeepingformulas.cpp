@@ -34,8 +34,7 @@ Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRat
         "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
 }
 
-// Rate x multiplier / 8 / 60 x (hours x 60 + minutes), the daily rate from a monthly one unless the
-// scheme is exactly "D".
+// Rate x multiplier / 8 / 60 x (hours x 60 + minutes), on the day's rate of the salary scheme (DayRateOf).
 ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                        const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
                        bool companyMonthDaysZero)
@@ -45,13 +44,12 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
     const Decimal minutes = leadingNumber(strMinutes);
     if ((hours.isZero() && minutes.isZero()) || companyMonthDaysZero)
         return {};
-    ExactAmount daily = exact(rate);
-    if (strSalaryScheme != u"D") {
+    const ExactAmount daily = DayRateOf(rate, strSalaryScheme, [&strYearDays] {
         const int yearDays = WholeYearDays(strYearDays);
         if (yearDays == 0)
             refuseZeroYearDays();
-        daily = daily.times(12).dividedBy(yearDays);
-    }
+        return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
+    });
     const Decimal totalMinutes = hours * kHourMinutes + minutes;
     return daily.times(multiplier).dividedBy(kDayHours * kHourMinutes).times(totalMinutes);
 }
@@ -154,9 +152,22 @@ bool KeepsItsAmount(const QString &source)
     return s == u"F" || s == u"S" || s == u"I";
 }
 
-Decimal WorkPayRate(Decimal monthRate, bool dailyPaid, int daysInMonth)
+ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay)
 {
-    return dailyPaid ? monthRate : ExactAmount::of(monthRate).dividedBy(std::int64_t{daysInMonth}).rounded(2);
+    if (salaryScheme == u"D")
+        return exact(rate);
+    // An hourly-paid employee's rate is the hour's: the run pays his day as that many hours.
+    if (salaryScheme == u"H")
+        return exact(rate).times(kDayHours);
+    return monthToDay().times(rate);
+}
+
+Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth)
+{
+    return DayRateOf(monthRate, salaryScheme, [daysInMonth] {
+               return exact(Decimal::fromInt(1)).dividedBy(std::int64_t{daysInMonth});
+           })
+        .rounded(2);
 }
 
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,

@@ -84,9 +84,14 @@ bool KeepsItsAmount(const QString &source);
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
                                  const QString &strMinutes);
 
-// The rate of the working-days and lates sheets: a daily-paid employee's month rate is the day's
-// rate; anyone else's is the month rate over the days of the applicable month, to the centavo.
-Decimal WorkPayRate(Decimal monthRate, bool dailyPaid, int daysInMonth);
+// The day's rate of a rate as its salary scheme keeps it: a daily-paid ("D") employee's rate is the
+// day's, an hourly-paid ("H") one's the hour's (the day is kDayHours of it), anyone else's a month's,
+// taken to the day by `monthToDay` (the fraction of a month a day is). Unrounded.
+ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay);
+
+// The rate of the working-days and lates sheets: the day's rate (DayRateOf), a month rate taken over
+// the days of the applicable month, to the centavo.
+Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth);
 
 // "R" -> "008", "O" -> "006", "L" -> "026", "S" -> "024" (any letter case); anything else "".
 QString OTDayCode2PayCode(const QString &dayCode);

@@ -117,7 +117,8 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
     found = true;
     const core::Decimal monthRate = profile.amount(0, "MonthRate");
     // A monthly rate is taken over the days of the applicable month; without that date there is no month.
-    const bool dailyPaid = profile.text(0, "SalarySchemeCode") == u"D";
+    const QString scheme = profile.text(0, "SalarySchemeCode");
+    const bool dailyPaid = scheme == u"D" || scheme == u"H";
     const QDate applicable = applicableDate()->date();
     if (!dailyPaid && (applicableDate()->isEmpty() || !applicable.isValid())) {
         setCell(row, Name, QString());
@@ -127,7 +128,7 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
         return false;
     }
     const int days = dailyPaid ? 0 : core::DaysInMonth(applicable.month(), applicable.year());
-    const QString rate = workPayAmountText(core::WorkPayRate(monthRate, dailyPaid, days));
+    const QString rate = workPayAmountText(core::WorkPayRate(monthRate, scheme, days));
     setCell(row, Name, profile.text(0, "Lastname") + QStringLiteral(", ") + profile.text(0, "Firstname") +
                            QStringLiteral(" ") + profile.text(0, "MI") + QStringLiteral("."));
     setCell(row, Rate, rate);

@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("daily rate under D") << "261" << "R" << "1,200.00" << "2" << "30" << "D" << false << "468.75";
         // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day.
         QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.55";
+        // An hourly-paid employee's rate is the hour's, as the run pays it: 100 x 1.25 x 2 hours.
+        QTest::newRow("hourly rate under H") << "261" << "R" << "100.00" << "2" << "0" << "H" << false << "250.00";
+        QTest::newRow("hourly rate needs no year days") << "0" << "R" << "100.00" << "0" << "30" << "H" << false << "62.50";
         QTest::newRow("lower-case day code") << "261" << "r" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
         QTest::newRow("first letter of the day code") << "261" << "Regular" << "26,100.00" << "2" << "30" << "M" << false
                                                      << "468.75";
@@ -256,6 +259,27 @@ private slots:
         const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes);
         QCOMPARE(amount.rounded(2, Rounding::HalfAwayFromZero).toString(2), awayFromZero);
         QCOMPARE(amount.rounded(2, Rounding::HalfToEven).toString(2), toEven);
+    }
+
+    // The sheets' rate of a day: the daily-paid employee's own, the hourly-paid's eight hours, a
+    // month's over the days of the month.
+    void workPayRate_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("daily-paid") << "695.00" << "D" << "695.00";
+        QTest::newRow("hourly-paid") << "100.00" << "H" << "800.00";
+        QTest::newRow("monthly over March's 31 days") << "26100.00" << "M" << "841.94";
+        QTest::newRow("semi-monthly over March's 31 days") << "26100.00" << "S" << "841.94";
+    }
+
+    void workPayRate()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, scheme);
+        QFETCH(QString, expected);
+        QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31).toString(2), expected);
     }
 
     void yearDays()

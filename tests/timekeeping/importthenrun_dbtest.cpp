@@ -349,6 +349,11 @@ private slots:
             << days << "0006" << "2" << "0" << "0" << "1500" << "1,500.00" << "001" << "1500.00";
         QTest::newRow("monthly-paid lates, 1 h 15 min")
             << lates << "0005" << "0" << "1" << "15" << "" << "131.55" << "010" << "131.55";
+        // 0007 is hourly-paid at 100.00 an hour: a day on the sheets is eight hours, 800.00.
+        QTest::newRow("hourly-paid working days, 2 d 4 h")
+            << days << "0007" << "2" << "4" << "0" << "" << "2,000.00" << "001" << "2000.00";
+        QTest::newRow("hourly-paid lates, 1 h 15 min")
+            << lates << "0007" << "0" << "1" << "15" << "" << "125.00" << "010" << "125.00";
         QTest::newRow("monthly-paid working days are the half's units")
             << days << "0005" << "12" << "0" << "0" << "" << "10,103.28" << "001" << "13050.00";
     }
@@ -366,6 +371,7 @@ private slots:
         QFETCH(QString, paid);
         addEmployee(QStringLiteral("0005"), "GARCIA");
         addEmployee(QStringLiteral("0006"), "HERRERA", "695", "D");
+        addEmployee(QStringLiteral("0007"), "IGNACIO", "100", "H");
         FakeMessages messages;
         auto *f = qobject_cast<frmUndertimeTabular *>(m_host->show(sheet));
         QVERIFY(f);

@@ -1436,7 +1436,7 @@ void DemoBuilder::writePeriodData()
     // month rate over the days of the month; the amount from that rate as written.
     const auto sheetWorkpayRow = [&](const Employee &e, const QDate &half, int &row, const char *code, Decimal days,
                                      Decimal hours, Decimal minutes) {
-        const Decimal rate = core::WorkPayRate(e.monthRate, e.dailyPaid(), half.daysInMonth());
+        const Decimal rate = core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth());
         const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
                                                           minutes.toPlainText())
                                    .rounded(2, core::Rounding::HalfToEven);
