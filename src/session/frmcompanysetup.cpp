@@ -6,6 +6,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "platform/db/calls.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
@@ -689,8 +690,9 @@ bool frmCompanySetup::entriesAcceptable()
             continue;
         // Only a folder typed in this window is checked here: on a shared database a stored folder
         // may exist only on another clerk's computer, and must not keep this one from saving.
+        // A relative folder is the one under the data folder, where the files are written.
         const QString path = f.box->text();
-        if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(path).isDir())
+        if (path.trimmed().isEmpty() || path == textProperty(f.property) || QFileInfo(db::sessionPath(path)).isDir())
             continue;
         return refuse(f.box, QStringLiteral("The folder \"%1\" of %2 does not exist.").arg(path, f.caption.trimmed()));
     }
@@ -808,8 +810,15 @@ void frmCompanySetup::writeToProfile()
             break;
         case Kind::Text:
         case Kind::Code:
-        case Kind::Path:
             textProperty(f.property) = text;
+            break;
+        case Kind::Path:
+            // A folder typed here is stored whole: a relative one is taken under the data folder, as
+            // the files are written; a stored folder left as it is stays as it was.
+            if (!text.trimmed().isEmpty() && text != textProperty(f.property))
+                textProperty(f.property) = db::sessionPath(text);
+            else
+                textProperty(f.property) = text;
             break;
         }
     }

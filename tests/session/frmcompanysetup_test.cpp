@@ -7,6 +7,7 @@
 #include "support/fakelookup.h"
 #include "support/fakemessages.h"
 
+#include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -280,6 +281,29 @@ private slots:
         QVERIFY(m_calls->log().isEmpty());
         QCOMPARE(tabs()->tabText(tabs()->currentIndex()), QStringLiteral("Miscs "));
         QVERIFY(button("cmdSave")->isEnabled());
+    }
+
+    // A relative folder typed in the profile is the one under the data folder (where the files are
+    // written, whatever folder the program was started from), and it is stored whole.
+    void aRelativeFolderIsStoredUnderTheDataFolder()
+    {
+        QVERIFY(QDir(m_folder).mkpath(QStringLiteral("Output/SSS")));
+        db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+        settings.dataDir = m_folder;
+        db::setSessionSettings(settings);
+        const auto restore = qScopeGuard([] { db::setSessionSettings(db::ConnectionSettings::defaults()); });
+        // Started from another folder, where no such folder is.
+        const QString started = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const auto back = qScopeGuard([started] { QDir::setCurrent(started); });
+        Profile profile = sampleProfile(m_folder);
+        open({profile, profile, profile}, {7, 7, 8});
+        FakeMessages messages;
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        txt(17)->setText(QStringLiteral("Output\\SSS"));
+        button("cmdSave")->click();
+        QCOMPARE(saved("R3DiskPath"), QDir(m_folder).absoluteFilePath(QStringLiteral("Output/SSS")));
     }
 
     // A stored folder that is not on this computer (it may be on another clerk's) keeps no save out.
