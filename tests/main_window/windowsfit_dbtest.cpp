@@ -232,6 +232,23 @@ class WindowsFitTest : public QObject {
                                                           .arg(needed)));
     }
 
+    // The work area with every form registered and the code catalogue loaded; the forms are
+    // unloaded and the catalogue dropped when it goes.
+    struct OpenForms {
+        QMdiArea area;
+        ui::FormHost host{&area};
+        OpenForms()
+        {
+            registerForms(host);
+            gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        }
+        ~OpenForms()
+        {
+            host.unloadAll();
+            gPayrollBuild.reset();
+        }
+    };
+
     // A profile box shows its whole text.
     static void checkBoxShowsWhole(const QLineEdit *box)
     {
@@ -485,12 +502,11 @@ private slots:
     {
         QFETCH(QString, form);
         QFETCH(int, tab);
-        QMdiArea area;
-        QVERIFY(showWorkArea(area));
-        ui::FormHost host(&area);
-        registerForms(host);
-        gPayrollBuild = std::make_unique<clsPayrollBuild>();
-        FakeMessages messages;
+        FakeMessages messages; // outlives the forms, which are unloaded with `open`
+        OpenForms open;
+        QVERIFY(showWorkArea(open.area));
+        QMdiArea &area = open.area;
+        ui::FormHost &host = open.host;
         host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
         host.properties(form).set(QStringLiteral("ModeKey"), m_longEmployee);
         host.show(form);
@@ -525,8 +541,6 @@ private slots:
                                                                   .arg(needed)));
             }
         }
-        host.unloadAll();
-        gPayrollBuild.reset();
     }
 
     // The data entry maximised in the work area: nothing of it needs scrolling, both lists show
@@ -534,12 +548,11 @@ private slots:
     // rates over the lists, on view.
     void dataEntryShowsEverythingMaximised()
     {
-        QMdiArea area;
-        QVERIFY(showWorkArea(area));
-        ui::FormHost host(&area);
-        registerForms(host);
-        gPayrollBuild = std::make_unique<clsPayrollBuild>();
-        FakeMessages messages;
+        FakeMessages messages; // outlives the forms, which are unloaded with `open`
+        OpenForms open;
+        QVERIFY(showWorkArea(open.area));
+        QMdiArea &area = open.area;
+        ui::FormHost &host = open.host;
         const QString most = d().query(QStringLiteral("SELECT s.Empnum FROM tbpEmployeeStore s JOIN tbpBuildPayroll b ON "
                                                       "b.Code = s.Code WHERE s.Status = 1 GROUP BY s.Empnum ORDER BY "
                                                       "MAX(CASE WHEN b.ClassType = 'E' THEN 1 ELSE 0 END) DESC, "
@@ -597,8 +610,6 @@ private slots:
         QVERIFY2(panel.intersects(earnings), "the other rates are not over the lists");
         QVERIFY2(entry->rect().contains(panel) && body->viewport()->rect().contains(rates->mapTo(body->viewport(), QPoint(0, 0))),
                  "the other rates are out of view");
-        host.unloadAll();
-        gPayrollBuild.reset();
     }
 };
 
