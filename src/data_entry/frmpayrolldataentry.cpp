@@ -710,7 +710,7 @@ void frmPayrollDataEntry::FormatNumerics()
     // can name the box instead of storing a zero the clerk never typed.
     auto format = [](QLineEdit *b) {
         if (b && !b->text().isEmpty() && core::isNumeric(b->text().trimmed()))
-            b->setText(core::FormatAmount(b->text(), 2));
+            b->setText(ui::amountBoxText(b->text()));
     };
     for (RowWidgets &w : m_rows) {
         for (QLineEdit *b : w.box)

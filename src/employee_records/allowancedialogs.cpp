@@ -148,7 +148,7 @@ frmAllowanceFile::frmAllowanceFile(QWidget *parent)
     connect(m_amount, &QLineEdit::editingFinished, this, [this] {
         // A text that is not a number stays as typed, so that the OK can name it.
         if (core::isNumeric(m_amount->text()) || m_amount->text().trimmed().isEmpty())
-            m_amount->setText(core::FormatAmount(m_amount->text(), 2));
+            m_amount->setText(ui::amountBoxText(m_amount->text()));
     });
     connect(m_active, &QCheckBox::clicked, this, &frmAllowanceFile::changed);
     connect(m_thisEmployee, &QRadioButton::clicked, this, &frmAllowanceFile::changed);

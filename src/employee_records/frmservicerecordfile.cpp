@@ -8,6 +8,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -108,7 +109,7 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
         connect(m_fields[i], &QLineEdit::editingFinished, this, [this, i] {
             const QString text = m_fields[i]->text();
             if (core::isNumeric(text))
-                m_fields[i]->setText(core::FormatAmount(text, 2));
+                m_fields[i]->setText(ui::amountBoxText(text));
         });
 
     auto *grid = new QGridLayout;
@@ -236,10 +237,12 @@ bool frmServiceRecordFile::ValidateServiceRecord()
         if (memberOf(c.member).GetItem(m_fields[c.index]->text()) == u"UNKNOWN")
             return fail(QString::fromLatin1(c.message), m_fields[c.index]);
     }
+    // A figure that is not a number, or more than its column holds, is refused naming its box.
     for (const AmountBox &a : kAmountBoxes) {
-        const QString text = m_fields[a.index]->text().trimmed();
-        if (!text.isEmpty() && !core::isNumeric(text))
-            return fail(QStringLiteral("%1 is not a number: %2").arg(QLatin1StringView(a.caption), text), m_fields[a.index]);
+        const ui::BoxFigure figure =
+            ui::readBoxFigure(m_fields[a.index]->text(), QString::fromLatin1(a.caption), true);
+        if (!figure.ok())
+            return fail(figure.refusal, m_fields[a.index]);
     }
     return true;
 }

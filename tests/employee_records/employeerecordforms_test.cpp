@@ -296,6 +296,10 @@ private slots:
         QTest::newRow("remarks") << "01/15/2020" << "" << 8 << "X" << "Invalid Service Remarks Code. Please check.";
         QTest::newRow("monthly rate") << "01/15/2020" << "" << 9 << "12a" << "Monthly Rate is not a number: 12a";
         QTest::newRow("annual rate") << "01/15/2020" << "" << 4 << "1.2.3" << "Annual Rate is not a number: 1.2.3";
+        // A figure the column cannot hold is refused naming its box and limit, never stored.
+        QTest::newRow("annual rate too large") << "01/15/2020" << "" << 4 << "900000000000000"
+                                               << "Annual Rate is too large: 900000000000000. The most it can hold "
+                                                  "is 99,999,999,999,999.99.";
     }
 
     void serviceRecordValidation()
