@@ -733,7 +733,8 @@ private slots:
         form->printButton()->setFocus(Qt::MouseFocusReason);
         // the report viewer takes the focus next
         form->findChild<QTableView *>(QStringLiteral("mshList"))->setFocus(Qt::OtherFocusReason);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(m.shown().size(), 1);
         QVERIFY(m_host->unload(QStringLiteral("frmUploadSalaryDeduction")));
         d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
