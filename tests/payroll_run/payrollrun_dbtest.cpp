@@ -302,6 +302,34 @@ private slots:
         QCOMPARE(netPay(QStringLiteral("N001"), date(2025, 3, 31)), dec("15236.92"));
     }
 
+    // January's first half of a daily-paid employee whose days are not yet entered: no pay, so no
+    // contribution and no union dues, the mandatory Pag-IBIG amounts included, while the nurse beside
+    // him pays hers; his second half, with days, takes the whole month's shares.
+    void noContributionFromNoPay()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Maximum = 100 WHERE Code = '306'"));
+        addEmployee(QStringLiteral("D001"), "DIAZ", "800", "800", "100", "1.67");
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'D001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeUnion = 1"));
+        setHalf(date(2026, 1, 15), true);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsPagComputed = 0"));
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("D001"), date(2026, 1, 15)), QString());
+        QCOMPARE(netPay(QStringLiteral("D001"), date(2026, 1, 15)), Decimal());
+        const QString nurse = lines(QStringLiteral("N001"), date(2026, 1, 15));
+        QVERIFY2(nurse.contains(QStringLiteral("303:100.00")) && nurse.contains(QStringLiteral("306:50.00")), qPrintable(nurse));
+
+        setHalf(date(2026, 1, 31), false);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsPagComputed = 0"));
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('D001', ?, '001', '', 11)"),
+             {date(2026, 1, 31)});
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("D001"), date(2026, 1, 31)),
+                 QStringLiteral("001:8800.00 301:450.00 302:250.00 303:200.00 306:100.00 351:900.00 352:250.00 "
+                                "353:200.00 354:10.00"));
+    }
+
     // The finalise records the period's employees, lines, net pay and net pays below the minimum,
     // added exactly (the total is checked against the lines added here in decimals).
     void finaliseRecordsTheTotals()
