@@ -330,6 +330,30 @@ private slots:
                                 "353:200.00 354:10.00"));
     }
 
+    // PERA from the service record comes from the row in force for the half paid: a rate change entered
+    // ahead, whose row starts after the half, leaves the half with the row it closed.
+    void peraOfTheServiceRowInForce_data()
+    {
+        QTest::addColumn<QDate>("half");
+        QTest::addColumn<QString>("pera");
+        QTest::newRow("03/15: the closed row, the new one starts on the 20th") << date(2025, 3, 15) << "1000.00";
+        QTest::newRow("03/31: the row started on the 20th") << date(2025, 3, 31) << "750.00";
+        QTest::newRow("04/15: the open row") << date(2025, 4, 15) << "750.00";
+    }
+    void peraOfTheServiceRowInForce()
+    {
+        QFETCH(QDate, half);
+        QFETCH(QString, pera);
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputePERA = 1 WHERE Empnum = 'N001'"));
+        exec(QStringLiteral("INSERT INTO tbpServiceRecord (Empnum, DateStart, DateEnd, AnnualRate, PERA) VALUES "
+                            "('N001', ?, ?, 420000, 2000), ('N001', ?, NULL, 444000, 1500)"),
+             {date(2020, 1, 6), date(2025, 3, 19), date(2025, 3, 20)});
+        setHalf(half, half.day() == 15);
+        runHalf();
+        const QString got = lines(QStringLiteral("N001"), half);
+        QVERIFY2(got.contains(QStringLiteral("201:") + pera + u' '), qPrintable(got));
+    }
+
     // The finalise records the period's employees, lines, net pay and net pays below the minimum,
     // added exactly (the total is checked against the lines added here in decimals).
     void finaliseRecordsTheTotals()
