@@ -46,6 +46,8 @@ const QString kSaved = QStringLiteral("The entire Profile has been successfully 
 const QString kNoItems = QStringLiteral("There are no items in this view.");
 const QString kServiceQuestion = QStringLiteral(
     "Update to Service Record has been detected. Do you wish to update the changes direct to the Employee's SERVICE RECORD?");
+const QString kServiceUpdated =
+    QStringLiteral("Service Record File has been updated. Please enter additional details on the Service Record.");
 const QString kExitQuestion = QStringLiteral("File has not been saved. Do you wish to exit?");
 const QString kIgnoreQuestion = QStringLiteral("File has not been saved. Do you wish to ignore the changes?");
 
@@ -114,13 +116,15 @@ class FrmEmployeeFileDbTest : public QObject {
     }
 
     // Saves with Yes to the confirmation and `service` to the service-record question (when asked, after
-    // the success message).
+    // the success message; a Yes is told that the service record was updated).
     void save(frmEmployeeFile *f, FakeMessages &m, std::optional<int> service = std::nullopt)
     {
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
         m.expect(kSaved, ui::vbOKOnly, kTitle);
         if (service)
             m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), *service);
+        if (service == ui::vbYes)
+            m.expect(kServiceUpdated, ui::vbOKOnly + ui::vbInformation, kTitle);
         f->cmdSaveAll_Click();
     }
 
@@ -736,9 +740,7 @@ private slots:
                  ui::vbInformation, kTitle);
         m.expect(kSaved, ui::vbOKOnly, kTitle);
         m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
-        m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
-                                "Record."),
-                 ui::vbOKOnly + ui::vbInformation, kTitle);
+        m.expect(kServiceUpdated, ui::vbOKOnly + ui::vbInformation, kTitle);
         f->cmdSaveAll_Click();
         QCOMPARE(column(saved, "Lastname"), QStringLiteral("DELOS SANTOS"));
         QCOMPARE(column(saved, "LinkNum"), saved);
@@ -771,13 +773,7 @@ private slots:
         type(f->txtFileValue(35), QStringLiteral("20000"));
         f->cmdCompute(35)->click();
         FakeMessages m;
-        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(kSaved, ui::vbOKOnly, kTitle);
-        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
-        m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
-                                "Record."),
-                 ui::vbOKOnly + ui::vbInformation, kTitle);
-        f->cmdSaveAll_Click();
+        save(f, m, ui::vbYes);
         QCOMPARE(m.pending(), 0);
         const QStringList amounts{"AnnualRate", "MonthlyRate", "Allowance", "LongevityRate", "HazardPay", "PERA", "AddCom",
                                   "Laundry",    "Subsistence", "MasteralRate"};
