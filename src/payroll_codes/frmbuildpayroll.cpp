@@ -4,6 +4,7 @@
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "payroll_codes/govtables.h"
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/hints.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/lookupmember.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -293,10 +293,9 @@ void frmBuildPayroll::buildControls()
     bottom->addStretch();
     for (QPushButton *b : {m_cmdNew, m_cmdDelete, m_cmdSave, m_cmdClose})
         bottom->addWidget(b);
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char *panel : {"ADD - Ctrl+A", "SAVE - Ctrl+S", "CLOSE - Esc"})
-        status->addWidget(new QLabel(QLatin1StringView(panel), this), 1);
+    auto *status = ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("SAVE - Ctrl+S"),
+                                     QStringLiteral("CLOSE - Esc")},
+                                    this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);

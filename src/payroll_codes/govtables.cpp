@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "platform/db/calls.h"
+#include "platform/ui/entryboxes.h"
 #include "session/clscompanysetup.h"
 
 #include <QHash>
@@ -233,6 +234,74 @@ void saveGovTable(const GovTableLayout &layout, const QList<QList<core::Decimal>
             break;
         }
     }
+    tx.commit();
+}
+
+SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid)
+{
+    SalaryTableCheck check;
+    for (int r = 0; r < grid.size(); ++r) {
+        if (grid.at(r).value(0).trimmed().isEmpty())
+            check.removedRows << r + 1;
+    }
+    QHash<qint64, int> gradeRow;
+    for (int r = 0; r < grid.size(); ++r) {
+        const int number = r + 1;
+        const QStringList &cells = grid.at(r);
+        if (check.removedRows.contains(number))
+            continue;
+        const QString gradeText = cells.value(0).trimmed();
+        // A grade is counted in the whole numbers an INTEGER column holds.
+        const ui::BoxFigure grade = ui::readBoxFigure(gradeText, cellName(number, QStringLiteral("Grade")), false, 9);
+        if (!grade.ok()) {
+            check.error = grade.refusal;
+            return check;
+        }
+        if (grade.value.units() % core::Decimal::Unit != 0 || grade.value < core::Decimal::fromInt(1)) {
+            check.error = cellName(number, QStringLiteral("Grade")) + QStringLiteral(" must be a whole number from 1: ")
+                          + gradeText;
+            return check;
+        }
+        const qint64 key = grade.value.units() / core::Decimal::Unit;
+        if (gradeRow.contains(key)) {
+            check.error = QStringLiteral("Rows %1 and %2 have the same grade %3.").arg(gradeRow.value(key)).arg(number).arg(key);
+            return check;
+        }
+        gradeRow.insert(key, number);
+        int paid = 0;
+        for (int step = 1; step <= 8; ++step) {
+            const QString text = cells.value(step).trimmed();
+            const QString caption = cellName(number, QStringLiteral("Step %1").arg(step));
+            const ui::BoxFigure salary = ui::readBoxFigure(text, caption);
+            if (!salary.ok()) {
+                check.error = salary.refusal;
+                return check;
+            }
+            if (salary.value.rounded(2) != salary.value) {
+                check.error = caption + QStringLiteral(" has more than two decimals: ") + text;
+                return check;
+            }
+            if (salary.value.isZero())
+                continue;
+            check.steps << SalaryStep{key, step, salary.value};
+            ++paid;
+        }
+        if (paid == 0) {
+            check.error = QStringLiteral("Row %1: grade %2 has no salary in any step.").arg(number).arg(key);
+            return check;
+        }
+    }
+    if (check.steps.isEmpty())
+        check.error = QStringLiteral("The table has no rows to save.");
+    return check;
+}
+
+void saveSalaryTable(const QList<SalaryStep> &steps, const QDate &date)
+{
+    db::Transaction tx(db::calls());
+    db::calls().exec(QStringLiteral("salary.clear"), {date});
+    for (const SalaryStep &s : steps)
+        db::calls().exec(QStringLiteral("sp_SaveSalaryEntry"), {s.grade, s.step, s.amount.toPlainText(), date});
     tx.commit();
 }
 

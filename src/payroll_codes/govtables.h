@@ -58,6 +58,28 @@ QString tableNumberText(const core::Decimal &value, bool grouping);
 // four decimals (`tooPrecise` tells which).
 std::optional<core::Decimal> readTableCell(const QString &text, bool *tooPrecise = nullptr);
 
+// The salary-grade table as its editor's grid holds it: one row per grade, the grade and then the
+// salaries of steps 1 to 8. The steps a save writes (a step of 0.00 is a step the grade does not
+// have), the grid rows (1-based) left out for an empty grade, or the reason the grid is refused.
+struct SalaryStep {
+    qint64 grade = 0;
+    int step = 0;
+    core::Decimal amount;
+};
+struct SalaryTableCheck {
+    QString error;
+    QList<int> removedRows;
+    QList<SalaryStep> steps;
+    bool ok() const { return error.isEmpty(); }
+};
+// Every row is read by the box reader's rule (ui::readBoxFigure): a grade is a whole number from 1,
+// held by one row only; a salary is a figure its column holds, never negative, in pesos and
+// centavos (two decimals at most); a grade has a salary in at least one step.
+SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid);
+// Replaces the salary schedule of `date` with `steps` in one transaction; a failure leaves the table
+// as it was (and throws).
+void saveSalaryTable(const QList<SalaryStep> &steps, const QDate &date);
+
 // The withholding-tax table of one pay cycle and schedule, as its editor's grid holds it: row 0 the
 // range amounts, row 1 the range percentages, then one row per tax code; 16 cells each (pay cycle,
 // code, groups 1 to 10, exemption, description, schedule date, status).

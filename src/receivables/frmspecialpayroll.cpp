@@ -9,6 +9,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -134,6 +135,17 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     auto *helpFrame = new QGroupBox(QStringLiteral(" Help Tip "));
     (new QHBoxLayout(helpFrame))->addWidget(m_help);
     layout->addWidget(helpFrame);
+
+    const QList<std::pair<QWidget *, QString>> tips{
+        {m_date, QStringLiteral(" Enter applicable payroll date and click Search button.")},
+        {m_cmdShow, QStringLiteral(" Click to load data in the list with the specified parameters entered.")},
+        {m_grid, QStringLiteral(" Click under Empnum column and press ENTER key to show employee list.")},
+        {m_cmdClose, QStringLiteral(" Click this button to close this window.")},
+        {m_cmdRefresh,
+         QStringLiteral(" Click this button to refresh the list. Be sure to save first before doing this option.")},
+        {m_cmdSave, QStringLiteral(" Click this button to save any changes done in the list.")}};
+    for (const auto &[control, tip] : tips)
+        ui::showTipOnFocus(m_help, control, tip);
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialPayroll::cmdShow_Click);
     connect(m_cmdRefresh, &QPushButton::clicked, this, &frmSpecialPayroll::cmdRefresh_Click);

@@ -10,6 +10,7 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -170,10 +171,13 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
         auto *b = new QPushButton(QString::fromLatin1(captions[i]));
         b->setObjectName(QStringLiteral("cmdFileValue_%1").arg(i));
         b->setAutoDefault(false);
-        b->installEventFilter(this);
         m_cmdFileValue << b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
     }
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(0), QStringLiteral("Click this button to CLOSE form."));
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(1), QStringLiteral("Click this button to SAVE data entered / changes made."));
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(2),
+                       QStringLiteral("Click this button to REFRESH / UNDO changes made to the data."));
     for (QPushButton *b : {m_cmdLoad1, m_cmdLoad2}) {
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, &frmEarnDeductTabularEntry::cmdShowList_Click);
@@ -522,15 +526,6 @@ void frmEarnDeductTabularEntry::clickCell(int row, int column)
 
 bool frmEarnDeductTabularEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == m_cmdFileValue.at(0))
-            m_tip->setText(QStringLiteral("Click this button to CLOSE form."));
-        else if (watched == m_cmdFileValue.at(1))
-            m_tip->setText(QStringLiteral("Click this button to SAVE data entered / changes made."));
-        else if (watched == m_cmdFileValue.at(2))
-            m_tip->setText(QStringLiteral("Click this button to REFRESH / UNDO changes made to the data."));
-        return false;
-    }
     if (event->type() != QEvent::KeyPress || (watched != m_txtEntry && watched != m_dtpFileValue))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/entrystyle.h"
@@ -39,7 +40,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -500,8 +500,6 @@ void frmStandingItems::buildLayout()
     bottom->addLayout(closeFrame);
     root->addLayout(bottom);
 
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
     const bool earnings = m_member.kind == u"E";
     const QStringList hints{earnings ? QStringLiteral("ADD - Ctrl+A  ") : QStringLiteral("ADD - Ctrl+A"),
                             QStringLiteral("DEL - Ctrl+R"),
@@ -509,8 +507,7 @@ void frmStandingItems::buildLayout()
                             earnings ? QStringLiteral("EMP - F9   ") : QStringLiteral("EMP - F9    "),
                             earnings ? QStringLiteral("DEPT - F10  ") : QStringLiteral("DEPT - F10   "),
                             QStringLiteral("CLOSE - Esc")};
-    for (const QString &hint : hints)
-        status->addWidget(new QLabel(hint, status), 1);
+    QStatusBar *status = ui::keyStatusBar(hints, this);
     root->addWidget(status);
     if (m_member.tabOfEditor) {
         for (QWidget *w : {static_cast<QWidget *>(profile), static_cast<QWidget *>(pickEmployee),

@@ -1,6 +1,7 @@
 // The payroll-code procedures: the build file (listing by sort mode, save, delete, projected-tax
 // marks), the withholding-tax table of a pay cycle, and the dated government tables (schedule dates
-// and the loads of the SSS, PhilHealth, annual-tax and salary-grade tables).
+// and the loads of the SSS, PhilHealth, annual-tax and salary-grade tables, and the salary-grade
+// table's save).
 
 #include "database/procedures/subsystems.h"
 
@@ -290,6 +291,30 @@ Rowset getSalaryTable(ProcedureContext &c)
     return result;
 }
 
+// One step of a salary-grade schedule: written, or replaced when the schedule already holds that
+// grade and step. A grade is a whole number from 1; the steps run from 1 to 8; a salary is never
+// negative.
+Rowset saveSalaryEntry(ProcedureContext &c)
+{
+    const qint64 grade = c.integer(0);
+    const qint64 step = c.integer(1);
+    const core::Decimal amount = c.amount(2);
+    const QString title = QStringLiteral("Salary Grade Table");
+    if (grade < 1)
+        c.refuse(QStringLiteral("Grade %1 is no salary grade: a grade is a whole number from 1.").arg(grade), title);
+    if (step < 1 || step > 8)
+        c.refuse(QStringLiteral("Step %1 of grade %2 is no step: the steps run from 1 to 8.").arg(step).arg(grade), title);
+    if (amount.isNegative())
+        c.refuse(QStringLiteral("Grade %1, Step %2 is negative: %3").arg(grade).arg(step).arg(amount.toString(2, true)),
+                 title);
+    if (!c.date(3).isValid())
+        c.refuse(QStringLiteral("The salary grade table needs the date of its schedule."), title);
+    c.execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (SchedDate, Grade, Step) DO UPDATE SET Amount = excluded.Amount"),
+              {c.value(3), grade, step, c.value(2)});
+    return {};
+}
+
 // The withholding-tax table of a pay cycle and schedule (by default the profile's tax cycle and its
 // latest schedule): the range amounts, the range percentages, then one row per tax code. The two
 // range rows come also when the cycle has no schedule yet, so that one can be typed in.
@@ -420,6 +445,14 @@ void registerPayrollCodesProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetSalaryTable"), {opt(D(QStringLiteral("SchedDate")), QString())},
                            salaryColumns, owner},
                           getSalaryTable);
+    registry.addProcedure({QStringLiteral("sp_SaveSalaryEntry"),
+                           {I(QStringLiteral("Grade")), I(QStringLiteral("Step")), N(QStringLiteral("Amount")),
+                            D(QStringLiteral("SchedDate"))},
+                           {}, owner},
+                          saveSalaryEntry);
+    // The salary-grade editor replaces one schedule: its rows go first, inside the editor's transaction.
+    registry.addStatement({QStringLiteral("salary.clear"), {D(QStringLiteral("SchedDate"))}, {}, owner},
+                          QStringLiteral("DELETE FROM tbcSalaryTable WHERE SchedDate = ?"));
 
     // The editor's direct statements.
     registry.addStatement({QStringLiteral("build.codes"), {}, {col(QStringLiteral("Code"))}, owner},

@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <exception>
@@ -10,6 +11,7 @@ namespace ui {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     dropInputAfterDatabaseWaits();
+    installAccessKeys();
 }
 
 QString eventErrorText(const char *what)
