@@ -52,6 +52,8 @@ frmPayrollDataEntryStatus::frmPayrollDataEntryStatus(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // Up and Down walk the rows; Tab goes on to the Select All boxes and the buttons.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { mshList_Click(row); });
     // Space ticks the current row as a click does: its tag and the action buttons.

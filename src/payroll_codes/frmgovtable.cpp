@@ -63,6 +63,8 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
     m_cmbSchedDate->setInsertPolicy(QComboBox::NoInsert);
     m_cmbSchedDate->setMinimumContentsLength(10);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrows walk the cells; Tab goes on to the date, Refresh, Save and Exit.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->installEventFilter(this);
 
@@ -278,6 +280,11 @@ void GovTableForm::saveSalaryTable()
         ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
     if (!check.ok()) {
         refuse(check.error);
+        // The cell at fault comes forward, for the correction typed next.
+        if (check.errorRow >= 0) {
+            m_grid->setCurrentCell(check.errorRow, check.errorColumn);
+            m_grid->setFocus();
+        }
         return;
     }
     try {

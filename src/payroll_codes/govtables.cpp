@@ -253,43 +253,39 @@ SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid)
         const QString gradeText = cells.value(0).trimmed();
         // A grade is counted in the whole numbers an INTEGER column holds.
         const ui::BoxFigure grade = ui::readBoxFigure(gradeText, cellName(number, QStringLiteral("Grade")), false, 9);
-        if (!grade.ok()) {
-            check.error = grade.refusal;
+        const auto refuse = [&check, r](const QString &error, int column) {
+            check.error = error;
+            check.errorRow = r;
+            check.errorColumn = column;
             return check;
-        }
-        if (grade.value.units() % core::Decimal::Unit != 0 || grade.value < core::Decimal::fromInt(1)) {
-            check.error = cellName(number, QStringLiteral("Grade")) + QStringLiteral(" must be a whole number from 1: ")
-                          + gradeText;
-            return check;
-        }
+        };
+        if (!grade.ok() && !grade.tooLarge)
+            return refuse(grade.refusal, 0);
+        if (grade.tooLarge || grade.value.units() % core::Decimal::Unit != 0 || grade.value < core::Decimal::fromInt(1))
+            return refuse(cellName(number, QStringLiteral("Grade"))
+                              + QStringLiteral(" must be a whole number from 1 to 999,999,999: ") + gradeText,
+                          0);
         const qint64 key = grade.value.units() / core::Decimal::Unit;
-        if (gradeRow.contains(key)) {
-            check.error = QStringLiteral("Rows %1 and %2 have the same grade %3.").arg(gradeRow.value(key)).arg(number).arg(key);
-            return check;
-        }
+        if (gradeRow.contains(key))
+            return refuse(
+                QStringLiteral("Rows %1 and %2 have the same grade %3.").arg(gradeRow.value(key)).arg(number).arg(key), 0);
         gradeRow.insert(key, number);
         int paid = 0;
         for (int step = 1; step <= 8; ++step) {
             const QString text = cells.value(step).trimmed();
             const QString caption = cellName(number, QStringLiteral("Step %1").arg(step));
             const ui::BoxFigure salary = ui::readBoxFigure(text, caption);
-            if (!salary.ok()) {
-                check.error = salary.refusal;
-                return check;
-            }
-            if (salary.value.rounded(2) != salary.value) {
-                check.error = caption + QStringLiteral(" has more than two decimals: ") + text;
-                return check;
-            }
+            if (!salary.ok())
+                return refuse(salary.refusal, step);
+            if (salary.value.rounded(2) != salary.value)
+                return refuse(caption + QStringLiteral(" has more than two decimals: ") + text, step);
             if (salary.value.isZero())
                 continue;
             check.steps << SalaryStep{key, step, salary.value};
             ++paid;
         }
-        if (paid == 0) {
-            check.error = QStringLiteral("Row %1: grade %2 has no salary in any step.").arg(number).arg(key);
-            return check;
-        }
+        if (paid == 0)
+            return refuse(QStringLiteral("Row %1: grade %2 has no salary in any step.").arg(number).arg(key), 1);
     }
     if (check.steps.isEmpty())
         check.error = QStringLiteral("The table has no rows to save.");

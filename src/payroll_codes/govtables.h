@@ -68,13 +68,16 @@ struct SalaryStep {
 };
 struct SalaryTableCheck {
     QString error;
+    int errorRow = -1; // the grid cell (0-based) the error names
+    int errorColumn = -1;
     QList<int> removedRows;
     QList<SalaryStep> steps;
     bool ok() const { return error.isEmpty(); }
 };
-// Every row is read by the box reader's rule (ui::readBoxFigure): a grade is a whole number from 1,
-// held by one row only; a salary is a figure its column holds, never negative, in pesos and
-// centavos (two decimals at most); a grade has a salary in at least one step.
+// Every cell is read by the box reader's rule (ui::readBoxFigure): a grade is a whole number from 1
+// to 999,999,999 (what its column holds), held by one row only; a salary is a figure its column
+// holds, never negative, in pesos and centavos (two decimals at most); a grade has a salary in at
+// least one step.
 SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid);
 // Replaces the salary schedule of `date` with `steps` in one transaction; a failure leaves the table
 // as it was (and throws).

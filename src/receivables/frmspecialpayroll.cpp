@@ -107,6 +107,12 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
     m_total->setObjectName(QStringLiteral("txtGrandTotal"));
+    m_date->setObjectName(QStringLiteral("dtpFileValue_0"));
+    m_cmdShow->setObjectName(QStringLiteral("cmdShow"));
+    m_cmdClose->setObjectName(QStringLiteral("cmdFileValue_0"));
+    m_cmdRefresh->setObjectName(QStringLiteral("cmdFileValue_1"));
+    m_cmdSave->setObjectName(QStringLiteral("cmdFileValue_2"));
+    m_help->setObjectName(QStringLiteral("lblHelp"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_header);

@@ -11,6 +11,7 @@
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/hints.h"
+#include "platform/ui/workarea.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -50,6 +51,8 @@ const QString kSheetInformation = QStringLiteral("Information");
 const QString kDateMask = QStringLiteral("99/99/9999;-");
 const QString kNoDate = QStringLiteral("--/--/----");
 const QString kAmountPicture = QStringLiteral("###,###,###.00");
+// The rows the sheet opens showing.
+constexpr int kShownRows = 12;
 
 QStringList emptySheetRow()
 {
@@ -354,10 +357,16 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
             width = std::max(width, dateWidth);
         m_grid->setColumnWidth(c, width);
     }
-    // The figure columns hold any stored amount whole (a loan of 150,000.00 and beyond).
-    for (int c : {Amount, Payment, Amortization})
+    // The amount columns hold any stored amount whole (a loan of 150,000.00 and beyond); Payment a
+    // count of payments.
+    for (int c : {Amount, Amortization})
         ui::setWidestFigure(m_grid, c, ui::widestAmount());
+    ui::setWidestFigure(m_grid, Payment, QString::number(standing_items::kMostPayments));
     ui::keepFiguresWhole(m_grid);
+    // The window opens showing every column side by side, within the work area it opens in.
+    ui::showGridColumns(m_grid, kShownRows, ui::workAreaOf(this) - QSize(60, 330), true);
+    if (frame() && frame()->isVisible())
+        ui::growIntoWorkArea(this);
 }
 
 void frmEarnDeductTabularEntry::setRows(QList<QStringList> rows)

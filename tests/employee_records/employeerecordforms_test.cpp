@@ -440,6 +440,43 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
     }
 
+    // The grant's caption, and its Title box showing the whole code and description from their start
+    // (a long description included): nothing of the code is cut at the box's left edge.
+    void allowanceGrantShowsItsTitleWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("subsistence") << "205 - Subsistence Allowance";
+        QTest::newRow("long") << "217 - Hazard Pay for Public Health Workers, Medical Personnel";
+    }
+    void allowanceGrantShowsItsTitleWhole()
+    {
+        QFETCH(QString, title);
+        ui::FormProperties &p = m_host->properties(QStringLiteral("frmAllowanceFile"));
+        p.set("AllowanceTitle", title);
+        p.set("EmpNum", "00123");
+        p.set("Amount", "0");
+        p.set("Status", "1 - ACTIVE");
+        QString caption;
+        int needed = 0;
+        int shown = 0;
+        int cursor = -1;
+        QTimer::singleShot(0, this, [&] {
+            auto *form = qobject_cast<frmAllowanceFile *>(m_host->form(QStringLiteral("frmAllowanceFile")));
+            if (form) {
+                caption = form->frame()->windowTitle();
+                QLineEdit *box = form->title();
+                needed = box->fontMetrics().horizontalAdvance(box->text());
+                shown = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
+                cursor = box->cursorPosition();
+            }
+            m_host->unload(QStringLiteral("frmAllowanceFile"));
+        });
+        m_host->showModal(QStringLiteral("frmAllowanceFile"));
+        QCOMPARE(caption, QStringLiteral(" Allowance File"));
+        QVERIFY2(needed < shown, qPrintable(QStringLiteral("%1 of %2").arg(needed).arg(shown)));
+        QCOMPARE(cursor, 0);
+    }
+
     // The dialog opens on the grant's calculation; a change of the calculation alone enables OK; an
     // amount that is not a number and a half-typed date are refused; Close asks only after a change.
     void allowanceGrantEditsAndRefusals()

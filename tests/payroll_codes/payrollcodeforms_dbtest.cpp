@@ -590,6 +590,157 @@ private slots:
         }
     }
 
+    // ---- the salary-grade table kept from the menu ----
+
+    // A salary schedule as stored: "grade/step amount" in order.
+    QString salaryRows(const QString &date)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Grade, Step, Amount FROM tbcSalaryTable WHERE SchedDate = ? "
+                                                  "ORDER BY Grade, Step"),
+                                   {QDate::fromString(date, QStringLiteral("MM/dd/yyyy"))},
+                                   {db::col("g", db::ColumnType::Integer), db::col("s", db::ColumnType::Integer),
+                                    db::col("a", db::ColumnType::Numeric)});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << QStringLiteral("%1/%2 %3").arg(r.text(i, 0), r.text(i, 1), r.amount(i, 2).toString(2, false));
+        return out.join(QStringLiteral(", "));
+    }
+    void seedSalaries()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES "
+                                   "('2026-01-01', 1, 1, 15000), ('2026-01-01', 1, 2, 15250), "
+                                   "('2026-01-01', 2, 1, 17000), ('2026-01-01', 2, 2, 17300)"));
+    }
+    static void typeCell(QTableWidget *grid, int row, int column, const QString &text)
+    {
+        grid->item(row, column)->setText(text);
+    }
+
+    // A new tranche: the rows of the schedule in force typed over, a grade added in the empty last
+    // row, saved under the new date; the schedule before stays as it was, and the grid shows what
+    // was stored.
+    void salaryTableNewTrancheStored()
+    {
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        QVERIFY(form->findChild<QFrame *>("fmeButton")->isVisibleTo(form));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QCOMPARE(grid->rowCount(), 3); // the two grades and the empty row for a new one
+        form->findChild<QComboBox *>("cmbSchedDate")->setEditText("01/01/2027");
+        typeCell(grid, 0, 1, "16,000.50");
+        typeCell(grid, 2, 0, "3");
+        QCOMPARE(grid->rowCount(), 4); // the next empty row
+        typeCell(grid, 2, 1, "20000");
+        QVERIFY(save->isEnabled());
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        save->click();
+        QCOMPARE(salaryRows("01/01/2027"), QString("1/1 16000.50, 1/2 15250.00, 2/1 17000.00, 2/2 17300.00, 3/1 20000.00"));
+        QCOMPARE(salaryRows("01/01/2026"), QString("1/1 15000.00, 1/2 15250.00, 2/1 17000.00, 2/2 17300.00"));
+        QCOMPARE(form->loadedDate(), QString("01/01/2027"));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(grid->item(0, 1)->text(), QString("16,000.50"));
+        QCOMPARE(grid->item(2, 0)->text(), QString("3"));
+        // The new tranche is a date of the list, and the one picked once it is in force.
+        QVERIFY(form->findChild<QComboBox *>("cmbSchedDate")->findText("01/01/2027") >= 0);
+    }
+
+    // What no grade or step can hold is refused naming the cell, which comes forward; nothing of the
+    // schedule is written.
+    void salaryTableRefusals_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("grade 0") << 0 << 0 << "0" << "Row 1, Grade must be a whole number from 1 to 999,999,999: 0";
+        QTest::newRow("half a grade") << 1 << 0 << "2.5" << "Row 2, Grade must be a whole number from 1 to 999,999,999: 2.5";
+        QTest::newRow("grade beyond its column")
+            << 0 << 0 << "10000000000" << "Row 1, Grade must be a whole number from 1 to 999,999,999: 10000000000";
+        QTest::newRow("a grade twice") << 1 << 0 << "1" << "Rows 1 and 2 have the same grade 1.";
+        QTest::newRow("negative salary") << 0 << 2 << "-100" << "Row 1, Step 2 is negative: -100";
+        QTest::newRow("salary beyond its column")
+            << 1 << 1 << "999999999999999"
+            << "Row 2, Step 1 is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.";
+        QTest::newRow("letters") << 0 << 1 << "15,0OO" << "Row 1, Step 1 is not a number: 15,0OO";
+        QTest::newRow("a centavo's fraction") << 0 << 1 << "15000.505" << "Row 1, Step 1 has more than two decimals: 15000.505";
+    }
+    void salaryTableRefusals()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        form->findChild<QComboBox *>("cmbSchedDate")->setEditText("01/01/2027");
+        typeCell(form->grid(), row, column, typed);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect(refusal, ui::vbOKOnly + ui::vbExclamation, "Salary Grade Table");
+        form->findChild<QPushButton *>("cmdSave")->click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(salaryRows("01/01/2027"), QString());
+        QCOMPARE(form->grid()->currentRow(), row);
+        QCOMPARE(form->grid()->currentColumn(), column);
+        QVERIFY(form->findChild<QPushButton *>("cmdSave")->isEnabled());
+    }
+
+    // A grade row left with no salary, and one with its grade emptied: the empty grade is left out
+    // with the family's alert, the grade without salary is refused.
+    void salaryTableRowsLeftOut()
+    {
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        typeCell(grid, 1, 1, "");
+        typeCell(grid, 1, 2, "0");
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("Row 2: grade 2 has no salary in any step.", ui::vbOKOnly + ui::vbExclamation,
+                        "Salary Grade Table");
+        form->cmdSave_Click();
+        typeCell(grid, 1, 0, "");
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #2 will be removed.", ui::vbOKOnly, "Malvery");
+        form->cmdSave_Click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(salaryRows("01/01/2026"), QString("1/1 15000.00, 1/2 15250.00"));
+    }
+
+    // The procedure keeps its own rule for callers other than the window.
+    void salaryEntryProcedureRefuses_data()
+    {
+        QTest::addColumn<db::Values>("args");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("grade 0") << db::Values{0, 1, "100", "01/01/2027"}
+                                 << "Grade 0 is no salary grade: a grade is a whole number from 1.";
+        QTest::newRow("step 9") << db::Values{3, 9, "100", "01/01/2027"}
+                                << "Step 9 of grade 3 is no step: the steps run from 1 to 8.";
+        QTest::newRow("negative") << db::Values{3, 2, "-1", "01/01/2027"} << "Grade 3, Step 2 is negative: -1.00";
+        QTest::newRow("no date") << db::Values{3, 2, "100", ""} << "The salary grade table needs the date of its schedule.";
+    }
+    void salaryEntryProcedureRefuses()
+    {
+        QFETCH(db::Values, args);
+        QFETCH(QString, refusal);
+        try {
+            d().call(QStringLiteral("sp_SaveSalaryEntry"), args);
+            QFAIL("the entry was written");
+        } catch (const db::Refusal &r) {
+            QCOMPARE(r.text(), refusal);
+        }
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable"), {}, {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+    }
+
     // ---- the salary-grade picker ----
 
     void salaryPicker()

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -213,6 +214,47 @@ private slots:
         messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kTitle);
         form->cmdShow_Click();
         QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
+    }
+
+    // The Help Tip names what the control taking the focus is for, the date box too; the cell editor's
+    // tip follows its column.
+    void helpTipOfTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("date box") << "dtpFileValue_0" << " Enter applicable payroll date and click Search button.";
+        QTest::newRow("search") << "cmdShow" << " Click to load data in the list with the specified parameters entered.";
+        QTest::newRow("grid") << "mshList" << " Click under Empnum column and press ENTER key to show employee list.";
+        QTest::newRow("close") << "cmdFileValue_0" << " Click this button to close this window.";
+        QTest::newRow("refresh")
+            << "cmdFileValue_1" << " Click this button to refresh the list. Be sure to save first before doing this option.";
+        QTest::newRow("save") << "cmdFileValue_2" << " Click this button to save any changes done in the list.";
+        QTest::newRow("amount cell") << "3" << " Type the amount.";
+        QTest::newRow("Empnum cell") << "1" << " Type lastname or press ENTER to show employee list.";
+    }
+    void helpTipOfTheFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, tip);
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        form->frame()->activateWindow();
+        auto *help = form->findChild<QLabel *>(QStringLiteral("lblHelp"));
+        QVERIFY(help);
+        // The control before it has its own tip: the one read is the control's.
+        form->findChild<QWidget *>(control == u"cmdFileValue_0" ? "cmdShow" : "cmdFileValue_0")->setFocus();
+        bool isColumn = false;
+        const int column = control.toInt(&isColumn);
+        if (isColumn) {
+            form->clickCell(0, column);
+            QTRY_VERIFY(form->editor()->hasFocus());
+        } else {
+            QWidget *widget = form->findChild<QWidget *>(control);
+            QVERIFY(widget);
+            widget->setEnabled(true);
+            widget->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(widget->hasFocus());
+        }
+        QCOMPARE(help->text(), tip);
     }
 
     // The window opens showing every column, the Amount too, also when the search fills more rows

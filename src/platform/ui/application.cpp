@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/entrystyle.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
@@ -12,6 +13,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     dropInputAfterDatabaseWaits();
     installAccessKeys();
+    applyProgramStyle();
 }
 
 QString eventErrorText(const char *what)
