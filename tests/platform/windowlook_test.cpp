@@ -99,33 +99,43 @@ private slots:
         QVERIFY2(markPixels(marked) > 0, qPrintable(control));
     }
 
-    // A disabled caption on the entry windows' blue and on the window's own background reads with
-    // the contrast that text needs (4.5 to 1).
-    void disabledCaptionLegible_data()
+    // A disabled caption on the entry windows' blue and on the window's own background, and the text
+    // of a disabled box (a Title shown for reading only), read with the contrast that text needs
+    // (4.5 to 1).
+    void disabledTextLegible_data()
     {
-        QTest::addColumn<QString>("background");
-        QTest::newRow("entry caption blue") << "rgb(164,191,242)";
-        QTest::newRow("window") << "";
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("caption on the entry blue") << "blue";
+        QTest::newRow("caption on the window") << "window";
+        QTest::newRow("a disabled box's text") << "box";
     }
-    void disabledCaptionLegible()
+    void disabledTextLegible()
     {
-        QFETCH(QString, background);
+        QFETCH(QString, kind);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
-        auto *caption = new QLabel(QStringLiteral("Amount w/ Interest"));
-        if (!background.isEmpty()) {
-            caption->setAutoFillBackground(true);
-            caption->setStyleSheet(QStringLiteral("background: %1;").arg(background));
+        QWidget *shown = nullptr;
+        if (kind == u"box") {
+            shown = new QLineEdit(QStringLiteral("205 - Subsistence Allowance"));
+        } else {
+            auto *caption = new QLabel(QStringLiteral("Amount w/ Interest"));
+            if (kind == u"blue") {
+                caption->setAutoFillBackground(true);
+                caption->setStyleSheet(QStringLiteral("background: rgb(164,191,242);"));
+            }
+            shown = caption;
         }
-        layout->addWidget(caption);
+        shown->setMinimumWidth(300);
+        layout->addWidget(shown);
         window.setEnabled(false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QImage image = caption->grab().toImage();
-        const QColor ground = image.pixelColor(1, 1);
+        const QImage image = shown->grab().toImage();
+        // The ground right of the text, inside any frame.
+        const QColor ground = image.pixelColor(image.width() - 6, image.height() / 2);
         QColor darkest = ground;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
+        for (int y = 3; y < image.height() - 3; ++y) {
+            for (int x = 3; x < image.width() / 2; ++x) {
                 if (luminance(image.pixelColor(x, y)) < luminance(darkest))
                     darkest = image.pixelColor(x, y);
             }

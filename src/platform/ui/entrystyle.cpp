@@ -99,6 +99,7 @@ void applyProgramStyle()
     QApplication::setStyle(new ProgramStyle(QApplication::style()->name()));
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledCaptionColour());
+    palette.setColor(QPalette::Disabled, QPalette::Text, disabledCaptionColour());
     QApplication::setPalette(palette);
     qApp->installEventFilter(new FocusMarks(qApp));
 }

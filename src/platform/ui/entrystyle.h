@@ -9,8 +9,9 @@ namespace ui {
 // - the control with the focus carries a mark in every window (the current cell of a grid, a tab of
 //   a tab bar, a check box, a button), also when the focus came by Enter or was given by the window,
 //   not only after a Tab: a clerk working with the keyboard always sees where the next key goes;
-// - a disabled caption is drawn dark grey (disabledCaptionColour), legible on
-//   the entry windows' blue captions and on the window's grey.
+// - a disabled caption, and the text of a disabled box (a Title shown for reading only), is drawn
+//   dark grey (disabledCaptionColour), legible on the entry windows' blue captions and on the
+//   window's grey.
 void applyProgramStyle();
 // The dark blue of the focus mark, the entry colours' text colour RGB(0, 0, 128).
 QColor focusMarkColour();
