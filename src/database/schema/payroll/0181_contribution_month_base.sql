@@ -24,23 +24,19 @@ b AS (
     SELECT l.Processed, l.CompanyCode, l.Empnum,
            CAST(SUBSTR(CAST(l.PeriodDate AS TEXT), 1, 4) AS INTEGER) AS PayYear,
            CAST(SUBSTR(CAST(l.PeriodDate AS TEXT), 6, 2) AS INTEGER) AS PayMonth,
-           r.Role, CAST(l.PeriodDate AS TEXT) || ' ' || CAST(l.PayrollDate AS TEXT) AS LineOrder, l.Rate
+           r.Role,
+           CAST(l.PeriodDate AS TEXT) || ' ' || CAST(l.PayrollDate AS TEXT) || ' ' || CAST(l.Rate AS TEXT) AS LastLine
     FROM ln l
     JOIN tbcPayCodeRole r ON r.Code = l.Code AND r.Role IN ('SSS_EE', 'PHIC_EE', 'HDMF_EE')
-),
-lastLine AS (
-    SELECT Processed, CompanyCode, Empnum, PayYear, PayMonth, Role, MAX(LineOrder) AS LineOrder
-    FROM b
-    GROUP BY Processed, CompanyCode, Empnum, PayYear, PayMonth, Role
 )
-SELECT b.Processed, b.CompanyCode, b.Empnum, b.PayYear, b.PayMonth,
-       MAX(CASE WHEN b.Role = 'SSS_EE' THEN b.Rate ELSE 0 END) AS SSSBase,
-       MAX(CASE WHEN b.Role = 'PHIC_EE' THEN b.Rate ELSE 0 END) AS PhicBase,
-       MAX(CASE WHEN b.Role = 'HDMF_EE' THEN b.Rate ELSE 0 END) AS PagBase
+-- LastLine sorts by the two dates (ten characters each) and carries the rate after them, from the 23rd
+-- character: the largest LastLine of a month is its last line, read in one pass.
+SELECT Processed, CompanyCode, Empnum, PayYear, PayMonth,
+       COALESCE(CAST(SUBSTR(MAX(CASE WHEN Role = 'SSS_EE' THEN LastLine END), 23) AS NUMERIC), 0) AS SSSBase,
+       COALESCE(CAST(SUBSTR(MAX(CASE WHEN Role = 'PHIC_EE' THEN LastLine END), 23) AS NUMERIC), 0) AS PhicBase,
+       COALESCE(CAST(SUBSTR(MAX(CASE WHEN Role = 'HDMF_EE' THEN LastLine END), 23) AS NUMERIC), 0) AS PagBase
 FROM b
-JOIN lastLine t ON t.Processed = b.Processed AND t.CompanyCode = b.CompanyCode AND t.Empnum = b.Empnum
-     AND t.PayYear = b.PayYear AND t.PayMonth = b.PayMonth AND t.Role = b.Role AND t.LineOrder = b.LineOrder
-GROUP BY b.Processed, b.CompanyCode, b.Empnum, b.PayYear, b.PayMonth;
+GROUP BY Processed, CompanyCode, Empnum, PayYear, PayMonth;
 
 -- The salary printed and filed beside a month's PhilHealth premium (the monthly and quarterly RF-1
 -- reports and files, the PhilHealth remittance reports): the premium's base, and for a month whose
