@@ -416,10 +416,9 @@ def government(add):
                                          or it.get("y") != 37]
     add("SSSQUARTERLYREPORT.RPT", t)
     # PhilHealth. The basic salary is the salary the premium was computed on, as the RF-1 files read it
-    # (vwPhicSalary, the accumulated lines as the shares here); over several months, the highest.
-    basic = ("SELECT b.Empnum, MAX(b.Salary) AS BasicPay FROM (SELECT c.Empnum, c.PayYear, c.PayMonth,"
-             " MAX(c.Salary) AS Salary FROM vwPhicSalary c WHERE c.Processed = 0 AND " + months + " AND " +
-             company + " GROUP BY c.Empnum, c.PayYear, c.PayMonth) b GROUP BY b.Empnum")
+    # (PhicSalary, beside the shares here); over several months, the highest.
+    basic = ("SELECT c.Empnum, MAX(c.PhicSalary) AS BasicPay FROM vwContributionMonth c WHERE " + months + " AND " +
+             company + " GROUP BY c.Empnum")
     med_inner = ("SELECT i.*, COALESCE(p.BasicPay, 0) AS BasicPay FROM (" + inner + ") i LEFT JOIN (" + basic +
                  ") p ON p.Empnum = i.Empnum")
 

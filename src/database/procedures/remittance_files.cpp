@@ -1012,33 +1012,19 @@ struct PhicMember {
 // is not yet accumulated, from its month lines.
 enum class PhicData { Accumulated, Processed };
 
-// The salary beside the premium of `months` months from `firstMonth` of `year` per employee, one amount a
-// month, as vwPhicSalary holds it (the printed PhilHealth reports read it there too). An employee moved
-// between companies within a month has one salary, not two.
-QHash<QString, QList<Decimal>> monthPhicSalary(ProcedureContext &c, int year, int firstMonth, int months, PhicData data)
-{
-    const Rowset rows = c.query(QStringLiteral("SELECT Empnum, PayMonth, MAX(Salary) FROM vwPhicSalary WHERE Processed = ?"
-                                               " AND PayYear = ? AND PayMonth BETWEEN ? AND ? GROUP BY Empnum, PayMonth"),
-                                {data == PhicData::Processed ? 1 : 0, year, firstMonth, firstMonth + months - 1},
-                                {col("Empnum"), col("PayMonth", ColumnType::Integer), col("Salary", ColumnType::Numeric)});
-    QHash<QString, QList<Decimal>> out;
-    for (int r = 0; r < rows.size(); ++r) {
-        QList<Decimal> &month = out[rows.text(r, 0)];
-        if (month.isEmpty())
-            month.resize(months);
-        month[static_cast<int>(rows.integer(r, 1)) - firstMonth] = rows.amount(r, 2);
-    }
-    return out;
-}
-
 QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
                               PhicData data)
 {
     Values values;
     QStringList sums;
-    for (const char *column : {"MedPersonal", "MedEmployer", "GrossComp"}) {
+    // The shares, the earnings and the salary beside the premium (one salary for an employee who moved
+    // between companies within the month) of each month.
+    const std::pair<const char *, const char *> reads[] = {
+        {"SUM", "MedPersonal"}, {"SUM", "MedEmployer"}, {"SUM", "GrossComp"}, {"MAX", "PhicSalary"}};
+    for (const auto &[aggregate, column] : reads) {
         for (int m = 0; m < months; ++m) {
-            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
+            sums << QStringLiteral("%1(CASE WHEN v.PayMonth = ? THEN v.%2 ELSE 0 END)")
+                        .arg(QString::fromLatin1(aggregate), QString::fromLatin1(column));
             values << firstMonth + m;
         }
     }
@@ -1077,7 +1063,6 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
                                 doneValues, {col("PayMonth", ColumnType::Integer)});
     for (int r = 0; r < done.size(); ++r)
         accumulated.insert(static_cast<int>(done.integer(r, 0)));
-    const QHash<QString, QList<Decimal>> basic = monthPhicSalary(c, year, firstMonth, months, data);
     QList<PhicMember> out;
     for (int r = 0; r < rows.size(); ++r) {
         PhicMember member{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
@@ -1088,8 +1073,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
         for (int m = 0; m < months; ++m) {
             const QDate start(year, firstMonth + m, 1);
             const QDate end(year, firstMonth + m, start.daysInMonth());
-            PhicMonth month{basic.value(member.empnum, QList<Decimal>(months)).at(m), rows.amount(r, 8 + m),
-                            rows.amount(r, 8 + months + m), {}};
+            PhicMonth month{rows.amount(r, 8 + 3 * months + m), rows.amount(r, 8 + m), rows.amount(r, 8 + months + m), {}};
             const bool premium = !month.personal.isZero() || !month.employer.isZero();
             const bool inService = (!hired.isValid() || hired <= end) && (!left.isValid() || left > end);
             if (hired.isValid() && hired >= start && hired <= end) {
