@@ -362,7 +362,7 @@ void EntryFrame::fieldChanged(int index)
 
 int EntryFrame::yearDays() const
 {
-    return core::EffectiveYearDays(m_employeeYearDays, gCompanySetup->YearDays);
+    return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
 void EntryFrame::monthlyRateEdited()
@@ -457,6 +457,7 @@ void EntryFrame::LoadEmployee(const QString &empNum)
                                                     profile.text(0, "Lastname")));
     m_salaryScheme = profile.text(0, "SalarySchemeCode");
     m_employeeYearDays = profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.text(0, "ReportGroupCode");
     if (another)
         anotherEmployee();
     m_shownRecord = 0;
@@ -647,6 +648,7 @@ void EntryFrame::AllowanceData(const QString &empNum)
         return;
     }
     m_employeeYearDays = profile.isEmpty() ? QString() : profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode");
     const auto amountOf = [&allowances](const char *column) {
         return allowances.isEmpty() ? QString() : frameAmountText(allowances.amount(0, QString::fromLatin1(column)));
     };

@@ -46,6 +46,8 @@ Profile sampleProfile(const QString &folder)
             {"GSISCycle", "XX"},
             {"PagibigCycle", "M"},
             {"BonusCycle", "SA"},
+            {"AnnualStart", "01/01/2005"},
+            {"AnnualEnd", "12/31/2005"},
             {"PayrollDate", "6/15/2005"},
             {"PayrollDate2", "06/30/2005"},
             {"RetroStart", "not a date"},
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(txt(14)->text(), QStringLiteral("261.00"));
         QCOMPARE(txt(38)->text(), QStringLiteral("0.1")); // an amount as plain text
         QCOMPARE(dtp(3)->text(), QStringLiteral("06/15/2005"));
-        QCOMPARE(dtp(9)->text(), QStringLiteral("--/--/----")); // no date
+        QCOMPARE(dtp(7)->text(), QStringLiteral("--/--/----")); // no date
         QVERIFY(chk(0)->isChecked());
         QVERIFY(!chk(1)->isChecked());
         QVERIFY(chk(5)->isChecked()); // "1.0" is 1
