@@ -74,6 +74,9 @@ void frmSelectCompany::formLoad()
     if (!sorted.isEmpty())
         m_mshList->setColumnWidth(1, qMax(358, m_mshList->columnWidth(1)));
     ui::showGridColumns(m_mshList, 10, ui::workAreaOf(this) - QSize(80, 200), true);
+    // The first company is the current row, the one the arrows move from.
+    if (!sorted.isEmpty())
+        m_mshList->setCurrentIndex(m_mshList->model()->index(0, 1));
     centreForm();
 }
 
@@ -100,6 +103,13 @@ bool frmSelectCompany::closeOtherCompanyWindows()
         }
     }
     return true;
+}
+
+void frmSelectCompany::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    // The arrows move in the list from the start; Enter there picks.
+    m_mshList->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSelectCompany::pick()
