@@ -135,7 +135,7 @@ private:
     void showAge(const QString &dateText, QLineEdit *years, QLineEdit *months, QLineEdit *days);
     bool askIgnoreChanges();
     struct EmployeeFileEntries collectEntries();
-    std::optional<db::Values> serviceRecordRow();
+    std::optional<db::Values> serviceRecordRow(const QString &number);
     bool validateInput();
     void showPhoto(const QImage &image);
 

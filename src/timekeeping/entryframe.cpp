@@ -365,16 +365,19 @@ int EntryFrame::yearDays() const
     return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
+// The day's and the hour's rate of the rate box as the employee's salary scheme keeps it, by the one
+// rule every time-keeping amount uses (a daily-paid rate is the day's, an hourly-paid one the hour's).
 void EntryFrame::monthlyRateEdited()
 {
     const int days = yearDays();
-    if (days == 0) {
+    if (days == 0 && !core::PaidByTheDay(m_salaryScheme)) {
         setQuietly(DailyRate, QString());
         setQuietly(HourlyRate, QString());
         return;
     }
     const core::ExactAmount daily =
-        core::ExactAmount::of(core::AmountTextValue(m_fields[MonthlyRate]->text())).times(12).dividedBy(days);
+        core::DayRateOf(core::AmountTextValue(m_fields[MonthlyRate]->text()), m_salaryScheme,
+                        [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); });
     setQuietly(DailyRate, frameAmountText(daily.rounded(2)));
     setQuietly(HourlyRate, frameAmountText(daily.dividedBy(core::kDayHours).rounded(2)));
 }
