@@ -506,6 +506,8 @@ void frmEmployeeFile::buildWindow()
     m_cmdAddCancel->setObjectName(QStringLiteral("cmdAddCancel"));
     m_cmdAddCancel->setAutoDefault(false);
     connect(m_cmdAddCancel, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddCancel_Click);
+    // The column keeps its width when the button reads "Cancel" while adding or editing.
+    m_cmdAddCancel->setMinimumWidth(m_cmdAddCancel->sizeHint().width());
     left->addWidget(m_cmdAddCancel);
     for (int i = 0; i < 10; ++i) {
         m_cmdFile[i] = new QPushButton(QString::fromLatin1(kFileCaptions[i]));
@@ -514,6 +516,7 @@ void frmEmployeeFile::buildWindow()
         m_cmdFile[i]->setAutoDefault(false);
         left->addWidget(m_cmdFile[i]);
     }
+    connect(m_cmdFile[0], &QPushButton::clicked, this, &frmEmployeeFile::cmdServiceRecord_Click);
     left->addStretch();
 
     // Header row of commands: F9, F10 and the navigator.
@@ -704,6 +707,10 @@ void frmEmployeeFile::SetEditState(int state)
     }
     for (QPushButton *b : m_cmdFile)
         b->setEnabled(false);
+    // The one sub-file with an action: the service record of a saved employee on view. The menu
+    // and the toolbar do not offer it, so after the save's "Please enter additional details on the
+    // Service Record" this button is the way back to it.
+    m_cmdFile[0]->setEnabled(state == 0 && !m_record.EmpNum().isEmpty());
 }
 
 void frmEmployeeFile::ClearEmployeeFields()
@@ -1646,15 +1653,21 @@ void frmEmployeeFile::cmdSaveAll_Click()
         ui::ShowMessage(QStringLiteral("Service Record File has been updated. Please enter additional details on the "
                                        "Service Record."),
                         ui::vbOKOnly + ui::vbInformation, kTitle);
-        const QString records = QStringLiteral("frmServiceRecord");
-        if (host() && host()->isRegistered(records)) {
-            if (host()->isLoaded(records))
-                host()->unload(records);
-            host()->properties(records).set(QStringLiteral("ViewMode"), 0);
-            host()->properties(records).set(QStringLiteral("ModeKey"), result.empNum);
-            host()->show(records);
-        }
+        cmdServiceRecord_Click();
     }
+}
+
+void frmEmployeeFile::cmdServiceRecord_Click()
+{
+    const QString records = QStringLiteral("frmServiceRecord");
+    const QString number = m_txt.value(0)->text();
+    if (!host() || !host()->isRegistered(records) || number.isEmpty())
+        return;
+    if (host()->isLoaded(records) && !host()->unload(records))
+        return;
+    host()->properties(records).set(QStringLiteral("ViewMode"), 0);
+    host()->properties(records).set(QStringLiteral("ModeKey"), number);
+    host()->show(records);
 }
 
 // ---- new employee and photo ----
