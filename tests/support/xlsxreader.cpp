@@ -1,5 +1,6 @@
 #include "support/xlsxreader.h"
 
+#include "core/decimal.h"
 #include "platform/reporting/reportlayout.h"
 
 #include <QFile>
@@ -146,6 +147,7 @@ Sheet readSheet(const QString &path)
                 else {
                     cell.isNumber = true;
                     cell.number = value.toDouble();
+                    cell.stored = value;
                 }
             }
         }
@@ -177,6 +179,12 @@ void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString 
             QVERIFY2(sheet.cells.contains({r + 1, it.key()}), qPrintable(it.value().join(u' ')));
             const SheetCell read = sheet.cell(r + 1, it.key());
             QCOMPARE(read.shown(), it.value().join(u' '));
+            // An amount is stored as its decimal text, to the centavo it was summed to.
+            const auto amount = std::find_if(row.cells.cbegin(), row.cells.cend(), [&](const reporting::ExportCell &c) {
+                return c.column == it.key() && c.value.typeId() == qMetaTypeId<core::Decimal>();
+            });
+            if (read.isNumber && amount != row.cells.cend() && it.value().size() == 1)
+                QCOMPARE(read.stored, amount->value.value<core::Decimal>().toPlainText());
             QCOMPARE(read.bold, row.kind != reporting::ExportRow::Kind::Detail && !read.isNumber);
             ++written;
         }

@@ -79,6 +79,7 @@ public:
         m_bottom = area.bottom() - t.pageFooter.height;
         for (qsizetype i = 0; i < t.groups.size(); ++i)
             m_groups << Totals(rows.columnCount());
+        m_groupFirstRow = QList<int>(t.groups.size(), -1);
         m_pageHeaderRow = rows.isEmpty() ? -1 : 0;
         computeBreaks();
         computeExportColumns();
@@ -109,6 +110,8 @@ public:
             if (r > 0 && level < g)
                 for (int l = g - 1; l >= level; --l)
                     emitGroupFooter(l, r - 1);
+            if (r == m_rows.size() - 1)
+                keepLastRowWithTheTotals(r, level);
             for (int l = level; l < g; ++l)
                 emitGroupHeader(l, r);
             emitBand(m_t.detail, r, -1, ExportRow::Kind::Detail);
@@ -385,6 +388,45 @@ private:
     {
         finishPage();
         startPage(false);
+        // The groups the page continues, each under its heading again (a page of a department says
+        // which department it is).
+        for (int l = 0; l < m_groupFirstRow.size(); ++l) {
+            const int first = m_groupFirstRow.at(l);
+            const Band &header = m_t.groups.at(l).header;
+            if (first < 0 || !m_t.groups.at(l).repeatHeader || !header.present || !visible(header.visibleWhen, first))
+                continue;
+            place(header, first, l, nullptr);
+            m_y += bandHeight(header, first, l);
+        }
+        m_pageTop = m_y;
+    }
+
+    // The height of a band where it shows (0 where it does not).
+    double shownHeight(const Band &band, int row, int groupLevel) const
+    {
+        return band.present && visible(band.visibleWhen, row) ? bandHeight(band, row, groupLevel) : 0;
+    }
+
+    // The last row goes to a new page with the totals under it when they do not fit on this page
+    // together (and do on a page of their own): a last page never holds the totals alone.
+    void keepLastRowWithTheTotals(int r, int level)
+    {
+        if (atPageTop())
+            return;
+        const int g = static_cast<int>(m_t.groups.size());
+        double tail = shownHeight(m_t.detail, r, -1) + shownHeight(m_t.reportFooter, r, -1);
+        for (int l = level; l < g; ++l)
+            tail += shownHeight(m_t.groups.at(l).header, r, l);
+        for (int l = 0; l < g; ++l)
+            tail += shownHeight(m_t.groups.at(l).footer, r, l);
+        if (m_y + tail <= m_bottom + 0.001)
+            return;
+        double room = m_bottom - m_top - shownHeight(m_t.pageHeader, m_pageHeaderRow, -1);
+        for (int l = 0; l < level; ++l)
+            if (m_t.groups.at(l).repeatHeader && m_groupFirstRow.at(l) >= 0)
+                room -= shownHeight(m_t.groups.at(l).header, m_groupFirstRow.at(l), l);
+        if (tail <= room + 0.001)
+            newPage();
     }
 
     bool atPageTop() const { return m_y <= m_pageTop + 0.001; }
@@ -557,11 +599,13 @@ private:
                                    static_cast<int>(m_out.pages.size() - 1), m_y};
         }
         emitBand(group.header, r, level, ExportRow::Kind::GroupHeader);
+        m_groupFirstRow[level] = r;
     }
 
     void emitGroupFooter(int level, int lastRow)
     {
         emitBand(m_t.groups.at(level).footer, lastRow, level, ExportRow::Kind::GroupTotal);
+        m_groupFirstRow[level] = -1;
     }
 
     void numberPages()
@@ -594,6 +638,7 @@ private:
     Totals m_report;
     Totals m_page;
     QList<Totals> m_groups;
+    QList<int> m_groupFirstRow; // per group level: the first row of the group being laid out, -1 between groups
     QList<int> m_breaks;
     QList<QRectF> m_exportColumns;
     bool m_detailPrints = true; // the detail band prints something (a summary's does not: no rows)

@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unzip.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory>
 
 #include <locale.h>
 
@@ -146,6 +149,95 @@ QByteArray sheetText(const QString &text)
     return out.toUtf8();
 }
 
+// "B12" -> (11, 1); (-1, -1) for a text that is not a cell's reference.
+std::pair<int, int> cellOfReference(QByteArrayView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference.at(i) >= 'A' && reference.at(i) <= 'Z'; ++i)
+        column = column * 26 + (reference.at(i) - 'A' + 1);
+    bool ok = false;
+    const int row = i > 0 ? reference.sliced(i).toByteArray().toInt(&ok) : 0;
+    return ok && row > 0 ? std::pair{row - 1, column - 1} : std::pair{-1, -1};
+}
+
+// The sheet's XML with the value of every number cell of `exact` written as its decimal text. The
+// library prints a number with 16 significant digits, which for an amount of six whole digits and
+// more is not its shortest text (618692.31 becomes 618692.3100000001): the cell keeps the amount as
+// it was summed, to the centavo, as a spreadsheet that reads the text back shows it.
+QByteArray withExactNumbers(const QByteArray &xml, const std::map<std::pair<int, int>, QByteArray> &exact)
+{
+    static const QByteArray cellStart("<c r=\""), valueStart("<v>"), valueEnd("</v>");
+    QByteArray out;
+    out.reserve(xml.size());
+    qsizetype done = 0;
+    for (qsizetype at = xml.indexOf(cellStart); at >= 0; at = xml.indexOf(cellStart, at + 1)) {
+        const qsizetype refStart = at + cellStart.size();
+        const qsizetype refEnd = xml.indexOf('"', refStart);
+        const qsizetype tagEnd = xml.indexOf('>', refStart);
+        if (refEnd < 0 || tagEnd < 0)
+            break;
+        // A cell of text (t="s", "str", "b") or an empty one keeps what it holds.
+        const QByteArrayView tag(xml.constData() + at, tagEnd - at);
+        if (xml.at(tagEnd - 1) == '/' || tag.contains(QByteArrayView(" t=\"")))
+            continue;
+        if (!QByteArrayView(xml).sliced(tagEnd + 1).startsWith(valueStart))
+            continue;
+        const qsizetype from = tagEnd + 1 + valueStart.size();
+        const qsizetype to = xml.indexOf(valueEnd, from);
+        if (to < 0)
+            break;
+        const auto it = exact.find(cellOfReference(QByteArrayView(xml).sliced(refStart, refEnd - refStart)));
+        if (it == exact.end())
+            continue;
+        out += QByteArrayView(xml).sliced(done, from - done);
+        out += it->second;
+        done = to;
+    }
+    out += QByteArrayView(xml).sliced(done);
+    return out;
+}
+
+// Copies the workbook at `source` to `target`, its sheet's numbers written by withExactNumbers; false
+// when either file cannot be read or written.
+bool copyWithExactNumbers(const QString &source, const QString &target,
+                          const std::map<std::pair<int, int>, QByteArray> &exact)
+{
+    const std::unique_ptr<void, int (*)(unzFile)> in(unzOpen64(QFile::encodeName(source).constData()), &unzClose);
+    const auto closeZip = [](zipFile z) { return zipClose(z, nullptr); };
+    const std::unique_ptr<void, decltype(closeZip)> out(zipOpen64(QFile::encodeName(target).constData(),
+                                                                  APPEND_STATUS_CREATE),
+                                                        closeZip);
+    if (!in || !out || unzGoToFirstFile(in.get()) != UNZ_OK)
+        return false;
+    do {
+        unz_file_info64 info{};
+        char name[512] = {};
+        if (unzGetCurrentFileInfo64(in.get(), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
+            || unzOpenCurrentFile(in.get()) != UNZ_OK)
+            return false;
+        QByteArray data;
+        char buffer[16384];
+        int got = 0;
+        while ((got = unzReadCurrentFile(in.get(), buffer, sizeof buffer)) > 0)
+            data.append(buffer, got);
+        if (unzCloseCurrentFile(in.get()) != UNZ_OK || got < 0)
+            return false;
+        if (QByteArrayView(name).startsWith("xl/worksheets/sheet"))
+            data = withExactNumbers(data, exact);
+        zip_fileinfo written{};
+        written.tmz_date = {info.tmu_date.tm_sec, info.tmu_date.tm_min, info.tmu_date.tm_hour,
+                            info.tmu_date.tm_mday, info.tmu_date.tm_mon, info.tmu_date.tm_year};
+        written.external_fa = info.external_fa;
+        if (zipOpenNewFileInZip64(out.get(), name, &written, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION, data.size() >= 0xffffffffLL ? 1 : 0) != ZIP_OK
+            || zipWriteInFileInZip(out.get(), data.constData(), static_cast<unsigned>(data.size())) != ZIP_OK
+            || zipCloseFileInZip(out.get()) != ZIP_OK)
+            return false;
+    } while (unzGoToNextFile(in.get()) == UNZ_OK);
+    return true;
+}
+
 // The spreadsheet's date format for a template's ("MM/dd/yyyy" -> "mm/dd/yyyy"; the day and year
 // letters are the same).
 QByteArray sheetDateFormat(const QString &format)
@@ -163,6 +255,7 @@ struct XlsxSheetWriter::Impl {
     lxw_format *bold = nullptr;
     std::map<QByteArray, lxw_format *> formats;
     std::map<int, qsizetype> widths; // the widest text of each column, in characters
+    std::map<std::pair<int, int>, QByteArray> exact; // each number cell's value as decimal text
 
     lxw_format *numberFormat(const QByteArray &format)
     {
@@ -247,6 +340,7 @@ void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QS
     Impl::checkFits(row, column);
     m_impl->check(worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                          nearestDouble(value), m_impl->numberFormat(format.toUtf8())));
+    m_impl->exact[{row, column}] = value.toPlainText().toLatin1();
     m_impl->widen(column, formatValue(QVariant::fromValue(value), format).size());
 }
 
@@ -274,8 +368,16 @@ void XlsxSheetWriter::close()
     }
     m_impl->workbook = nullptr;
     m_impl->check(error);
-    // Into place through a save file, which gives it the rights a new file or the earlier one has.
-    QFile part(m_impl->part.fileName());
+    // The amounts as they were summed, then into place through a save file, which gives it the rights a
+    // new file or the earlier one has.
+    QTemporaryFile exactPart(m_impl->path + QStringLiteral(".XXXXXX"));
+    if (!exactPart.open())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, exactPart.errorString()));
+    exactPart.close();
+    if (!copyWithExactNumbers(m_impl->part.fileName(), exactPart.fileName(), m_impl->exact))
+        throw ReportError(QStringLiteral("The file %1 cannot be written: the workbook could not be completed.")
+                              .arg(m_impl->path));
+    QFile part(exactPart.fileName());
     QSaveFile file(m_impl->path);
     if (!part.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || file.write(part.readAll()) < 0
         || !file.commit())
