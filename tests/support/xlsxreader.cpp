@@ -1,6 +1,7 @@
 #include "support/xlsxreader.h"
 
 #include "core/decimal.h"
+#include "platform/files/zipparts.h"
 #include "platform/reporting/reportlayout.h"
 
 #include <QFile>
@@ -10,35 +11,21 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <unzip.h>
 
-#include <memory>
 
 namespace {
 
 // Every part of the zip by name; the names of those not deflated in `stored`.
 bool readParts(const QString &path, QHash<QString, QByteArray> *parts, QStringList *stored)
 {
-    const std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(QFile::encodeName(path).constData()), &unzClose);
-    if (!zip || unzGoToFirstFile(zip.get()) != UNZ_OK)
+    const std::optional<QList<files::ZipPart>> read = files::readZipParts(path);
+    if (!read)
         return false;
-    do {
-        unz_file_info64 info{};
-        char name[512] = {};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
-            || unzOpenCurrentFile(zip.get()) != UNZ_OK)
-            return false;
-        if (info.compression_method != Z_DEFLATED)
-            *stored << QString::fromUtf8(name);
-        QByteArray data;
-        char buffer[16384];
-        int got = 0;
-        while ((got = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0)
-            data.append(buffer, got);
-        if (unzCloseCurrentFile(zip.get()) != UNZ_OK || got < 0)
-            return false;
-        parts->insert(QString::fromUtf8(name), data);
-    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    for (const files::ZipPart &part : *read) {
+        if (!part.deflated)
+            *stored << part.name;
+        parts->insert(part.name, part.data);
+    }
     return true;
 }
 

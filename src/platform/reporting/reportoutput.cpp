@@ -1,5 +1,7 @@
 #include "platform/reporting/reportoutput.h"
 
+#include "platform/files/zipparts.h"
+
 #include <QFont>
 #include <QLocale>
 #include <QTemporaryFile>
@@ -11,14 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unzip.h>
 #include <xlsxwriter.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <memory>
 
 #include <locale.h>
 
@@ -203,39 +202,13 @@ QByteArray withExactNumbers(const QByteArray &xml, const std::map<std::pair<int,
 bool copyWithExactNumbers(const QString &source, const QString &target,
                           const std::map<std::pair<int, int>, QByteArray> &exact)
 {
-    const std::unique_ptr<void, int (*)(unzFile)> in(unzOpen64(QFile::encodeName(source).constData()), &unzClose);
-    const auto closeZip = [](zipFile z) { return zipClose(z, nullptr); };
-    const std::unique_ptr<void, decltype(closeZip)> out(zipOpen64(QFile::encodeName(target).constData(),
-                                                                  APPEND_STATUS_CREATE),
-                                                        closeZip);
-    if (!in || !out || unzGoToFirstFile(in.get()) != UNZ_OK)
+    std::optional<QList<files::ZipPart>> parts = files::readZipParts(source);
+    if (!parts)
         return false;
-    do {
-        unz_file_info64 info{};
-        char name[512] = {};
-        if (unzGetCurrentFileInfo64(in.get(), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
-            || unzOpenCurrentFile(in.get()) != UNZ_OK)
-            return false;
-        QByteArray data;
-        char buffer[16384];
-        int got = 0;
-        while ((got = unzReadCurrentFile(in.get(), buffer, sizeof buffer)) > 0)
-            data.append(buffer, got);
-        if (unzCloseCurrentFile(in.get()) != UNZ_OK || got < 0)
-            return false;
-        if (QByteArrayView(name).startsWith("xl/worksheets/sheet"))
-            data = withExactNumbers(data, exact);
-        zip_fileinfo written{};
-        written.tmz_date = {info.tmu_date.tm_sec, info.tmu_date.tm_min, info.tmu_date.tm_hour,
-                            info.tmu_date.tm_mday, info.tmu_date.tm_mon, info.tmu_date.tm_year};
-        written.external_fa = info.external_fa;
-        if (zipOpenNewFileInZip64(out.get(), name, &written, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                  Z_DEFAULT_COMPRESSION, data.size() >= 0xffffffffLL ? 1 : 0) != ZIP_OK
-            || zipWriteInFileInZip(out.get(), data.constData(), static_cast<unsigned>(data.size())) != ZIP_OK
-            || zipCloseFileInZip(out.get()) != ZIP_OK)
-            return false;
-    } while (unzGoToNextFile(in.get()) == UNZ_OK);
-    return true;
+    for (files::ZipPart &part : *parts)
+        if (part.name.startsWith(QLatin1String("xl/worksheets/sheet")))
+            part.data = withExactNumbers(part.data, exact);
+    return files::writeZipParts(target, *parts);
 }
 
 // The spreadsheet's date format for a template's ("MM/dd/yyyy" -> "mm/dd/yyyy"; the day and year

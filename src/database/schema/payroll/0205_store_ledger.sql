@@ -14,20 +14,13 @@ SELECT s.SequenceNum, s.Empnum, s.Code, s.RefNum, s.AmountGranted, 0 AS RowKind,
 FROM tbpEmployeeStore s
 WHERE s.OpeningPaid > 0
 UNION ALL
-SELECT s.SequenceNum, s.Empnum, s.Code, s.RefNum, s.AmountGranted, 1 AS RowKind, p.PayrollDate,
+SELECT s.SequenceNum, s.Empnum, s.Code, s.RefNum, s.AmountGranted,
+       CASE WHEN p.Status = 'A' THEN 1 ELSE 2 END AS RowKind, p.PayrollDate,
        COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,
-       p.Status AS Posted, p.Amount, '' AS Remarks,
+       p.Status AS Posted, p.Amount, CASE WHEN p.Status = 'A' THEN '' ELSE 'UNPOSTED' END AS Remarks,
        s.AmountGranted - s.OpeningPaid
            - COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum
-                       AND x.Status = 'A' AND x.PayrollDate <= p.PayrollDate), 0) AS Balance
+                       AND x.Status = 'A' AND (p.Status = 'P' OR x.PayrollDate <= p.PayrollDate)), 0)
+           - CASE WHEN p.Status = 'P' THEN p.Amount ELSE 0 END AS Balance
 FROM tbpEmployeeStore s
-JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum AND p.Status = 'A'
-UNION ALL
-SELECT s.SequenceNum, s.Empnum, s.Code, s.RefNum, s.AmountGranted, 2 AS RowKind, p.PayrollDate,
-       COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,
-       p.Status AS Posted, p.Amount, 'UNPOSTED' AS Remarks,
-       s.AmountGranted - s.OpeningPaid
-           - COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum
-                       AND x.Status = 'A'), 0) - p.Amount AS Balance
-FROM tbpEmployeeStore s
-JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum AND p.Status = 'P';
+JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum AND p.Status IN ('A', 'P');
