@@ -334,8 +334,9 @@ private slots:
     }
 
     // The totals at the end are never alone on the last page: when they do not fit under the last row,
-    // the last row goes over with them. Rows of every height from one line to a fifth of a page.
-    void lastRowGoesWithTheTotals()
+    // the last row goes over with them; nor is a department's heading alone at a page's foot, or its
+    // total alone at a page's top. Rows of every height from one line to a fifth of a page.
+    void headingsAndTotalsKeepARow()
     {
         for (int height = 14; height <= 140; height += 3) {
             const auto doc = groupedVariant([&](QJsonObject &t) {
@@ -349,6 +350,25 @@ private slots:
             const QString where = QStringLiteral("rows of %1 points").arg(height);
             QVERIFY2(texts.contains(QStringLiteral("GRAND TOTAL")), qPrintable(where));
             QVERIFY2(texts.contains(QStringLiteral("E020")), qPrintable(where));
+            // No department's heading stands at the foot of a page without a row of it under it.
+            const QMap<QString, QString> firstOf{{"ADMINISTRATION", "E00"}, {"NURSING SERVICE", "E01"}, {"PHARMACY", "E02"}};
+            for (const LaidPage &page : doc->layout().pages)
+                for (const LaidItem &heading : page.items) {
+                    if (!firstOf.contains(heading.text))
+                        continue;
+                    QVERIFY2(std::any_of(page.items.cbegin(), page.items.cend(), [&](const LaidItem &row) {
+                                 return row.text.startsWith(firstOf.value(heading.text)) && row.rect.top() > heading.rect.top();
+                             }),
+                             qPrintable(where + QStringLiteral(": ") + heading.text + QStringLiteral(" alone")));
+                }
+            // Nor a department's total at the top of one without a row above it.
+            for (const LaidPage &page : doc->layout().pages)
+                for (const LaidItem &total : page.items)
+                    if (total.text == u"Department total")
+                        QVERIFY2(std::any_of(page.items.cbegin(), page.items.cend(), [&](const LaidItem &row) {
+                                     return row.text.startsWith(u"E0") && row.rect.top() < total.rect.top();
+                                 }),
+                                 qPrintable(where + QStringLiteral(": a total alone")));
             // Every row is printed once.
             int rows = 0;
             for (const LaidPage &page : doc->layout().pages)

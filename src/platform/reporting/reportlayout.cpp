@@ -110,8 +110,7 @@ public:
             if (r > 0 && level < g)
                 for (int l = g - 1; l >= level; --l)
                     emitGroupFooter(l, r - 1);
-            if (r == m_rows.size() - 1)
-                keepLastRowWithTheTotals(r, level);
+            keepRowWithItsHeadingsAndTotals(r, level);
             for (int l = level; l < g; ++l)
                 emitGroupHeader(l, r);
             emitBand(m_t.detail, r, -1, ExportRow::Kind::Detail);
@@ -401,35 +400,54 @@ private:
         m_pageTop = m_y;
     }
 
+    // The room a new page leaves under its page header and the headings it repeats of the groups
+    // outside `level`.
+    double roomOfANewPage(int level) const
+    {
+        double room = m_bottom - m_top - shownHeight(m_t.pageHeader, m_pageHeaderRow, -1);
+        for (int l = 0; l < level; ++l)
+            if (m_t.groups.at(l).repeatHeader && m_groupFirstRow.at(l) >= 0)
+                room -= shownHeight(m_t.groups.at(l).header, m_groupFirstRow.at(l), l);
+        return room;
+    }
+
     // The height of a band where it shows (0 where it does not).
     double shownHeight(const Band &band, int row, int groupLevel) const
     {
         return band.present && visible(band.visibleWhen, row) ? bandHeight(band, row, groupLevel) : 0;
     }
 
-    // The last row goes to a new page with the totals under it when they do not fit on this page
-    // together (and do on a page of their own): a last page never holds the totals alone.
-    void keepLastRowWithTheTotals(int r, int level)
+    bool atPageTop() const { return m_y <= m_pageTop + 0.001; }
+
+    // A row that starts groups or ends them goes to a new page with their headings and totals when they
+    // do not fit on this page together (and do on a page of their own; else at least with the
+    // headings): a heading never stands alone at the foot of a page, nor a total (the report's last
+    // included) alone at the top of one.
+    void keepRowWithItsHeadingsAndTotals(int r, int level)
     {
+        const int g = static_cast<int>(m_t.groups.size());
         if (atPageTop())
             return;
-        const int g = static_cast<int>(m_t.groups.size());
-        double tail = shownHeight(m_t.detail, r, -1) + shownHeight(m_t.reportFooter, r, -1);
+        const bool last = r == m_rows.size() - 1;
+        const int closing = last ? 0 : m_breaks.at(r + 1); // the outermost group that ends with row r
+        double headings = 0, totals = last ? shownHeight(m_t.reportFooter, r, -1) : 0;
         for (int l = level; l < g; ++l)
-            tail += shownHeight(m_t.groups.at(l).header, r, l);
-        for (int l = 0; l < g; ++l)
-            tail += shownHeight(m_t.groups.at(l).footer, r, l);
-        if (m_y + tail <= m_bottom + 0.001)
+            headings += shownHeight(m_t.groups.at(l).header, r, l);
+        for (int l = closing; l < g; ++l)
+            totals += shownHeight(m_t.groups.at(l).footer, r, l);
+        if (headings <= 0 && totals <= 0)
             return;
-        double room = m_bottom - m_top - shownHeight(m_t.pageHeader, m_pageHeaderRow, -1);
-        for (int l = 0; l < level; ++l)
-            if (m_t.groups.at(l).repeatHeader && m_groupFirstRow.at(l) >= 0)
-                room -= shownHeight(m_t.groups.at(l).header, m_groupFirstRow.at(l), l);
-        if (tail <= room + 0.001)
-            newPage();
+        const double row = shownHeight(m_t.detail, r, -1);
+        const double room = roomOfANewPage(level);
+        for (const double together : {headings + row + totals, headings + row}) {
+            if (m_y + together <= m_bottom + 0.001)
+                return;
+            if (together > row && together <= room + 0.001) {
+                newPage();
+                return;
+            }
+        }
     }
-
-    bool atPageTop() const { return m_y <= m_pageTop + 0.001; }
 
     // Puts a band at m_y (a new page first when it does not fit) and records its export row.
     void emitBand(const Band &band, int row, int groupLevel,
