@@ -88,7 +88,7 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));
     setCentralWidget(m_area);
     m_host = new ui::FormHost(m_area, this);
-    setReportViewerArea(m_area);
+    setReportViewerOwner(this);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
 

@@ -16,6 +16,10 @@
 
 #include <QtTest>
 
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+
 using core::Decimal;
 using namespace reporting;
 
@@ -348,6 +352,49 @@ private slots:
         }
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("journal.pdf"))));
         journal->close();
+    }
+
+    // The viewer is a window of its own, not a window inside the main window: asked from a window
+    // standing over the main window (the loan ledger), it opens maximised in front of it, and the
+    // keyboard closes it as it closes every window.
+    void viewerIsAWindowOfItsOwn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void viewerIsAWindowOfItsOwn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        gCompanySetup->RefreshCompany();
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.show();
+        setReportViewerOwner(&main);
+        QDialog ledger(&main);
+        ledger.setWindowTitle(QStringLiteral("Loan Ledger"));
+        ledger.show();
+        ledger.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &ledger);
+
+        QVERIFY(OpenReport(source(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
+        QPointer<frmReportViewer> viewer = ShowReportViewer(false, QStringLiteral("Ledger"), false);
+        setReportViewerOwner(nullptr);
+        QVERIFY(viewer);
+        QVERIFY(viewer->isWindow());
+        QCOMPARE(viewer->parentWidget(), &main); // it closes with the program
+        QVERIFY(area->subWindowList().isEmpty());
+        QVERIFY(viewer->windowState() & Qt::WindowMaximized);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Ledger"));
+        QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+
+        QTest::keyClick(viewer.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(viewer.isNull());
+        QVERIFY(ledger.isVisible());
     }
 
     // A missing template ends in a message naming it, and no viewer opens.

@@ -265,9 +265,10 @@ Rowset generatePayrollData(ProcedureContext &c)
 }
 
 // The ledger of one employee's standing items of a code (one entry when the reference, the entry's
-// SequenceNum, is given): per entry an opening row when collections were made before its first posting,
-// then its posted collections by payroll date, then the open period's collection marked "UNPOSTED".
-// The amount granted is on the entry's first row; the balance is left to the caller, which runs it down.
+// SequenceNum, is given), as vwStoreLedger lists it and the printed ledger prints it: per entry an
+// opening row when collections were made before its first posting, then its posted collections by
+// payroll date, then the open period's collection marked "UNPOSTED". The amount granted is on the
+// entry's first row; the balance is left to the caller, which runs it down.
 Rowset employeeLoanLedger(ProcedureContext &c)
 {
     const QString emp = c.text(0).trimmed().toUpper();
@@ -276,40 +277,26 @@ Rowset employeeLoanLedger(ProcedureContext &c)
     Values values{emp, code};
     QString refClause;
     if (!ref.isEmpty()) {
-        refClause = QStringLiteral(" AND CAST(s.SequenceNum AS TEXT) = ?");
+        refClause = QStringLiteral(" AND CAST(SequenceNum AS TEXT) = ?");
         values << ref;
     }
-    const Rowset entries = c.query(
-        QStringLiteral("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, s.OpeningPaid, COALESCE(b.Description, '')"
-                       " FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code"
-                       " WHERE s.Empnum = ? AND s.Code = ?")
-            + refClause + QStringLiteral(" ORDER BY s.SequenceNum"),
+    const Rowset lines = c.query(
+        QStringLiteral("SELECT SequenceNum, RefNum, AmountGranted, PayrollDate, Description, Posted, Amount, Remarks"
+                       " FROM vwStoreLedger WHERE Empnum = ? AND Code = ?")
+            + refClause + QStringLiteral(" ORDER BY SequenceNum, RowKind, PayrollDate"),
         values,
         {col("SequenceNum", ColumnType::Integer), col("RefNum"), col("AmountGranted", ColumnType::Numeric),
-         col("OpeningPaid", ColumnType::Numeric), col("Description")});
+         col("PayrollDate", ColumnType::Date), col("Description"), col("Posted"), col("Amount", ColumnType::Numeric),
+         col("Remarks")});
     Rowset out({col("Emp. No."), col("Code"), col("SequenceNum"), col("Ref. No."), col("Payroll Date", ColumnType::Date),
                 col("Description"), col("Posted"), col("Amortization", ColumnType::Numeric), col("Amount Granted"),
                 col("Remarks"), col("Balance")});
-    for (int e = 0; e < entries.size(); ++e) {
-        const qint64 seq = entries.integer(e, 0);
-        bool first = true;
-        auto add = [&](const QDate &date, const QString &posted, const Decimal &amount, const QString &remarks) {
-            out.appendRow({emp, code, QString::number(seq), entries.text(e, 1), date, entries.text(e, 4), posted,
-                           QVariant::fromValue(amount), first ? QVariant::fromValue(entries.amount(e, 2)) : QVariant(QString()),
-                           remarks, QString()});
-            first = false;
-        };
-        if (entries.amount(e, 3) > Decimal())
-            add(QDate(), QStringLiteral("A"), entries.amount(e, 3), QStringLiteral("PAID BEFORE THE FIRST POSTING"));
-        const Rowset payments = c.query(
-            QStringLiteral("SELECT PayrollDate, Status, Amount FROM tbhStorePayment WHERE SequenceNum = ?"
-                           " AND Status IN ('A', 'P') ORDER BY CASE WHEN Status = 'A' THEN 0 ELSE 1 END, PayrollDate"),
-            {seq}, {col("PayrollDate", ColumnType::Date), col("Status"), col("Amount", ColumnType::Numeric)});
-        for (int i = 0; i < payments.size(); ++i) {
-            const bool open = payments.text(i, 1) == QLatin1String("P");
-            add(payments.date(i, 0), payments.text(i, 1), payments.amount(i, 2),
-                open ? QStringLiteral("UNPOSTED") : QString());
-        }
+    for (int r = 0; r < lines.size(); ++r) {
+        const bool first = r == 0 || lines.integer(r, 0) != lines.integer(r - 1, 0);
+        out.appendRow({emp, code, QString::number(lines.integer(r, 0)), lines.text(r, 1), lines.date(r, 3),
+                       lines.text(r, 4), lines.text(r, 5), QVariant::fromValue(lines.amount(r, 6)),
+                       first ? QVariant::fromValue(lines.amount(r, 2)) : QVariant(QString()), lines.text(r, 7),
+                       QString()});
     }
     return out;
 }
