@@ -79,8 +79,8 @@ void ShowStillChanged(const QStringList &empnums)
     const QString who = empnums.size() == 1   ? QStringLiteral("of employee # %1").arg(empnums.first())
                         : empnums.size() <= 10 ? QStringLiteral("of employees # %1").arg(empnums.join(QStringLiteral(", ")))
                                                : QStringLiteral("of %1 employees").arg(empnums.size());
-    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed, and this run did not process them "
-                                   "again. The half stays entered and not processed: process them too, or the payroll "
+    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed and was not processed again by "
+                                   "this run. The half stays entered and not processed: process it too, or the payroll "
                                    "of everyone, before printing payslips, reports or files.")
                         .arg(who),
                     ui::vbExclamation, QStringLiteral("Quorvel"));

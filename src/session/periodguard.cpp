@@ -57,9 +57,10 @@ void ShowPeriodNotices(const QList<db::Notice> &notices)
         QMetaObject::invokeMethod(app, [notices] { ShowPeriodNotices(notices); }, Qt::QueuedConnection);
         return;
     }
+    // The status bar shows the half as it now stands while the clerk reads why.
+    ReloadPayrollStatus();
     for (const db::Notice &notice : notices)
         ui::ShowMessage(notice.text, ui::vbExclamation, notice.title);
-    ReloadPayrollStatus();
 }
 
 void InstallPeriodNotices()

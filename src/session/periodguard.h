@@ -28,8 +28,8 @@ void ReloadPayrollStatus();
 bool DeclineRerunOfAccumulatedHalf(const QString &title);
 
 // What the database said of a save just committed (a processed half opened again by a change of
-// somebody's pay): each notice in a message box (the warning icon, its own title), then the profile
-// read again so that the status bar shows the half as it now stands. Shown on the window thread.
+// somebody's pay): the profile read again, so that the status bar shows the half as it now stands,
+// then each notice in a message box (the warning icon, its own title). Shown on the window thread.
 void ShowPeriodNotices(const QList<db::Notice> &notices);
 // Makes ShowPeriodNotices the program's notice observer.
 void InstallPeriodNotices();

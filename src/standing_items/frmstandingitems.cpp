@@ -1089,11 +1089,13 @@ QString frmStandingItems::codeDescription(const QString &code)
 bool frmStandingItems::ValidateEntry()
 {
     const QScopedValueRollback refusing(m_refusing, true);
-    // The editor checks the dates in its own order, Date Granted first.
+    // The editor checks the dates in its own order, Date Granted first, and wants Date Granted and
+    // Fr entered. An empty To is an item without an end, as open-ended items are kept: it passes
+    // everywhere, or such an item could not be stopped or have its remarks changed.
     const QList<int> dates = m_member.datesRequired ? QList<int>{2, 0, 1} : QList<int>{0, 1, 2};
     for (int i : dates) {
         ui::DateBox *box = m_dtp.value(i);
-        if ((m_member.datesRequired || !box->isEmpty()) && !box->date().isValid()) {
+        if (((m_member.datesRequired && i != 1) || !box->isEmpty()) && !box->date().isValid()) {
             ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
             box->setFocus();
             return false;

@@ -352,9 +352,9 @@ private slots:
                         db::Rowset({db::col(QStringLiteral("Empnum"))}, QList<QVariantList>{{QStringLiteral("E007")}, {QStringLiteral("E009")}}));
         FakeMessages messages;
         messages.expect(QStringLiteral("Processing done."), ui::vbOKOnly, QStringLiteral("Malvery"));
-        messages.expect(QStringLiteral("The pay of employees # E007, E009 changed after this half was processed, and this "
-                                       "run did not process them again. The half stays entered and not processed: process "
-                                       "them too, or the payroll of everyone, before printing payslips, reports or files."),
+        messages.expect(QStringLiteral("The pay of employees # E007, E009 changed after this half was processed and was not "
+                                       "processed again by this run. The half stays entered and not processed: process it "
+                                       "too, or the payroll of everyone, before printing payslips, reports or files."),
                         ui::vbExclamation, QStringLiteral("Quorvel"));
         modal::showModalWith(*m_host, kForm, [&](ui::Form *) {
             start()->click();

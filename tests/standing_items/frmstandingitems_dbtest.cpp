@@ -407,9 +407,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
     }
 
-    // An open-ended insurance (nothing granted, no number of payments) collected four times shows a
-    // balance below zero. In the insurances window and in the editor's tab alike it can still be
-    // stopped, have its remarks changed or its balance emptied: the save keeps what was collected.
+    // An open-ended insurance (nothing granted, no number of payments, no end) collected four times
+    // shows a balance below zero. In the insurances window and in the editor's tab alike it can still
+    // be stopped, have its remarks changed or its balance emptied: the save keeps what was collected
+    // and the end stays empty.
     // A balance typed that would undo collections is refused by the save, and the delete still points
     // to setting the item inactive.
     void openEndedInsuranceStaysEditable_data()
@@ -442,7 +443,11 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, remarks);
         const QString empnum = addEmployee();
-        const QString key = addEntry(empnum, QStringLiteral("I"), "0", "0", "150", "0");
+        // As the demo keeps them: no end of the collection.
+        const QString key = d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                                     {empnum, "701", "01/15/2024", "", "01/02/2024", "0", "0", "150", "first", "1", "R-1",
+                                      "", "", "0", "CLERK", "0"})
+                                .text(0, 0);
         for (const QDate &date : {QDate(2024, 1, 15), QDate(2024, 1, 31), QDate(2024, 2, 15), QDate(2024, 2, 29)})
             d().query(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, "
                                      "Amount, Status) VALUES (?, ?, ?, '701', ?, 150, 'A')"),
@@ -499,6 +504,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbhStorePayment WHERE SequenceNum = ? AND Status = 'A'"),
                        keyValue),
                  4);
+        QCOMPARE(text(QStringLiteral("SELECT COALESCE(CAST(DateEnd AS TEXT), 'none') FROM tbpEmployeeStore WHERE "
+                                     "SequenceNum = ?"),
+                      keyValue),
+                 QStringLiteral("none"));
     }
 
     // With a collection the delete is refused with the three lines under "Information", no question,
