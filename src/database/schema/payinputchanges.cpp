@@ -1,5 +1,6 @@
 #include "database/schema/payinputchanges.h"
 
+#include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
 #include <QStringList>
@@ -12,7 +13,6 @@ namespace {
 struct PayInputTable {
     const char *name;
     const char *empnum;  // the column of the employee number
-    const char *key;     // the row's key columns (an update is paired with its row by them)
     const char *date;    // the payroll date the row belongs to, as an expression of the row ("" none)
     char scope;          // 'H' the half of that date, 'Y' the halves of its year from it on, 'A' any half
     const char *columns; // the columns of the image (besides the employee and the date)
@@ -21,34 +21,34 @@ struct PayInputTable {
 
 // %1 stands for the row (NEW, OLD or a transition table's alias).
 const PayInputTable kPayInputTables[] = {
-    {"tbpWorkpay_Buffer", "Empnum", "BufferId", "%1.PayrollDate", 'H',
+    {"tbpWorkpay_Buffer", "Empnum", "%1.PayrollDate", 'H',
      "Code, DepartmentCode, Source, AmountDay, AmountHour, AmountMinutes, Amount", ""},
-    {"tbpOvertime_Buffer", "Empnum", "BufferId", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
-    {"tbpNightDiff_Buffer", "Empnum", "BufferId", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
-    {"tbpAttendance_Buffer", "Empnum", "BufferId", "%1.PayrollDate", 'H',
+    {"tbpOvertime_Buffer", "Empnum", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
+    {"tbpNightDiff_Buffer", "Empnum", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
+    {"tbpAttendance_Buffer", "Empnum", "%1.PayrollDate", 'H',
      "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""},
-    {"tbpEmployeeStore", "Empnum", "SequenceNum", "", 'A',
+    {"tbpEmployeeStore", "Empnum", "", 'A',
      "SequenceNum, Code, DateStart, DateEnd, AmountGranted, Payments, Amortization, Status, OpeningPaid, "
      "OpeningPayments, DepartmentCode",
      ""},
-    {"tbpEmployeeDelay", "Empnum", "DelayId", "", 'A', "SequenceNum, SkipDate, ResumeDate, DelayType, Active", ""},
-    {"tbpEmployeeAllowance", "Empnum", "AllowanceId", "", 'A', "AllowCode, DateGranted, Amount, IsPercent, Status", ""},
-    {"tbpServiceRecord", "Empnum", "ServiceId", "", 'A',
+    {"tbpEmployeeDelay", "Empnum", "", 'A', "SequenceNum, SkipDate, ResumeDate, DelayType, Active", ""},
+    {"tbpEmployeeAllowance", "Empnum", "", 'A', "AllowCode, DateGranted, Amount, IsPercent, Status", ""},
+    {"tbpServiceRecord", "Empnum", "", 'A',
      "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, PERA, HazardPay, LongevityRate", ""},
-    {"tbhSalaryDeduction", "EmpNum", "DeductionId", "%1.PayrollDate", 'H',
+    {"tbhSalaryDeduction", "EmpNum", "%1.PayrollDate", 'H',
      "HospNum, IDNum, RefNum, AccountNum, AmountToDeduct", ""},
-    {"tbpSalaryDeductionPost", "Empnum", "PostId", "%1.PayrollDate", 'H',
+    {"tbpSalaryDeductionPost", "Empnum", "%1.PayrollDate", 'H',
      "HospNum, IDNum, AccountNum, ItemId, Amount, Status", ""},
-    {"tbcHoldSalary", "Empnum", "Empnum, PayrollDate", "%1.PayrollDate", 'H', "Status", ""},
+    {"tbcHoldSalary", "Empnum", "%1.PayrollDate", 'H', "Status", ""},
     // Typed amounts only: the 13th-month and retro computations write theirs as part of a run.
-    {"tbpSpecialPayroll", "Empnum", "Code, PayrollDate, Empnum", "%1.PayrollDate", 'Y', "Code, Amount, Source",
+    {"tbpSpecialPayroll", "Empnum", "%1.PayrollDate", 'Y', "Code, Amount, Source",
      "%1.Source <> 'C'"},
     // The clerk's adjustments of the year, read by the year-end adjustment of December's last half.
-    {"tbpAnnualTax", "Empnum", "Empnum, TaxYear, Kind", "@yearEnd", 'H',
+    {"tbpAnnualTax", "Empnum", "@yearEnd", 'H',
      "NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, NonTaxableIncome, HealthInsurance, "
      "Exemption, TaxDue, TaxJanNov, PaidForDec, Refund, WithHeldAdjust",
      "%1.Kind = 3"},
-    {"tbcMaster", "Empnum", "Empnum", "", 'A',
+    {"tbcMaster", "Empnum", "", 'A',
      "CompanyCode, DepartmentCode, SectionCode, PositionCode, EmploymentTypeCode, EmployeeStatusCode, "
      "ReportGroupCode, NatureCode, SalarySchemeCode, DateEmployed, DateResigned, TaxStatus, MinuteRate, HourRate, "
      "DayRate, MonthRate, MinuteRate2, HourRate2, DayRate2, MonthRate2, MinuteRate3, HourRate3, DayRate3, MonthRate3, "
@@ -123,48 +123,36 @@ void createSqlitePayInputTriggers(db::Db &db, const PayInputTable &t)
 void createPostgresPayInputTriggers(db::Db &db, const PayInputTable &t)
 {
     const QString table = QLatin1String(t.name);
-    // An update counts the rows whose image, date or standing changed: out as they were, in as they
-    // are. The two images of a row are paired by its key.
-    const auto pairedOn = [&](const QString &o, const QString &n) {
-        QStringList on;
-        for (const QString &k : payInputColumns(t.key))
-            on << QStringLiteral("%1.%2 = %3.%2").arg(n, k, o);
-        return on.join(QStringLiteral(" AND "));
-    };
-    const auto differs = [&](const QString &o, const QString &n) {
-        return QStringLiteral("(%1, %2, %3) IS DISTINCT FROM (%4, %5, %6)")
-            .arg(payInputImage(t, o), payInputDate(t, o, false), payInputFilter(t, o), payInputImage(t, n), payInputDate(t, n, false),
-                 payInputFilter(t, n));
-    };
-    const QString outOld = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("o"), -1, false)
-                           + QStringLiteral(" FROM old_rows o WHERE ") + payInputFilter(t, QStringLiteral("o"));
+    // Nothing is kept while the program's own steps write (Db::QuietCommits: the demo, the schema).
+    const QString quiet = QStringLiteral("IF current_setting('quorvel.quiet', true) = '1' THEN RETURN NULL; END IF;");
+    // Inserts and deletes once per statement, over its rows.
     const QString inNew = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("n"), 1, false)
                           + QStringLiteral(" FROM new_rows n WHERE ") + payInputFilter(t, QStringLiteral("n"));
-    const QString outChanged = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("o"), -1, false)
-                               + QStringLiteral(" FROM old_rows o JOIN new_rows n ON %1 WHERE %2 AND %3")
-                                     .arg(pairedOn(QStringLiteral("o"), QStringLiteral("n")),
-                                          differs(QStringLiteral("o"), QStringLiteral("n")),
-                                          payInputFilter(t, QStringLiteral("o")));
-    const QString inChanged = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("n"), 1, false)
-                              + QStringLiteral(" FROM old_rows o JOIN new_rows n ON %1 WHERE %2 AND %3")
-                                    .arg(pairedOn(QStringLiteral("o"), QStringLiteral("n")),
-                                         differs(QStringLiteral("o"), QStringLiteral("n")),
-                                         payInputFilter(t, QStringLiteral("n")));
+    const QString outOld = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("o"), -1, false)
+                           + QStringLiteral(" FROM old_rows o WHERE ") + payInputFilter(t, QStringLiteral("o"));
     const QString function = QStringLiteral("pay_input_change_%1").arg(table.toLower());
-    db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN "
-                              "IF TG_OP = 'INSERT' THEN %2; "
-                              "ELSIF TG_OP = 'DELETE' THEN %3; "
-                              "ELSE %4; %5; END IF; RETURN NULL; END $body$")
-                   .arg(function, inNew, outOld, outChanged, inChanged));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS new_rows FOR "
-                              "EACH STATEMENT EXECUTE FUNCTION %2()")
-                   .arg(table, function));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 REFERENCING OLD TABLE AS old_rows FOR "
-                              "EACH STATEMENT EXECUTE FUNCTION %2()")
-                   .arg(table, function));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 REFERENCING OLD TABLE AS old_rows NEW "
-                              "TABLE AS new_rows FOR EACH STATEMENT EXECUTE FUNCTION %2()")
-                   .arg(table, function));
+    db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
+                              "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
+                   .arg(function, quiet, inNew, outOld));
+    createStatementTriggers(db, table,
+                            {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
+                             QString(), QStringLiteral("old_rows"), QStringLiteral("new_rows")});
+    // An update row by row, and only for a row whose image, date or standing changed (the server
+    // tests that without calling the function): out as it was, in as it is.
+    const auto state = [&](const QString &row) {
+        return QStringLiteral("(%1, %2, %3)")
+            .arg(payInputImage(t, row), payInputDate(t, row, false), payInputFilter(t, row));
+    };
+    const auto one = [&](const QString &row, int sign) {
+        return QStringLiteral("IF %1 THEN %2; END IF;")
+            .arg(payInputFilter(t, row), kPayInputChangeInsert + payInputChangeSelect(t, row, sign, false));
+    };
+    db.execute(QStringLiteral("CREATE FUNCTION %1_row() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3 %4 "
+                              "RETURN NULL; END $body$")
+                   .arg(function, quiet, one(QStringLiteral("OLD"), -1), one(QStringLiteral("NEW"), 1)));
+    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 FOR EACH ROW WHEN (%2 IS DISTINCT FROM %3) "
+                              "EXECUTE FUNCTION %4_row()")
+                   .arg(table, state(QStringLiteral("OLD")), state(QStringLiteral("NEW")), function));
 }
 
 const char *const kPayInputTablesSql = R"sql(

@@ -707,6 +707,10 @@ void Db::begin()
             // Unique in the process: a connection opened later at the same address never repeats it.
             static std::atomic<quint64> serials{0};
             m_serial = ++serials;
+            // The server is told too, so that what keeps a record of writes for the commit check
+            // keeps none of the program's own steps.
+            if (m_quietCommits > 0 && m_settings.backend == Backend::PostgreSQL)
+                runReconnecting(QStringLiteral("SET LOCAL quorvel.quiet = '1'"));
         } else {
             runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
         }

@@ -141,7 +141,8 @@ public:
 
     // The name that tells this connection from every other of the process.
     const QString &connectionName() const { return m_connectionName; }
-    // While one lives, the commit check only tidies (the schema's own steps are no clerk's writes).
+    // While one lives, the commit check only tidies (the schema's own steps are no clerk's writes);
+    // on PostgreSQL a transaction begun meanwhile sets quorvel.quiet to '1' for its length.
     class QuietCommits {
     public:
         explicit QuietCommits(Db &db) : m_db(db) { ++m_db.m_quietCommits; }
