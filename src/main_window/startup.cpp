@@ -10,6 +10,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/frmselectcompany.h"
+#include "session/periodguard.h"
 #include "session/sessionstate.h"
 
 #include "core/flags.h"
@@ -54,6 +55,8 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
     gUserID = gCurrentUser->UserID();
     gActingUserID = gCurrentUser->UserID();
     db::calls().setContext({gUserCode, gCompanyCode});
+    // A save that opens a processed half again says so, and the status bar follows.
+    InstallPeriodNotices();
 
     // 10: the look-up lists.
     gPayrollBuild = std::make_unique<clsPayrollBuild>();

@@ -384,6 +384,7 @@ void frmProcessPayroll::completeRun()
     QString warning;
     if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
         warning = retro->warning();
+    const QStringList stillChanged = m_engine->stillChanged();
     m_engine.reset();
     m_prbProcess->setValue(m_prbProcess->maximum());
     m_lblPercent->setText(QStringLiteral("100%"));
@@ -399,6 +400,7 @@ void frmProcessPayroll::completeRun()
     if (!warning.isEmpty())
         ui::ShowMessage(warning, ui::vbExclamation, QStringLiteral("Malvery"));
     ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
+    ShowStillChanged(stillChanged);
 }
 
 void frmProcessPayroll::fail(const std::exception &error)

@@ -5,6 +5,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
@@ -750,6 +751,9 @@ db::Rowset initialize(ProcedureContext &c)
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);
+    // The scope's employees are processed from what they hold now.
+    period::clearChangedSinceRun(c, company, profile.currentPeriod(), scope.clause(QStringLiteral("Empnum")),
+                                 withScope({}, scope));
     auto cache = std::make_shared<RunCache>();
     // The call's own savepoint is inside the run's transaction: the cache lives as long as that one.
     cache->transaction = c.db.transactionSerial();
@@ -794,6 +798,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->profile = period::loadProfile(c, company);
         cache->rules = loadRunRules(c.db, runDate);
         clearRunOutput(c, one, cache->profile->currentPeriod(), runDate);
+        period::clearChangedSinceRun(c, company, cache->profile->currentPeriod(), one.clause(QStringLiteral("Empnum")),
+                                     withScope({}, one));
         cleared = true;
         loadPeriodData(c, one, runDate, *cache->profile, *cache, cache->data[runDate]);
     } else if (!cache->data.contains(runDate)) {
@@ -932,6 +938,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.
     cache->flush(c.db, !cache->ofTheRun);
+    if (cleared)
+        period::forgetPayInputChanges(c);
     return {};
 }
 
@@ -942,6 +950,8 @@ db::Rowset finalize(ProcedureContext &c)
     if (const std::shared_ptr<RunCache> cache = cacheOf(c.db))
         cache->flush(c.db);
     setCache(c.db, nullptr);
+    // What the run wrote of the standing items (collections taken back) is its own, not a change.
+    period::forgetPayInputChanges(c);
     if (!runDate.isValid())
         return {};
     const QString company = period::companyOf(c);
@@ -1228,6 +1238,18 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
     return {};
 }
 
+// sp_GetChangedSinceRun (CompanyCode): the employees whose pay changed after the current period was
+// processed and whom no run has processed since, in number order.
+db::Rowset getChangedSinceRun(ProcedureContext &c)
+{
+    const QString company = period::companyKey(c, c.text(0));
+    const period::Profile profile = period::loadProfile(c, company);
+    db::Rowset result = c.result();
+    for (const QString &empnum : period::changedSinceRun(c, company, profile.currentPeriod()))
+        result.appendRow({empnum});
+    return result;
+}
+
 } // namespace runproc
 } // namespace
 
@@ -1282,6 +1304,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData"), args, {}, owner}, runproc::processPayrollData);
     // Called once per employee inside the run's one transaction, which any failure rolls back whole.
     registry.joinCallerTransaction(QStringLiteral("sp_ProcessPayrollData"));
+    registry.addProcedure({QStringLiteral("sp_GetChangedSinceRun"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("Empnum"))}, owner},
+                          runproc::getChangedSinceRun);
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Finalize"),
                            {T(QStringLiteral("Half")), T(QStringLiteral("PayrollDate")),
                             opt(K(QStringLiteral("ReportGroupCode")), QString()),

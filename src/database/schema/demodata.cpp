@@ -510,6 +510,8 @@ DemoReport DemoBuilder::run()
     if (!m_today.isValid())
         throw db::DbError("The demo hospital needs a valid date.");
 
+    // The demo's history is no clerk's change of a processed half.
+    const db::Db::QuietCommits quiet(m_db);
     db::Transaction tx(m_db);
     if (!isUnusedDatabase(m_db))
         throw db::DbError("The demo hospital is made only in a new database: this one already has employees or users.");

@@ -2,6 +2,7 @@
 
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
+#include "database/schema/payinputchanges.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
 
@@ -19,6 +20,8 @@ namespace {
 constexpr int kFirstStartStep = 20;
 // The year lines' totals kept by triggers.
 constexpr int kYearLineTotalsStep = 108;
+// The record of what each transaction changed of the run's figures, kept by triggers.
+constexpr int kPayInputChangesStep = 175;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -26,7 +29,8 @@ QList<db::Migration> payrollMigrations()
     initSchemaResources();
     QList<db::Migration> list = db::migrationsFromResources(QStringLiteral("schema/payroll"));
     // Steps written in C++ keep their numbers for good; no .sql file may take them.
-    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep)};
+    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
+                                     payInputChangesMigration(kPayInputChangesStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
