@@ -813,10 +813,11 @@ void frmCompanySetup::writeToProfile()
             textProperty(f.property) = text;
             break;
         case Kind::Path:
-            // A folder typed here is stored whole: a relative one is taken under the data folder, as
-            // the files are written; a stored folder left as it is stays as it was.
+            // A folder typed here under the data folder (relative or whole) is stored relative to it,
+            // where the files are written, so that a copy of the data folder writes into its own tree;
+            // any other folder as typed; a stored folder left as it is stays as it was.
             if (!text.trimmed().isEmpty() && text != textProperty(f.property))
-                textProperty(f.property) = db::sessionPath(text);
+                textProperty(f.property) = db::sessionStoredPath(text);
             else
                 textProperty(f.property) = text;
             break;

@@ -5,11 +5,16 @@
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "payroll_run/payrollhalf.h"
+#include "platform/db/backup.h"
+#include "platform/db/connectionsettings.h"
+#include "remittance_files/pagibigfiles.h"
+#include "reports/reportparameters.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/testdatabase.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -314,13 +319,16 @@ private slots:
                             {{"Minimum", ColumnType::Numeric}})
                      .amount(0, 0),
                  Decimal::fromInt(5000));
-        // The output folders of the remittance files name folders that exist, one per kind of file.
+        // The output folders of the remittance files name folders that exist under the data folder, one
+        // per kind of file, stored relative to it.
         const db::Rowset folders = db().query(
             QStringLiteral("SELECT R3DiskPath, PagibigDiskPath, AlphalistDiskPath, SSSLoanDiskPath, ATMDiskPath FROM tbcCompanySetup"));
         QSet<QString> distinct;
         for (int i = 0; i < folders.columnCount(); ++i) {
             const QString folder = folders.text(0, i);
-            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folders.labels().at(i) + ": " + folder));
+            QVERIFY2(QDir::isRelativePath(folder), qPrintable(folders.labels().at(i) + ": " + folder));
+            QVERIFY2(QFileInfo(db::folderUnder(m_t->settings().filesFolder(), folder)).isDir(),
+                     qPrintable(folders.labels().at(i) + ": " + folder));
             distinct.insert(folder);
         }
         QCOMPARE(distinct.size(), 5);
@@ -974,6 +982,54 @@ private slots:
         }
         QVERIFY(dailyPaid >= 2);
         QVERIFY(resigned >= 1);
+    }
+
+    // The demo's output folders are stored relative to its data folder, so a copy of the data folder (a
+    // second test hospital, a restore elsewhere) writes its files into its own tree and never into the
+    // first one's. On a server the files go under the clerk's own files folder.
+    void aCopiedDataFolderWritesIntoItsOwnTree()
+    {
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        database::createDemoHospital(t.db(), 20, Today);
+        const QString first = t.settings().filesFolder();
+        db::ConnectionSettings settings = t.settings();
+        QTemporaryDir copied;
+        std::unique_ptr<db::Db> copy;
+        if (settings.backend == db::Backend::SQLite) {
+            // The databases as the year end's backup copies them, under their own names, and the data
+            // folder's Output tree beside them.
+            for (const QString &file : db::backUpDatabases(t.db(), copied.path())) {
+                const QString name = QFileInfo(file).fileName().section(u'-', 0, 0) + QStringLiteral(".sqlite");
+                QVERIFY(QFile::rename(file, QDir(copied.path()).filePath(name)));
+            }
+            QDirIterator tree(QDir(first).filePath(QStringLiteral("Output")), QDir::Dirs | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+            while (tree.hasNext())
+                QVERIFY(QDir(copied.path()).mkpath(QDir(first).relativeFilePath(tree.next())));
+            settings.dataDir = copied.path();
+            copy = std::make_unique<db::Db>(settings);
+        }
+        db::Db &d = copy ? *copy : t.db();
+        const QString files = settings.filesFolder();
+        db::setSessionSettings(settings);
+        const auto restore = qScopeGuard([] { db::setSessionSettings(db::ConnectionSettings::defaults()); });
+
+        const db::Rowset folders = d.query(QStringLiteral("SELECT R3DiskPath, PagibigDiskPath, AlphalistDiskPath, "
+                                                          "SSSLoanDiskPath, ATMDiskPath FROM tbcCompanySetup"));
+        for (int i = 0; i < folders.columnCount(); ++i) {
+            QString error;
+            const QString written = resolveOutputFolder(folders.text(0, i), folders.labels().at(i), &error);
+            QVERIFY2(written.startsWith(QDir(files).filePath(QStringLiteral("Output/"))), qPrintable(written + error));
+        }
+        QString folder = folders.text(0, 1);
+        QString name;
+        remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MemberList), db::Rowset(), folder,
+                                     name, Today);
+        QVERIFY(QFile::exists(QDir(files).filePath(QStringLiteral("Output/PAGIBIG/%1.DBF").arg(name))));
+        if (copy)
+            QVERIFY(QDir(QDir(first).filePath(QStringLiteral("Output/PAGIBIG"))).isEmpty());
     }
 
     // A database with employees, or a size outside the limits, is refused and left as it was.

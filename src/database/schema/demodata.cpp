@@ -637,14 +637,16 @@ void DemoBuilder::writeCompany()
         throw db::DbError("The demo hospital could not update the company row '01'.");
 
     // The output folders of the remittance files and workbooks: folders that exist, in the output folder
-    // beside the databases.
-    const QDir output(QDir(m_db.settings().filesFolder()).filePath(QStringLiteral("Output")));
+    // beside the databases, stored relative to the data folder as the profile stores them (a copy of
+    // the data folder writes into its own).
+    const QString files = m_db.settings().filesFolder();
+    const QDir output(QDir(files).filePath(QStringLiteral("Output")));
     const QString folders[] = {QStringLiteral("SSS"), QStringLiteral("PAGIBIG"), QStringLiteral("BIR"),
                                QStringLiteral("SSSLOAN"), QStringLiteral("BANK")};
     QStringList paths;
     for (const QString &f : folders) {
         output.mkpath(f);
-        paths << QDir::toNativeSeparators(output.filePath(f));
+        paths << db::storedFolderUnder(files, output.filePath(f));
     }
     m_db.execute(QStringLiteral("UPDATE tbcCompanySetup SET R3DiskPath = ?, PagibigDiskPath = ?, AlphalistDiskPath = ?, "
                                 "SSSLoanDiskPath = ?, ATMDiskPath = ? WHERE Code = '01'"),
