@@ -841,7 +841,14 @@ void frmCompanySetup::cmdSave_Click()
         if (!shownProfileIsCurrent())
             return;
         writeToProfile();
+        // A folder shows as it is stored (one typed whole under the data folder, relative to it).
+        QList<std::pair<QLineEdit *, QString>> folders;
+        for (const TextField &f : m_texts)
+            if (f.kind == Kind::Path)
+                folders.append({f.box, textProperty(f.property)});
         gCompanySetup->SaveCompanyProfile();
+        for (const auto &[box, folder] : folders)
+            box->setText(folder);
         rememberShownProfile();
     } catch (const db::Refusal &refusal) {
         // A stale profile: the record has reloaded; the window keeps what was typed.

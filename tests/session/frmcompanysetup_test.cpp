@@ -326,6 +326,7 @@ private slots:
         txt(17)->setText(typed);
         button("cmdSave")->click();
         QCOMPARE(saved("R3DiskPath"), stored);
+        QCOMPARE(txt(17)->text(), stored);
         // Where the files of the stored folder go.
         QCOMPARE(db::sessionPath(stored), written);
     }
