@@ -49,6 +49,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
     moveSingleCompanyRows(db);
+    completeNewCompanies(db, QDate::currentDate());
     db::purgeStaleRows(db);
     return report;
 }
