@@ -840,10 +840,11 @@ void frmCompanySetup::writeToProfile()
             textProperty(f.property) = text;
             break;
         case Kind::Path:
-            // A folder typed here is stored whole: a relative one is taken under the data folder, as
-            // the files are written; a stored folder left as it is stays as it was.
+            // A folder typed here under the data folder (relative or whole) is stored relative to it,
+            // where the files are written, so that a copy of the data folder writes into its own tree;
+            // any other folder as typed; a stored folder left as it is stays as it was.
             if (!text.trimmed().isEmpty() && text != textProperty(f.property))
-                textProperty(f.property) = db::sessionPath(text);
+                textProperty(f.property) = db::sessionStoredPath(text);
             else
                 textProperty(f.property) = text;
             break;
@@ -867,7 +868,14 @@ void frmCompanySetup::cmdSave_Click()
         if (!shownProfileIsCurrent())
             return;
         writeToProfile();
+        // A folder shows as it is stored (one typed whole under the data folder, relative to it).
+        QList<std::pair<QLineEdit *, QString>> folders;
+        for (const TextField &f : m_texts)
+            if (f.kind == Kind::Path)
+                folders.append({f.box, textProperty(f.property)});
         gCompanySetup->SaveCompanyProfile();
+        for (const auto &[box, folder] : folders)
+            box->setText(folder);
         rememberShownProfile();
     } catch (const db::Refusal &refusal) {
         // A stale profile: the record has reloaded; the window keeps what was typed.

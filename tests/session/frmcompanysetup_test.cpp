@@ -285,11 +285,33 @@ private slots:
         QVERIFY(button("cmdSave")->isEnabled());
     }
 
-    // A relative folder typed in the profile is the one under the data folder (where the files are
-    // written, whatever folder the program was started from), and it is stored whole.
-    void aRelativeFolderIsStoredUnderTheDataFolder()
+    // A folder typed in the profile under the data folder, relative (taken under the data folder, where
+    // the files are written, whatever folder the program was started from) or whole, is stored
+    // relative to it, so that a copy of the data folder writes into its own tree; a folder elsewhere is
+    // stored as typed.
+    void aFolderUnderTheDataFolderIsStoredRelativeToIt_data()
     {
+        QTest::addColumn<QString>("typed");  // "DATA" stands for the data folder, "OUTSIDE" for its parent
+        QTest::addColumn<QString>("stored"); // "" : as typed
+        QTest::addColumn<QString>("written");
+        const QString under = QDir::toNativeSeparators(QStringLiteral("Output/SSS"));
+        QTest::newRow("relative") << "Output\\SSS" << under << "DATA/Output/SSS";
+        QTest::newRow("relative, a separator at the end") << "Output/SSS/" << under << "DATA/Output/SSS";
+        QTest::newRow("whole, under the data folder") << "DATA/Output/SSS" << under << "DATA/Output/SSS";
+        QTest::newRow("the data folder itself") << "DATA" << "." << "DATA";
+        QTest::newRow("outside the data folder") << "OUTSIDE" << "" << "OUTSIDE";
+    }
+
+    void aFolderUnderTheDataFolderIsStoredRelativeToIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
         QVERIFY(QDir(m_folder).mkpath(QStringLiteral("Output/SSS")));
+        for (QString *path : {&typed, &written})
+            path->replace(QStringLiteral("DATA"), m_folder).replace(QStringLiteral("OUTSIDE"), m_dir.path());
+        if (stored.isEmpty())
+            stored = typed;
         db::ConnectionSettings settings = db::ConnectionSettings::defaults();
         settings.dataDir = m_folder;
         db::setSessionSettings(settings);
@@ -303,9 +325,12 @@ private slots:
         FakeMessages messages;
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(kSaved, ui::vbInformation, kTitle);
-        txt(17)->setText(QStringLiteral("Output\\SSS"));
+        txt(17)->setText(typed);
         button("cmdSave")->click();
-        QCOMPARE(saved("R3DiskPath"), QDir(m_folder).absoluteFilePath(QStringLiteral("Output/SSS")));
+        QCOMPARE(saved("R3DiskPath"), stored);
+        QCOMPARE(txt(17)->text(), stored);
+        // Where the files of the stored folder go.
+        QCOMPARE(db::sessionPath(stored), written);
     }
 
     // A stored folder that is not on this computer (it may be on another clerk's) keeps no save out.
