@@ -165,6 +165,14 @@ void frmPayrollDataEntry::buildLayout()
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
     auto *infoGrid = new QGridLayout(info);
     infoGrid->setVerticalSpacing(2);
+    // Two columns of four lines: the employee number (with the gender beside it), the name, the
+    // department and the position on the left; the tax status, the salary scheme and the two rates
+    // on the right.
+    struct Place {
+        int row;
+        int column;
+    };
+    const Place places[9] = {{0, 0}, {1, 0}, {0, 2}, {2, 0}, {3, 0}, {1, 2}, {0, 1}, {2, 2}, {3, 2}};
     for (int i = 0; i < 9; ++i) {
         m_info[i] = new QLineEdit(info);
         m_info[i]->setReadOnly(true);
@@ -172,17 +180,14 @@ void frmPayrollDataEntry::buildLayout()
         // Gender stands beside the employee number (below), with its caption.
         if (i == 6)
             continue;
-        const int column = i >= 5 ? 2 : 0;
-        const int row = i >= 5 ? i - 5 : (i == 0 ? 0 : i);
-        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), row, column);
-        infoGrid->addWidget(m_info[i], row, column + 1);
+        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), places[i].row, places[i].column);
+        infoGrid->addWidget(m_info[i], places[i].row, places[i].column + 1);
     }
     auto *numberLine = new QHBoxLayout;
     numberLine->addWidget(m_info[0]);
     numberLine->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[6]), info));
     numberLine->addWidget(m_info[6]);
     infoGrid->addLayout(numberLine, 0, 1);
-    // The captions of the right column in the places of the original's rows.
     body->addWidget(info);
 
     auto *middle = new QHBoxLayout;
