@@ -746,8 +746,8 @@ private slots:
                                << "ERROR: Employee E003: no SSS table is in force." << int(ui::vbOKOnly)
                                << "Vantorin Program";
         QTest::newRow("lost server") << QString::fromUtf8(db::Db::lostText()) << ""
-                                     << "The connection to the database server was lost during the run; nothing of the "
-                                        "run was saved. Start the run again once the server answers."
+                                     << "The connection to the database server was lost during the run; start the run "
+                                        "again once the server answers. Nothing was processed."
                                      << int(ui::vbOKOnly + ui::vbExclamation) << "Vantorin Program";
     }
     void aStoppedRunShowsNoProgress()

@@ -541,8 +541,8 @@ QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const 
 
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
-    return timedCall([&]() -> Rowset {
-        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
+    const auto read = [&]() -> Rowset {
+        QSqlQuery q = prepareAndRunOnce(sql, params, QStringLiteral("query"));
         QList<Column> cols = columns;
         const QSqlRecord record = q.record();
         if (cols.isEmpty()) {
@@ -566,7 +566,10 @@ Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &
         if (q.lastError().isValid())
             throw DbError(("query: " + sqlError(q.lastError())).toStdString());
         return result;
-    });
+    };
+    // The rows are read inside the reconnecting work too: PostgreSQL hands a result over row by
+    // row, and a server that goes away in the middle of it is a lost server, not a failed query.
+    return timedCall([&]() -> Rowset { return reconnecting(read); });
 }
 
 int Db::execute(const QString &sql, const Values &params)
