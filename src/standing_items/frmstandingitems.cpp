@@ -1,5 +1,6 @@
 #include "standing_items/frmstandingitems.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "employees/clsemployeeprofile.h"
@@ -1064,7 +1065,7 @@ void frmStandingItems::textLeft(int index)
 
 void frmStandingItems::proposeDateEnd()
 {
-    const QDate start = m_dtp.value(0)->isEmpty() ? QDate::currentDate() : m_dtp.value(0)->date();
+    const QDate start = m_dtp.value(0)->isEmpty() ? core::today() : m_dtp.value(0)->date();
     if (!start.isValid()) {
         ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
         return;

@@ -1,5 +1,6 @@
 #include "platform/db/db.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
@@ -138,7 +139,7 @@ void configureSqliteLibrary()
 }
 
 // The time zone of every PostgreSQL session: timestamps travel in it.
-const char *const kSessionZone = "Asia/Manila";
+const char *const kSessionZone = core::HospitalTimeZoneId;
 
 bool isMemory(const ConnectionSettings &settings)
 {
