@@ -25,10 +25,18 @@ public:
     // Applies every migration of both databases.
     void migrate();
 
+    // A new shared pair holding what `source` holds now (a fixture made once, given whole to each
+    // test): a copy of the files, or a database made from it on the server. Its connection becomes
+    // db::calls() of this thread; `source` stays usable.
+    static std::unique_ptr<TestDatabase> copyOf(TestDatabase &source);
+
     // Whether this run can have a database at all (false: a PostgreSQL run without a server).
     static bool available();
 
 private:
+    struct Empty {};
+    explicit TestDatabase(Empty) {}
+
     db::ConnectionSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_pgDatabase;
