@@ -306,13 +306,7 @@ private slots:
         const db::ConnectionSettings &settings = m_db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("STARTUP_EXIT_CHILD"), QStringLiteral("1"));
-        env.insert(QStringLiteral("STARTUP_EXIT_BACKEND"),
-                   settings.backend == db::Backend::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"));
-        env.insert(QStringLiteral("STARTUP_EXIT_DATA"), settings.dataDir);
-        env.insert(QStringLiteral("STARTUP_EXIT_HOST"), settings.host);
-        env.insert(QStringLiteral("STARTUP_EXIT_PORT"), QString::number(settings.port));
-        env.insert(QStringLiteral("STARTUP_EXIT_USER"), settings.user);
-        env.insert(QStringLiteral("STARTUP_EXIT_DATABASE"), settings.database);
+        putSettingsInEnvironment(env, QStringLiteral("STARTUP_EXIT"), settings);
         QProcess program;
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -338,15 +332,7 @@ static int endedByTheWindowSystem(int argc, char **argv)
     ui::initResources();
     frmMainMDIPersonnel::setSplashMilliseconds(0);
     StartupOptions o;
-    if (qEnvironmentVariable("STARTUP_EXIT_BACKEND") == u"pg") {
-        o.settings.backend = db::Backend::PostgreSQL;
-        o.settings.host = qEnvironmentVariable("STARTUP_EXIT_HOST");
-        o.settings.port = qEnvironmentVariable("STARTUP_EXIT_PORT").toInt();
-        o.settings.user = qEnvironmentVariable("STARTUP_EXIT_USER");
-        o.settings.database = qEnvironmentVariable("STARTUP_EXIT_DATABASE");
-    } else {
-        o.settings.dataDir = qEnvironmentVariable("STARTUP_EXIT_DATA");
-    }
+    o.settings = settingsFromEnvironment(QStringLiteral("STARTUP_EXIT"));
     o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
     o.firstAdministratorCreated = database::grantAllRights;
     modal::MessageBoxAnswers answers; // a reminder of the start, should one come up

@@ -112,3 +112,29 @@ std::unique_ptr<TestDatabase> TestDatabase::copyOf(TestDatabase &source)
     copy->m_db = db::openForThisThread(copy->m_settings);
     return copy;
 }
+
+void putSettingsInEnvironment(QProcessEnvironment &env, const QString &prefix, const db::ConnectionSettings &settings)
+{
+    env.insert(prefix + QStringLiteral("_BACKEND"),
+               settings.backend == db::Backend::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"));
+    env.insert(prefix + QStringLiteral("_DIR"), settings.dataDir);
+    env.insert(prefix + QStringLiteral("_HOST"), settings.host);
+    env.insert(prefix + QStringLiteral("_PORT"), QString::number(settings.port));
+    env.insert(prefix + QStringLiteral("_USER"), settings.user);
+    env.insert(prefix + QStringLiteral("_DATABASE"), settings.database);
+}
+
+db::ConnectionSettings settingsFromEnvironment(const QString &prefix)
+{
+    const auto value = [&prefix](const char *name) {
+        return qEnvironmentVariable(qPrintable(prefix + QLatin1String(name)));
+    };
+    db::ConnectionSettings settings;
+    settings.backend = value("_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
+    settings.dataDir = value("_DIR");
+    settings.host = value("_HOST");
+    settings.port = value("_PORT").toInt();
+    settings.user = value("_USER");
+    settings.database = value("_DATABASE");
+    return settings;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -42,6 +43,12 @@ private:
     QString m_pgDatabase;
     std::unique_ptr<db::Db> m_db;
 };
+
+// The settings of a database handed to a child process of a test (the test program started again)
+// through its environment, as <prefix>_BACKEND, _DIR, _HOST, _PORT, _USER and _DATABASE, and read
+// back there.
+void putSettingsInEnvironment(QProcessEnvironment &env, const QString &prefix, const db::ConnectionSettings &settings);
+db::ConnectionSettings settingsFromEnvironment(const QString &prefix);
 
 // At the top of a database test function or of initTestCase.
 #define REQUIRE_TEST_DATABASE()                                                                        \
