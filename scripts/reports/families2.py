@@ -415,11 +415,10 @@ def government(add):
     t["bands"]["pageHeader"]["items"] = [it for it in t["bands"]["pageHeader"]["items"] if it.get("param") != 4
                                          or it.get("y") != 37]
     add("SSSQUARTERLYREPORT.RPT", t)
-    # PhilHealth. The basic salary is the month's basic pay as the RF-1 files read it (vwMonthBasicPay, the
-    # accumulated lines as the shares here), not the premium base; over several months, the highest.
-    basic = ("SELECT b.Empnum, MAX(b.BasicPay) AS BasicPay FROM (SELECT c.Empnum, c.PayYear, c.PayMonth,"
-             " SUM(c.BasicPay) AS BasicPay FROM vwMonthBasicPay c WHERE c.Processed = 0 AND " + months + " AND " +
-             company + " GROUP BY c.Empnum, c.PayYear, c.PayMonth) b GROUP BY b.Empnum")
+    # PhilHealth. The basic salary is the salary the premium was computed on, as the RF-1 files read it
+    # (PhicSalary, beside the shares here); over several months, the highest.
+    basic = ("SELECT c.Empnum, MAX(c.PhicSalary) AS BasicPay FROM vwContributionMonth c WHERE " + months + " AND " +
+             company + " GROUP BY c.Empnum")
     med_inner = ("SELECT i.*, COALESCE(p.BasicPay, 0) AS BasicPay FROM (" + inner + ") i LEFT JOIN (" + basic +
                  ") p ON p.Empnum = i.Empnum")
 

@@ -761,6 +761,33 @@ bool frmCompanySetup::entriesAcceptable()
         return refuse(second->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
                                        .arg(second->caption.trimmed(), first->caption.trimmed(), second->box->text(),
                                             first->box->text()));
+    // What the periods of the company cannot do without: the pay cycles of the run's deductions,
+    // the annual scope of the year's tax, and with the 13th month enabled its two dates.
+    for (const TextField &f : m_texts) {
+        if (f.index >= 10 && f.index <= 13 && f.box->text().trimmed().isEmpty())
+            return refuse(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the payroll run "
+                                                "deducts by it.")
+                                     .arg(f.caption.trimmed()));
+    }
+    bool bonusEnabled = false;
+    for (const CheckField &f : m_checks) {
+        if (qstrcmp(f.property, "ProcessBonus") == 0)
+            bonusEnabled = f.box->isChecked();
+    }
+    for (const DateField &f : m_dates) {
+        if (!f.box->isEmpty())
+            continue;
+        if (f.index == 11 || f.index == 9)
+            return refuse(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and reports "
+                                                "read it.")
+                                     .arg(f.caption.trimmed()));
+        if (bonusEnabled && (f.index == 6 || f.index == 5)) {
+            const QLabel *caption = f.index == 6 ? m_lblBonusFirstDate : m_lblBonusSecondDate;
+            return refuse(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
+                                                "Processing needs both dates.")
+                                     .arg(caption->text().trimmed()));
+        }
+    }
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
     for (const int index : {42, 0, 10, 11, 12, 13}) {

@@ -255,25 +255,25 @@ private slots:
         window->closeByProgram();
     }
 
-    // Panel 1 of a multi-company site: the period and the whole user name always show, and the
-    // panel's text is kept whole. A name of a usual length shows whole even at the main window's
-    // first size (the runs of blanks give way first: the name is the clerk's only sign of the
-    // company he works in); a very long one gives way at 1366 x 768.
+    // Panel 1 of a multi-company site shows its whole text: the company's whole name (the clerk's
+    // only sign of the company he works in), the period and the user. Where one line is too narrow
+    // the runs of blanks give way first, then the text takes two lines; no line is cut.
     void multiCompanyStatusBar_data()
     {
         QTest::addColumn<QString>("company");
         QTest::addColumn<int>("width"); // 0: the main window's first size
-        QTest::addColumn<bool>("wholeName");
+        QTest::addColumn<int>("lines");
         QTest::newRow("long name at 1366 x 768")
-            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << false;
-        QTest::newRow("usual name at the first size") << "Annex Clinic Inc" << 0 << true;
+            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << 2;
+        QTest::newRow("44 characters at the first size") << "Annex Clinic of San Isidro Labrador Hospital" << 0 << 2;
+        QTest::newRow("usual name at 1366 x 768") << "Annex Clinic Inc" << 1366 << 1;
     }
 
     void multiCompanyStatusBar()
     {
         QFETCH(QString, company);
         QFETCH(int, width);
-        QFETCH(bool, wholeName);
+        QFETCH(int, lines);
         addUser("ADMIN", "AS", "30");
         m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
@@ -287,12 +287,19 @@ private slots:
         auto *panel = window->findChild<QLabel *>("stbPanel1");
         QVERIFY(panel);
         const QString shown = panel->text();
-        if (wholeName)
-            QVERIFY2(shown.startsWith("Company Selected : " + company + " "), qPrintable(shown));
+        QVERIFY2(shown.startsWith("Company Selected : " + company), qPrintable(shown));
         QVERIFY2(shown.contains("Current User: " + gUserName), qPrintable(shown));
         QVERIFY2(shown.contains("Current Period : "), qPrintable(shown));
-        QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),
-                 qPrintable(QString("%1 of %2").arg(panel->fontMetrics().horizontalAdvance(shown)).arg(panel->width())));
+        QCOMPARE(shown.split(u'\n').size(), lines);
+        for (const QString &line : shown.split(u'\n')) {
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(line) <= panel->contentsRect().width(),
+                     qPrintable(QString("%1 of %2: %3")
+                                    .arg(panel->fontMetrics().horizontalAdvance(line))
+                                    .arg(panel->contentsRect().width())
+                                    .arg(line)));
+        }
+        // The status bar is as high as its lines.
+        QTRY_VERIFY(panel->contentsRect().height() >= lines * panel->fontMetrics().lineSpacing());
         window->closeByProgram();
     }
 

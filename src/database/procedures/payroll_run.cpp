@@ -436,7 +436,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             data(it.key()).storeItems = it.value();
     }
-    // Allowance grants, the current service record's PERA, longevity of the half window.
+    // Allowance grants, the PERA of the service record in force, longevity of the half window.
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, AllowCode, Amount, IsPercent FROM tbpEmployeeAllowance "
                                                  "WHERE Status = 1 AND (DateGranted IS NULL OR DateGranted <= ?)%1 "
@@ -449,9 +449,14 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
             data(r.text(i, 0)).allowances << payroll::CodeAllowance{r.text(i, 1), r.amount(i, 2), r.integer(i, 3) == 1};
     }
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, PERA FROM tbpServiceRecord WHERE DateEnd IS NULL%1")
+        // The row in force at the end of the period paid: a row that starts after it (a rate change
+        // entered ahead) is not yet the employee's, and a closed row still holds the periods it
+        // covered. Of two rows in force the later one stands.
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, PERA FROM tbpServiceRecord WHERE DateStart <= ? AND "
+                                                 "(DateEnd IS NULL OR DateEnd >= ?)%1 ORDER BY Empnum, DateStart, "
+                                                 "ServiceId")
                                       .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({}, scope), {col("Empnum"), runload::num("PERA")});
+                                  withScope({inputTo, inputTo}, scope), {col("Empnum"), runload::num("PERA")});
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).servicePera = r.amount(i, 1);
     }

@@ -1428,8 +1428,10 @@ void DemoBuilder::writePeriodData()
         return it == codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     const QString companyYearDays = m_factors.yearDays.toPlainText();
+    const QString companyYearDays2 = m_factors.yearDays2.toPlainText();
     const auto yearDaysOf = [&](const Employee &e) {
-        return QString::number(core::EffectiveYearDays(QString::number(e.yearDays), companyYearDays));
+        return QString::number(
+            core::EffectiveYearDays(QString::number(e.yearDays), e.group, companyYearDays, companyYearDays2));
     };
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
