@@ -1534,7 +1534,7 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
     const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
     const core::Decimal annual = monthly * 12;
     const QVariant zero = QVariant::fromValue(core::Decimal());
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     db::Values row{number, core::formatDate(today), QString(), T(25), QVariant::fromValue(annual),
                    QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
                    QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
@@ -1960,8 +1960,8 @@ void frmEmployeeFile::ClearOffenseEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(65)->clear();
-    m_dtp.value(5)->setDate(QDate::currentDate());
-    m_dtp.value(6)->setDate(QDate::currentDate());
+    m_dtp.value(5)->setDate(core::today());
+    m_dtp.value(6)->setDate(core::today());
     m_txt.value(67)->clear();
     m_desc.value(65)->clear();
 }
@@ -1970,8 +1970,8 @@ void frmEmployeeFile::ClearLeaveEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(87)->clear();
-    m_dtp.value(10)->setDate(QDate::currentDate());
-    m_dtp.value(11)->setDate(QDate::currentDate());
+    m_dtp.value(10)->setDate(core::today());
+    m_dtp.value(11)->setDate(core::today());
     m_txt.value(88)->clear();
     m_desc.value(87)->setText(QStringLiteral("UNKNOWN"));
     m_chk[2]->setChecked(false);

@@ -286,8 +286,6 @@ void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)
 void frmMainMDIPersonnel::releaseSession()
 {
     m_unloaded = true;
-    gPayrollBuild.reset();
-    gCurrentUser.reset();
-    gCompanySetup.release();
+    ReleaseComponents();
     emit unloaded();
 }

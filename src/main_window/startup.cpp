@@ -40,6 +40,10 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
         endWith(QStringLiteral("Program has been cancelled!"));
         return nullptr;
     }
+    // The connection is open: however the program ends from now on, it is closed before the
+    // database driver goes.
+    ReleaseComponentsAtExit();
+
     // 5: the user.
     gUserCode = gCurrentUser->EmployeeCode();
     gUserName = gCurrentUser->EmployeeName().toUpper();

@@ -63,8 +63,10 @@ void ShowRunError(const std::exception &error)
         return;
     }
     if (db::Db::isLost(error)) {
-        ui::ShowMessage(QStringLiteral("The connection to the database server was lost during the run; nothing of the "
-                                       "run was saved. Start the run again once the server answers."),
+        // Said as the run's other refusals say it: what the clerk's action did not do.
+        ui::ShowMessage(db::withOutcome(QStringLiteral("The connection to the database server was lost during the run; "
+                                                       "start the run again once the server answers."),
+                                        db::nothingDone(QStringLiteral("RUN"))),
                         ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vantorin Program"));
         return;
     }

@@ -80,7 +80,7 @@ reporting::ReportContext currentReportContext()
     c.userCode = gUserCode;
     c.companyCode = gCompanyCode;
     c.filterByUserSettings = core::flagIsOne(gPayrollSetup->FilterReportByUserSettings());
-    c.printDate = QDate::currentDate();
+    c.printDate = core::today();
     return c;
 }
 

@@ -1,5 +1,6 @@
 #include "standing_items/frmstandingitems.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "employees/clsemployeeprofile.h"
@@ -49,6 +50,8 @@ namespace {
 
 const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kInvalidDate = QStringLiteral("Invalid Date. Please check.");
+// The title of the refusal to delete an entry with deductions.
+const QString kInformationTitle = QStringLiteral("Information");
 
 // Watches the focus leaving a text box of the window.
 class LeaveWatcher final : public QObject {
@@ -1062,7 +1065,7 @@ void frmStandingItems::textLeft(int index)
 
 void frmStandingItems::proposeDateEnd()
 {
-    const QDate start = m_dtp.value(0)->isEmpty() ? QDate::currentDate() : m_dtp.value(0)->date();
+    const QDate start = m_dtp.value(0)->isEmpty() ? core::today() : m_dtp.value(0)->date();
     if (!start.isValid()) {
         ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
         return;
@@ -1229,10 +1232,17 @@ bool frmStandingItems::runStatement(const std::function<void()> &statement, bool
         statement();
         return true;
     } catch (const std::exception &error) {
+        // Every message of the window carries the member's title, the refusals of the procedures
+        // the family shares too (a save refused while a run holds the period); the refusal of an
+        // entry with deductions keeps its own.
+        const auto *refusal = dynamic_cast<const db::Refusal *>(&error);
+        const bool retitle = refusal && refusal->title() != kInformationTitle && refusal->title() != m_member.title;
+        const db::Refusal titled(refusal ? refusal->text() : QString(), m_member.title);
+        const std::exception &shown = retitle ? titled : error;
         if (save)
-            ShowSaveError(error);
+            ShowSaveError(shown);
         else
-            ShowCallError(error);
+            ShowCallError(shown);
         // An entry removed elsewhere: the list is refreshed, as the message says; the details typed
         // stay on screen.
         if (db::isRecordNotFound(error))
@@ -1290,7 +1300,7 @@ void frmStandingItems::cmdFileValue_Click(int index)
             ui::ShowMessage(QStringLiteral("Deduction has been made to employee therefore you are not allowed to "
                                            "delete this record.\r\nPlease check patient's ledger.\r\nIf you wish to "
                                            "stop deducting to employee account, set status to inactive."),
-                            ui::vbInformation, QStringLiteral("Information"));
+                            ui::vbInformation, kInformationTitle);
             return;
         }
         if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,

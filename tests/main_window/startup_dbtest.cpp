@@ -23,9 +23,12 @@
 #include "support/users.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -299,7 +302,72 @@ private slots:
         QTRY_VERIFY(panel->contentsRect().height() >= lines * panel->fontMetrics().lineSpacing());
         window->closeByProgram();
     }
+
+    // The display goes away under a logged-in program (a desktop logout, a dropped remote session):
+    // the window system's connection ends it with exit() from inside its event loop, with a modal
+    // window open. The program ends with that exit code, not with a crash in the destruction of its
+    // globals, and the connection is closed on the way out (a data folder let go).
+    void theDisplayGoingAwayEndsTheProgramCleanly()
+    {
+        addUser("ADMIN", "AS", "30");
+        const db::ConnectionSettings &settings = m_db->settings();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("STARTUP_EXIT_CHILD"), QStringLiteral("1"));
+        putSettingsInEnvironment(env, QStringLiteral("STARTUP_EXIT"), settings);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        if (settings.backend == db::Backend::SQLite)
+            QVERIFY(!QFile::exists(QDir(settings.dataDir).filePath(QStringLiteral("quorvel.lock"))));
+    }
 };
 
-QTEST_MAIN(StartupTest)
+// The program of theDisplayGoingAwayEndsTheProgramCleanly: logs in as ADMIN on the data its parent
+// names, opens the projected-tax settings, and is ended by exit(1) inside that window's event loop,
+// as the window system ends a program whose display has gone. Other exit codes tell where it
+// stopped short.
+static int endedByTheWindowSystem(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testusers::useCheapPasswordHashes();
+    database::registerAll();
+    ui::initResources();
+    frmMainMDIPersonnel::setSplashMilliseconds(0);
+    StartupOptions o;
+    o.settings = settingsFromEnvironment(QStringLiteral("STARTUP_EXIT"));
+    o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
+    o.firstAdministratorCreated = database::grantAllRights;
+    modal::MessageBoxAnswers answers; // a reminder of the start, should one come up
+    QTimer::singleShot(0, &app, [] {
+        auto *login = qobject_cast<login::LoginDialog *>(QApplication::activeModalWidget());
+        if (!login)
+            std::exit(4);
+        login->findChild<QLineEdit *>("txtUserCode")->setText("ADMIN");
+        login->findChild<QLineEdit *>("txtPassword")->setText("Admin-pass-1");
+        QTest::keyClick(login->findChild<QLineEdit *>("txtPassword"), Qt::Key_Return);
+    });
+    const std::unique_ptr<frmMainMDIPersonnel> window = Main(o);
+    if (!window)
+        return 3;
+    QTimer::singleShot(0, window.get(), [&window] {
+        QTimer::singleShot(0, [] { std::exit(1); });
+        window->host().showModal(QStringLiteral("frmProjectedTaxSettings"));
+    });
+    return QApplication::exec();
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("STARTUP_EXIT_CHILD"))
+        return endedByTheWindowSystem(argc, argv);
+    QApplication app(argc, argv);
+    StartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "startup_dbtest.moc"

@@ -862,14 +862,8 @@ private slots:
         const qint64 audit = auditRows();
         const db::ConnectionSettings &s = m_db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
-                                                                                             : QStringLiteral("sqlite"));
+        putSettingsInEnvironment(env, QStringLiteral("RUN_CHILD"), s);
         env.insert(QStringLiteral("RUN_CHILD_KIND"), QString::number(kind));
-        env.insert(QStringLiteral("RUN_CHILD_DIR"), s.dataDir);
-        env.insert(QStringLiteral("RUN_CHILD_HOST"), s.host);
-        env.insert(QStringLiteral("RUN_CHILD_PORT"), QString::number(s.port));
-        env.insert(QStringLiteral("RUN_CHILD_USER"), s.user);
-        env.insert(QStringLiteral("RUN_CHILD_DATABASE"), s.database);
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
@@ -892,13 +886,7 @@ private slots:
 // employees, inside the run's transaction, until it is killed.
 int runUntilKilled()
 {
-    db::ConnectionSettings settings;
-    settings.backend = qEnvironmentVariable("RUN_CHILD_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
-    settings.dataDir = qEnvironmentVariable("RUN_CHILD_DIR");
-    settings.host = qEnvironmentVariable("RUN_CHILD_HOST");
-    settings.port = qEnvironmentVariableIntValue("RUN_CHILD_PORT");
-    settings.user = qEnvironmentVariable("RUN_CHILD_USER");
-    settings.database = qEnvironmentVariable("RUN_CHILD_DATABASE");
+    const db::ConnectionSettings settings = settingsFromEnvironment(QStringLiteral("RUN_CHILD"));
     database::registerAll();
     std::unique_ptr<db::Db> d = db::openForThisThread(settings);
     gUserCode = QStringLiteral("CLERK");

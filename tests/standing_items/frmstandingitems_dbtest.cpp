@@ -3,6 +3,7 @@
 // delete, the unsaved-changes question, a delay saved with its entry, the department walk and a
 // rejected save.
 
+#include "core/dates.h"
 #include "core/numbers.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
@@ -922,7 +923,7 @@ private slots:
                                            "workstation after it was shown. Nothing was saved: refresh the list to "
                                            "see the change, then enter yours again.")
                                 .arg(empnum),
-                            48, QStringLiteral("Warning!"));
+                            48, title);
             clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
         }
@@ -973,8 +974,9 @@ private slots:
         const QString remarks = QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?");
         const auto over = qScopeGuard([this] { d().execute(QStringLiteral("DELETE FROM tbcActionLock")); });
         {
+            const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
             auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
-                                               QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+                                               QStringLiteral("PC-2"), since);
             if (posted)
                 d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
                                            "WHERE SequenceNum = ?"),
@@ -985,8 +987,11 @@ private slots:
             messages.expectAny();
             clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
-            QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
+            // Since when, by the program's one clock; under the window's title.
+            QVERIFY2(messages.shown().last().prompt.startsWith(
+                         QStringLiteral("Accumulation is in progress by OTHER since %1.").arg(core::formatInstant(since))),
                      qPrintable(messages.shown().last().prompt));
+            QCOMPARE(messages.shown().last().title, title);
             QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("first"));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum}), 0);
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);

@@ -1,5 +1,6 @@
 #include "database/schema/firststart.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
@@ -11,7 +12,7 @@ db::Migration firstStartMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("first_start");
-    m.step = [](db::Db &db) { writeFirstStartRows(db, QDate::currentDate()); };
+    m.step = [](db::Db &db) { writeFirstStartRows(db, core::today()); };
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "database/schema/migrationlist.h"
 
+#include "core/dates.h"
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/payinputchanges.h"
@@ -53,7 +54,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
     moveSingleCompanyRows(db);
-    completeNewCompanies(db, QDate::currentDate());
+    completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "platform/db/db.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
@@ -159,7 +160,7 @@ bool isWriteStatement(const QString &sql)
 }
 
 // The time zone of every PostgreSQL session: timestamps travel in it.
-const char *const kSessionZone = "Asia/Manila";
+const char *const kSessionZone = core::HospitalTimeZoneId;
 
 bool isMemory(const ConnectionSettings &settings)
 {
@@ -572,8 +573,8 @@ QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const 
 
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
-    return timedCall([&]() -> Rowset {
-        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
+    const auto read = [&]() -> Rowset {
+        QSqlQuery q = prepareAndRunOnce(sql, params, QStringLiteral("query"));
         afterRawStatement(sql);
         QList<Column> cols = columns;
         const QSqlRecord record = q.record();
@@ -598,7 +599,10 @@ Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &
         if (q.lastError().isValid())
             throw DbError(("query: " + sqlError(q.lastError())).toStdString());
         return result;
-    });
+    };
+    // The rows are read inside the reconnecting work too: PostgreSQL hands a result over row by
+    // row, and a server that goes away in the middle of it is a lost server, not a failed query.
+    return timedCall([&]() -> Rowset { return reconnecting(read); });
 }
 
 int Db::execute(const QString &sql, const Values &params)
