@@ -506,6 +506,8 @@ void frmEmployeeFile::buildWindow()
     m_cmdAddCancel->setObjectName(QStringLiteral("cmdAddCancel"));
     m_cmdAddCancel->setAutoDefault(false);
     connect(m_cmdAddCancel, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddCancel_Click);
+    // The column keeps its width when the button reads "Cancel" while adding or editing.
+    m_cmdAddCancel->setMinimumWidth(m_cmdAddCancel->sizeHint().width());
     left->addWidget(m_cmdAddCancel);
     for (int i = 0; i < 10; ++i) {
         m_cmdFile[i] = new QPushButton(QString::fromLatin1(kFileCaptions[i]));
@@ -514,6 +516,7 @@ void frmEmployeeFile::buildWindow()
         m_cmdFile[i]->setAutoDefault(false);
         left->addWidget(m_cmdFile[i]);
     }
+    connect(m_cmdFile[0], &QPushButton::clicked, this, &frmEmployeeFile::cmdServiceRecord_Click);
     left->addStretch();
 
     // Header row of commands: F9, F10 and the navigator.
@@ -704,6 +707,10 @@ void frmEmployeeFile::SetEditState(int state)
     }
     for (QPushButton *b : m_cmdFile)
         b->setEnabled(false);
+    // The one sub-file with an action: the service record of a saved employee on view. The menu
+    // and the toolbar do not offer it, so after the save's "Please enter additional details on the
+    // Service Record" this button is the way back to it.
+    m_cmdFile[0]->setEnabled(state == 0 && !m_record.EmpNum().isEmpty());
 }
 
 void frmEmployeeFile::ClearEmployeeFields()
@@ -1527,7 +1534,7 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
     const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
     const core::Decimal annual = monthly * 12;
     const QVariant zero = QVariant::fromValue(core::Decimal());
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     db::Values row{number, core::formatDate(today), QString(), T(25), QVariant::fromValue(annual),
                    QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
                    QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
@@ -1646,15 +1653,21 @@ void frmEmployeeFile::cmdSaveAll_Click()
         ui::ShowMessage(QStringLiteral("Service Record File has been updated. Please enter additional details on the "
                                        "Service Record."),
                         ui::vbOKOnly + ui::vbInformation, kTitle);
-        const QString records = QStringLiteral("frmServiceRecord");
-        if (host() && host()->isRegistered(records)) {
-            if (host()->isLoaded(records))
-                host()->unload(records);
-            host()->properties(records).set(QStringLiteral("ViewMode"), 0);
-            host()->properties(records).set(QStringLiteral("ModeKey"), result.empNum);
-            host()->show(records);
-        }
+        cmdServiceRecord_Click();
     }
+}
+
+void frmEmployeeFile::cmdServiceRecord_Click()
+{
+    const QString records = QStringLiteral("frmServiceRecord");
+    const QString number = m_txt.value(0)->text();
+    if (!host() || !host()->isRegistered(records) || number.isEmpty())
+        return;
+    if (host()->isLoaded(records) && !host()->unload(records))
+        return;
+    host()->properties(records).set(QStringLiteral("ViewMode"), 0);
+    host()->properties(records).set(QStringLiteral("ModeKey"), number);
+    host()->show(records);
 }
 
 // ---- new employee and photo ----
@@ -1947,8 +1960,8 @@ void frmEmployeeFile::ClearOffenseEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(65)->clear();
-    m_dtp.value(5)->setDate(QDate::currentDate());
-    m_dtp.value(6)->setDate(QDate::currentDate());
+    m_dtp.value(5)->setDate(core::today());
+    m_dtp.value(6)->setDate(core::today());
     m_txt.value(67)->clear();
     m_desc.value(65)->clear();
 }
@@ -1957,8 +1970,8 @@ void frmEmployeeFile::ClearLeaveEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(87)->clear();
-    m_dtp.value(10)->setDate(QDate::currentDate());
-    m_dtp.value(11)->setDate(QDate::currentDate());
+    m_dtp.value(10)->setDate(core::today());
+    m_dtp.value(11)->setDate(core::today());
     m_txt.value(88)->clear();
     m_desc.value(87)->setText(QStringLiteral("UNKNOWN"));
     m_chk[2]->setChecked(false);

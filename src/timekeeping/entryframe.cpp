@@ -362,7 +362,7 @@ void EntryFrame::fieldChanged(int index)
 
 int EntryFrame::yearDays() const
 {
-    return core::EffectiveYearDays(m_employeeYearDays, gCompanySetup->YearDays);
+    return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
 // The day's and the hour's rate of the rate box as the employee's salary scheme keeps it, by the one
@@ -460,6 +460,7 @@ void EntryFrame::LoadEmployee(const QString &empNum)
                                                     profile.text(0, "Lastname")));
     m_salaryScheme = profile.text(0, "SalarySchemeCode");
     m_employeeYearDays = profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.text(0, "ReportGroupCode");
     if (another)
         anotherEmployee();
     m_shownRecord = 0;
@@ -650,6 +651,7 @@ void EntryFrame::AllowanceData(const QString &empNum)
         return;
     }
     m_employeeYearDays = profile.isEmpty() ? QString() : profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode");
     const auto amountOf = [&allowances](const char *column) {
         return allowances.isEmpty() ? QString() : frameAmountText(allowances.amount(0, QString::fromLatin1(column)));
     };

@@ -65,6 +65,13 @@ public:
     }
 };
 
+// The service-record window as the employee file opens it: records the employee it was opened for.
+class ServiceRecordProbe : public ui::Form {
+public:
+    static inline QStringList opened;
+    void formLoad() override { opened << properties().text(QStringLiteral("ModeKey")); }
+};
+
 } // namespace
 
 class FrmEmployeeFileDbTest : public QObject {
@@ -193,6 +200,8 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmEmployeeFile::registerWith(*m_host);
+        m_host->registerForm<ServiceRecordProbe>(QStringLiteral("frmServiceRecord"), ui::FormKind::MdiChild);
+        ServiceRecordProbe::opened.clear();
     }
 
     void cleanup()
@@ -415,6 +424,54 @@ private slots:
         f->cmdAddCancel_Click();
         QCOMPARE(f->editState(), QStringLiteral("0"));
         QCOMPARE(f->txtFileValue(0)->text(), shown);
+    }
+
+    // A company without employees: the file opens with no one shown, F5 adds the first, and once he is
+    // saved the Service Record button opens his service record (the save's message sends the clerk
+    // there; no menu item does). The left column keeps its width while the button reads "Cancel".
+    // The employee keeps YearDays 0: his rates read the company's figure of his report group.
+    void theFirstEmployeeOfAnEmptyFile()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), QString());
+        QVERIFY(f);
+        auto *add = f->findChild<QPushButton *>(QStringLiteral("cmdAddCancel"));
+        auto *serviceRecord = f->findChild<QPushButton *>(QStringLiteral("cmdFile_0"));
+        QCOMPARE(f->txtFileValue(1)->text(), QString());
+        QVERIFY(add->isEnabled());
+        QVERIFY(!serviceRecord->isEnabled());
+        QTRY_VERIFY(serviceRecord->width() > 0);
+        const int width = serviceRecord->width();
+
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QCOMPARE(add->text(), QStringLiteral("Cancel"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(add->width(), width);
+        QCOMPARE(serviceRecord->width(), width);
+        fillNewEmployee(f, QStringLiteral("UNA"));
+        const QString number = f->txtFileValue(0)->text();
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kSaved, ui::vbOKOnly, kTitle);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
+        m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
+                                "Record."),
+                 ui::vbOKOnly + ui::vbInformation, kTitle);
+        f->cmdSaveAll_Click();
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(ServiceRecordProbe::opened, QStringList{number});
+        QCOMPARE(column(number, "YearDays"), QStringLiteral("0"));
+
+        // Back in the file, the button opens it again, afresh.
+        QVERIFY(serviceRecord->isEnabled());
+        serviceRecord->click();
+        QCOMPARE(ServiceRecordProbe::opened, (QStringList{number, number}));
+        // While adding or editing it waits for the save.
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QVERIFY(!serviceRecord->isEnabled());
+        m.expect(kIgnoreQuestion, ui::vbYesNo, kTitle, ui::vbYes);
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QCOMPARE(f->txtFileValue(0)->text(), number);
+        QVERIFY(serviceRecord->isEnabled());
     }
 
     void saveRights_data()

@@ -21,6 +21,7 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -1079,6 +1080,48 @@ private slots:
         QCOMPARE(snapshot(), before);
         runHalf();
         QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
+    }
+
+    // A run cut by the server going away (a restart) after its first employee: the clerk is told that
+    // nothing was processed and to start the run again, and nothing of it was kept; the next run
+    // starts and completes on a new connection.
+    void aRunCutByTheServerKeepsNothing()
+    {
+        if (qgetenv("PAYROLL_TEST_BACKEND") != "pg")
+            QSKIP("a SQLite file has no server to lose");
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
+        runHalf();
+        const QString before = snapshot();
+        const std::unique_ptr<db::Db> server = m_db->connect();
+        const qint64 backend = d().query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toLongLong();
+        {
+            PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+            QCOMPARE(engine.load(), 2);
+            engine.begin();
+            QVERIFY(engine.step());
+            server->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {backend});
+            QTRY_VERIFY_WITH_TIMEOUT(server->query(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = "
+                                                                  "CAST(? AS INTEGER)"),
+                                                   {backend}, {db::col("n", db::ColumnType::Integer)})
+                                             .integer(0, 0)
+                                         == 0,
+                                     30000);
+            try {
+                while (engine.step()) {
+                }
+                engine.finish();
+                QFAIL("the run went on without its server");
+            } catch (const std::exception &error) {
+                FakeMessages messages;
+                messages.expect(QStringLiteral("The connection to the database server was lost during the run; start "
+                                               "the run again once the server answers. Nothing was processed."),
+                                ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vantorin Program"));
+                ShowRunError(error);
+            }
+        }
+        QCOMPARE(snapshot(), before);
+        runHalf();
+        QVERIFY(!lines(QStringLiteral("N002"), date(2025, 3, 15)).isEmpty());
     }
 
     // The demo hospital's open half runs from the list to the commit: one employee is brought up to
