@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kNone = QStringLiteral("N-O-N-E");
@@ -255,48 +257,6 @@ void GovTableForm::addEntryRow()
     }
 }
 
-void GovTableForm::saveSalaryTable()
-{
-    m_cmdSave->setEnabled(false);
-    if (ui::ShowMessage(QStringLiteral("Are you sure you want to update the Salary Grade table?"), ui::vbYesNo, QString())
-        != ui::vbYes)
-        return;
-    const auto refuse = [this](const QString &text) {
-        ui::ShowMessage(text, ui::vbOKOnly + ui::vbExclamation, windowTitle());
-        m_cmdSave->setEnabled(true);
-    };
-    QString error;
-    const auto date = scheduleForSave(m_cmbSchedDate->currentText(), m_listedDates, m_loadedDate, &error);
-    if (!date) {
-        refuse(error);
-        return;
-    }
-    // The empty row below the grades is where a new grade is typed, not a row left out.
-    QList<QStringList> rows = gridTexts();
-    if (!rows.isEmpty() && rows.constLast().join(QString()).trimmed().isEmpty())
-        rows.removeLast();
-    const SalaryTableCheck check = checkSalaryTable(rows);
-    for (int row : check.removedRows)
-        ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
-    if (!check.ok()) {
-        refuse(check.error);
-        // The cell at fault comes forward, for the correction typed next.
-        if (check.errorRow >= 0) {
-            m_grid->setCurrentCell(check.errorRow, check.errorColumn);
-            m_grid->setFocus();
-        }
-        return;
-    }
-    try {
-        ::saveSalaryTable(check.steps, *date);
-    } catch (const std::exception &e) {
-        ShowSaveError(e);
-        m_cmdSave->setEnabled(true);
-        return;
-    }
-    showSaved(*date);
-}
-
 void GovTableForm::showSaved(const QDate &date)
 {
     try {
@@ -314,17 +274,13 @@ void GovTableForm::showSaved(const QDate &date)
 
 void GovTableForm::cmdSave_Click()
 {
-    if (pickMode())
-        return;
-    if (isSalaryTable()) {
-        saveSalaryTable();
-        return;
-    }
     const GovTableLayout *layout = layoutOf(m_table);
-    if (!layout)
+    if (pickMode() || (!layout && !isSalaryTable()))
         return;
     m_cmdSave->setEnabled(false);
-    if (ui::ShowMessage(layout->question, ui::vbYesNo, QString()) != ui::vbYes)
+    const QString question = layout ? layout->question
+                                    : QStringLiteral("Are you sure you want to update the Salary Grade table?");
+    if (ui::ShowMessage(question, ui::vbYesNo, QString()) != ui::vbYes)
         return;
     const auto refuse = [this](const QString &text) {
         ui::ShowMessage(text, ui::vbOKOnly + ui::vbExclamation, windowTitle());
@@ -336,15 +292,41 @@ void GovTableForm::cmdSave_Click()
         refuse(error);
         return;
     }
-    const GovTableCheck check = checkGovTable(*layout, gridTexts());
-    for (int row : check.removedRows)
+    // The grid checked whole before anything is written: the rows left out, or what refuses it.
+    QList<int> removedRows;
+    int errorRow = -1;
+    int errorColumn = -1;
+    std::function<void()> write;
+    if (layout) {
+        const GovTableCheck check = checkGovTable(*layout, gridTexts());
+        removedRows = check.removedRows;
+        error = check.error;
+        write = [layout, rows = check.rows, when = *date] { saveGovTable(*layout, rows, when); };
+    } else {
+        // The empty row below the grades is where a new grade is typed, not a row left out.
+        QList<QStringList> rows = gridTexts();
+        if (!rows.isEmpty() && rows.constLast().join(QString()).trimmed().isEmpty())
+            rows.removeLast();
+        const SalaryTableCheck check = checkSalaryTable(rows);
+        removedRows = check.removedRows;
+        error = check.error;
+        errorRow = check.errorRow;
+        errorColumn = check.errorColumn;
+        write = [steps = check.steps, when = *date] { saveSalaryTable(steps, when); };
+    }
+    for (int row : removedRows)
         ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
-    if (!check.ok()) {
-        refuse(check.error);
+    if (!error.isEmpty()) {
+        refuse(error);
+        // The cell at fault comes forward, for the correction typed next.
+        if (errorRow >= 0) {
+            m_grid->setCurrentCell(errorRow, errorColumn);
+            m_grid->setFocus();
+        }
         return;
     }
     try {
-        saveGovTable(*layout, check.rows, *date);
+        write();
     } catch (const std::exception &e) {
         ShowSaveError(e);
         m_cmdSave->setEnabled(true);

@@ -45,8 +45,6 @@ protected:
     void pick(int row, int column, bool fromExit = false);
     // The salary table's empty last row, where a new grade is typed.
     void addEntryRow();
-    // The salary table's save: checked whole, the schedule replaced in one transaction.
-    void saveSalaryTable();
     // After a save: the dates listed again and the schedule saved shown as stored.
     void showSaved(const QDate &date);
 
