@@ -151,7 +151,7 @@ private slots:
         m_area = std::make_unique<QMdiArea>();
         m_area->resize(1400, 900);
         m_area->show();
-        setReportViewerArea(m_area.get());
+        setReportViewerOwner(m_area.get());
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmSpecialProject::registerWith(*m_host);
         frmSpecialProjectMaintenance::registerWith(*m_host);
@@ -163,7 +163,7 @@ private slots:
     void cleanup()
     {
         m_host.reset();
-        setReportViewerArea(nullptr);
+        setReportViewerOwner(nullptr);
         m_area.reset();
         gPayrollBuild.reset();
         m_lookup.reset();
