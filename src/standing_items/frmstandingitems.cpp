@@ -1119,7 +1119,8 @@ bool frmStandingItems::ValidateEntry()
     figures.append({10, QStringLiteral("Amortization")});
     figures.append({13, QStringLiteral("Amount Balance")});
     for (const auto &[index, caption] : figures) {
-        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption);
+        const ui::BoxFigure figure =
+            ui::readBoxFigure(m_txt.value(index)->text(), caption, index == 8 ? core::Figure::Count : core::Figure::Amount);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
             ui::focusBoxAtFault(m_txt.value(index));

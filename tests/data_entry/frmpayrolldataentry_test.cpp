@@ -436,9 +436,29 @@ private slots:
         typeInto(overtime, QStringLiteral("900000000000000"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."),
+            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 744 hours."),
                             ui::vbExclamation, kTitle);
             f.cmdSave_Click();
+        }
+        // Hours within the column but not within the half.
+        typeInto(overtime, QStringLiteral("99999999999999"));
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f.cmdSave_Click();
+            QVERIFY2(messages.shown().last().prompt.endsWith(
+                         QStringLiteral("Overtime, Regular Day, HOUR is too large: 99999999999999. The most it can hold is 744 hours.")),
+                     qPrintable(messages.shown().last().prompt));
+        }
+        typeInto(overtime, QStringLiteral("400"));
+        {
+            FakeMessages messages;
+            messages.expectAny();
+            f.cmdSave_Click();
+            QVERIFY2(messages.shown().last().prompt.endsWith(
+                         QStringLiteral("Overtime, Regular Day, HOUR is more than the 360 hours of the period: 400.00")),
+                     qPrintable(messages.shown().last().prompt));
+            QVERIFY(overtime->hasFocus());
         }
         QCOMPARE(writes(), QStringList());
     }

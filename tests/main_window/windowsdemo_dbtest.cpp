@@ -260,8 +260,8 @@ private slots:
     // Real message boxes, answered as they come up (No to a question, OK otherwise): while the clerk
     // types an amount and ".5" payments whose amortization no box holds, nothing comes up and every
     // key lands in its box; Ctrl+S in # of Payments then gives the refusal alone (no "update DATE
-    // END?" stacked over it as the box loses the focus to the message, nor after it), and the focus
-    // lands in the amount.
+    // END?" stacked over it as the box loses the focus to the message, nor after it): ".5" payments
+    // are refused as a count, and the focus comes back to # of Payments.
     void loanEntryOneMessageAtATime()
     {
         auto *loans = qobject_cast<frmStandingItems *>(open(QStringLiteral("frmLoans")));
@@ -293,14 +293,17 @@ private slots:
         QCOMPARE(loans->txtFileValue(7)->text(), QStringLiteral("90,000,000,000,000.00"));
 
         QTest::keyClick(loans->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
-        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
+        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(8));
         QTest::qWait(100);
-        QCOMPARE(shown, QStringList({QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest "
-                                                    "amount it can hold: check Amount w/ Interest and # of Payments.")}));
+        QCOMPARE(shown, QStringList({QStringLiteral("# of Payments is not a whole number: .5")}));
         QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND Amortization = 0"),
                            {m_empnum}, {db::col("n", db::ColumnType::Integer)})
                      .integer(0, 0),
                  0);
+        // The clerk goes on in the amount: leaving # of Payments may ask about DATE END (answered No).
+        loans->txtFileValue(7)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         answer.stop();
     }
 
