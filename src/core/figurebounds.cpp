@@ -25,50 +25,50 @@ Decimal nines(int integerDigits, int decimals)
     return value + Decimal::fromUnits(fraction);
 }
 
-struct Entry {
-    FigureRule rule;
-    int shownDecimals; // of the limit in the refusal
-};
-
-const std::array<Entry, 10> &table()
+const std::array<FigureRule, 10> &table()
 {
-    static const std::array<Entry, 10> entries = [] {
-        std::array<Entry, 10> t{};
-        auto set = [&t](Figure kind, bool negative, bool whole, int decimals, int digits, Decimal most,
-                        const char *unit, int shown) {
-            t[static_cast<std::size_t>(kind)] = {{negative, whole, decimals, digits, most, QString::fromLatin1(unit)}, shown};
+    static const std::array<FigureRule, 10> rules = [] {
+        std::array<FigureRule, 10> t{};
+        auto set = [&t](Figure kind, bool negative, bool whole, int decimals, Decimal most, const char *unit,
+                        int shown) {
+            t[static_cast<std::size_t>(kind)] = {negative, whole, decimals, 14, most, QString::fromLatin1(unit), shown};
         };
-        set(Figure::Amount, false, false, 2, 14, nines(14, 2), "", 2);
-        set(Figure::SignedAmount, true, false, 2, 14, nines(14, 2), "", 2);
-        set(Figure::Rate, false, false, 4, 14, nines(14, 4), "", 4);
-        set(Figure::Count, false, true, 0, 14, nines(14, 0), "", 0);
-        set(Figure::Quantity, false, false, 4, 14, nines(14, 4), "", 4);
-        set(Figure::Days, false, false, 4, 14, nines(14, 2), "days", 2);
-        set(Figure::Hours, false, false, 4, 14, Decimal::fromInt(kLongestHalfDays * 24), "hours", 0);
-        set(Figure::Minutes, false, false, 4, 14, Decimal::fromInt(kLongestHalfDays * 24 * 60), "minutes", 0);
-        set(Figure::Stored, true, false, 4, 14, nines(14, 4), "", 4);
-        // PostgreSQL's INTEGER: four bytes.
-        set(Figure::Whole, true, true, 0, 10, Decimal::fromInt(2147483647), "", 0);
+        set(Figure::Amount, false, false, 2, nines(14, 2), "", 2);
+        set(Figure::SignedAmount, true, false, 2, nines(14, 2), "", 2);
+        set(Figure::Rate, false, false, 4, nines(14, 4), "", 4);
+        set(Figure::Count, false, true, 0, nines(14, 0), "", 0);
+        set(Figure::Quantity, false, false, 4, nines(14, 4), "", 4);
+        set(Figure::Days, false, false, 4, nines(14, 2), "days", 2);
+        set(Figure::Hours, false, false, 4, Decimal::fromInt(kLongestHalfDays * 24), "hours", 0);
+        set(Figure::Minutes, false, false, 4, Decimal::fromInt(kLongestHalfDays * 24 * 60), "minutes", 0);
+        set(Figure::Stored, true, false, 4, nines(14, 4), "", 4);
+        set(Figure::Whole, true, true, 0, nines(14, 0), "", 0);
         return t;
     }();
-    return entries;
-}
-
-const Entry &entryOf(Figure kind)
-{
-    return table()[static_cast<std::size_t>(kind)];
+    return rules;
 }
 
 } // namespace
 
-const FigureRule &figureRule(Figure kind)
+FigureRule figureRule(Figure kind, FigureColumn column)
 {
-    return entryOf(kind).rule;
+    FigureRule rule = table()[static_cast<std::size_t>(kind)];
+    if (column == FigureColumn::Integer) {
+        // PostgreSQL's INTEGER: four bytes, whole.
+        const Decimal most = Decimal::fromInt(2147483647);
+        rule.whole = true;
+        rule.decimals = 0;
+        rule.integerDigits = 10;
+        rule.shownDecimals = 0;
+        if (rule.most > most)
+            rule.most = most;
+    }
+    return rule;
 }
 
-FigureReading checkFigure(Figure kind, Decimal value)
+FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column)
 {
-    const FigureRule &rule = figureRule(kind);
+    const FigureRule rule = figureRule(kind, column);
     FigureReading reading;
     if (rule.whole && value.rounded(0, Rounding::Truncate) != value) {
         reading.value = value;
@@ -83,8 +83,9 @@ FigureReading checkFigure(Figure kind, Decimal value)
     return reading;
 }
 
-FigureReading readFigure(Figure kind, QStringView text)
+FigureReading readFigure(Figure kind, QStringView text, FigureColumn column)
 {
+    const FigureRule rule = figureRule(kind, column);
     FigureReading reading;
     if (text.trimmed().isEmpty())
         return reading;
@@ -98,17 +99,17 @@ FigureReading readFigure(Figure kind, QStringView text)
     qsizetype first = 0;
     while (first < parts->integerDigits.size() - 1 && parts->integerDigits.at(first) == u'0')
         ++first;
-    if (parts->integerDigits.size() - first > figureRule(kind).integerDigits) {
+    if (parts->integerDigits.size() - first > rule.integerDigits) {
         reading.fault = FigureFault::TooLarge;
         return reading;
     }
     // Rounded once, to the places the figure is kept to (a count is read whole to see a fraction).
-    const auto value = Decimal::parse(text, figureRule(kind).whole ? Decimal::Scale : figureRule(kind).decimals);
+    const auto value = Decimal::parse(text, rule.whole ? Decimal::Scale : rule.decimals);
     if (!value) {
         reading.fault = FigureFault::TooLarge;
         return reading;
     }
-    if (figureRule(kind).whole) {
+    if (rule.whole) {
         for (QChar c : parts->fractionDigits)
             if (c != u'0') {
                 reading.value = *value;
@@ -116,17 +117,17 @@ FigureReading readFigure(Figure kind, QStringView text)
                 return reading;
             }
     }
-    return checkFigure(kind, *value);
+    return checkFigure(kind, *value, column);
 }
 
-QString figureLimitText(Figure kind)
+QString figureLimitText(Figure kind, FigureColumn column)
 {
-    const Entry &e = entryOf(kind);
-    const QString figure = e.rule.most.toString(e.shownDecimals, true);
-    return e.rule.unit.isEmpty() ? figure : QStringLiteral("%1 %2").arg(figure, e.rule.unit);
+    const FigureRule rule = figureRule(kind, column);
+    const QString figure = rule.most.toString(rule.shownDecimals, true);
+    return rule.unit.isEmpty() ? figure : QStringLiteral("%1 %2").arg(figure, rule.unit);
 }
 
-QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown)
+QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown, FigureColumn column)
 {
     const QString name = caption.trimmed();
     const QString text = shown.trimmed();
@@ -136,7 +137,7 @@ QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, co
     case FigureFault::NotANumber:
         return QStringLiteral("%1 is not a number: %2").arg(name, text);
     case FigureFault::TooLarge:
-        return QStringLiteral("%1 is too large: %2. The most it can hold is %3.").arg(name, text, figureLimitText(kind));
+        return QStringLiteral("%1 is too large: %2. The most it can hold is %3.").arg(name, text, figureLimitText(kind, column));
     case FigureFault::Negative:
         return QStringLiteral("%1 is negative: %2").arg(name, text);
     case FigureFault::NotWhole:

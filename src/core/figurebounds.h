@@ -21,8 +21,12 @@ enum class Figure {
     Hours,        // hours, never below 0, at most those of the longest half (31 days)
     Minutes,      // minutes, never below 0, at most those of the longest half
     Stored,       // a figure that names a stored row (what a removal matches): what its column holds
-    Whole,        // a whole number of an INTEGER column (a position, a version, a mode): either sign
+    Whole,        // a whole number (a position, a version, a mode): either sign
 };
+
+// The column a figure lands in: NUMERIC(18,4) (fourteen whole digits) or INTEGER (four bytes on
+// PostgreSQL: a whole number up to 2,147,483,647).
+enum class FigureColumn { Numeric, Integer };
 
 // The bound of one kind.
 struct FigureRule {
@@ -32,10 +36,11 @@ struct FigureRule {
     int integerDigits = 14;   // whole digits the column holds
     Decimal most;             // the largest figure (its negative the smallest, where allowed)
     QString unit;             // "days", "hours", "minutes" or "" for a plain figure
+    int shownDecimals = 2;    // of the limit in a refusal
 };
 
-// The one table of bounds.
-const FigureRule &figureRule(Figure kind);
+// The one table of bounds: what `kind` means, held to what `column` holds.
+FigureRule figureRule(Figure kind, FigureColumn column = FigureColumn::Numeric);
 
 // What is wrong with a figure.
 enum class FigureFault { None, NotANumber, TooLarge, Negative, NotWhole };
@@ -50,13 +55,13 @@ struct FigureReading {
 
 // A typed text: blank reads as 0; thousands commas accepted (core::isNumeric). More whole digits
 // than the column holds is TooLarge, not NotANumber, however many are typed.
-FigureReading readFigure(Figure kind, QStringView text);
+FigureReading readFigure(Figure kind, QStringView text, FigureColumn column = FigureColumn::Numeric);
 // A figure already a number.
-FigureReading checkFigure(Figure kind, Decimal value);
+FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column = FigureColumn::Numeric);
 
 // The most a figure of `kind` can be, in its own unit: "99,999,999,999,999.99",
 // "99,999,999,999,999" (a count), "744 hours".
-QString figureLimitText(Figure kind);
+QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric);
 
 // The refusal of a figure, naming it by `caption` and quoting `shown` (the figure as typed or sent):
 //   "Amount Granted is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."
@@ -64,7 +69,8 @@ QString figureLimitText(Figure kind);
 //   "Amount is negative: -500"
 //   "Rate is not a number: 12abc"
 // "" for FigureFault::None.
-QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown);
+QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown,
+                      FigureColumn column = FigureColumn::Numeric);
 
 // An argument's name as a clerk reads it: "AmountGranted" -> "Amount Granted", "WPHours" ->
 // "WP Hours", "PeriodsLeft_Semi" -> "Periods Left Semi", "Group10" -> "Group 10".

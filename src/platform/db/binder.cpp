@@ -60,12 +60,12 @@ QVariant bindDate(const Signature &signature, int index, const QVariant &value)
 
 // The figure as its kind keeps it, or a refusal naming the argument.
 core::Decimal boundFigure(const Signature &signature, int index, const core::FigureReading &reading,
-                          const QString &shown)
+                          const QString &shown, core::FigureColumn column = core::FigureColumn::Numeric)
 {
     const Arg &arg = signature.args.at(index);
     if (reading.ok())
         return reading.value;
-    throw FigureRefusal(core::figureRefusal(arg.figure, reading.fault, core::plainName(arg.name), shown), arg.name);
+    throw FigureRefusal(core::figureRefusal(arg.figure, reading.fault, core::plainName(arg.name), shown, column), arg.name);
 }
 
 QVariant bindNumeric(const Signature &signature, int index, const QVariant &value)
@@ -119,10 +119,12 @@ QVariant bindInteger(const Signature &signature, int index, const QVariant &valu
     }
     if (text.trimmed().isEmpty())
         return QVariant(qint64(0));
-    const core::FigureReading reading = core::readFigure(arg.figure, text);
+    // An INTEGER column: what it holds on PostgreSQL (four bytes) holds on both databases.
+    const core::FigureReading reading = core::readFigure(arg.figure, text, core::FigureColumn::Integer);
     if (reading.fault == core::FigureFault::NotANumber || reading.fault == core::FigureFault::NotWhole)
         refuse(signature, index, "a whole number", value);
-    return QVariant(static_cast<qint64>(boundFigure(signature, index, reading, text).units() / core::Decimal::Unit));
+    return QVariant(static_cast<qint64>(
+        boundFigure(signature, index, reading, text, core::FigureColumn::Integer).units() / core::Decimal::Unit));
 }
 
 QVariant bindFlag(const Signature &signature, int index, const QVariant &value, bool grey)

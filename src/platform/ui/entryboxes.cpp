@@ -196,6 +196,7 @@ BoxFigure readBoxFigure(const QString &text, const QString &caption, core::Figur
     BoxFigure figure;
     const core::FigureReading reading = core::readFigure(kind, text);
     figure.value = reading.value;
+    figure.fault = reading.fault;
     figure.tooLarge = reading.fault == core::FigureFault::TooLarge;
     figure.refusal = core::figureRefusal(kind, reading.fault, caption, text);
     return figure;

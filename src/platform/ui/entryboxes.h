@@ -62,6 +62,7 @@ struct BoxFigure {
     core::Decimal value;
     QString refusal; // empty when the figure is accepted
     bool tooLarge = false; // a number with more whole digits than the box holds, or above its most
+    core::FigureFault fault = core::FigureFault::None;
     bool ok() const { return refusal.isEmpty(); }
 };
 BoxFigure readBoxFigure(const QString &text, const QString &caption, core::Figure kind);
