@@ -103,10 +103,13 @@ std::optional<core::Decimal> readBoundedCell(const QString &text, const QString 
 
 std::optional<QString> tableCellText(const QString &text, bool *tooPrecise)
 {
+    if (ui::readBoxFigure(text, QString(), core::Figure::SignedAmount).tooLarge) {
+        if (tooPrecise)
+            *tooPrecise = false;
+        return text.trimmed();
+    }
     if (const auto value = readTableCell(text, tooPrecise))
         return tableNumberText(*value, true);
-    if (ui::readBoxFigure(text, QString(), core::Figure::SignedAmount).tooLarge)
-        return text.trimmed();
     return std::nullopt;
 }
 
