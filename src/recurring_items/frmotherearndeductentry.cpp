@@ -408,12 +408,12 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
             return;
         }
         if (skipHolders)
-            savedNote = QStringLiteral("%1 of the %2 employees got an entry of %3; the %4 who already have one were "
-                                       "skipped.\r\n")
+            savedNote = QStringLiteral("%1 of the %2 employees got an entry of %3; %4 skipped.\r\n")
                             .arg(given.size())
                             .arg(employees.size())
-                            .arg(code)
-                            .arg(repeated);
+                            .arg(code,
+                                 repeated == 1 ? QStringLiteral("the one who already has one was")
+                                               : QStringLiteral("the %1 who already have one were").arg(repeated));
 
         QApplication::setOverrideCursor(Qt::WaitCursor);
         db::Transaction tx(calls);

@@ -487,10 +487,12 @@ private slots:
                                 .arg(expected.size())
                                 .arg(expected.size() + 1),
                             ui::vbYesNo | ui::vbQuestion, kBatch, ui::vbNo);
-            messages.expect(QStringLiteral("1 of the %1 employees got an entry of 103; the %2 who already have one were "
-                                           "skipped.\r\nOther Earning/Deduction File has been successfully saved.")
+            messages.expect(QStringLiteral("1 of the %1 employees got an entry of 103; %2 skipped.\r\n"
+                                           "Other Earning/Deduction File has been successfully saved.")
                                 .arg(expected.size() + 1)
-                                .arg(expected.size()),
+                                .arg(expected.size() == 1 ? QStringLiteral("the one who already has one was")
+                                                          : QStringLiteral("the %1 who already have one were")
+                                                                .arg(expected.size())),
                             ui::vbOKOnly | ui::vbInformation, kBatch);
             f->cmdFileValue_Click();
         }
