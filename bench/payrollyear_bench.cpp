@@ -25,7 +25,8 @@
 //   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db | --demo N) [--halves N]
 //       [--company CODE]
 //
-// --demo N makes a demo hospital of N employees in a temporary folder and runs its halves there.
+// --demo N makes a demo hospital of N employees in a temporary folder (the time it took on its first
+// line) and runs its halves there.
 
 #include "core/dates.h"
 #include "data_entry/dataentryrows.h"
@@ -179,8 +180,11 @@ int main(int argc, char **argv)
         database::registerAll();
         if (demoEmployees > 0) {
             database::prepareDatabases(*d);
+            QElapsedTimer made;
+            made.start();
             const database::DemoReport report = database::createDemoHospital(*d, demoEmployees);
-            std::cout << "demo hospital: " << report.employees << " employees (SQLite, temporary folder)" << std::endl;
+            std::cout << "demo hospital: " << report.employees << " employees (SQLite, temporary folder), made in "
+                      << made.elapsed() << " ms" << std::endl;
         }
         gUserCode = QStringLiteral("BENCH");
         gCompanyCode = company;

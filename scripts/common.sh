@@ -2,7 +2,7 @@
 # into build/, and start a private PostgreSQL server for the tests. Sourced, not run; expects ROOT to be
 # the project folder.
 
-# libminizip-dev: the tests read the workbook export back through it.
+# libminizip-dev: the workbook export is completed through it, and the tests read it back through it.
 PACKAGES=(g++ cmake ninja-build qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql postgresql
           libsodium-dev libxlsxwriter-dev libshp-dev libfreexl-dev libsqlite3-dev libpq-dev fonts-dejavu-core
           libminizip-dev)

@@ -415,11 +415,10 @@ def government(add):
     t["bands"]["pageHeader"]["items"] = [it for it in t["bands"]["pageHeader"]["items"] if it.get("param") != 4
                                          or it.get("y") != 37]
     add("SSSQUARTERLYREPORT.RPT", t)
-    # PhilHealth. The basic salary is the month's basic pay as the RF-1 files read it (vwMonthBasicPay, the
-    # accumulated lines as the shares here), not the premium base; over several months, the highest.
-    basic = ("SELECT b.Empnum, MAX(b.BasicPay) AS BasicPay FROM (SELECT c.Empnum, c.PayYear, c.PayMonth,"
-             " SUM(c.BasicPay) AS BasicPay FROM vwMonthBasicPay c WHERE c.Processed = 0 AND " + months + " AND " +
-             company + " GROUP BY c.Empnum, c.PayYear, c.PayMonth) b GROUP BY b.Empnum")
+    # PhilHealth. The basic salary is the salary the premium was computed on, as the RF-1 files read it
+    # (PhicSalary, beside the shares here); over several months, the highest.
+    basic = ("SELECT c.Empnum, MAX(c.PhicSalary) AS BasicPay FROM vwContributionMonth c WHERE " + months + " AND " +
+             company + " GROUP BY c.Empnum")
     med_inner = ("SELECT i.*, COALESCE(p.BasicPay, 0) AS BasicPay FROM (" + inner + ") i LEFT JOIN (" + basic +
                  ") p ON p.Empnum = i.Empnum")
 
@@ -530,7 +529,10 @@ def annual_select(year, extra_where="", mwe_rates=False):
     """Per employee of the tax year: the present employer's figures (computed kind, items 1-5), the
     present employer's withholding (actual kind, items 9-11) and the previous employer's (adjustment kind);
     the tax due and the total withheld as the year end settles them (vwAnnualTaxSettled: the tax due with
-    the clerk's tax-due adjustment, as the annual adjustment window shows it and the run withholds it)."""
+    the clerk's tax-due adjustment, as the annual adjustment window shows it and the run withholds it; the
+    withheld as adjusted, which the 1604-C file carries too, is this employer's Jan-Nov and December
+    withholding less the refunds plus the previous employer's: every form that prints it prints the
+    columns it adds up from)."""
     def k(kind, item):
         return "SUM(CASE WHEN t.Kind = %d THEN t.%s ELSE 0 END)" % (kind, item)
     inner = ("SELECT t.Empnum, " + ", ".join([
@@ -566,9 +568,11 @@ def annual_select(year, extra_where="", mwe_rates=False):
     if mwe_rates:
         # The statutory minimum wage rates (the 2316's items 9 and 10) print for a minimum wage earner only.
         period += " CASE WHEN e.TaxStatus = 'MWE' THEN '1' ELSE '' END AS MweRates,"
-    # The registered address as the employer's prints: street, barangay and the town of the ZIP code.
+    # The registered address as the employer's prints: street, barangay, and the town and province of the
+    # ZIP code (the ZIP code list's description and its province, as clsCompanySetup.GetCompanyAddress).
     address = ("e.Street || CASE WHEN e.Barangay <> '' THEN ', ' || e.Barangay ELSE '' END"
-               " || CASE WHEN e.ZIPCodeName <> '' THEN ', ' || e.ZIPCodeName ELSE '' END AS Address")
+               " || CASE WHEN e.ZIPCodeName <> '' THEN ', ' || e.ZIPCodeName ELSE '' END"
+               " || CASE WHEN e.Province <> '' THEN ', ' || e.Province ELSE '' END AS Address")
     fields = ("e.TIN, e.Lastname, e.Firstname, e.Middlename, e.Street, e.Barangay, e.ZIPCode, " + address + ", e.BirthDate,"
               " e.MobileNum, e.DateEmployed, e.DateResigned, e.MonthRate, e.DayRate, e.TaxStatus, e.PositionName,"
               " " + period + " CASE WHEN e.TaxStatus = 'MWE' THEN '2' ELSE '1' END AS Schedule,"
@@ -582,8 +586,8 @@ def annual_select(year, extra_where="", mwe_rates=False):
               " a.NonTax13th + a.NonTaxOther + a.Contributions + a.TaxableBasic + a.Taxable13th AS GrossComp,"
               " a.PrevNonTax, a.PrevTaxable, a.TaxableBasic + a.Taxable13th + a.PrevTaxable AS GrossTaxable,"
               " a.TaxDue, a.WithheldJanNov, a.WithheldDec, a.Refund,"
-              " a.WithheldJanNov + a.WithheldDec - a.Refund AS WithheldPresent, a.PrevWithheld,"
-              " a.WithheldJanNov + a.WithheldDec - a.Refund + a.PrevWithheld AS WithheldTotal")
+              " a.WithheldSettled - a.PrevWithheld AS WithheldPresent, a.PrevWithheld,"
+              " a.WithheldSettled AS WithheldTotal")
     sel = on_employee(inner, fields)
     if extra_where:
         sel = "SELECT y.* FROM (" + sel + ") y WHERE " + extra_where
@@ -817,7 +821,8 @@ def manual_forms(add):
             Col("TOTAL NT", "NonTaxTotal", 58, "amount"), Col("TOTAL TAXABLE", "TaxableTotal", 60, "amount"),
             Col("PREV. TAXABLE", "PrevTaxable", 55, "amount"), Col("TAX DUE", "TaxDue", 55, "amount"),
             Col("WHELD JAN-NOV", "WithheldJanNov", 55, "amount"), Col("WHELD DEC", "WithheldDec", 52, "amount"),
-            Col("REFUNDED", "Refund", 50, "amount"), Col("WHELD ADJUSTED", "WithheldTotal", 58, "amount")]
+            Col("REFUNDED", "Refund", 50, "amount"), Col("PREV. WHELD", "PrevWithheld", 52, "amount"),
+            Col("WHELD ADJUSTED", "WithheldTotal", 58, "amount")]
     t = listing(cols, sel, columns, A2Z, page="legal-wide", font=6.5, signed=False)
     t["parameters"] = params
     t["source"]["scope"] = {}
@@ -834,29 +839,11 @@ def manual_forms(add):
 
 
 def standalone(add):
-    # The loan ledger: parameters EmpNum, Code, EmpName, RefNum (the entry's sequence number).
-    entry = ("FROM tbpEmployeeStore s WHERE s.Empnum = :P1 AND s.Code = :P2"
-             " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)")
-    paid_before = ("COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x WHERE x.SequenceNum = s.SequenceNum"
-                   " AND x.Status = 'A' AND x.PayrollDate <= p.PayrollDate), 0)")
-    # The opening row is dated when the loan was granted (else when its collection started).
-    sel = ("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 0 AS RowKind, COALESCE(s.DateGranted, s.DateStart) AS PayrollDate,"
-           " COALESCE((SELECT b.Description FROM tbpBuildPayroll b WHERE b.Code = s.Code), '') AS Description,"
-           " 'A' AS Posted, s.OpeningPaid AS Amount, 'PAID BEFORE THE FIRST POSTING' AS Remarks,"
-           " s.AmountGranted - s.OpeningPaid AS Balance " + entry + " AND s.OpeningPaid > 0"
-           " UNION ALL SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 1 AS RowKind, p.PayrollDate,"
-           " COALESCE(b.Description, '') AS Description, p.Status AS Posted, p.Amount, '' AS Remarks,"
-           " s.AmountGranted - s.OpeningPaid - " + paid_before + " AS Balance"
-           " FROM tbpEmployeeStore s JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum AND p.Status = 'A'"
-           " LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code WHERE s.Empnum = :P1 AND s.Code = :P2"
-           " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)"
-           " UNION ALL SELECT s.SequenceNum, s.RefNum, s.AmountGranted, 2 AS RowKind, p.PayrollDate,"
-           " COALESCE(b.Description, '') AS Description, p.Status AS Posted, p.Amount, 'UNPOSTED' AS Remarks,"
-           " s.AmountGranted - s.OpeningPaid - COALESCE((SELECT SUM(x.Amount) FROM tbhStorePayment x"
-           " WHERE x.SequenceNum = s.SequenceNum AND x.Status = 'A'), 0) - p.Amount AS Balance"
-           " FROM tbpEmployeeStore s JOIN tbhStorePayment p ON p.SequenceNum = s.SequenceNum AND p.Status = 'P'"
-           " LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code WHERE s.Empnum = :P1 AND s.Code = :P2"
-           " AND (:P4 = '' OR CAST(s.SequenceNum AS TEXT) = :P4)")
+    # The loan ledger: parameters EmpNum, Code, EmpName, RefNum (the entry's sequence number); its lines
+    # as the ledger window lists them (vwStoreLedger), the opening row dated as the window dates it.
+    sel = ("SELECT l.SequenceNum, l.RefNum, l.AmountGranted, l.RowKind, l.PayrollDate, l.Description, l.Posted,"
+           " l.Amount, l.Remarks, l.Balance FROM vwStoreLedger l WHERE l.Empnum = :P1 AND l.Code = :P2"
+           " AND (:P4 = '' OR CAST(l.SequenceNum AS TEXT) = :P4)")
     cols = [Col("PAYROLL DATE", "PayrollDate", 70, "date"), Col("DESCRIPTION", "Description", 170),
             Col("POSTED", "Posted", 40), Col("AMOUNT PAID", "Amount", 90, "amount"),
             Col("BALANCE", "Balance", 90, "amount", total=False), Col("REMARKS", "Remarks", 80)]

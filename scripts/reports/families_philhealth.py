@@ -13,7 +13,7 @@ date; a monthly report opened from the report dialog (P28 then holds the remitta
 signatory) takes the month's "302" receipt instead.
 """
 
-from templatekit import (A2Z, COMPANY, EMPLOYER_PHILHEALTH, PARAMETERS, Col, caption_width, cell, columns_of, field_item,
+from templatekit import (A2Z, COMPANY, EMPLOYER_PHILHEALTH, PARAMETERS, Col, caption_width, cells, columns_of, field_item,
                          line_item, listing, page_footer, page_setup, positions, text_item, year_of, ym)
 
 PROCEDURE = "remittance.phicReportRows"
@@ -250,7 +250,7 @@ def transmittal(quarterly):
     cols = [Col("MONTH", "MonthName", 100), Col("MEMBERS", "Members", 55, "number", total=False),
             Col("PREMIUM", "Total", 90, "amount"), Col("O.R. NUMBER", "ORNumber", 100),
             Col("DATE REMITTED", "RemittanceDate", 95)]
-    xs = [cell(cx, w) for cx, w in positions(cols, 470, 9)]
+    xs = cells(cols, positions(cols, 470, 9))
     x = 478
     y = 178
     head.append(line_item(0, y, x - 8))

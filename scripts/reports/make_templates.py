@@ -147,8 +147,8 @@ def register_family():
     pf = t["bands"]["pageFooter"]
     pf["items"].append({"text": "SECOND COPY", "x": 369, "y": 4, "w": 150, "h": 10, "align": "center",
                         "font": {"bold": True}})
-    rh = t["bands"]["reportHeader"]
-    rh["items"].append({"text": "SECOND COPY", "x": 738, "y": 0, "w": 150, "h": 12, "align": "right",
+    ph = t["bands"]["pageHeader"]
+    ph["items"].append({"text": "SECOND COPY", "x": 738, "y": 0, "w": 150, "h": 12, "align": "right",
                         "font": {"size": 9, "bold": True}})
     add("PayrollJournal_2ndCopy.rpt", t)
 

@@ -141,6 +141,9 @@ class Col:
         self.total = (kind == "amount") if total is None else total
         self.fmt = fmt
         self.suppress = suppress
+        # The caption on one line (a listing of two-line rows): its captions stand on the lines of
+        # their figures, each over its own.
+        self.one_line_caption = False
 
     def fmt_of(self):
         if self.fmt:
@@ -173,8 +176,14 @@ class Col:
             need = text_width(self.longest(), font, self.total and self.kind in ("amount", "number"))
         for word in (self.caption or "").split():
             need = max(need, text_width(word, font, True))
+        if self.one_line_caption and self.caption:
+            # The whole caption, and the gap that keeps it apart from its neighbour's.
+            need = max(need, text_width(self.caption, font, True) + HEADING_GAP - 2 * PAD)
         # With a point to spare for the rounding of the columns' places to whole points.
         return need + 2 * PAD + 1.5
+
+    def prints_figures(self):
+        return self.align() == "right" and self.field is not None
 
 
 def page_setup(page, font):
@@ -250,6 +259,19 @@ def columns_of(names):
     return out
 
 
+def leads(cols):
+    """The room kept free at the left of each column's texts: PAD, or HEADING_GAP less the neighbour's PAD
+    where a text starts beside the figures of the column before it. Figures end at their column's right
+    and a text starts at its column's left, so the two always stand that far apart ("-1,428.00   SYSTEM",
+    never "-1,428.00 SYSTEM"), as far as two captions do."""
+    out = []
+    for i, c in enumerate(cols):
+        prints = c.kind != "blank" and (c.field is not None or bool(c.caption))
+        beside_figures = i > 0 and cols[i - 1].prints_figures() and c.align() == "left" and prints
+        out.append(HEADING_GAP - PAD if beside_figures else PAD)
+    return out
+
+
 def positions(cols, width, font=None):
     """x and width of each column: the designed widths stretched to the printable width, then each column
     given at least the room its longest text needs at `font` (taken from the columns that have more);
@@ -258,7 +280,7 @@ def positions(cols, width, font=None):
     scale = width / float(total) if total else 1
     ws = [c.width * scale for c in cols]
     if font is not None:
-        least = [c.least(font) for c in cols]
+        least = [c.least(font) + lead - PAD for c, lead in zip(cols, leads(cols))]
         if sum(least) > width:
             return None
         for _ in range(len(cols)):
@@ -288,9 +310,14 @@ def fitted(cols, width, font):
                      % ([c.caption for c in cols], width, SMALLEST_FONT))
 
 
-def cell(x, w):
-    """The box of a column's text: the column less its padding."""
-    return x + PAD, w - 2 * PAD
+def cell(x, w, lead=PAD):
+    """The box of a column's text: the column less its padding (`lead` at its left, see leads())."""
+    return x + lead, w - lead - PAD
+
+
+def cells(cols, xs):
+    """The boxes of the texts of a line of columns placed at `xs`."""
+    return [cell(x, w, lead) for (x, w), lead in zip(xs, leads(cols))]
 
 
 def split_caption(caption, font):
@@ -317,14 +344,15 @@ def spaced_captions(row, row_xs, font):
     column's caption beside an amount's), such that on every line two neighbouring captions stand at
     least HEADING_GAP apart: a text column's caption moves right within its column where it has the
     room, else the caption of several words that a neighbour comes too close to is printed on two lines."""
-    lines = [caption_lines(c.caption, w, font) for c, (x, w) in zip(row, row_xs)]
+    boxes = cells(row, row_xs)
+    lines = [[c.caption] if c.one_line_caption else caption_lines(c.caption, cw + 2 * PAD, font)
+             for c, (cx, cw) in zip(row, boxes)]
     shift = [0.0] * len(row)
     settled = set()
     for _ in range(4 * len(row) + 4):
         rows = max(len(ls) for ls in lines)
         inks = {}  # (slot, column) -> (left, right)
-        for j, (c, (x, w)) in enumerate(zip(row, row_xs)):
-            cx, cw = cell(x, w)
+        for j, (c, (cx, cw)) in enumerate(zip(row, boxes)):
             for i, line in enumerate(lines[j]):
                 if not line:
                     continue
@@ -344,10 +372,13 @@ def spaced_captions(row, row_xs, font):
         if not close:
             break
         a, b, need = close
-        x, w = row_xs[b]
+        cw = boxes[b][1]
         if row[b].align() == "left" and shift[b] + need + max(text_width(l, font, True) for l in lines[b]) \
-                <= w - 2 * PAD:
+                <= cw:
             shift[b] += need
+        elif row[b].one_line_caption or row[a].one_line_caption:
+            raise ValueError("the captions %r and %r stand %.1f points apart on one line"
+                             % (row[a].caption, row[b].caption, HEADING_GAP - need))
         elif len(lines[b]) == 1 and len(lines[b][0].split()) > 1:
             lines[b] = split_caption(lines[b][0], font)
         elif len(lines[a]) == 1 and len(lines[a][0].split()) > 1:
@@ -369,11 +400,10 @@ def totals_items(cols, xs, over, label, count_field, y=4):
     items = [text_item(label, 0, y, max(min(before_totals(cols, xs), xs[0][1] + (xs[1][1] if len(xs) > 1 else 0)), 60),
                        font={"bold": True})]
     first_total = None
-    for c, (x, w) in zip(cols, xs):
+    for c, (x, w), (tx, tw) in zip(cols, xs, cells(cols, xs)):
         if c.total and c.field:
             if first_total is None:
                 first_total = x
-            tx, tw = cell(x, w)
             items.append({"total": c.field, "func": "sum", "over": over, "x": tx, "y": y, "w": tw, "h": 10,
                           "align": "right", "format": c.fmt_of() or "#,##0.00", "font": {"bold": True}})
     if count_field:
@@ -396,6 +426,11 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
     that wrap belong there, on the row's last line)."""
     _, width = page_setup(page, font)
     lines_of_row = [cols] + ([second] if second else [])
+    if second:
+        # Two lines to a row: the captions of each line on a line of their own, so that each stands
+        # where its figures stand, on the row's first line or its second.
+        for c in cols + second:
+            c.one_line_caption = True
     font = min(fitted(row, width, font)[0] for row in lines_of_row)
     places = [positions(row, width, font) or positions(row, width) for row in lines_of_row]
     xs = places[0]
@@ -405,8 +440,7 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
     for row, row_xs in zip(lines_of_row, places):
         captions, shifts = spaced_captions(row, row_xs, font)
         rows = max(len(lines) for lines in captions)
-        for c, (x, w), lines, shift in zip(row, row_xs, captions, shifts):
-            cx, cw = cell(x, w)
+        for c, (cx, cw), lines, shift in zip(row, cells(row, row_xs), captions, shifts):
             for i, line in enumerate(lines):
                 head.append(text_item(line, cx + shift, y + 4 + 9 * (i + rows - len(lines)), cw - shift, h=10,
                                       align=c.align(), font={"bold": True}))
@@ -417,13 +451,12 @@ def listing(cols, select, columns, order, page="letter", font=7, group=None, sig
 
     detail_items = []
     for line, (row, row_xs) in enumerate(zip(lines_of_row, places)):
-        for c, (x, w) in zip(row, row_xs):
+        for c, (x, w), (cx, cw) in zip(row, row_xs, cells(row, row_xs)):
             if c.kind == "blank":
                 detail_items.append(line_item(x + 4, detail_height - 1, w - 8))
                 continue
             if not c.field:
                 continue
-            cx, cw = cell(x, w)
             it = field_item(c.field, cx, 1 + 11 * line, cw, align=c.align())
             if c.wraps():
                 it["grow"] = True
@@ -524,7 +557,16 @@ def printed_values_used(node):
     return len(PARAMETERS)
 
 
+def repeat_group_headings(template):
+    """A page that continues a group (a department of a listing) prints the group's heading again."""
+    for g in template.get("groups", []):
+        if g.get("header"):
+            g["repeatHeader"] = True
+    return template
+
+
 def write(folder, name, template):
+    template = repeat_group_headings(template)
     last = printed_values_used(template.get("bands", {})) if "bands" in template else len(PARAMETERS)
     last = max(last, printed_values_used(template.get("groups", [])))
     if last > len(PARAMETERS):
@@ -561,15 +603,20 @@ def refit_listing(template):
     items = [it for band in bands_of(template) for it in band.get("items", [])]
     captions = {(it["x"], it["w"]): it["text"] for it in template["bands"]["pageHeader"]["items"] if "text" in it}
     totals = {it["total"] for it in items if "total" in it}
-    # The columns' bounds: between two texts, the middle of the gap between them (no gap in a listing
-    # made by hand, the padding of both in one fitted before), so that fitting a fitted listing changes
-    # nothing.
+    kinds = [{"amount": "amount", "number": "number", "date": "date"}.get(types.get(it["field"]), "text") for it in detail]
+    lead = leads([Col("", it["field"], 0, kind) for it, kind in zip(detail, kinds)])
+    # The columns' bounds: where the next column's text starts less its lead (no gap in a listing made by
+    # hand: the middle of the two), so that fitting a fitted listing changes nothing.
     left = 0 if detail[0]["x"] <= PAD + 0.01 else detail[0]["x"]
     span = printable_width(template["page"]) - left
-    bounds = [left] + [(a["x"] + a["w"] + b["x"]) / 2.0 for a, b in zip(detail, detail[1:])] + [left + span]
+
+    def bound(a, b, lead_b):
+        gap = b["x"] - (a["x"] + a["w"])
+        return b["x"] - lead_b if gap >= PAD + lead_b - 0.01 else (a["x"] + a["w"] + b["x"]) / 2.0
+
+    bounds = [left] + [bound(a, b, lb) for a, b, lb in zip(detail, detail[1:], lead[1:])] + [left + span]
     cols = []
-    for it, a, b in zip(detail, bounds, bounds[1:]):
-        kind = {"amount": "amount", "number": "number", "date": "date"}.get(types.get(it["field"]), "text")
+    for it, kind, a, b in zip(detail, kinds, bounds, bounds[1:]):
         cols.append(Col(captions.get((it["x"], it["w"]), ""), it["field"], b - a, kind,
                         total=it["field"] in totals))
     if all(c.width >= c.least(font) - 1 for c in cols):
@@ -579,8 +626,8 @@ def refit_listing(template):
     if xs is None:
         raise ValueError("%s: the columns do not fit at %s points" % (template.get("name", "a listing"), font))
     moved = {}
-    for it, (x, w) in zip(detail, xs):
-        moved[(it["x"], it["w"])] = cell(left + x, w)
+    for it, (x, w), lead_of in zip(detail, xs, leads(cols)):
+        moved[(it["x"], it["w"])] = cell(left + x, w, lead_of)
     for it in items:
         key = (it.get("x"), it.get("w"))
         if key in moved and not it.get("line"):

@@ -10,7 +10,7 @@ namespace core {
 QString clsAge::ComputeAge(QString &birthDate, QString &currentDate)
 {
     if (currentDate.isEmpty())
-        currentDate = formatDate(QDate::currentDate());
+        currentDate = formatDate(today());
     m_birth = birthDate;
     m_current = currentDate;
     const auto birth = parseDateText(birthDate);

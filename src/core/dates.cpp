@@ -78,11 +78,31 @@ QDate monthEnd(const QDate &date)
     return QDate(date.year(), date.month(), date.daysInMonth());
 }
 
+QTimeZone hospitalTimeZone()
+{
+    // Without the zone database the same fixed offset: the Philippines keep no summer time.
+    static const QTimeZone zone = [] {
+        const QTimeZone named{QByteArray(HospitalTimeZoneId)};
+        return named.isValid() ? named : QTimeZone(8 * 3600);
+    }();
+    return zone;
+}
+
+QDateTime hospitalTime(const QDateTime &instant)
+{
+    return instant.isValid() ? instant.toTimeZone(hospitalTimeZone()) : instant;
+}
+
+QDate today()
+{
+    return hospitalTime(QDateTime::currentDateTimeUtc()).date();
+}
+
 QString formatInstant(const QDateTime &instant)
 {
     if (!instant.isValid())
         return {};
-    return QLocale::c().toString(instant.toLocalTime(), QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    return QLocale::c().toString(hospitalTime(instant), QStringLiteral("MM/dd/yyyy hh:mm AP"));
 }
 
 } // namespace core

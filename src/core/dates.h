@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <optional>
@@ -24,7 +25,17 @@ QString normalDateText(const QString &text);
 // Long form with English month names, whatever the machine's language: "March 05, 2024".
 QString formatLongDate(const QDate &date);
 
-// An instant (stored in UTC) as the clerk reads it: in the machine's local time, "MM/dd/yyyy hh:mm AP"
+// The program's one clock. Every time the program shows or stores for showing, and the date it
+// takes for today, is the hospital's: Philippine time (Asia/Manila, UTC+8 all year), whatever zone
+// the workstation is set to. The database server's sessions keep the same zone.
+inline constexpr char HospitalTimeZoneId[] = "Asia/Manila";
+QTimeZone hospitalTimeZone();
+// An instant in the hospital's time (an invalid instant stays invalid).
+QDateTime hospitalTime(const QDateTime &instant);
+// The hospital's date now.
+QDate today();
+
+// An instant (stored in UTC) as the clerk reads it, in the hospital's time: "MM/dd/yyyy hh:mm AP"
 // with English AM/PM. An invalid instant gives "".
 QString formatInstant(const QDateTime &instant);
 

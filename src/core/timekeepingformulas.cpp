@@ -66,11 +66,6 @@ int WholeYearDays(const QString &text)
     return static_cast<int>(AmountTextValue(text).rounded(0, Rounding::HalfToEven).units() / Decimal::Unit);
 }
 
-int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays)
-{
-    return EffectiveYearDays(employeeYearDays, QString(), companyYearDays, QString());
-}
-
 int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
                       const QString &companyYearDays2)
 {

@@ -38,11 +38,10 @@ inline const QString kNightDiffPayCode = QStringLiteral("005");
 Decimal AmountTextValue(const QString &text);
 // Whole year days: the amount-text value rounded to a whole number, a half to the even neighbour.
 int WholeYearDays(const QString &text);
-// The year days that every time-keeping amount divides by, the payroll run's rule: the employee's
-// own when above 0, else the company's.
-int EffectiveYearDays(const QString &employeeYearDays, const QString &companyYearDays);
-// The same rule with the company's days of the employee's report group: a report group "P" (exactly)
-// takes the company's second figure when it is above 0. A stored 0 (a new employee) is the site's days.
+// The year days that every rate of an employee divides by, the payroll run's rule: the employee's
+// own when above 0 (the demo stores them), else the company's of his report group: a report group
+// "P" (exactly) takes the company's second figure when it is above 0, every other its first. An
+// employee added in the employee file keeps 0 and so follows the company profile.
 int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
                       const QString &companyYearDays2);
 

@@ -128,6 +128,14 @@ QString rateText(const QString &rate)
     return core::FormatNumberPattern(rate, QStringLiteral("###,###.00"));
 }
 
+// A box's number in the amount form, as the box shows it once it is left; an empty box and a text
+// that is not a number stay as they are (the save names such a box instead of storing a zero).
+void formatAmountBox(QLineEdit *box)
+{
+    if (box && !box->text().isEmpty() && core::isNumeric(box->text().trimmed()))
+        box->setText(ui::amountBoxText(box->text()));
+}
+
 } // namespace
 
 void frmPayrollDataEntry::registerWith(ui::FormHost &host)
@@ -157,6 +165,14 @@ void frmPayrollDataEntry::buildLayout()
     auto *info = new QGroupBox(QStringLiteral(" Employee Info "), this);
     auto *infoGrid = new QGridLayout(info);
     infoGrid->setVerticalSpacing(2);
+    // Two columns of four lines: the employee number (with the gender beside it), the name, the
+    // department and the position on the left; the tax status, the salary scheme and the two rates
+    // on the right.
+    struct Place {
+        int row;
+        int column;
+    };
+    const Place places[9] = {{0, 0}, {1, 0}, {0, 2}, {2, 0}, {3, 0}, {1, 2}, {0, 1}, {2, 2}, {3, 2}};
     for (int i = 0; i < 9; ++i) {
         m_info[i] = new QLineEdit(info);
         m_info[i]->setReadOnly(true);
@@ -164,17 +180,14 @@ void frmPayrollDataEntry::buildLayout()
         // Gender stands beside the employee number (below), with its caption.
         if (i == 6)
             continue;
-        const int column = i >= 5 ? 2 : 0;
-        const int row = i >= 5 ? i - 5 : (i == 0 ? 0 : i);
-        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), row, column);
-        infoGrid->addWidget(m_info[i], row, column + 1);
+        infoGrid->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[i]), info), places[i].row, places[i].column);
+        infoGrid->addWidget(m_info[i], places[i].row, places[i].column + 1);
     }
     auto *numberLine = new QHBoxLayout;
     numberLine->addWidget(m_info[0]);
     numberLine->addWidget(new QLabel(QLatin1StringView(kInfoCaptions[6]), info));
     numberLine->addWidget(m_info[6]);
     infoGrid->addLayout(numberLine, 0, 1);
-    // The captions of the right column in the places of the original's rows.
     body->addWidget(info);
 
     auto *middle = new QHBoxLayout;
@@ -554,6 +567,9 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
     m_info[6]->setText(lookUp(look.objGender(), e.GenderCode()));
     m_info[7]->setText(e.MonthRate());
     m_info[8]->setText(e.DayRate());
+    // The rates show as every amount box of the window does, from the start.
+    formatAmountBox(m_info[7]);
+    formatAmountBox(m_info[8]);
 
     const QString rates[6] = {e.DayRate2(), e.HourRate2(), e.MinuteRate2(), e.DayRate3(), e.HourRate3(), e.MinuteRate3()};
     for (int i = 0; i < 6; ++i)
@@ -706,20 +722,14 @@ QHash<QString, dataentry::RowAmounts> frmPayrollDataEntry::currentAmounts() cons
 
 void frmPayrollDataEntry::FormatNumerics()
 {
-    // Numbers take the amount form; a text that is not a number stays as typed, so that the save
-    // can name the box instead of storing a zero the clerk never typed.
-    auto format = [](QLineEdit *b) {
-        if (b && !b->text().isEmpty() && core::isNumeric(b->text().trimmed()))
-            b->setText(ui::amountBoxText(b->text()));
-    };
     for (RowWidgets &w : m_rows) {
         for (QLineEdit *b : w.box)
-            format(b);
+            formatAmountBox(b);
     }
-    format(m_info[7]);
-    format(m_info[8]);
-    format(m_total[0]);
-    format(m_total[1]);
+    formatAmountBox(m_info[7]);
+    formatAmountBox(m_info[8]);
+    formatAmountBox(m_total[0]);
+    formatAmountBox(m_total[1]);
 }
 
 void frmPayrollDataEntry::ShowPointer(bool state)

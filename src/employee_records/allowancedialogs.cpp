@@ -188,7 +188,7 @@ void frmAllowanceFile::formLoad()
         m_etdDate->setEnabled(true);
         m_otherDate->setEnabled(false);
         m_etdDate->setText(records::shortDate(p.text(QStringLiteral("DateGranted"))));
-        m_otherDate->setText(core::formatDate(QDate::currentDate()));
+        m_otherDate->setText(core::formatDate(core::today()));
         m_cmdOK->setEnabled(false);
     }
     centreForm();

@@ -9,6 +9,7 @@
 #include "employees/employeerates.h"
 #include "employees/leavecheck.h"
 #include "platform/db/calls.h"
+#include "platform/db/signature.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/login/clscurrentuser.h"
 #include "platform/ui/entrystyle.h"
@@ -505,6 +506,8 @@ void frmEmployeeFile::buildWindow()
     m_cmdAddCancel->setObjectName(QStringLiteral("cmdAddCancel"));
     m_cmdAddCancel->setAutoDefault(false);
     connect(m_cmdAddCancel, &QPushButton::clicked, this, &frmEmployeeFile::cmdAddCancel_Click);
+    // The column keeps its width when the button reads "Cancel" while adding or editing.
+    m_cmdAddCancel->setMinimumWidth(m_cmdAddCancel->sizeHint().width());
     left->addWidget(m_cmdAddCancel);
     for (int i = 0; i < 10; ++i) {
         m_cmdFile[i] = new QPushButton(QString::fromLatin1(kFileCaptions[i]));
@@ -513,6 +516,7 @@ void frmEmployeeFile::buildWindow()
         m_cmdFile[i]->setAutoDefault(false);
         left->addWidget(m_cmdFile[i]);
     }
+    connect(m_cmdFile[0], &QPushButton::clicked, this, &frmEmployeeFile::cmdServiceRecord_Click);
     left->addStretch();
 
     // Header row of commands: F9, F10 and the navigator.
@@ -703,6 +707,10 @@ void frmEmployeeFile::SetEditState(int state)
     }
     for (QPushButton *b : m_cmdFile)
         b->setEnabled(false);
+    // The one sub-file with an action: the service record of a saved employee on view. The menu
+    // and the toolbar do not offer it, so after the save's "Please enter additional details on the
+    // Service Record" this button is the way back to it.
+    m_cmdFile[0]->setEnabled(state == 0 && !m_record.EmpNum().isEmpty());
 }
 
 void frmEmployeeFile::ClearEmployeeFields()
@@ -1508,11 +1516,12 @@ EmployeeFileEntries frmEmployeeFile::collectEntries()
 }
 
 // The service-record row of the employee as the boxes show him (the monthly basic rate as his salary);
-// none, with the message shown, when his rate cannot be made monthly.
-std::optional<db::Values> frmEmployeeFile::serviceRecordRow()
+// none, with the message shown, when his rate cannot be made monthly. A rate change is the salary's:
+// the allowance, its cycle and the other amounts stay those of the row in force on the day, which the
+// new row follows.
+std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &number)
 {
     const auto T = [this](int i) { return m_txt.value(i)->text(); };
-    const QString number = T(0);
     const auto basis = basisOf(T(29));
     const QString scheme = T(38).trimmed().toUpper();
     if (!basis && (scheme == u"D" || scheme == u"H")) {
@@ -1525,10 +1534,39 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow()
     const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
     const core::Decimal annual = monthly * 12;
     const QVariant zero = QVariant::fromValue(core::Decimal());
-    return db::Values{number, core::formatDate(QDate::currentDate()), QString(), T(25), QVariant::fromValue(annual),
-                      QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
-                      QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
-                      gUserCode, T(24)};
+    const QDate today = core::today();
+    db::Values row{number, core::formatDate(today), QString(), T(25), QVariant::fromValue(annual),
+                   QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
+                   QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
+                   gUserCode, T(24)};
+    // The allowance and its cycle, then the amounts from the longevity rate to the masteral rate, in
+    // the order of the statement's arguments.
+    static const std::pair<int, const char *> kept[] = {{6, "Allowance"},      {7, "AllowanceCycle"}, {12, "LongevityRate"},
+                                                        {13, "HazardPay"},     {14, "PERA"},          {15, "AddCom"},
+                                                        {16, "Laundry"},       {17, "Subsistence"},   {18, "MasteralRate"}};
+    QStringList columns;
+    QList<db::Column> types;
+    for (const auto &[at, column] : kept) {
+        columns << QString::fromLatin1(column);
+        types << db::col(column, at == 7 ? db::ColumnType::Text : db::ColumnType::Numeric);
+    }
+    const db::Rowset before =
+        db::calls().query(QStringLiteral("SELECT %1 FROM tbpServiceRecord WHERE Empnum = ? AND DateStart <= ? AND (DateEnd "
+                                         "IS NULL OR DateEnd >= ?) ORDER BY DateStart DESC, ServiceId DESC")
+                              .arg(columns.join(QStringLiteral(", "))),
+                          {number, today, today}, types);
+    if (!before.isEmpty()) {
+        for (int i = 0; i < static_cast<int>(std::size(kept)); ++i) {
+            const int at = kept[i].first;
+            if (at == 7) {
+                if (!before.text(0, i).isEmpty())
+                    row[at] = before.text(0, i);
+            } else {
+                row[at] = QVariant::fromValue(before.amount(0, i));
+            }
+        }
+    }
+    return row;
 }
 
 void frmEmployeeFile::cmdSaveAll_Click()
@@ -1595,12 +1633,11 @@ void frmEmployeeFile::cmdSaveAll_Click()
                                         ui::vbYesNo, QStringLiteral("ALERT: Service Record"))
                         == ui::vbYes;
         if (serviceRecord) {
-            std::optional<db::Values> row = serviceRecordRow();
+            std::optional<db::Values> row;
             try {
-                if (row) {
-                    (*row)[0] = result.empNum;
+                row = serviceRecordRow(result.empNum);
+                if (row)
                     db::calls().exec(QStringLiteral("sp_SaveEmployeeServiceRecord"), *row);
-                }
             } catch (const std::exception &error) {
                 ShowCallError(error);
                 row.reset();
@@ -1616,15 +1653,21 @@ void frmEmployeeFile::cmdSaveAll_Click()
         ui::ShowMessage(QStringLiteral("Service Record File has been updated. Please enter additional details on the "
                                        "Service Record."),
                         ui::vbOKOnly + ui::vbInformation, kTitle);
-        const QString records = QStringLiteral("frmServiceRecord");
-        if (host() && host()->isRegistered(records)) {
-            if (host()->isLoaded(records))
-                host()->unload(records);
-            host()->properties(records).set(QStringLiteral("ViewMode"), 0);
-            host()->properties(records).set(QStringLiteral("ModeKey"), result.empNum);
-            host()->show(records);
-        }
+        cmdServiceRecord_Click();
     }
+}
+
+void frmEmployeeFile::cmdServiceRecord_Click()
+{
+    const QString records = QStringLiteral("frmServiceRecord");
+    const QString number = m_txt.value(0)->text();
+    if (!host() || !host()->isRegistered(records) || number.isEmpty())
+        return;
+    if (host()->isLoaded(records) && !host()->unload(records))
+        return;
+    host()->properties(records).set(QStringLiteral("ViewMode"), 0);
+    host()->properties(records).set(QStringLiteral("ModeKey"), number);
+    host()->show(records);
 }
 
 // ---- new employee and photo ----
@@ -1917,8 +1960,8 @@ void frmEmployeeFile::ClearOffenseEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(65)->clear();
-    m_dtp.value(5)->setDate(QDate::currentDate());
-    m_dtp.value(6)->setDate(QDate::currentDate());
+    m_dtp.value(5)->setDate(core::today());
+    m_dtp.value(6)->setDate(core::today());
     m_txt.value(67)->clear();
     m_desc.value(65)->clear();
 }
@@ -1927,8 +1970,8 @@ void frmEmployeeFile::ClearLeaveEntry()
 {
     const QScopedValueRollback displaying(m_displaying, true);
     m_txt.value(87)->clear();
-    m_dtp.value(10)->setDate(QDate::currentDate());
-    m_dtp.value(11)->setDate(QDate::currentDate());
+    m_dtp.value(10)->setDate(core::today());
+    m_dtp.value(11)->setDate(core::today());
     m_txt.value(88)->clear();
     m_desc.value(87)->setText(QStringLiteral("UNKNOWN"));
     m_chk[2]->setChecked(false);

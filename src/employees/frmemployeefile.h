@@ -96,6 +96,8 @@ public:
     // The save (the Save button and F2).
     void cmdSaveAll_Click();
     void cmdAddCancel_Click();
+    // The "Service Record" button: the service record of the employee shown, opened afresh.
+    void cmdServiceRecord_Click();
     void cmdPosition_Click(int index);
     void ConfirmExit();
 
@@ -133,7 +135,7 @@ private:
     void showAge(const QString &dateText, QLineEdit *years, QLineEdit *months, QLineEdit *days);
     bool askIgnoreChanges();
     struct EmployeeFileEntries collectEntries();
-    std::optional<db::Values> serviceRecordRow();
+    std::optional<db::Values> serviceRecordRow(const QString &number);
     bool validateInput();
     void showPhoto(const QImage &image);
 

@@ -115,7 +115,10 @@ void employeePick(ui::FormHost &host, const EmployeeOpening &opening)
     if (opening.hiddenFirst)
         host.hide(form);
     lookup::LookupMember &employees = lookups().objEmployee();
-    if (!employees.ShowList(QString(), true, QString(), 0, gUserCode, true, gCompanyCode)) {
+    const bool picked = opening.noneNote.isEmpty()
+                            ? employees.ShowList(QString(), true, QString(), 0, gUserCode, true, gCompanyCode)
+                            : employees.ShowListOrNone(gUserCode, true, gCompanyCode, opening.noneNote);
+    if (!picked) {
         cancelled(host, form, opening.cancel, opening.noticeTitle, opening.modalAfterPick);
         return;
     }

@@ -42,6 +42,10 @@ struct EmployeeOpening {
     // After a pick the form is shown modally instead of modeless (the processed-data view).
     bool modalAfterPick = false;
     QString noticeTitle = QString::fromUtf16(NoPickTitle);
+    // Not empty: the form can open with no employee (the employee file, where the first one is
+    // added). A list with no employee to offer then says this, and its OK opens the form with
+    // ViewMode 0 and an empty ModeKey.
+    QString noneNote;
 };
 
 // The employee pick list of the user's scope and company, then the form for the picked employee.

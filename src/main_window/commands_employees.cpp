@@ -17,6 +17,9 @@ using openings::CancelOutcome;
 
 namespace {
 
+const QString kNoEmployeeToChoose = QStringLiteral(
+    "There is no employee to choose here yet. OK opens an empty Employee File, where [F5] Add Employee adds one.");
+
 // Whether the payslip-file rights of the users are in use (the tabular sheets' rights variant).
 bool payslipFileRightsInUse()
 {
@@ -69,7 +72,16 @@ void registerEmployeeCommands(CommandDispatcher &d, ui::FormHost &host, const Co
     constexpr bool kHiddenFirst = true;
     constexpr bool kShown = false;
 
-    employee("keyEmployeesIndividual", "frmEmployeeFile", CancelOutcome::Close, kShown);
+    d.setHandler(QStringLiteral("keyEmployeesIndividual"), [h] {
+        openings::EmployeeOpening o;
+        o.form = QStringLiteral("frmEmployeeFile");
+        o.cancel = CancelOutcome::Close;
+        // Where employees are added in the file, a company without one opens the file empty: its
+        // Add Employee starts the first.
+        if (gPayrollSetup->PayrollAddEmp() == u"1")
+            o.noneNote = kNoEmployeeToChoose;
+        openings::employeePick(*h, o);
+    });
     department("keyEmployeesDepartment", "frmEmployeeFile", CancelOutcome::Leave);
 
     const auto exitProgram = services.exitProgram;

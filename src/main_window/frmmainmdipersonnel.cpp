@@ -88,7 +88,7 @@ frmMainMDIPersonnel::frmMainMDIPersonnel()
     m_area->setBackground(QColor(0x5b, 0x6e, 0x8c));
     setCentralWidget(m_area);
     m_host = new ui::FormHost(m_area, this);
-    setReportViewerArea(m_area);
+    setReportViewerOwner(this);
     registerForms(*m_host);
     registerCommands(m_dispatcher, *m_host);
 
@@ -198,26 +198,32 @@ void frmMainMDIPersonnel::setPanelText(const QString &text)
     fitPanelText();
 }
 
-// The company, the period and the user always show: where the panel is too narrow, the runs of
-// blanks give way first, then the company's name is shortened (the one sign of the company the
-// clerk works in keeps what room there is), and only then the text itself, in its middle.
+// The whole text always shows, the company's name whole: where the panel is too narrow, the runs of
+// blanks give way first; then the text takes two lines, the part before its first run of blanks
+// (the company, or the period) above the rest. Only a line that does not fit even alone is cut, in
+// its middle.
 void frmMainMDIPersonnel::fitPanelText()
 {
     const QFontMetrics metrics(m_panel1->font());
     const int room = m_panel1->contentsRect().width();
+    const auto fits = [&](const QString &line) { return room <= 0 || metrics.horizontalAdvance(line) <= room; };
+    static const QRegularExpression blanks(QStringLiteral(" {3,}"));
+    const auto narrowed = [](QString line) { return line.replace(blanks, QStringLiteral("   ")).trimmed(); };
     QString text = m_panelText;
-    if (room > 0 && metrics.horizontalAdvance(text) > room) {
-        static const QRegularExpression blanks(QStringLiteral(" {3,}"));
-        text.replace(blanks, QStringLiteral("   "));
+    if (!fits(text))
+        text = narrowed(m_panelText);
+    if (!fits(text)) {
+        const QRegularExpressionMatch run = blanks.match(m_panelText);
+        QStringList lines = run.hasMatch() ? QStringList{m_panelText.left(run.capturedStart()),
+                                                         m_panelText.mid(run.capturedEnd())}
+                                           : QStringList{m_panelText};
+        for (QString &line : lines) {
+            line = narrowed(line);
+            if (!fits(line))
+                line = metrics.elidedText(line, Qt::ElideMiddle, room);
+        }
+        text = lines.join(u'\n');
     }
-    if (room > 0 && metrics.horizontalAdvance(text) > room && !gCompanyName.isEmpty() && text.contains(gCompanyName)) {
-        const int over = metrics.horizontalAdvance(text) - room;
-        const int nameRoom = qMax(metrics.horizontalAdvance(QStringLiteral("MMM...")),
-                                  metrics.horizontalAdvance(gCompanyName) - over);
-        text.replace(gCompanyName, metrics.elidedText(gCompanyName, Qt::ElideRight, nameRoom));
-    }
-    if (room > 0 && metrics.horizontalAdvance(text) > room)
-        text = metrics.elidedText(text, Qt::ElideMiddle, room);
     m_panel1->setText(text);
 }
 
@@ -280,8 +286,6 @@ void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)
 void frmMainMDIPersonnel::releaseSession()
 {
     m_unloaded = true;
-    gPayrollBuild.reset();
-    gCurrentUser.reset();
-    gCompanySetup.release();
+    ReleaseComponents();
     emit unloaded();
 }

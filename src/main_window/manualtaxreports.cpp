@@ -34,7 +34,7 @@ ManualTaxReport prepareManualTaxReport(const QString &title, const QString &temp
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(year).hasMatch()) {
         const std::optional<QDate> annual = core::parseDateText(gCompanySetup->AnnualYear);
-        year = QString::number(annual ? annual->year() : QDate::currentDate().year());
+        year = QString::number(annual ? annual->year() : core::today().year());
     }
 
     ManualTaxReport report;

@@ -10,6 +10,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/frmselectcompany.h"
+#include "session/periodguard.h"
 #include "session/sessionstate.h"
 
 #include "core/flags.h"
@@ -39,6 +40,10 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
         endWith(QStringLiteral("Program has been cancelled!"));
         return nullptr;
     }
+    // The connection is open: however the program ends from now on, it is closed before the
+    // database driver goes.
+    ReleaseComponentsAtExit();
+
     // 5: the user.
     gUserCode = gCurrentUser->EmployeeCode();
     gUserName = gCurrentUser->EmployeeName().toUpper();
@@ -54,6 +59,8 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
     gUserID = gCurrentUser->UserID();
     gActingUserID = gCurrentUser->UserID();
     db::calls().setContext({gUserCode, gCompanyCode});
+    // A save that opens a processed half again says so, and the status bar follows.
+    InstallPeriodNotices();
 
     // 10: the look-up lists.
     gPayrollBuild = std::make_unique<clsPayrollBuild>();

@@ -9,6 +9,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/clsusersettings.h"
@@ -16,11 +17,13 @@
 #include "session/periodguard.h"
 #include "session/sessionstate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -142,6 +145,7 @@ frmProcessPayroll::frmProcessPayroll(QWidget *parent)
     connect(m_cmdShowList, &QPushButton::clicked, this, &frmProcessPayroll::cmdShowList_Click);
     connect(m_cmdDetails, &QPushButton::clicked, this, &frmProcessPayroll::cmdDetails_Click);
     connect(m_cmdDone, &QPushButton::clicked, this, &frmProcessPayroll::cmdDone_Click);
+    m_cmdDone->installEventFilter(this);
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &frmProcessPayroll::runStep);
 }
@@ -277,8 +281,12 @@ void frmProcessPayroll::cmdDone_Click()
             return;
         if (auto *run = dynamic_cast<PayrollRunEngine *>(engine.get()))
             run->setAccumulatedSeen(gCompanySetup->Accumulated());
+        m_engine = std::move(engine);
+        m_state = State::Running;
+        m_phase = Phase::Load;
         m_cmdDetails->setEnabled(true);
         m_cmdDone->setText(kCancel);
+        m_startClickedAt = m_lastReleaseAt;
         m_cancel = false;
         const QString date = gCompanySetup->GetCurrentPayrollDateByPass();
         const QString title = runMode == 2   ? QStringLiteral("Projected Tax processing for %1...").arg(date)
@@ -288,21 +296,13 @@ void frmProcessPayroll::cmdDone_Click()
             setWindowTitle(title);
         m_lblPercent->show();
         m_lblStatusText->setText(QStringLiteral("Initializing process procedures..."));
-
-        m_engine = std::move(engine);
-        if (m_engine->load() == 0 && runMode == 0) {
-            m_engine.reset();
-            m_cancel = true;
-            ui::ShowMessage(QStringLiteral("There are no employee to process."), ui::vbInformation, kMessageTitle);
-            setReady();
+        // The clerk sees the run begin before any of its work: reading a large hospital's employees
+        // and beginning its run take seconds, during which the window cannot paint. A click given
+        // before this shows was not given to Cancel: it is dropped.
+        if (QWidget *window = frame(); window && window->isVisible())
+            ui::paintOnScreen(window);
+        if (m_unloading || !m_engine)
             return;
-        }
-        m_prbProcess->setRange(0, 1000);
-        m_prbProcess->setValue(0);
-        m_engine->begin();
-        m_state = State::Running;
-        const auto *period = dynamic_cast<const PeriodRunEngine *>(m_engine.get());
-        m_lblStatusText->setText(period ? period->processingText() : QStringLiteral("Processing..."));
         m_lastPaint.invalidate();
         m_timer->start();
     } catch (const std::exception &error) {
@@ -329,11 +329,38 @@ std::unique_ptr<RunEngine> frmProcessPayroll::makeEngine(const QString &group, Q
     }
 }
 
+bool frmProcessPayroll::startStep()
+{
+    if (m_phase == Phase::Load) {
+        if (m_engine->load() == 0 && mode() == 0) {
+            stopTimer();
+            m_engine.reset();
+            m_cancel = true;
+            ui::ShowMessage(QStringLiteral("There are no employee to process."), ui::vbInformation, kMessageTitle);
+            setReady();
+            return false;
+        }
+        m_prbProcess->setRange(0, 1000);
+        m_prbProcess->setValue(0);
+        m_phase = Phase::Begin;
+        return false;
+    }
+    m_engine->begin();
+    m_phase = Phase::Employees;
+    const auto *period = dynamic_cast<const PeriodRunEngine *>(m_engine.get());
+    m_lblStatusText->setText(period ? period->processingText() : QStringLiteral("Processing..."));
+    return false;
+}
+
 void frmProcessPayroll::runStep()
 {
     if (!m_engine || m_unloading)
         return stopTimer();
     try {
+        // The employees are read, and the run begun, each in a step of its own: the window paints
+        // and answers between them.
+        if (m_phase != Phase::Employees && !startStep())
+            return;
         if (m_cancel) {
             // Asked between employees: the timer waits while the question is open.
             stopTimer();
@@ -384,6 +411,7 @@ void frmProcessPayroll::completeRun()
     QString warning;
     if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
         warning = retro->warning();
+    const QStringList stillChanged = m_engine->stillChanged();
     m_engine.reset();
     m_prbProcess->setValue(m_prbProcess->maximum());
     m_lblPercent->setText(QStringLiteral("100%"));
@@ -399,6 +427,7 @@ void frmProcessPayroll::completeRun()
     if (!warning.isEmpty())
         ui::ShowMessage(warning, ui::vbExclamation, QStringLiteral("Malvery"));
     ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
+    ShowStillChanged(stillChanged);
 }
 
 void frmProcessPayroll::fail(const std::exception &error)
@@ -416,6 +445,30 @@ void frmProcessPayroll::fail(const std::exception &error)
 void frmProcessPayroll::stopTimer()
 {
     m_timer->stop();
+}
+
+bool frmProcessPayroll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cmdDone) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            m_lastReleaseAt = static_cast<QMouseEvent *>(event)->timestamp();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // The second click of a double-click on Start: part of Start.
+            const quint64 at = static_cast<QMouseEvent *>(event)->timestamp();
+            if (m_state == State::Running && m_startClickedAt && at >= *m_startClickedAt
+                && at - *m_startClickedAt <= static_cast<quint64>(QApplication::doubleClickInterval()))
+                return true;
+            m_startClickedAt.reset();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 bool frmProcessPayroll::queryUnload(ui::UnloadMode mode)

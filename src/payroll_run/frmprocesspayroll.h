@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -37,6 +38,7 @@ public:
     void formLoad() override;
     bool queryUnload(ui::UnloadMode mode) override;
     void formUnload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Start, Cancel and Close, by the button's caption.
     void cmdDone_Click();
@@ -54,8 +56,14 @@ public:
     Q_INVOKABLE void AdjustLocation();
 
 private:
+    // Where a started run is: reading its employees, beginning (the lock, the transaction and the
+    // initialising call), then one employee per step.
+    enum class Phase { Load, Begin, Employees };
+
     void setReady();
     void runStep();
+    // The first two phases, each one step between window events; false when the run ended there.
+    bool startStep();
     void completeRun();
     void fail(const std::exception &error);
     void paintProgress(bool force);
@@ -82,7 +90,12 @@ private:
     QTimer *m_timer;
 
     State m_state = State::Ready;
+    Phase m_phase = Phase::Load;
     bool m_cancel = true;
+    // When the click that started the run was let go (the event's time): the second click of a
+    // double-click on Start belongs to Start, not to the Cancel the button has become.
+    std::optional<quint64> m_startClickedAt;
+    quint64 m_lastReleaseAt = 0;
     bool m_unloading = false;
     std::unique_ptr<RunEngine> m_engine;
     QElapsedTimer m_lastPaint;

@@ -258,10 +258,12 @@ void frmProcessPayrollIndividual::runStep()
         if (m_engine->step())
             return;
         m_engine->finish();
+        const QStringList stillChanged = m_engine->stillChanged();
         m_engine.reset();
         gCompanySetup->RefreshCompany();
         endRun();
         ui::ShowMessage(QStringLiteral("Processing done."), ui::vbOKOnly);
+        ShowStillChanged(stillChanged);
     } catch (const std::exception &error) {
         if (m_engine)
             m_engine->abort();

@@ -153,7 +153,7 @@ bool IndividualRunEngine::step()
 void IndividualRunEngine::finish()
 {
     try {
-        absorbAndMarkProcessed(m_settings, employeeNumbers());
+        m_stillChanged = absorbAndMarkProcessed(m_settings, employeeNumbers());
         commitTransaction();
     } catch (...) {
         abort();

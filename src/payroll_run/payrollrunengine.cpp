@@ -72,13 +72,22 @@ db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
 namespace {
 
 // Processed, and no longer accumulated; a monthly period marks both halves and keeps its
-// accumulated flags.
-void markProcessed(const RunSettings &s)
+// accumulated flags. Not while employees whose pay changed after the half was processed are still
+// to be processed again (a run of a group or of a few employees): those are returned, and the half
+// stays entered and not processed.
+QStringList markProcessed(const RunSettings &s)
 {
+    const QString company = s.multipleCompany ? s.company : QString();
+    const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {company});
+    QStringList still;
+    for (int i = 0; i < changed.size(); ++i)
+        still << changed.text(i, 0);
+    if (!still.isEmpty())
+        return still;
     const QString half = s.monthlyPeriod ? QStringLiteral("B") : (s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
     db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
-                     {s.multipleCompany ? s.company : QString(), half, QString(), QStringLiteral("1"),
-                      s.monthlyPeriod ? QString() : QStringLiteral("0")});
+                     {company, half, QString(), QStringLiteral("1"), s.monthlyPeriod ? QString() : QStringLiteral("0")});
+    return {};
 }
 
 // The scope arguments of the run's calls: the group typed (ProcessOnce 0), and on a site of several
@@ -96,7 +105,7 @@ db::Values scopeArguments(const RunSettings &s)
 } // namespace
 
 // The few employees of an individual run: each one's negative net pays absorbed by the hierarchy.
-void absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
+QStringList absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
 {
     if (s.viewHierarchy) {
         for (const QString &empnum : employees) {
@@ -106,7 +115,7 @@ void absorbAndMarkProcessed(const RunSettings &s, const QStringList &employees)
                 db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"), {negative.text(r, 0), s.halfDate});
         }
     }
-    markProcessed(s);
+    return markProcessed(s);
 }
 
 PayrollRunEngine::PayrollRunEngine(RunSettings settings) : m_settings(std::move(settings)) {}
@@ -169,7 +178,7 @@ void PayrollRunEngine::finish()
         // The negative net pays of the run's employees, absorbed by the hierarchy in one call.
         if (m_settings.viewHierarchy)
             db::calls().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), db::Values{m_settings.halfDate} + scope);
-        markProcessed(m_settings);
+        m_stillChanged = markProcessed(m_settings);
         commitTransaction();
     } catch (...) {
         abort();

@@ -73,11 +73,27 @@ void ShowRunError(const std::exception &error)
         return;
     }
     if (db::Db::isLost(error)) {
-        ui::ShowMessage(QStringLiteral("The connection to the database server was lost during the run; nothing of the "
-                                       "run was saved. Start the run again once the server answers."),
+        // Said as the run's other refusals say it: what the clerk's action did not do.
+        ui::ShowMessage(db::withOutcome(QStringLiteral("The connection to the database server was lost during the run; "
+                                                       "start the run again once the server answers."),
+                                        db::nothingDone(QStringLiteral("RUN"))),
                         ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vantorin Program"));
         return;
     }
     ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()), ui::vbOKOnly,
                     QStringLiteral("Vantorin Program"));
+}
+
+void ShowStillChanged(const QStringList &empnums)
+{
+    if (empnums.isEmpty())
+        return;
+    const QString who = empnums.size() == 1   ? QStringLiteral("of employee # %1").arg(empnums.first())
+                        : empnums.size() <= 10 ? QStringLiteral("of employees # %1").arg(empnums.join(QStringLiteral(", ")))
+                                               : QStringLiteral("of %1 employees").arg(empnums.size());
+    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed and was not processed again by "
+                                   "this run. The half stays entered and not processed: process it too, or the payroll "
+                                   "of everyone, before printing payslips, reports or files.")
+                        .arg(who),
+                    ui::vbExclamation, QStringLiteral("Quorvel"));
 }

@@ -41,6 +41,9 @@ public:
     QString countText() const;
     // The employee numbers of the run, in its order.
     QStringList employeeNumbers() const;
+    // After finish(): the employees whose pay changed after the half was processed and whom this run
+    // left out; while there are any the half stays entered and not processed.
+    const QStringList &stillChanged() const { return m_stillChanged; }
 
 protected:
     // Takes the run's lock, then begins its transaction, with no statement time-out on the server
@@ -55,6 +58,7 @@ protected:
 
     clsProcessCollection m_employees;
     int m_next = 0;
+    QStringList m_stillChanged;
 
 private:
     std::unique_ptr<db::ActionLock> m_lock;
@@ -65,3 +69,7 @@ private:
 // lost server as a run to start again (the run's transaction, and everything it wrote, is gone); any
 // other error as "ERROR: " and its description.
 void ShowRunError(const std::exception &error);
+
+// What the run windows say after a run that left out employees whose pay changed after the half
+// was processed (RunEngine::stillChanged); nothing when there are none.
+void ShowStillChanged(const QStringList &empnums);

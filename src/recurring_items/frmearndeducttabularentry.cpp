@@ -603,7 +603,7 @@ void frmEarnDeductTabularEntry::fillDateEnd(int row)
 {
     QString startText = cell(row, DateStart);
     if (startText.trimmed().isEmpty())
-        startText = core::formatDate(QDate::currentDate());
+        startText = core::formatDate(core::today());
     const QDate start = core::parseDateText(startText).value_or(QDate());
     const core::Decimal payments = cellNumber(cell(row, Payment)).rounded(0);
     QString error;

@@ -527,7 +527,7 @@ void frmPayrollData::ClearDataEntry(int kind, int list)
         m_txt.value(2)->clear();
         m_txt.value(1)->clear();
         m_etdDate->setText(m_dateEmployedText);
-        m_otherDate->setText(core::formatDate(QDate::currentDate()));
+        m_otherDate->setText(core::formatDate(core::today()));
         m_calculation->clear();
         m_calculation->addItems({kFixed, kPercent});
         m_calculation->setCurrentIndex(0);
@@ -607,7 +607,7 @@ void frmPayrollData::cmdAddNew_Click()
     m_txt.value(1)->setText(QStringLiteral("0.00"));
     m_active->setChecked(true);
     m_etdDate->setText(m_dateEmployedText);
-    m_otherDate->setText(core::formatDate(QDate::currentDate()));
+    m_otherDate->setText(core::formatDate(core::today()));
     ui::FillGrid(m_allowances, gEmployeeProfile->GetAllowance(m_txt.value(0)->text(), QString()),
                  kGrantColumns,
                  QString());

@@ -122,7 +122,7 @@ void frmPBRDateEntry::formLoad()
     // The year of the start date, else of the payroll date.
     QDate from = core::parseDateText(parameter(15).trimmed()).value_or(QDate());
     if (!from.isValid())
-        from = core::parseDateText(gCompanySetup->GetCurrentPayrollDate()).value_or(QDate::currentDate());
+        from = core::parseDateText(gCompanySetup->GetCurrentPayrollDate()).value_or(core::today());
     for (int m = 0; m < 3; ++m) {
         const int month = 3 * quarter - 2 + m;
         const bool valid = month >= 1 && month <= 12;

@@ -872,7 +872,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         const BankFileName name =
-            bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), QDate::currentDate(),
+            bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), core::today(),
                          siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
         if (!name.refusal.isEmpty()) {
             ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));

@@ -12,25 +12,23 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 std::shared_ptr<reporting::ReportDocument> gCurrentReport;
 
 namespace {
 
-QPointer<QMdiArea> &viewerArea()
+QPointer<QWidget> &viewerOwner()
 {
-    static QPointer<QMdiArea> area;
-    return area;
+    static QPointer<QWidget> owner;
+    return owner;
 }
 
 } // namespace
 
-void setReportViewerArea(QMdiArea *area)
+void setReportViewerOwner(QWidget *owner)
 {
-    viewerArea() = area;
+    viewerOwner() = owner;
 }
 
 QString ReportFolder()
@@ -82,7 +80,7 @@ reporting::ReportContext currentReportContext()
     c.userCode = gUserCode;
     c.companyCode = gCompanyCode;
     c.filterByUserSettings = core::flagIsOne(gPayrollSetup->FilterReportByUserSettings());
-    c.printDate = QDate::currentDate();
+    c.printDate = core::today();
     return c;
 }
 
@@ -109,7 +107,7 @@ reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &
 {
     if (!gCurrentReport)
         return nullptr;
-    auto *viewer = new reporting::frmReportViewer(gCurrentReport);
+    auto *viewer = new reporting::frmReportViewer(gCurrentReport, viewerOwner());
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     // A viewer that closes lets go of the waiting report only when it is its own.
     QObject::connect(viewer, &QObject::destroyed, [document = std::weak_ptr(gCurrentReport)] {
@@ -119,13 +117,10 @@ reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &
     viewer->setShowGroupTree(showGroupTree);
     viewer->setWindowTitle(caption);
     viewer->setDirectPrint(directPrint);
-    if (QMdiArea *area = viewerArea()) {
-        QMdiSubWindow *sub = area->addSubWindow(viewer);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->showMaximized();
-    } else {
-        viewer->resize(1000, 700);
-        viewer->show();
-    }
+    viewer->resize(1000, 700);
+    viewer->showMaximized();
+    // In front of every window of the program, the one it was asked from included.
+    viewer->raise();
+    viewer->activateWindow();
     return viewer;
 }

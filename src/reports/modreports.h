@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QMdiArea;
+class QWidget;
 
 namespace reporting {
 class frmReportViewer;
@@ -30,12 +30,13 @@ extern std::shared_ptr<reporting::ReportDocument> gCurrentReport;
 // naming the template and returns false, leaving no report for the viewer.
 bool OpenReport(const QString &path, const QStringList &values);
 
-// A new viewer window on gCurrentReport: an MDI child of the main window opened maximised (a window of
-// its own when there is no main window). Returns the viewer, or nullptr when no report is open.
+// A new viewer window on gCurrentReport: a window of its own (not inside the main window), opened
+// maximised and in front, over the window it was asked from (a ledger, the report dialog). Every
+// caller's viewer opens so. Returns the viewer, or nullptr when no report is open.
 reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &caption, bool directPrint);
 
-// The MDI area that viewers open in (set by the main window).
-void setReportViewerArea(QMdiArea *area);
+// The main window, which owns the viewer windows (they close with it): set by the main window.
+void setReportViewerOwner(QWidget *owner);
 
 // The folder of the templates: REPORTS beside the executable.
 QString ReportFolder();

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "core/formats.h"
+#include "core/timekeepingformulas.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "session/clspayrollsetup.h"
@@ -321,6 +322,11 @@ QString clsCompanySetup::activeHalfLetter() const
 db::Rowset clsCompanySetup::GetDateList(const QString &year) const
 {
     return db::calls().call(QStringLiteral("sp_GetDateList"), {year});
+}
+
+int clsCompanySetup::employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const
+{
+    return core::EffectiveYearDays(ownYearDays, reportGroup, YearDays, YearDays2);
 }
 
 QString clsCompanySetup::GetLastEmpnum() const

@@ -84,6 +84,10 @@ public:
     // The active half as the period procedures name it: "F", "S", or "B" both (a monthly period).
     QString activeHalfLetter() const;
 
+    // The year days an employee's rates divide by: his own when above 0, else this company's of his
+    // report group (core::EffectiveYearDays).
+    int employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const;
+
     // ---- numbering and table dates ----
     QString GetLastEmpnum() const;
     QString GetCasualLastEmpnum() const;

@@ -783,6 +783,33 @@ bool frmCompanySetup::entriesAcceptable()
         return refuse(second->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
                                        .arg(second->caption.trimmed(), first->caption.trimmed(), second->box->text(),
                                             first->box->text()));
+    // What the periods of the company cannot do without: the pay cycles of the run's deductions,
+    // the annual scope of the year's tax, and with the 13th month enabled its two dates.
+    for (const TextField &f : m_texts) {
+        if (f.index >= 10 && f.index <= 13 && f.box->text().trimmed().isEmpty())
+            return refuse(f.box, QStringLiteral("The %1 cycle of the Payroll Computations Cycle is empty: the payroll run "
+                                                "deducts by it.")
+                                     .arg(f.caption.trimmed()));
+    }
+    bool bonusEnabled = false;
+    for (const CheckField &f : m_checks) {
+        if (qstrcmp(f.property, "ProcessBonus") == 0)
+            bonusEnabled = f.box->isChecked();
+    }
+    for (const DateField &f : m_dates) {
+        if (!f.box->isEmpty())
+            continue;
+        if (f.index == 11 || f.index == 9)
+            return refuse(f.box, QStringLiteral("The %1 of the Annual Report Scope is empty: the year's tax and reports "
+                                                "read it.")
+                                     .arg(f.caption.trimmed()));
+        if (bonusEnabled && (f.index == 6 || f.index == 5)) {
+            const QLabel *caption = f.index == 6 ? m_lblBonusFirstDate : m_lblBonusSecondDate;
+            return refuse(f.box, QStringLiteral("The %1 of the 13th Month Pay Dates is empty: Enable 13th Month "
+                                                "Processing needs both dates.")
+                                     .arg(caption->text().trimmed()));
+        }
+    }
     // A code typed here that its list does not have (the payroll computation could not use it); an
     // empty box stays allowed, and so does a stored code left as it is.
     for (const int index : {42, 0, 10, 11, 12, 13}) {
@@ -835,10 +862,11 @@ void frmCompanySetup::writeToProfile()
             textProperty(f.property) = text;
             break;
         case Kind::Path:
-            // A folder typed here is stored whole: a relative one is taken under the data folder, as
-            // the files are written; a stored folder left as it is stays as it was.
+            // A folder typed here under the data folder (relative or whole) is stored relative to it,
+            // where the files are written, so that a copy of the data folder writes into its own tree;
+            // any other folder as typed; a stored folder left as it is stays as it was.
             if (!text.trimmed().isEmpty() && text != textProperty(f.property))
-                textProperty(f.property) = db::sessionPath(text);
+                textProperty(f.property) = db::sessionStoredPath(text);
             else
                 textProperty(f.property) = text;
             break;
@@ -862,7 +890,14 @@ void frmCompanySetup::cmdSave_Click()
         if (!shownProfileIsCurrent())
             return;
         writeToProfile();
+        // A folder shows as it is stored (one typed whole under the data folder, relative to it).
+        QList<std::pair<QLineEdit *, QString>> folders;
+        for (const TextField &f : m_texts)
+            if (f.kind == Kind::Path)
+                folders.append({f.box, textProperty(f.property)});
         gCompanySetup->SaveCompanyProfile();
+        for (const auto &[box, folder] : folders)
+            box->setText(folder);
         rememberShownProfile();
     } catch (const db::Refusal &refusal) {
         // A stale profile: the record has reloaded; the window keeps what was typed.

@@ -5,6 +5,7 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
@@ -73,13 +74,51 @@ void frmSelectCompany::formLoad()
     if (!sorted.isEmpty())
         m_mshList->setColumnWidth(1, qMax(358, m_mshList->columnWidth(1)));
     ui::showGridColumns(m_mshList, 10, ui::workAreaOf(this) - QSize(80, 200), true);
+    // The first company is the current row, the one the arrows move from.
+    if (!sorted.isEmpty())
+        m_mshList->setCurrentIndex(m_mshList->model()->index(0, 1));
     centreForm();
+}
+
+// Another company's records must not stay open under the new one (a clerk would edit company 01's
+// employee while the session is company 02's): every other window closes first, each asking about
+// its unsaved changes, and forgets the employee or department it was open for. A window that keeps
+// its changes keeps the session's company too.
+bool frmSelectCompany::closeOtherCompanyWindows()
+{
+    ui::FormHost *forms = host();
+    if (!forms)
+        return true;
+    if (!forms->unloadAll(formName())) {
+        ui::ShowMessage(QStringLiteral("The company has not been switched: save or close the window that is still open, "
+                                       "then choose the company again."),
+                        ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Quorvel"));
+        return false;
+    }
+    for (const QString &name : forms->registeredForms()) {
+        ui::FormProperties &p = forms->properties(name);
+        for (const QString &key : {QStringLiteral("ModeKey"), QStringLiteral("EmpNum")}) {
+            if (p.contains(key))
+                p.set(key, QString());
+        }
+    }
+    return true;
+}
+
+void frmSelectCompany::showEvent(QShowEvent *event)
+{
+    ui::Form::showEvent(event);
+    // The arrows move in the list from the start; Enter there picks.
+    m_mshList->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSelectCompany::pick()
 {
     auto *model = qobject_cast<ui::GridModel *>(m_mshList->model());
     const int row = m_mshList->currentIndex().isValid() ? m_mshList->currentIndex().row() : 0;
+    const bool onRow = model && model->rowCount() > 0 && m_mshList->isEnabled();
+    if ((onRow ? model->text(row, 0) : QString()) != gCompanyCode && !closeOtherCompanyWindows())
+        return;
     const QString previousCode = gCompanyCode;
     const QString previousName = gCompanyName;
     const auto select = [](const QString &code, const QString &name) {
@@ -91,7 +130,7 @@ void frmSelectCompany::pick()
         gCompanySetup->RefreshCompany();
     };
     try {
-        if (model && model->rowCount() > 0 && m_mshList->isEnabled())
+        if (onRow)
             select(model->text(row, 0), model->text(row, 1));
         else
             select(QStringLiteral(""), QStringLiteral(""));

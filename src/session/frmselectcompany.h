@@ -27,8 +27,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // False when a window kept its unsaved changes: the company is not switched.
+    bool closeOtherCompanyWindows();
+
     QTableView *m_mshList;
     QPushButton *m_cmdSave;
     QPushButton *m_cmdExit;

@@ -3,6 +3,9 @@
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation)
 {
     const clsCompanySetup &c = *gCompanySetup;
@@ -45,4 +48,22 @@ bool DeclineRerunOfAccumulatedHalf(const QString &title)
                                           "accumulated data for the current period?"),
                            ui::vbYesNo + ui::vbCritical, title)
            != ui::vbYes;
+}
+
+void ShowPeriodNotices(const QList<db::Notice> &notices)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(app, [notices] { ShowPeriodNotices(notices); }, Qt::QueuedConnection);
+        return;
+    }
+    // The status bar shows the half as it now stands while the clerk reads why.
+    ReloadPayrollStatus();
+    for (const db::Notice &notice : notices)
+        ui::ShowMessage(notice.text, ui::vbExclamation, notice.title);
+}
+
+void InstallPeriodNotices()
+{
+    db::setNoticeObserver(&ShowPeriodNotices);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/db/calls.h"
+
+#include <QList>
+
 // The period guard: an action that needs the active half entered, processed or accumulated first
 // asks here. Shows the warning of the first step missing (OK with the stop icon, title "Malvery")
 // and returns true: the caller stops. Returns false, showing nothing, when the steps are done.
@@ -22,3 +26,10 @@ void ReloadPayrollStatus();
 // accumulation's overwrite question is asked.
 // Returns true when the clerk answers No: the caller stops.
 bool DeclineRerunOfAccumulatedHalf(const QString &title);
+
+// What the database said of a save just committed (a processed half opened again by a change of
+// somebody's pay): the profile read again, so that the status bar shows the half as it now stands,
+// then each notice in a message box (the warning icon, its own title). Shown on the window thread.
+void ShowPeriodNotices(const QList<db::Notice> &notices);
+// Makes ShowPeriodNotices the program's notice observer.
+void InstallPeriodNotices();

@@ -1,5 +1,6 @@
 #include "standing_items/frmstandingitems.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "employees/clsemployeeprofile.h"
@@ -49,6 +50,8 @@ namespace {
 
 const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to continue?");
 const QString kInvalidDate = QStringLiteral("Invalid Date. Please check.");
+// The title of the refusal to delete an entry with deductions.
+const QString kInformationTitle = QStringLiteral("Information");
 
 // Watches the focus leaving a text box of the window.
 class LeaveWatcher final : public QObject {
@@ -1062,7 +1065,7 @@ void frmStandingItems::textLeft(int index)
 
 void frmStandingItems::proposeDateEnd()
 {
-    const QDate start = m_dtp.value(0)->isEmpty() ? QDate::currentDate() : m_dtp.value(0)->date();
+    const QDate start = m_dtp.value(0)->isEmpty() ? core::today() : m_dtp.value(0)->date();
     if (!start.isValid()) {
         ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
         return;
@@ -1089,11 +1092,13 @@ QString frmStandingItems::codeDescription(const QString &code)
 bool frmStandingItems::ValidateEntry()
 {
     const QScopedValueRollback refusing(m_refusing, true);
-    // The editor checks the dates in its own order, Date Granted first.
+    // The editor checks the dates in its own order, Date Granted first, and wants Date Granted and
+    // Fr entered. An empty To is an item without an end, as open-ended items are kept: it passes
+    // everywhere, or such an item could not be stopped or have its remarks changed.
     const QList<int> dates = m_member.datesRequired ? QList<int>{2, 0, 1} : QList<int>{0, 1, 2};
     for (int i : dates) {
         ui::DateBox *box = m_dtp.value(i);
-        if ((m_member.datesRequired || !box->isEmpty()) && !box->date().isValid()) {
+        if (((m_member.datesRequired && i != 1) || !box->isEmpty()) && !box->date().isValid()) {
             ui::ShowMessage(kInvalidDate, ui::vbInformation, m_member.title);
             box->setFocus();
             return false;
@@ -1110,7 +1115,10 @@ bool frmStandingItems::ValidateEntry()
         ui::focusBoxAtFault(m_txt.value(11));
         return false;
     }
-    // Every figure is a number the column holds, named as the box is captioned.
+    // Every figure is a number the column holds, named as the box is captioned. The balance is the
+    // amount less what was paid, not a figure of its own: an open-ended item (nothing granted)
+    // collected for months shows it below zero, and that never stops a save; whether the amount
+    // paid it stands for can be stored is the save procedure's to decide.
     QList<std::pair<int, QString>> figures;
     if (m_member.hasPrincipal)
         figures.append({14, QStringLiteral("Amount w/o Interest")});
@@ -1119,8 +1127,10 @@ bool frmStandingItems::ValidateEntry()
     figures.append({10, QStringLiteral("Amortization")});
     figures.append({13, QStringLiteral("Amount Balance")});
     for (const auto &[index, caption] : figures) {
-        const ui::BoxFigure figure =
-            ui::readBoxFigure(m_txt.value(index)->text(), caption, index == 8 ? core::Figure::Count : core::Figure::Amount);
+        const core::Figure kind = index == 8    ? core::Figure::Count
+                                  : index == 13 ? core::Figure::SignedAmount
+                                                : core::Figure::Amount;
+        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption, kind);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
             ui::focusBoxAtFault(m_txt.value(index));
@@ -1182,12 +1192,13 @@ StoreEntry frmStandingItems::entryFromFields(bool withDepartment) const
     e.refNum = m_txt.value(12)->text();
     e.pDateStart = m_pDateStart;
     e.sequenceNum = m_txt.value(12)->property("tag").toString().trimmed();
-    // An empty balance is nothing paid; a balance the user left alone keeps what the database holds
-    // now (collections posted while the window stood open), not what was shown.
+    // The amount paid is the amount less the balance typed. A new item with an empty balance has
+    // nothing paid; a stored one whose balance was left alone or emptied keeps what the database
+    // holds now (collections posted while the window stood open), not what was shown.
     const QString balanceText = m_txt.value(13)->text().trimmed();
     Decimal paid = balanceText.isEmpty() ? Decimal()
                                          : standing_items::amountPaid(m_txt.value(7)->text(), balanceText);
-    if (!m_txt.value(13)->property("edited").toBool() && !e.sequenceNum.isEmpty()) {
+    if ((!m_txt.value(13)->property("edited").toBool() || balanceText.isEmpty()) && !e.sequenceNum.isEmpty()) {
         const db::Rowset rows = gEmployeeProfile->GetStore(e.empNum, m_member.kind, QStringLiteral("1"));
         for (int r = 0; r < rows.size(); ++r)
             if (rows.text(r, 12) == e.sequenceNum)
@@ -1224,10 +1235,17 @@ bool frmStandingItems::runStatement(const std::function<void()> &statement, bool
         statement();
         return true;
     } catch (const std::exception &error) {
+        // Every message of the window carries the member's title, the refusals of the procedures
+        // the family shares too (a save refused while a run holds the period); the refusal of an
+        // entry with deductions keeps its own.
+        const auto *refusal = dynamic_cast<const db::Refusal *>(&error);
+        const bool retitle = refusal && refusal->title() != kInformationTitle && refusal->title() != m_member.title;
+        const db::Refusal titled(refusal ? refusal->text() : QString(), m_member.title);
+        const std::exception &shown = retitle ? titled : error;
         if (save)
-            ShowSaveError(error);
+            ShowSaveError(shown);
         else
-            ShowCallError(error);
+            ShowCallError(shown);
         // An entry removed elsewhere: the list is refreshed, as the message says; the details typed
         // stay on screen.
         if (db::isRecordNotFound(error))
@@ -1285,7 +1303,7 @@ void frmStandingItems::cmdFileValue_Click(int index)
             ui::ShowMessage(QStringLiteral("Deduction has been made to employee therefore you are not allowed to "
                                            "delete this record.\r\nPlease check patient's ledger.\r\nIf you wish to "
                                            "stop deducting to employee account, set status to inactive."),
-                            ui::vbInformation, QStringLiteral("Information"));
+                            ui::vbInformation, kInformationTitle);
             return;
         }
         if (ui::ShowMessage(QStringLiteral("Are you sure you want to delete this record??"), ui::vbYesNo,

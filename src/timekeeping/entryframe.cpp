@@ -362,19 +362,22 @@ void EntryFrame::fieldChanged(int index)
 
 int EntryFrame::yearDays() const
 {
-    return core::EffectiveYearDays(m_employeeYearDays, gCompanySetup->YearDays);
+    return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
+// The day's and the hour's rate of the rate box as the employee's salary scheme keeps it, by the one
+// rule every time-keeping amount uses (a daily-paid rate is the day's, an hourly-paid one the hour's).
 void EntryFrame::monthlyRateEdited()
 {
     const int days = yearDays();
-    if (days == 0) {
+    if (days == 0 && !core::PaidByTheDay(m_salaryScheme)) {
         setQuietly(DailyRate, QString());
         setQuietly(HourlyRate, QString());
         return;
     }
     const core::ExactAmount daily =
-        core::ExactAmount::of(core::AmountTextValue(m_fields[MonthlyRate]->text())).times(12).dividedBy(days);
+        core::DayRateOf(core::AmountTextValue(m_fields[MonthlyRate]->text()), m_salaryScheme,
+                        [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); });
     setQuietly(DailyRate, frameAmountText(daily.rounded(2)));
     setQuietly(HourlyRate, frameAmountText(daily.dividedBy(core::kDayHours).rounded(2)));
 }
@@ -457,6 +460,7 @@ void EntryFrame::LoadEmployee(const QString &empNum)
                                                     profile.text(0, "Lastname")));
     m_salaryScheme = profile.text(0, "SalarySchemeCode");
     m_employeeYearDays = profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.text(0, "ReportGroupCode");
     if (another)
         anotherEmployee();
     m_shownRecord = 0;
@@ -647,6 +651,7 @@ void EntryFrame::AllowanceData(const QString &empNum)
         return;
     }
     m_employeeYearDays = profile.isEmpty() ? QString() : profile.text(0, "YearDays");
+    m_employeeReportGroup = profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode");
     const auto amountOf = [&allowances](const char *column) {
         return allowances.isEmpty() ? QString() : frameAmountText(allowances.amount(0, QString::fromLatin1(column)));
     };

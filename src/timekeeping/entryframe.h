@@ -208,6 +208,7 @@ private:
     QStringList m_employees;
     int m_position = 0;
     QString m_employeeYearDays;
+    QString m_employeeReportGroup; // with his own year days, which of the company's his rates read
     qint64 m_shownRecord = 0;
     bool m_dirty = false;
     bool m_loaded = false;

@@ -247,7 +247,7 @@ void frmImportAbsences::cmdUpdate_Click()
     m_cmdUpdate->setEnabled(false);
     try {
         const timekeeping::UploadPlan plan = timekeeping::WorksheetUpload::prepare(
-            formType(), *m_sheet, applicable, input, db::calls(), gCompanySetup->YearDays);
+            formType(), *m_sheet, applicable, input, db::calls(), gCompanySetup->YearDays, gCompanySetup->YearDays2);
         if (!plan.ok()) {
             ui::ShowMessage(plan.report(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
             m_cmdUpdate->setEnabled(true);

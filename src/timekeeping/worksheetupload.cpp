@@ -209,7 +209,8 @@ QString WorksheetUpload::headerSuffix(const QString &formType)
 }
 
 UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksheet &sheet, const QDate &applicable,
-                                    const QDate &input, db::Calls &calls, const QString &companyYearDays)
+                                    const QDate &input, db::Calls &calls, const QString &companyYearDays,
+                                    const QString &companyYearDays2)
 {
     UploadPlan plan;
     const int needed = columnsNeeded(formType);
@@ -255,7 +256,8 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
             const db::Rowset allowances = calls.call(QStringLiteral("sp_GetAttendanceData"), {empnum});
             const core::Decimal monthRate = profile.isEmpty() ? core::Decimal() : profile.amount(0, "MonthRate");
             const int yearDays = core::EffectiveYearDays(profile.isEmpty() ? QString() : profile.text(0, "YearDays"),
-                                                         companyYearDays);
+                                                         profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
+                                                         companyYearDays, companyYearDays2);
             if (yearDays == 0) {
                 row.refuse(employeeColumn, QStringLiteral("The working days per year are 0 for employee %1 and the "
                                                           "company; the daily rate cannot be computed.")

@@ -519,7 +519,8 @@ const TabularSheet::EmployeeFacts &TabularSheet::employeeFacts(const QString &em
         const db::Rowset profile =
             db::calls().call(QStringLiteral("sp_GetEmployeeAllFields"), {key, QStringLiteral("0")});
         if (!profile.isEmpty())
-            facts = {true, profile.text(0, "YearDays"), profile.text(0, "SalarySchemeCode")};
+            facts = {true, profile.text(0, "YearDays"), profile.text(0, "SalarySchemeCode"),
+                     profile.text(0, "ReportGroupCode")};
     }
     return *m_employees.insert(key, facts);
 }
@@ -527,12 +528,15 @@ const TabularSheet::EmployeeFacts &TabularSheet::employeeFacts(const QString &em
 int TabularSheet::yearDaysOf(int r)
 {
     QString own;
+    QString group;
     try {
-        own = employeeFacts(cell(r, 0)).yearDays;
+        const EmployeeFacts &facts = employeeFacts(cell(r, 0));
+        own = facts.yearDays;
+        group = facts.reportGroup;
     } catch (const std::exception &) {
         own.clear();
     }
-    return core::EffectiveYearDays(own, gCompanySetup->YearDays);
+    return gCompanySetup->employeeYearDays(own, group);
 }
 
 void TabularSheet::setCell(int r, int c, const QString &text)

@@ -182,9 +182,11 @@ protected:
         bool known = false;
         QString yearDays; // the employee's own, "" for none
         QString salaryScheme;
+        QString reportGroup;
     };
     const EmployeeFacts &employeeFacts(const QString &empNum);
-    // The year days that the row's amounts divide by: the employee's own, else the company's.
+    // The year days that the row's amounts divide by: the employee's own, else the company's of his
+    // report group.
     int yearDaysOf(int row);
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}

@@ -336,10 +336,22 @@ private slots:
                                               db::col("TaxableIncome", db::ColumnType::Numeric)});
         QVERIFY(!withTax.isEmpty());
         const QString empnum = withTax.text(0, 0);
+        // The figures the demo's history stored, with the processed half counted as the reports count
+        // it: its withholding, and its taxable pay net of the attendance and the employee shares.
+        const Decimal halfWithheld = value(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataMonth WHERE Empnum = "
+                                                          "? AND PayrollDate = ? AND Code = '304' AND Active = 1"),
+                                           {empnum, kHalf});
+        const Decimal halfTaxable = value(
+            QStringLiteral("SELECT COALESCE(SUM(CASE WHEN b.PayType = 'E' AND b.TaxType = 'T' THEN m.Amount WHEN b.PayType = "
+                           "'D' AND (b.TaxType = 'T' OR b.ClassType = 'B') AND m.Code <> '304' THEN -m.Amount ELSE 0 END), 0) "
+                           "FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Empnum = ? AND "
+                           "m.PayrollDate = ? AND m.Active = 1"),
+            {empnum, kHalf});
+        QVERIFY(halfWithheld > Decimal());
         auto *f = qobject_cast<frmPreviousTaxEntry *>(open(QStringLiteral("frmPreviousTaxEntry"), empnum));
         QVERIFY(f);
-        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 9)->text(), withTax.amount(0, 1).toString(2, true));
-        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 4)->text(), withTax.amount(0, 2).toString(2, true));
+        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 9)->text(), (withTax.amount(0, 1) + halfWithheld).toString(2, true));
+        QCOMPARE(f->box(frmPreviousTaxEntry::Current, 4)->text(), (withTax.amount(0, 2) + halfTaxable).toString(2, true));
         type(f->box(frmPreviousTaxEntry::Adjustment, 9), QStringLiteral("12000"));
         f->leaveItem(frmPreviousTaxEntry::Adjustment, 9);
         FakeMessages messages;

@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <QScopeGuard>
 #include <QTimeZone>
 
 #include <ctime>
@@ -61,23 +62,39 @@ private slots:
         QCOMPARE(core::formatLongDate(QDate(2024, 3, 5)), QStringLiteral("March 05, 2024"));
     }
 
-    // A stored instant (UTC) is shown in the machine's local time: a lock at 12:12 UTC is 8:12 PM in
-    // Manila.
-    void instantsInLocalTime()
+    // A stored instant (UTC) is shown in the hospital's time, Manila, whatever zone the workstation
+    // is set to: a lock taken at 12:12 UTC reads 8:12 PM; 16:30 UTC on December 31 is already the new
+    // year. Today is the hospital's date too.
+    void instantsInTheHospitalsTime_data()
     {
+        QTest::addColumn<QByteArray>("workstation");
+        QTest::newRow("a workstation in Manila") << QByteArray("Asia/Manila");
+        QTest::newRow("a workstation left on UTC") << QByteArray("UTC");
+        QTest::newRow("a workstation in New York") << QByteArray("America/New_York");
+    }
+    void instantsInTheHospitalsTime()
+    {
+        QFETCH(QByteArray, workstation);
         const QByteArray zone = qgetenv("TZ");
-        qputenv("TZ", "Asia/Manila");
+        qputenv("TZ", workstation);
         tzset();
+        const auto restore = qScopeGuard([&] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+            tzset();
+        });
         const QDateTime locked(QDate(2026, 3, 14), QTime(12, 12), QTimeZone::utc());
         QCOMPARE(core::formatInstant(locked), QStringLiteral("03/14/2026 08:12 PM"));
         QCOMPARE(core::formatInstant(QDateTime(QDate(2026, 12, 31), QTime(16, 30), QTimeZone::utc())),
                  QStringLiteral("01/01/2027 12:30 AM"));
         QCOMPARE(core::formatInstant(QDateTime()), QString());
-        if (zone.isNull())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", zone);
-        tzset();
+        // Today, read on either side of the call (a day may turn in between).
+        const QDate before = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+        const QDate today = core::today();
+        const QDate after = QDateTime::currentDateTimeUtc().addSecs(8 * 3600).date();
+        QVERIFY2(today == before || today == after, qPrintable(today.toString(Qt::ISODate)));
     }
 
     void computeAge_data()

@@ -282,12 +282,35 @@ private slots:
         QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31).toString(2), expected);
     }
 
+    // Whose year days an employee's rates divide by: his own, else the company's of his report group
+    // (an employee added in the employee file keeps 0).
+    void yearDays_data()
+    {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("company2");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("his own") << "261" << "P" << "313" << "300" << 261;
+        QTest::newRow("none, regular") << "0" << "R" << "261" << "313" << 261;
+        QTest::newRow("none, probationary") << "0" << "P" << "261" << "313" << 313;
+        QTest::newRow("none, probationary, no second figure") << "" << "P" << "261" << "0" << 261;
+        QTest::newRow("only P exactly") << "0" << "p" << "261" << "313" << 261;
+        QTest::newRow("nothing anywhere") << "" << "" << "" << "" << 0;
+    }
+
     void yearDays()
     {
-        QCOMPARE(core::EffectiveYearDays("261", "313"), 261);
-        QCOMPARE(core::EffectiveYearDays("0", "313"), 313);
-        QCOMPARE(core::EffectiveYearDays("", "313"), 313);
-        QCOMPARE(core::EffectiveYearDays("", ""), 0);
+        QFETCH(QString, own);
+        QFETCH(QString, group);
+        QFETCH(QString, company);
+        QFETCH(QString, company2);
+        QFETCH(int, expected);
+        QCOMPARE(core::EffectiveYearDays(own, group, company, company2), expected);
+    }
+
+    void wholeYearDays()
+    {
         QCOMPARE(core::WholeYearDays("261.5"), 262);
         QCOMPARE(core::WholeYearDays("1,000"), 1000);
     }

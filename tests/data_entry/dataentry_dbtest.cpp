@@ -3,6 +3,7 @@
 // accumulated or moved period or into a locked payslip file, and the lock statements change a row
 // only in the state the window saw.
 
+#include "core/dates.h"
 #include "data_entry/clsdataentrycollection.h"
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
@@ -362,7 +363,10 @@ private slots:
         b.loadedVersions = loaded(*second);
         QCOMPARE(a.loadedVersions, b.loadedVersions);
         a.amounts[QStringLiteral("002")].day = QStringLiteral("2");
+        // When A saved, by the program's one clock (the hospital's, whatever the workstation's zone).
+        const QString savedFrom = core::formatInstant(QDateTime::currentDateTimeUtc());
         a.entryVersion = dataentry::saveEmployeePeriodData(d(), a);
+        const QString savedTo = core::formatInstant(QDateTime::currentDateTimeUtc());
         b.amounts[QStringLiteral("002")].day = QStringLiteral("3");
         b.amounts[QStringLiteral("034")].day = QStringLiteral("1");
         const QString before = buffers() + flags();
@@ -374,6 +378,9 @@ private slots:
                          && e.text().contains(QStringLiteral("Nothing was saved")),
                      qPrintable(e.text()));
             QCOMPARE(e.title(), QStringLiteral("Employee PayrollDataEntry"));
+            QVERIFY2(e.text().contains(QStringLiteral(" on %1 ").arg(savedFrom))
+                         || e.text().contains(QStringLiteral(" on %1 ").arg(savedTo)),
+                     qPrintable(e.text() + QStringLiteral(" / ") + savedFrom));
         }
         QCOMPARE(buffers() + flags(), before);
         QCOMPARE(absences(), QStringLiteral("2"));

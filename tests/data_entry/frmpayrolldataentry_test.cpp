@@ -215,7 +215,9 @@ private slots:
         QCOMPARE(f.infoBox(1)->text(), QStringLiteral("REYES, ANA L."));
         QCOMPARE(f.infoBox(3)->text(), QStringLiteral("Nursing"));
         QCOMPARE(f.infoBox(5)->text(), QStringLiteral("Semi-Monthly"));
-        QCOMPARE(f.infoBox(7)->text(), QStringLiteral("30000"));
+        // The rates in the amount form from the start, as every box shows its figure once left.
+        QCOMPARE(f.infoBox(7)->text(), QStringLiteral("30,000.00"));
+        QCOMPARE(f.infoBox(8)->text(), QStringLiteral("1,363.64"));
         QCOMPARE(f.otherRateBox(0)->text(), QStringLiteral("1,234.50"));
         QCOMPARE(f.otherRateBox(1)->text(), QStringLiteral(".00"));
         QCOMPARE(f.switchBox(0)->checkState(), Qt::Checked);

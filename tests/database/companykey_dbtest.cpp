@@ -135,6 +135,62 @@ private slots:
         }
     }
 
+    // A company added as the README says (its code and name only) starts, at the next start, from the
+    // first company's settings of its periods: dates and active half, pay cycles, working-time
+    // factors, 13th month, annual scope. What it was given stays, its name and period flags are its
+    // own, and it gets the time-keeping period; a second start changes nothing more.
+    void aCompanyAddedByHandStartsFromTheFirstCompanysSettings()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        d.execute("UPDATE tbcCompanySetup SET TaxCycle = 'M', BonusSecondDate = ?, IsFirstHalf = 0, "
+                  "DataEntryStatus2 = 1, CompanyName = 'MAIN' WHERE Code = '01'",
+                  {QDate(2026, 12, 20)});
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName, GSISCycle) VALUES ('02', 'ANNEX', 'M')");
+        const QString settings = QStringLiteral(
+            "SELECT PayrollDate, PayrollDate2, PreviousDate, AnnualYear, AnnualStart, AnnualEnd, IsFirstHalf, IsSameHalf, "
+            "TaxCycle, PagibigCycle, BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, "
+            "YearDays, DayHours, MonthDays, YearDays2, DayHours2, MonthDays2, Country FROM tbcCompanySetup WHERE Code = ");
+        const QString first = rows(d, settings + "'01'");
+        for (int start = 0; start < 2; ++start) {
+            database::prepareDatabases(d);
+            QCOMPARE(rows(d, settings + "'02'"), first);
+            QCOMPARE(rows(d, "SELECT CompanyName, GSISCycle, DataEntryStatus2, AccumulationStatus FROM tbcCompanySetup "
+                             "WHERE Code = '02'"),
+                     QStringLiteral("ANNEX|M|0|0"));
+            QCOMPARE(rows(d, "SELECT COUNT(*) FROM tbcTimekeepingSettings WHERE CompanyCode = '02'"), QStringLiteral("1"));
+        }
+        QVERIFY(first.contains(QStringLiteral("|M|S|A|"))); // the first company's own, not the defaults
+    }
+
+    // No company has a period yet (the rows were added before the first start): the site's defaults.
+    void withoutAPeriodAnywhereTheSiteDefaultsApply()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        d.execute("DELETE FROM tbcCompanySetup");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('01', 'MAIN')");
+        database::prepareDatabases(d);
+        const QDate today = QDate::currentDate();
+        const db::Rowset r = d.query("SELECT PayrollDate, TaxCycle, BonusCycle, ProcessBonus, BonusSecondDate, YearDays, "
+                                     "AnnualEnd FROM tbcCompanySetup",
+                                     {},
+                                     {col("PayrollDate", db::ColumnType::Date), col("TaxCycle"), col("BonusCycle"),
+                                      col("ProcessBonus", db::ColumnType::Integer),
+                                      col("BonusSecondDate", db::ColumnType::Date),
+                                      col("YearDays", db::ColumnType::Numeric), col("AnnualEnd", db::ColumnType::Date)});
+        QCOMPARE(r.date(0, 0), QDate(today.year(), today.month(), 15));
+        QCOMPARE(r.text(0, 1), QStringLiteral("S"));
+        QCOMPARE(r.text(0, 2), QStringLiteral("A"));
+        QCOMPARE(r.integer(0, 3), 1);
+        QCOMPARE(r.date(0, 4), QDate(today.year(), 12, 15));
+        QCOMPARE(r.amount(0, 5).toString(0), QStringLiteral("261"));
+        QCOMPARE(r.date(0, 6), QDate(today.year(), 12, 31));
+    }
+
     // A half stored both under no company and under the company (the option set and unset and set
     // again): nothing is moved, and the start is refused with the step to take.
     void aRowThatCannotBeMovedRefusesTheStart()

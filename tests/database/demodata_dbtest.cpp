@@ -5,11 +5,16 @@
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "payroll_run/payrollhalf.h"
+#include "platform/db/backup.h"
+#include "platform/db/connectionsettings.h"
+#include "remittance_files/pagibigfiles.h"
+#include "reports/reportparameters.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/testdatabase.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -82,6 +87,64 @@ int slotsBetween(const QDate &start, const QDate &end, const QString &scheme)
     return n;
 }
 
+// The clerk's session on a database, as the login leaves it: the options and the profile read.
+class ClerkSession {
+public:
+    explicit ClerkSession(db::Db &db)
+    {
+        database::registerAll();
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gCompanyCode.clear();
+        db.setContext({gUserCode, gCompanyCode});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+    }
+    ~ClerkSession()
+    {
+        gCompanySetup.release();
+        gPayrollSetup.release();
+    }
+    ClerkSession(const ClerkSession &) = delete;
+    ClerkSession &operator=(const ClerkSession &) = delete;
+
+    // Each of `halves` in turn run as the menu commands run it (processed, accumulated) and the next
+    // half opened; false, the test failed, when one is refused or another half is open.
+    bool runHalves(std::initializer_list<QDate> halves)
+    {
+        for (const QDate &half : halves) {
+            try {
+                const QDate ran = RunActiveHalf().payrollDate;
+                if (ran != half) {
+                    QTest::qFail(qPrintable(QStringLiteral("%1 ran where %2 was expected")
+                                                .arg(ran.toString(Qt::ISODate), half.toString(Qt::ISODate))),
+                                 __FILE__, __LINE__);
+                    return false;
+                }
+                MoveToNextHalf();
+            } catch (const db::Refusal &refusal) {
+                QTest::qFail(qPrintable(QStringLiteral("%1 refused: %2").arg(half.toString(Qt::ISODate), refusal.text())),
+                             __FILE__, __LINE__);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// Per code, the amount and the rate of an employee's lines of a half in the year table.
+std::map<QString, std::pair<Decimal, Decimal>> yearLinesOf(db::Db &db, const QString &empnum, const QDate &half)
+{
+    const db::Rowset rows = db.query(QStringLiteral("SELECT Code, SUM(Amount), MAX(Rate) FROM tbpDataYear WHERE Empnum = ? "
+                                                    "AND PayrollDate = ? GROUP BY Code"),
+                                     {empnum, half},
+                                     {{"Code", ColumnType::Text}, {"Amount", ColumnType::Numeric}, {"Rate", ColumnType::Numeric}});
+    std::map<QString, std::pair<Decimal, Decimal>> lines;
+    for (int i = 0; i < rows.size(); ++i)
+        lines[rows.text(i, 0)] = {rows.amount(i, 1), rows.amount(i, 2)};
+    return lines;
+}
+
 } // namespace
 
 class DemoDataTest : public QObject {
@@ -90,8 +153,31 @@ class DemoDataTest : public QObject {
 private:
     std::unique_ptr<TestDatabase> m_t;
     database::DemoReport m_report;
+    std::unique_ptr<TestDatabase> m_december;
 
     db::Db &db() { return m_t->db(); }
+
+    // A demo made in December, run to the new year as the menu commands run it: December 15 with its
+    // 13th month, December 31 and the year end, which opens January 15. Made once; nullptr (the test
+    // failed) when a half is refused.
+    TestDatabase *december()
+    {
+        if (!m_december) {
+            auto t = std::make_unique<TestDatabase>(true);
+            t->migrate();
+            ensureCompanyRow(t->db());
+            database::createDemoHospital(t->db(), 50, QDate(2026, 12, 10));
+            ClerkSession session(t->db());
+            if (!session.runHalves({QDate(2026, 12, 15), QDate(2026, 12, 31)}))
+                return nullptr;
+            if (gCompanySetup->GetCurrentPayrollDateByPass() != core::formatDate(QDate(2027, 1, 15))) {
+                QTest::qFail("the year end did not open January 15", __FILE__, __LINE__);
+                return nullptr;
+            }
+            m_december = std::move(t);
+        }
+        return m_december.get();
+    }
 
 private slots:
     void initTestCase()
@@ -233,13 +319,16 @@ private slots:
                             {{"Minimum", ColumnType::Numeric}})
                      .amount(0, 0),
                  Decimal::fromInt(5000));
-        // The output folders of the remittance files name folders that exist, one per kind of file.
+        // The output folders of the remittance files name folders that exist under the data folder, one
+        // per kind of file, stored relative to it.
         const db::Rowset folders = db().query(
             QStringLiteral("SELECT R3DiskPath, PagibigDiskPath, AlphalistDiskPath, SSSLoanDiskPath, ATMDiskPath FROM tbcCompanySetup"));
         QSet<QString> distinct;
         for (int i = 0; i < folders.columnCount(); ++i) {
             const QString folder = folders.text(0, i);
-            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folders.labels().at(i) + ": " + folder));
+            QVERIFY2(QDir::isRelativePath(folder), qPrintable(folders.labels().at(i) + ": " + folder));
+            QVERIFY2(QFileInfo(db::folderUnder(m_t->settings().filesFolder(), folder)).isDir(),
+                     qPrintable(folders.labels().at(i) + ": " + folder));
             distinct.insert(folder);
         }
         QCOMPARE(distinct.size(), 5);
@@ -525,9 +614,11 @@ private slots:
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001'), "
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '304'), "
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
-                           "('301', '302', '303')), "
-                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '301'), "
-                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '351'), "
+                           "('301', '302', '303', '305')), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
+                           "('301', '305')), "
+                           "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
+                           "('351', '355')), "
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
                            "('352', '353')), "
                            "(SELECT COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code IN "
@@ -554,9 +645,12 @@ private slots:
                          qPrintable(who));
             QVERIFY2(rows.amount(i, "Contributions") > Decimal(), qPrintable(who));
             // The employer's shares are accumulated too, so the remittance files of those months carry them:
-            // SSS twice the employee's, PhilHealth and Pag-IBIG as much, the employees' compensation each half.
+            // SSS twice the employee's (provident fund included), Pag-IBIG as much, PhilHealth the month's
+            // premium less the employee's half (the employee's takes an odd centavo), the employees'
+            // compensation each half.
             QCOMPARE(rows.amount(i, "SssEmployer"), Decimal::mul(rows.amount(i, "Sss"), Decimal::fromInt(2), 2));
-            QCOMPARE(rows.amount(i, "OtherEmployer"), rows.amount(i, "OtherPersonal"));
+            const Decimal gap = rows.amount(i, "OtherPersonal") - rows.amount(i, "OtherEmployer");
+            QVERIFY2(gap >= Decimal() && gap <= dec("0.02"), qPrintable(who + QStringLiteral(": ") + gap.toString(2)));
             QCOMPARE(rows.integer(i, "Compensations"), 4);
             QCOMPARE(rows.amount(i, "StoredTax"), rows.amount(i, "Tax"));
             QCOMPARE(rows.amount(i, "StoredDeds"), rows.amount(i, "Contributions"));
@@ -632,15 +726,16 @@ private slots:
 
     // The year lines carry the units and rates a run writes, so that what reads them finds what a run's
     // lines give: the salary credit on the SSS lines, the premium base on PhilHealth's (a monthly-paid
-    // employee's month rate), the fund salary on Pag-IBIG's, the taxable compensation on the
+    // employee's month rate the half paid), the fund salary on Pag-IBIG's, the taxable compensation on the
     // withholding; the quarter's PhilHealth read gives a monthly-paid employee his month rate as each
     // month's basic pay.
     void yearLinesCarryTheRatesARunWrites()
     {
         const db::Rowset lines = db().query(
-            QStringLiteral("SELECT y.Empnum, y.Code, y.Rate, m.MonthRate, m.SalarySchemeCode FROM tbpDataYear y JOIN"
-                           " tbcMaster m ON m.Empnum = y.Empnum WHERE y.Code IN ('301', '302', '303', '304', '351', '352',"
-                           " '353', '354') AND y.PeriodDate < ?"),
+            QStringLiteral("SELECT y.Empnum, y.Code, y.Rate, (SELECT b.Rate FROM tbpDataYear b WHERE b.Empnum = y.Empnum"
+                           " AND b.PayrollDate = y.PayrollDate AND b.Code = '001'), m.SalarySchemeCode FROM tbpDataYear y"
+                           " JOIN tbcMaster m ON m.Empnum = y.Empnum WHERE y.Code IN ('301', '302', '303', '304', '305',"
+                           " '351', '352', '353', '354', '355') AND y.PeriodDate < ?"),
             {QDate(2026, 3, 15)},
             {{"Empnum", ColumnType::Text}, {"Code", ColumnType::Text}, {"Rate", ColumnType::Numeric},
              {"MonthRate", ColumnType::Numeric}, {"Scheme", ColumnType::Text}});
@@ -650,7 +745,7 @@ private slots:
             const QString code = lines.text(i, "Code");
             const Decimal rate = lines.amount(i, "Rate");
             const bool monthly = lines.text(i, "Scheme") != QLatin1String("D");
-            if (code == u"301" || code == u"351" || code == u"354") {
+            if (code == u"301" || code == u"305" || code == u"351" || code == u"354" || code == u"355") {
                 QVERIFY2(rate >= dec("5000") && rate <= dec("35000") && Decimal::div(rate, dec("500"), 0) * 500 == rate,
                          qPrintable(who));
             } else if (code == u"302" || code == u"352") {
@@ -740,6 +835,94 @@ private slots:
         }
     }
 
+    // The half an employee leaves in settles his year as the run settles a leaver's: it withholds what
+    // his year's tax due still asks, or refunds what was withheld over it (lines of source "Y"), so what
+    // was withheld less what was refunded is his tax due, as his annual figures say once the year has
+    // ended (the figures of his 2316 and the alphalist). The November leavers of the December demo.
+    void aLeaversLastHalfSettlesHisYear()
+    {
+        TestDatabase *december = this->december();
+        QVERIFY(december);
+        const db::Rowset leavers = december->db().query(
+            QStringLiteral("SELECT m.Empnum, m.DateResigned, a.TaxDue, a.WithHeldAdjust, (SELECT COALESCE(SUM(y.Amount),"
+                           " 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '304'), (SELECT"
+                           " COALESCE(SUM(y.Amount), 0) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '104'),"
+                           " (SELECT MAX(y.PayrollDate) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001'), (SELECT"
+                           " MAX(y.PayrollDate) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Source = 'Y') FROM"
+                           " tbcMaster m JOIN tbpAnnualTax a ON a.Empnum = m.Empnum AND a.Kind = 1 AND a.TaxYear = 2026"
+                           " WHERE m.DateResigned IS NOT NULL"),
+            {},
+            {{"Empnum", ColumnType::Text}, {"Resigned", ColumnType::Date}, {"TaxDue", ColumnType::Numeric},
+             {"WithheldAdjusted", ColumnType::Numeric}, {"Withheld", ColumnType::Numeric},
+             {"Refunded", ColumnType::Numeric}, {"LastHalf", ColumnType::Date}, {"Settled", ColumnType::Date}});
+        QVERIFY(!leavers.isEmpty());
+        int settled = 0;
+        for (int i = 0; i < leavers.size(); ++i) {
+            const QString who = leavers.text(i, "Empnum");
+            const Decimal due = leavers.amount(i, "TaxDue");
+            QVERIFY2(leavers.amount(i, "Withheld") - leavers.amount(i, "Refunded") == due,
+                     qPrintable(QStringLiteral("%1: withheld %2, refunded %3, tax due %4")
+                                    .arg(who, leavers.amount(i, "Withheld").toString(2),
+                                         leavers.amount(i, "Refunded").toString(2), due.toString(2))));
+            QCOMPARE(leavers.amount(i, "WithheldAdjusted"), due);
+            const QDate left = leavers.date(i, "Resigned");
+            QCOMPARE(leavers.date(i, "LastHalf"), left.day() <= 15 ? QDate(left.year(), left.month(), 15) : core::monthEnd(left));
+            if (leavers.date(i, "Settled").isValid()) {
+                QCOMPARE(leavers.date(i, "Settled"), leavers.date(i, "LastHalf"));
+                ++settled;
+            }
+        }
+        QVERIFY(settled > 0);
+    }
+
+    // The year's history is what the run pays. A monthly-paid employee whose March holds nothing but his
+    // days (no absence, overtime, standing item, receivable, hold, special payroll or retro) is paid by
+    // the runs of March, as the menu commands run them, the lines of February's halves code by code,
+    // amount and rate: the history was written through the run's computation and tables.
+    void theHistoryIsWhatTheRunPays()
+    {
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        database::createDemoHospital(t.db(), 50, Today);
+        const db::Rowset plain = t.db().query(
+            QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE m.SalarySchemeCode = 'M' AND m.EmployeeStatusCode = '1'"
+                           " AND m.DateEmployed < ? AND m.ComputeSkip = 0 AND NOT EXISTS (SELECT 1 FROM tbpWorkpay_Buffer"
+                           " b WHERE b.Empnum = m.Empnum AND b.Code <> '001') AND NOT EXISTS (SELECT 1 FROM"
+                           " tbpOvertime_Buffer b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbpNightDiff_Buffer b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbpAttendance_Buffer b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbpEmployeeStore b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbhSalaryDeduction b WHERE b.EmpNum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbpSalaryDeductionPost b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM"
+                           " tbcHoldSalary b WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM tbpPayrollRemarks b"
+                           " WHERE b.Empnum = m.Empnum) AND NOT EXISTS (SELECT 1 FROM tbpSpecialPayroll b WHERE b.Empnum"
+                           " = m.Empnum) ORDER BY m.Empnum"),
+            {QDate(2026, 1, 1)}, {{"Empnum", ColumnType::Text}});
+        QVERIFY(plain.size() >= 3);
+        ClerkSession session(t.db());
+        QVERIFY(session.runHalves({QDate(2026, 3, 15), QDate(2026, 3, 31)}));
+        for (int i = 0; i < plain.size(); ++i) {
+            const QString who = plain.text(i, 0);
+            for (const auto &[history, run] : {std::pair{QDate(2026, 2, 15), QDate(2026, 3, 15)},
+                                               std::pair{QDate(2026, 2, 28), QDate(2026, 3, 31)}}) {
+                const auto written = yearLinesOf(t.db(), who, history);
+                const auto paid = yearLinesOf(t.db(), who, run);
+                QVERIFY2(!paid.empty(), qPrintable(who));
+                for (const auto &[code, line] : paid) {
+                    const auto it = written.find(code);
+                    const QString what = QStringLiteral("%1 %2 code %3").arg(who, history.toString(Qt::ISODate), code);
+                    QVERIFY2(it != written.end(), qPrintable(what + QStringLiteral(": not in the history")));
+                    QVERIFY2(it->second == line, qPrintable(QStringLiteral("%1: %2 at %3 where the run pays %4 at %5")
+                                                                .arg(what, it->second.first.toString(2),
+                                                                     it->second.second.toString(2), line.first.toString(2),
+                                                                     line.second.toString(2))));
+                }
+                QCOMPARE(written.size(), paid.size());
+            }
+        }
+    }
+
     // A demo made in December runs to the new year as the menu commands run it: December 15 with
     // its 13th month, December 31 (the daily-paid paid for their days, no negative net pay) and the
     // year end, which opens January 15. The 13th month is a year's basic pay over twelve, to the
@@ -747,30 +930,9 @@ private slots:
     // November every half up to his leaving.
     void decemberRunsIntoTheNewYear()
     {
-        TestDatabase t(true);
-        t.migrate();
-        ensureCompanyRow(t.db());
-        database::createDemoHospital(t.db(), 50, QDate(2026, 12, 10));
-        database::registerAll();
-        resetSessionState();
-        gUserCode = QStringLiteral("CLERK");
-        gCompanyCode.clear();
-        t.db().setContext({gUserCode, gCompanyCode});
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
-        const auto stopSession = qScopeGuard([] {
-            gCompanySetup.release();
-            gPayrollSetup.release();
-        });
-        for (const QDate &half : {QDate(2026, 12, 15), QDate(2026, 12, 31)}) {
-            try {
-                QCOMPARE(RunActiveHalf().payrollDate, half);
-                MoveToNextHalf();
-            } catch (const db::Refusal &refusal) {
-                QFAIL(qPrintable(QStringLiteral("%1 refused: %2").arg(half.toString(Qt::ISODate), refusal.text())));
-            }
-        }
-        QCOMPARE(gCompanySetup->GetCurrentPayrollDateByPass(), core::formatDate(QDate(2027, 1, 15)));
+        TestDatabase *december = this->december();
+        QVERIFY(december);
+        TestDatabase &t = *december;
         // Per employee of the 13th month: its amount, the basic pay of the year's lines up to December
         // 15 (basic pay less absences, as the build file marks it), the halves of basic pay and the
         // absences' days, beside the employee's rates.
@@ -820,6 +982,54 @@ private slots:
         }
         QVERIFY(dailyPaid >= 2);
         QVERIFY(resigned >= 1);
+    }
+
+    // The demo's output folders are stored relative to its data folder, so a copy of the data folder (a
+    // second test hospital, a restore elsewhere) writes its files into its own tree and never into the
+    // first one's. On a server the files go under the clerk's own files folder.
+    void aCopiedDataFolderWritesIntoItsOwnTree()
+    {
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        database::createDemoHospital(t.db(), 20, Today);
+        const QString first = t.settings().filesFolder();
+        db::ConnectionSettings settings = t.settings();
+        QTemporaryDir copied;
+        std::unique_ptr<db::Db> copy;
+        if (settings.backend == db::Backend::SQLite) {
+            // The databases as the year end's backup copies them, under their own names, and the data
+            // folder's Output tree beside them.
+            for (const QString &file : db::backUpDatabases(t.db(), copied.path())) {
+                const QString name = QFileInfo(file).fileName().section(u'-', 0, 0) + QStringLiteral(".sqlite");
+                QVERIFY(QFile::rename(file, QDir(copied.path()).filePath(name)));
+            }
+            QDirIterator tree(QDir(first).filePath(QStringLiteral("Output")), QDir::Dirs | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+            while (tree.hasNext())
+                QVERIFY(QDir(copied.path()).mkpath(QDir(first).relativeFilePath(tree.next())));
+            settings.dataDir = copied.path();
+            copy = std::make_unique<db::Db>(settings);
+        }
+        db::Db &d = copy ? *copy : t.db();
+        const QString files = settings.filesFolder();
+        db::setSessionSettings(settings);
+        const auto restore = qScopeGuard([] { db::setSessionSettings(db::ConnectionSettings::defaults()); });
+
+        const db::Rowset folders = d.query(QStringLiteral("SELECT R3DiskPath, PagibigDiskPath, AlphalistDiskPath, "
+                                                          "SSSLoanDiskPath, ATMDiskPath FROM tbcCompanySetup"));
+        for (int i = 0; i < folders.columnCount(); ++i) {
+            QString error;
+            const QString written = resolveOutputFolder(folders.text(0, i), folders.labels().at(i), &error);
+            QVERIFY2(written.startsWith(QDir(files).filePath(QStringLiteral("Output/"))), qPrintable(written + error));
+        }
+        QString folder = folders.text(0, 1);
+        QString name;
+        remittance::writePagibigFile(remittance::pagibigLayout(remittance::PagibigFile::MemberList), db::Rowset(), folder,
+                                     name, Today);
+        QVERIFY(QFile::exists(QDir(files).filePath(QStringLiteral("Output/PAGIBIG/%1.DBF").arg(name))));
+        if (copy)
+            QVERIFY(QDir(QDir(first).filePath(QStringLiteral("Output/PAGIBIG"))).isEmpty());
     }
 
     // A database with employees, or a size outside the limits, is refused and left as it was.

@@ -623,6 +623,81 @@ private slots:
         }
     }
 
+    // A contribution is a share of the pay it is computed on: none from a half or a month without pay,
+    // even with a fixed base (the mandatory Pag-IBIG amounts, a monthly-paid employee's PhilHealth on
+    // his monthly rate), and union dues the same; a second half without pay still takes what the
+    // month owes on the first half's pay. The days are a daily-paid employee's regular days (800.00 a
+    // day) or a monthly-paid one's absences (20,000.00 a month, eleven days take the whole half); the
+    // lines are the shares and dues of each half.
+    void contributionsFromNoPay_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("firstDays");
+        QTest::addColumn<QString>("secondDays");
+        QTest::addColumn<QString>("firstLines");
+        QTest::addColumn<QString>("secondLines");
+        QTest::newRow("daily-paid, no days in the month") << "D" << "0" << "0" << "" << "";
+        QTest::newRow("daily-paid, days in the second half only")
+            << "D" << "0" << "11" << ""
+            << "301:450.00 302:250.00 303:200.00 306:8.00 351:900.00 352:250.00 353:200.00 354:10.00";
+        QTest::newRow("daily-paid, days in the first half only: the month's share is still due")
+            << "D" << "11" << "0"
+            << "301:437.50 302:220.00 303:100.00 306:4.00 351:875.00 352:220.00 353:100.00 354:15.00"
+            << "301:12.50 302:30.00 303:100.00 306:4.00 351:25.00 352:30.00 353:100.00 354:-5.00";
+        QTest::newRow("monthly-paid, absent the first half")
+            << "M" << "11" << "0" << ""
+            << "301:500.00 302:500.00 303:200.00 306:200.00 351:1000.00 352:500.00 353:200.00 354:10.00";
+        QTest::newRow("monthly-paid, absent the whole month") << "M" << "11" << "11" << "" << "";
+    }
+    void contributionsFromNoPay()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, firstDays);
+        QFETCH(QString, secondDays);
+        QFETCH(QString, firstLines);
+        QFETCH(QString, secondLines);
+        EmployeeInput e = scheme == u"D" ? nurse() : monthlyPaid("20000");
+        if (scheme == u"D") {
+            e.salarySchemeCode = scheme;
+            e.monthRate = e.dayRate = dec("800");
+            e.hourRate = dec("100");
+            e.minuteRate = dec("1.67");
+        }
+        e.computeTax = false;
+        e.computeUnion = true;
+        const char *unitCode = scheme == u"D" ? "001" : "002";
+        const auto half = [&](const QDate &on, const QString &days, const QList<PayLine> &first) {
+            PeriodInput p = halfOf(on);
+            p.pagibigComputed = false;
+            EmployeePeriodData d;
+            d.otherHalfLines = first;
+            if (days != u"0")
+                d.units = {units(unitCode, qPrintable(days))};
+            return run(e, p, d);
+        };
+        const auto shares = [](const PayResult &r) {
+            QList<PayLine> lines;
+            for (const PayLine &l : r.lines)
+                if (l.code.startsWith(u'3'))
+                    lines << l;
+            return summary(lines);
+        };
+        const PayResult first = half(date(2025, 3, 15), firstDays, {});
+        QCOMPARE(shares(first), firstLines);
+        QCOMPARE(shares(half(date(2025, 3, 31), secondDays, first.lines)), secondLines);
+
+        // The same month in a monthly period: its shares are the month's, or none without pay.
+        PeriodInput month = halfOf(date(2025, 3, 15));
+        month.monthlyPeriod = true;
+        month.pagibigComputed = false;
+        EmployeePeriodData d;
+        for (const QString &days : {firstDays, secondDays})
+            if (days != u"0")
+                d.units << units(unitCode, qPrintable(days));
+        const bool monthPaid = scheme == u"D" ? !d.units.isEmpty() : firstDays == u"0" || secondDays == u"0";
+        QCOMPARE(shares(run(e, month, d)).isEmpty(), !monthPaid);
+    }
+
     // Who gets no lines: a skipped employee, one hired after or gone before the half.
     void notPaid_data()
     {

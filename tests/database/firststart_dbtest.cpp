@@ -45,6 +45,10 @@ private slots:
         QVERIFY(!gCompanySetup->DataEntered());
         QCOMPARE(gCompanySetup->YearDays, QString("261.00"));
         QCOMPARE(gCompanySetup->BonusMonths, QString("1.00"));
+        // The 13th month is on from the start, paid on December 15 (the law asks for it by the 24th).
+        QCOMPARE(gCompanySetup->ProcessBonus, QString("1"));
+        QCOMPARE(gCompanySetup->BonusSecondDate, QDate(today.year(), 12, 15).toString("MM/dd/yyyy"));
+        QCOMPARE(gCompanySetup->TaxCycle, QString("S"));
     }
 
     void periodDates_data()

@@ -46,6 +46,8 @@ const QString kSaved = QStringLiteral("The entire Profile has been successfully 
 const QString kNoItems = QStringLiteral("There are no items in this view.");
 const QString kServiceQuestion = QStringLiteral(
     "Update to Service Record has been detected. Do you wish to update the changes direct to the Employee's SERVICE RECORD?");
+const QString kServiceUpdated =
+    QStringLiteral("Service Record File has been updated. Please enter additional details on the Service Record.");
 const QString kExitQuestion = QStringLiteral("File has not been saved. Do you wish to exit?");
 const QString kIgnoreQuestion = QStringLiteral("File has not been saved. Do you wish to ignore the changes?");
 
@@ -61,6 +63,13 @@ public:
         properties().set(QStringLiteral("SalStepDate"), pick.value(3));
         unloadForm();
     }
+};
+
+// The service-record window as the employee file opens it: records the employee it was opened for.
+class ServiceRecordProbe : public ui::Form {
+public:
+    static inline QStringList opened;
+    void formLoad() override { opened << properties().text(QStringLiteral("ModeKey")); }
 };
 
 } // namespace
@@ -114,13 +123,15 @@ class FrmEmployeeFileDbTest : public QObject {
     }
 
     // Saves with Yes to the confirmation and `service` to the service-record question (when asked, after
-    // the success message).
+    // the success message; a Yes is told that the service record was updated).
     void save(frmEmployeeFile *f, FakeMessages &m, std::optional<int> service = std::nullopt)
     {
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
         m.expect(kSaved, ui::vbOKOnly, kTitle);
         if (service)
             m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), *service);
+        if (service == ui::vbYes)
+            m.expect(kServiceUpdated, ui::vbOKOnly + ui::vbInformation, kTitle);
         f->cmdSaveAll_Click();
     }
 
@@ -189,6 +200,8 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmEmployeeFile::registerWith(*m_host);
+        m_host->registerForm<ServiceRecordProbe>(QStringLiteral("frmServiceRecord"), ui::FormKind::MdiChild);
+        ServiceRecordProbe::opened.clear();
     }
 
     void cleanup()
@@ -411,6 +424,54 @@ private slots:
         f->cmdAddCancel_Click();
         QCOMPARE(f->editState(), QStringLiteral("0"));
         QCOMPARE(f->txtFileValue(0)->text(), shown);
+    }
+
+    // A company without employees: the file opens with no one shown, F5 adds the first, and once he is
+    // saved the Service Record button opens his service record (the save's message sends the clerk
+    // there; no menu item does). The left column keeps its width while the button reads "Cancel".
+    // The employee keeps YearDays 0: his rates read the company's figure of his report group.
+    void theFirstEmployeeOfAnEmptyFile()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), QString());
+        QVERIFY(f);
+        auto *add = f->findChild<QPushButton *>(QStringLiteral("cmdAddCancel"));
+        auto *serviceRecord = f->findChild<QPushButton *>(QStringLiteral("cmdFile_0"));
+        QCOMPARE(f->txtFileValue(1)->text(), QString());
+        QVERIFY(add->isEnabled());
+        QVERIFY(!serviceRecord->isEnabled());
+        QTRY_VERIFY(serviceRecord->width() > 0);
+        const int width = serviceRecord->width();
+
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QCOMPARE(add->text(), QStringLiteral("Cancel"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(add->width(), width);
+        QCOMPARE(serviceRecord->width(), width);
+        fillNewEmployee(f, QStringLiteral("UNA"));
+        const QString number = f->txtFileValue(0)->text();
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kSaved, ui::vbOKOnly, kTitle);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
+        m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
+                                "Record."),
+                 ui::vbOKOnly + ui::vbInformation, kTitle);
+        f->cmdSaveAll_Click();
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(ServiceRecordProbe::opened, QStringList{number});
+        QCOMPARE(column(number, "YearDays"), QStringLiteral("0"));
+
+        // Back in the file, the button opens it again, afresh.
+        QVERIFY(serviceRecord->isEnabled());
+        serviceRecord->click();
+        QCOMPARE(ServiceRecordProbe::opened, (QStringList{number, number}));
+        // While adding or editing it waits for the save.
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QVERIFY(!serviceRecord->isEnabled());
+        m.expect(kIgnoreQuestion, ui::vbYesNo, kTitle, ui::vbYes);
+        press(f->txtFileValue(4), Qt::Key_F5);
+        QCOMPARE(f->txtFileValue(0)->text(), number);
+        QVERIFY(serviceRecord->isEnabled());
     }
 
     void saveRights_data()
@@ -736,9 +797,7 @@ private slots:
                  ui::vbInformation, kTitle);
         m.expect(kSaved, ui::vbOKOnly, kTitle);
         m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbYes);
-        m.expect(QStringLiteral("Service Record File has been updated. Please enter additional details on the Service "
-                                "Record."),
-                 ui::vbOKOnly + ui::vbInformation, kTitle);
+        m.expect(kServiceUpdated, ui::vbOKOnly + ui::vbInformation, kTitle);
         f->cmdSaveAll_Click();
         QCOMPARE(column(saved, "Lastname"), QStringLiteral("DELOS SANTOS"));
         QCOMPARE(column(saved, "LinkNum"), saved);
@@ -753,6 +812,48 @@ private slots:
         QCOMPARE(service.amount(0, 1).toString(2), QStringLiteral("15000.00"));
         QCOMPARE(f->editState(), QStringLiteral("0"));
         QCOMPARE(f->txtFileValue(0)->text(), saved);
+    }
+
+    // A rate change written to the service record on Yes is the salary's: the new row, from today,
+    // carries the new annual and monthly rate and keeps the allowance, its cycle and the other amounts
+    // of the row it follows, which ends the day before.
+    void rateChangeKeepsTheServiceRowsAllowances()
+    {
+        const QString empnum = anEmployee(QStringLiteral("MonthRate > 0 AND SalarySchemeCode = 'M' AND ReportGroupCode <> "
+                                                         "'P' AND Empnum IN (SELECT Empnum FROM tbpServiceRecord WHERE "
+                                                         "DateEnd IS NULL)"));
+        d().execute(QStringLiteral("UPDATE tbpServiceRecord SET Allowance = 3500, AllowanceCycle = 'M', LongevityRate = 250, "
+                                   "HazardPay = 500, PERA = 2000, AddCom = 150, Laundry = 300, Subsistence = 1500, "
+                                   "MasteralRate = 400 WHERE Empnum = ? AND DateEnd IS NULL"),
+                    {empnum});
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        type(f->txtFileValue(35), QStringLiteral("20000"));
+        f->cmdCompute(35)->click();
+        FakeMessages m;
+        save(f, m, ui::vbYes);
+        QCOMPARE(m.pending(), 0);
+        const QStringList amounts{"AnnualRate", "MonthlyRate", "Allowance", "LongevityRate", "HazardPay", "PERA", "AddCom",
+                                  "Laundry",    "Subsistence", "MasteralRate"};
+        QList<db::Column> columns{col(QStringLiteral("DateStart"), db::ColumnType::Date),
+                                  col(QStringLiteral("DateEnd"), db::ColumnType::Date), col(QStringLiteral("AllowanceCycle"))};
+        for (const QString &name : amounts)
+            columns << col(name, db::ColumnType::Numeric);
+        const db::Rowset rows = d().query(QStringLiteral("SELECT DateStart, DateEnd, AllowanceCycle, %1 FROM tbpServiceRecord "
+                                                         "WHERE Empnum = ? ORDER BY DateStart DESC LIMIT 2")
+                                              .arg(amounts.join(QStringLiteral(", "))),
+                                          {empnum}, columns);
+        const QDate today = QDate::currentDate();
+        QCOMPARE(rows.date(0, 0), today);
+        QVERIFY(!rows.date(0, 1).isValid());
+        QCOMPARE(rows.date(1, 1), today.addDays(-1));
+        const auto figures = [&](int row) {
+            QStringList out{rows.text(row, 2)};
+            for (int c = 3; c < rows.columnCount(); ++c)
+                out << rows.amount(row, c).toString(2);
+            return out.join(u' ');
+        };
+        QCOMPARE(figures(0), QStringLiteral("M 240000.00 20000.00 3500.00 250.00 500.00 2000.00 150.00 300.00 1500.00 400.00"));
+        QCOMPARE(figures(0).section(u' ', 3), figures(1).section(u' ', 3));
     }
 
     void typedExistingNumberIsRefused()

@@ -477,6 +477,8 @@ private slots:
                     form->findChild<QPushButton *>("cmdFileValue_3")->click();
                 } else if (onForm == u"start the run") {
                     host.form("frmProcessPayroll")->findChild<QPushButton *>("cmdDone")->click();
+                    // The run begins after Start has shown it: its refusal comes then.
+                    QTRY_COMPARE(fake.pending(), 0);
                 } else {
                     auto *form = qobject_cast<frmProcessPayrollIndividual *>(host.form("frmProcessPayrollIndividual"));
                     QVERIFY(form);

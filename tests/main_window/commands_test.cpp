@@ -280,6 +280,38 @@ private slots:
         QCOMPARE(g_log, QStringList{"load " + form + " 0 0002"});
     }
 
+    // Where employees are added in the employee file, its list says so when it has no one to offer,
+    // and OK there opens the file with no employee (ViewMode 0, ModeKey ""), where the first one is
+    // added. A cancel still closes it; without the option the list is the usual one.
+    void theEmployeeFileOpensEmptyForTheFirstEmployee()
+    {
+        const QString form = QStringLiteral("frmEmployeeFile");
+        recordAs(form);
+        FakeLookupMember &employees = member("objEmployee");
+        gPayrollSetup->setPayrollAddEmp(QStringLiteral("1"));
+
+        employees.pick(QString());
+        dispatch("keyEmployeesIndividual");
+        QCOMPARE(employees.callTexts(),
+                 QStringList{R"(ShowListOrNone("U1", True, "C1", "There is no employee to choose here yet. OK opens an )"
+                             R"(empty Employee File, where [F5] Add Employee adds one."))"});
+        QVERIFY(shown(host(), form));
+        QCOMPARE(host().properties(form).text("ViewMode"), QString("0"));
+        QCOMPARE(host().properties(form).text("ModeKey"), QString());
+
+        host().unload(form);
+        employees.clearCalls();
+        employees.cancel();
+        dispatch("keyEmployeesIndividual");
+        QVERIFY(!host().isLoaded(form));
+
+        gPayrollSetup->setPayrollAddEmp(QStringLiteral("0"));
+        employees.clearCalls();
+        employees.cancel();
+        dispatch("keyEmployeesIndividual");
+        QCOMPARE(employees.callTexts(), QStringList{R"(ShowList("", True, "", 0, "U1", True, "C1"))"});
+    }
+
     // ---- the department pick opening ----
 
     void departmentOpening_data()

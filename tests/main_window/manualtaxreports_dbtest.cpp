@@ -78,7 +78,7 @@ private slots:
         QVERIFY(report.templatePath.endsWith("/REPORTS/AlphaList_Report.rpt"));
     }
 
-    // The W2 form passes an empty schedule; its template (not installed here) is named in the message.
+    // The W2 form passes an empty schedule; a template that is not installed is named in the message.
     void w2FormAndTheMissingTemplate()
     {
         gCompanySetup->TIN = "111-222-333";
@@ -87,8 +87,8 @@ private slots:
                  (QStringList{"111222333", "2025", ""}));
         FakeMessages messages;
         messages.expectAny();
-        RunManualTaxReport("W2 Form", "W2Form_Manual.rpt", "");
-        QVERIFY(messages.shown().value(0).prompt.contains("W2Form_Manual.rpt"));
+        RunManualTaxReport("W2 Form", "W2Form_NotInstalled.rpt", "");
+        QVERIFY(messages.shown().value(0).prompt.contains("W2Form_NotInstalled.rpt"));
     }
 };
 

@@ -23,9 +23,12 @@
 #include "support/users.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -252,25 +255,25 @@ private slots:
         window->closeByProgram();
     }
 
-    // Panel 1 of a multi-company site: the period and the whole user name always show, and the
-    // panel's text is kept whole. A name of a usual length shows whole even at the main window's
-    // first size (the runs of blanks give way first: the name is the clerk's only sign of the
-    // company he works in); a very long one gives way at 1366 x 768.
+    // Panel 1 of a multi-company site shows its whole text: the company's whole name (the clerk's
+    // only sign of the company he works in), the period and the user. Where one line is too narrow
+    // the runs of blanks give way first, then the text takes two lines; no line is cut.
     void multiCompanyStatusBar_data()
     {
         QTest::addColumn<QString>("company");
         QTest::addColumn<int>("width"); // 0: the main window's first size
-        QTest::addColumn<bool>("wholeName");
+        QTest::addColumn<int>("lines");
         QTest::newRow("long name at 1366 x 768")
-            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << false;
-        QTest::newRow("usual name at the first size") << "Annex Clinic Inc" << 0 << true;
+            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << 2;
+        QTest::newRow("44 characters at the first size") << "Annex Clinic of San Isidro Labrador Hospital" << 0 << 2;
+        QTest::newRow("usual name at 1366 x 768") << "Annex Clinic Inc" << 1366 << 1;
     }
 
     void multiCompanyStatusBar()
     {
         QFETCH(QString, company);
         QFETCH(int, width);
-        QFETCH(bool, wholeName);
+        QFETCH(int, lines);
         addUser("ADMIN", "AS", "30");
         m_db->db().execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         m_db->db().execute("UPDATE tbcCompanySetup SET CompanyName = ?", {company});
@@ -284,15 +287,87 @@ private slots:
         auto *panel = window->findChild<QLabel *>("stbPanel1");
         QVERIFY(panel);
         const QString shown = panel->text();
-        if (wholeName)
-            QVERIFY2(shown.startsWith("Company Selected : " + company + " "), qPrintable(shown));
+        QVERIFY2(shown.startsWith("Company Selected : " + company), qPrintable(shown));
         QVERIFY2(shown.contains("Current User: " + gUserName), qPrintable(shown));
         QVERIFY2(shown.contains("Current Period : "), qPrintable(shown));
-        QVERIFY2(panel->fontMetrics().horizontalAdvance(shown) <= panel->contentsRect().width(),
-                 qPrintable(QString("%1 of %2").arg(panel->fontMetrics().horizontalAdvance(shown)).arg(panel->width())));
+        QCOMPARE(shown.split(u'\n').size(), lines);
+        for (const QString &line : shown.split(u'\n')) {
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(line) <= panel->contentsRect().width(),
+                     qPrintable(QString("%1 of %2: %3")
+                                    .arg(panel->fontMetrics().horizontalAdvance(line))
+                                    .arg(panel->contentsRect().width())
+                                    .arg(line)));
+        }
+        // The status bar is as high as its lines.
+        QTRY_VERIFY(panel->contentsRect().height() >= lines * panel->fontMetrics().lineSpacing());
         window->closeByProgram();
+    }
+
+    // The display goes away under a logged-in program (a desktop logout, a dropped remote session):
+    // the window system's connection ends it with exit() from inside its event loop, with a modal
+    // window open. The program ends with that exit code, not with a crash in the destruction of its
+    // globals, and the connection is closed on the way out (a data folder let go).
+    void theDisplayGoingAwayEndsTheProgramCleanly()
+    {
+        addUser("ADMIN", "AS", "30");
+        const db::ConnectionSettings &settings = m_db->settings();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("STARTUP_EXIT_CHILD"), QStringLiteral("1"));
+        putSettingsInEnvironment(env, QStringLiteral("STARTUP_EXIT"), settings);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        if (settings.backend == db::Backend::SQLite)
+            QVERIFY(!QFile::exists(QDir(settings.dataDir).filePath(QStringLiteral("quorvel.lock"))));
     }
 };
 
-QTEST_MAIN(StartupTest)
+// The program of theDisplayGoingAwayEndsTheProgramCleanly: logs in as ADMIN on the data its parent
+// names, opens the projected-tax settings, and is ended by exit(1) inside that window's event loop,
+// as the window system ends a program whose display has gone. Other exit codes tell where it
+// stopped short.
+static int endedByTheWindowSystem(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testusers::useCheapPasswordHashes();
+    database::registerAll();
+    ui::initResources();
+    frmMainMDIPersonnel::setSplashMilliseconds(0);
+    StartupOptions o;
+    o.settings = settingsFromEnvironment(QStringLiteral("STARTUP_EXIT"));
+    o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
+    o.firstAdministratorCreated = database::grantAllRights;
+    modal::MessageBoxAnswers answers; // a reminder of the start, should one come up
+    QTimer::singleShot(0, &app, [] {
+        auto *login = qobject_cast<login::LoginDialog *>(QApplication::activeModalWidget());
+        if (!login)
+            std::exit(4);
+        login->findChild<QLineEdit *>("txtUserCode")->setText("ADMIN");
+        login->findChild<QLineEdit *>("txtPassword")->setText("Admin-pass-1");
+        QTest::keyClick(login->findChild<QLineEdit *>("txtPassword"), Qt::Key_Return);
+    });
+    const std::unique_ptr<frmMainMDIPersonnel> window = Main(o);
+    if (!window)
+        return 3;
+    QTimer::singleShot(0, window.get(), [&window] {
+        QTimer::singleShot(0, [] { std::exit(1); });
+        window->host().showModal(QStringLiteral("frmProjectedTaxSettings"));
+    });
+    return QApplication::exec();
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("STARTUP_EXIT_CHILD"))
+        return endedByTheWindowSystem(argc, argv);
+    QApplication app(argc, argv);
+    StartupTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "startup_dbtest.moc"

@@ -268,16 +268,7 @@ private slots:
         QVERIFY(loans);
         loans->frame()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QStringList shown;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&shown] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            shown << box->text();
-            box->done(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
-        });
-        answer.start(20);
+        modal::MessageBoxAnswers answers; // No where a box asks, else OK
         // A failed check leaves no question of the closing window waiting.
         const auto closeQuestions = qScopeGuard([] {
             if (QTest::currentTestFailed())
@@ -288,14 +279,18 @@ private slots:
         typeInto(loans->txtFileValue(7), QStringLiteral("90000000000000"));
         typeInto(loans->txtFileValue(8), QStringLiteral(".5"));
         QCoreApplication::processEvents();
-        QCOMPARE(shown, QStringList());
+        QCOMPARE(answers.shown(), QStringList());
         QCOMPARE(loans->txtFileValue(8)->text(), QStringLiteral(".5"));
         QCOMPARE(loans->txtFileValue(7)->text(), QStringLiteral("90,000,000,000,000.00"));
 
         QTest::keyClick(loans->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
+        // The refusal answered, the window active again and the focus in the box it names: the
+        // moment a question of the box left (# of Payments) would come. What is waiting runs.
+        QTRY_VERIFY(!QApplication::activeModalWidget() && m_window->isActiveWindow());
         QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(8));
-        QTest::qWait(100);
-        QCOMPARE(shown, QStringList({QStringLiteral("# of Payments is not a whole number: .5")}));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(answers.shown(), QStringList({QStringLiteral("# of Payments is not a whole number: .5")}));
         QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND Amortization = 0"),
                            {m_empnum}, {db::col("n", db::ColumnType::Integer)})
                      .integer(0, 0),
@@ -304,7 +299,77 @@ private slots:
         loans->txtFileValue(7)->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
         QTRY_VERIFY(!QApplication::activeModalWidget());
-        answer.stop();
+    }
+
+    // ---- a save in a window opened from data entry ----
+
+    // Data entry, F6, Ctrl+D: Other Deductions opens over it. A new deduction saved there with real
+    // message boxes (the questions answered Yes, the messages OK) leaves Other Deductions in front
+    // with the focus, its form cleared; Esc then closes Other Deductions, not data entry, and data
+    // entry, the clerk back in it, lists the deduction saved.
+    void aSaveInAWindowOpenedFromDataEntryLeavesItInFront()
+    {
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(open(QStringLiteral("frmPayrollDataEntry")));
+        QVERIFY(entry);
+        entry->frame()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QMdiArea *area = m_window->findChild<QMdiArea *>();
+        QTRY_COMPARE(area->activeSubWindow(), entry->frame());
+        QTest::keyClick(entry->box(QStringLiteral("001"), 0), Qt::Key_F6);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::ControlModifier);
+        auto *deductions = qobject_cast<frmStandingItems *>(host().form(QStringLiteral("frmOtherDeductions")));
+        QVERIFY(deductions);
+        QTRY_COMPARE(area->activeSubWindow(), deductions->frame());
+
+        modal::MessageBoxAnswers answers([](const QMessageBox &box) {
+            return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+        const auto closeQuestions = qScopeGuard([] {
+            if (QTest::currentTestFailed())
+                modal::closeDialogsLater();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier); // New
+        const QString code = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE ClassType = 'D'"), {},
+                                       {db::col("c")})
+                                 .text(0, 0);
+        member("objDeductCode").addItem(code, QStringLiteral("OTHER DEDUCTION"));
+        typeInto(deductions->txtFileValue(11), code);
+        typeInto(deductions->txtFileValue(7), QStringLiteral("1900"));
+        // Data entry never comes in front while the save runs.
+        int entryInFront = 0;
+        const QMetaObject::Connection watch = connect(area, &QMdiArea::subWindowActivated, this, [&](QMdiSubWindow *w) {
+            if (w == entry->frame())
+                ++entryInFront;
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY2(answers.shown().contains(QStringLiteral("Other Deduction File has been successfully saved.")),
+                     qPrintable(answers.shown().join(u'|')));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The main window active again, as the window manager makes it once the last box is gone:
+        // every inner window hears it.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        disconnect(watch);
+        QCOMPARE(entryInFront, 0);
+        QCOMPARE(area->activeSubWindow(), deductions->frame());
+        QVERIFY(deductions->frame()->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(deductions->txtFileValue(7)->text(), QString()); // the form cleared after the save
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ? AND "
+                                          "AmountGranted = 1900"),
+                           {m_empnum, code}, {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 1);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!host().isLoaded(QStringLiteral("frmOtherDeductions")));
+        QVERIFY(host().isLoaded(QStringLiteral("frmPayrollDataEntry")));
+        QTRY_COMPARE(area->activeSubWindow(), entry->frame());
+        QStringList listed;
+        for (int r = 0; r < entry->list(1)->rowCount(); ++r)
+            listed << entry->list(1)->item(r, 1)->text();
+        QVERIFY2(listed.contains(QStringLiteral("1,900.00")), qPrintable(listed.join(u'|')));
     }
 
     // ---- Alt access keys ----

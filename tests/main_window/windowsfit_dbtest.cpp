@@ -12,6 +12,7 @@
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
+#include "main_window/frmmainmdipersonnel.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
@@ -541,6 +542,46 @@ private slots:
                                                                   .arg(needed)));
             }
         }
+    }
+
+    // The data entry as it opens in the main window at the main window's own opening size (about
+    // 1100 x 745 on a 1366 x 768 screen, before the clerk widens it): nothing of it needs scrolling
+    // and every button lies inside the work area.
+    void dataEntryFitsAtTheMainWindowsOpeningSize()
+    {
+        FakeMessages messages; // outlives the forms
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+        frmMainMDIPersonnel::setSplashMilliseconds(0);
+        // Made as the program makes it: loaded (its menu, toolbar and status bar), then shown.
+        auto window = std::make_unique<frmMainMDIPersonnel>();
+        window->Load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto unload = qScopeGuard([&] {
+            window->host().unloadAll();
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            gPayrollBuild.reset();
+        });
+        QVERIFY2(window->width() < 1366, "the main window opened maximised");
+        ui::FormHost &host = window->host();
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ModeKey"), m_longEmployee);
+        auto *entry = qobject_cast<frmPayrollDataEntry *>(host.show(QStringLiteral("frmPayrollDataEntry")));
+        QVERIFY(entry);
+        QApplication::processEvents();
+        checkWindow(entry, *window->findChild<QMdiArea *>());
+        const auto *body = entry->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        QVERIFY(body);
+        QVERIFY2(body->widget()->height() <= body->viewport()->height()
+                     && body->widget()->width() <= body->viewport()->width(),
+                 qPrintable(QStringLiteral("the body is %1x%2 in a view of %3x%4, in a main window of %5x%6")
+                                .arg(body->widget()->minimumSizeHint().width())
+                                .arg(body->widget()->minimumSizeHint().height())
+                                .arg(body->viewport()->width())
+                                .arg(body->viewport()->height())
+                                .arg(window->width())
+                                .arg(window->height())));
     }
 
     // The data entry maximised in the work area: nothing of it needs scrolling, both lists show

@@ -25,6 +25,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -80,12 +82,53 @@ db::Rowset options(const QHash<QString, QString> &values)
 class HookCalls : public TrailCalls {
 public:
     std::function<void(const QString &)> onExec;
+    std::function<void(const QString &)> onCall; // before the call is answered
     int exec(const QString &name, const db::Values &args = {}) override
     {
         const int r = TrailCalls::exec(name, args);
         if (onExec)
             onExec(name);
         return r;
+    }
+    db::Rowset call(const QString &name, const db::Values &args = {}) override
+    {
+        if (onCall)
+            onCall(name);
+        return TrailCalls::call(name, args);
+    }
+};
+
+// A mouse event on the middle of a button at the given time of the window system.
+QMouseEvent *mouseEvent(QWidget *button, QEvent::Type type, ulong timestamp)
+{
+    const QPointF at = QRectF(button->rect()).center();
+    auto *event = new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event->setTimestamp(timestamp);
+    return event;
+}
+
+void sendMouse(QWidget *button, QEvent::Type type, ulong timestamp)
+{
+    const std::unique_ptr<QMouseEvent> event(mouseEvent(button, type, timestamp));
+    QApplication::sendEvent(button, event.get());
+}
+
+// The texts a button and a label had each time they were painted: what the clerk saw.
+class PaintWatch final : public QObject {
+public:
+    QStringList painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (auto *button = qobject_cast<QPushButton *>(watched))
+                painted << button->text();
+            else if (auto *label = qobject_cast<QLabel *>(watched))
+                painted << label->text();
+        }
+        return false;
     }
 };
 
@@ -529,7 +572,7 @@ private slots:
         QCOMPARE(callNames(),
                  QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Initialize", "sp_ProcessPayrollData",
                               "sp_ProcessPayrollData", "sp_ProcessPayrollData_Finalize",
-                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_SavePeriodFlags"}));
+                              "sp_Payroll_AutoAdjustNegativeNetPays", "sp_GetChangedSinceRun", "sp_SavePeriodFlags"}));
         // The date, no group, no company (one company), and that the half was not accumulated when
         // the run was started.
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize")).first().args,
@@ -572,13 +615,76 @@ private slots:
         messages.expect(QStringLiteral("Processing has been cancelled."), ui::vbInformation, QStringLiteral("Processing..."));
         modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
             button("cmdDone")->click();
-            QCOMPARE(qobject_cast<frmProcessPayroll *>(f)->state(), frmProcessPayroll::State::Ready);
+            QTRY_COMPARE(qobject_cast<frmProcessPayroll *>(f)->state(), frmProcessPayroll::State::Ready);
             QCOMPARE(button("cmdDone")->text(), QStringLiteral("Start"));
         });
         const QStringList names = callNames();
         QVERIFY(!names.contains(QStringLiteral("sp_ProcessPayrollData_Initialize")));
         QVERIFY(!names.contains(QStringLiteral("sp_SavePeriodFlags")));
         QVERIFY(m_calls->transactions().isEmpty());
+    }
+
+    // Start shows the run begun before any of its work: by the time the employees are read the
+    // clerk has seen "Cancel" and "Initializing process procedures...", and once Start returns to the
+    // event loop nothing has been read yet. A click given while Start was being handled (the second
+    // click of a clerk who saw nothing happen), or the second click of a double-click on Start, is
+    // not taken as Cancel: the run completes without asking.
+    void startShowsTheRunBeforeItsWork_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("a click waiting while Start is handled") << false;
+        QTest::newRow("a double-click on Start") << true;
+    }
+    void startShowsTheRunBeforeItsWork()
+    {
+        QFETCH(bool, doubleClick);
+        setUp(firstHalf(), {{"PROCESSONCE", "1"}});
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(3));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            QPushButton *done = button("cmdDone");
+            auto *status = f->findChild<QLabel *>(QStringLiteral("lblStatusText"));
+            PaintWatch watch;
+            done->installEventFilter(&watch);
+            status->installEventFilter(&watch);
+            QStringList seenWhenRead;
+            m_calls->onCall = [&](const QString &name) {
+                if (name == u"sp_GetProcessEmployees")
+                    seenWhenRead = watch.painted;
+            };
+            // The Start click, let go at 10.010 s.
+            const ulong interval = static_cast<ulong>(QApplication::doubleClickInterval());
+            const ulong startedAt = 10010;
+            if (doubleClick) {
+                sendMouse(done, QEvent::MouseButtonPress, startedAt - 10);
+                sendMouse(done, QEvent::MouseButtonRelease, startedAt);
+                // ... and its second click, as the window system gives a double-click.
+                sendMouse(done, QEvent::MouseButtonPress, startedAt + interval / 2);
+                sendMouse(done, QEvent::MouseButtonDblClick, startedAt + interval / 2);
+                sendMouse(done, QEvent::MouseButtonRelease, startedAt + interval / 2 + 10);
+            } else {
+                // A second click a second later, waiting in the queue while Start is handled.
+                for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                    QCoreApplication::postEvent(done, mouseEvent(done, type, startedAt + interval + 1000));
+                sendMouse(done, QEvent::MouseButtonPress, startedAt - 10);
+                sendMouse(done, QEvent::MouseButtonRelease, startedAt);
+            }
+            // Back in the event loop after Start: the run shows, and none of its work is done.
+            QCOMPARE(done->text(), QStringLiteral("Cancel"));
+            QCOMPARE(status->text(), QStringLiteral("Initializing process procedures..."));
+            QVERIFY(watch.painted.contains(QStringLiteral("Cancel")));
+            QVERIFY(watch.painted.contains(QStringLiteral("Initializing process procedures...")));
+            QVERIFY(!callNames().contains(QStringLiteral("sp_GetProcessEmployees")));
+            QTRY_VERIFY(qobject_cast<frmProcessPayroll *>(f)->state() == frmProcessPayroll::State::Completed);
+            QVERIFY2(seenWhenRead.contains(QStringLiteral("Cancel"))
+                         && seenWhenRead.contains(QStringLiteral("Initializing process procedures...")),
+                     qPrintable(seenWhenRead.join(u'|')));
+            m_calls->onCall = {};
+            done->click();
+        });
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData")).size(), 3);
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
     }
 
     // A cancel confirmed after two employees, or an error at the second: rolled back, no finalise, no
@@ -640,8 +746,8 @@ private slots:
                                << "ERROR: Employee E003: no SSS table is in force." << int(ui::vbOKOnly)
                                << "Vantorin Program";
         QTest::newRow("lost server") << QString::fromUtf8(db::Db::lostText()) << ""
-                                     << "The connection to the database server was lost during the run; nothing of the "
-                                        "run was saved. Start the run again once the server answers."
+                                     << "The connection to the database server was lost during the run; start the run "
+                                        "again once the server answers. Nothing was processed."
                                      << int(ui::vbOKOnly + ui::vbExclamation) << "Vantorin Program";
     }
     void aStoppedRunShowsNoProgress()

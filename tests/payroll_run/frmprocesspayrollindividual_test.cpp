@@ -5,6 +5,7 @@
 
 #include "payroll_run/frmprocesspayrollindividual.h"
 #include "payroll_run/individualrun.h"
+#include "platform/db/signature.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/profilefixture.h"
@@ -284,7 +285,8 @@ private slots:
                 expected << "Payroll_RECOMPUTE_OTHERS";
             expected << "sp_ProcessPayrollData_Finalize_Individual";
         }
-        expected << "sp_SavePeriodFlags";
+        // No employee changed since the half was processed is left out: the half is marked processed.
+        expected << "sp_GetChangedSinceRun" << "sp_SavePeriodFlags";
         QCOMPARE(callNames(), expected);
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual")).at(1).args,
                  db::Values({QStringLiteral("03/31/2025"), QStringLiteral("E004")}));
@@ -338,6 +340,27 @@ private slots:
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Finalize_Individual")).size(), 1);
         QVERIFY(!callNames().contains(QStringLiteral("sp_SavePeriodFlags")));
         QCOMPARE(m_calls->transactions(), QStringList({"begin", "rollback"}));
+        QCOMPARE(messages.pending(), 0);
+    }
+
+    // Employees whose pay changed after the half was processed and whom this run left out: the half
+    // is not marked processed, and the clerk is told who is left, after "Processing done.".
+    void changedEmployeesLeftOut()
+    {
+        setUp({});
+        m_calls->script(QStringLiteral("sp_GetChangedSinceRun"),
+                        db::Rowset({db::col(QStringLiteral("Empnum"))}, QList<QVariantList>{{QStringLiteral("E007")}, {QStringLiteral("E009")}}));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Processing done."), ui::vbOKOnly, QStringLiteral("Malvery"));
+        messages.expect(QStringLiteral("The pay of employees # E007, E009 changed after this half was processed and was not "
+                                       "processed again by this run. The half stays entered and not processed: process it "
+                                       "too, or the payroll of everyone, before printing payslips, reports or files."),
+                        ui::vbExclamation, QStringLiteral("Quorvel"));
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *) {
+            start()->click();
+            QTRY_COMPARE(start()->text(), QStringLiteral("Start"));
+        });
+        QVERIFY(!callNames().contains(QStringLiteral("sp_SavePeriodFlags")));
         QCOMPARE(messages.pending(), 0);
     }
 };

@@ -21,6 +21,7 @@
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
+#include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -302,6 +303,58 @@ private slots:
         QCOMPARE(netPay(QStringLiteral("N001"), date(2025, 3, 31)), dec("15236.92"));
     }
 
+    // January's first half of a daily-paid employee whose days are not yet entered: no pay, so no
+    // contribution and no union dues, the mandatory Pag-IBIG amounts included, while the nurse beside
+    // him pays hers; his second half, with days, takes the whole month's shares.
+    void noContributionFromNoPay()
+    {
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Maximum = 100 WHERE Code = '306'"));
+        addEmployee(QStringLiteral("D001"), "DIAZ", "800", "800", "100", "1.67");
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'D001'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeUnion = 1"));
+        setHalf(date(2026, 1, 15), true);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsPagComputed = 0"));
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("D001"), date(2026, 1, 15)), QString());
+        QCOMPARE(netPay(QStringLiteral("D001"), date(2026, 1, 15)), Decimal());
+        const QString nurse = lines(QStringLiteral("N001"), date(2026, 1, 15));
+        QVERIFY2(nurse.contains(QStringLiteral("303:100.00")) && nurse.contains(QStringLiteral("306:50.00")), qPrintable(nurse));
+
+        setHalf(date(2026, 1, 31), false);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsPagComputed = 0"));
+        exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountDay) VALUES "
+                            "('D001', ?, '001', '', 11)"),
+             {date(2026, 1, 31)});
+        runHalf();
+        QCOMPARE(lines(QStringLiteral("D001"), date(2026, 1, 31)),
+                 QStringLiteral("001:8800.00 301:450.00 302:250.00 303:200.00 306:100.00 351:900.00 352:250.00 "
+                                "353:200.00 354:10.00"));
+    }
+
+    // PERA from the service record comes from the row in force for the half paid: a rate change entered
+    // ahead, whose row starts after the half, leaves the half with the row it closed.
+    void peraOfTheServiceRowInForce_data()
+    {
+        QTest::addColumn<QDate>("half");
+        QTest::addColumn<QString>("pera");
+        QTest::newRow("03/15: the closed row, the new one starts on the 20th") << date(2025, 3, 15) << "1000.00";
+        QTest::newRow("03/31: the row started on the 20th") << date(2025, 3, 31) << "750.00";
+        QTest::newRow("04/15: the open row") << date(2025, 4, 15) << "750.00";
+    }
+    void peraOfTheServiceRowInForce()
+    {
+        QFETCH(QDate, half);
+        QFETCH(QString, pera);
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputePERA = 1 WHERE Empnum = 'N001'"));
+        exec(QStringLiteral("INSERT INTO tbpServiceRecord (Empnum, DateStart, DateEnd, AnnualRate, PERA) VALUES "
+                            "('N001', ?, ?, 420000, 2000), ('N001', ?, NULL, 444000, 1500)"),
+             {date(2020, 1, 6), date(2025, 3, 19), date(2025, 3, 20)});
+        setHalf(half, half.day() == 15);
+        runHalf();
+        const QString got = lines(QStringLiteral("N001"), half);
+        QVERIFY2(got.contains(QStringLiteral("201:") + pera + u' '), qPrintable(got));
+    }
+
     // The finalise records the period's employees, lines, net pay and net pays below the minimum,
     // added exactly (the total is checked against the lines added here in decimals).
     void finaliseRecordsTheTotals()
@@ -553,32 +606,45 @@ private slots:
     // the year-end run of December's second half withholds or refunds: the tax due with the clerk's
     // tax-due adjustment, December's withholding (its first half included), the refund and what the
     // year then has withheld, a previous employer's tax included, and what the clerk typed into
-    // December's withholding, the refund or the withholding as adjusted, each counted once.
+    // December's withholding, the refund or the withholding as adjusted, each counted once. With the
+    // figures stored by the last accumulation ("Fetch From Exported Data", December's first half
+    // accumulated), the processed second half counts as the reports count it; its accumulation then
+    // stores the same figures.
     void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
     {
+        QTest::addColumn<bool>("realTime");
         QTest::addColumn<QString>("taxableIncome");
         QTest::addColumn<QString>("taxDue");
         QTest::addColumn<QString>("previousWithheld");
         QTest::addColumn<QString>("december");
         QTest::addColumn<QString>("refund");
         QTest::addColumn<QString>("asAdjusted");
-        QTest::newRow("taxable +1,000, tax due +200") << "1000" << "200" << "0" << "0" << "0" << "0";
-        QTest::newRow("tax due -500") << "0" << "-500" << "0" << "0" << "0" << "0";
+        QTest::newRow("taxable +1,000, tax due +200") << true << "1000" << "200" << "0" << "0" << "0" << "0";
+        QTest::newRow("tax due -500") << true << "0" << "-500" << "0" << "0" << "0" << "0";
         QTest::newRow("tax due -20,000: a refund after December's first half withheld")
-            << "0" << "-20000" << "0" << "0" << "0" << "0";
-        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "0" << "90000" << "0" << "0" << "0";
-        QTest::newRow("previous employer's income and tax") << "20000" << "0" << "5000" << "0" << "0" << "0";
-        QTest::newRow("December withholding +300") << "0" << "0" << "0" << "300" << "0" << "0";
-        QTest::newRow("December withholding -100") << "0" << "0" << "0" << "-100" << "0" << "0";
-        QTest::newRow("refund +150 of a refund year") << "0" << "-20000" << "0" << "0" << "150" << "0";
-        QTest::newRow("refund +100 of a year that withholds") << "0" << "0" << "0" << "0" << "100" << "0";
-        QTest::newRow("withheld as adjusted +250") << "0" << "0" << "0" << "0" << "0" << "250";
-        QTest::newRow("withheld as adjusted -200 of a refund year") << "0" << "-20000" << "0" << "0" << "0" << "-200";
-        QTest::newRow("December +300, refund +100, as adjusted +50") << "0" << "0" << "0" << "300" << "100" << "50";
+            << true << "0" << "-20000" << "0" << "0" << "0" << "0";
+        QTest::newRow("previous employer withheld more than the year's tax")
+            << true << "0" << "0" << "90000" << "0" << "0" << "0";
+        QTest::newRow("previous employer's income and tax") << true << "20000" << "0" << "5000" << "0" << "0" << "0";
+        QTest::newRow("December withholding +300") << true << "0" << "0" << "0" << "300" << "0" << "0";
+        QTest::newRow("December withholding -100") << true << "0" << "0" << "0" << "-100" << "0" << "0";
+        QTest::newRow("refund +150 of a refund year") << true << "0" << "-20000" << "0" << "0" << "150" << "0";
+        QTest::newRow("refund +100 of a year that withholds") << true << "0" << "0" << "0" << "0" << "100" << "0";
+        QTest::newRow("withheld as adjusted +250") << true << "0" << "0" << "0" << "0" << "0" << "250";
+        QTest::newRow("withheld as adjusted -200 of a refund year")
+            << true << "0" << "-20000" << "0" << "0" << "0" << "-200";
+        QTest::newRow("December +300, refund +100, as adjusted +50")
+            << true << "0" << "0" << "0" << "300" << "100" << "50";
+        QTest::newRow("stored: taxable +1,000, tax due +5,000, December +300")
+            << false << "1000" << "5000" << "0" << "300" << "0" << "0";
+        QTest::newRow("stored: previous employer 100, refund +200, as adjusted -50")
+            << false << "0" << "0" << "100" << "0" << "200" << "-50";
+        QTest::newRow("stored: tax due -20,000") << false << "0" << "-20000" << "0" << "0" << "0" << "0";
     }
 
     void yearEndWithholdsWhatTheAnnualAdjustmentShows()
     {
+        QFETCH(bool, realTime);
         QFETCH(QString, taxableIncome);
         QFETCH(QString, taxDue);
         QFETCH(QString, previousWithheld);
@@ -586,13 +652,15 @@ private slots:
         QFETCH(QString, refund);
         QFETCH(QString, asAdjusted);
         addJanuaryToNovember();
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = ?"), {realTime ? 1 : 0});
         setHalf(date(2025, 12, 15), true);
         runHalf();
         const QString zero = QStringLiteral("0.00");
         d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
                  {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, taxableIncome, zero, zero, taxDue,
                   previousWithheld, december, refund, asAdjusted});
+        if (!realTime)
+            accumulateHalf(date(2025, 12, 15));
         setHalf(date(2025, 12, 31), false);
         runHalf();
 
@@ -610,22 +678,29 @@ private slots:
         const Decimal refunded = sum("104", date(2025, 1, 1));
         // The last period withholds or refunds, never both.
         QVERIFY(sum("304", date(2025, 12, 31)).isZero() || sum("104", date(2025, 12, 31)).isZero());
-        // December's withholding, the refund and what the year then holds as withheld, each as stored.
-        QCOMPARE(shown("PaidForDec"), decemberWithheld);
-        QCOMPARE(shown("Refund"), refunded);
-        QCOMPARE(shown("WithHeldAdjust"), withheldYear - refunded + typed(previousWithheld));
         // What the clerk asked December to withhold more than the tax due, once.
         const Decimal asked = typed(december) - typed(refund) + typed(asAdjusted);
-        if (refunded.isZero()) {
-            QVERIFY(decemberWithheld > Decimal());
-            QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue") + asked);
-        } else {
-            // A refund never gives back a previous employer's tax.
-            QVERIFY(refunded <= withheldYear);
-            QVERIFY(shown("WithHeldAdjust") >= shown("TaxDue") + asked);
-            if (typed(previousWithheld).isZero())
-                QCOMPARE(shown("WithHeldAdjust"), shown("TaxDue") + asked);
-        }
+        const auto check = [&](const char *when) {
+            // December's withholding, the refund and what the year then holds as withheld, each as stored.
+            QVERIFY2(shown("PaidForDec") == decemberWithheld, when);
+            QVERIFY2(shown("Refund") == refunded, when);
+            QVERIFY2(shown("WithHeldAdjust") == withheldYear - refunded + typed(previousWithheld), when);
+            if (refunded.isZero()) {
+                QVERIFY2(decemberWithheld > Decimal(), when);
+                QVERIFY2(shown("WithHeldAdjust") == shown("TaxDue") + asked, when);
+            } else {
+                // A refund never gives back a previous employer's tax.
+                QVERIFY2(refunded <= withheldYear, when);
+                QVERIFY2(shown("WithHeldAdjust") >= shown("TaxDue") + asked, when);
+                if (typed(previousWithheld).isZero())
+                    QVERIFY2(shown("WithHeldAdjust") == shown("TaxDue") + asked, when);
+            }
+        };
+        check("processed");
+        if (realTime)
+            return;
+        accumulateHalf(date(2025, 12, 31));
+        check("accumulated");
     }
 
     // The year's annual forms after the year end with a tax-due adjustment: the 2316, the alphalists
@@ -1066,6 +1141,48 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 30000 WHERE Empnum = 'N002'"));
         runHalf();
         QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).startsWith(QStringLiteral("001:15000.00")));
+    }
+
+    // A run cut by the server going away (a restart) after its first employee: the clerk is told that
+    // nothing was processed and to start the run again, and nothing of it was kept; the next run
+    // starts and completes on a new connection.
+    void aRunCutByTheServerKeepsNothing()
+    {
+        if (qgetenv("PAYROLL_TEST_BACKEND") != "pg")
+            QSKIP("a SQLite file has no server to lose");
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000");
+        runHalf();
+        const QString before = snapshot();
+        const std::unique_ptr<db::Db> server = m_db->connect();
+        const qint64 backend = d().query(QStringLiteral("SELECT pg_backend_pid()")).value(0, 0).toLongLong();
+        {
+            PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+            QCOMPARE(engine.load(), 2);
+            engine.begin();
+            QVERIFY(engine.step());
+            server->query(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS INTEGER))"), {backend});
+            QTRY_VERIFY_WITH_TIMEOUT(server->query(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = "
+                                                                  "CAST(? AS INTEGER)"),
+                                                   {backend}, {db::col("n", db::ColumnType::Integer)})
+                                             .integer(0, 0)
+                                         == 0,
+                                     30000);
+            try {
+                while (engine.step()) {
+                }
+                engine.finish();
+                QFAIL("the run went on without its server");
+            } catch (const std::exception &error) {
+                FakeMessages messages;
+                messages.expect(QStringLiteral("The connection to the database server was lost during the run; start "
+                                               "the run again once the server answers. Nothing was processed."),
+                                ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vantorin Program"));
+                ShowRunError(error);
+            }
+        }
+        QCOMPARE(snapshot(), before);
+        runHalf();
+        QVERIFY(!lines(QStringLiteral("N002"), date(2025, 3, 15)).isEmpty());
     }
 
     // The demo hospital's open half runs from the list to the commit: one employee is brought up to

@@ -597,6 +597,57 @@ private slots:
         QCOMPARE(snapshot(), first);
     }
 
+    // A receivable deduction changed after the run: the half is entered and not processed again.
+    // The individual run of another employee leaves it so (and names who is left); the individual
+    // run of the changed employee deducts the new figure and marks the half processed.
+    void deductionChangedAfterTheRun()
+    {
+        setUpIndividual();
+        exec(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, PatientName, Receivable, "
+                            "PayrollDate, AmountToDeduct) VALUES ('N002', 'H1', 'A1', 'R1', 'SELF', 5000, ?, 1000)"),
+                    {date(2025, 3, 15)});
+        exec(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, Balance) VALUES ('N002', "
+                            "'H1', 'A1', 'R1', 5000)"));
+        runWhole(Kind::Regular);
+        const auto receivable = [this] {
+            return d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = 'N002' AND Code = '320'"), {},
+                             {db::col("v", db::ColumnType::Numeric)})
+                .amount(0, 0)
+                .toString(2);
+        };
+        QCOMPARE(receivable(), QStringLiteral("1000.00"));
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->Processed());
+
+        d().call(QStringLiteral("sp_SaveReceivables"), {QStringLiteral("N002"), QStringLiteral("03/15/2025"), QStringLiteral("600")});
+        gCompanySetup->RefreshCompany();
+        QVERIFY(gCompanySetup->DataEntered());
+        QVERIFY(!gCompanySetup->Processed());
+
+        const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {QStringLiteral("CLERK")});
+        const auto rowOf = [&](const char *empnum) {
+            for (int r = 0; r < list.size(); ++r)
+                if (list.text(r, 4) == QLatin1String(empnum))
+                    return r;
+            return -1;
+        };
+        const auto runOnly = [&](const char *empnum) {
+            std::unique_ptr<IndividualRunEngine> engine = individualRun({rowOf(empnum)});
+            engine->begin();
+            while (engine->step()) {
+            }
+            engine->finish();
+            gCompanySetup->RefreshCompany();
+            return engine->stillChanged();
+        };
+        QCOMPARE(runOnly("N001"), QStringList{QStringLiteral("N002")});
+        QVERIFY(!gCompanySetup->Processed());
+        QCOMPARE(receivable(), QStringLiteral("1000.00"));
+        QVERIFY(runOnly("N002").isEmpty());
+        QVERIFY(gCompanySetup->Processed());
+        QCOMPARE(receivable(), QStringLiteral("600.00"));
+    }
+
     // The list is limited to the user's scope while report-group rights apply, and marks the
     // employees whose net pay is below the minimum.
     void individualListScopeAndMark()
@@ -811,14 +862,8 @@ private slots:
         const qint64 audit = auditRows();
         const db::ConnectionSettings &s = m_db->settings();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("RUN_CHILD_BACKEND"), s.backend == db::Backend::PostgreSQL ? QStringLiteral("pg")
-                                                                                             : QStringLiteral("sqlite"));
+        putSettingsInEnvironment(env, QStringLiteral("RUN_CHILD"), s);
         env.insert(QStringLiteral("RUN_CHILD_KIND"), QString::number(kind));
-        env.insert(QStringLiteral("RUN_CHILD_DIR"), s.dataDir);
-        env.insert(QStringLiteral("RUN_CHILD_HOST"), s.host);
-        env.insert(QStringLiteral("RUN_CHILD_PORT"), QString::number(s.port));
-        env.insert(QStringLiteral("RUN_CHILD_USER"), s.user);
-        env.insert(QStringLiteral("RUN_CHILD_DATABASE"), s.database);
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
@@ -841,13 +886,7 @@ private slots:
 // employees, inside the run's transaction, until it is killed.
 int runUntilKilled()
 {
-    db::ConnectionSettings settings;
-    settings.backend = qEnvironmentVariable("RUN_CHILD_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
-    settings.dataDir = qEnvironmentVariable("RUN_CHILD_DIR");
-    settings.host = qEnvironmentVariable("RUN_CHILD_HOST");
-    settings.port = qEnvironmentVariableIntValue("RUN_CHILD_PORT");
-    settings.user = qEnvironmentVariable("RUN_CHILD_USER");
-    settings.database = qEnvironmentVariable("RUN_CHILD_DATABASE");
+    const db::ConnectionSettings settings = settingsFromEnvironment(QStringLiteral("RUN_CHILD"));
     database::registerAll();
     std::unique_ptr<db::Db> d = db::openForThisThread(settings);
     gUserCode = QStringLiteral("CLERK");

@@ -174,7 +174,8 @@ private slots:
     }
 
     // Two entry windows in the work area. The first is back from the second once, however often it is
-    // activated after; a modal question of its own (or a pop-up) does not count as another window.
+    // activated after; a modal question of its own (or a pop-up) does not count as another window,
+    // nor does the main window's activation while the other inner window is the active one.
     void backFromAnotherWindow()
     {
         QMdiArea area;
@@ -216,14 +217,35 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!ui::isBackFromAnotherWindow(frameA));
 
-        // Asked before the focus arrived: the arrival counts once all the same.
+        // Asked as the work area makes it active, before its focus arrives: the arrival counts once
+        // all the same.
         area.setActiveSubWindow(frameB);
         b->setFocus();
         QCoreApplication::processEvents();
-        QVERIFY(ui::isBackFromAnotherWindow(frameA));
+        bool backWhenActivated = false;
+        const QMetaObject::Connection activated =
+            connect(&area, &QMdiArea::subWindowActivated, &area, [&](QMdiSubWindow *w) {
+                if (w == frameA)
+                    backWhenActivated = ui::isBackFromAnotherWindow(frameA);
+            });
+        area.setActiveSubWindow(frameA);
+        disconnect(activated);
+        QVERIFY(backWhenActivated);
         a->setFocus();
         QCoreApplication::processEvents();
         QVERIFY(!ui::isBackFromAnotherWindow(frameA));
+
+        // Every inner window hears the main window become active again (after a message box of
+        // another inner window): one that is not the active one is not back, and its return still
+        // counts when the clerk comes to it.
+        area.setActiveSubWindow(frameB);
+        b->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(!ui::isBackFromAnotherWindow(frameA));
+        area.setActiveSubWindow(frameA);
+        a->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(ui::isBackFromAnotherWindow(frameA));
     }
 };
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QLabel>
 #include <QTableView>
 #include <QtTest>
 
@@ -160,6 +162,45 @@ private slots:
             QTest::keyClick(dialog.grid(), Qt::Key_Escape);
             QCOMPARE(finished.size(), 1);
             QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(!dialog.picked());
+        }
+    }
+
+    // An empty list says how its first code is made; OK chooses no one only where the caller allows
+    // it (the employee file's list), and never while the list has rows, even when a search hides them.
+    void anEmptyList()
+    {
+        const QString note = QStringLiteral("The Positions list is empty: New adds the first one.");
+        {
+            PickListDialog dialog(QStringLiteral("Positions"), {}, {});
+            dialog.setEmptyNote(note);
+            dialog.show();
+            QVERIFY(dialog.emptyNote()->isVisible());
+            QCOMPARE(dialog.emptyNote()->text(), note);
+            QVERIFY(!dialog.findChild<QPushButton *>("cmdOK")->isEnabled());
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+            QVERIFY(!dialog.picked());
+        }
+        {
+            PickListDialog dialog(QStringLiteral("Employees"), {}, {});
+            dialog.setEmptyNote(QStringLiteral("No one yet."), true);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            QVERIFY(dialog.findChild<QPushButton *>("cmdOK")->isEnabled());
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QVERIFY(dialog.picked());
+            QCOMPARE(dialog.picked()->code, QString());
+        }
+        {
+            PickListDialog dialog(QStringLiteral("Employees"), {}, rows({{"0001", "DELA CRUZ, JUAN S."}}));
+            dialog.setEmptyNote(QStringLiteral("No one yet."), true);
+            dialog.show();
+            QVERIFY(!dialog.emptyNote()->isVisible());
+            typeText(dialog.searchBox(), QStringLiteral("xyz"));
+            QVERIFY(!dialog.findChild<QPushButton *>("cmdOK")->isEnabled());
+            QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
             QVERIFY(!dialog.picked());
         }
     }

@@ -22,7 +22,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <thread>
+#include <iostream>
+#include <string>
 
 using login::LoginDialog;
 
@@ -174,13 +175,18 @@ private slots:
                 QVERIFY(data->query(QStringLiteral("SELECT LockName FROM tbcActionLock")).isEmpty());
             }
         }
-        holder.kill();
+        // The folder was held the whole time; the holder ends when told to (its input closed).
+        QCOMPARE(holder.state(), QProcess::Running);
+        holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished());
+        QCOMPARE(holder.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(holder.exitCode(), 0);
         QCOMPARE(fingerprint(path), before);
     }
 };
 
-// The program that works in the folder: claims it and waits to be killed.
+// The program that works in the folder: claims it and holds it until its input ends (the test
+// closes it, or the test is gone).
 static int holdTheFolder(const QString &folder)
 {
     db::Db holder(folderSettings(folder));
@@ -188,8 +194,10 @@ static int holdTheFolder(const QString &folder)
         return 2;
     std::fputs("CLAIMED\n", stdout);
     std::fflush(stdout);
-    std::this_thread::sleep_for(std::chrono::seconds(60));
-    return 1;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
 }
 
 int main(int argc, char **argv)

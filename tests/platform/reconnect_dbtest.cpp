@@ -119,6 +119,22 @@ private slots:
         }
     }
 
+    // The server going away while a result is being read (its rows come one at a time) is the lost
+    // server too: the run that read the employees tells the clerk that nothing of it was saved,
+    // not the driver's words ("query: server closed the connection unexpectedly").
+    void lostWhileTheRowsAreRead()
+    {
+        Db &d = m_db->db();
+        Transaction tx(d);
+        try {
+            d.query(QStringLiteral("SELECT g, CASE WHEN g = 5000 THEN pg_terminate_backend(pg_backend_pid()) END FROM "
+                                   "generate_series(1, 10000) g"));
+            QFAIL("a result the server cut was read whole");
+        } catch (const DbError &e) {
+            QCOMPARE(QString(e.what()), QString(Db::lostText()));
+        }
+    }
+
     // A statement prepared before the connection was lost is prepared again on the new one.
     void aPreparedStatementOutlivesTheConnection()
     {

@@ -149,6 +149,36 @@ std::shared_ptr<ReportDocument> growingNameReport(double width, int height,
     return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
 }
 
+// The grouped fixture's report after `change`.
+std::shared_ptr<ReportDocument> groupedVariant(const std::function<void(QJsonObject &)> &change)
+{
+    QJsonObject t = QJsonDocument::fromJson(readFile(fixture(QStringLiteral("grouped/TEMPLATE.RPT")))).object();
+    change(t);
+    ReportTemplate tpl = ReportTemplate::parse(QJsonDocument(t).toJson(), QStringLiteral("VARIANT.RPT"));
+    db::Rowset rows = rowsOf(tpl, readFile(fixture(QStringLiteral("grouped/rows.json"))));
+    return ReportDocument::fromRows(std::move(tpl), std::move(rows), {}, context());
+}
+
+// Sets keys of the template's department group.
+void setGroup(QJsonObject &t, const QJsonObject &keys)
+{
+    QJsonArray groups = t.value("groups").toArray();
+    QJsonObject group = groups.at(0).toObject();
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        group.insert(it.key(), it.value());
+    groups[0] = group;
+    t.insert("groups", groups);
+}
+
+void setDetailHeight(QJsonObject &t, int height)
+{
+    QJsonObject bands = t.value("bands").toObject();
+    QJsonObject detail = bands.value("detail").toObject();
+    detail.insert("height", height);
+    bands.insert("detail", detail);
+    t.insert("bands", bands);
+}
+
 } // namespace
 
 class ReportEngineTest : public QObject {
@@ -257,6 +287,95 @@ private slots:
         }
         QVERIFY(nameBottom > 0);
         QVERIFY(nextTop >= nameBottom);
+    }
+
+    // A department that runs on to another page prints its heading again at the top of that page, above
+    // its rows, when the group asks for it; the group tree and the workbook still hold it once.
+    void continuedGroupRepeatsItsHeading_data()
+    {
+        QTest::addColumn<bool>("repeat");
+        QTest::newRow("repeated") << true;
+        QTest::newRow("not asked") << false;
+    }
+    void continuedGroupRepeatsItsHeading()
+    {
+        QFETCH(bool, repeat);
+        const auto doc = groupedVariant([&](QJsonObject &t) {
+            setGroup(t, {{"keepTogether", false}, {"repeatHeader", repeat}});
+            setDetailHeight(t, 100);
+        });
+        const LaidReport &laid = doc->layout();
+        QVERIFY(laid.pages.size() >= 3);
+        int continued = 0;
+        for (const LaidPage &page : laid.pages) {
+            double heading = -1, firstNurse = -1;
+            for (const LaidItem &it : page.items) {
+                if (it.text == u"NURSING SERVICE")
+                    heading = it.rect.top();
+                if (firstNurse < 0 && QStringList{"E010", "E011", "E012", "E013", "E014", "E015", "E016", "E017"}
+                                          .contains(it.text))
+                    firstNurse = it.rect.top();
+            }
+            if (firstNurse < 0)
+                continue;
+            // A page with nursing rows shows the heading above them (its first page always).
+            if (repeat || heading >= 0) {
+                QVERIFY2(heading >= 0, "a page of nursing rows without its heading");
+                QVERIFY(heading < firstNurse);
+            }
+            continued += heading >= 0 ? 1 : 0;
+        }
+        QVERIFY(repeat ? continued >= 2 : continued == 1);
+        QCOMPARE(laid.tree.size(), 3);
+        const auto headings = std::count_if(laid.exportRows.cbegin(), laid.exportRows.cend(), [](const ExportRow &r) {
+            return r.kind == ExportRow::Kind::GroupHeader;
+        });
+        QCOMPARE(headings, 3);
+    }
+
+    // The totals at the end are never alone on the last page: when they do not fit under the last row,
+    // the last row goes over with them; nor is a department's heading alone at a page's foot, or its
+    // total alone at a page's top. Rows of every height from one line to a fifth of a page.
+    void headingsAndTotalsKeepARow()
+    {
+        for (int height = 14; height <= 140; height += 3) {
+            const auto doc = groupedVariant([&](QJsonObject &t) {
+                setGroup(t, {{"keepTogether", false}, {"repeatHeader", true}});
+                setDetailHeight(t, height);
+            });
+            const LaidPage &last = doc->layout().pages.last();
+            QStringList texts;
+            for (const LaidItem &it : last.items)
+                texts << it.text;
+            const QString where = QStringLiteral("rows of %1 points").arg(height);
+            QVERIFY2(texts.contains(QStringLiteral("GRAND TOTAL")), qPrintable(where));
+            QVERIFY2(texts.contains(QStringLiteral("E020")), qPrintable(where));
+            // No department's heading stands at the foot of a page without a row of it under it.
+            const QMap<QString, QString> firstOf{{"ADMINISTRATION", "E00"}, {"NURSING SERVICE", "E01"}, {"PHARMACY", "E02"}};
+            for (const LaidPage &page : doc->layout().pages)
+                for (const LaidItem &heading : page.items) {
+                    if (!firstOf.contains(heading.text))
+                        continue;
+                    QVERIFY2(std::any_of(page.items.cbegin(), page.items.cend(), [&](const LaidItem &row) {
+                                 return row.text.startsWith(firstOf.value(heading.text)) && row.rect.top() > heading.rect.top();
+                             }),
+                             qPrintable(where + QStringLiteral(": ") + heading.text + QStringLiteral(" alone")));
+                }
+            // Nor a department's total at the top of one without a row above it.
+            for (const LaidPage &page : doc->layout().pages)
+                for (const LaidItem &total : page.items)
+                    if (total.text == u"Department total")
+                        QVERIFY2(std::any_of(page.items.cbegin(), page.items.cend(), [&](const LaidItem &row) {
+                                     return row.text.startsWith(u"E0") && row.rect.top() < total.rect.top();
+                                 }),
+                                 qPrintable(where + QStringLiteral(": a total alone")));
+            // Every row is printed once.
+            int rows = 0;
+            for (const LaidPage &page : doc->layout().pages)
+                for (const LaidItem &it : page.items)
+                    rows += QRegularExpression(QStringLiteral("^E0\\d\\d$")).match(it.text).hasMatch() ? 1 : 0;
+            QCOMPARE(rows, doc->rows().size());
+        }
     }
 
     // A name that its box holds on one line, as it is painted, takes one line: no empty line is left
@@ -577,6 +696,63 @@ private slots:
         QCOMPARE(sheet.cell(1, 2).format, QStringLiteral("mm/dd/yyyy"));
         QCOMPARE(sheet.cell(1, 2).shown(), QStringLiteral("03/15/2025"));
         QVERIFY(!sheet.cell(1, 0).bold);
+    }
+
+    // The file holds each amount as its decimal text, to the centavo: not the 16 digits of its nearest
+    // double, which for amounts such as these are not the amount (618692.3100000001). So do a
+    // report's totals, summed in Decimal from rows whose binary sum drifts.
+    void workbookStoresEachAmountAsItsDecimals_data()
+    {
+        QTest::addColumn<QString>("amount");
+        for (const char *amount : {"618692.31", "-618692.31", "700000.07", "99999999999.99", "1267950.31", "0.1",
+                                   "-0.0125"})
+            QTest::newRow(amount) << QString::fromLatin1(amount);
+    }
+    void workbookStoresEachAmountAsItsDecimals()
+    {
+        QFETCH(QString, amount);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+        XlsxSheetWriter writer(path);
+        writer.text(0, 0, QStringLiteral("AMOUNT"), true);
+        writer.number(1, 0, *Decimal::parse(amount), QStringLiteral("#,##0.00"));
+        writer.number(1, 1, *Decimal::parse(amount), QStringLiteral("#,##0.00"));
+        writer.date(1, 2, QDate(2025, 3, 15), QStringLiteral("MM/dd/yyyy"));
+        writer.close();
+        const Sheet sheet = readSheet(path);
+        QCOMPARE(sheet.error, QString());
+        QCOMPARE(sheet.stored, QStringList());
+        QCOMPARE(sheet.cell(0, 0).text, QStringLiteral("AMOUNT"));
+        for (int column : {0, 1})
+            QCOMPARE(sheet.cell(1, column).stored, amount);
+        QCOMPARE(sheet.cell(1, 2).stored, QStringLiteral("45731"));
+    }
+    void workbookTotalsAreTheirCentavos()
+    {
+        const ReportTemplate t = ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT Amount FROM tbcMaster\", \"columns\": [{\"name\": \"Amount\","
+            " \"type\": \"amount\"}]}, \"bands\": {\"pageHeader\": {\"height\": 12, \"items\": [{\"text\": \"NET PAY\", \"x\": 0,"
+            " \"y\": 0, \"w\": 80, \"h\": 10, \"align\": \"right\"}]}, \"detail\": {\"height\": 12, \"items\": [{\"field\":"
+            " \"Amount\", \"x\": 0, \"y\": 0, \"w\": 80, \"h\": 10, \"align\": \"right\"}]}, \"reportFooter\": {\"height\": 12,"
+            " \"items\": [{\"total\": \"Amount\", \"over\": \"report\", \"x\": 0, \"y\": 0, \"w\": 80, \"h\": 10, \"align\":"
+            " \"right\"}]}}}",
+            QStringLiteral("TOTALS.RPT"));
+        db::Rowset rows({db::Column{QStringLiteral("Amount"), db::ColumnType::Numeric}});
+        // 618,692.31 in ten rows of 61,869.22 and two of centavos: their sum in binary is 618692.3099999998.
+        double binary = 0;
+        QStringList amounts(10, QStringLiteral("61869.22"));
+        amounts << QStringLiteral("0.10") << QStringLiteral("0.01");
+        for (const QString &amount : std::as_const(amounts)) {
+            rows.appendRow({QVariant::fromValue(*Decimal::parse(amount))});
+            binary += amount.toDouble();
+        }
+        QVERIFY(QString::number(binary, 'g', 16) != QLatin1String("618692.31"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("totals.xlsx"));
+        const LaidReport laid = layoutReport(t, rows, {}, {});
+        writeWorkbook(laid, path);
+        checkWorkbookShowsThePage(laid, path);
+        QCOMPARE(readSheet(path).cell(rows.size() + 1, 0).stored, QStringLiteral("618692.31"));
     }
 
     // A workbook that cannot be written says so and leaves nothing behind.

@@ -8,6 +8,7 @@
 #include "database/schema/demodata.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
+#include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
@@ -32,7 +33,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 
 using core::Decimal;
@@ -55,7 +59,8 @@ Decimal dec(const char *text)
 class ReceivablesWindowsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TestDatabase> m_demo; // the hospital every test starts from
+    std::unique_ptr<TestDatabase> m_db;   // this test's copy of it
     std::unique_ptr<FakeLookup> m_lookup;
     std::unique_ptr<QMdiArea> m_area;
     std::unique_ptr<ui::FormHost> m_host;
@@ -109,28 +114,32 @@ private slots:
     {
         REQUIRE_TEST_DATABASE();
         database::registerAll();
-        m_db = std::make_unique<TestDatabase>(true);
-        m_db->migrate();
-        database::createDemoHospital(d(), 20, QDate(2025, 3, 10));
-        d().setContext({QStringLiteral("CLERK"), QString()});
-        d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
-        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost")); // the demo's, waiting for the ledger
-        const db::Rowset active = d().query(
+        m_demo = std::make_unique<TestDatabase>(true);
+        m_demo->migrate();
+        db::Db &demo = m_demo->db();
+        database::createDemoHospital(demo, 20, QDate(2025, 3, 10));
+        // No sheets, no deductions waiting for the ledger, and the sheet's columns as a new site has
+        // them (not the demo's days).
+        demo.execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
+        demo.execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
+        demo.execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = '', "
+                                    "Status = CASE WHEN Code <= 15 THEN 1 ELSE 0 END"));
+        const db::Rowset active = demo.query(
             QStringLiteral("SELECT m.Empnum FROM tbcMaster m JOIN tbcEmployeeStatus s ON s.Code = m.EmployeeStatusCode "
                            "AND s.IsActive = 1 ORDER BY m.Empnum"),
             {}, {col("Empnum")});
         for (int i = 0; i < 3; ++i) {
             m_workers << active.text(i, 0);
-            d().execute(QStringLiteral("UPDATE tbcMaster SET DayRate = 350 WHERE Empnum = ?"), {m_workers.last()});
+            demo.execute(QStringLiteral("UPDATE tbcMaster SET DayRate = 350 WHERE Empnum = ?"), {m_workers.last()});
         }
     }
 
+    // Each test on a copy of the demo hospital of its own: what one test stores (or leaves behind
+    // when it fails) never reaches the next.
     void init()
     {
-        // No sheets, and the sheet's columns as a new site has them (not the demo's days).
-        d().execute(QStringLiteral("DELETE FROM tbpSpecialProjects"));
-        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = '', "
-                                   "Status = CASE WHEN Code <= 15 THEN 1 ELSE 0 END"));
+        m_db = TestDatabase::copyOf(*m_demo);
+        d().setContext({QStringLiteral("CLERK"), QString()});
         resetSessionState();
         gUserCode = QStringLiteral("CLERK");
         gPayrollSetup.release();
@@ -142,6 +151,7 @@ private slots:
         m_area = std::make_unique<QMdiArea>();
         m_area->resize(1400, 900);
         m_area->show();
+        setReportViewerOwner(m_area.get());
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmSpecialProject::registerWith(*m_host);
         frmSpecialProjectMaintenance::registerWith(*m_host);
@@ -153,17 +163,16 @@ private slots:
     void cleanup()
     {
         m_host.reset();
+        setReportViewerOwner(nullptr);
         m_area.reset();
         gPayrollBuild.reset();
         m_lookup.reset();
-    }
-
-    void cleanupTestCase()
-    {
         gPayrollSetup.release();
         gCompanySetup.release();
         m_db.reset();
     }
+
+    void cleanupTestCase() { m_demo.reset(); }
 
     // ---- the special-project sheet ----
 
@@ -223,7 +232,6 @@ private slots:
         auto *sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
         const QString shown = sheet->dateBox()->text();
         QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
-        d().execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = 'SP1'"));
         QCOMPARE(shown, QStringLiteral("12/15/2030"));
     }
 
@@ -546,7 +554,6 @@ private slots:
         QCOMPARE(form->billModel()->text(0, 0), empnum);
         QVERIFY(!form->box(frmSalaryDeduction::Employee)->isReadOnly());
         QVERIFY(m_host->unload(QStringLiteral("frmSalaryDeduction")));
-        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
     }
 
     // Two accounts of a date posted under one receipt whose amount is their sum: accepted without a
@@ -607,12 +614,6 @@ private slots:
 
         // The receipt is used now.
         QCOMPARE(d().call("sp_SearchORNumber", {"OR-9"}).integer(0, "Used"), 1);
-        d().execute(QStringLiteral("DELETE FROM tbpReceivableLedger"));
-        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
-        d().execute(QStringLiteral("DELETE FROM tbpOfficialReceipt WHERE ORNum = 'OR-9'"));
-        for (int i = 0; i < 2; ++i)
-            d().execute(QStringLiteral("UPDATE tbpHospitalReceivable SET Balance = ? WHERE Empnum = ? AND HospNum = ?"),
-                        {QVariant::fromValue(accounts.amount(i, 6)), accounts.text(i, 0), accounts.text(i, 1)});
     }
 
     // Two employees paying one patient account are two rows of the upload. Tagging one of them posts
@@ -705,14 +706,10 @@ private slots:
         QCOMPARE(ledger("SH-2").amount(0, 0), dec("700"));
 
         QVERIFY(m_host->unload(QStringLiteral("frmUploadSalaryDeduction")));
-        d().execute(QStringLiteral("DELETE FROM tbpReceivableLedger"));
-        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
-        d().execute(QStringLiteral("DELETE FROM tbpOfficialReceipt WHERE ORNum IN ('OR-71', 'OR-72')"));
-        d().execute(QStringLiteral("DELETE FROM tbpHospitalReceivable WHERE AccountNum IN ('SH-1', 'SH-2')"));
     }
 
-    // A rejected receipt keeps the focus; Print then takes it and opens its report, which moves the
-    // focus on before the deferred check would run: no receipt check, no message.
+    // A receipt typed and refused keeps the focus; the clerk then clicks Print, which takes the focus
+    // and opens the report of the date in its viewer: no receipt check follows, no second message.
     void printAfterARejectedReceiptChecksNothing()
     {
         d().execute(QStringLiteral("INSERT INTO tbpSalaryDeductionPost (Empnum, HospNum, IDNum, AccountNum, PayrollDate, "
@@ -725,19 +722,33 @@ private slots:
         form->dateBox()->setText(QStringLiteral("03/15/2025"));
         form->cmdSearch_Click();
         QVERIFY(form->model()->rowCount() > 0);
-        form->receipt()->setText(QStringLiteral("OR-NONE"));
+        form->receipt()->setFocus();
+        QTest::keyClicks(form->receipt(), "OR-NONE");
         m.expect(QStringLiteral("Official Receipt Number not found!"), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning!"));
-        QVERIFY(!form->checkReceipt());
+        QTest::keyClick(form->receipt(), Qt::Key_Return);
         QTRY_VERIFY(form->receipt()->hasFocus());
+        QCOMPARE(m.shown().size(), 1);
 
-        form->printButton()->setFocus(Qt::MouseFocusReason);
-        // the report viewer takes the focus next
-        form->findChild<QTableView *>(QStringLiteral("mshList"))->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(form->printButton(), Qt::LeftButton);
+        reporting::frmReportViewer *viewer = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (!viewer)
+                viewer = qobject_cast<reporting::frmReportViewer *>(top);
+            if (!viewer)
+                viewer = top->findChild<reporting::frmReportViewer *>();
+        }
+        QVERIFY2(viewer, "Print opened no report");
+        const auto closeViewer = qScopeGuard([viewer = QPointer<QWidget>(viewer)] {
+            if (!viewer)
+                return;
+            auto *inner = qobject_cast<QMdiSubWindow *>(viewer->parentWidget());
+            (inner ? static_cast<QWidget *>(inner) : viewer->window())->close();
+        });
+        // What the focus leaving the receipt set going has run by now.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(m.shown().size(), 1);
         QVERIFY(m_host->unload(QStringLiteral("frmUploadSalaryDeduction")));
-        d().execute(QStringLiteral("DELETE FROM tbpSalaryDeductionPost"));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/db.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/frmdatelist.h"
@@ -744,6 +745,19 @@ private slots:
         QCOMPARE(ledger->mshList()->item(3, 10)->text(), QStringLiteral("3,500.00"));
         QCOMPARE(ledger->txtFileValue(1)->text(), QStringLiteral("3,500.00"));
         QCOMPARE(ledger->lblName()->text(), QStringLiteral("DELA CRUZ, JUAN S."));
+        // The window and the printed ledger list the same lines on the same dates: the opening line is
+        // dated when the loan was granted on both.
+        QCOMPARE(ledger->mshList()->item(0, 4)->text(), QStringLiteral("01/02/2024"));
+        const auto printed = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/LoanLedger.RPT"),
+            {empnum, QStringLiteral("601"), QStringLiteral("DELA CRUZ, JUAN S."), key}, reporting::ReportContext());
+        QCOMPARE(printed->rows().size(), ledger->mshList()->rowCount());
+        const QString dump = printed->textDump();
+        for (int r = 0; r < printed->rows().size(); ++r) {
+            const QString date = ledger->mshList()->item(r, 4)->text();
+            QCOMPARE(printed->rows().date(r, QStringLiteral("PayrollDate")).toString(QStringLiteral("MM/dd/yyyy")), date);
+            QVERIFY2(dump.contains(QStringLiteral(" T %1\n").arg(date)), qPrintable(date));
+        }
         // Re-read on activation: a collection deleted meanwhile is gone.
         d().query(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ?"), {key.toLongLong()});
         d().query(QStringLiteral("UPDATE tbpEmployeeStore SET OpeningPaid = 0 WHERE SequenceNum = ?"), {key.toLongLong()});

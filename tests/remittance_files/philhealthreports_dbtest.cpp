@@ -70,7 +70,8 @@ class PhilHealthReportsDbTest : public QObject {
               period.day() == 15 ? "F" : "S"});
     }
 
-    // A month of pay: the basic pay in both halves, the PhilHealth shares in the second.
+    // A month of pay: the basic pay in both halves, the PhilHealth shares in the second, computed on the
+    // month's basic pay.
     void month(const char *empnum, int m, const char *basic, const char *share)
     {
         const QDate first(2025, m, 15);
@@ -78,7 +79,8 @@ class PhilHealthReportsDbTest : public QObject {
         line(empnum, first, "001", basic);
         line(empnum, second, "001", basic);
         if (QByteArray(share) != "0") {
-            line(empnum, second, "302", share, "30000");
+            const QByteArray salary = (dec(basic) + dec(basic)).toString(2).toLatin1();
+            line(empnum, second, "302", share, salary.constData());
             line(empnum, second, "352", share);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/files/fixedline.h"
+#include "platform/files/philhealthlines.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
 #include "remittance_files/clsdiskette.h"
@@ -184,8 +185,12 @@ class RemittanceDbTest : public QObject {
                  {QDate(2025, 1, 15), QDate(2025, 1, 31)});
             exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
                                 " WHERE Empnum LIKE 'B%'"));
+            // The lines move with their employees to the companies, as the first start of such a site moves them.
+            exec(QStringLiteral("UPDATE tbpDataMonth SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
+                                " WHERE Empnum LIKE 'B%'"));
         } else {
             exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '' WHERE Empnum LIKE 'B%'"));
+            exec(QStringLiteral("UPDATE tbpDataMonth SET CompanyCode = '' WHERE Empnum LIKE 'B%'"));
             exec(QStringLiteral("DELETE FROM tbcCompanySetup WHERE Code = '02'"));
         }
         exec(QStringLiteral("DELETE FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY'"));
@@ -531,12 +536,12 @@ private slots:
         bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
-        // The bank credits the pay on the date of the half it is for, whichever half is open: the file of
-        // January 15 made once January 31 is open is the same file.
+        // The bank credits the pay on the active half's payroll date. Once January 31 is open the file
+        // holds January 31's pay (none yet), not January 15's again, whatever the dates say.
         QCOMPARE(lines.first().mid(17, 8), QStringLiteral("01152025"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 0 WHERE Code = '01'"));
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
-        QCOMPARE(diskLines(), lines);
+        QCOMPARE(diskLines(), QStringList());
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1 WHERE Code = '01'"));
 
         // The transmittal and the control report list what the file holds: its accounts and amounts, its
@@ -567,6 +572,95 @@ private slots:
         QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 9000.00")});
         multiCompanySite(false);
         exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum LIKE 'B%'"));
+    }
+
+    // Which pay each bank file holds, with the dialog's From kept at December 1 and To at December 31:
+    // the regular file (codes 75 and 125) the current period's alone, credited on the active half's
+    // date; the others the pay dated in the range, each on its own date (the accumulated data's on the
+    // active half's). Bautista is paid 7,115.00 on 12/15 (accumulated) and 5,000.00 on 12/31; Dizon, a
+    // job-order employee, 3,000.00 in the 12/31 period under the casual date 11/30.
+    void bankFileOfEachCode_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<bool>("secondHalf");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("credited");
+        const QString regular = QStringLiteral("sp_Report_BankRemittance_Disk");
+        const QString december = QStringLiteral("12/01/2026");
+        const QString end = QStringLiteral("12/31/2026");
+        const QStringList first{QStringLiteral("1234567890 7115.00")};
+        const QStringList second{QStringLiteral("1234567890 5000.00"), QStringLiteral("777 3000.00")};
+        QTest::newRow("75/125, 12/15 open") << regular << false << december << end << first << "12152026";
+        QTest::newRow("75/125, 12/31 open") << regular << true << december << end << second << "12312026";
+        QTest::newRow("75/125, 12/31 open, no dates") << regular << true << QString() << QString() << second << "12312026";
+        QTest::newRow("75/125, 12/31 open, the 15th's dates") << regular << true << QStringLiteral("12/15/2026")
+                                                             << QStringLiteral("12/15/2026") << second << "12312026";
+        QTest::newRow("147, accumulated") << QStringLiteral("sp_Report_BankRemittance_Disk_Post") << true << december << end
+                                          << first << "12312026";
+        QTest::newRow("100, 13th month") << QStringLiteral("sp_Report_BankRemittanceBonus_Disk") << true << december << end
+                                         << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026";
+        QTest::newRow("119, special payrolls") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
+                                               << end << QStringList{QStringLiteral("1234567890 1300.00"), QStringLiteral("777 450.00")}
+                                               << "12222026";
+        QTest::newRow("119, before the special") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
+                                                 << QStringLiteral("12/15/2026")
+                                                 << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026";
+        QTest::newRow("161, longevity") << QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New") << false << december
+                                        << end << QStringList{QStringLiteral("1234567890 200.00")} << "12312026";
+        QTest::newRow("165, CBA retro") << QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk") << false << december << end
+                                        << QStringList{QStringLiteral("777 450.00")} << "12222026";
+    }
+
+    void bankFileOfEachCode()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(bool, secondHalf);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, credited);
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        exec(QStringLiteral("DELETE FROM tbcHoldSalary"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ? WHERE Code = '01'"),
+             {QDate(2026, 12, 15), QDate(2026, 12, 31), secondHalf ? 0 : 1});
+        const auto lines = [&](const char *table, const char *empnum, const QDate &pay, const QDate &period, const char *basic,
+                               const char *sss) {
+            for (const auto &[code, amount] : {std::pair{"001", basic}, {"301", sss}})
+                exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                                    " Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, 'R', 'R')")
+                         .arg(QString::fromLatin1(table)),
+                     {QString::fromLatin1(empnum), pay, period, QString::fromLatin1(code), dec(amount),
+                      period.day() == 15 ? "F" : "S"});
+        };
+        const QDate fifteenth(2026, 12, 15);
+        const QDate last(2026, 12, 31);
+        lines("tbpDataMonth", "B001", fifteenth, fifteenth, "7615.00", "500.00");
+        lines("tbpDataYear", "B001", fifteenth, fifteenth, "7615.00", "500.00");
+        lines("tbpDataMonth", "B001", last, last, "5500.00", "500.00");
+        lines("tbpDataMonth", "B003", QDate(2026, 11, 30), last, "3000.00", "0");
+        for (const auto &[code, date, empnum, amount] :
+             {std::tuple{"505", QDate(2026, 12, 10), "B001", "1000.00"}, {"520", QDate(2026, 12, 20), "B001", "300.00"},
+              {"934", QDate(2026, 12, 22), "B003", "450.00"}})
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount) VALUES (?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(code), date, QString::fromLatin1(empnum), dec(amount), dec(amount)});
+        exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount, IsCash)"
+                            " VALUES (?, 'B001', 1, 1, 20000, 200, 0)"),
+             {last});
+        db::Values args(30, QString());
+        args[14] = from;
+        args[15] = to;
+        d().exec(procedure, args);
+        const QStringList file = diskLines();
+        QCOMPARE(bankFileRows(file), rows);
+        QCOMPARE(file.first().mid(17, 8), credited);
+        // The regular file's transmittal and diskette control report list what the file holds.
+        if (procedure == QLatin1String("sp_Report_BankRemittance_Disk")) {
+            const QStringList v = values(from, to);
+            for (const char *name : {"BANKTRANSMITTAL.RPT", "BankRemittanceControlReport.Rpt"})
+                QCOMPARE(bankRows(report(name, v), "BankAccount", "Amount"), rows);
+        }
     }
 
     // The 13th-month bank file and its transmittal, on a single-company site and for one company of a
@@ -981,85 +1075,166 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ZIPCode = '' WHERE Code = '01'"));
     }
 
-    // The basic pay of a PhilHealth month is the month's basic pay from its lines, whatever wrote them: a
-    // copied history's PhilHealth lines carry no premium base, a run's a base that is not the basic pay
-    // earned. E001 earns 22,212.50 a half the whole fourth quarter of 2024 (October and November copied,
-    // December run); E002 10,000.00 a half, less an absence of 500.00 in November, under a stale base of
-    // 30,000.00. The quarterly reads, the monthly reads (the 142 file's rows among them) and the
-    // printed reports' rows all give the same months.
-    void philHealthBasicPayFromTheLines()
+    // The base printed and filed beside a month's shares is the one they were finally computed on, in
+    // every SSS and PhilHealth output: the second half's true-up when the month has one (never the larger
+    // of the two halves), and beside a PhilHealth premium the salary the premium was computed on, not the
+    // basic pay after absences. The fourth quarter of 2024, all accumulated:
+    // - O'Neil, daily-paid: each first half projects twice its pay and the second half corrects it on
+    //   the month's pay (October 18,000 -> 17,000; November 16,000; December 20,000 -> 19,000);
+    // - Peña, 20,000.00 a month, absent 500.00 in November: the premium stays on the month rate, the SSS
+    //   credit falls to 19,500;
+    // - Dela Cruz: October and November copied without a base (the PhilHealth salary is then the month's
+    //   basic pay, 44,425.00; the SSS credit is unknown), December run (SSS 25,000, PhilHealth 44,425).
+    void contributionBaseBesideTheShares_data()
     {
-        for (const char *empnum : {"E001", "E002"}) {
-            const bool abella = QByteArray(empnum) == "E001";
-            for (int m = 10; m <= 12; ++m) {
-                const QDate first(2024, m, 15);
-                const QDate second(2024, m, first.daysInMonth());
-                const QString who = QString::fromLatin1(empnum);
-                line(who, first, "001", abella ? "22212.50" : "10000.00");
-                line(who, second, "001", abella ? "22212.50" : "10000.00");
-                const char *base = abella ? (m == 12 ? "44425" : "0") : "30000";
-                exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
-                                    " Rate, Half, Source) VALUES (?, ?, ?, '302', 'NUR', ?, ?, 'S', 'R'),"
-                                    " (?, ?, ?, '352', 'NUR', ?, ?, 'S', 'R')"),
-                     {who, second, second, dec(abella ? "1110.63" : "500.00"), dec(base), who, second, second,
-                      dec(abella ? "1110.62" : "500.00"), dec(base)});
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("philHealth");
+        for (const char *name : {"SSSMONTHLYREPORT.RPT", "SSSMONTHLYREPORTDEPARTMENTAL.RPT", "SSSMONTHLYSUMMARYREPORT.RPT"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        for (const char *name : {"quarterly RF-1 read", "monthly RF-1 read", "142 file", "printed RF-1 rows",
+                                 "MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT",
+                                 "MedicareMonthlyReport_Summary.rpt"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+    }
+
+    void contributionBaseBesideTheShares()
+    {
+        QFETCH(QString, output);
+        QFETCH(bool, philHealth);
+        const auto year = [&](const QString &empnum, const QDate &date, const char *code, const char *amount,
+                              const char *rate = "0") {
+            exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate,"
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, ?, 'R', 'R')"),
+                 {empnum, date, date, QString::fromLatin1(code), dec(amount), dec(rate), date.day() == 15 ? "F" : "S"});
+        };
+        // Per month: the two halves' basic pay, then per agency the two halves' employee share and base.
+        struct Half {
+            const char *basic, *sss, *sssBase, *phic, *phicBase;
+        };
+        const QString oneil = QStringLiteral("E003");
+        const QString pena = QStringLiteral("E002");
+        const std::map<QString, QList<std::pair<Half, Half>>> pay{
+            {oneil,
+             {{{"9000.00", "450.00", "18000", "225.00", "18000"}, {"8000.00", "400.00", "17000", "200.00", "17000"}},
+              {{"8000.00", "400.00", "16000", "200.00", "16000"}, {"8000.00", "400.00", "16000", "200.00", "16000"}},
+              {{"10000.00", "500.00", "20000", "250.00", "20000"}, {"9000.00", "450.00", "19000", "225.00", "19000"}}}},
+            {pena,
+             {{{"10000.00", "500.00", "20000", "250.00", "20000"}, {"10000.00", "500.00", "20000", "250.00", "20000"}},
+              {{"10000.00", "500.00", "20000", "250.00", "20000"}, {"10000.00", "475.00", "19500", "250.00", "20000"}},
+              {{"10000.00", "500.00", "20000", "250.00", "20000"}, {"10000.00", "500.00", "20000", "250.00", "20000"}}}}};
+        for (const auto &[empnum, months] : pay) {
+            for (int m = 0; m < 3; ++m) {
+                const QDate first(2024, 10 + m, 15);
+                const QDate second(2024, 10 + m, first.daysInMonth());
+                for (const auto &[date, h] : {std::pair{first, months[m].first}, {second, months[m].second}}) {
+                    year(empnum, date, "001", h.basic);
+                    year(empnum, date, "301", h.sss, h.sssBase);
+                    const QString er = (dec(h.sss) + dec(h.sss)).toString(2);
+                    year(empnum, date, "351", er.toLatin1().constData(), h.sssBase);
+                    year(empnum, date, "302", h.phic, h.phicBase);
+                    year(empnum, date, "352", h.phic, h.phicBase);
+                }
             }
         }
-        line(QStringLiteral("E002"), QDate(2024, 11, 30), "002", "500.00");
-        const std::map<QString, QStringList> expected{{QStringLiteral("DELA CRUZ"), {"44425.00", "44425.00", "44425.00"}},
-                                                      {QStringLiteral("Peña"), {"20000.00", "19500.00", "20000.00"}},
-                                                      {QStringLiteral("O'Neil"), {"0.00", "0.00", "0.00"}}};
+        year(pena, QDate(2024, 11, 30), "002", "500.00");
+        const QString delaCruz = QStringLiteral("E001");
+        for (int m = 10; m <= 12; ++m) {
+            const QDate first(2024, m, 15);
+            const QDate second(2024, m, first.daysInMonth());
+            year(delaCruz, first, "001", "22212.50");
+            year(delaCruz, second, "001", "22212.50");
+            year(delaCruz, second, "302", "1110.63", m == 12 ? "44425" : "0");
+            year(delaCruz, second, "352", "1110.62", m == 12 ? "44425" : "0");
+        }
+        year(delaCruz, QDate(2024, 12, 31), "301", "250.00", "25000");
 
+        // What each output prints: per member the base and the two shares of each month.
+        const std::map<QString, QStringList> expected =
+            philHealth ? std::map<QString, QStringList>{{QStringLiteral("DELA CRUZ"), {"44425.00", "44425.00", "44425.00"}},
+                                                        {QStringLiteral("O'Neil"), {"17000.00", "16000.00", "19000.00"}},
+                                                        {QStringLiteral("Peña"), {"20000.00", "20000.00", "20000.00"}}}
+                       : std::map<QString, QStringList>{{QStringLiteral("DELA CRUZ"), {"0.00", "0.00", "25000.00"}},
+                                                        {QStringLiteral("O'Neil"), {"17000.00", "16000.00", "19000.00"}},
+                                                        {QStringLiteral("Peña"), {"20000.00", "19500.00", "20000.00"}}};
+        struct Printed {
+            Decimal base, shares; // shares: EE + ER (PhilHealth), EE (SSS)
+        };
+        std::map<QString, QList<Printed>> printed;
+        const auto monthValues = [](int m) {
+            QStringList v(30);
+            v[14] = QDate(2024, m, 1).toString(QStringLiteral("MM/dd/yyyy"));
+            v[15] = core::monthEnd(QDate(2024, m, 1)).toString(QStringLiteral("MM/dd/yyyy"));
+            return v;
+        };
         db::Values quarter = quarterArgs(4, QStringLiteral("10/01/2024"));
         quarter[29] = QStringLiteral("1");
-        const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
-        std::map<QString, QStringList> got;
-        for (int r = 0; r < q.size(); ++r)
-            for (int m = 1; m <= 3; ++m)
-                got[q.text(r, QStringLiteral("Lastname"))] << q.amount(r, QStringLiteral("Basic%1").arg(m)).toString(2);
-        QCOMPARE(got, expected);
-
-        std::map<QString, QStringList> monthly;
-        for (int m = 10; m <= 12; ++m) {
-            db::Values args(30, QString());
-            args[14] = QDate(2024, m, 1).toString(QStringLiteral("MM/dd/yyyy"));
-            const Rowset rows = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), args);
-            for (int r = 0; r < rows.size(); ++r)
-                monthly[rows.text(r, QStringLiteral("Lastname"))] << rows.amount(r, QStringLiteral("Basic")).toString(2);
-        }
-        QCOMPARE(monthly, expected);
-
-        d().call(QStringLiteral("remittance.phicReportRows"), quarter);
-        const Rowset printed = d().query(QStringLiteral("SELECT m.Lastname, w.Rate FROM tbpReportWork w JOIN tbcMaster m ON"
-                                                        " m.Empnum = w.Empnum WHERE w.WorkKey = ? ORDER BY w.RowNo"),
-                                         {db::workKey()}, {db::col("Lastname"), db::col("Rate", db::ColumnType::Numeric)});
-        std::map<QString, QStringList> report;
-        for (int r = 0; r < printed.size(); ++r)
-            report[printed.text(r, 0)] << printed.amount(r, 1).toString(2);
-        QCOMPARE(report, expected);
-
-        // The monthly remittance reports (by name, by department, the summary) print the same basic pay
-        // for each member with a share; O'Neil has none and is not on them.
-        std::map<QString, QStringList> withShare = expected;
-        withShare.erase(QStringLiteral("O'Neil"));
-        reporting::ReportContext context;
-        context.workKey = db::workKey();
-        context.currentPayrollDate = QDate(2024, 12, 31);
-        for (const char *name : {"MEDICAREMONTHLYREPORT.RPT", "MEDICAREMONTHLYREPORTDEPARTMENTAL.RPT",
-                                 "MedicareMonthlyReport_Summary.rpt"}) {
-            std::map<QString, QStringList> months;
+        if (output == QLatin1String("quarterly RF-1 read")) {
+            const Rowset q = d().call(QStringLiteral("sp_Report_MedicareQuarterDisk"), quarter);
+            for (int r = 0; r < q.size(); ++r)
+                for (int m = 1; m <= 3; ++m)
+                    printed[q.text(r, QStringLiteral("Lastname"))]
+                        << Printed{q.amount(r, QStringLiteral("Basic%1").arg(m)),
+                                   q.amount(r, QStringLiteral("MedPersonal%1").arg(m)) + q.amount(r, QStringLiteral("MedEmployer%1").arg(m))};
+        } else if (output == QLatin1String("monthly RF-1 read") || output == QLatin1String("142 file")) {
             for (int m = 10; m <= 12; ++m) {
-                QStringList values(30);
-                values[14] = QDate(2024, m, 1).toString(QStringLiteral("MM/dd/yyyy"));
-                values[15] = core::monthEnd(QDate(2024, m, 1)).toString(QStringLiteral("MM/dd/yyyy"));
-                const auto doc = reporting::ReportDocument::open(
-                    d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
-                for (int r = 0; r < doc->rows().size(); ++r)
-                    months[doc->rows().text(r, QStringLiteral("Lastname"))]
-                        << doc->rows().amount(r, QStringLiteral("BasicPay")).toString(2);
+                const QStringList v = monthValues(m);
+                const Rowset rows = d().call(QStringLiteral("sp_Report_MedicareMonthDisk_New"), db::Values(v.begin(), v.end()));
+                QStringList file;
+                if (output == QLatin1String("142 file")) {
+                    d().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"),
+                             {QString(), QString(), QString(), QString(), v[14], v[15]});
+                    file = diskLines();
+                }
+                for (int r = 0; r < rows.size(); ++r) {
+                    files::PhicMember member{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3),
+                                             rows.text(r, 4), rows.text(r, 8), rows.amount(r, 5), rows.amount(r, 6),
+                                             rows.amount(r, 7)};
+                    // The file's member line carries what the read returned.
+                    files::FileProblems problems;
+                    if (output == QLatin1String("142 file") && !file.contains(files::phicMonthlyMemberLine(member, problems)))
+                        continue;
+                    printed[member.lastname] << Printed{member.basic, member.personal + member.employer};
+                }
             }
-            QCOMPARE(months, withShare);
+        } else if (output == QLatin1String("printed RF-1 rows")) {
+            d().call(QStringLiteral("remittance.phicReportRows"), quarter);
+            const Rowset rows = d().query(QStringLiteral("SELECT m.Lastname, w.Rate, w.Amount, w.YearToDate FROM tbpReportWork w"
+                                                         " JOIN tbcMaster m ON m.Empnum = w.Empnum WHERE w.WorkKey = ?"
+                                                         " ORDER BY w.RowNo"),
+                                          {db::workKey()},
+                                          {db::col("Lastname"), db::col("Rate", db::ColumnType::Numeric),
+                                           db::col("Amount", db::ColumnType::Numeric),
+                                           db::col("YearToDate", db::ColumnType::Numeric)});
+            for (int r = 0; r < rows.size(); ++r)
+                printed[rows.text(r, 0)] << Printed{rows.amount(r, 1), rows.amount(r, 2) + rows.amount(r, 3)};
+        } else {
+            reporting::ReportContext context;
+            context.workKey = db::workKey();
+            context.currentPayrollDate = QDate(2024, 12, 31);
+            for (int m = 10; m <= 12; ++m) {
+                const auto doc = reporting::ReportDocument::open(d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + output,
+                                                                 monthValues(m), context);
+                for (int r = 0; r < doc->rows().size(); ++r) {
+                    const auto amount = [&](const char *column) { return doc->rows().amount(r, QString::fromLatin1(column)); };
+                    printed[doc->rows().text(r, QStringLiteral("Lastname"))]
+                        << (philHealth ? Printed{amount("BasicPay"), amount("MedEe") + amount("MedEr")}
+                                       : Printed{amount("SSSBase"), amount("SssEe")});
+                }
+            }
         }
+        std::map<QString, QStringList> bases;
+        for (const auto &[name, months] : printed) {
+            for (const Printed &p : months) {
+                bases[name] << p.base.toString(2);
+                // The shares are the agency's rate of the base beside them (5 % in both tables), so the
+                // agency finds each line right; a copied month without an SSS credit has nothing to check.
+                if (!p.base.isZero())
+                    QVERIFY2(p.shares == Decimal::mul(p.base, dec("0.05"), 2),
+                             qPrintable(name + QStringLiteral(": ") + p.base.toString(2) + QStringLiteral(" beside ")
+                                        + p.shares.toString(2)));
+            }
+        }
+        QCOMPARE(bases, expected);
     }
 
     void pagibigLoanRowsAndReports()

@@ -58,6 +58,32 @@ QString source(const QString &name)
     return QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + name;
 }
 
+// The amounts each row of a report prints, read off its pages: the texts at the places of the detail
+// band's amount fields, by field, as a clerk reads them under their captions. A field the row does
+// not print is not in its map.
+QList<QMap<QString, Decimal>> printedRows(const ReportDocument &doc)
+{
+    const ReportTemplate &t = doc.reportTemplate();
+    const double left = t.page.printable().left();
+    QList<QMap<QString, Decimal>> out;
+    for (const LaidPage &page : doc.layout().pages) {
+        QMap<double, QMap<QString, Decimal>> byRow; // by the top of the row's band
+        for (const Item &it : t.detail.items) {
+            const int column = t.columnIndex(it.field);
+            if (it.kind != Item::Kind::Field || t.source.columns.at(column).type != ColumnSpec::Type::Amount)
+                continue;
+            for (const LaidItem &laid : page.items)
+                if (laid.kind == LaidItem::Kind::Text && std::abs(laid.rect.left() - (left + it.rect.left())) < 0.01
+                    && std::abs(laid.rect.width() - it.rect.width()) < 0.01 && laid.align == it.align)
+                    if (const auto amount = Decimal::parse(QString(laid.text).remove(QLatin1Char(','))))
+                        byRow[std::round(laid.rect.top() - it.rect.top())][it.field] = *amount;
+        }
+        for (auto it = byRow.cbegin(); it != byRow.cend(); ++it)
+            out << it.value();
+    }
+    return out;
+}
+
 // The templates that the remittance-file writers own (their reports go with the files).
 bool builtWithTheFiles(const ReportCatalogueRow &row)
 {
@@ -569,7 +595,7 @@ private slots:
     {
         loadFixture();
         // Rosario's registered address, a street of 60 characters: item 6 prints it whole, as the employer's
-        // prints (street, barangay, the town of the ZIP code).
+        // prints (street, barangay, the town and province of the ZIP code).
         exec(QStringLiteral("UPDATE tbcMaster SET Street = 'Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3',"
                             " Barangay = 'Poblacion Norte', ZIPCode = '4000' WHERE Empnum = 'E1'"));
         const QString from = QStringLiteral("01/01/2025");
@@ -601,7 +627,7 @@ private slots:
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("GrossTaxable")), dec("272400.00"));
         QCOMPARE(w2->rows().amount(e1, QStringLiteral("WithheldTotal")), dec("21735.30"));
         QVERIFY(w2->textDump().contains(QStringLiteral(
-            " T Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3, Poblacion Norte, Calamba\n")));
+            " T Unit 1203 Tower 2, Provincial Capitol Road Extension Phase 3, Poblacion Norte, Calamba, Laguna\n")));
         // Items 9 and 10 (the statutory minimum wage rates) are printed for the minimum wage earner only.
         for (const LaidPage &page : w2->layout().pages) {
             QStringList texts;
@@ -615,6 +641,51 @@ private slots:
         QVERIFY(part2);
         QCOMPARE(part2->rows().size(), 1);
         QCOMPARE(part2->rows().text(0, QStringLiteral("Empnum")), QStringLiteral("E4"));
+    }
+
+    // Each alphalist's row adds up across its own columns, as printed: the withheld as adjusted is this
+    // employer's Jan-Nov and December withholding less the refunds plus the previous employer's (Rosario's
+    // 1,321.38), the gross the non-taxable and the taxable; and it is the withheld as adjusted of the
+    // settled year that the 2316 and the 1604-C file carry.
+    void alphalistRowsAddUp_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("manual"); // the three values of the main window's schedules
+        QTest::newRow("51 company copy") << 51 << QStringList();
+        QTest::newRow("101 BIR copy") << 101 << QStringList();
+        QTest::newRow("145 BIR part 1") << 145 << QStringList();
+        QTest::newRow("schedule 7.3") << 0 << QStringList{"123456789", "2025", "7.3"};
+    }
+    void alphalistRowsAddUp()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, manual);
+        loadFixture();
+        const auto doc = code ? openCode(code, choices(QStringLiteral("01/01/2025"), QStringLiteral("12/31/2025")), false)
+                              : ReportDocument::open(d(), source(QStringLiteral("AlphaList_Report.rpt")), manual,
+                                                     context(QString()));
+        QVERIFY(doc);
+        const QList<QMap<QString, Decimal>> rows = printedRows(*doc);
+        QVERIFY(!rows.isEmpty());
+        bool rosario = false;
+        for (const QMap<QString, Decimal> &row : rows) {
+            QVERIFY(row.contains(QStringLiteral("WithheldTotal")) && row.contains(QStringLiteral("GrossComp")));
+            QCOMPARE(row.value(QStringLiteral("WithheldJanNov")) + row.value(QStringLiteral("WithheldDec"))
+                         - row.value(QStringLiteral("Refund")) + row.value(QStringLiteral("PrevWithheld")),
+                     row.value(QStringLiteral("WithheldTotal")));
+            QCOMPARE(row.value(QStringLiteral("NonTaxTotal")) + row.value(QStringLiteral("TaxableTotal")),
+                     row.value(QStringLiteral("GrossComp")));
+            rosario = rosario || row.value(QStringLiteral("PrevWithheld")) == dec("1321.38");
+        }
+        QVERIFY(rosario);
+        const Decimal settled = d().query(QStringLiteral("SELECT Withheld FROM vwAnnualTaxSettled WHERE Empnum = 'E1'"
+                                                         " AND TaxYear = 2025"),
+                                          {}, {db::col("w", db::ColumnType::Numeric)})
+                                    .amount(0, 0);
+        QCOMPARE(settled, dec("21735.30"));
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [&](const QMap<QString, Decimal> &row) {
+            return row.value(QStringLiteral("WithheldTotal")) == settled;
+        }));
     }
 
     // QKT00014, the month's remittance to Pag-IBIG per member: the fund shares and the loan
@@ -716,7 +787,8 @@ private slots:
                                rows.amount(r, QStringLiteral("Amortization")).toString(2),
                                rows.text(r, QStringLiteral("Amount Granted")), rows.text(r, QStringLiteral("Remarks"))}
                        .join(QLatin1Char('|'));
-        QCOMPARE(got, (QStringList{"|A|2000.00|12000|PAID BEFORE THE FIRST POSTING", "01/31/2025|A|1000.20||",
+        // The opening row is dated when the loan was granted, on the window as on the printed ledger.
+        QCOMPARE(got, (QStringList{"12/02/2024|A|2000.00|12000|PAID BEFORE THE FIRST POSTING", "01/31/2025|A|1000.20||",
                                    "02/28/2025|A|1000.20||", "03/15/2025|P|1000.20||UNPOSTED"}));
         const auto doc = ReportDocument::open(d(), source(QStringLiteral("LoanLedger.RPT")),
                                               {QStringLiteral("E2"), QStringLiteral("601"), QStringLiteral("Santos, Ana"), seq},

@@ -16,6 +16,10 @@
 
 #include <QtTest>
 
+#include <QDialog>
+#include <QMainWindow>
+#include <QMdiArea>
+
 using core::Decimal;
 using namespace reporting;
 
@@ -213,6 +217,100 @@ private slots:
                                     "E2 T NETPAY 19000.05"}));
     }
 
+    // The year-to-date column of the payslips lists every code of the year, each the sum of the year's
+    // lines up to the payslip's half, as the employee's payslips add up. Abad, 25,000.00 a month, was
+    // paid overtime in June; December 15 is accumulated (withholding 156.83) and December 31 processed,
+    // refunding that withholding: its payslip pays no withholding and no overtime, and lists both.
+    void payslipYearToDate()
+    {
+        employee(QStringLiteral("E4"), QStringLiteral("Abad"), QStringLiteral("Lito"), QStringLiteral("NUR"),
+                 QStringLiteral("R"), 0);
+        const QDate june(2025, 6, 15);
+        const QDate fifteenth(2025, 12, 15);
+        const QDate last(2025, 12, 31);
+        const auto half = [&](const QDate &date, bool accumulated, const QList<std::pair<const char *, const char *>> &lines) {
+            for (const auto &[code, amount] : lines) {
+                for (const char *table : {"tbpDataMonth", "tbpDataYear"}) {
+                    if (!accumulated && QByteArray(table) == "tbpDataYear")
+                        continue;
+                    exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                                        " Source, ReportGroupCode, CompanyCode) VALUES ('E4', ?, ?, ?, '', ?, ?, 'R', 'R', '')")
+                             .arg(QString::fromLatin1(table)),
+                         {date, date, QString::fromLatin1(code), dec(amount), date.day() == 15 ? "F" : "S"});
+                }
+            }
+        };
+        const QList<std::pair<const char *, const char *>> contributions{{"301", "500.00"}, {"305", "125.00"},
+                                                                         {"302", "312.50"}, {"303", "100.00"}};
+        half(june, true, QList<std::pair<const char *, const char *>>{{"001", "12500.00"}, {"008", "800.00"}, {"304", "156.83"}}
+                             + contributions);
+        half(fifteenth, true, QList<std::pair<const char *, const char *>>{{"001", "12500.00"}, {"304", "156.83"}} + contributions);
+        half(last, false, QList<std::pair<const char *, const char *>>{{"001", "12500.00"}, {"104", "156.83"}} + contributions);
+
+        const auto payslip = [&](const QDate &date, const QString &file = QString()) {
+            QStringList values = reportValues(QStringLiteral("Pay Slip"));
+            values[10] = QStringLiteral("E4");
+            values[14] = date.toString(QStringLiteral("MM/dd/yyyy"));
+            values[15] = values[14];
+            values[16] = file;
+            d().exec(QStringLiteral("sp_Generate_PayrollData"), db::Values(values.begin(), values.end()));
+            const db::Rowset work = d().query(
+                QStringLiteral("SELECT Part, Code, Amount, YearToDate FROM tbpReportWork WHERE WorkKey = ? ORDER BY RowNo"),
+                {db::workKey()},
+                {db::col("Part"), db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
+                 db::col("YearToDate", db::ColumnType::Numeric)});
+            std::map<QString, std::pair<Decimal, Decimal>> rows;
+            QStringList listed;
+            for (int r = 0; r < work.size(); ++r) {
+                rows[work.text(r, 1)] = {work.amount(r, 2), work.amount(r, 3)};
+                listed << work.text(r, 0) + QLatin1Char(' ') + work.text(r, 1) + QLatin1Char(' ') + work.amount(r, 2).toString(2)
+                              + QLatin1Char(' ') + work.amount(r, 3).toString(2);
+            }
+            return std::pair{rows, listed};
+        };
+        const auto [december, listed] = payslip(last);
+        QCOMPARE(listed, (QStringList{"E 001 12500.00 37500.00", "E 008 0.00 800.00", "E 104 156.83 156.83",
+                                      "D 301 500.00 1500.00", "D 302 312.50 937.50", "D 303 100.00 300.00",
+                                      "D 304 0.00 313.66", "D 305 125.00 375.00", "T GROSS 12656.83 38456.83",
+                                      "T DEDUCTIONS 1037.50 3426.16", "T NETPAY 11619.33 35030.67"}));
+        // Each figure of the column is what the year's payslips add up to.
+        std::map<QString, Decimal> added;
+        for (const QDate &date : {june, fifteenth, last})
+            for (const auto &[code, figures] : payslip(date).first)
+                added[code] += figures.first;
+        for (const auto &[code, figures] : december)
+            QVERIFY2(figures.second == added[code], qPrintable(code));
+        // A payroll file chosen lists its own codes only, with their year.
+        QCOMPARE(payslip(last, QStringLiteral("301")).second,
+                 (QStringList{"D 301 500.00 1500.00", "T GROSS 0.00 0.00", "T DEDUCTIONS 500.00 1500.00",
+                              "T NETPAY -500.00 -1500.00"}));
+
+        // The 13th-month payslip's column: the 13th-month pay of the year so far.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, NetAmount) VALUES"
+                            " ('505', ?, 'E4', 6250, 0, 6250), ('505', ?, 'E4', 6250, 100, 6150)"),
+                 {QDate(2025, 5, 15), fifteenth});
+        QStringList values = reportValues(QStringLiteral("13th Month Payslip"));
+        values[10] = QStringLiteral("E4");
+        values[14] = QStringLiteral("12/15/2025");
+        values[15] = values[14];
+        db::Values args(values.begin(), values.end());
+        args << QStringLiteral("S");
+        d().exec(QStringLiteral("sp_Generate_PayrollData"), args);
+        const db::Rowset bonus = d().query(QStringLiteral("SELECT Code, Amount, YearToDate FROM tbpReportWork WHERE WorkKey = ?"
+                                                          " ORDER BY RowNo"),
+                                           {db::workKey()},
+                                           {db::col("Code"), db::col("Amount", db::ColumnType::Numeric),
+                                            db::col("YearToDate", db::ColumnType::Numeric)});
+        QStringList bonusRows;
+        for (int r = 0; r < bonus.size(); ++r)
+            bonusRows << bonus.text(r, 0) + QLatin1Char(' ') + bonus.amount(r, 1).toString(2) + QLatin1Char(' ')
+                             + bonus.amount(r, 2).toString(2);
+        QCOMPARE(bonusRows, (QStringList{"505 6250.00 12500.00", "304 100.00 100.00", "GROSS 6250.00 12500.00",
+                                         "DEDUCTIONS 100.00 100.00", "NETPAY 6150.00 12400.00"}));
+        for (const char *table : {"tbpDataMonth", "tbpDataYear", "tbpSpecialPayroll", "tbcMaster"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE Empnum = 'E4'").arg(QString::fromLatin1(table)));
+    }
+
     // Two reports open at once: each viewer keeps its own and exports it, whichever was opened last
     // and whichever viewer closed first.
     void twoViewersExportTheirOwnReports()
@@ -254,6 +352,49 @@ private slots:
         }
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("journal.pdf"))));
         journal->close();
+    }
+
+    // The viewer is a window of its own, not a window inside the main window: asked from a window
+    // standing over the main window (the loan ledger), it opens maximised in front of it, and the
+    // keyboard closes it as it closes every window.
+    void viewerIsAWindowOfItsOwn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+W") << int(Qt::Key_W) << int(Qt::ControlModifier);
+    }
+    void viewerIsAWindowOfItsOwn()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        gCompanySetup->RefreshCompany();
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.show();
+        setReportViewerOwner(&main);
+        QDialog ledger(&main);
+        ledger.setWindowTitle(QStringLiteral("Loan Ledger"));
+        ledger.show();
+        ledger.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &ledger);
+
+        QVERIFY(OpenReport(source(QStringLiteral("PAYROLLJOURNAL.RPT")), reportValues(QStringLiteral("PAYROLL REGISTER EARNINGS"))));
+        QPointer<frmReportViewer> viewer = ShowReportViewer(false, QStringLiteral("Ledger"), false);
+        setReportViewerOwner(nullptr);
+        QVERIFY(viewer);
+        QVERIFY(viewer->isWindow());
+        QCOMPARE(viewer->parentWidget(), &main); // it closes with the program
+        QVERIFY(area->subWindowList().isEmpty());
+        QVERIFY(viewer->windowState() & Qt::WindowMaximized);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Ledger"));
+        QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+
+        QTest::keyClick(viewer.data(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(viewer.isNull());
+        QVERIFY(ledger.isVisible());
     }
 
     // A missing template ends in a message naming it, and no viewer opens.

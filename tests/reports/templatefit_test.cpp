@@ -48,7 +48,7 @@ QString longestText(const QString &column)
         {QStringLiteral("AccountNum"), QStringLiteral("1234567890123456")},
         {QStringLiteral("CompanyAccount"), QStringLiteral("1234567890123456")},
         {QStringLiteral("Street"), kAddress},
-        {QStringLiteral("Address"), kAddress + QStringLiteral(", Poblacion Norte, Calamba")},
+        {QStringLiteral("Address"), kAddress + QStringLiteral(", Poblacion Norte, Calamba, Davao del Norte")},
         {QStringLiteral("Remarks"), kAddress},
         {QStringLiteral("ZIPCode"), QStringLiteral("4000")},
         {QStringLiteral("MobileNum"), QStringLiteral("0917-123-4567")},
@@ -189,6 +189,61 @@ QString titleOf(const QString &file)
     return title;
 }
 
+// `count` rows of the longest data each column of the template holds.
+db::Rowset longestRows(const ReportTemplate &t, int count)
+{
+    QList<db::Column> columns;
+    QVariantList row;
+    for (const ColumnSpec &c : t.source.columns) {
+        switch (c.type) {
+        case ColumnSpec::Type::Amount:
+            columns << db::col(c.name, db::ColumnType::Numeric);
+            row << QVariant::fromValue(largestAmount(c.name));
+            break;
+        case ColumnSpec::Type::Number:
+            columns << db::col(c.name, db::ColumnType::Integer);
+            row << QVariant(largestNumber(c.name));
+            break;
+        case ColumnSpec::Type::Date:
+            columns << db::col(c.name, db::ColumnType::Date);
+            row << QVariant(QDate(2026, 9, 30));
+            break;
+        case ColumnSpec::Type::Text:
+            columns << db::col(c.name);
+            row << QVariant(longestText(c.name));
+            break;
+        }
+    }
+    db::Rowset rows(columns);
+    for (int i = 0; i < count; ++i)
+        rows.appendRow(row);
+    return rows;
+}
+
+// The longest values of the template's parameter fields, as its opener gives them.
+QStringList longestValues(const QString &name, const ReportTemplate &t)
+{
+    QStringList values;
+    const QString title = titleOf(name);
+    for (const QString &parameter : t.parameters)
+        values << longestParameter(parameter, title);
+    const QHash<int, QString> opener = valuesOfTheOpener(name);
+    for (auto it = opener.constBegin(); it != opener.constEnd(); ++it)
+        if (it.key() <= values.size())
+            values[it.key() - 1] = it.value();
+    return values;
+}
+
+ReportContext longestContext(const QString &name)
+{
+    ReportContext context;
+    context.companyName = longestParameter(QStringLiteral("CompanyName"), titleOf(name));
+    context.companyAddress = kAddress;
+    context.printDate = QDate(2026, 9, 30);
+    context.currentPayrollDate = QDate(2026, 9, 30);
+    return context;
+}
+
 } // namespace
 
 class TemplateFitTest : public QObject {
@@ -203,43 +258,9 @@ private slots:
         QVERIFY(files.size() > 100);
         for (const QString &name : files) {
             const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
-            QList<db::Column> columns;
-            QVariantList row;
-            for (const ColumnSpec &c : t.source.columns) {
-                switch (c.type) {
-                case ColumnSpec::Type::Amount:
-                    columns << db::col(c.name, db::ColumnType::Numeric);
-                    row << QVariant::fromValue(largestAmount(c.name));
-                    break;
-                case ColumnSpec::Type::Number:
-                    columns << db::col(c.name, db::ColumnType::Integer);
-                    row << QVariant(largestNumber(c.name));
-                    break;
-                case ColumnSpec::Type::Date:
-                    columns << db::col(c.name, db::ColumnType::Date);
-                    row << QVariant(QDate(2026, 9, 30));
-                    break;
-                case ColumnSpec::Type::Text:
-                    columns << db::col(c.name);
-                    row << QVariant(longestText(c.name));
-                    break;
-                }
-            }
-            db::Rowset rows(columns);
-            rows.appendRow(row);
-            QStringList values;
-            const QString title = titleOf(name);
-            for (const QString &parameter : t.parameters)
-                values << longestParameter(parameter, title);
-            const QHash<int, QString> opener = valuesOfTheOpener(name);
-            for (auto it = opener.constBegin(); it != opener.constEnd(); ++it)
-                if (it.key() <= values.size())
-                    values[it.key() - 1] = it.value();
-            ReportContext context;
-            context.companyName = longestParameter(QStringLiteral("CompanyName"), title);
-            context.companyAddress = kAddress;
-            context.printDate = QDate(2026, 9, 30);
-            context.currentPayrollDate = QDate(2026, 9, 30);
+            const db::Rowset rows = longestRows(t, 1);
+            const QStringList values = longestValues(name, t);
+            const ReportContext context = longestContext(name);
             const LaidReport laid = layoutReport(t, rows, values, context);
             QVERIFY2(!laid.pages.isEmpty(), qPrintable(name));
             const QSizeF page = t.page.pageSize();
@@ -295,6 +316,57 @@ private slots:
         QCOMPARE(faults.size(), 0);
     }
 
+    // A report of many pages carries its headings on every page: the hospital and the title where the
+    // first page prints them, the heading of the group a page continues; and its last page holds a row
+    // beside the totals, never the totals alone.
+    void everyPageCarriesItsHeadings()
+    {
+        QStringList faults;
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            const db::Rowset rows = longestRows(t, 60);
+            const QStringList values = longestValues(name, t);
+            const ReportContext context = longestContext(name);
+            const LaidReport laid = layoutReport(t, rows, values, context);
+            if (laid.pages.size() < 2)
+                continue;
+            QList<QSet<QString>> pages;
+            for (const LaidPage &page : laid.pages) {
+                QSet<QString> texts;
+                for (const LaidItem &it : page.items)
+                    if (it.kind == LaidItem::Kind::Text)
+                        texts.insert(it.text);
+                pages << texts;
+            }
+            // The texts every page must print: the title block, where the first page has the title line.
+            QStringList headings;
+            const qsizetype title = t.parameters.indexOf(QStringLiteral("TitleLine"));
+            if (title >= 0 && pages.first().contains(values.value(title)))
+                headings << context.companyName << values.value(title);
+            // The headings of the groups: all the rows are of one group, which runs over every page.
+            for (const Group &g : t.groups)
+                for (const Item &it : g.header.items)
+                    if (it.kind == Item::Kind::Field)
+                        headings << formatValue(rows.value(0, t.columnIndex(it.field)), it.format);
+            for (int p = 1; p < pages.size(); ++p)
+                for (const QString &heading : std::as_const(headings))
+                    if (!heading.isEmpty() && !pages.at(p).contains(heading))
+                        faults << QStringLiteral("%1: page %2 does not print \"%3\"").arg(name).arg(p + 1).arg(heading);
+            QStringList rowTexts;
+            for (const Item &it : t.detail.items)
+                if (it.kind == Item::Kind::Field)
+                    rowTexts << formatValue(rows.value(0, t.columnIndex(it.field)), it.format);
+            if (!rowTexts.isEmpty() && std::none_of(rowTexts.cbegin(), rowTexts.cend(), [&](const QString &text) {
+                    return pages.last().contains(text);
+                }))
+                faults << QStringLiteral("%1: the last page holds no row").arg(name);
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults, QStringList());
+    }
+
     // Two column captions on a line stand further apart than the words of one caption (six points,
     // half a point allowed for rounding): "TOTAL" over the amounts and "DATE HIRED" beside it never
     // read as one heading. Texts with a value printed between them are a label and the next label.
@@ -338,6 +410,88 @@ private slots:
                                   .arg(b.left - a.right, 0, 'f', 1);
             }
         }
+        QCOMPARE(faults, QStringList());
+    }
+
+    // A figure ends at its column's right edge and a text starts at its column's left: the two stand as
+    // far apart as two captions (six points, half a point allowed for rounding), never one blank apart
+    // ("-1,428.00 SYSTEM", "15,840.00 02/08/2010").
+    void figuresStandApartFromTheTextBesideThem()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QStringList faults;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            for (const Item &figure : t.detail.items) {
+                if (figure.kind != Item::Kind::Field || !(figure.align & Qt::AlignRight))
+                    continue;
+                for (const Item &text : t.detail.items) {
+                    const bool beside = text.kind == Item::Kind::Field && (text.align & Qt::AlignLeft)
+                                        && text.rect.top() == figure.rect.top() && text.rect.left() >= figure.rect.right() - 0.5
+                                        && text.rect.left() - figure.rect.right() < 5.5;
+                    if (beside)
+                        faults << QStringLiteral("%1: %2 and %3 stand %4 points apart")
+                                      .arg(name, figure.field, text.field)
+                                      .arg(text.rect.left() - figure.rect.right(), 0, 'f', 1);
+                }
+            }
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QCOMPARE(faults, QStringList());
+    }
+
+    // A listing that prints each row on two lines prints its captions on two lines too, the captions of
+    // the row's first line on the first, each over a figure of that line: no caption of one line
+    // stands over the captions of the other ("13TH MONTH (NT)" over "TAX DUE").
+    void captionsOfTwoLineRowsStandOverTheirLine()
+    {
+        const QDir folder(QStringLiteral(PAYROLL_SOURCE_DIR "/reports"));
+        QStringList faults;
+        int listings = 0;
+        for (const QString &name : folder.entryList(QDir::Files)) {
+            const ReportTemplate t = ReportTemplate::load(folder.filePath(name));
+            QList<double> lines; // the tops of the row's lines
+            for (const Item &it : t.detail.items)
+                if (it.kind == Item::Kind::Field && !lines.contains(it.rect.top()))
+                    lines << it.rect.top();
+            if (lines.size() < 2)
+                continue;
+            std::sort(lines.begin(), lines.end());
+            // The column captions: the bold texts of the page header below its title block.
+            QList<const Item *> captions;
+            for (const Item &it : t.pageHeader.items)
+                if (it.kind == Item::Kind::Text && it.font.bold && !it.text.trimmed().isEmpty() && it.rect.top() > 45) {
+                    captions << &it;
+                }
+            // A form (a slip, a certificate) has no column captions.
+            if (captions.isEmpty())
+                continue;
+            ++listings;
+            QList<double> captionLines;
+            for (const Item *c : std::as_const(captions))
+                if (!captionLines.contains(c->rect.top()))
+                    captionLines << c->rect.top();
+            std::sort(captionLines.begin(), captionLines.end());
+            if (captionLines.size() != lines.size()) {
+                faults << QStringLiteral("%1: rows of %2 lines under captions of %3").arg(name).arg(lines.size()).arg(captionLines.size());
+                continue;
+            }
+            for (const Item *c : std::as_const(captions)) {
+                const double line = lines.at(captionLines.indexOf(c->rect.top()));
+                const double width = PaintedText(c->font).advance(c->text);
+                const double ink = PaintedText::left(c->rect, c->align, width);
+                const bool over = std::any_of(t.detail.items.cbegin(), t.detail.items.cend(), [&](const Item &it) {
+                    return it.kind == Item::Kind::Field && it.rect.top() == line && ink >= it.rect.left() - 0.5
+                           && ink + width <= it.rect.right() + 0.5;
+                });
+                if (!over)
+                    faults << QStringLiteral("%1: \"%2\" stands over no figure of its line").arg(name, c->text);
+            }
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY(listings >= 4);
         QCOMPARE(faults, QStringList());
     }
 

@@ -62,7 +62,8 @@ private slots:
         m_db = std::make_unique<TestDatabase>(true);
         m_db->migrate();
         m_db->db().setContext({"ADMIN", ""});
-        // The profile as a first start leaves it.
+        // The profile as a first start leaves it, named.
+        gCompanySetup->RefreshCompany();
         gCompanySetup->CompanyName = "Ospital ng Bagong Pag-asa";
         gCompanySetup->Street = "12 Mabini St.";
         gCompanySetup->PayrollDate = "06/15/2025";

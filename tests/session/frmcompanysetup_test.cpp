@@ -46,6 +46,8 @@ Profile sampleProfile(const QString &folder)
             {"GSISCycle", "XX"},
             {"PagibigCycle", "M"},
             {"BonusCycle", "SA"},
+            {"AnnualStart", "01/01/2005"},
+            {"AnnualEnd", "12/31/2005"},
             {"PayrollDate", "6/15/2005"},
             {"PayrollDate2", "06/30/2005"},
             {"RetroStart", "not a date"},
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(txt(14)->text(), QStringLiteral("261.00"));
         QCOMPARE(txt(38)->text(), QStringLiteral("0.1")); // an amount as plain text
         QCOMPARE(dtp(3)->text(), QStringLiteral("06/15/2005"));
-        QCOMPARE(dtp(9)->text(), QStringLiteral("--/--/----")); // no date
+        QCOMPARE(dtp(7)->text(), QStringLiteral("--/--/----")); // no date
         QVERIFY(chk(0)->isChecked());
         QVERIFY(!chk(1)->isChecked());
         QVERIFY(chk(5)->isChecked()); // "1.0" is 1
@@ -283,11 +285,33 @@ private slots:
         QVERIFY(button("cmdSave")->isEnabled());
     }
 
-    // A relative folder typed in the profile is the one under the data folder (where the files are
-    // written, whatever folder the program was started from), and it is stored whole.
-    void aRelativeFolderIsStoredUnderTheDataFolder()
+    // A folder typed in the profile under the data folder, relative (taken under the data folder, where
+    // the files are written, whatever folder the program was started from) or whole, is stored
+    // relative to it, so that a copy of the data folder writes into its own tree; a folder elsewhere is
+    // stored as typed.
+    void aFolderUnderTheDataFolderIsStoredRelativeToIt_data()
     {
+        QTest::addColumn<QString>("typed");  // "DATA" stands for the data folder, "OUTSIDE" for its parent
+        QTest::addColumn<QString>("stored"); // "" : as typed
+        QTest::addColumn<QString>("written");
+        const QString under = QDir::toNativeSeparators(QStringLiteral("Output/SSS"));
+        QTest::newRow("relative") << "Output\\SSS" << under << "DATA/Output/SSS";
+        QTest::newRow("relative, a separator at the end") << "Output/SSS/" << under << "DATA/Output/SSS";
+        QTest::newRow("whole, under the data folder") << "DATA/Output/SSS" << under << "DATA/Output/SSS";
+        QTest::newRow("the data folder itself") << "DATA" << "." << "DATA";
+        QTest::newRow("outside the data folder") << "OUTSIDE" << "" << "OUTSIDE";
+    }
+
+    void aFolderUnderTheDataFolderIsStoredRelativeToIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
         QVERIFY(QDir(m_folder).mkpath(QStringLiteral("Output/SSS")));
+        for (QString *path : {&typed, &written})
+            path->replace(QStringLiteral("DATA"), m_folder).replace(QStringLiteral("OUTSIDE"), m_dir.path());
+        if (stored.isEmpty())
+            stored = typed;
         db::ConnectionSettings settings = db::ConnectionSettings::defaults();
         settings.dataDir = m_folder;
         db::setSessionSettings(settings);
@@ -301,9 +325,12 @@ private slots:
         FakeMessages messages;
         messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
         messages.expect(kSaved, ui::vbInformation, kTitle);
-        txt(17)->setText(QStringLiteral("Output\\SSS"));
+        txt(17)->setText(typed);
         button("cmdSave")->click();
-        QCOMPARE(saved("R3DiskPath"), QDir(m_folder).absoluteFilePath(QStringLiteral("Output/SSS")));
+        QCOMPARE(saved("R3DiskPath"), stored);
+        QCOMPARE(txt(17)->text(), stored);
+        // Where the files of the stored folder go.
+        QCOMPARE(db::sessionPath(stored), written);
     }
 
     // A stored folder that is not on this computer (it may be on another clerk's) keeps no save out.
@@ -373,8 +400,9 @@ private slots:
     }
 
     // A slip in a date or number box, a working-time factor that would divide the rates by 0 or less
-    // and an empty payroll date of the active half are refused before anything is asked or saved,
-    // naming the box; the box comes forward on its tab with the focus, its text selected.
+    // and an empty setting the periods need (the payroll date of the active half, a pay cycle, the
+    // annual scope) are refused before anything is asked or saved, naming the box; the box comes
+    // forward on its tab with the focus, its text selected.
     void aSlipInADateOrNumberBoxIsRefused_data()
     {
         QTest::addColumn<QString>("box"); // "txt 14", "dtp 7"
@@ -404,6 +432,13 @@ private slots:
                                                    "hold is 99,999,999,999,999.99.";
         QTest::newRow("first half of the active half empty")
             << "dtp 3" << "" << "First Half is empty: it is the payroll date of the active half.";
+        QTest::newRow("tax cycle empty")
+            << "txt 10" << " " << "The Tax cycle of the Payroll Computations Cycle is empty: the payroll run deducts by it.";
+        QTest::newRow("13th-month cycle empty")
+            << "txt 13" << "" << "The 13th Month cycle of the Payroll Computations Cycle is empty: the payroll run "
+                                 "deducts by it.";
+        QTest::newRow("annual scope without its end")
+            << "dtp 9" << "" << "The End Date of the Annual Report Scope is empty: the year's tax and reports read it.";
     }
 
     void aSlipInADateOrNumberBoxIsRefused()
@@ -429,6 +464,28 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), target);
         QVERIFY(target->isVisible()); // its tab in front
         QCOMPARE(qobject_cast<QLineEdit *>(target)->selectedText(), qobject_cast<QLineEdit *>(target)->displayText());
+    }
+
+    // The 13th month enabled needs both its dates; disabled, they may stay empty.
+    void theThirteenthMonthEnabledNeedsItsDates()
+    {
+        open({sampleProfile(m_folder), sampleProfile(m_folder), sampleProfile(m_folder)}, {7, 7, 8});
+        dtp(6)->setText("01/01/2005");
+        dtp(5)->setText("");
+        chk(4)->setChecked(true);
+        FakeMessages messages;
+        messages.expect("The Date of Second Half of the 13th Month Pay Dates is empty: Enable 13th Month Processing "
+                        "needs both dates.",
+                        ui::vbOKOnly + ui::vbExclamation, kTitle);
+        button("cmdSave")->click();
+        QVERIFY(m_calls->callsOf("sp_SaveCompanyProfile").isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dtp(5)->lineEdit()));
+
+        chk(4)->setChecked(false);
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        button("cmdSave")->click();
+        QCOMPARE(m_calls->callsOf("sp_SaveCompanyProfile").size(), 1);
     }
 
     void aFailedSaveKeepsTheTypingAndTheStoredRecord_data()

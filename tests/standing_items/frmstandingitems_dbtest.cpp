@@ -3,6 +3,7 @@
 // delete, the unsaved-changes question, a delay saved with its entry, the department walk and a
 // rejected save.
 
+#include "core/dates.h"
 #include "core/numbers.h"
 #include "core/decimal.h"
 #include "database/procedures/registerall.h"
@@ -17,6 +18,7 @@
 #include "session/sessionstate.h"
 #include "platform/ui/frmdatelist.h"
 #include "recurring_items/frmledger.h"
+#include "recurring_items/frmpayrolldata.h"
 #include "standing_items/frmstandingitems.h"
 #include "support/modal.h"
 #include "support/fakemessages.h"
@@ -32,6 +34,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QKeyEvent>
@@ -192,6 +195,7 @@ private slots:
         m_area->show();
         m_host = std::make_unique<ui::FormHost>(m_area.get());
         frmStandingItems::registerWith(*m_host);
+        frmPayrollData::registerWith(*m_host);
         frmLedger::registerWith(*m_host);
         ui::frmDateList::registerWith(*m_host);
         registerStandIns(*m_host);
@@ -409,6 +413,109 @@ private slots:
                                        : static_cast<QWidget *>(f->txtFileValue(focus));
         QCOMPARE(f->focusWidget(), expected);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // An open-ended insurance (nothing granted, no number of payments, no end) collected four times
+    // shows a balance below zero. In the insurances window and in the editor's tab alike it can still
+    // be stopped, have its remarks changed or its balance emptied: the save keeps what was collected
+    // and the end stays empty.
+    // A balance typed that would undo collections is refused by the save, and the delete still points
+    // to setting the item inactive.
+    void openEndedInsuranceStaysEditable_data()
+    {
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("refusal"); // "" when saved
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("remarks");
+        const QString undo = QStringLiteral(
+            "Amount Balance: the amount paid (500.00) is below the collections already posted (600.00).\n\nNothing "
+            "was saved.");
+        const QString deleteRefusal = QStringLiteral(
+            "Deduction has been made to employee therefore you are not allowed to delete this record.\r\nPlease "
+            "check patient's ledger.\r\nIf you wish to stop deducting to employee account, set status to inactive.");
+        for (const bool editor : {false, true}) {
+            const char *where = editor ? "editor" : "window";
+            QTest::addRow("%s: set inactive", where) << editor << "inactive" << "" << "0" << "first";
+            QTest::addRow("%s: remarks only", where) << editor << "remarks" << "" << "1" << "group life, stopped";
+            QTest::addRow("%s: balance emptied", where) << editor << "empty balance" << "" << "1" << "first";
+            QTest::addRow("%s: balance undoing collections", where) << editor << "balance -500" << undo << "1" << "first";
+            QTest::addRow("%s: delete", where) << editor << "delete" << deleteRefusal << "1" << "first";
+        }
+    }
+    void openEndedInsuranceStaysEditable()
+    {
+        QFETCH(bool, editor);
+        QFETCH(QString, action);
+        QFETCH(QString, refusal);
+        QFETCH(QString, status);
+        QFETCH(QString, remarks);
+        const QString empnum = addEmployee();
+        // As the demo keeps them: no end of the collection.
+        const QString key = d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                                     {empnum, "701", "01/15/2024", "", "01/02/2024", "0", "0", "150", "first", "1", "R-1",
+                                      "", "", "0", "CLERK", "0"})
+                                .text(0, 0);
+        for (const QDate &date : {QDate(2024, 1, 15), QDate(2024, 1, 31), QDate(2024, 2, 15), QDate(2024, 2, 29)})
+            d().query(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, "
+                                     "Amount, Status) VALUES (?, ?, ?, '701', ?, 150, 'A')"),
+                      {key.toLongLong(), date, empnum, date});
+        d().query(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 600, PaymentsMade = 4 WHERE SequenceNum = ?"),
+                  {key.toLongLong()});
+
+        frmStandingItems *f = nullptr;
+        if (editor) {
+            m_host->properties(QStringLiteral("frmPayrollData")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+            m_host->properties(QStringLiteral("frmPayrollData")).set(QStringLiteral("ModeKey"), empnum);
+            auto *e = qobject_cast<frmPayrollData *>(m_host->show(QStringLiteral("frmPayrollData")));
+            QVERIFY(e);
+            e->tabEarnings()->setCurrentIndex(2);
+            f = e->storeTab(2);
+            emit f->mshList(0)->clicked(f->mshList(0)->model()->index(0, 0));
+        } else {
+            f = open(QStringLiteral("I"), empnum);
+        }
+        const QString title = f->member().title;
+        QCOMPARE(f->txtFileValue(11)->text(), QStringLiteral("701"));
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("-600.00"));
+
+        FakeMessages messages;
+        if (action == u"delete") {
+            messages.expect(refusal, 64, QStringLiteral("Information"));
+            f->cmdFileValue_Click(1);
+        } else {
+            if (action == u"inactive")
+                f->chkFileValue(1)->click();
+            else if (action == u"remarks")
+                type(f->txtFileValue(9), remarks);
+            else if (action == u"empty balance")
+                type(f->txtFileValue(13), QString());
+            else
+                type(f->txtFileValue(13), QStringLiteral("-500"));
+            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, title, ui::vbYes);
+            if (refusal.isEmpty())
+                messages.expect(f->member().saveMessage, 64, title);
+            else
+                messages.expectAny();
+            f->cmdFileValue_Click(3);
+            if (!refusal.isEmpty())
+                QCOMPARE(messages.shown().last().prompt, refusal);
+        }
+        const db::Values keyValue{key.toLongLong()};
+        QCOMPARE(text(QStringLiteral("SELECT Status FROM tbpEmployeeStore WHERE SequenceNum = ?"), keyValue), status);
+        QCOMPARE(text(QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?"), keyValue), remarks);
+        // What was collected stays: the amount paid, no opening amount of its own, the four collections.
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), keyValue),
+                 QStringLiteral("600.00"));
+        QCOMPARE(amount(QStringLiteral("SELECT OpeningPaid FROM tbpEmployeeStore WHERE SequenceNum = ?"), keyValue),
+                 QStringLiteral("0.00"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbhStorePayment WHERE SequenceNum = ? AND Status = 'A'"),
+                       keyValue),
+                 4);
+        QCOMPARE(text(QStringLiteral("SELECT COALESCE(CAST(DateEnd AS TEXT), 'none') FROM tbpEmployeeStore WHERE "
+                                     "SequenceNum = ?"),
+                      keyValue),
+                 QStringLiteral("none"));
     }
 
     // With a collection the delete is refused with the three lines under "Information", no question,
@@ -823,7 +930,7 @@ private slots:
                                            "workstation after it was shown. Nothing was saved: refresh the list to "
                                            "see the change, then enter yours again.")
                                 .arg(empnum),
-                            48, QStringLiteral("Warning!"));
+                            48, title);
             clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
         }
@@ -874,8 +981,9 @@ private slots:
         const QString remarks = QStringLiteral("SELECT Remarks FROM tbpEmployeeStore WHERE SequenceNum = ?");
         const auto over = qScopeGuard([this] { d().execute(QStringLiteral("DELETE FROM tbcActionLock")); });
         {
+            const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
             auto elsewhere = holdLockElsewhere(*m_db, QStringLiteral("ACCUMULATE"), QStringLiteral("OTHER"),
-                                               QStringLiteral("PC-2"), QDateTime::currentDateTimeUtc().addSecs(-60));
+                                               QStringLiteral("PC-2"), since);
             if (posted)
                 d().execute(QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = 100, RowVersion = RowVersion + 1 "
                                            "WHERE SequenceNum = ?"),
@@ -886,8 +994,11 @@ private slots:
             messages.expectAny();
             clickAction(f, action);
             QCOMPARE(messages.pending(), 0);
-            QVERIFY2(messages.shown().last().prompt.startsWith(QStringLiteral("Accumulation is in progress by OTHER since ")),
+            // Since when, by the program's one clock; under the window's title.
+            QVERIFY2(messages.shown().last().prompt.startsWith(
+                         QStringLiteral("Accumulation is in progress by OTHER since %1.").arg(core::formatInstant(since))),
                      qPrintable(messages.shown().last().prompt));
+            QCOMPARE(messages.shown().last().title, title);
             QCOMPARE(text(remarks, {key.toLongLong()}), QStringLiteral("first"));
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeDelay WHERE Empnum = ?"), {empnum}), 0);
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 1);

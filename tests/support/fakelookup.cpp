@@ -128,6 +128,13 @@ bool FakeLookupMember::ShowList(const QString &text, bool showList, const QStrin
     return openList();
 }
 
+bool FakeLookupMember::ShowListOrNone(const QString &userCode, bool byUserScope, const QString &companyCode,
+                                      const QString &emptyNote)
+{
+    record(QStringLiteral("ShowListOrNone"), {userCode, byUserScope, companyCode, emptyNote});
+    return openList();
+}
+
 QString FakeLookupMember::Code() const
 {
     return m_chosen.code;

@@ -49,6 +49,9 @@ public:
     bool ShowList(const QString &text, bool showList, bool fullRights) override;
     bool ShowList(const QString &text, bool showList, const QString &filter, int filterMode, const QString &userCode,
                   bool byUserScope, const QString &companyCode) override;
+    // Scripted as the other lists: pick("") is OK on an empty list, choosing no one.
+    bool ShowListOrNone(const QString &userCode, bool byUserScope, const QString &companyCode,
+                        const QString &emptyNote) override;
     QString Code() const override;
     QString GetItem(const QString &code) override;
     QString GetItem(const QString &code, const QString &mode) override;

@@ -2,6 +2,8 @@
 
 #include "platform/ui/formhost.h"
 
+#include <QAbstractButton>
+
 namespace modal {
 
 namespace {
@@ -98,6 +100,40 @@ QString unloadModalForm(ui::FormHost &host)
         }
     }
     return {};
+}
+
+MessageBoxAnswers::MessageBoxAnswers(Answer answer) : m_answer(std::move(answer))
+{
+    qApp->installEventFilter(this);
+}
+
+MessageBoxAnswers::~MessageBoxAnswers()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool MessageBoxAnswers::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (!box || event->type() != QEvent::Show)
+        return false;
+    m_shown << box->text();
+    const QMessageBox::StandardButton button =
+        m_answer ? m_answer(*box) : (box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+    // Answered from the box's own event loop, once its exec() has begun.
+    QPointer<QMessageBox> shownBox(box);
+    QMetaObject::invokeMethod(
+        box,
+        [shownBox, button] {
+            if (!shownBox || !shownBox->isVisible())
+                return;
+            if (QAbstractButton *pressed = shownBox->button(button))
+                pressed->click(); // the program reads the button clicked
+            else
+                shownBox->done(button);
+        },
+        Qt::QueuedConnection);
+    return false;
 }
 
 } // namespace modal

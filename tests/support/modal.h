@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,5 +61,26 @@ void whenReady(std::function<bool()> ready, std::function<void()> act, int tries
 // window and returns its name; empty when there is none. A form that refuses to go fails the test
 // and is hidden, which ends its modal show.
 QString unloadModalForm(ui::FormHost &host);
+
+// Answers the program's real message boxes while it lives, each as soon as it is on view (not after
+// a time), and records their texts in the order shown. `answer` picks the button; by default No
+// where the box has it, else OK.
+class MessageBoxAnswers final : public QObject {
+public:
+    using Answer = std::function<QMessageBox::StandardButton(const QMessageBox &)>;
+    explicit MessageBoxAnswers(Answer answer = {});
+    ~MessageBoxAnswers() override;
+    MessageBoxAnswers(const MessageBoxAnswers &) = delete;
+    MessageBoxAnswers &operator=(const MessageBoxAnswers &) = delete;
+
+    const QStringList &shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Answer m_answer;
+    QStringList m_shown;
+};
 
 } // namespace modal

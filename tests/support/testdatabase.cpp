@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,4 +86,55 @@ TestDatabase::~TestDatabase()
 void TestDatabase::migrate()
 {
     database::prepareDatabases(*m_db);
+}
+
+std::unique_ptr<TestDatabase> TestDatabase::copyOf(TestDatabase &source)
+{
+    std::unique_ptr<TestDatabase> copy(new TestDatabase(Empty{}));
+    copy->m_settings = source.m_settings;
+    if (source.m_db->isPostgres()) {
+        copy->m_pgDatabase = QStringLiteral("quorvel_test_%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(databaseCounter.fetchAndAddRelaxed(1));
+        copy->m_settings.database = copy->m_pgDatabase;
+        // The server copies a database nobody is connected to.
+        source.m_db.reset();
+        onServer(*testenv::pgServer(),
+                 QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(copy->m_pgDatabase, source.m_pgDatabase));
+        source.m_db = db::openForThisThread(source.m_settings);
+    } else {
+        copy->m_dir = std::make_unique<QTemporaryDir>();
+        copy->m_settings.dataDir = copy->m_dir->path();
+        const QDir folder(copy->m_dir->path());
+        source.m_db->execute(QStringLiteral("VACUUM main INTO ?"), {folder.filePath(QStringLiteral("payroll.sqlite"))});
+        source.m_db->execute(QStringLiteral("VACUUM password INTO ?"), {folder.filePath(QStringLiteral("password.sqlite"))});
+    }
+    copy->m_db = db::openForThisThread(copy->m_settings);
+    return copy;
+}
+
+void putSettingsInEnvironment(QProcessEnvironment &env, const QString &prefix, const db::ConnectionSettings &settings)
+{
+    env.insert(prefix + QStringLiteral("_BACKEND"),
+               settings.backend == db::Backend::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite"));
+    env.insert(prefix + QStringLiteral("_DIR"), settings.dataDir);
+    env.insert(prefix + QStringLiteral("_HOST"), settings.host);
+    env.insert(prefix + QStringLiteral("_PORT"), QString::number(settings.port));
+    env.insert(prefix + QStringLiteral("_USER"), settings.user);
+    env.insert(prefix + QStringLiteral("_DATABASE"), settings.database);
+}
+
+db::ConnectionSettings settingsFromEnvironment(const QString &prefix)
+{
+    const auto value = [&prefix](const char *name) {
+        return qEnvironmentVariable(qPrintable(prefix + QLatin1String(name)));
+    };
+    db::ConnectionSettings settings;
+    settings.backend = value("_BACKEND") == u"pg" ? db::Backend::PostgreSQL : db::Backend::SQLite;
+    settings.dataDir = value("_DIR");
+    settings.host = value("_HOST");
+    settings.port = value("_PORT").toInt();
+    settings.user = value("_USER");
+    settings.database = value("_DATABASE");
+    return settings;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -25,15 +26,29 @@ public:
     // Applies every migration of both databases.
     void migrate();
 
+    // A new shared pair holding what `source` holds now (a fixture made once, given whole to each
+    // test): a copy of the files, or a database made from it on the server. Its connection becomes
+    // db::calls() of this thread; `source` stays usable.
+    static std::unique_ptr<TestDatabase> copyOf(TestDatabase &source);
+
     // Whether this run can have a database at all (false: a PostgreSQL run without a server).
     static bool available();
 
 private:
+    struct Empty {};
+    explicit TestDatabase(Empty) {}
+
     db::ConnectionSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_pgDatabase;
     std::unique_ptr<db::Db> m_db;
 };
+
+// The settings of a database handed to a child process of a test (the test program started again)
+// through its environment, as <prefix>_BACKEND, _DIR, _HOST, _PORT, _USER and _DATABASE, and read
+// back there.
+void putSettingsInEnvironment(QProcessEnvironment &env, const QString &prefix, const db::ConnectionSettings &settings);
+db::ConnectionSettings settingsFromEnvironment(const QString &prefix);
 
 // At the top of a database test function or of initTestCase.
 #define REQUIRE_TEST_DATABASE()                                                                        \

@@ -1,5 +1,7 @@
 #include "support/xlsxreader.h"
 
+#include "core/decimal.h"
+#include "platform/files/zipparts.h"
 #include "platform/reporting/reportlayout.h"
 
 #include <QFile>
@@ -9,35 +11,21 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include <unzip.h>
 
-#include <memory>
 
 namespace {
 
 // Every part of the zip by name; the names of those not deflated in `stored`.
 bool readParts(const QString &path, QHash<QString, QByteArray> *parts, QStringList *stored)
 {
-    const std::unique_ptr<void, int (*)(unzFile)> zip(unzOpen64(QFile::encodeName(path).constData()), &unzClose);
-    if (!zip || unzGoToFirstFile(zip.get()) != UNZ_OK)
+    const std::optional<QList<files::ZipPart>> read = files::readZipParts(path);
+    if (!read)
         return false;
-    do {
-        unz_file_info64 info{};
-        char name[512] = {};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK
-            || unzOpenCurrentFile(zip.get()) != UNZ_OK)
-            return false;
-        if (info.compression_method != Z_DEFLATED)
-            *stored << QString::fromUtf8(name);
-        QByteArray data;
-        char buffer[16384];
-        int got = 0;
-        while ((got = unzReadCurrentFile(zip.get(), buffer, sizeof buffer)) > 0)
-            data.append(buffer, got);
-        if (unzCloseCurrentFile(zip.get()) != UNZ_OK || got < 0)
-            return false;
-        parts->insert(QString::fromUtf8(name), data);
-    } while (unzGoToNextFile(zip.get()) == UNZ_OK);
+    for (const files::ZipPart &part : *read) {
+        if (!part.deflated)
+            *stored << part.name;
+        parts->insert(part.name, part.data);
+    }
     return true;
 }
 
@@ -146,6 +134,7 @@ Sheet readSheet(const QString &path)
                 else {
                     cell.isNumber = true;
                     cell.number = value.toDouble();
+                    cell.stored = value;
                 }
             }
         }
@@ -177,6 +166,12 @@ void checkWorkbookShowsThePage(const reporting::LaidReport &page, const QString 
             QVERIFY2(sheet.cells.contains({r + 1, it.key()}), qPrintable(it.value().join(u' ')));
             const SheetCell read = sheet.cell(r + 1, it.key());
             QCOMPARE(read.shown(), it.value().join(u' '));
+            // An amount is stored as its decimal text, to the centavo it was summed to.
+            const auto amount = std::find_if(row.cells.cbegin(), row.cells.cend(), [&](const reporting::ExportCell &c) {
+                return c.column == it.key() && c.value.typeId() == qMetaTypeId<core::Decimal>();
+            });
+            if (read.isNumber && amount != row.cells.cend() && it.value().size() == 1)
+                QCOMPARE(read.stored, amount->value.value<core::Decimal>().toPlainText());
             QCOMPARE(read.bold, row.kind != reporting::ExportRow::Kind::Detail && !read.isNumber);
             ++written;
         }

@@ -10,6 +10,7 @@
 struct SheetCell {
     bool isNumber = false;
     double number = 0;
+    QString stored; // a number as the file writes it ("618692.31")
     QString text;
     QString format; // the number format's code ("General", "#,##0.00", "mm/dd/yyyy", ...)
     bool bold = false;

@@ -183,6 +183,48 @@ private slots:
                  QStringList{"0003 100 0"});
     }
 
+    // The Computation Data page's day and hour rates follow the salary scheme as the amounts do: a
+    // month's rate over the year days, a daily-paid rate as the day's, an hourly-paid rate as the
+    // hour's (the day being eight of them); the record stores what is shown.
+    void ratesOfEachSalaryScheme_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("daily");
+        QTest::addColumn<QString>("hourly");
+        QTest::newRow("monthly-paid") << "M" << "26100" << "1,200.00" << "150.00";
+        QTest::newRow("daily-paid") << "D" << "695" << "695.00" << "86.88";
+        QTest::newRow("hourly-paid") << "H" << "100" << "800.00" << "100.00";
+    }
+    void ratesOfEachSalaryScheme()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, rate);
+        QFETCH(QString, daily);
+        QFETCH(QString, hourly);
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0016', 'REYES', 'LIZA', "
+                    "'REYES, LIZA', '1', ?, ?, 'R', 'NUR', 0)",
+                    {rate, scheme});
+        FakeMessages messages;
+        frmAttendance *f = open("0016");
+        QVERIFY(f);
+        QCOMPARE(f->txtFileValue(8)->text(), daily);
+        QCOMPARE(f->txtFileValue(7)->text(), hourly);
+        type(f, 20, "3");
+        type(f, 21, "10");
+        type(f, 27, "2");
+        if (scheme == u"M")
+            QCOMPARE(f->txtFileValue(17)->text(), QStringLiteral("300.00"));
+        messages.expectAny();
+        save(f, messages);
+        const db::Rowset stored = d().query("SELECT DailyRate, HourlyRate FROM tbpAttendance_Buffer", {},
+                                            {col("DailyRate", ColumnType::Numeric), col("HourlyRate", ColumnType::Numeric)});
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.amount(0, 0).toString(2, true), daily);
+        QCOMPARE(stored.amount(0, 1).toString(2, true), hourly);
+    }
+
     void emptyEntryAndUnsavedClose()
     {
         FakeMessages messages;

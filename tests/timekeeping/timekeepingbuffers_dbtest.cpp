@@ -293,18 +293,31 @@ private slots:
         QCOMPARE(count(table), 1);
     }
 
-    // The import's absence rows are priced by the shared formulas, with the company's year days when
-    // the employee has none: 2 days without pay in March at 26,100 over 261 days.
+    // The import's absence rows are priced by the shared formulas, with the company's year days of the
+    // employee's report group when he has none of his own, as the run pays: 2 days without pay in
+    // March at 26,100 over 261 days; a probationary (group P) employee over the company's 313.
+    void importPricesAbsences_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("basic");
+        QTest::newRow("regular") << "R" << "2400";
+        QTest::newRow("probationary") << "P" << "2001.28";
+    }
+
     void importPricesAbsences()
     {
+        QFETCH(QString, group);
+        QFETCH(QString, basic);
         setFlags(0, 0, 0);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET YearDays2 = 313 WHERE Code = '01'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = ? WHERE Empnum = '0001'"), {group});
         db::Values v{QStringLiteral("0001"), kInput, 1, QStringLiteral("March"), QStringLiteral("3-4")};
         for (const char *n : {"0", "0", "0", "2", "0", "0", "0", "0", "0", "0", "999", "0", "0", "26100", "0", "0", "1200",
                               "150", "0", "1500", "2000", "0", "0", "0"})
             v << QString::fromLatin1(n);
         v << QStringLiteral("1") << kInput << QString();
         call(QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), v);
-        QCOMPARE(amount(QStringLiteral("SELECT BasicAmount FROM tbpAttendance_Buffer")), dec("2400"));
+        QCOMPARE(amount(QStringLiteral("SELECT BasicAmount FROM tbpAttendance_Buffer")), dec(qPrintable(basic)));
         // 2 x 1,500 / 30 + 2 x 2,000 / 31.
         QCOMPARE(amount(QStringLiteral("SELECT AllowanceAmount FROM tbpAttendance_Buffer")), dec("229.03"));
         QCOMPARE(text(QStringLiteral("SELECT Source FROM tbpAttendance_Buffer")), QStringLiteral("I"));

@@ -273,11 +273,15 @@ void addRowsEmptiesItsBox(FakeSheet *f, FakeMessages &, ui::FormHost &)
 void addRowsBeyondTheRoomIsRefused(FakeSheet *f, FakeMessages &messages, ui::FormHost &)
 {
     const int before = f->sheetRows();
-    const QString room = QString::number(32767 - before);
+    QVERIFY(before > 0 && 32767 - before >= 1000); // a room written with its thousands grouped
+    const int left = 32767 - before;
+    const QString room = QString::number(left);
     f->txtAddRows()->setFocus();
     QTest::keyClicks(f->txtAddRows(), "99999");
     QCOMPARE(f->txtAddRows()->text(), QStringLiteral("99999"));
-    messages.expect(QStringLiteral("A sheet holds at most 32,767 rows; 32,718 more can be added."),
+    messages.expect(QStringLiteral("A sheet holds at most 32,767 rows; %1,%2 more can be added.")
+                        .arg(left / 1000)
+                        .arg(left % 1000, 3, 10, QLatin1Char('0')),
                     ui::vbOKOnly + ui::vbExclamation, kProgram);
     QTest::keyClick(f->txtAddRows(), Qt::Key_Return);
     QCOMPARE(messages.pending(), 0);

@@ -128,8 +128,9 @@ private:
     void basicAndWork();
     void allowances();
     void contributions();
-    void contribution(const QString &agency, const QString &cycle, const QStringList &roles, Decimal baseHalf,
-                      Decimal baseMonth, bool fixedMonthBase, const std::function<Shares(Decimal)> &formula);
+    void contribution(const QString &agency, const QString &cycle, const QStringList &roles, Decimal payHalf,
+                      Decimal payMonth, Decimal baseHalf, Decimal baseMonth, bool fixedMonthBase,
+                      const std::function<Shares(Decimal)> &formula);
     Shares sssShares(Decimal b) const;
     Shares phicShares(Decimal b) const;
     Shares hdmfShares(Decimal b) const;
@@ -509,8 +510,13 @@ Shares Run::hdmfShares(Decimal b) const
     return s;
 }
 
+// The shares of one agency in this run. A contribution is a share of the pay it is computed on (the
+// salary credit's compensation, the basic salary, the fund salary): a half without that pay takes
+// none, a month without it owes none, even where the base is fixed (a monthly-paid employee's
+// PhilHealth on his monthly rate, the mandatory Pag-IBIG amounts). A second half without pay in a
+// month whose first half had some still takes what the month owes on that pay.
 void Run::contribution(const QString &agency, const QString &cycleCode, const QStringList &shareRoles,
-                       Decimal baseHalf, Decimal baseMonth, bool fixedMonthBase,
+                       Decimal payHalf, Decimal payMonth, Decimal baseHalf, Decimal baseMonth, bool fixedMonthBase,
                        const std::function<Shares(Decimal)> &formula)
 {
     m_pricing = QStringLiteral("the %1 contribution").arg(agency);
@@ -527,23 +533,24 @@ void Run::contribution(const QString &agency, const QString &cycleCode, const QS
     const QString eeScheme = eeCode->payScheme.isEmpty() ? QStringLiteral("B") : eeCode->payScheme;
 
     auto values = [](const Shares &s) { return QList<Decimal>{s.ee, s.mpfEe, s.er, s.mpfEr, s.ec}; };
+    const auto onPay = [&formula](Decimal pay, Decimal base) { return pay > Decimal() ? formula(base) : Shares{}; };
     QList<Decimal> amounts;
     Decimal rate;
     const Decimal projected = round2(fixedMonthBase ? baseMonth : baseHalf * 2);
     if (m_p.monthlyPeriod) {
-        const Shares s = formula(round2(baseMonth));
+        const Shares s = onPay(payMonth, round2(baseMonth));
         amounts = values(s);
         rate = s.rate;
     } else if (cycle == u"S" || (cycle == u"M" && eeScheme == u"F")) {
         if (m_p.firstHalf) {
-            const Shares s = formula(projected);
+            const Shares s = onPay(payHalf, projected);
             amounts = values(s);
             if (cycle == u"S")
                 for (Decimal &a : amounts)
                     a = half(a);
             rate = s.rate;
         } else if (cycle == u"S") {
-            const Shares s = formula(round2(baseMonth));
+            const Shares s = onPay(payMonth, round2(baseMonth));
             amounts = values(s);
             for (int i = 0; i < codes.size(); ++i)
                 if (!codes[i].isEmpty())
@@ -551,7 +558,7 @@ void Run::contribution(const QString &agency, const QString &cycleCode, const QS
             rate = s.rate;
         }
     } else if (!m_p.firstHalf) {
-        const Shares s = formula(round2(baseMonth));
+        const Shares s = onPay(payMonth, round2(baseMonth));
         amounts = values(s);
         for (int i = 0; i < codes.size(); ++i)
             if (!codes[i].isEmpty())
@@ -580,22 +587,23 @@ void Run::contributions()
         if (m_r.sss.isEmpty())
             fail(QStringLiteral("no SSS table is in force on %1.").arg(core::formatDate(d)));
         contribution(QStringLiteral("SSS"), m_p.gsisCycle,
-                     {roles::SssEE, roles::SssMpfEE, roles::SssER, roles::SssMpfER, roles::SssEC}, gc, gcMonth, false,
-                     [this](Decimal b) { return sssShares(b); });
+                     {roles::SssEE, roles::SssMpfEE, roles::SssER, roles::SssMpfER, roles::SssEC}, gc, gcMonth, gc,
+                     gcMonth, false, [this](Decimal b) { return sssShares(b); });
     }
     if (m_e.computePhic) {
         if (m_r.medicare.isEmpty())
             fail(QStringLiteral("no PhilHealth table is in force on %1.").arg(core::formatDate(d)));
         const bool monthly = m_basis == Basis::Monthly;
         contribution(QStringLiteral("PhilHealth"), m_p.gsisCycle, {roles::PhicEE, QString(), roles::PhicER, QString(), QString()},
-                     monthly ? m_e.monthRate : bp, monthly ? m_e.monthRate : bpMonth, monthly,
+                     bp, bpMonth, monthly ? m_e.monthRate : bp, monthly ? m_e.monthRate : bpMonth, monthly,
                      [this](Decimal b) { return phicShares(b); });
     }
     if (m_e.computePagibig) {
         if (m_r.pagibig.isEmpty())
             fail(QStringLiteral("no Pag-IBIG table is in force on %1.").arg(core::formatDate(d)));
         contribution(QStringLiteral("Pag-IBIG"), m_p.pagibigCycle, {roles::HdmfEE, QString(), roles::HdmfER, QString(), QString()},
-                     bp + al, bpMonth + alMonth, false, [this](Decimal b) { return hdmfShares(b); });
+                     bp + al, bpMonth + alMonth, bp + al, bpMonth + alMonth, false,
+                     [this](Decimal b) { return hdmfShares(b); });
     }
     applyAdjustments([this](const QString &code) {
         for (const QString &role : {roles::SssEE, roles::SssMpfEE, roles::SssER, roles::SssMpfER, roles::SssEC,
@@ -624,7 +632,25 @@ void Run::unionDues()
             Decimal u = c->rate.isZero() ? c->maximum : Decimal::mul(c->rate, m_e.monthRate, 2);
             if (c->maximum > Decimal())
                 u = std::min(u, c->maximum);
-            addLine(code, {}, perHalf(u, c->payScheme));
+            // Dues are a share of the month's basic pay, taken as a contribution is: none from a half
+            // without basic pay, none for a month without it; a second half takes what the first
+            // half could not for want of pay, and the month's share when only the first half had pay.
+            auto basicPay = [](const PayCode &paid, const PayLine &) { return paid.in13thMonth; };
+            const Decimal payHalf = sumOver(m_lines, basicPay);
+            const Decimal payMonth = payHalf + sumOver(otherLines(), basicPay);
+            const QString scheme = c->payScheme.isEmpty() ? QStringLiteral("B") : c->payScheme;
+            Decimal amount;
+            if (m_p.monthlyPeriod) {
+                amount = payMonth > Decimal() ? u : Decimal();
+            } else {
+                const Decimal firstShare = scheme == u"F" ? u : scheme == u"S" ? Decimal() : split2(u).first;
+                if (m_p.firstHalf)
+                    amount = payHalf > Decimal() ? firstShare : Decimal();
+                else if (scheme != u"F")
+                    amount = (payMonth > Decimal() ? u : Decimal())
+                             - (payMonth - payHalf > Decimal() ? firstShare : Decimal());
+            }
+            addLine(code, {}, amount);
         }
     }
     applyAdjustments([this](const QString &code) {

@@ -133,7 +133,7 @@ struct EmployeePeriodData {
     core::Decimal absenceAllowance;
     QList<StoreItem> storeItems;
     QList<CodeAllowance> allowances;
-    core::Decimal servicePera; // of the current service record
+    core::Decimal servicePera; // of the service record in force at the end of the period
     core::Decimal longevity;   // unposted longevity pay of the half window
     core::Decimal receivables;
     bool salaryHeld = false;

@@ -497,6 +497,19 @@ bool taxDueActual(ProcedureContext &c, const QString &company)
     return !r.isEmpty() && r.integer(0, 0) == 1;
 }
 
+// Whether the figures of an open tax year are computed from its lines now rather than read as the
+// last accumulation stored them: the profile asks for real-time data, or a half of the year is
+// processed and not yet accumulated. That half counts as the reports count it (vwProcessedHalf): its
+// payslips are out, and once the last half of the year is run the window shows what its payslip
+// withholds or refunds; its accumulation then stores the same figures.
+bool figuresFromLines(ProcedureContext &c, const QString &company, int year)
+{
+    if (taxDueActual(c, company))
+        return true;
+    const QDate processed = period::loadProfile(c, company).processedHalf();
+    return processed.isValid() && processed.year() == year;
+}
+
 Rowset annualRow(const payroll::AnnualTaxItems &items)
 {
     QList<Column> columns;
@@ -538,7 +551,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
         return annualRow(payroll::computeAnnualTaxDue(*actual, storedAnnualTax(c, empnum, year, 3),
                                                       period::loadRuleTables(c, year)));
     }
-    if (taxDueActual(c, company)) {
+    if (figuresFromLines(c, company, year)) {
         const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, true);
         return annualRow(kind == 1 ? tax.actual : tax.computed);
     }
@@ -571,7 +584,7 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
 
     const QString company = period::companyOf(c);
     I computed;
-    if (period::yearClosed(c, company, year) || !taxDueActual(c, company)) {
+    if (period::yearClosed(c, company, year) || !figuresFromLines(c, company, year)) {
         // The stored figures: the computed column follows the actual column the window shows (the
         // periods it was read from), not the lines on file now.
         std::optional<I> actual = storedAnnualTax(c, empnum, year, 1);

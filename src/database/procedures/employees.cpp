@@ -89,7 +89,7 @@ Rowset getDependents(ProcedureContext &c)
         {col("Name"), col("Age", ColumnType::Integer), col("Birth Date", ColumnType::Date), col("Civil Status"),
          col("Relationship"), col("Qualified", ColumnType::Integer), col("DependentId", ColumnType::Integer)});
     Rowset result = c.result();
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     for (int i = 0; i < rows.size(); ++i) {
         const QDate birth = rows.date(i, 2);
         const qint64 age = birth.isValid() ? ageOn(birth, today) : rows.integer(i, 1);
@@ -132,7 +132,7 @@ int usageYear(ProcedureContext &c)
                              {col("PayrollDate", ColumnType::Date)});
     if (!r.isEmpty() && r.date(0, 0).isValid())
         return r.date(0, 0).year();
-    return QDate::currentDate().year();
+    return core::today().year();
 }
 
 // Days of leave with pay in the year: the employee file's leaves of a vacation or sick kind, and the
@@ -252,7 +252,7 @@ Rowset getAttendanceData(ProcedureContext &c)
     for (int i = 0; i < grants.size(); ++i)
         list << payroll::AllowanceGrant{grants.text(i, 0), grants.amount(i, 1), grants.integer(i, 2) == 1,
                                         grants.integer(i, 3) == 1, grants.date(i, 4)};
-    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, QDate::currentDate());
+    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, core::today());
     Rowset result = c.result();
     result.appendRow({QVariant::fromValue(a.pera), QVariant::fromValue(a.adCom), QVariant::fromValue(a.laundry),
                       QVariant::fromValue(a.subsistence), QVariant::fromValue(a.hazardPay),

@@ -160,7 +160,7 @@ Rowset setEmployeeState(ProcedureContext &c)
         const QString resigned = code.isEmpty() ? QStringLiteral("2") : code.text(0, 0);
         c.executeOne(QStringLiteral("UPDATE tbcMaster SET EmployeeStatusCode = ?, DateResigned = COALESCE(DateResigned, ?), "
                                     "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE Empnum = ?"),
-                     {resigned, QDate::currentDate(), empnum}, notOnFile, kSelectionTitle);
+                     {resigned, core::today(), empnum}, notOnFile, kSelectionTitle);
     } else {
         throw DbError(("sp_SetEmployeeState: unknown state '" + state + "'").toStdString());
     }

@@ -4,6 +4,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "database/payroll/employeehalf.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
@@ -125,8 +126,10 @@ QList<db::Column> listColumns()
 Rowset initializeIndividual(ProcedureContext &c)
 {
     const QString company = period::companyOf(c);
-    period::loadLockedProfile(c, company);
+    const period::Profile profile = period::loadLockedProfile(c, company);
     period::refuseIfLocked(c, company, period::kPeriodLocks, QStringLiteral("Quorvel"));
+    period::clearChangedSinceRun(c, company, profile.currentPeriod(), QStringLiteral(" AND Empnum = ?"),
+                                 {c.text(1).trimmed().toUpper()});
     period::audit(c, c.signature.name, c.text(1).trimmed().toUpper() + u' ' + c.text(0),
                   QStringLiteral("to be processed"));
     return {};
@@ -137,6 +140,7 @@ Rowset finalizeIndividual(ProcedureContext &c)
 {
     const QString empnum = c.text(2).trimmed().toUpper();
     const QDate date = period::dateArgument(c, 1);
+    period::forgetPayInputChanges(c);
     const Rowset r = c.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN b.PayType = 'E' THEN m.Amount WHEN "
                                             "b.PayType = 'D' THEN -m.Amount ELSE 0 END), 0) FROM tbpDataMonth m JOIN "
                                             "tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.Empnum = ? AND "

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "core/numbers.h"
+#include "core/timekeepingformulas.h"
 #include "database/payroll/retro.h"
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/period_support.h"
@@ -138,7 +139,9 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
         row.rates.nextRate = emp.amount(i, 2);
         row.rates.effectivity = emp.date(i, 3);
         row.rates.dailyPaid = emp.text(i, 4) == u"D";
-        row.rates.yearDays = static_cast<int>(emp.integer(i, 5));
+        // The run's year days: his own, else the company's of his report group.
+        row.rates.yearDays = core::EffectiveYearDays(emp.text(i, 5), emp.text(i, 8), profile.yearDays.toPlainText(),
+                                                     profile.yearDays2.toPlainText());
         row.departmentCode = emp.text(i, 6);
         row.sectionCode = emp.text(i, 7);
         row.reportGroupCode = emp.text(i, 8);

@@ -5,9 +5,11 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/signature.h"
@@ -237,61 +239,6 @@ db::Values withScope(db::Values values, const Scope &scope)
 // and the rest) survives a re-run and gets back what an absorption took from it.
 const QString kRunOutput = QStringLiteral("('R', 'A', 'X', 'Y')");
 
-// Rows of one table written many at a time: a multi-row INSERT of `chunk` rows prepared once, run for
-// every full chunk; the rest goes out with a statement of its own size.
-class BatchInsert {
-public:
-    BatchInsert(QString head, QString row, int columns, int chunk)
-        : m_head(std::move(head)), m_row(std::move(row)), m_columns(columns), m_chunk(chunk)
-    {
-    }
-    void add(db::Values row)
-    {
-        m_values.append(std::move(row));
-        ++m_rows;
-    }
-    int pending() const { return m_rows; }
-    // Sends every full chunk, and with `all` the rest too.
-    void flush(db::Db &db, bool all = true)
-    {
-        qsizetype at = 0;
-        while (m_rows - at / m_columns >= m_chunk) {
-            if (!m_full)
-                m_full.emplace(db.prepare(statement(m_chunk)));
-            m_full->execute(m_values.mid(at, qsizetype(m_chunk) * m_columns));
-            at += qsizetype(m_chunk) * m_columns;
-        }
-        const int rest = m_rows - static_cast<int>(at / m_columns);
-        if (rest > 0 && all) {
-            db.execute(statement(rest), m_values.mid(at));
-            at = m_values.size();
-        }
-        m_values.remove(0, at);
-        m_rows = static_cast<int>(m_values.size() / m_columns);
-    }
-
-private:
-    QString statement(int rows) const
-    {
-        QString sql = m_head;
-        sql.reserve(m_head.size() + rows * (m_row.size() + 2));
-        for (int i = 0; i < rows; ++i) {
-            if (i > 0)
-                sql += QStringLiteral(", ");
-            sql += m_row;
-        }
-        return sql;
-    }
-
-    QString m_head;
-    QString m_row;
-    int m_columns;
-    int m_chunk;
-    db::Values m_values;
-    int m_rows = 0;
-    std::optional<db::Statement> m_full;
-};
-
 // What the run knows about a period, read once by the initialise for its scope, and what it has
 // still to write. It belongs to the transaction of the initialise: a later transaction never sees it.
 struct RunCache {
@@ -315,11 +262,11 @@ struct RunCache {
     QHash<QDate, QSet<QString>> wholeYear; // by run date: the employees read with all of the year's lines
     QHash<QString, std::array<Decimal, 6>> rle; // day, hour, minute; overload day, hour, minute
     // The run's writes, sent in batches; the finalise sends the rest.
-    BatchInsert lines{QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
+    db::BatchInsert lines{QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
                                      "SectionCode, Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source, "
                                      "IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
                       QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 18, 100};
-    BatchInsert collections{QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, "
+    db::BatchInsert collections{QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, "
                                            "PeriodDate, Amount, Status, Source) VALUES "),
                             QStringLiteral("(?, ?, ?, ?, ?, ?, 'P', 'R')"), 6, 100};
 
@@ -436,7 +383,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             data(it.key()).storeItems = it.value();
     }
-    // Allowance grants, the current service record's PERA, longevity of the half window.
+    // Allowance grants, the PERA of the service record in force, longevity of the half window.
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, AllowCode, Amount, IsPercent FROM tbpEmployeeAllowance "
                                                  "WHERE Status = 1 AND (DateGranted IS NULL OR DateGranted <= ?)%1 "
@@ -449,9 +396,14 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
             data(r.text(i, 0)).allowances << payroll::CodeAllowance{r.text(i, 1), r.amount(i, 2), r.integer(i, 3) == 1};
     }
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, PERA FROM tbpServiceRecord WHERE DateEnd IS NULL%1")
+        // The row in force at the end of the period paid: a row that starts after it (a rate change
+        // entered ahead) is not yet the employee's, and a closed row still holds the periods it
+        // covered. Of two rows in force the later one stands.
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, PERA FROM tbpServiceRecord WHERE DateStart <= ? AND "
+                                                 "(DateEnd IS NULL OR DateEnd >= ?)%1 ORDER BY Empnum, DateStart, "
+                                                 "ServiceId")
                                       .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({}, scope), {col("Empnum"), runload::num("PERA")});
+                                  withScope({inputTo, inputTo}, scope), {col("Empnum"), runload::num("PERA")});
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).servicePera = r.amount(i, 1);
     }
@@ -745,6 +697,9 @@ db::Rowset initialize(ProcedureContext &c)
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);
+    // The scope's employees are processed from what they hold now.
+    period::clearChangedSinceRun(c, company, profile.currentPeriod(), scope.clause(QStringLiteral("Empnum")),
+                                 withScope({}, scope));
     auto cache = std::make_shared<RunCache>();
     // The call's own savepoint is inside the run's transaction: the cache lives as long as that one.
     cache->transaction = c.db.transactionSerial();
@@ -789,6 +744,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->profile = period::loadProfile(c, company);
         cache->rules = loadRunRules(c.db, runDate);
         clearRunOutput(c, one, cache->profile->currentPeriod(), runDate);
+        period::clearChangedSinceRun(c, company, cache->profile->currentPeriod(), one.clause(QStringLiteral("Empnum")),
+                                     withScope({}, one));
         cleared = true;
         loadPeriodData(c, one, runDate, *cache->profile, *cache, cache->data[runDate]);
     } else if (!cache->data.contains(runDate)) {
@@ -927,6 +884,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.
     cache->flush(c.db, !cache->ofTheRun);
+    if (cleared)
+        period::forgetPayInputChanges(c);
     return {};
 }
 
@@ -937,6 +896,8 @@ db::Rowset finalize(ProcedureContext &c)
     if (const std::shared_ptr<RunCache> cache = cacheOf(c.db))
         cache->flush(c.db);
     setCache(c.db, nullptr);
+    // What the run wrote of the standing items (collections taken back) is its own, not a change.
+    period::forgetPayInputChanges(c);
     if (!runDate.isValid())
         return {};
     const QString company = period::companyOf(c);
@@ -1223,6 +1184,18 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
     return {};
 }
 
+// sp_GetChangedSinceRun (CompanyCode): the employees whose pay changed after the current period was
+// processed and whom no run has processed since, in number order.
+db::Rowset getChangedSinceRun(ProcedureContext &c)
+{
+    const QString company = period::companyKey(c, c.text(0));
+    const period::Profile profile = period::loadProfile(c, company);
+    db::Rowset result = c.result();
+    for (const QString &empnum : period::changedSinceRun(c, company, profile.currentPeriod()))
+        result.appendRow({empnum});
+    return result;
+}
+
 } // namespace runproc
 } // namespace
 
@@ -1279,6 +1252,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData"), args, {}, owner}, runproc::processPayrollData);
     // Called once per employee inside the run's one transaction, which any failure rolls back whole.
     registry.joinCallerTransaction(QStringLiteral("sp_ProcessPayrollData"));
+    registry.addProcedure({QStringLiteral("sp_GetChangedSinceRun"), {opt(K(QStringLiteral("CompanyCode")), QString())},
+                           {col(QStringLiteral("Empnum"))}, owner},
+                          runproc::getChangedSinceRun);
     registry.addProcedure({QStringLiteral("sp_ProcessPayrollData_Finalize"),
                            {T(QStringLiteral("Half")), T(QStringLiteral("PayrollDate")),
                             opt(K(QStringLiteral("ReportGroupCode")), QString()),

@@ -9,6 +9,7 @@
 // tbcActionLock row (db::ActionLock) before it begins the transaction; the procedures refuse when
 // another workstation holds a lock that conflicts with them (refuseIfLocked).
 
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 
@@ -525,6 +526,8 @@ Rowset accumulation(ProcedureContext &c)
                              "CURRENT_TIMESTAMP WHERE Code = ?")
                   .arg(flags),
               {userOf(c), p.code});
+    // The entries it closed and the collections it posted are the accumulation's, no change of pay.
+    forgetPayInputChanges(c);
 
     Rowset result = c.result();
     result.appendRow({qint64(linesCopied), qint64(employeesCopied.size()), qint64(conflicts), qint64(store.posted),

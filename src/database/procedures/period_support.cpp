@@ -4,6 +4,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/payinputs.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -645,6 +646,8 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company)
     for (const char *column : kSwitches)
         changed += c.execute(QStringLiteral("UPDATE tbcMaster SET %1 = 1 WHERE %1 = 2%2").arg(QLatin1String(column), scope),
                              values);
+    // The switches of the new date are the period's own housekeeping, not a clerk's change of pay.
+    forgetPayInputChanges(c);
     return changed;
 }
 

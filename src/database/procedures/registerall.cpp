@@ -1,6 +1,9 @@
 #include "database/procedures/registerall.h"
 
+#include "database/procedures/payinputs.h"
 #include "database/procedures/subsystems.h"
+
+#include "platform/db/db.h"
 
 namespace database {
 
@@ -34,6 +37,8 @@ void registerAll()
     registerReceivablesProcedures(registry);
     registerAdjustmentProcedures(registry);
     registerRemittanceFileProcedures(registry);
+    // Every commit of every connection passes the rule on changes of a processed half's pay.
+    db::setCommitCheck(&period::settlePayInputChanges);
 }
 
 } // namespace database

@@ -356,6 +356,12 @@ void fillDiskText(ProcedureContext &c, const QStringList &lines)
 // The pay of a bank file: what each employee receives and where it comes from.
 enum class BankPay { NetPay, Thirteenth, Special, Posted, Longevity, CbaRetro };
 
+// The dates of the pay a bank file holds: the current period of the payroll, or a range of pay dates.
+struct BankPayDates {
+    bool currentPeriod = false;
+    QDate from, to;
+};
+
 struct BankEmployee {
     QString empnum;
     QString name;     // "LAST, FIRST M."
@@ -404,22 +410,44 @@ const BankLayout &bankLayout(const QString &atmFormat)
     return it == layouts.constEnd() ? standard : *it;
 }
 
+// The pay a bank file holds, by its kind: the regular payroll (codes 75 and 125) is the current period's,
+// whatever dates the dialog holds (a From date kept from an earlier report would pay a half already
+// paid); the regular payroll from accumulated data (147), the 13th month (100), a special payroll (119),
+// the longevity (161) and the CBA retro pay (165) are the pay dated from P15 to P16 (no From: the active
+// half's payroll date; no To: the From date).
+BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, const QDate &activeHalf)
+{
+    BankPayDates d;
+    if (pay == BankPay::NetPay) {
+        d.currentPeriod = true;
+        return d;
+    }
+    const auto dateOf = [](const QString &text, const QDate &none) {
+        const QString t = text.trimmed();
+        return t.isEmpty() ? none : core::parseDateText(t).value_or(QDate());
+    };
+    d.from = dateOf(from, activeHalf);
+    d.to = dateOf(to, d.from);
+    return d;
+}
+
 // The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
 // positive amount, after the header. An employee paid by bank without an account number refuses the
 // file, naming each one: the pay would be in no file.
 Rowset bankFile(ProcedureContext &c, BankPay pay)
 {
     const period::Profile profile = period::loadProfile(c, remittanceCompany(c, 29));
-    const QDate from = dateOrPayrollDate(c, 14);
-    const QDate to = c.text(15).trimmed().isEmpty() ? from : dateOrPayrollDate(c, 15);
-    Values values{from, to};
+    const BankPayDates dates = bankPayDates(pay, c.text(14), c.text(15), profile.activeHalfDate());
+    if (!dates.currentPeriod && (!dates.from.isValid() || !dates.to.isValid()))
+        c.refuse(QStringLiteral("%1: P15 or P16 is not a date: '%2', '%3'").arg(c.signature.name, c.text(14), c.text(15)),
+                 QString());
+    Values values;
+    if (!dates.currentPeriod)
+        values << dates.from << dates.to;
     QString source;
     switch (pay) {
     case BankPay::NetPay:
-        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount, n.PayrollDate AS PayDate FROM vwNetPay n"
-                                " WHERE n.PayrollDate BETWEEN ? AND ?"
-                                " AND NOT EXISTS (SELECT 1 FROM tbcHoldSalary h WHERE h.Empnum = n.Empnum"
-                                " AND h.PayrollDate = n.PayrollDate AND h.Status = 'H')");
+        source = QStringLiteral("SELECT n.Empnum, n.NetPay AS Amount, n.PayrollDate AS PayDate FROM vwBankNetPay n");
         break;
     case BankPay::Thirteenth:
     case BankPay::CbaRetro:
@@ -494,9 +522,9 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     const BankLayout &layout = bankLayout(period::option(c, QStringLiteral("ATMFormat")));
     files::FileProblems problems;
     QStringList lines;
-    // The bank credits the pay on its own date: the net pay of a half on that half's payroll date (a
-    // file of January 15 made while January 31 is open is credited on January 15), the 13th month, a
-    // special payroll, the longevity or the CBA retro pay on the day it is paid.
+    // The bank credits the pay on its own date: the net pay of the current period on the active half's
+    // payroll date, the 13th month, a special payroll, the longevity or the CBA retro pay on the day it
+    // is paid; a file from accumulated data on the active half's date.
     const bool ownDate = pay != BankPay::Posted && paid.isValid();
     lines << layout.header(problems, files::digitsOf(account.isEmpty() ? QString() : account.text(0, 0)),
                            ownDate ? paid : profile.activeHalfDate(), static_cast<int>(employees.size()), total);
@@ -964,8 +992,8 @@ Rowset alphalistFile(ProcedureContext &c)
 }
 
 // The PhilHealth members of `months` months from `firstMonth` of `year`, in name order: per employee
-// of the scope (and of `company` when given) the month's basic pay, the two shares and the
-// remarks: "NH" hired or "SP" separated in the month, else "NE" for an employee in service who has
+// of the scope (and of `company` when given) the month's salary (the premium's base), the two shares and
+// the remarks: "NH" hired or "SP" separated in the month, else "NE" for an employee in service who has
 // neither earnings nor a premium in a month whose premiums have been accumulated; each with its date
 // (NE: the month's first day). An employee is listed who has a premium in one of the months or is "NE"
 // in one of them.
@@ -984,32 +1012,19 @@ struct PhicMember {
 // is not yet accumulated, from its month lines.
 enum class PhicData { Accumulated, Processed };
 
-// The basic pay of `months` months from `firstMonth` of `year` per employee, one amount a month, as
-// vwMonthBasicPay holds it (the printed PhilHealth reports read it there too).
-QHash<QString, QList<Decimal>> monthBasicPay(ProcedureContext &c, int year, int firstMonth, int months, PhicData data)
-{
-    const Rowset rows = c.query(QStringLiteral("SELECT Empnum, PayMonth, BasicPay FROM vwMonthBasicPay WHERE Processed = ?"
-                                               " AND PayYear = ? AND PayMonth BETWEEN ? AND ?"),
-                                {data == PhicData::Processed ? 1 : 0, year, firstMonth, firstMonth + months - 1},
-                                {col("Empnum"), col("PayMonth", ColumnType::Integer), col("BasicPay", ColumnType::Numeric)});
-    QHash<QString, QList<Decimal>> out;
-    for (int r = 0; r < rows.size(); ++r) {
-        QList<Decimal> &month = out[rows.text(r, 0)];
-        if (month.isEmpty())
-            month.resize(months);
-        month[static_cast<int>(rows.integer(r, 1)) - firstMonth] += rows.amount(r, 2);
-    }
-    return out;
-}
-
 QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int months, int scopeCompanyIndex,
                               PhicData data)
 {
     Values values;
     QStringList sums;
-    for (const char *column : {"MedPersonal", "MedEmployer", "GrossComp"}) {
+    // The shares, the earnings and the salary beside the premium (one salary for an employee who moved
+    // between companies within the month) of each month.
+    const std::pair<const char *, const char *> reads[] = {
+        {"SUM", "MedPersonal"}, {"SUM", "MedEmployer"}, {"SUM", "GrossComp"}, {"MAX", "PhicSalary"}};
+    for (const auto &[aggregate, column] : reads) {
         for (int m = 0; m < months; ++m) {
-            sums << QStringLiteral("SUM(CASE WHEN v.PayMonth = ? THEN v.%1 ELSE 0 END)").arg(QString::fromLatin1(column));
+            sums << QStringLiteral("%1(CASE WHEN v.PayMonth = ? THEN v.%2 ELSE 0 END)")
+                        .arg(QString::fromLatin1(aggregate), QString::fromLatin1(column));
             values << firstMonth + m;
         }
     }
@@ -1048,7 +1063,6 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
                                 doneValues, {col("PayMonth", ColumnType::Integer)});
     for (int r = 0; r < done.size(); ++r)
         accumulated.insert(static_cast<int>(done.integer(r, 0)));
-    const QHash<QString, QList<Decimal>> basic = monthBasicPay(c, year, firstMonth, months, data);
     QList<PhicMember> out;
     for (int r = 0; r < rows.size(); ++r) {
         PhicMember member{rows.text(r, 0), rows.text(r, 1), rows.text(r, 2), rows.text(r, 3), rows.text(r, 4),
@@ -1059,8 +1073,7 @@ QList<PhicMember> phicMembers(ProcedureContext &c, int year, int firstMonth, int
         for (int m = 0; m < months; ++m) {
             const QDate start(year, firstMonth + m, 1);
             const QDate end(year, firstMonth + m, start.daysInMonth());
-            PhicMonth month{basic.value(member.empnum, QList<Decimal>(months)).at(m), rows.amount(r, 8 + m),
-                            rows.amount(r, 8 + months + m), {}};
+            PhicMonth month{rows.amount(r, 8 + 3 * months + m), rows.amount(r, 8 + m), rows.amount(r, 8 + months + m), {}};
             const bool premium = !month.personal.isZero() || !month.employer.isZero();
             const bool inService = (!hired.isValid() || hired <= end) && (!left.isValid() || left > end);
             if (hired.isValid() && hired >= start && hired <= end) {

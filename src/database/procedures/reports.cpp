@@ -11,6 +11,9 @@
 #include "platform/db/worktables.h"
 
 #include <QHash>
+#include <QMap>
+
+#include <algorithm>
 
 namespace database {
 
@@ -92,8 +95,8 @@ int partOrder(const QString &part)
 // periods, or of the special payroll for the 13th-month payslips), under this
 // program's work key in tbpReportWork (cleared first): per employee its lines by part (E earnings,
 // D deductions, S employer shares, R report items) with quantities, rate, amount and the year to date
-// (accumulated lines of the year before the range, plus the range), then the totals (T): gross pay,
-// total deductions and net pay (earnings less deductions, as vwNetPay).
+// (the year's lines before the range, plus the range; every code of the year listed), then the totals
+// (T): gross pay, total deductions and net pay (earnings less deductions, as vwNetPay).
 Rowset generatePayrollData(ProcedureContext &c)
 {
     const QString key = workKey();
@@ -145,35 +148,85 @@ Rowset generatePayrollData(ProcedureContext &c)
             + scope + QStringLiteral(" GROUP BY l.Empnum, l.Code"),
         values, columns);
 
-    // The year before the range, from the accumulated lines.
-    QHash<QString, Decimal> before;
+    // The year to date of a code: the year's lines before the range plus the range's. Before the range
+    // the year's lines are the accumulated ones (the 13th-month payslips: the 13th-month pay of the year
+    // before the range). Every code of the year is listed on an employee's payslip, also one the range
+    // does not pay (its amount 0.00), so that the column adds up as the employee's payslips do.
+    struct YearLine {
+        QString description, payType;
+        Decimal amount;
+    };
+    QHash<QString, QMap<QString, YearLine>> before; // by employee, then code
     const QDate yearStart(to.year(), 1, 1);
-    if (from > yearStart && !special) {
-        const Rowset year = c.query(QStringLiteral("SELECT Empnum, Code, SUM(Amount) FROM tbpDataYear WHERE Active = 1"
-                                                   " AND PayrollDate >= ? AND PayrollDate < ? GROUP BY Empnum, Code"),
-                                    {yearStart, from},
-                                    {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+    if (from > yearStart) {
+        const QString yearSource =
+            special ? lineSource
+                    : QStringLiteral("(SELECT y.Empnum, y.Code, COALESCE(b.Description, '') AS Description,"
+                                     " COALESCE(b.PayType, '') AS PayType, y.Amount, y.PayrollDate,"
+                                     " COALESCE(NULLIF(b.JournalGroup, ''), y.Code) AS JournalGroup FROM tbpDataYear y"
+                                     " LEFT JOIN tbpBuildPayroll b ON b.Code = y.Code WHERE y.Active = 1)");
+        // The payroll file chosen (P17) limits the codes, as it limits the range's.
+        Values yearValues{yearStart, from};
+        QString file;
+        if (!c.text(16).trimmed().isEmpty()) {
+            file = QStringLiteral(" AND (l.Code = ? OR l.JournalGroup = ?)");
+            yearValues << c.text(16).trimmed() << c.text(16).trimmed();
+        }
+        const Rowset year = c.query(QStringLiteral("SELECT l.Empnum, l.Code, MAX(l.Description), MAX(l.PayType), SUM(l.Amount)"
+                                                   " FROM ")
+                                        + yearSource
+                                        + QStringLiteral(" l WHERE l.PayrollDate >= ? AND l.PayrollDate < ?"
+                                                         " AND l.PayType IN ('E', 'D', 'S', 'R')")
+                                        + file + QStringLiteral(" GROUP BY l.Empnum, l.Code"),
+                                    yearValues,
+                                    {col("Empnum"), col("Code"), col("Description"), col("PayType"),
+                                     col("Amount", ColumnType::Numeric)});
         for (int r = 0; r < year.size(); ++r)
-            before.insert(year.text(r, 0) + QLatin1Char('\t') + year.text(r, 1), year.amount(r, 2));
+            before[year.text(r, 0)].insert(year.text(r, 1), {year.text(r, 2), year.text(r, 3), year.amount(r, 4)});
     }
 
-    // Employees in order, each with its lines by part and code.
+    // Employees in order, each with its lines of the range and the other codes of its year.
     struct Line {
-        int row;
-        int part;
+        QString code, description, payType;
+        Decimal days, hours, minutes, rate, amount, ytd;
     };
     QHash<QString, QList<Line>> byEmployee;
+    QHash<QString, QString> sortKeys;
     QStringList employees;
     for (int r = 0; r < lines.size(); ++r) {
         const QString emp = lines.text(r, 0);
-        if (!byEmployee.contains(emp))
+        if (!byEmployee.contains(emp)) {
             employees << emp;
-        const QString payType = lines.text(r, 3);
-        byEmployee[emp] << Line{r, partOrder(payType)};
+            sortKeys.insert(emp, lines.text(r, 9));
+        }
+        const QString code = lines.text(r, 1);
+        const Decimal amount = lines.amount(r, 8);
+        const auto earlier = before.value(emp).value(code);
+        byEmployee[emp] << Line{code,
+                                lines.text(r, 2),
+                                lines.text(r, 3),
+                                lines.amount(r, 4),
+                                lines.amount(r, 5),
+                                lines.amount(r, 6),
+                                lines.amount(r, 7),
+                                amount,
+                                earlier.amount + amount};
+    }
+    for (const QString &emp : std::as_const(employees)) {
+        QList<Line> &own = byEmployee[emp];
+        const QMap<QString, YearLine> year = before.value(emp);
+        for (auto it = year.constBegin(); it != year.constEnd(); ++it) {
+            const bool listed = std::any_of(own.cbegin(), own.cend(), [&](const Line &l) { return l.code == it.key(); });
+            if (!listed)
+                own << Line{it.key(), it->description, it->payType, {}, {}, {}, {}, {}, it->amount};
+        }
+        std::sort(own.begin(), own.end(), [](const Line &a, const Line &b) {
+            return partOrder(a.payType) != partOrder(b.payType) ? partOrder(a.payType) < partOrder(b.payType) : a.code < b.code;
+        });
     }
     std::sort(employees.begin(), employees.end(), [&](const QString &a, const QString &b) {
-        const QString ka = lines.text(byEmployee.value(a).first().row, 9);
-        const QString kb = lines.text(byEmployee.value(b).first().row, 9);
+        const QString ka = sortKeys.value(a);
+        const QString kb = sortKeys.value(b);
         return ka != kb ? ka < kb : a < b;
     });
 
@@ -182,26 +235,18 @@ Rowset generatePayrollData(ProcedureContext &c)
         " Rate, Amount, YearToDate, SortKey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     int rowNo = 0;
     for (const QString &emp : std::as_const(employees)) {
-        QList<Line> own = byEmployee.value(emp);
-        std::sort(own.begin(), own.end(), [&](const Line &a, const Line &b) {
-            return a.part != b.part ? a.part < b.part : lines.text(a.row, 1) < lines.text(b.row, 1);
-        });
-        const QString sortKey = lines.text(own.first().row, 9);
+        const QString sortKey = sortKeys.value(emp);
         Decimal gross, deductions, grossYtd, deductionsYtd;
-        for (const Line &line : std::as_const(own)) {
-            const int r = line.row;
-            const QString part = lines.text(r, 3);
-            const Decimal amount = lines.amount(r, 8);
-            const Decimal ytd = before.value(emp + QLatin1Char('\t') + lines.text(r, 1)) + amount;
-            if (part == QLatin1String("E")) {
-                gross += amount;
-                grossYtd += ytd;
-            } else if (part == QLatin1String("D")) {
-                deductions += amount;
-                deductionsYtd += ytd;
+        for (const Line &line : std::as_const(byEmployee[emp])) {
+            if (line.payType == QLatin1String("E")) {
+                gross += line.amount;
+                grossYtd += line.ytd;
+            } else if (line.payType == QLatin1String("D")) {
+                deductions += line.amount;
+                deductionsYtd += line.ytd;
             }
-            insert.execute({key, ++rowNo, emp, to, part, lines.text(r, 1), lines.text(r, 2), lines.amount(r, 4),
-                            lines.amount(r, 5), lines.amount(r, 6), lines.amount(r, 7), amount, ytd, sortKey});
+            insert.execute({key, ++rowNo, emp, to, line.payType, line.code, line.description, line.days, line.hours,
+                            line.minutes, line.rate, line.amount, line.ytd, sortKey});
         }
         const struct {
             const char *code;
@@ -220,9 +265,10 @@ Rowset generatePayrollData(ProcedureContext &c)
 }
 
 // The ledger of one employee's standing items of a code (one entry when the reference, the entry's
-// SequenceNum, is given): per entry an opening row when collections were made before its first posting,
-// then its posted collections by payroll date, then the open period's collection marked "UNPOSTED".
-// The amount granted is on the entry's first row; the balance is left to the caller, which runs it down.
+// SequenceNum, is given), as vwStoreLedger lists it and the printed ledger prints it: per entry an
+// opening row when collections were made before its first posting, then its posted collections by
+// payroll date, then the open period's collection marked "UNPOSTED". The amount granted is on the
+// entry's first row; the balance is left to the caller, which runs it down.
 Rowset employeeLoanLedger(ProcedureContext &c)
 {
     const QString emp = c.text(0).trimmed().toUpper();
@@ -231,40 +277,26 @@ Rowset employeeLoanLedger(ProcedureContext &c)
     Values values{emp, code};
     QString refClause;
     if (!ref.isEmpty()) {
-        refClause = QStringLiteral(" AND CAST(s.SequenceNum AS TEXT) = ?");
+        refClause = QStringLiteral(" AND CAST(SequenceNum AS TEXT) = ?");
         values << ref;
     }
-    const Rowset entries = c.query(
-        QStringLiteral("SELECT s.SequenceNum, s.RefNum, s.AmountGranted, s.OpeningPaid, COALESCE(b.Description, '')"
-                       " FROM tbpEmployeeStore s LEFT JOIN tbpBuildPayroll b ON b.Code = s.Code"
-                       " WHERE s.Empnum = ? AND s.Code = ?")
-            + refClause + QStringLiteral(" ORDER BY s.SequenceNum"),
+    const Rowset lines = c.query(
+        QStringLiteral("SELECT SequenceNum, RefNum, AmountGranted, PayrollDate, Description, Posted, Amount, Remarks"
+                       " FROM vwStoreLedger WHERE Empnum = ? AND Code = ?")
+            + refClause + QStringLiteral(" ORDER BY SequenceNum, RowKind, PayrollDate"),
         values,
         {col("SequenceNum", ColumnType::Integer), col("RefNum"), col("AmountGranted", ColumnType::Numeric),
-         col("OpeningPaid", ColumnType::Numeric), col("Description")});
+         col("PayrollDate", ColumnType::Date), col("Description"), col("Posted"), col("Amount", ColumnType::Numeric),
+         col("Remarks")});
     Rowset out({col("Emp. No."), col("Code"), col("SequenceNum"), col("Ref. No."), col("Payroll Date", ColumnType::Date),
                 col("Description"), col("Posted"), col("Amortization", ColumnType::Numeric), col("Amount Granted"),
                 col("Remarks"), col("Balance")});
-    for (int e = 0; e < entries.size(); ++e) {
-        const qint64 seq = entries.integer(e, 0);
-        bool first = true;
-        auto add = [&](const QDate &date, const QString &posted, const Decimal &amount, const QString &remarks) {
-            out.appendRow({emp, code, QString::number(seq), entries.text(e, 1), date, entries.text(e, 4), posted,
-                           QVariant::fromValue(amount), first ? QVariant::fromValue(entries.amount(e, 2)) : QVariant(QString()),
-                           remarks, QString()});
-            first = false;
-        };
-        if (entries.amount(e, 3) > Decimal())
-            add(QDate(), QStringLiteral("A"), entries.amount(e, 3), QStringLiteral("PAID BEFORE THE FIRST POSTING"));
-        const Rowset payments = c.query(
-            QStringLiteral("SELECT PayrollDate, Status, Amount FROM tbhStorePayment WHERE SequenceNum = ?"
-                           " AND Status IN ('A', 'P') ORDER BY CASE WHEN Status = 'A' THEN 0 ELSE 1 END, PayrollDate"),
-            {seq}, {col("PayrollDate", ColumnType::Date), col("Status"), col("Amount", ColumnType::Numeric)});
-        for (int i = 0; i < payments.size(); ++i) {
-            const bool open = payments.text(i, 1) == QLatin1String("P");
-            add(payments.date(i, 0), payments.text(i, 1), payments.amount(i, 2),
-                open ? QStringLiteral("UNPOSTED") : QString());
-        }
+    for (int r = 0; r < lines.size(); ++r) {
+        const bool first = r == 0 || lines.integer(r, 0) != lines.integer(r - 1, 0);
+        out.appendRow({emp, code, QString::number(lines.integer(r, 0)), lines.text(r, 1), lines.date(r, 3),
+                       lines.text(r, 4), lines.text(r, 5), QVariant::fromValue(lines.amount(r, 6)),
+                       first ? QVariant::fromValue(lines.amount(r, 2)) : QVariant(QString()), lines.text(r, 7),
+                       QString()});
     }
     return out;
 }

@@ -301,10 +301,12 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     const QDate input = c.date(30);
     if (!input.isValid())
         c.refuse(QStringLiteral("The input payroll date is missing."), kWarning);
-    const Rowset employee = c.query(QStringLiteral("SELECT YearDays, SalarySchemeCode FROM tbcMaster WHERE Empnum = ?"),
-                                    {empnum}, {col("YearDays", ColumnType::Integer), col("SalarySchemeCode")});
+    const Rowset employee =
+        c.query(QStringLiteral("SELECT YearDays, SalarySchemeCode, ReportGroupCode FROM tbcMaster WHERE Empnum = ?"),
+                {empnum}, {col("YearDays", ColumnType::Integer), col("SalarySchemeCode"), col("ReportGroupCode")});
     const period::Profile profile = period::loadProfile(c, period::companyOf(c));
-    const int yearDays = core::EffectiveYearDays(employee.text(0, 0), profile.yearDays.toPlainText());
+    const int yearDays = core::EffectiveYearDays(employee.text(0, 0), employee.text(0, 2), profile.yearDays.toPlainText(),
+                                                 profile.yearDays2.toPlainText());
     const int month = monthOf(c.text(3));
     const QDate yearDate = applicable.isValid() ? applicable : input;
     const int monthDays = month > 0 ? core::DaysInMonth(month, yearDate.year()) : 0;

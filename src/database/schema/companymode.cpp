@@ -1,5 +1,6 @@
 #include "database/schema/companymode.h"
 
+#include "database/schema/firststart.h"
 #include "platform/db/db.h"
 #include "platform/db/calls.h"
 
@@ -30,6 +31,78 @@ const char *const kEmployeeTables[] = {"tbpServiceRecord", "tbpDataMonth", "tbpD
 bool any(db::Db &db, const QString &sql, const db::Values &params = {})
 {
     return !db.query(sql, params, {col(QStringLiteral("x"), db::ColumnType::Integer)}).isEmpty();
+}
+
+// The settings of a company profile that its periods need, and how a row shows it has none.
+enum class Unset { Null, EmptyText, Zero, Always };
+struct PeriodSetting {
+    const char *column;
+    Unset unset;                // Always: a choice, which a new row's default does not make
+    db::ColumnType type;
+};
+
+const PeriodSetting kPeriodSettings[] = {
+    {"PayrollDate", Unset::Null, db::ColumnType::Date},
+    {"PayrollDate2", Unset::Null, db::ColumnType::Date},
+    {"PreviousDate", Unset::Null, db::ColumnType::Date},
+    {"PreviousDate2", Unset::Null, db::ColumnType::Date},
+    {"AttendanceDate", Unset::Null, db::ColumnType::Date},
+    {"AnnualYear", Unset::Null, db::ColumnType::Date},
+    {"AnnualStart", Unset::Null, db::ColumnType::Date},
+    {"AnnualEnd", Unset::Null, db::ColumnType::Date},
+    {"SalTableDate", Unset::Null, db::ColumnType::Date},
+    {"TaxTableDate", Unset::Null, db::ColumnType::Date},
+    {"IsFirstHalf", Unset::Always, db::ColumnType::Integer},
+    {"IsSameHalf", Unset::Always, db::ColumnType::Integer},
+    {"IsProjectedTax", Unset::Always, db::ColumnType::Integer},
+    {"IsTaxDueActual", Unset::Always, db::ColumnType::Integer},
+    {"IsPagComputed", Unset::Always, db::ColumnType::Integer},
+    {"TaxCycle", Unset::EmptyText, db::ColumnType::Text},
+    {"GSISCycle", Unset::EmptyText, db::ColumnType::Text},
+    {"PagibigCycle", Unset::EmptyText, db::ColumnType::Text},
+    {"BonusCycle", Unset::EmptyText, db::ColumnType::Text},
+    {"BonusFirstDate", Unset::Null, db::ColumnType::Date},
+    {"BonusSecondDate", Unset::Null, db::ColumnType::Date},
+    {"BonusMonths", Unset::Zero, db::ColumnType::Numeric},
+    {"ProcessBonus", Unset::Always, db::ColumnType::Integer},
+    {"YearDays", Unset::Zero, db::ColumnType::Numeric},
+    {"DayHours", Unset::Zero, db::ColumnType::Numeric},
+    {"MonthDays", Unset::Zero, db::ColumnType::Numeric},
+    {"YearDays2", Unset::Zero, db::ColumnType::Numeric},
+    {"DayHours2", Unset::Zero, db::ColumnType::Numeric},
+    {"MonthDays2", Unset::Zero, db::ColumnType::Numeric},
+    {"MasteralRate", Unset::Zero, db::ColumnType::Numeric},
+    {"Country", Unset::EmptyText, db::ColumnType::Text},
+};
+
+// The settings to start from: the first company with a period, else the site's defaults; and the
+// code of that company ("" for the defaults).
+QPair<QString, QHash<QString, QVariant>> startingSettings(db::Db &db, const QDate &today)
+{
+    QStringList columns;
+    QList<db::Column> types;
+    for (const PeriodSetting &s : kPeriodSettings) {
+        columns << QLatin1String(s.column);
+        types << col(QLatin1String(s.column), s.type);
+    }
+    types.prepend(col(QStringLiteral("Code")));
+    const db::Rowset first = db.query(QStringLiteral("SELECT Code, %1 FROM tbcCompanySetup WHERE PayrollDate IS NOT NULL "
+                                                     "ORDER BY Code LIMIT 1")
+                                          .arg(columns.join(QStringLiteral(", "))),
+                                      {}, types);
+    QHash<QString, QVariant> values;
+    if (first.isEmpty()) {
+        for (const auto &[column, value] : firstStartProfile(today))
+            values.insert(column, value);
+        return {QString(), values};
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant v = first.rows().constFirst().value(i + 1);
+        // A date the first company has not set either stays unset.
+        if (!(kPeriodSettings[i].type == db::ColumnType::Date && !v.toDate().isValid()))
+            values.insert(columns.at(i), v);
+    }
+    return {first.text(0, 0), values};
 }
 
 } // namespace
@@ -84,6 +157,60 @@ void moveSingleCompanyRows(db::Db &db)
                               "t.IsUploaded, t.UpdatedBy FROM tbcCompanySetup s JOIN tbcTimekeepingSettings t ON "
                               "t.CompanyCode = '' WHERE NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
                               "o.CompanyCode = s.Code)"));
+    tx.commit();
+}
+
+void completeNewCompanies(db::Db &db, const QDate &today)
+{
+    if (db.readOnly())
+        return;
+    const db::Rowset fresh =
+        db.query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE PayrollDate IS NULL ORDER BY Code"), {},
+                 {col(QStringLiteral("Code"))});
+    if (fresh.isEmpty())
+        return;
+    const auto [source, values] = startingSettings(db, today);
+    QStringList assignments;
+    db::Values params;
+    for (const PeriodSetting &s : kPeriodSettings) {
+        const QString column = QLatin1String(s.column);
+        if (!values.contains(column))
+            continue;
+        switch (s.unset) {
+        case Unset::Null:
+            assignments << QStringLiteral("%1 = COALESCE(%1, ?)").arg(column);
+            break;
+        case Unset::EmptyText:
+            assignments << QStringLiteral("%1 = CASE WHEN TRIM(%1) = '' THEN ? ELSE %1 END").arg(column);
+            break;
+        case Unset::Zero:
+            assignments << QStringLiteral("%1 = CASE WHEN %1 = 0 THEN ? ELSE %1 END").arg(column);
+            break;
+        case Unset::Always:
+            assignments << QStringLiteral("%1 = ?").arg(column);
+            break;
+        }
+        params << values.value(column);
+    }
+    const bool severalCompanies =
+        any(db, QStringLiteral("SELECT 1 FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY' AND TRIM(Value) = '1'"));
+    db::Transaction tx(db);
+    for (int i = 0; i < fresh.size(); ++i) {
+        const QString code = fresh.text(i, 0);
+        db.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1 WHERE Code = ? AND "
+                                  "PayrollDate IS NULL")
+                       .arg(assignments.join(QStringLiteral(", "))),
+                   db::Values(params) << code);
+        if (!severalCompanies)
+            continue;
+        db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
+                                  "IsUploaded, UpdatedBy) SELECT ?, t.PayrollDate, t.PeriodStart, t.PeriodEnd, "
+                                  "t.IsUploaded, t.UpdatedBy FROM tbcTimekeepingSettings t WHERE t.CompanyCode = "
+                                  "(CASE WHEN EXISTS (SELECT 1 FROM tbcTimekeepingSettings s WHERE s.CompanyCode = ?) "
+                                  "THEN ? ELSE '' END) AND NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
+                                  "o.CompanyCode = ?)"),
+                   {code, source, source, code});
+    }
     tx.commit();
 }
 

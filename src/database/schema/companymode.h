@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 namespace db {
 class Db;
 }
@@ -14,5 +16,14 @@ namespace database {
 // is refused (DbError) with the step to take. Nothing happens on a site of one company, on a site
 // without rows under the empty key, or on a connection that only reads.
 void moveSingleCompanyRows(db::Db &db);
+
+// A company profile row that has no period yet (no payroll date: a row added by hand, as the README's
+// INSERT adds the second company) takes the settings its periods need from the first company that
+// has a period, or from the site's defaults (firstStartProfile) when none has: what it left empty of
+// the dates, the pay cycles, the working-time factors, the 13th month and the annual scope, and the
+// choices of the half, the tax basis and the Pag-IBIG computation. Its name, address, employer
+// numbers, folders and signatories stay its own, its period flags 0. On a site of several companies
+// it also gets that company's time-keeping period. Nothing happens on a connection that only reads.
+void completeNewCompanies(db::Db &db, const QDate &today);
 
 } // namespace database

@@ -1,7 +1,10 @@
 #include "database/schema/demodata.h"
 
+#include "database/payroll/employeehalf.h"
 #include "database/payroll/longevity.h"
+#include "database/procedures/payroll_run.h"
 #include "database/procedures/registerall.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/connectionsettings.h"
 
 #include "core/dates.h"
@@ -323,6 +326,17 @@ struct Employee {
     bool female() const { return gender == QLatin1String("F"); }
 };
 
+// An employee's monthly allowance grants, each from his date employed: PERA, subsistence and laundry.
+std::vector<std::pair<const char *, Decimal>> grantsOf(const Employee &e)
+{
+    std::vector<std::pair<const char *, Decimal>> grants;
+    for (const auto &[code, value] : {std::pair<const char *, Decimal>{"201", e.pera}, {"205", e.subsistence},
+                                      {"206", e.laundry}})
+        if (!value.isZero())
+            grants.emplace_back(code, value);
+    return grants;
+}
+
 struct Factors {
     Decimal yearDays, dayHours, yearDays2, dayHours2;
 };
@@ -465,6 +479,8 @@ private:
     void writeStandingItems();
     void writePeriodData();
     void writeYearData();
+    payroll::PeriodInput runSettings();
+    std::vector<payroll::EmployeeInput> runInputs();
     void writeReceivables();
     void writeSpecialProject();
     void writeEmployeeFileExtras();
@@ -496,6 +512,8 @@ private:
     std::map<std::pair<int, int>, Decimal> m_salaryTable;
     std::vector<Holiday> m_holidays;
     std::vector<Employee> m_employees;
+    // The month rate the year's earlier halves paid, where it is not the employee's rate now.
+    QHash<QString, Decimal> m_paidRates;
     DemoReport m_report;
 };
 
@@ -510,6 +528,8 @@ DemoReport DemoBuilder::run()
     if (!m_today.isValid())
         throw db::DbError("The demo hospital needs a valid date.");
 
+    // The demo's history is no clerk's change of a processed half.
+    const db::Db::QuietCommits quiet(m_db);
     db::Transaction tx(m_db);
     if (!isUnusedDatabase(m_db))
         throw db::DbError("The demo hospital is made only in a new database: this one already has employees or users.");
@@ -619,14 +639,16 @@ void DemoBuilder::writeCompany()
         throw db::DbError("The demo hospital could not update the company row '01'.");
 
     // The output folders of the remittance files and workbooks: folders that exist, in the output folder
-    // beside the databases.
-    const QDir output(QDir(m_db.settings().filesFolder()).filePath(QStringLiteral("Output")));
+    // beside the databases, stored relative to the data folder as the profile stores them (a copy of
+    // the data folder writes into its own).
+    const QString files = m_db.settings().filesFolder();
+    const QDir output(QDir(files).filePath(QStringLiteral("Output")));
     const QString folders[] = {QStringLiteral("SSS"), QStringLiteral("PAGIBIG"), QStringLiteral("BIR"),
                                QStringLiteral("SSSLOAN"), QStringLiteral("BANK")};
     QStringList paths;
     for (const QString &f : folders) {
         output.mkpath(f);
-        paths << QDir::toNativeSeparators(output.filePath(f));
+        paths << db::storedFolderUnder(files, output.filePath(f));
     }
     m_db.execute(QStringLiteral("UPDATE tbcCompanySetup SET R3DiskPath = ?, PagibigDiskPath = ?, AlphalistDiskPath = ?, "
                                 "SSSLoanDiskPath = ?, ATMDiskPath = ? WHERE Code = '01'"),
@@ -1281,10 +1303,7 @@ void DemoBuilder::writeAllowances()
     for (const Employee &e : m_employees) {
         if (!e.active())
             continue;
-        const std::pair<const char *, Decimal> grants[] = {{"201", e.pera}, {"205", e.subsistence}, {"206", e.laundry}};
-        for (const auto &[code, value] : grants) {
-            if (value.isZero())
-                continue;
+        for (const auto &[code, value] : grantsOf(e)) {
             grant.execute({e.empnum, QString::fromLatin1(code), e.dateEmployed, value});
             ++m_report.allowanceGrants;
         }
@@ -1428,8 +1447,10 @@ void DemoBuilder::writePeriodData()
         return it == codeRates.constEnd() ? std::nullopt : std::optional<QString>(*it);
     };
     const QString companyYearDays = m_factors.yearDays.toPlainText();
+    const QString companyYearDays2 = m_factors.yearDays2.toPlainText();
     const auto yearDaysOf = [&](const Employee &e) {
-        return QString::number(core::EffectiveYearDays(QString::number(e.yearDays), companyYearDays));
+        return QString::number(
+            core::EffectiveYearDays(QString::number(e.yearDays), e.group, companyYearDays, companyYearDays2));
     };
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
@@ -1589,34 +1610,115 @@ void DemoBuilder::writePeriodData()
     m_db.execute(QStringLiteral("INSERT INTO tbpPayrollRemarks (Empnum, PayrollDate, Remarks) VALUES (?, ?, ?)"),
                  {remarked->empnum, p, QStringLiteral("Step increment differential to follow")});
     // That step increment took effect at the start of the previous month, whose two halves were
-    // still paid at the old rate (their lines are in the year's history): a retro pays the
-    // difference.
+    // still paid at the old rate, as every half before them (writeYearData pays the year's history at
+    // it): a retro pays the difference.
     {
         const QDate monthBefore = QDate(p.year(), p.month(), 1).addMonths(-1);
         const Decimal oldRate = Decimal::mulDiv(remarked->monthRate, pesos(97), pesos(100), 2);
         m_db.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = ?, NextRate = ?, EffectivityDate = ? WHERE Empnum = ?"),
                      {oldRate, remarked->monthRate, monthBefore, remarked->empnum});
-        // In the month table as in the year table, as the accumulation leaves a half.
-        for (const QDate &half : {QDate(monthBefore.year(), monthBefore.month(), 15),
-                                  QDate(monthBefore.year(), monthBefore.month(), monthBefore.daysInMonth())})
-            for (const char *table : {"tbpDataMonth", "tbpDataYear"})
-                m_db.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, "
-                                            "SectionCode, Amount, Rate, Half, Source, ReportGroupCode, CompanyCode, "
-                                            "EncodedBy) VALUES (?, ?, ?, '001', ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')")
-                                 .arg(QLatin1String(table)),
-                             {remarked->empnum, half, half, QString::fromLatin1(remarked->department->code),
-                              remarked->section, Decimal::mulDiv(oldRate, pesos(1), pesos(2), 2), oldRate,
-                              half.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"), remarked->group});
+        m_paidRates.insert(remarked->empnum, oldRate);
     }
     Employee *held = r.pick(monthly);
     m_db.execute(QStringLiteral("INSERT INTO tbcHoldSalary (Empnum, PayrollDate, Status) VALUES (?, ?, 'H')"),
                  {held->empnum, p});
 }
 
-// The halves of the year before the open one, accumulated: basic pay, the employee's and the employer's
-// shares of the contributions and the withholding of every employee from his date employed (the
-// daily-paid for their days of work), in the month and the year tables as an accumulation leaves
-// them, and the annual tax figures stored from them.
+// The run's settings of a period, as the run reads them from the company profile. The demo's periods
+// are halves, and its history ends before the year's last period.
+payroll::PeriodInput DemoBuilder::runSettings()
+{
+    const db::Rowset profile = m_db.query(
+        QStringLiteral("SELECT TaxCycle, GSISCycle, PagibigCycle, IsPagComputed, IsProjectedTax FROM tbcCompanySetup "
+                       "WHERE Code = '01'"),
+        {},
+        {db::col("TaxCycle"), db::col("GSISCycle"), db::col("PagibigCycle"),
+         db::col("IsPagComputed", db::ColumnType::Integer), db::col("IsProjectedTax", db::ColumnType::Integer)});
+    const auto whole = [](const Decimal &v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
+    payroll::PeriodInput period;
+    period.taxCycle = profile.text(0, 0);
+    if (!profile.text(0, 1).isEmpty())
+        period.gsisCycle = profile.text(0, 1);
+    if (!profile.text(0, 2).isEmpty())
+        period.pagibigCycle = profile.text(0, 2);
+    period.pagibigComputed = profile.integer(0, 3) == 1;
+    period.projectedTax = profile.integer(0, 4) == 1;
+    period.yearDays = whole(m_factors.yearDays);
+    period.dayHours = whole(m_factors.dayHours);
+    period.yearDays2 = whole(m_factors.yearDays2);
+    period.dayHours2 = whole(m_factors.dayHours2);
+    return period;
+}
+
+// Each employee as the run's call passes him: the employee file's values and switches, at the month
+// rate the year's earlier halves paid him. Skipping the run is a switch of the open half only: the
+// earlier halves paid him.
+std::vector<payroll::EmployeeInput> DemoBuilder::runInputs()
+{
+    const QStringList switchColumns = {QStringLiteral("ComputeTax"),    QStringLiteral("ComputeSSS"),
+                                       QStringLiteral("ComputePHIC"),   QStringLiteral("ComputePAGIBIG"),
+                                       QStringLiteral("ComputeUnion"),  QStringLiteral("ComputeUnionAgency"),
+                                       QStringLiteral("ComputePERA"),   QStringLiteral("ComputeLongevity")};
+    QList<db::Column> switchTypes{db::col("Empnum")};
+    for (const QString &column : switchColumns)
+        switchTypes << db::col(column, db::ColumnType::Integer);
+    const db::Rowset switchRows = m_db.query(
+        QStringLiteral("SELECT Empnum, %1 FROM tbcMaster").arg(switchColumns.join(QStringLiteral(", "))), {}, switchTypes);
+    QHash<QString, int> switchRow;
+    for (int i = 0; i < switchRows.size(); ++i)
+        switchRow.insert(switchRows.text(i, 0), i);
+    std::vector<payroll::EmployeeInput> inputs;
+    inputs.reserve(m_employees.size());
+    for (const Employee &e : m_employees) {
+        payroll::EmployeeInput in;
+        in.empNum = e.empnum;
+        in.taxStatus = e.taxStatus;
+        in.dateEmployed = e.dateEmployed;
+        in.dateResigned = e.dateResigned;
+        in.positionCode = QString::fromLatin1(e.position->code);
+        in.departmentCode = QString::fromLatin1(e.department->code);
+        in.sectionCode = e.section;
+        in.employmentTypeCode = e.employmentType;
+        in.natureCode = QStringLiteral("OR");
+        in.salarySchemeCode = e.scheme;
+        in.reportGroupCode = e.group;
+        in.yearDays = e.yearDays;
+        const auto paid = m_paidRates.constFind(e.empnum);
+        if (paid == m_paidRates.cend()) {
+            in.minuteRate = e.minuteRate;
+            in.hourRate = e.hourRate;
+            in.dayRate = e.dayRate;
+            in.monthRate = e.monthRate;
+        } else {
+            in.monthRate = *paid; // the other rates the run takes from it
+        }
+        const int row = switchRow.value(e.empnum, -1);
+        if (row < 0)
+            throw db::DbError(QStringLiteral("The demo hospital lost employee %1.").arg(e.empnum).toStdString());
+        const auto on = [&](int column) { return switchRows.integer(row, column + 1) == 1; };
+        in.computeTax = on(0);
+        in.computeSss = on(1);
+        in.computePhic = on(2);
+        in.computePagibig = on(3);
+        in.computeUnion = on(4);
+        in.computeUnionAgency = on(5);
+        in.computePera = on(6);
+        in.computeLongevity = on(7);
+        inputs.push_back(std::move(in));
+    }
+    return inputs;
+}
+
+// The halves of the year before the open one, as the run wrote them and an accumulation left them.
+// Each employee's half is the run's own computation (computeEmployeeHalf) on the rules the run reads
+// for its date (the build file and its roles, the SSS, PhilHealth, Pag-IBIG and withholding tables and
+// the annual table of the database), from what a clerk entered for it: the working days of the half
+// he served as Regular days (the days before his hiring or after his leaving a monthly-paid employee
+// has as absences; a daily-paid one is paid the days he served) and his allowance grants. The half an
+// employee leaves in settles his year (the run's year-end adjustment of a leaver). Standing items are
+// not collected here: what fell due before the open half was paid before this system
+// (writeStandingItems). The lines go in the month and the year tables, and the annual tax figures are
+// stored from them.
 void DemoBuilder::writeYearData()
 {
     std::vector<QDate> halves;
@@ -1626,118 +1728,95 @@ void DemoBuilder::writeYearData()
     }
     if (halves.empty())
         return;
-    const QString columns = QStringLiteral(
-        " (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Days, Rate, Half, Source, "
-        "ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?, '', 'SYSTEM')");
-    db::Statement month = m_db.prepare(QStringLiteral("INSERT INTO tbpDataMonth") + columns);
+
+    const payroll::PeriodInput period = runSettings();
+    const std::vector<payroll::EmployeeInput> inputs = runInputs();
+
+    db::BatchInsert month(
+        QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, "
+                       "Amount, Adjustment, Days, Hours, Minutes, Rate, Half, Source, IsCash, ReportGroupCode, "
+                       "CompanyCode, EncodedBy) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 'SYSTEM')"), 16, 100);
     // The year table gets the same lines in one statement at the end, as an accumulation copies them.
     const db::Rowset before = m_db.query(QStringLiteral("SELECT COALESCE(MAX(LineId), 0) FROM tbpDataMonth"), {},
                                          {db::col("LineId", db::ColumnType::Integer)});
     const qint64 lastLineBefore = before.integer(0, 0);
-    db::Statement period = m_db.prepare(
+    db::Statement periodRow = m_db.prepare(
         QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt, AccumulatedAt, AccumulatedBy, "
                        "AccumCount) VALUES ('', ?, ?, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, 'SYSTEM', 1)"));
-    const Decimal two = Decimal::fromInt(2);
-    const auto half = [&two](const Decimal &monthly) { return Decimal::div(monthly, two, 2); };
-    // `hundredths` of a per cent of the base: 250 is 2.5 %.
-    const auto percent = [](const Decimal &base, int hundredths) {
-        return Decimal::mulDiv(base, Decimal::fromInt(hundredths), Decimal::fromInt(10000), 2);
+
+    // What the run reads of an employee's earlier halves: all of the year's earned lines for a year-end
+    // adjustment, else those of the other-benefits bucket; in a second half, the first half's lines.
+    struct Earned {
+        QList<payroll::EarnedLine> all;
+        QList<payroll::EarnedLine> bucket;
+        QList<payroll::PayLine> firstHalf;
     };
-    // The semi-monthly withholding table in force from 2023.
-    const auto withholding = [](const Decimal &taxable) {
-        struct Bracket {
-            const char *over, *base;
-            int rate;
-        };
-        static const Bracket brackets[] = {{"333333", "91770.70", 35}, {"83333", "16770.70", 30}, {"33333", "4270.70", 25},
-                                           {"16667", "937.50", 20},    {"10417", "0", 15}};
-        for (const Bracket &b : brackets) {
-            const Decimal over = amount(b.over);
-            if (taxable >= over)
-                return amount(b.base) + Decimal::mulDiv(taxable - over, Decimal::fromInt(b.rate), Decimal::fromInt(100), 2);
-        }
-        return Decimal();
-    };
-    // Basic pay already in the history (the step increment's halves paid at the old rate) stays.
-    QSet<QString> paidBasic;
-    const db::Rowset basics = m_db.query(QStringLiteral("SELECT Empnum, PayrollDate FROM tbpDataYear WHERE Code = '001'"),
-                                         {}, {db::col("Empnum"), db::col("PayrollDate", db::ColumnType::Date)});
-    for (int i = 0; i < basics.size(); ++i)
-        paidBasic.insert(basics.text(i, 0) + QLatin1Char('|') + basics.date(i, 1).toString(Qt::ISODate));
+    std::vector<Earned> earned(m_employees.size());
     for (const QDate &p : halves) {
-        period.execute({p, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S")});
-        const QDate halfStart(p.year(), p.month(), p.day() == 15 ? 1 : 16);
-        for (const Employee &e : m_employees) {
-            // Everyone employed in the half, up to the half of his leaving.
-            if (e.dateEmployed > p || (e.dateResigned.isValid() && e.dateResigned < halfStart))
+        const QString half = p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S");
+        periodRow.execute({p, half});
+        const payroll::RuleTables rules = payrollrun::loadRunRules(m_db, p);
+        const auto codeOf = [&rules](const QString &role) {
+            for (const QString &code : rules.codes.codesOf(role))
+                if (rules.codes.find(code))
+                    return code;
+            throw db::DbError(QStringLiteral("The demo hospital needs a pay code of the role %1.").arg(role).toStdString());
+        };
+        const QString basic = codeOf(payroll::roles::Basic);
+        const QString absence = codeOf(payroll::roles::Absence);
+        const std::vector<QDate> days[2] = {workingDays(p, false), workingDays(p, true)};
+        payroll::PeriodInput in = period;
+        in.runDate = p;
+        in.periodDate = p;
+        in.firstHalf = half == u"F";
+        for (std::size_t i = 0; i < m_employees.size(); ++i) {
+            const Employee &e = m_employees[i];
+            const payroll::EmployeeInput &employee = inputs[i];
+            Earned &history = earned[i];
+            payroll::EmployeePeriodData data;
+            // The days a clerk enters: those served as Regular days, the rest of a monthly-paid
+            // employee's as absences.
+            int served = 0, absent = 0;
+            for (const QDate &day : days[e.group == QLatin1String("P") ? 1 : 0])
+                ++((day >= e.dateEmployed && (e.active() || day <= e.dateResigned)) ? served : absent);
+            if (served > 0)
+                payroll::addUnits(data.units, basic, {}, std::nullopt, false, pesos(served), {}, {});
+            if (absent > 0 && !e.dailyPaid())
+                payroll::addUnits(data.units, absence, {}, std::nullopt, false, pesos(absent), {}, {});
+            for (const auto &[code, value] : grantsOf(e))
+                if (e.dateEmployed <= p)
+                    data.allowances << payroll::CodeAllowance{QString::fromLatin1(code), value, false};
+            if (!in.firstHalf)
+                data.otherHalfLines = history.firstHalf;
+            data.yearLines = payroll::makesYearEndAdjustment(employee, in) ? history.all : history.bucket;
+
+            payroll::PayResult result;
+            try {
+                result = payroll::computeEmployeeHalf(employee, in, rules, data);
+            } catch (const payroll::RunError &error) {
+                throw db::DbError(error.what());
+            }
+            if (!result.paid)
                 continue;
-            // The month's basic pay: the month rate, or a daily-paid employee's days of work of both
-            // halves at the day rate (the month rate column holds it); the half's basic pay its share.
-            // The days of the half after the leaving date are not served: a daily-paid employee is paid
-            // the days up to it, a monthly-paid one has them as absences, as the clerk enters them.
-            const bool sixDays = e.group == QLatin1String("P");
-            const auto daysOf = [&](const QDate &date, bool served) {
-                int n = 0;
-                for (const QDate &day : workingDays(date, sixDays))
-                    n += (!e.dateResigned.isValid() || day <= e.dateResigned) == served ? 1 : 0;
-                return Decimal::fromInt(n);
-            };
-            const QDate first(p.year(), p.month(), 15);
-            const Decimal days = e.dailyPaid() ? daysOf(p, true) : Decimal();
-            const Decimal monthly = e.dailyPaid()
-                                        ? Decimal::mul(daysOf(first, true) + daysOf(core::monthEnd(p), true), e.monthRate, 2)
-                                        : e.monthRate;
-            const Decimal basic = e.dailyPaid() ? Decimal::mul(days, e.monthRate, 2) : half(monthly);
-            const Decimal absentDays = e.dailyPaid() ? Decimal() : daysOf(p, false);
-            const Decimal absence = Decimal::mul(absentDays, e.dayRate, 2);
-            // SSS: 5 % of the salary credit (to the nearest 500, 5,000 to 35,000); PhilHealth: 2.5 % of the
-            // salary between 10,000 and 100,000; Pag-IBIG: 2 % of at most 10,000.
-            Decimal credit = Decimal::mul(Decimal::div(monthly, amount("500"), 0), amount("500"), 2);
-            credit = std::clamp(credit, amount("5000"), amount("35000"));
-            const Decimal fundSalary = std::min(monthly, amount("10000"));
-            const Decimal sss = half(percent(credit, 500));
-            const Decimal phic = half(percent(std::clamp(monthly, amount("10000"), amount("100000")), 250));
-            const Decimal hdmf = half(percent(fundSalary, 200));
-            const Decimal taxable = basic - absence - sss - phic - hdmf;
-            const Decimal tax = e.taxStatus == QLatin1String("MWE") ? Decimal() : withholding(taxable);
-            // The employer's shares beside them: SSS 10 % of the credit and the employees' compensation
-            // (10.00 a month below a credit of 15,000, else 30.00); PhilHealth and Pag-IBIG as much as the
-            // employee's.
-            const Decimal sssEmployer = half(percent(credit, 1000));
-            const Decimal compensation = half(credit < amount("15000") ? amount("10") : amount("30"));
-            // Each line with the units and the rate a run writes: the days and the day rate of basic pay
-            // and absences (a monthly-paid employee's basic the month rate), the salary credit on the SSS
-            // lines, the premium base on PhilHealth's, the fund salary on Pag-IBIG's and the taxable
-            // compensation on the withholding.
-            struct Line {
-                const char *code;
-                Decimal amount, days, rate;
-            };
-            const Line lines[] = {{"001", basic, days, e.monthRate},
-                                  {"002", absence, absentDays, e.dayRate},
-                                  {"301", sss, {}, credit},
-                                  {"302", phic, {}, monthly},
-                                  {"303", hdmf, {}, fundSalary},
-                                  {"304", tax, {}, taxable},
-                                  {"351", sssEmployer, {}, credit},
-                                  {"352", phic, {}, monthly},
-                                  {"353", hdmf, {}, fundSalary},
-                                  {"354", compensation, {}, credit}};
-            for (const Line &line : lines) {
-                const bool basicLine = QLatin1String(line.code) == QLatin1String("001");
-                if (line.amount == Decimal() && !basicLine)
-                    continue;
-                if (basicLine && paidBasic.contains(e.empnum + QLatin1Char('|') + p.toString(Qt::ISODate)))
-                    continue;
-                month.execute({e.empnum, p, p, QLatin1String(line.code), QLatin1String(e.department->code), e.section,
-                               line.amount, line.days, line.rate, p.day() == 15 ? QStringLiteral("F") : QStringLiteral("S"),
-                               e.group});
+            for (const payroll::PayLine &l : std::as_const(result.lines)) {
+                month.add({e.empnum, p, p, l.code, l.departmentCode, l.sectionCode, l.amount, l.adjustment, l.days,
+                           l.hours, l.minutes, l.rate, half, QString(l.source), e.cash ? 1 : 0, e.group});
+                const payroll::EarnedLine line{l.code, p, p, l.amount};
+                history.all << line;
+                if (rules.codes.isBucket(l.code))
+                    history.bucket << line;
                 m_report.yearLines += 1;
             }
+            if (in.firstHalf)
+                history.firstHalf = result.lines;
+            month.flush(m_db, false);
         }
     }
-    const QString copied = QStringLiteral("Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Days, "
-                                          "Rate, Half, Source, ReportGroupCode, CompanyCode, EncodedBy");
+    month.flush(m_db);
+    const QString copied = QStringLiteral("Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                                          "Adjustment, Days, Hours, Minutes, Rate, Half, Source, IsCash, ReportGroupCode, "
+                                          "CompanyCode, EncodedBy");
     m_db.execute(QStringLiteral("INSERT INTO tbpDataYear (%1) SELECT %1 FROM tbpDataMonth WHERE LineId > ?").arg(copied),
                  {lastLineBefore});
     // The annual tax figures of the year, as an accumulation stores them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dates.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -36,6 +37,6 @@ bool isUnusedDatabase(db::Db &db);
 // statements; the same arguments give the same hospital every time. Throws db::DbError when the
 // database is not unused (above), when the company row is missing, or when `employees` is outside
 // DemoMinimumEmployees..DemoMaximumEmployees; nothing is written then.
-DemoReport createDemoHospital(db::Db &db, int employees = 300, const QDate &today = QDate::currentDate());
+DemoReport createDemoHospital(db::Db &db, int employees = 300, const QDate &today = core::today());
 
 } // namespace database

@@ -1,5 +1,6 @@
 #include "database/schema/firststart.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
@@ -11,11 +12,11 @@ db::Migration firstStartMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("first_start");
-    m.step = [](db::Db &db) { writeFirstStartRows(db, QDate::currentDate()); };
+    m.step = [](db::Db &db) { writeFirstStartRows(db, core::today()); };
     return m;
 }
 
-void writeFirstStartRows(db::Db &db, const QDate &today)
+QList<QPair<QString, QVariant>> firstStartProfile(const QDate &today)
 {
     const QDate first(today.year(), today.month(), 15);
     const QDate second(today.year(), today.month(), today.daysInMonth());
@@ -23,24 +24,53 @@ void writeFirstStartRows(db::Db &db, const QDate &today)
     const QDate previousFirst(previousMonth.year(), previousMonth.month(), 15);
     const QDate previousSecond(previousMonth.year(), previousMonth.month(), previousMonth.daysInMonth());
     const QDate yearStart(today.year(), 1, 1);
-    const QDate yearEnd(today.year(), 12, 31);
-    const QDate bonusDate(today.year(), 12, 15);
+    const auto number = [](int n) { return QVariant::fromValue(core::Decimal::fromInt(n)); };
+    return {
+        {QStringLiteral("PayrollDate"), first},
+        {QStringLiteral("PayrollDate2"), second},
+        {QStringLiteral("PreviousDate"), previousFirst},
+        {QStringLiteral("PreviousDate2"), previousSecond},
+        {QStringLiteral("AttendanceDate"), first},
+        {QStringLiteral("AnnualYear"), first},
+        {QStringLiteral("AnnualStart"), yearStart},
+        {QStringLiteral("AnnualEnd"), QDate(today.year(), 12, 31)},
+        {QStringLiteral("IsFirstHalf"), 1},
+        {QStringLiteral("IsSameHalf"), 0},
+        {QStringLiteral("YearDays"), number(261)},
+        {QStringLiteral("DayHours"), number(8)},
+        {QStringLiteral("MonthDays"), number(22)},
+        {QStringLiteral("YearDays2"), number(313)},
+        {QStringLiteral("DayHours2"), number(8)},
+        {QStringLiteral("MonthDays2"), number(26)},
+        {QStringLiteral("TaxCycle"), QStringLiteral("S")},
+        {QStringLiteral("GSISCycle"), QStringLiteral("S")},
+        {QStringLiteral("PagibigCycle"), QStringLiteral("S")},
+        {QStringLiteral("BonusCycle"), QStringLiteral("A")},
+        {QStringLiteral("BonusMonths"), number(1)},
+        {QStringLiteral("ProcessBonus"), 1},
+        {QStringLiteral("BonusFirstDate"), yearStart},
+        {QStringLiteral("BonusSecondDate"), QDate(today.year(), 12, 15)},
+        {QStringLiteral("MasteralRate"), QVariant::fromValue(*core::Decimal::parse(u"0.10"))},
+        {QStringLiteral("Country"), QStringLiteral("Philippines")},
+    };
+}
 
+void writeFirstStartRows(db::Db &db, const QDate &today)
+{
+    const QDate first(today.year(), today.month(), 15);
     const bool hasCompany = !db.query(QStringLiteral("SELECT Code FROM tbcCompanySetup")).isEmpty();
     if (!hasCompany) {
-        db.execute(QStringLiteral(
-                       "INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, PreviousDate, "
-                       "PreviousDate2, AttendanceDate, AnnualYear, AnnualStart, AnnualEnd, IsFirstHalf, IsSameHalf, "
-                       "DataEntryStatus, DataProcessStatus, AccumulationStatus, DataEntryStatus2, DataProcessStatus2, "
-                       "AccumulationStatus2, YearEndStatus, YearDays, DayHours, MonthDays, YearDays2, DayHours2, "
-                       "MonthDays2, TaxCycle, GSISCycle, PagibigCycle, BonusCycle, BonusMonths, ProcessBonus, "
-                       "BonusFirstDate, BonusSecondDate, MasteralRate, Country, RowVersion) "
-                       "VALUES ('01', '', ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, "
-                       "'S', 'S', 'S', 'A', ?, 0, ?, ?, ?, 'Philippines', 1)"),
-                   {first, second, previousFirst, previousSecond, first, first, yearStart, yearEnd,
-                    core::Decimal::fromInt(261), core::Decimal::fromInt(8), core::Decimal::fromInt(22),
-                    core::Decimal::fromInt(313), core::Decimal::fromInt(8), core::Decimal::fromInt(26),
-                    core::Decimal::fromInt(1), yearStart, bonusDate, *core::Decimal::parse(u"0.10")});
+        QStringList columns;
+        QStringList marks;
+        QVariantList values;
+        for (const auto &[column, value] : firstStartProfile(today)) {
+            columns << column;
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db.execute(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, %1, RowVersion) VALUES ('01', '', %2, 1)")
+                       .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
     }
     db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                               "IsUploaded) VALUES ('', ?, ?, ?, 'N') ON CONFLICT DO NOTHING"),

@@ -1,7 +1,9 @@
 #include "database/schema/migrationlist.h"
 
+#include "core/dates.h"
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
+#include "database/schema/payinputchanges.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int kFirstStartStep = 20;
 // The year lines' totals kept by triggers.
 constexpr int kYearLineTotalsStep = 108;
+// The record of what each transaction changed of the run's figures, kept by triggers.
+constexpr int kPayInputChangesStep = 175;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -26,7 +30,8 @@ QList<db::Migration> payrollMigrations()
     initSchemaResources();
     QList<db::Migration> list = db::migrationsFromResources(QStringLiteral("schema/payroll"));
     // Steps written in C++ keep their numbers for good; no .sql file may take them.
-    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep)};
+    const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
+                                     payInputChangesMigration(kPayInputChangesStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
@@ -49,6 +54,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
     moveSingleCompanyRows(db);
+    completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);
     return report;
 }

@@ -1,5 +1,6 @@
 #include "database/schema/yearlinetotals.h"
 
+#include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
 namespace database {
@@ -75,15 +76,11 @@ void createPostgresTriggers(db::Db &db)
     for (const YearTable &t : kTables) {
         const QString table = QLatin1String(t.name);
         const QString cash = QString::number(t.cash);
-        db.execute(QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 REFERENCING NEW TABLE AS added FOR "
-                                  "EACH STATEMENT EXECUTE FUNCTION year_line_totals_added('%2')")
-                       .arg(table, cash));
-        db.execute(QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 REFERENCING OLD TABLE AS removed FOR "
-                                  "EACH STATEMENT EXECUTE FUNCTION year_line_totals_removed('%2')")
-                       .arg(table, cash));
-        db.execute(QStringLiteral("CREATE TRIGGER %1_totals_update AFTER UPDATE ON %1 REFERENCING OLD TABLE AS removed NEW "
-                                  "TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION year_line_totals_changed('%2')")
-                       .arg(table, cash));
+        createStatementTriggers(db, table,
+                                {QStringLiteral("totals"), QStringLiteral("year_line_totals_added('%1')").arg(cash),
+                                 QStringLiteral("year_line_totals_removed('%1')").arg(cash),
+                                 QStringLiteral("year_line_totals_changed('%1')").arg(cash), QStringLiteral("removed"),
+                                 QStringLiteral("added")});
     }
 }
 

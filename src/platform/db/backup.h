@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/dates.h"
 #include "platform/db/db.h"
 
 #include <QDateTime>
@@ -25,6 +26,6 @@ bool canBackUp(const Db &db);
 // Takes the copy and returns the files written. Not inside a transaction. Throws DbError when the
 // folder is not an existing folder, a file of the same name is there already (nothing is
 // overwritten), or the copy fails; a partly written file is removed.
-QStringList backUpDatabases(Db &db, const QString &folder, const QDateTime &when = QDateTime::currentDateTime());
+QStringList backUpDatabases(Db &db, const QString &folder, const QDateTime &when = core::hospitalTime(QDateTime::currentDateTimeUtc()));
 
 } // namespace db

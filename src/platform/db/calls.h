@@ -145,4 +145,15 @@ Calls *installedCalls();
 using CallObserver = void (*)(qint64 elapsedMs);
 void setCallObserver(CallObserver observer);
 
+// What the database tells the clerk about a write that committed, besides the caller's own message
+// (a processed half that a save opened again).
+struct Notice {
+    QString text;
+    QString title;
+};
+// Told, after the outermost call of the thread, the notices of the transactions it committed. The
+// window layer installs one for the program; nullptr removes it (the notices are then dropped).
+using NoticeObserver = void (*)(const QList<Notice> &notices);
+void setNoticeObserver(NoticeObserver observer);
+
 } // namespace db

@@ -41,10 +41,31 @@ QString sessionFilesFolder()
     return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : folder;
 }
 
-QString sessionPath(const QString &folder)
+QString folderUnder(const QString &filesFolder, const QString &folder)
 {
     const QString path = QString(folder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(QDir(sessionFilesFolder()).absoluteFilePath(path));
+    return QDir::cleanPath(QDir(filesFolder).absoluteFilePath(path));
+}
+
+QString storedFolderUnder(const QString &filesFolder, const QString &folder)
+{
+    const QString base = QDir::cleanPath(QDir(filesFolder).absolutePath());
+    const QString whole = folderUnder(base, folder);
+    if (whole == base)
+        return QStringLiteral(".");
+    if (!whole.startsWith(base + QLatin1Char('/')))
+        return folder;
+    return QDir::toNativeSeparators(whole.mid(base.size() + 1));
+}
+
+QString sessionPath(const QString &folder)
+{
+    return folderUnder(sessionFilesFolder(), folder);
+}
+
+QString sessionStoredPath(const QString &folder)
+{
+    return storedFolderUnder(sessionFilesFolder(), folder);
 }
 
 ConnectionSettings ConnectionSettings::defaults()

@@ -53,8 +53,14 @@ void setSessionSettings(const ConnectionSettings &settings);
 // The files folder of the session's databases; the user's data folder before a login.
 QString sessionFilesFolder();
 // A folder as the profile or a window names it ("\" or "/" between its parts), as an absolute path:
-// a relative one is taken under the session's files folder, never under the folder the program was
-// started from.
+// a relative one is taken under `filesFolder`, never under the folder the program was started from.
+QString folderUnder(const QString &filesFolder, const QString &folder);
+// The same folder as the profile stores it: one that folderUnder finds under `filesFolder` (typed
+// relative or whole) relative to it ("Output/SSS", "." for the files folder itself), so that a copy
+// of a data folder writes into its own tree; any other folder as it was typed.
+QString storedFolderUnder(const QString &filesFolder, const QString &folder);
+// Both under the session's files folder.
 QString sessionPath(const QString &folder);
+QString sessionStoredPath(const QString &folder);
 
 } // namespace db

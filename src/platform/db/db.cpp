@@ -1,5 +1,6 @@
 #include "platform/db/db.h"
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QStorageInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -29,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -36,7 +39,11 @@ namespace db {
 namespace {
 
 std::atomic<CallObserver> g_callObserver{nullptr};
+std::atomic<NoticeObserver> g_noticeObserver{nullptr};
+std::atomic<CommitCheck> g_commitCheck{nullptr};
 thread_local int t_callDepth = 0;
+// The notices of the transactions this thread committed, told when its outermost call ends.
+thread_local QList<Notice> t_committedNotices;
 
 // Runs one call of a connection; the outermost call of the thread tells the observer how long it
 // took, whether it returned or failed (after it has ended, so that what the observer runs may call
@@ -52,8 +59,15 @@ auto timedCall(Work &&work) -> decltype(work())
         ~Depth() { --t_callDepth; }
     };
     const auto ended = [&] {
-        if (const CallObserver observer = g_callObserver.load(); outermost && observer)
+        if (!outermost)
+            return;
+        if (const CallObserver observer = g_callObserver.load())
             observer(clock.elapsed());
+        if (!t_committedNotices.isEmpty()) {
+            const QList<Notice> notices = std::exchange(t_committedNotices, {});
+            if (const NoticeObserver observer = g_noticeObserver.load())
+                observer(notices);
+        }
     };
     try {
         if constexpr (std::is_void_v<decltype(work())>) {
@@ -137,8 +151,16 @@ void configureSqliteLibrary()
     });
 }
 
+// Whether a statement's text is a write (what the commit check looks after).
+bool isWriteStatement(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    return text.startsWith(u"INSERT", Qt::CaseInsensitive) || text.startsWith(u"UPDATE", Qt::CaseInsensitive)
+           || text.startsWith(u"DELETE", Qt::CaseInsensitive);
+}
+
 // The time zone of every PostgreSQL session: timestamps travel in it.
-const char *const kSessionZone = "Asia/Manila";
+const char *const kSessionZone = core::HospitalTimeZoneId;
 
 bool isMemory(const ConnectionSettings &settings)
 {
@@ -189,6 +211,16 @@ QString dataFolderProblem(const QString &dataDir)
 void setCallObserver(CallObserver observer)
 {
     g_callObserver.store(observer);
+}
+
+void setNoticeObserver(NoticeObserver observer)
+{
+    g_noticeObserver.store(observer);
+}
+
+void setCommitCheck(CommitCheck check)
+{
+    g_commitCheck.store(check);
 }
 
 Db::Db(const ConnectionSettings &settings) : m_settings(settings)
@@ -541,8 +573,9 @@ QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const 
 
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
-    return timedCall([&]() -> Rowset {
-        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("query"));
+    const auto read = [&]() -> Rowset {
+        QSqlQuery q = prepareAndRunOnce(sql, params, QStringLiteral("query"));
+        afterRawStatement(sql);
         QList<Column> cols = columns;
         const QSqlRecord record = q.record();
         if (cols.isEmpty()) {
@@ -566,19 +599,45 @@ Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &
         if (q.lastError().isValid())
             throw DbError(("query: " + sqlError(q.lastError())).toStdString());
         return result;
-    });
+    };
+    // The rows are read inside the reconnecting work too: PostgreSQL hands a result over row by
+    // row, and a server that goes away in the middle of it is a lost server, not a failed query.
+    return timedCall([&]() -> Rowset { return reconnecting(read); });
 }
 
 int Db::execute(const QString &sql, const Values &params)
 {
     return timedCall([&]() -> int {
         QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("statement"));
-        return q.numRowsAffected();
+        const int affected = q.numRowsAffected();
+        afterRawStatement(sql);
+        return affected;
     });
+}
+
+void Db::afterRawStatement(const QString &sql)
+{
+    if (m_depth != 0 || m_readOnly || m_checking)
+        return;
+    const CommitCheck check = g_commitCheck.load();
+    if (!isWriteStatement(sql) || !check)
+        return;
+    m_checking = true;
+    const auto done = qScopeGuard([this] { m_checking = false; });
+    QList<Notice> none;
+    check(*this, false, none);
 }
 
 Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected)
 {
+    // A statement that writes, called outside a transaction, commits in one of its own, so that the
+    // commit check sees what it wrote.
+    if (m_depth == 0 && !m_readOnly && isWriteStatement(entry.sql)) {
+        Transaction tx(*this);
+        Rowset rows = runStatement(entry, bound, affected);
+        tx.commit();
+        return rows;
+    }
     try {
         if (!entry.signature.outputs.isEmpty()) {
             Rowset rows = query(entry.sql, bound, entry.signature.outputs);
@@ -652,6 +711,10 @@ void Db::begin()
             // Unique in the process: a connection opened later at the same address never repeats it.
             static std::atomic<quint64> serials{0};
             m_serial = ++serials;
+            // The server is told too, so that what keeps a record of writes for the commit check
+            // keeps none of the program's own steps.
+            if (m_quietCommits > 0 && m_settings.backend == Backend::PostgreSQL)
+                runReconnecting(QStringLiteral("SET LOCAL quorvel.quiet = '1'"));
         } else {
             runReconnecting(QStringLiteral("SAVEPOINT quorvel_%1").arg(m_depth));
         }
@@ -664,10 +727,23 @@ void Db::commit()
     timedCall([&]() -> void {
         if (m_depth <= 0)
             throw DbError("commit without a transaction");
-        if (m_depth == 1)
-            runReconnecting(QStringLiteral("COMMIT"));
-        else
+        if (m_depth == 1) {
+            // A check that throws leaves the transaction open for its owner to roll back.
+            if (const CommitCheck check = g_commitCheck.load(); check && !m_readOnly && !m_lost && !m_checking) {
+                m_checking = true;
+                const auto done = qScopeGuard([this] { m_checking = false; });
+                check(*this, m_quietCommits == 0, m_notices);
+            }
+            try {
+                runReconnecting(QStringLiteral("COMMIT"));
+            } catch (...) {
+                m_notices.clear();
+                throw;
+            }
+            t_committedNotices += std::exchange(m_notices, {});
+        } else {
             runReconnecting(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth - 1));
+        }
         --m_depth;
     });
 }
@@ -677,6 +753,8 @@ void Db::rollback()
     if (m_depth <= 0)
         throw DbError("rollback without a transaction");
     --m_depth;
+    if (m_depth == 0)
+        m_notices.clear();
     if (m_lost) {
         // The transaction ended with the lost connection; the new one has none to roll back.
         if (m_depth == 0)

@@ -19,6 +19,13 @@ class Db;
 
 struct NativeStatement;
 
+// Run on every connection just before its outermost transaction commits: the database layer's look
+// at what the transaction wrote. `act` false (while migrations run) only tidies what it keeps. It
+// may write, give notices for the clerk (told once the commit succeeded), or throw, which leaves
+// the transaction to roll back. Installed once at start-up; nullptr removes it.
+using CommitCheck = void (*)(Db &db, bool act, QList<Notice> &notices);
+void setCommitCheck(CommitCheck check);
+
 // A statement prepared once and run many times with new values (bulk writes: the demo data, the
 // run's lines). Values are bound as by Db::query. It is prepared and bound through the database's
 // client library itself (the driver's binding costs more than the insert it feeds).
@@ -102,6 +109,9 @@ private:
     void runReconnecting(const QString &sql);
     void forgetConnection();
     void openPostgres();
+    // A statement of the program's own written outside any transaction (a test's fixture, the
+    // program's housekeeping) is no clerk's save: the commit check only tidies after it.
+    void afterRawStatement(const QString &sql);
 
     // A PostgreSQL connection found closed (a server restarted, a network gone) is opened again
     // with what it already holds. Outside a transaction the failed statement runs once more on the
@@ -129,6 +139,21 @@ public:
     void setReadOnly();
     bool readOnly() const { return m_readOnly; }
 
+    // The name that tells this connection from every other of the process.
+    const QString &connectionName() const { return m_connectionName; }
+    // While one lives, the commit check only tidies (the schema's own steps are no clerk's writes);
+    // on PostgreSQL a transaction begun meanwhile sets quorvel.quiet to '1' for its length.
+    class QuietCommits {
+    public:
+        explicit QuietCommits(Db &db) : m_db(db) { ++m_db.m_quietCommits; }
+        ~QuietCommits() { --m_db.m_quietCommits; }
+        QuietCommits(const QuietCommits &) = delete;
+        QuietCommits &operator=(const QuietCommits &) = delete;
+
+    private:
+        Db &m_db;
+    };
+
 private:
 
     ConnectionSettings m_settings;
@@ -139,6 +164,10 @@ private:
     quint64 m_serial = 0;
     bool m_lost = false; // the open transaction went with a lost connection
     bool m_readOnly = false;
+    int m_quietCommits = 0;
+    bool m_checking = false; // the commit check is running
+    // What the commit check of the open transaction had to tell.
+    QList<Notice> m_notices;
     std::unique_ptr<QLockFile> m_folderClaim;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).

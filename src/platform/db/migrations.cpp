@@ -216,6 +216,8 @@ MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &m
 
     ensureVersionTable(db, target);
     checkedAppliedVersions(db, target, migrations);
+    // What the steps write is the schema's, not a clerk's change of anybody's pay.
+    const Db::QuietCommits quiet(db);
 
     for (const Migration &m : migrations) {
         Transaction tx(db);

@@ -64,7 +64,7 @@ QString Rowset::textOf(const QVariant &value)
     case QMetaType::QDate:
         return core::formatDate(value.toDate());
     case QMetaType::QDateTime:
-        return value.toDateTime().toLocalTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+        return core::hospitalTime(value.toDateTime()).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
         return core::Decimal::fromVariant(value).toPlainText();

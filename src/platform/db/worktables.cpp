@@ -1,5 +1,6 @@
 #include "platform/db/worktables.h"
 
+#include "core/dates.h"
 #include "core/formats.h"
 
 #include <QCoreApplication>
@@ -161,9 +162,7 @@ bool ActionLock::processRunning(qint64 processId)
 
 QString ActionLock::refusalText(const QString &caption, const LockHolder &holder)
 {
-    const QDateTime local = holder.since.toTimeZone(QTimeZone("Asia/Manila"));
-    return QStringLiteral("%1 is in progress by %2 since %3.")
-        .arg(caption, holder.heldBy, QLocale::c().toString(local, QStringLiteral("MM/dd/yyyy hh:mm AP")));
+    return QStringLiteral("%1 is in progress by %2 since %3.").arg(caption, holder.heldBy, core::formatInstant(holder.since));
 }
 
 ActionLock::ActionLock(Db &db, const QString &lockName, const QString &caption,

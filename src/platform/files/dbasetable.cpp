@@ -101,7 +101,7 @@ void DbaseTable::write(const QString &path) const
     DBFHandle handle = DBFCreateEx(QFile::encodeName(base + QStringLiteral(".tmp")).constData(), "LDID/87");
     if (!handle)
         fail(QStringLiteral("the folder cannot be written"));
-    const QDate date = m_headerDate.isValid() ? m_headerDate : QDate::currentDate();
+    const QDate date = m_headerDate.isValid() ? m_headerDate : core::today();
     DBFSetLastModifiedDate(handle, date.year() - 1900, date.month(), date.day());
     for (const DbaseField &field : m_fields) {
         const QByteArray name = field.name.left(10).toLatin1();

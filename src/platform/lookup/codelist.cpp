@@ -265,11 +265,15 @@ void CodeList::choose(const PickRow &row)
     m_middlename = row.middlename;
 }
 
-bool CodeList::openList(const QString &text, bool maintenance, const EmployeeScope &scope)
+bool CodeList::openList(const QString &text, bool maintenance, const EmployeeScope &scope, const QString &noneNote)
 {
     const bool maintain = maintenance && m_definition.maintainable();
     PickListDialog dialog(m_definition.caption, m_definition.headers(), maintain ? allRows() : offeredRows(scope),
                           maintain ? static_cast<PickListMaintenance *>(this) : nullptr, dialogParent());
+    if (noneNote.isEmpty())
+        dialog.setEmptyNote(m_definition.emptyListNote(maintain));
+    else
+        dialog.setEmptyNote(noneNote, true);
     dialog.openOn(text);
     if (dialog.exec() != QDialog::Accepted || !dialog.picked())
         return false;
@@ -308,6 +312,12 @@ bool CodeList::ShowList(const QString &text, bool showList, const QString &filte
     if (!showList)
         return ShowList(text, false);
     return openList(text, false, EmployeeScope{byUserScope, userCode, companyCode});
+}
+
+bool CodeList::ShowListOrNone(const QString &userCode, bool byUserScope, const QString &companyCode,
+                              const QString &emptyNote)
+{
+    return openList(QString(), false, EmployeeScope{byUserScope, userCode, companyCode}, emptyNote);
 }
 
 QString CodeList::GetItem(const QString &code)

@@ -31,6 +31,8 @@ public:
     bool ShowList(const QString &text, bool showList, bool fullRights) override;
     bool ShowList(const QString &text, bool showList, const QString &filter, int filterMode, const QString &userCode,
                   bool byUserScope, const QString &companyCode) override;
+    bool ShowListOrNone(const QString &userCode, bool byUserScope, const QString &companyCode,
+                        const QString &emptyNote) override;
     QString Code() const override { return m_code; }
     QString GetItem(const QString &code) override;
     QString GetItem(const QString &code, const QString &mode) override;
@@ -47,7 +49,8 @@ public:
     std::optional<PickRow> findRow(const QString &code);
 
 private:
-    bool openList(const QString &text, bool maintenance, const EmployeeScope &scope);
+    // `noneNote`: the employee list that may choose no one (ShowListOrNone).
+    bool openList(const QString &text, bool maintenance, const EmployeeScope &scope, const QString &noneNote = {});
     void choose(const PickRow &row);
 
     std::optional<QString> addItem(QWidget *parent) override;

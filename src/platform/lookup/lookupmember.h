@@ -26,6 +26,11 @@ public:
     // `filterMode` are taken as the callers pass them and change nothing.
     virtual bool ShowList(const QString &text, bool showList, const QString &filter, int filterMode,
                           const QString &userCode, bool byUserScope, const QString &companyCode) = 0;
+    // The employee pick list as above, for a form that can also open with no employee (the employee
+    // file, where the first employee is added): where the list offers no employee at all it says
+    // `emptyNote`, and its OK chooses no one (True, with Code() "").
+    virtual bool ShowListOrNone(const QString &userCode, bool byUserScope, const QString &companyCode,
+                                const QString &emptyNote) = 0;
 
     // The chosen item's code (of the last ShowList that returned True).
     virtual QString Code() const = 0;

@@ -168,6 +168,28 @@ QList<MemberDefinition> buildDefinitions()
     }
     list << codeTable("objContactType", "Contact Types", "tbcContactType", {});
     list << codeTable("objSchool", "Schools", "tbcSchool", {});
+
+    // Where the menu keeps the codes of a list: what an empty pick list points the user to.
+    const QList<QPair<const char *, const char *>> keptIn{
+        {"objdepartment", "Setup > Maintenance Lists > Departments"},
+        {"objPosition", "Setup > Maintenance Lists > Positions"},
+        {"objRepGroup", "Setup > Maintenance Lists > Report Groups"},
+        {"objEmployeeStatus", "Setup > Maintenance Lists > Employee Status"},
+        {"objCivilStatus", "Setup > Maintenance Lists > Civil Status"},
+        {"objReligion", "Setup > Maintenance Lists > Religions List"},
+        {"objGender", "Setup > Maintenance Lists > Genders List"},
+        {"objNationality", "Setup > Maintenance Lists > Nationality List"},
+        {"objRelationship", "Setup > Maintenance Lists > Relationships List"},
+        {"objTaxCode", "Setup > Payroll Tables > General Tax Table"},
+    };
+    for (MemberDefinition &d : list) {
+        if (d.source == Source::PayCode)
+            d.keptIn = QStringLiteral("File > Payslip File");
+        for (const auto &[name, place] : keptIn) {
+            if (d.name == QLatin1StringView(name))
+                d.keptIn = QString::fromLatin1(place);
+        }
+    }
     return list;
 }
 
@@ -183,6 +205,15 @@ QStringList MemberDefinition::headers() const
     default:
         return {QStringLiteral("Code"), QStringLiteral("Description")};
     }
+}
+
+QString MemberDefinition::emptyListNote(bool maintained) const
+{
+    if (maintained)
+        return QStringLiteral("The %1 list is empty: New adds the first one.").arg(caption);
+    if (!keptIn.isEmpty())
+        return QStringLiteral("The %1 list is empty: its codes are made in %2.").arg(caption, keptIn);
+    return {};
 }
 
 const QList<MemberDefinition> &memberDefinitions()

@@ -52,11 +52,17 @@ struct MemberDefinition {
     QList<Reference> references;
     // The holiday list: a code is the holiday's date "yyyyMMdd".
     bool codeIsDate = false;
+    // The menu command that keeps the codes ("Setup > Maintenance Lists > Positions"); "" where the
+    // list keeps them itself or nothing does.
+    QString keptIn;
 
     // Whether the list adds, edits and deletes the codes of its table.
     bool maintainable() const { return source == Source::CodeTable; }
     // The grid's column headers.
     QStringList headers() const;
+    // What the pick list says while it has no row ("" nothing): how the first code is made, by the
+    // list's own New (`maintained`) or by the menu command that keeps them.
+    QString emptyListNote(bool maintained) const;
 };
 
 // The 35 members, in the order of clsPayrollBuild.

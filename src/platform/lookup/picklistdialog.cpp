@@ -50,6 +50,10 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
 
     m_lblCount = new QLabel(this);
     m_lblCount->setObjectName(QStringLiteral("lblCount"));
+    m_lblEmpty = new QLabel(this);
+    m_lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    m_lblEmpty->setWordWrap(true);
+    m_lblEmpty->setVisible(false);
 
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -81,6 +85,7 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_txtSearch);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_lblEmpty);
     layout->addLayout(buttons);
     resize(560, 480);
 
@@ -93,6 +98,13 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
 
     standOn(m_model->rowCount() > 0 ? 0 : -1);
     m_txtSearch->setFocus();
+}
+
+void PickListDialog::setEmptyNote(const QString &note, bool okChoosesNone)
+{
+    m_lblEmpty->setText(note);
+    m_okChoosesNone = okChoosesNone;
+    updateButtons();
 }
 
 void PickListDialog::openOn(const QString &text)
@@ -135,7 +147,9 @@ QString PickListDialog::currentCode() const
 void PickListDialog::updateButtons()
 {
     const bool onRow = m_grid->currentIndex().isValid();
-    m_cmdOK->setEnabled(onRow);
+    const bool empty = m_model->totalRows() == 0;
+    m_cmdOK->setEnabled(onRow || (empty && m_okChoosesNone));
+    m_lblEmpty->setVisible(empty && !m_lblEmpty->text().isEmpty());
     if (m_cmdEdit)
         m_cmdEdit->setEnabled(onRow);
     if (m_cmdDelete)
@@ -147,6 +161,11 @@ void PickListDialog::updateButtons()
 
 void PickListDialog::accept()
 {
+    if (m_okChoosesNone && m_model->totalRows() == 0) {
+        m_picked = PickRow{};
+        QDialog::accept();
+        return;
+    }
     const QModelIndex index = m_grid->currentIndex();
     if (!index.isValid() || index.row() >= m_model->rowCount())
         return;

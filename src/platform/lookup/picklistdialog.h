@@ -41,8 +41,14 @@ public:
     // is left empty for the user's typing.
     void openOn(const QString &text);
 
+    // What the list says while it holds no row at all ("": nothing), such as where its codes are
+    // kept. With `okChoosesNone`, OK stays enabled on the empty list and chooses no one: the dialog
+    // is accepted with an empty row (code "").
+    void setEmptyNote(const QString &note, bool okChoosesNone = false);
+
     // The picked row, after the dialog was accepted.
     const std::optional<PickRow> &picked() const { return m_picked; }
+    QLabel *emptyNote() const { return m_lblEmpty; }
 
     QLineEdit *searchBox() const { return m_txtSearch; }
     QTableView *grid() const { return m_grid; }
@@ -69,6 +75,8 @@ private:
     QLineEdit *m_txtSearch;
     QTableView *m_grid;
     QLabel *m_lblCount;
+    QLabel *m_lblEmpty = nullptr;
+    bool m_okChoosesNone = false;
     QPushButton *m_cmdOK;
     QPushButton *m_cmdEdit = nullptr;
     QPushButton *m_cmdDelete = nullptr;

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QStandardPaths>
@@ -89,9 +90,15 @@ QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent
 } // namespace
 
 frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidget *parent)
-    : QWidget(parent), m_document(std::move(document))
+    : QWidget(parent, Qt::Window), m_document(std::move(document))
 {
     setObjectName(QStringLiteral("frmReportViewer"));
+    // Closed as every window of the program is closed from the keyboard.
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_F4),
+                                    QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     chooseSaveFile = [this](const QString &suggested) {
         return QFileDialog::getSaveFileName(this, tr("Export report"), suggested,
                                             tr("PDF document (*.pdf);;Excel workbook (*.xlsx)"));

@@ -18,9 +18,10 @@ namespace reporting {
 
 class PageView;
 
-// The report viewer: one report per window, which the window owns (several viewers keep and export
-// their own reports). Page navigation and a page box, zoom (opening at the page width), the group
-// tree when asked, print, and the export button. Pages are painted on demand.
+// The report viewer: a window of its own (a top-level window, also when it has an owner), one report
+// per window, which the window owns (several viewers keep and export their own reports). Page
+// navigation and a page box, zoom (opening at the page width), the group tree when asked, print, and
+// the export button; Esc, Ctrl+F4 and Ctrl+W close it. Pages are painted on demand.
 class frmReportViewer : public QWidget {
     Q_OBJECT
 

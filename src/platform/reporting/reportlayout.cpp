@@ -79,6 +79,7 @@ public:
         m_bottom = area.bottom() - t.pageFooter.height;
         for (qsizetype i = 0; i < t.groups.size(); ++i)
             m_groups << Totals(rows.columnCount());
+        m_groupFirstRow = QList<int>(t.groups.size(), -1);
         m_pageHeaderRow = rows.isEmpty() ? -1 : 0;
         computeBreaks();
         computeExportColumns();
@@ -109,6 +110,7 @@ public:
             if (r > 0 && level < g)
                 for (int l = g - 1; l >= level; --l)
                     emitGroupFooter(l, r - 1);
+            keepRowWithItsHeadingsAndTotals(r, level);
             for (int l = level; l < g; ++l)
                 emitGroupHeader(l, r);
             emitBand(m_t.detail, r, -1, ExportRow::Kind::Detail);
@@ -385,9 +387,67 @@ private:
     {
         finishPage();
         startPage(false);
+        // The groups the page continues, each under its heading again (a page of a department says
+        // which department it is).
+        for (int l = 0; l < m_groupFirstRow.size(); ++l) {
+            const int first = m_groupFirstRow.at(l);
+            const Band &header = m_t.groups.at(l).header;
+            if (first < 0 || !m_t.groups.at(l).repeatHeader || !header.present || !visible(header.visibleWhen, first))
+                continue;
+            place(header, first, l, nullptr);
+            m_y += bandHeight(header, first, l);
+        }
+        m_pageTop = m_y;
+    }
+
+    // The room a new page leaves under its page header and the headings it repeats of the groups
+    // outside `level`.
+    double roomOfANewPage(int level) const
+    {
+        double room = m_bottom - m_top - shownHeight(m_t.pageHeader, m_pageHeaderRow, -1);
+        for (int l = 0; l < level; ++l)
+            if (m_t.groups.at(l).repeatHeader && m_groupFirstRow.at(l) >= 0)
+                room -= shownHeight(m_t.groups.at(l).header, m_groupFirstRow.at(l), l);
+        return room;
+    }
+
+    // The height of a band where it shows (0 where it does not).
+    double shownHeight(const Band &band, int row, int groupLevel) const
+    {
+        return band.present && visible(band.visibleWhen, row) ? bandHeight(band, row, groupLevel) : 0;
     }
 
     bool atPageTop() const { return m_y <= m_pageTop + 0.001; }
+
+    // A row that starts groups or ends them goes to a new page with their headings and totals when they
+    // do not fit on this page together (and do on a page of their own; else at least with the
+    // headings): a heading never stands alone at the foot of a page, nor a total (the report's last
+    // included) alone at the top of one.
+    void keepRowWithItsHeadingsAndTotals(int r, int level)
+    {
+        const int g = static_cast<int>(m_t.groups.size());
+        if (atPageTop())
+            return;
+        const bool last = r == m_rows.size() - 1;
+        const int closing = last ? 0 : m_breaks.at(r + 1); // the outermost group that ends with row r
+        double headings = 0, totals = last ? shownHeight(m_t.reportFooter, r, -1) : 0;
+        for (int l = level; l < g; ++l)
+            headings += shownHeight(m_t.groups.at(l).header, r, l);
+        for (int l = closing; l < g; ++l)
+            totals += shownHeight(m_t.groups.at(l).footer, r, l);
+        if (headings <= 0 && totals <= 0)
+            return;
+        const double row = shownHeight(m_t.detail, r, -1);
+        const double room = roomOfANewPage(level);
+        for (const double together : {headings + row + totals, headings + row}) {
+            if (m_y + together <= m_bottom + 0.001)
+                return;
+            if (together > row && together <= room + 0.001) {
+                newPage();
+                return;
+            }
+        }
+    }
 
     // Puts a band at m_y (a new page first when it does not fit) and records its export row.
     void emitBand(const Band &band, int row, int groupLevel,
@@ -557,11 +617,13 @@ private:
                                    static_cast<int>(m_out.pages.size() - 1), m_y};
         }
         emitBand(group.header, r, level, ExportRow::Kind::GroupHeader);
+        m_groupFirstRow[level] = r;
     }
 
     void emitGroupFooter(int level, int lastRow)
     {
         emitBand(m_t.groups.at(level).footer, lastRow, level, ExportRow::Kind::GroupTotal);
+        m_groupFirstRow[level] = -1;
     }
 
     void numberPages()
@@ -594,6 +656,7 @@ private:
     Totals m_report;
     Totals m_page;
     QList<Totals> m_groups;
+    QList<int> m_groupFirstRow; // per group level: the first row of the group being laid out, -1 between groups
     QList<int> m_breaks;
     QList<QRectF> m_exportColumns;
     bool m_detailPrints = true; // the detail band prints something (a summary's does not: no rows)

@@ -1,5 +1,7 @@
 #include "platform/reporting/reportoutput.h"
 
+#include "platform/files/zipparts.h"
+
 #include <QFont>
 #include <QLocale>
 #include <QTemporaryFile>
@@ -146,6 +148,69 @@ QByteArray sheetText(const QString &text)
     return out.toUtf8();
 }
 
+// "B12" -> (11, 1); (-1, -1) for a text that is not a cell's reference.
+std::pair<int, int> cellOfReference(QByteArrayView reference)
+{
+    int column = 0;
+    qsizetype i = 0;
+    for (; i < reference.size() && reference.at(i) >= 'A' && reference.at(i) <= 'Z'; ++i)
+        column = column * 26 + (reference.at(i) - 'A' + 1);
+    bool ok = false;
+    const int row = i > 0 ? reference.sliced(i).toByteArray().toInt(&ok) : 0;
+    return ok && row > 0 ? std::pair{row - 1, column - 1} : std::pair{-1, -1};
+}
+
+// The sheet's XML with the value of every number cell of `exact` written as its decimal text. The
+// library prints a number with 16 significant digits, which for an amount of six whole digits and
+// more is not its shortest text (618692.31 becomes 618692.3100000001): the cell keeps the amount as
+// it was summed, to the centavo, as a spreadsheet that reads the text back shows it.
+QByteArray withExactNumbers(const QByteArray &xml, const std::map<std::pair<int, int>, QByteArray> &exact)
+{
+    static const QByteArray cellStart("<c r=\""), valueStart("<v>"), valueEnd("</v>");
+    QByteArray out;
+    out.reserve(xml.size());
+    qsizetype done = 0;
+    for (qsizetype at = xml.indexOf(cellStart); at >= 0; at = xml.indexOf(cellStart, at + 1)) {
+        const qsizetype refStart = at + cellStart.size();
+        const qsizetype refEnd = xml.indexOf('"', refStart);
+        const qsizetype tagEnd = xml.indexOf('>', refStart);
+        if (refEnd < 0 || tagEnd < 0)
+            break;
+        // A cell of text (t="s", "str", "b") or an empty one keeps what it holds.
+        const QByteArrayView tag(xml.constData() + at, tagEnd - at);
+        if (xml.at(tagEnd - 1) == '/' || tag.contains(QByteArrayView(" t=\"")))
+            continue;
+        if (!QByteArrayView(xml).sliced(tagEnd + 1).startsWith(valueStart))
+            continue;
+        const qsizetype from = tagEnd + 1 + valueStart.size();
+        const qsizetype to = xml.indexOf(valueEnd, from);
+        if (to < 0)
+            break;
+        const auto it = exact.find(cellOfReference(QByteArrayView(xml).sliced(refStart, refEnd - refStart)));
+        if (it == exact.end())
+            continue;
+        out += QByteArrayView(xml).sliced(done, from - done);
+        out += it->second;
+        done = to;
+    }
+    out += QByteArrayView(xml).sliced(done);
+    return out;
+}
+
+// Copies the workbook at `source` to `target`, its sheet's numbers written by withExactNumbers; false
+// when either file cannot be read or written.
+bool copyWithExactNumbers(const QString &source, const QString &target,
+                          const std::map<std::pair<int, int>, QByteArray> &exact)
+{
+    std::optional<QList<files::ZipPart>> parts = files::readZipParts(source);
+    if (!parts)
+        return false;
+    for (files::ZipPart &part : *parts)
+        if (part.name.startsWith(QLatin1String("xl/worksheets/sheet")))
+            part.data = withExactNumbers(part.data, exact);
+    return files::writeZipParts(target, *parts);
+}
+
 // The spreadsheet's date format for a template's ("MM/dd/yyyy" -> "mm/dd/yyyy"; the day and year
 // letters are the same).
 QByteArray sheetDateFormat(const QString &format)
@@ -163,6 +228,7 @@ struct XlsxSheetWriter::Impl {
     lxw_format *bold = nullptr;
     std::map<QByteArray, lxw_format *> formats;
     std::map<int, qsizetype> widths; // the widest text of each column, in characters
+    std::map<std::pair<int, int>, QByteArray> exact; // each number cell's value as decimal text
 
     lxw_format *numberFormat(const QByteArray &format)
     {
@@ -247,6 +313,7 @@ void XlsxSheetWriter::number(int row, int column, const Decimal &value, const QS
     Impl::checkFits(row, column);
     m_impl->check(worksheet_write_number(m_impl->sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
                                          nearestDouble(value), m_impl->numberFormat(format.toUtf8())));
+    m_impl->exact[{row, column}] = value.toPlainText().toLatin1();
     m_impl->widen(column, formatValue(QVariant::fromValue(value), format).size());
 }
 
@@ -274,8 +341,16 @@ void XlsxSheetWriter::close()
     }
     m_impl->workbook = nullptr;
     m_impl->check(error);
-    // Into place through a save file, which gives it the rights a new file or the earlier one has.
-    QFile part(m_impl->part.fileName());
+    // The amounts as they were summed, then into place through a save file, which gives it the rights a
+    // new file or the earlier one has.
+    QTemporaryFile exactPart(m_impl->path + QStringLiteral(".XXXXXX"));
+    if (!exactPart.open())
+        throw ReportError(QStringLiteral("The file %1 cannot be written: %2.").arg(m_impl->path, exactPart.errorString()));
+    exactPart.close();
+    if (!copyWithExactNumbers(m_impl->part.fileName(), exactPart.fileName(), m_impl->exact))
+        throw ReportError(QStringLiteral("The file %1 cannot be written: the workbook could not be completed.")
+                              .arg(m_impl->path));
+    QFile part(exactPart.fileName());
     QSaveFile file(m_impl->path);
     if (!part.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) || file.write(part.readAll()) < 0
         || !file.commit())

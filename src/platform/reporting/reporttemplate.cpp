@@ -280,6 +280,7 @@ ReportTemplate ReportTemplate::parse(const QByteArray &json, const QString &name
         group.keepTogether = g.value(QLatin1String("keepTogether")).toBool();
         group.newPage = g.value(QLatin1String("newPage")).toBool();
         group.restartPageNumbers = g.value(QLatin1String("restartPageNumbers")).toBool();
+        group.repeatHeader = g.value(QLatin1String("repeatHeader")).toBool();
         group.header = r.band(g.value(QLatin1String("header")), t.page.font);
         group.footer = r.band(g.value(QLatin1String("footer")), t.page.font);
         t.groups << group;

@@ -72,6 +72,8 @@ struct Group {
     bool keepTogether = false;
     bool newPage = false;
     bool restartPageNumbers = false;
+    // A page that continues the group prints its header again, under the page header.
+    bool repeatHeader = false;
     Band header;
     Band footer;
 };

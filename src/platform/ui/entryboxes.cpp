@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
@@ -282,6 +283,12 @@ QString periodCountRefusal(core::Figure kind, const core::Decimal &figure, int m
 
 bool isBackFromAnotherWindow(const QWidget *frame)
 {
+    // Every inner window of the main window hears the main window become active again (after a
+    // message box of another inner window, say); only the one the work area makes active is the
+    // one the clerk comes back to.
+    if (const auto *inner = qobject_cast<const QMdiSubWindow *>(frame);
+        inner && inner->mdiArea() && inner->mdiArea()->activeSubWindow() != inner)
+        return false;
     return ActivationTracker::instance().isBack(frame);
 }
 

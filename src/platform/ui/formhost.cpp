@@ -399,14 +399,14 @@ void FormHost::takeDown(Entry &e)
     }
 }
 
-bool FormHost::unloadAll()
+bool FormHost::unloadAll(const QString &keep)
 {
     // The last loaded first, until none is left: an unload may show another form (the data
     // entry shows the computation reminder again), which is then unloaded in its turn.
     for (int steps = 0; steps < 10000; ++steps) {
         QString next;
         for (auto it = m_loadOrder.crbegin(); it != m_loadOrder.crend(); ++it) {
-            if (!entry(*it).unloading) {
+            if (!entry(*it).unloading && *it != keep) {
                 next = *it;
                 break;
             }

@@ -72,9 +72,9 @@ public:
     // false when the form refused, true when it is not loaded afterwards. A close of the window by
     // the user while long work runs (BusyGuard) is refused.
     bool unload(const QString &name, UnloadMode mode = UnloadMode::Code);
-    // Unloads every loaded form, the last loaded first. Stops at a form that refuses and returns
-    // false; true when no form is loaded afterwards.
-    bool unloadAll();
+    // Unloads every loaded form but `keep`, the last loaded first. Stops at a form that refuses and
+    // returns false; true when no other form is loaded afterwards.
+    bool unloadAll(const QString &keep = {});
 
     bool isLoaded(const QString &name) const;
     // The loaded form, or nullptr.

@@ -39,7 +39,7 @@ frmDateList::frmDateList(QWidget *parent)
 void frmDateList::formLoad()
 {
     // The calendar opens on today, whatever date the caller set.
-    const QDate today = QDate::currentDate();
+    const QDate today = core::today();
     properties().set(QStringLiteral("Picked"), false);
     m_mvwFileValue->setSelectedDate(today);
     m_mvwFileValue->setCurrentPage(today.year(), today.month());

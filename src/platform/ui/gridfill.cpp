@@ -30,7 +30,7 @@ QString formattedCell(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime stamp = value.toDateTime();
-        return stamp.isValid() ? core::formatDate(stamp.toLocalTime().date()) : QString();
+        return stamp.isValid() ? core::formatDate(core::hospitalTime(stamp).date()) : QString();
     }
     const QString text = db::Rowset::textOf(value);
     if (text.isEmpty())

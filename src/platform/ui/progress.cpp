@@ -26,6 +26,8 @@ QWidget *windowOf(QWidget *form)
     return form->window();
 }
 
+} // namespace
+
 // The window manager puts a new window on the screen in its own time, after show() has returned:
 // the window is waited for (a moment at most) and its text painted at once. The long work that
 // follows keeps the event loop from painting it, and the clerk would see an empty frame.
@@ -40,8 +42,6 @@ void paintOnScreen(QWidget *window)
     window->repaint();
     pumpWindowEvents();
 }
-
-} // namespace
 
 void ShowProgressWindow(QWidget *form, const QString &text, bool hideForm)
 {

@@ -18,4 +18,10 @@ void HideProgressWindow(QWidget *form, bool showForm);
 // The progress window on view, or nullptr.
 frmProgressWait *progressWindow();
 
+// What a window shows now reaches the screen before long work begins (the event loop will not
+// paint it until the work is done): a window the window manager has not put on the screen yet is
+// waited for (a moment at most), the window is painted at once, and the clicks and keys given until
+// then are dropped: they were given to what the window showed before.
+void paintOnScreen(QWidget *window);
+
 } // namespace ui

@@ -1,0 +1,180 @@
+#include "database/procedures/payinputs.h"
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "database/procedures/period_support.h"
+#include "platform/db/db.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace database::period {
+
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+namespace {
+
+const QString kPayChangeTitle = QStringLiteral("Quorvel");
+
+// The connections whose database keeps the record of changes (a database before that step has none).
+bool payChangeRecordKept(db::Db &db)
+{
+    thread_local QSet<QString> kept;
+    if (kept.contains(db.connectionName()))
+        return true;
+    const Rowset r = db.isPostgres()
+                         ? db.query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                                   "current_schema() AND table_name = 'tbhpayinputchange'"))
+                         : db.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = "
+                                                   "'tbhPayInputChange'"));
+    if (r.isEmpty())
+        return false;
+    kept.insert(db.connectionName());
+    return true;
+}
+
+// One employee's change as the commit leaves it.
+struct PayChange {
+    QString empnum;
+    QDate date; // invalid: no date of its own
+    QChar scope;
+};
+
+// Whether a change payChangeReaches the period of `p`: the half of its date (both dates of a monthly period),
+// the halves of its year from its date on, or any half.
+bool payChangeReaches(const PayChange &change, const Profile &p)
+{
+    const QDate half = p.activeHalfDate();
+    if (change.scope == u'A')
+        return true;
+    if (change.scope == u'Y')
+        return change.date.isValid() && change.date.year() == half.year() && change.date <= half;
+    return change.date == half || change.date == p.currentPeriod() || (p.sameHalf && change.date == p.payrollDate2);
+}
+
+bool activeHalfProcessed(const Profile &p)
+{
+    if (p.sameHalf)
+        return p.dataProcess == 1 || p.dataProcess2 == 1;
+    return (p.firstHalf ? p.dataProcess : p.dataProcess2) == 1;
+}
+
+QString changedEmployeesText(const QStringList &empnums)
+{
+    if (empnums.size() == 1)
+        return QStringLiteral("employee # %1").arg(empnums.first());
+    if (empnums.size() <= 5)
+        return QStringLiteral("employees # %1").arg(empnums.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 employees").arg(empnums.size());
+}
+
+// The half of `p` opened again: entered, not processed (both halves of a monthly period); the
+// accumulated flags stay.
+void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
+{
+    lockCompany(c, p.code, kPayChangeTitle);
+    const QString flags = p.sameHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0, DataEntryStatus2 = 1, "
+                                                      "DataProcessStatus2 = 0")
+                          : p.firstHalf ? QStringLiteral("DataEntryStatus = 1, DataProcessStatus = 0")
+                                        : QStringLiteral("DataEntryStatus2 = 1, DataProcessStatus2 = 0");
+    c.execute(QStringLiteral("UPDATE tbcCompanySetup SET %1, RowVersion = RowVersion + 1, UpdatedBy = ?, UpdatedAt = "
+                             "CURRENT_TIMESTAMP WHERE Code = ?")
+                  .arg(flags),
+              {userOf(c), p.code});
+}
+
+} // namespace
+
+void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
+{
+    if (!payChangeRecordKept(db))
+        return;
+    if (db.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange LIMIT 1")).isEmpty())
+        return;
+    if (!act) {
+        db.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        return;
+    }
+    static const db::Signature signature{QStringLiteral("the changes of a save"), {}, {}, QStringLiteral("period")};
+    const QVariantList none;
+    db::ProcedureContext c{db, signature, none, db.context()};
+
+    // What is left once the rows written back as they were cancel out, with the employee's company.
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, '') FROM (SELECT Empnum, "
+                       "PayrollDate, Scope FROM tbhPayInputChange GROUP BY Empnum, PayrollDate, Scope, TableName, Image "
+                       "HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m ON m.Empnum = ch.Empnum "
+                       "GROUP BY ch.Empnum, ch.PayrollDate, ch.Scope, m.CompanyCode ORDER BY ch.Empnum"),
+        {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode")});
+    c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+    if (rows.isEmpty())
+        return;
+
+    const bool several = multipleCompanies(c);
+    QMap<QString, QList<PayChange>> byCompany;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString key = several ? core::codeKey(rows.text(i, 3)) : QString();
+        byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0)});
+    }
+    for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
+        const QString &key = it.key();
+        const Profile p = loadProfile(c, key);
+        if (p.activeHalfAccumulated())
+            continue;
+        QStringList reached;
+        for (const PayChange &change : it.value())
+            if (!reached.contains(change.empnum) && payChangeReaches(change, p))
+                reached << change.empnum;
+        if (reached.isEmpty())
+            continue;
+        const bool processed = activeHalfProcessed(p);
+        const QDate period = p.currentPeriod();
+        for (const QString &empnum : std::as_const(reached)) {
+            const bool hasLines =
+                processed || !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? LIMIT 1"),
+                                      {empnum, period})
+                                  .isEmpty();
+            if (hasLines)
+                c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
+                                         "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
+                          {key.isEmpty() ? QStringLiteral("") : key, period, empnum});
+        }
+        if (!processed)
+            continue;
+        reopenProcessedHalf(c, p);
+        const QString company = several ? QStringLiteral(" of company %1").arg(p.code) : QString();
+        notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
+                                       "it: the half is now marked entered and not processed. Please process your payroll "
+                                       "data again before printing payslips, reports or files.")
+                            .arg(company, core::formatLongDate(p.activeHalfDate()), changedEmployeesText(reached)),
+                        kPayChangeTitle});
+    }
+}
+
+void forgetPayInputChanges(db::ProcedureContext &c)
+{
+    if (payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+}
+
+QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ? "
+                                            "ORDER BY Empnum"),
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
+void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
+                          const QString &empnumClause, const db::Values &values)
+{
+    c.execute(QStringLiteral("DELETE FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?%1").arg(empnumClause),
+              db::Values{companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate} + values);
+}
+
+} // namespace database::period

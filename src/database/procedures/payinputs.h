@@ -1,0 +1,47 @@
+#pragma once
+
+// What a change of an employee's pay does to a half already processed: the one rule every writer
+// passes through, whatever window, sheet, import or procedure wrote it.
+//
+// The triggers of tbhPayInputChange (schema/payinputchanges.h) record what each transaction changed
+// of the figures the run reads. Just before the transaction commits, settlePayInputChanges reads
+// what is left of them once rows written back as they were cancel out, and for each employee whose
+// pay changed, in his own company's period:
+//   - a half processed and not accumulated is marked entered and not processed (both halves of a
+//     monthly period), as data entry does, and the clerk is told so (a notice): no payslip,
+//     register or bank file is made from figures the windows no longer hold until the payroll is
+//     processed again;
+//   - the employee is kept as changed since the run (tbhPayrollStale) when his half is processed or
+//     already holds his lines, until a run processes him again: an individual run of someone else
+//     does not mark the half processed over his old lines.
+// An accumulated half is closed to changes; what its writers may still touch is no longer paid.
+// A save that changes nothing of the pay marks nothing.
+
+#include "platform/db/calls.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace database::period {
+
+// The commit check of every connection (db::setCommitCheck), installed by registerAll. `act` false
+// only forgets the changes recorded (the schema's own steps, the demo).
+void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices);
+
+// A run's own writes (collections taken back, entries reopened) are no change of anybody's pay:
+// the run forgets what its transaction recorded so far.
+void forgetPayInputChanges(db::ProcedureContext &c);
+
+// The employees of a company (its key, '' on a site of one company) changed since the period was
+// processed, in number order.
+QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
+
+// Forgets that the employees a run processes changed: `empnumClause` and `values` select them
+// (" AND Empnum = ?" and its value, or "" for all of the company's period).
+void clearChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
+                          const QString &empnumClause = QString(), const db::Values &values = {});
+
+} // namespace database::period

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+
+// Rows of one table written many at a time: a multi-row INSERT of `chunk` rows prepared once, run for
+// every full chunk; the rest goes out with a statement of its own size. `head` is the statement up to
+// VALUES ("INSERT INTO t (a, b) VALUES "), `row` one row's placeholders ("(?, ?)") of `columns` values.
+class BatchInsert {
+public:
+    BatchInsert(QString head, QString row, int columns, int chunk);
+
+    void add(Values row);
+    int pending() const { return m_rows; }
+    // Sends every full chunk, and with `all` the rest too.
+    void flush(Db &db, bool all = true);
+
+private:
+    QString statement(int rows) const;
+
+    QString m_head;
+    QString m_row;
+    int m_columns;
+    int m_chunk;
+    Values m_values;
+    int m_rows = 0;
+    std::optional<Statement> m_full;
+};
+
+} // namespace db

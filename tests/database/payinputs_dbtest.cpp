@@ -1,0 +1,432 @@
+// A change of what a processed half pays, whichever writer stores it: every writer of the figures
+// the run reads, on a processed half, marks the half entered and not processed, says so once, and
+// keeps the employee as changed since the run; the same save again changes nothing and marks
+// nothing. The adjustment forms write the processed lines themselves and leave the half processed.
+// Changes that do not reach the processed half (another half, an accumulated one, a rolled-back
+// save), a site of several companies (each company's own half), and the runs that process the
+// changed employees again.
+
+#include "database/procedures/registerall.h"
+#include "platform/db/db.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+
+namespace {
+
+const QString kHalf = QStringLiteral("12/31/2026");      // the processed half (the active second half)
+const QString kFirstHalf = QStringLiteral("12/15/2026"); // accumulated
+const QDate kPeriod(2026, 12, 31);
+
+// What the commit check told since the last look.
+QList<db::Notice> &told()
+{
+    static QList<db::Notice> notices;
+    return notices;
+}
+void collect(const QList<db::Notice> &notices)
+{
+    told() += notices;
+}
+
+// The employee's own figures a writer starts from.
+struct Fixture {
+    QString empnum;
+    QString storeKey; // the group life insurance (701) of 150.00 a half
+};
+
+// One writer of the pay: the save as its window sends it, and the same save again where a second
+// save of the same figures is possible.
+struct Writer {
+    std::function<void(db::Db &, Fixture &)> change;
+    std::function<void(db::Db &, Fixture &)> again;
+    bool marks = true;
+};
+
+db::Values storeEntry(const Fixture &f, const char *amortization, const char *status)
+{
+    return {f.empnum, "701", "01/15/2026", "", "01/02/2026", "0", "0", amortization, "group life", status, "R-1",
+            "01/15/2026", f.storeKey, "0", "CLERK", "0"};
+}
+
+db::Values absence(const Fixture &f, const QVariant &id = QVariant())
+{
+    db::Values v{f.empnum, kHalf, "0", "12", "10", "0", "0", "0", "1", "0", "0", "30000.00", "1363.64", "0.00",
+                 "1363.64", "0.00", "0", "0", "0", "0", "0", "0", "1", kHalf, "0", "0", "0", "0"};
+    if (id.isValid())
+        v << id << QStringLiteral("F");
+    return v;
+}
+
+db::Values timeRow(const Fixture &f, const char *code, qint64 id)
+{
+    return {f.empnum, code, QVariant(), "12", "10", "2", "30", "0", "0", "17:00", "19:30", "S", kHalf, "30000.00",
+            "468.75", "1", kHalf, QString(), id, "F"};
+}
+
+db::Values imported(const Fixture &f)
+{
+    db::Values v{f.empnum, kHalf, 1, QStringLiteral("December"), QStringLiteral("21")};
+    for (const char *n : {"0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "1363.64", "0", "0", "30000", "0", "0",
+                          "1363.64", "170.45", "0", "0", "0", "0", "0", "0"})
+        v << QString::fromLatin1(n);
+    v << QStringLiteral("1") << kHalf << QString();
+    return v;
+}
+
+// Runs `work` in one transaction, as the windows that clear and write again do.
+void together(db::Db &d, const std::function<void()> &work)
+{
+    db::Transaction tx(d);
+    work();
+    tx.commit();
+}
+
+qint64 idOf(const Rowset &r)
+{
+    return r.integer(0, 0);
+}
+
+const QHash<QString, Writer> &writers()
+{
+    static const QHash<QString, Writer> table = [] {
+        QHash<QString, Writer> w;
+        const auto repeat = [](const std::function<void(db::Db &, Fixture &)> &save) { return Writer{save, save, true}; };
+        w.insert(QStringLiteral("Post Salary Deduction"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveReceivables"), {f.empnum, kHalf, "600"});
+                 }));
+        w.insert(QStringLiteral("patient-account deductions"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
+                            {f.empnum, "H1", "A1", "SELF", "5000", kHalf, "300", "ACC1", "1", "", "ITEM1"});
+                 }));
+        w.insert(QStringLiteral("standing item's amortization (windows, editor, batch entry, sheet)"),
+                 repeat([](db::Db &d, Fixture &f) { d.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntry(f, "200", "1")); }));
+        w.insert(QStringLiteral("standing item set inactive"),
+                 repeat([](db::Db &d, Fixture &f) { d.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntry(f, "150", "0")); }));
+        w.insert(QStringLiteral("collection delay"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeDelay"), {f.empnum, "701", kHalf, "", "S", "1", f.storeKey, "CLERK"});
+                 }));
+        w.insert(QStringLiteral("allowance grant"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", f.empnum, "201", "2500", "01/05/2015"});
+                 }));
+        w.insert(QStringLiteral("service record"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeServiceRecord"),
+                            {f.empnum, "01/05/2015", "", "RN2", "360000", "A", "0", "M", "P", "", "", "30000", 0, 0,
+                             "2500", 0, 0, 0, 0, "S", "CLERK", "NUR"});
+                 }));
+        w.insert(QStringLiteral("rates of the employee file"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeWageTax"),
+                            {f.empnum, "2.1625", "129.75", "1038.00", "22836.00", "11", "1", "M", "S", "33-1234567-8",
+                             "123-456", "PH-1", "PRC-1", "PAG-1", "ACC-1", "2", "01/01/2025", "ITEM-9", "23500.00", "0",
+                             "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "1500.00", 1, "PERAA-7", "0"});
+                 }));
+        w.insert(QStringLiteral("data entry days"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", kHalf, "1"});
+                 }));
+        w.insert(QStringLiteral("data entry switches"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveComputeStatus"),
+                            {f.empnum, "0", "1", "1", "1", "1", "0", "0", "0", "0", "0", "0", "", "0"});
+                 }));
+        w.insert(QStringLiteral("salary hold"), repeat([](db::Db &d, Fixture &f) {
+                     together(d, [&] {
+                         d.call(QStringLiteral("hold.delete"), {f.empnum, kHalf});
+                         d.call(QStringLiteral("hold.insert"), {f.empnum, kHalf});
+                     });
+                 }));
+        w.insert(QStringLiteral("annual tax adjustment"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                            {f.empnum, kHalf, "0", "0", "0", "100000", "0", "0", "0", "12000", "0", "0", "0"});
+                 }));
+        w.insert(QStringLiteral("worksheet import"), repeat([](db::Db &d, Fixture &f) {
+                     together(d, [&] {
+                         d.call(QStringLiteral("sp_Initialize_Buffer"), {kHalf, kHalf, "1", f.empnum});
+                         d.call(QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), imported(f));
+                     });
+                 }));
+        // A new record of a one-employee form or a sheet; then the same record saved as it stands.
+        const auto record = [](const QString &name, const std::function<db::Values(const Fixture &, qint64)> &args) {
+            auto id = std::make_shared<qint64>(0);
+            return Writer{[name, args, id](db::Db &d, Fixture &f) { *id = idOf(d.call(name, args(f, 0))); },
+                          [name, args, id](db::Db &d, Fixture &f) { d.call(name, args(f, *id)); }, true};
+        };
+        w.insert(QStringLiteral("absence form"), record(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"),
+                                                        [](const Fixture &f, qint64 id) {
+                                                            return absence(f, id > 0 ? QVariant(id) : QVariant());
+                                                        }));
+        w.insert(QStringLiteral("overtime form"),
+                 record(QStringLiteral("sp_SaveEmployeeOvertime_Buffer"),
+                        [](const Fixture &f, qint64 id) { return timeRow(f, "008", id); }));
+        w.insert(QStringLiteral("night-differential form"),
+                 record(QStringLiteral("sp_SaveEmployeeNightDiff_Buffer"),
+                        [](const Fixture &f, qint64 id) { return timeRow(f, "005", id); }));
+        w.insert(QStringLiteral("working-days sheet"),
+                 record(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"), [](const Fixture &f, qint64 id) {
+                     return db::Values{f.empnum, "001", 3, "1363.64", "2", "0", "0", "2727.28", kHalf, "1", kHalf, id};
+                 }));
+        w.insert(QStringLiteral("other-department workload"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SaveOtherDepartmentWorkload"),
+                                   {f.empnum, "001", "2", "0", "0", kHalf, "1", "LAB", 0});
+                        },
+                        [](db::Db &d, Fixture &f) {
+                            const Rowset v = d.query(QStringLiteral("SELECT RowVersion FROM tbpWorkpay_Buffer WHERE "
+                                                                    "Empnum = ? AND DepartmentCode = 'LAB'"),
+                                                     {f.empnum}, {col("v", ColumnType::Integer)});
+                            d.call(QStringLiteral("sp_SaveOtherDepartmentWorkload"),
+                                   {f.empnum, "001", "2", "0", "0", kHalf, "1", "LAB", v.integer(0, 0)});
+                        },
+                        true});
+        w.insert(QStringLiteral("special payroll"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_Save_SpecialPayroll"), {"505", kFirstHalf, f.empnum, "5000", "CLERK", 0});
+                        },
+                        [](db::Db &d, Fixture &f) {
+                            const Rowset v = d.query(QStringLiteral("SELECT RowVersion FROM tbpSpecialPayroll WHERE "
+                                                                    "Empnum = ?"),
+                                                     {f.empnum}, {col("v", ColumnType::Integer)});
+                            d.call(QStringLiteral("sp_Save_SpecialPayroll"),
+                                   {"505", kFirstHalf, f.empnum, "5000", "CLERK", v.integer(0, 0)});
+                        },
+                        true});
+        // The adjustment forms change the processed lines themselves: the register shows what they hold.
+        w.insert(QStringLiteral("processed-data adjustment"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SaveAdjustment"), {f.empnum, "001", "-100", kHalf, "1"});
+                        },
+                        {}, false});
+        w.insert(QStringLiteral("manual entry into month data"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "320", "500", kHalf, "NUR", "", "AUTO", ""});
+                        },
+                        {}, false});
+        return w;
+    }();
+    return table;
+}
+
+} // namespace
+
+class PayInputsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    int m_next = 0;
+
+    db::Db &d() { return m_db->db(); }
+
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+    QString text(const QString &sql, const db::Values &values = {})
+    {
+        const Rowset r = d().query(sql, values, {col("v")});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, 0);
+    }
+    // The six period flags of a company: entered, processed, accumulated of each half.
+    QString flags(const QString &company = QStringLiteral("01"))
+    {
+        return text(QStringLiteral("SELECT CAST(DataEntryStatus AS TEXT) || CAST(DataProcessStatus AS TEXT) || "
+                                   "CAST(AccumulationStatus AS TEXT) || ' ' || CAST(DataEntryStatus2 AS TEXT) || "
+                                   "CAST(DataProcessStatus2 AS TEXT) || CAST(AccumulationStatus2 AS TEXT) FROM "
+                                   "tbcCompanySetup WHERE Code = ?"),
+                    {company});
+    }
+    QStringList changed(const QString &company = QString())
+    {
+        const Rowset r = d().call(QStringLiteral("sp_GetChangedSinceRun"), {company});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << r.text(i, 0);
+        return out;
+    }
+
+    // December 15 processed and accumulated, December 31 processed: the half a change reaches.
+    void processedHalf(const QString &company = QStringLiteral("01"))
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 0, IsSameHalf = 0, "
+                            "DataEntryStatus = 1, DataProcessStatus = 1, AccumulationStatus = 1, DataEntryStatus2 = 1, "
+                            "DataProcessStatus2 = 1, AccumulationStatus2 = 0 WHERE Code = ?"),
+             {QDate(2026, 12, 15), kPeriod, company});
+        exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+        told().clear();
+    }
+
+    // An employee processed in December 31's run: his basic pay line, his group life insurance, a
+    // receivable to deduct, a PERA grant and his service record.
+    Fixture addEmployee(const QString &company = QString())
+    {
+        Fixture f;
+        f.empnum = QStringLiteral("W%1").arg(++m_next, 3, 10, QLatin1Char('0'));
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                            "SalarySchemeCode, DateEmployed, ReportGroupCode, DepartmentCode, YearDays, CompanyCode, "
+                            "ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, Compute13thMonth) VALUES (?, 'WRITER', "
+                            "'ANA', ?, '1', 30000, 'M', ?, 'R', 'NUR', 0, ?, 1, 1, 1, 1, 1)"),
+             {f.empnum, QStringLiteral("WRITER, ANA ") + f.empnum, QDate(2015, 1, 5), company});
+        exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate, "
+                            "Half, Source, CompanyCode) VALUES (?, ?, ?, '001', 'NUR', 15000, 0, 'S', 'R', ?)"),
+             {f.empnum, kPeriod, kPeriod, company});
+        exec(QStringLiteral("INSERT INTO tbhSalaryDeduction (EmpNum, HospNum, IDNum, RefNum, PatientName, Receivable, "
+                            "PayrollDate, AmountToDeduct) VALUES (?, 'H1', 'A1', 'R1', 'SELF', 5000, ?, 1000)"),
+             {f.empnum, kPeriod});
+        exec(QStringLiteral("INSERT INTO tbpHospitalReceivable (Empnum, HospNum, IDNum, RefNum, AccountNum, ItemId, "
+                            "Balance) VALUES (?, 'H1', 'A1', 'R1', 'ACC1', 'ITEM1', 5000)"),
+             {f.empnum});
+        f.storeKey = d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                              {f.empnum, "701", "01/15/2026", "", "01/02/2026", "0", "0", "150", "group life", "1", "R-1",
+                               "", "", "0", "CLERK", "0"})
+                         .text(0, 0);
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", f.empnum, "201", "2000", "01/05/2015"});
+        d().call(QStringLiteral("sp_SaveEmployeeServiceRecord"),
+                 {f.empnum, "01/05/2015", "", "RN2", "360000", "A", "0", "M", "P", "", "", "30000", 0, 0, "2000", 0, 0,
+                  0, 0, "S", "CLERK", "NUR"});
+        return f;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        m_db = std::make_unique<TestDatabase>();
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        db::setNoticeObserver(&collect);
+    }
+    void cleanupTestCase()
+    {
+        db::setNoticeObserver(nullptr);
+        m_db.reset();
+    }
+
+    void writerOfAProcessedHalf_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QStringList names = writers().keys();
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void writerOfAProcessedHalf()
+    {
+        QFETCH(QString, writer);
+        const Writer &w = writers().value(writer);
+        Fixture f = addEmployee();
+        processedHalf();
+
+        w.change(d(), f);
+        if (!w.marks) {
+            QCOMPARE(flags(), QStringLiteral("111 110"));
+            QVERIFY(told().isEmpty());
+            QVERIFY(changed().isEmpty());
+            return;
+        }
+        // Entered and not processed, December 15 as it was; said once, naming the employee and the half.
+        QCOMPARE(flags(), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(told().first().text.contains(f.empnum) && told().first().text.contains(QStringLiteral("December 31, 2026")),
+                 qPrintable(told().first().text));
+        QCOMPARE(told().first().title, QStringLiteral("Quorvel"));
+        QCOMPARE(changed(), QStringList{f.empnum});
+
+        // Processed again; the same save once more changes nothing and marks nothing.
+        processedHalf();
+        w.again(d(), f);
+        QCOMPARE(flags(), QStringLiteral("111 110"));
+        QVERIFY(told().isEmpty());
+        QVERIFY(changed().isEmpty());
+    }
+
+    // What does not reach the processed half marks nothing: a record of the next half, an accumulated
+    // half, a save rolled back. A change while the half is not processed keeps the employee as changed
+    // when the half holds his lines, without a word.
+    void changeOutsideTheProcessedHalf_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("flagsAfter");
+        QTest::addColumn<bool>("keptAsChanged");
+        QTest::newRow("a record of the next half") << "next half" << "111 110" << false;
+        QTest::newRow("an accumulated half") << "accumulated" << "111 111" << false;
+        QTest::newRow("a save rolled back") << "rolled back" << "111 110" << false;
+        QTest::newRow("a half not processed, the employee's lines in it") << "not processed" << "111 100" << true;
+    }
+    void changeOutsideTheProcessedHalf()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, flagsAfter);
+        QFETCH(bool, keptAsChanged);
+        Fixture f = addEmployee();
+        processedHalf();
+        if (situation == u"accumulated")
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus2 = 1 WHERE Code = '01'"));
+        if (situation == u"not processed")
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 0 WHERE Code = '01'"));
+        if (situation == u"next half") {
+            d().call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", "01/15/2027", "1"});
+        } else if (situation == u"rolled back") {
+            d().begin();
+            d().call(QStringLiteral("sp_SaveReceivables"), {f.empnum, kHalf, "600"});
+            d().rollback();
+        } else {
+            d().call(QStringLiteral("sp_SaveReceivables"), {f.empnum, kHalf, "600"});
+        }
+        QCOMPARE(flags(), flagsAfter);
+        QVERIFY(told().isEmpty());
+        QCOMPARE(changed(), keptAsChanged ? QStringList{f.empnum} : QStringList());
+    }
+
+    // On a site of several companies a change reaches the employee's own company's half, whichever
+    // company the clerk works in; the other company's processed half stays.
+    void ownCompanysHalf()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        const auto single = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        });
+        Fixture f = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        d().call(QStringLiteral("sp_SaveReceivables"), {f.empnum, kHalf, "600"});
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(told().first().text.contains(QStringLiteral("company 02")), qPrintable(told().first().text));
+        QCOMPARE(changed(QStringLiteral("02")), QStringList{f.empnum});
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+    }
+
+    // A run forgets the employees it processes again: the individual run of one of two changed
+    // employees leaves the other, the run of everyone leaves none.
+    void runsProcessTheChangedAgain()
+    {
+        const Fixture a = addEmployee();
+        const Fixture b = addEmployee();
+        processedHalf();
+        d().call(QStringLiteral("sp_SaveReceivables"), {a.empnum, kHalf, "600"});
+        d().call(QStringLiteral("sp_SaveReceivables"), {b.empnum, kHalf, "700"});
+        QCOMPARE(changed(), (QStringList{a.empnum, b.empnum}));
+        {
+            db::Transaction tx(d());
+            d().call(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"), {kHalf, a.empnum});
+            tx.commit();
+        }
+        QCOMPARE(changed(), QStringList{b.empnum});
+        {
+            db::Transaction tx(d());
+            d().call(QStringLiteral("sp_ProcessPayrollData_Initialize"), {kHalf, "", "", "0"});
+            d().call(QStringLiteral("sp_ProcessPayrollData_Finalize"), {"S", kHalf});
+            tx.commit();
+        }
+        QVERIFY(changed().isEmpty());
+    }
+};
+
+QTEST_MAIN(PayInputsTest)
+#include "payinputs_dbtest.moc"
