@@ -256,6 +256,12 @@ void GovTableForm::cmdSave_Click()
         ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
     if (!check.ok()) {
         refuse(check.error);
+        // The cell it names comes forward, to be typed over.
+        if (check.faultRow >= 0) {
+            m_grid->setCurrentCell(check.faultRow, check.faultColumn);
+            m_grid->scrollToItem(m_grid->item(check.faultRow, check.faultColumn));
+            m_grid->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     try {

@@ -256,6 +256,13 @@ private slots:
         QTest::newRow("maximum") << 8 << "x" << "Max Value is not a number: x";
         QTest::newRow("negative employee rate") << 6 << "-5" << "Employee Rate is negative: -5";
         QTest::newRow("negative maximum") << 8 << "-100" << "Max Value is negative: -100";
+        // What no column holds: refused by its limit, never stored (nor a "not a number" with no limit).
+        QTest::newRow("employee rate no column holds") << 6 << "900000000000000"
+                                                      << "Employee Rate is too large: 900000000000000. The most it can "
+                                                         "hold is 99,999,999,999,999.9999.";
+        QTest::newRow("min value no column holds") << 13 << "999999999999999"
+                                                  << "Min Value is too large: 999999999999999. The most it can hold is "
+                                                     "99,999,999,999,999.99.";
     }
 
     void saveRefusals()
@@ -270,6 +277,7 @@ private slots:
         messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kBuilds);
         form->cmdSave_Click();
         QCOMPARE(stored("Rate", "001"), QString("1"));
+        QCOMPARE(form->focusWidget(), box(form, column));
     }
 
     // Another user stored the number New gave: the save is refused instead of overwriting it.
@@ -548,6 +556,16 @@ private slots:
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
         messages.expect("Row 6, Employer is not a number: 55O", ui::vbOKOnly + ui::vbExclamation, "SSS Table");
         form->cmdSave_Click();
+        // An employer share no column holds: refused by its cell, which comes forward.
+        form->grid()->item(5, 4)->setText("900000000000000");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("Row 6, Employer is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "SSS Table");
+        form->cmdSave_Click();
+        QCOMPARE(form->grid()->currentRow(), 5);
+        QCOMPARE(form->grid()->currentColumn(), 4);
+        QCOMPARE(sssRows("01/01/2025"), seeded);
         form->grid()->item(5, 4)->setText("750.00");
         messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
@@ -661,6 +679,31 @@ private slots:
         QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(index)));
         QCOMPARE(editor->geometry(), grid->visualRect(index));
         QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+    }
+
+    // A level no column holds stays in its cell as typed; the save refuses it by its cell, which comes
+    // forward in the editor, and the stored table stays.
+    void taxGridRefusesAFigureNoColumnHolds()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        QLineEdit *editor = form->editor();
+        const QString stored = d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5);
+        grid->setCurrentCell(4, 5);
+        form->Show_TextBox();
+        editor->setText("900000000000000");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->item(4, 5)->text(), QString("900000000000000"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Row 5, Group 4 is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "Message");
+        form->cmdSave_Click();
+        QCOMPARE(grid->currentRow(), 4);
+        QCOMPARE(grid->currentColumn(), 5);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5), stored);
     }
 
     void taxGridCellEditor()

@@ -16,6 +16,7 @@ namespace database {
 namespace {
 
 using namespace db;
+using core::Figure;
 
 const QString kBuildTitle = QStringLiteral("Employee Builds");
 
@@ -361,7 +362,9 @@ void registerPayrollCodesProcedures(Registry &registry)
         const QString name = QString::fromLatin1(b.name);
         switch (b.kind) {
         case 'N':
-            saveArgs << N(name);
+            // The ceiling and floor of a code are pesos; its rates (employee, employer, the four add
+            // rates) are factors.
+            saveArgs << N(name, name == u"Maximum" || name == u"Minimum" ? Figure::Amount : Figure::Rate);
             break;
         case 'F':
             saveArgs << F(name);
@@ -430,15 +433,15 @@ void registerPayrollCodesProcedures(Registry &registry)
     registry.addStatement({QStringLiteral("taxRange.clear"), cycleAndDate, {}, owner},
                           QStringLiteral("DELETE FROM tbcTaxRange WHERE PayCycle = ? AND SchedDate = ?"));
     registry.addStatement({QStringLiteral("taxRange.insert"),
-                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum")),
-                            N(QStringLiteral("Amount")), N(QStringLiteral("Percentage"))},
+                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum"), Figure::Count),
+                            N(QStringLiteral("Amount"), Figure::Amount), N(QStringLiteral("Percentage"), Figure::Rate)},
                            {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxRange (PayCycle, SchedDate, GroupNum, Amount, Percentage) "
                                          "VALUES (?, ?, ?, ?, ?)"));
     QList<Arg> taxInsert{K(QStringLiteral("PayCycle")), K(QStringLiteral("Code"))};
     for (int g = 1; g <= 10; ++g)
-        taxInsert << N(QStringLiteral("Group%1").arg(g));
-    taxInsert << N(QStringLiteral("Exemption")) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
+        taxInsert << N(QStringLiteral("Group%1").arg(g), Figure::Amount);
+    taxInsert << N(QStringLiteral("Exemption"), Figure::Amount) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
               << T(QStringLiteral("Status"));
     registry.addStatement({QStringLiteral("taxTable.insert"), taxInsert, {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxTable (PayCycle, Code, Group1, Group2, Group3, Group4, Group5, "
