@@ -385,9 +385,9 @@ void frmSpecialPayroll::takeTypedAmount()
 }
 
 // Every amount of an employee's row by the bound of a stored amount: a figure more than its column
-// holds, or below 0 (a special payroll pays), is refused naming the employee's Amount cell, which
-// comes forward with its figure selected; nothing is saved. An amount that is no number is the
-// Part's zero and removes the row, as before.
+// holds is refused naming the employee's Amount cell, which comes forward with its figure selected;
+// nothing is saved. A negative amount is kept (it takes back what an earlier special payroll paid).
+// An amount that is no number is zero and removes the row, as before.
 bool frmSpecialPayroll::amountsAcceptable()
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
@@ -396,7 +396,7 @@ bool frmSpecialPayroll::amountsAcceptable()
         if (posted(row) || empnum.isEmpty() || cell.trimmed().isEmpty())
             continue;
         const ui::BoxFigure figure =
-            ui::readBoxFigure(cell, QStringLiteral("Amount of %1").arg(empnum), core::Figure::Amount);
+            ui::readBoxFigure(cell, QStringLiteral("Amount of %1").arg(empnum), core::Figure::SignedAmount);
         if (figure.ok() || figure.fault == core::FigureFault::NotANumber)
             continue;
         ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSpecialTitle);

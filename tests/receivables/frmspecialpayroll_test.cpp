@@ -187,8 +187,8 @@ private slots:
     }
 
     // An amount no column holds stays in its cell as typed (not .00, which would remove the stored
-    // row), and so does a negative one as the grid writes it; the save refuses either, naming the
-    // employee's Amount cell, which comes forward with the figure to type over. Nothing is sent.
+    // row); the save refuses it, naming the employee's Amount cell, which comes forward with the
+    // figure to type over. Nothing is sent.
     void amountsBeyondTheirBoundAreRefused_data()
     {
         QTest::addColumn<QString>("typed");
@@ -200,7 +200,6 @@ private slots:
         QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999"
                                        << "Amount of E2 is too large: 999999999999999. The most it can hold is "
                                           "99,999,999,999,999.99.";
-        QTest::newRow("negative") << "-500" << "-500.00" << "Amount of E2 is negative: -500.00";
     }
     void amountsBeyondTheirBoundAreRefused()
     {
@@ -211,7 +210,7 @@ private slots:
                                                     {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
         enterAmount(form, 1, typed);
         QCOMPARE(form->model()->text(1, 3), shown);
-        QCOMPARE(form->grandTotal()->text(), shown.startsWith(u'-') ? QStringLiteral("5500") : QStringLiteral("6000"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("6000"));
         {
             FakeMessages messages;
             messages.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kTitle);
@@ -231,6 +230,24 @@ private slots:
         form->cmdSave_Click();
         QCOMPARE(m_calls->callsOf("sp_Save_SpecialPayroll").first().args.at(3).value<Decimal>(), *Decimal::parse(u"4250"));
         QVERIFY(m_calls->callsOf("sp_Delete_SpecialPayroll").isEmpty());
+    }
+
+    // A negative amount takes back what an earlier special payroll paid: it shows with its sign,
+    // counts in the grand total and is saved as typed.
+    void negativeAmountIsSaved()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        enterAmount(form, 1, "-500");
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("-500.00"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("5500"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
+        QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
+        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"-500"));
     }
 
     // The grid belongs to its date: a change of the date with unsaved amounts asks, and empties the

@@ -825,7 +825,7 @@ void registerSpecialPayroll(Registry &registry)
                           getSpecialPayroll);
     // A row written or removed at the version the window loaded it at (0: none loaded).
     registry.addProcedure({QStringLiteral("sp_Save_SpecialPayroll"),
-                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount", Figure::Amount), T("EncodedBy"), I("RowVersion")},
+                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount", Figure::SignedAmount), T("EncodedBy"), I("RowVersion")},
                            {},
                            kOwner},
                           saveSpecialPayroll);
