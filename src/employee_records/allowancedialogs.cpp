@@ -206,7 +206,9 @@ void frmAllowanceFile::cmdOK_Click()
 {
     if (!m_cmdOK->isEnabled())
         return;
-    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), true); !figure.ok()) {
+    // A grant pays: an amount or a share of the salary, never below 0.
+    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
+        !figure.ok()) {
         ui::ShowMessage(figure.refusal, ui::vbInformation, kGrantTitle);
         ui::focusBoxAtFault(m_amount);
         return;

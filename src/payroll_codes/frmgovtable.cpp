@@ -294,13 +294,15 @@ void GovTableForm::cmdSave_Click()
     }
     // The grid checked whole before anything is written: the rows left out, or what refuses it.
     QList<int> removedRows;
-    int errorRow = -1;
-    int errorColumn = -1;
+    int faultRow = -1;
+    int faultColumn = -1;
     std::function<void()> write;
     if (layout) {
         const GovTableCheck check = checkGovTable(*layout, gridTexts());
         removedRows = check.removedRows;
         error = check.error;
+        faultRow = check.faultRow;
+        faultColumn = check.faultColumn;
         write = [layout, rows = check.rows, when = *date] { saveGovTable(*layout, rows, when); };
     } else {
         // The empty row below the grades is where a new grade is typed, not a row left out.
@@ -310,18 +312,19 @@ void GovTableForm::cmdSave_Click()
         const SalaryTableCheck check = checkSalaryTable(rows);
         removedRows = check.removedRows;
         error = check.error;
-        errorRow = check.errorRow;
-        errorColumn = check.errorColumn;
+        faultRow = check.faultRow;
+        faultColumn = check.faultColumn;
         write = [steps = check.steps, when = *date] { saveSalaryTable(steps, when); };
     }
     for (int row : removedRows)
         ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
     if (!error.isEmpty()) {
         refuse(error);
-        // The cell at fault comes forward, for the correction typed next.
-        if (errorRow >= 0) {
-            m_grid->setCurrentCell(errorRow, errorColumn);
-            m_grid->setFocus();
+        // The cell it names comes forward, to be typed over.
+        if (faultRow >= 0) {
+            m_grid->setCurrentCell(faultRow, faultColumn);
+            m_grid->scrollToItem(m_grid->item(faultRow, faultColumn));
+            m_grid->setFocus(Qt::OtherFocusReason);
         }
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/hints.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
@@ -389,12 +390,39 @@ void frmSpecialPayroll::takeTypedAmount()
     if (!m_editor->isOpen() || m_editor->column() != kSpecialAmount)
         return;
     QString text = m_editor->text().trimmed();
-    if (!core::isNumeric(text))
+    // A number more than the cell holds stays as typed, for the save to refuse by its cell: read as
+    // no number it would become .00, and the save would remove the employee's stored amount.
+    const bool tooLarge = ui::readBoxFigure(text, QString(), core::Figure::SignedAmount).tooLarge;
+    if (!tooLarge && !core::isNumeric(text))
         text = QStringLiteral("0.00");
     if (m_model->setText(m_editor->row(), kSpecialAmount,
-                         core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
+                         tooLarge ? text
+                                  : core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
         m_changed = true;
     computeGrandTotal();
+}
+
+// Every amount of an employee's row by the bound of a stored amount: a figure more than its column
+// holds is refused naming the employee's Amount cell, which comes forward with its figure selected;
+// nothing is saved. A negative amount is kept (it takes back what an earlier special payroll paid).
+// An amount that is no number is zero and removes the row, as before.
+bool frmSpecialPayroll::amountsAcceptable()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString empnum = m_model->text(row, kSpecialEmpnum).trimmed();
+        const QString cell = m_model->text(row, kSpecialAmount);
+        if (posted(row) || empnum.isEmpty() || cell.trimmed().isEmpty())
+            continue;
+        const ui::BoxFigure figure =
+            ui::readBoxFigure(cell, QStringLiteral("Amount of %1").arg(empnum), core::Figure::SignedAmount);
+        if (figure.ok() || figure.fault == core::FigureFault::NotANumber)
+            continue;
+        ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSpecialTitle);
+        m_grid->scrollTo(m_model->index(row, kSpecialAmount));
+        clickCell(row, kSpecialAmount);
+        return false;
+    }
+    return true;
 }
 
 void frmSpecialPayroll::cmdSave_Click()
@@ -407,6 +435,8 @@ void frmSpecialPayroll::cmdSave_Click()
         takeTypedAmount();
         m_editor->closeEditor();
     }
+    if (!amountsAcceptable())
+        return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
                         kSpecialTitle)
         != ui::vbYes) {

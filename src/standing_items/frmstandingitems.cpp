@@ -1124,7 +1124,10 @@ bool frmStandingItems::ValidateEntry()
     figures.append({10, QStringLiteral("Amortization")});
     figures.append({13, QStringLiteral("Amount Balance")});
     for (const auto &[index, caption] : figures) {
-        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption, index == 13);
+        const core::Figure kind = index == 8    ? core::Figure::Count
+                                  : index == 13 ? core::Figure::SignedAmount
+                                                : core::Figure::Amount;
+        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption, kind);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
             ui::focusBoxAtFault(m_txt.value(index));

@@ -300,6 +300,10 @@ private slots:
         QTest::newRow("annual rate too large") << "01/15/2020" << "" << 4 << "900000000000000"
                                                << "Annual Rate is too large: 900000000000000. The most it can hold "
                                                   "is 99,999,999,999,999.99.";
+        // Nothing of a service row is paid below 0 (the run takes the PERA of the open row).
+        QTest::newRow("annual rate negative") << "01/15/2020" << "" << 4 << "-444000" << "Annual Rate is negative: -444000";
+        QTest::newRow("hazard pay negative") << "01/15/2020" << "" << 11 << "-500" << "Hazard Pay is negative: -500";
+        QTest::newRow("PERA negative") << "01/15/2020" << "" << 12 << "-2,000.00" << "PERA is negative: -2,000.00";
     }
 
     void serviceRecordValidation()
@@ -511,6 +515,11 @@ private slots:
         messages.expect("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
                         ui::vbInformation, kAllowance);
         form->cmdOK_Click();
+        // A grant pays: a negative one (a line of -75.00 in the run) is refused.
+        form->amount()->setText("-750");
+        messages.expect("Amount is negative: -750", ui::vbInformation, kAllowance);
+        form->cmdOK_Click();
+        QCOMPARE(form->focusWidget(), form->amount());
         form->amount()->setText("12");
         form->dateBox(0)->lineEdit()->setText("02/3");
         messages.expect("Invalid Date. Please check.", ui::vbInformation, kAllowance);

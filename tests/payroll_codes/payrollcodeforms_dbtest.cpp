@@ -256,6 +256,13 @@ private slots:
         QTest::newRow("maximum") << 8 << "x" << "Max Value is not a number: x";
         QTest::newRow("negative employee rate") << 6 << "-5" << "Employee Rate is negative: -5";
         QTest::newRow("negative maximum") << 8 << "-100" << "Max Value is negative: -100";
+        // What no column holds: refused by its limit, never stored (nor a "not a number" with no limit).
+        QTest::newRow("employee rate no column holds") << 6 << "900000000000000"
+                                                      << "Employee Rate is too large: 900000000000000. The most it can "
+                                                         "hold is 99,999,999,999,999.9999.";
+        QTest::newRow("min value no column holds") << 13 << "999999999999999"
+                                                  << "Min Value is too large: 999999999999999. The most it can hold is "
+                                                     "99,999,999,999,999.99.";
     }
 
     void saveRefusals()
@@ -270,6 +277,7 @@ private slots:
         messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kBuilds);
         form->cmdSave_Click();
         QCOMPARE(stored("Rate", "001"), QString("1"));
+        QCOMPARE(form->focusWidget(), box(form, column));
     }
 
     // Another user stored the number New gave: the save is refused instead of overwriting it.
@@ -548,6 +556,16 @@ private slots:
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
         messages.expect("Row 6, Employer is not a number: 55O", ui::vbOKOnly + ui::vbExclamation, "SSS Table");
         form->cmdSave_Click();
+        // An employer share no column holds: refused by its cell, which comes forward.
+        form->grid()->item(5, 4)->setText("900000000000000");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("Row 6, Employer is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "SSS Table");
+        form->cmdSave_Click();
+        QCOMPARE(form->grid()->currentRow(), 5);
+        QCOMPARE(form->grid()->currentColumn(), 4);
+        QCOMPARE(sssRows("01/01/2025"), seeded);
         form->grid()->item(5, 4)->setText("750.00");
         messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
@@ -657,17 +675,18 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("grade 0") << 0 << 0 << "0" << "Row 1, Grade must be a whole number from 1 to 999,999,999: 0";
-        QTest::newRow("half a grade") << 1 << 0 << "2.5" << "Row 2, Grade must be a whole number from 1 to 999,999,999: 2.5";
+        QTest::newRow("grade 0") << 0 << 0 << "0" << "Row 1, Grade must be a grade from 1: 0";
+        QTest::newRow("half a grade") << 1 << 0 << "2.5" << "Row 2, Grade is not a whole number: 2.5";
         QTest::newRow("grade beyond its column")
-            << 0 << 0 << "10000000000" << "Row 1, Grade must be a whole number from 1 to 999,999,999: 10000000000";
+            << 0 << 0 << "10000000000" << "Row 1, Grade is too large: 10000000000. The most it can hold is 2,147,483,647.";
         QTest::newRow("a grade twice") << 1 << 0 << "1" << "Rows 1 and 2 have the same grade 1.";
         QTest::newRow("negative salary") << 0 << 2 << "-100" << "Row 1, Step 2 is negative: -100";
         QTest::newRow("salary beyond its column")
             << 1 << 1 << "999999999999999"
             << "Row 2, Step 1 is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.";
         QTest::newRow("letters") << 0 << 1 << "15,0OO" << "Row 1, Step 1 is not a number: 15,0OO";
-        QTest::newRow("a centavo's fraction") << 0 << 1 << "15000.505" << "Row 1, Step 1 has more than two decimals: 15000.505";
+        QTest::newRow("beyond a ten-thousandth") << 0 << 1 << "15000.50505"
+                                                 << "Row 1, Step 1 has more than four decimals: 15000.50505";
     }
     void salaryTableRefusals()
     {
@@ -723,7 +742,7 @@ private slots:
                                  << "Grade 0 is no salary grade: a grade is a whole number from 1.";
         QTest::newRow("step 9") << db::Values{3, 9, "100", "01/01/2027"}
                                 << "Step 9 of grade 3 is no step: the steps run from 1 to 8.";
-        QTest::newRow("negative") << db::Values{3, 2, "-1", "01/01/2027"} << "Grade 3, Step 2 is negative: -1.00";
+        QTest::newRow("negative, by the amount's bound") << db::Values{3, 2, "-1", "01/01/2027"} << "Amount is negative: -1";
         QTest::newRow("no date") << db::Values{3, 2, "100", ""} << "The salary grade table needs the date of its schedule.";
     }
     void salaryEntryProcedureRefuses()
@@ -812,6 +831,31 @@ private slots:
         QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(index)));
         QCOMPARE(editor->geometry(), grid->visualRect(index));
         QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+    }
+
+    // A level no column holds stays in its cell as typed; the save refuses it by its cell, which comes
+    // forward in the editor, and the stored table stays.
+    void taxGridRefusesAFigureNoColumnHolds()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        QLineEdit *editor = form->editor();
+        const QString stored = d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5);
+        grid->setCurrentCell(4, 5);
+        form->Show_TextBox();
+        editor->setText("900000000000000");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->item(4, 5)->text(), QString("900000000000000"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Row 5, Group 4 is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "Message");
+        form->cmdSave_Click();
+        QCOMPARE(grid->currentRow(), 4);
+        QCOMPARE(grid->currentColumn(), 5);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5), stored);
     }
 
     void taxGridCellEditor()

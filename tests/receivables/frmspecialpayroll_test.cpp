@@ -187,6 +187,70 @@ private slots:
         QCOMPARE(saved.at(5).toLongLong(), 4);
     }
 
+    // An amount no column holds stays in its cell as typed (not .00, which would remove the stored
+    // row); the save refuses it, naming the employee's Amount cell, which comes forward with the
+    // figure to type over. Nothing is sent.
+    void amountsBeyondTheirBoundAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("sixteen digits") << "6000000000000000" << "6000000000000000"
+                                        << "Amount of E2 is too large: 6000000000000000. The most it can hold is "
+                                           "99,999,999,999,999.99.";
+        QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999"
+                                       << "Amount of E2 is too large: 999999999999999. The most it can hold is "
+                                          "99,999,999,999,999.99.";
+    }
+    void amountsBeyondTheirBoundAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        enterAmount(form, 1, typed);
+        QCOMPARE(form->model()->text(1, 3), shown);
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("6000"));
+        {
+            FakeMessages messages;
+            messages.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kTitle);
+            form->cmdSave_Click();
+        }
+        QCOMPARE(m_calls->trail, QStringList());
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(form->editor()->row(), 1);
+        QCOMPARE(form->editor()->column(), 3);
+        QCOMPARE(form->editor()->text(), shown);
+        // Typed over, the row saves.
+        form->editor()->setText("4,250");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        QCOMPARE(m_calls->callsOf("sp_Save_SpecialPayroll").first().args.at(3).value<Decimal>(), *Decimal::parse(u"4250"));
+        QVERIFY(m_calls->callsOf("sp_Delete_SpecialPayroll").isEmpty());
+    }
+
+    // A negative amount takes back what an earlier special payroll paid: it shows with its sign,
+    // counts in the grand total and is saved as typed.
+    void negativeAmountIsSaved()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        enterAmount(form, 1, "-500");
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("-500.00"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("5500"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
+        QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
+        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"-500"));
+    }
+
     // The grid belongs to its date: a change of the date with unsaved amounts asks, and empties the
     // grid on Yes (Save then does nothing until a load); an invalid date is refused.
     void dateChangeEmptiesTheGrid()

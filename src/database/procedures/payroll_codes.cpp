@@ -17,6 +17,7 @@ namespace database {
 namespace {
 
 using namespace db;
+using core::Figure;
 
 const QString kBuildTitle = QStringLiteral("Employee Builds");
 
@@ -292,21 +293,17 @@ Rowset getSalaryTable(ProcedureContext &c)
 }
 
 // One step of a salary-grade schedule: written, or replaced when the schedule already holds that
-// grade and step. A grade is a whole number from 1; the steps run from 1 to 8; a salary is never
-// negative.
+// grade and step. A grade is a whole number from 1; the steps run from 1 to 8 (the salary is held to
+// the bound of an amount where it is bound).
 Rowset saveSalaryEntry(ProcedureContext &c)
 {
     const qint64 grade = c.integer(0);
     const qint64 step = c.integer(1);
-    const core::Decimal amount = c.amount(2);
     const QString title = QStringLiteral("Salary Grade Table");
     if (grade < 1)
         c.refuse(QStringLiteral("Grade %1 is no salary grade: a grade is a whole number from 1.").arg(grade), title);
     if (step < 1 || step > 8)
         c.refuse(QStringLiteral("Step %1 of grade %2 is no step: the steps run from 1 to 8.").arg(step).arg(grade), title);
-    if (amount.isNegative())
-        c.refuse(QStringLiteral("Grade %1, Step %2 is negative: %3").arg(grade).arg(step).arg(amount.toString(2, true)),
-                 title);
     if (!c.date(3).isValid())
         c.refuse(QStringLiteral("The salary grade table needs the date of its schedule."), title);
     c.execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES (?, ?, ?, ?) "
@@ -386,7 +383,9 @@ void registerPayrollCodesProcedures(Registry &registry)
         const QString name = QString::fromLatin1(b.name);
         switch (b.kind) {
         case 'N':
-            saveArgs << N(name);
+            // The ceiling and floor of a code are pesos; its rates (employee, employer, the four add
+            // rates) are factors.
+            saveArgs << N(name, name == u"Maximum" || name == u"Minimum" ? Figure::Amount : Figure::Rate);
             break;
         case 'F':
             saveArgs << F(name);
@@ -446,8 +445,8 @@ void registerPayrollCodesProcedures(Registry &registry)
                            salaryColumns, owner},
                           getSalaryTable);
     registry.addProcedure({QStringLiteral("sp_SaveSalaryEntry"),
-                           {I(QStringLiteral("Grade")), I(QStringLiteral("Step")), N(QStringLiteral("Amount")),
-                            D(QStringLiteral("SchedDate"))},
+                           {I(QStringLiteral("Grade"), Figure::Count), I(QStringLiteral("Step"), Figure::Count),
+                            N(QStringLiteral("Amount"), Figure::Amount), D(QStringLiteral("SchedDate"))},
                            {}, owner},
                           saveSalaryEntry);
     // The salary-grade editor replaces one schedule: its rows go first, inside the editor's transaction.
@@ -463,15 +462,15 @@ void registerPayrollCodesProcedures(Registry &registry)
     registry.addStatement({QStringLiteral("taxRange.clear"), cycleAndDate, {}, owner},
                           QStringLiteral("DELETE FROM tbcTaxRange WHERE PayCycle = ? AND SchedDate = ?"));
     registry.addStatement({QStringLiteral("taxRange.insert"),
-                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum")),
-                            N(QStringLiteral("Amount")), N(QStringLiteral("Percentage"))},
+                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum"), Figure::Count),
+                            N(QStringLiteral("Amount"), Figure::Amount), N(QStringLiteral("Percentage"), Figure::Rate)},
                            {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxRange (PayCycle, SchedDate, GroupNum, Amount, Percentage) "
                                          "VALUES (?, ?, ?, ?, ?)"));
     QList<Arg> taxInsert{K(QStringLiteral("PayCycle")), K(QStringLiteral("Code"))};
     for (int g = 1; g <= 10; ++g)
-        taxInsert << N(QStringLiteral("Group%1").arg(g));
-    taxInsert << N(QStringLiteral("Exemption")) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
+        taxInsert << N(QStringLiteral("Group%1").arg(g), Figure::Amount);
+    taxInsert << N(QStringLiteral("Exemption"), Figure::Amount) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
               << T(QStringLiteral("Status"));
     registry.addStatement({QStringLiteral("taxTable.insert"), taxInsert, {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxTable (PayCycle, Code, Group1, Group2, Group3, Group4, Group5, "
