@@ -80,8 +80,10 @@ Rowset readSettings(ProcedureContext &c)
 }
 
 // PAYROLL_ProjectedTax_Settings_Get (SettingsKey): the row, re-created from the current period
-// when it is missing. A row saved for an earlier payroll date gives the rest of the year from the
-// current one instead (its payroll group kept), for the clerk to check and save by Proceed.
+// when it is missing. A row saved for an earlier payroll date, or for another year (on a site of
+// several companies, one company's year end opens the next year while another is still in
+// December), gives the rest of the year from the current one instead (its payroll group kept),
+// for the clerk to check and save by Proceed.
 Rowset settingsGet(ProcedureContext &c)
 {
     Rowset r = readSettings(c);
@@ -98,7 +100,7 @@ Rowset settingsGet(ProcedureContext &c)
     Rowset out = c.result();
     for (int i = 0; i < r.size(); ++i) {
         const QDate stored = r.date(i, 2);
-        if (dc.isValid() && (!stored.isValid() || stored < dc))
+        if (dc.isValid() && (!stored.isValid() || stored < dc || stored.year() != dc.year()))
             out.appendRow({QVariant::fromValue(Decimal::fromInt(rest.months)),
                            QVariant::fromValue(Decimal::fromInt(rest.halves)), dc, r.text(i, 3), half});
         else
