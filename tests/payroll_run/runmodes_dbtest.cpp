@@ -536,26 +536,19 @@ private slots:
         }
         QCOMPARE(d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1}).amount(0, 0), dec("5"));
 
-        // A row saved for an earlier payroll date (January's 12 and 24) proposes the rest of the year
-        // from the current one, its group kept.
-        d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
-                 {1, dec("12"), dec("24"), QStringLiteral("01/15/2025"), QStringLiteral("C"), QStringLiteral("1")});
-        const Rowset proposed = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
-        QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Monthly")), dec("6"));
-        QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Semi")), dec("11"));
-        QCOMPARE(proposed.date(0, QStringLiteral("Payrolldate")), date(2025, 7, 31));
-        QCOMPARE(proposed.text(0, QStringLiteral("ReportGroup")), QStringLiteral("C"));
-        QCOMPARE(proposed.text(0, QStringLiteral("CurrentHalf")), QStringLiteral("2"));
-
-        // The row of another company's year end (next January 15, a whole year to go) is not this
-        // company's year: the rest of its own year is proposed.
-        d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
-                 {1, dec("12"), dec("24"), QStringLiteral("01/15/2026"), QStringLiteral("R"), QStringLiteral("1")});
-        const Rowset nextYear = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
-        QCOMPARE(nextYear.amount(0, QStringLiteral("PeriodsLeft_Monthly")), dec("6"));
-        QCOMPARE(nextYear.amount(0, QStringLiteral("PeriodsLeft_Semi")), dec("11"));
-        QCOMPARE(nextYear.date(0, QStringLiteral("Payrolldate")), date(2025, 7, 31));
-        QCOMPARE(nextYear.text(0, QStringLiteral("CurrentHalf")), QStringLiteral("2"));
+        // A row saved for another payroll date than this year's rest (January's 12 and 24) proposes the
+        // rest of the year from the current one, its group kept: an earlier date of the year, and the
+        // row of another company's year end (next January 15), which is not this company's year.
+        for (const auto &[saved, group] : {std::pair{"01/15/2025", "C"}, std::pair{"01/15/2026", "R"}}) {
+            d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
+                     {1, dec("12"), dec("24"), QString::fromLatin1(saved), QString::fromLatin1(group), QStringLiteral("1")});
+            const Rowset proposed = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
+            QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Monthly")), dec("6"));
+            QCOMPARE(proposed.amount(0, QStringLiteral("PeriodsLeft_Semi")), dec("11"));
+            QCOMPARE(proposed.date(0, QStringLiteral("Payrolldate")), date(2025, 7, 31));
+            QCOMPARE(proposed.text(0, QStringLiteral("ReportGroup")), QString::fromLatin1(group));
+            QCOMPARE(proposed.text(0, QStringLiteral("CurrentHalf")), QStringLiteral("2"));
+        }
     }
 
     // The individual run of E1's nurse writes exactly the regular run's lines, marks the half
