@@ -1,6 +1,7 @@
 #include "adjustments/frmviewprocesseddata.h"
 
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/hints.h"
 #include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
 #include "employees/clsemployeeprofile.h"
@@ -23,7 +24,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -146,12 +146,9 @@ frmViewProcessedData::frmViewProcessedData(QWidget *parent)
     connect(m_cmdRefresh, &QPushButton::clicked, this, [this] { cmdFileValue_Click(2); });
     connect(m_cmdSave, &QPushButton::clicked, this, [this] { cmdFileValue_Click(3); });
 
-    auto *status = new QStatusBar;
-    status->setObjectName(QStringLiteral("stbMain"));
-    status->setSizeGripEnabled(false);
-    for (const char *panel : {"ADD - Ctrl+A", "DEL - Ctrl+R", "SAVE - Ctrl+S", "EMP - Ctrl+E", "DEPT - Ctrl+D",
-                              "CLOSE - Esc"})
-        status->addWidget(new QLabel(QString::fromLatin1(panel)), 1);
+    auto *status = ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("DEL - Ctrl+R"),
+                                     QStringLiteral("SAVE - Ctrl+S"), QStringLiteral("EMP - Ctrl+E"),
+                                     QStringLiteral("DEPT - Ctrl+D"), QStringLiteral("CLOSE - Esc")});
 
     auto *top = new QHBoxLayout;
     auto *left = new QVBoxLayout;

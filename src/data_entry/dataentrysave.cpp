@@ -64,17 +64,23 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, Q
 {
     for (const Row &row : rows()) {
         const RowAmounts a = amounts.value(row.codeText());
-        const QList<QPair<QString, QString>> boxes{{QStringLiteral("DAY"), a.day},
-                                                   {QStringLiteral("HOUR"), a.hour},
-                                                   {QStringLiteral("MIN"), a.minute}};
-        for (int u = 0; u < boxes.size(); ++u) {
-            const auto &[unit, text] = boxes.at(u);
+        const struct {
+            const char *unit;
+            QString text;
+            core::Figure kind;
+        } boxes[] = {{"DAY", a.day, core::Figure::Days},
+                     {"HOUR", a.hour, core::Figure::Hours},
+                     {"MIN", a.minute, core::Figure::Minutes}};
+        for (int u = 0; u < 3; ++u) {
+            const auto &[unit, text, kind] = boxes[u];
             const QString name = QStringLiteral("%1, %2, %3")
-                                     .arg(QLatin1StringView(kTabCaptions[row.tab]), row.captionText().trimmed(), unit);
-            const ui::BoxFigure figure = ui::readBoxFigure(text, name);
+                                     .arg(QLatin1StringView(kTabCaptions[row.tab]), row.captionText().trimmed(),
+                                          QLatin1StringView(unit));
+            const ui::BoxFigure figure = ui::readBoxFigure(text, name, kind);
             QString refusal = figure.refusal;
-            if (refusal.isEmpty() && unit == u"DAY" && maximumDays > 0)
-                refusal = ui::dayCountRefusal(figure.value, maximumDays, name);
+            // Days, hours and minutes all lie within the half they are entered for.
+            if (refusal.isEmpty() && maximumDays > 0)
+                refusal = ui::periodCountRefusal(kind, figure.value, maximumDays, name);
             if (!refusal.isEmpty()) {
                 if (code)
                     *code = row.codeText();

@@ -53,8 +53,9 @@ struct SaveRequest {
     bool hold = false;
 };
 
-// The first box that is not a number, is too large for its column, is negative, or counts more days
-// than `maximumDays` (the days of the half; 0 leaves the days unchecked), named by tab, row and unit:
+// The first box that is not a number, is too large for its column, is negative, or counts more days,
+// hours or minutes than the half holds (`maximumDays` days of 24 hours; 0 leaves them unchecked),
+// named by tab, row and unit:
 // "Overtime, Regular Day, HOUR is not a number: 2x"; "" when every box is fine. Empty boxes are 0.
 // `code` and `unit` (0 DAY, 1 HOUR, 2 MIN), when given, get the box refused.
 QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays = 0, QString *code = nullptr,

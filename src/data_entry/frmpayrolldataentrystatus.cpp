@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -51,8 +52,12 @@ frmPayrollDataEntryStatus::frmPayrollDataEntryStatus(QWidget *parent)
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    // Up and Down walk the rows; Tab goes on to the Select All boxes and the buttons.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int) { mshList_Click(row); });
+    // Space ticks the current row as a click does: its tag and the action buttons.
+    ui::tickRowsWithSpace(m_grid, [this](int row) { mshList_Click(row); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -117,6 +122,8 @@ void frmPayrollDataEntryStatus::LoadDataEntryStatus()
         const dataentry::FileState state = dataentry::stateOf(rows.text(r, 5), rows.text(r, 7));
         for (int c = 0; c < 9; ++c) {
             auto *item = new QTableWidgetItem(c == 1 ? QStringLiteral("0") : (c == 0 ? QString() : rows.text(r, c)));
+            // The tick shows the row's tag; only the row click (and Space) changes it.
+            item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             if (c >= 2 && state != dataentry::FileState::Open)
                 item->setBackground(state == dataentry::FileState::Confirmed ? kConfirmedColour : kLockedColour);
             if (c == 6 || c == 8)

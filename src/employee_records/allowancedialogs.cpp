@@ -79,7 +79,7 @@ frmAllowanceFile::frmAllowanceFile(QWidget *parent)
       m_etd(new QRadioButton(QStringLiteral("ETD"))), m_other(new QRadioButton(QStringLiteral("Other"))),
       m_etdDate(new ui::DateBox), m_otherDate(new ui::DateBox), m_cmdOK(new QPushButton(QStringLiteral("OK")))
 {
-    setWindowTitle(QStringLiteral("Employee Allowance"));
+    setWindowTitle(QStringLiteral(" Allowance File"));
     m_title->setEnabled(false);
     m_calculation->setObjectName(QStringLiteral("cmbFileValue"));
     m_calculation->addItem(QStringLiteral("01 - Fixed Amount").leftJustified(25));
@@ -179,6 +179,7 @@ void frmAllowanceFile::formLoad()
         const QScopedValueRollback loadingGuard(m_loading, true);
         const ui::FormProperties &p = properties();
         m_title->setText(p.text(QStringLiteral("AllowanceTitle")));
+        ui::showWhole(m_title);
         m_calculation->setCurrentIndex(p.text(QStringLiteral("Calculation")) == u"1" ? 1 : 0);
         m_lblPercentage->setVisible(m_calculation->currentIndex() == 1);
         m_amount->setText(core::FormatAmount(p.text(QStringLiteral("Amount")), 2));
@@ -205,7 +206,9 @@ void frmAllowanceFile::cmdOK_Click()
 {
     if (!m_cmdOK->isEnabled())
         return;
-    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), true); !figure.ok()) {
+    // A grant pays: an amount or a share of the salary, never below 0.
+    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
+        !figure.ok()) {
         ui::ShowMessage(figure.refusal, ui::vbInformation, kGrantTitle);
         ui::focusBoxAtFault(m_amount);
         return;

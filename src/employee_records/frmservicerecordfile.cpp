@@ -237,10 +237,11 @@ bool frmServiceRecordFile::ValidateServiceRecord()
         if (memberOf(c.member).GetItem(m_fields[c.index]->text()) == u"UNKNOWN")
             return fail(QString::fromLatin1(c.message), m_fields[c.index]);
     }
-    // A figure that is not a number, or more than its column holds, is refused naming its box.
+    // A figure that is not a number, more than its column holds or below 0 (a rate, an allowance, a
+    // benefit of the row is paid, never taken back) is refused naming its box.
     for (const AmountBox &a : kAmountBoxes) {
         const ui::BoxFigure figure =
-            ui::readBoxFigure(m_fields[a.index]->text(), QString::fromLatin1(a.caption), true);
+            ui::readBoxFigure(m_fields[a.index]->text(), QString::fromLatin1(a.caption), core::Figure::Amount);
         if (!figure.ok())
             return fail(figure.refusal, m_fields[a.index]);
     }

@@ -4,6 +4,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -95,7 +96,7 @@ frmSynchronize::frmSynchronize(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setItemDelegateForColumn(0, new MarkDelegate(m_marked, m_cleared, m_grid));
-    m_grid->installEventFilter(this);
+    ui::tickRowsWithSpace(m_grid, [this](int row) { markRow(row); });
 
     auto *info = new QGroupBox(QStringLiteral(" Quick Info "));
     (new QVBoxLayout(info))->addWidget(m_info);
@@ -200,16 +201,6 @@ void frmSynchronize::selectAllToggled(bool ticked)
         m_marked.insert(row);
     m_cmdSave->setEnabled(true);
     m_grid->viewport()->update();
-}
-
-bool frmSynchronize::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        markRow(m_grid->currentIndex().row());
-        return true;
-    }
-    return ui::Form::eventFilter(watched, event);
 }
 
 void frmSynchronize::cmdSave_Click()

@@ -37,9 +37,6 @@ public:
 
     QTableView *grid() const { return m_grid; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void fillList();
     void decide(bool merge);

@@ -4,6 +4,7 @@
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "payroll_codes/govtables.h"
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/hints.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/lookupmember.h"
@@ -26,7 +27,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -293,10 +293,9 @@ void frmBuildPayroll::buildControls()
     bottom->addStretch();
     for (QPushButton *b : {m_cmdNew, m_cmdDelete, m_cmdSave, m_cmdClose})
         bottom->addWidget(b);
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
-    for (const char *panel : {"ADD - Ctrl+A", "SAVE - Ctrl+S", "CLOSE - Esc"})
-        status->addWidget(new QLabel(QLatin1StringView(panel), this), 1);
+    auto *status = ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("SAVE - Ctrl+S"),
+                                     QStringLiteral("CLOSE - Esc")},
+                                    this);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(bottom);
@@ -629,31 +628,22 @@ void frmBuildPayroll::cmdSave_Click()
     for (int i = 0; i < kFieldCount; ++i) {
         const QString text = fieldText(i);
         if (isRateField(i) || isAmountField(i)) {
-            bool tooPrecise = false;
-            auto value = readTableCell(text, &tooPrecise);
+            // Rates keep four decimals and more are refused; the ceiling and floor are pesos, rounded
+            // to the centavo. Neither is below 0 (the run would turn a pay into a deduction) nor beyond
+            // what its column holds.
             const QString label = QString::fromLatin1(kFields[i].label).trimmed();
-            if (!value && !isAmountField(i)) {
-                ui::ShowMessage(label + (tooPrecise ? QStringLiteral(" has more than four decimals: ")
-                                                    : QStringLiteral(" is not a number: "))
-                                    + text.trimmed(),
-                                ui::vbOKOnly + ui::vbExclamation, kTitle);
-                m_fields.at(i)->setFocus();
-                return;
-            }
+            QString error;
+            std::optional<core::Decimal> value;
             if (isAmountField(i)) {
-                const auto amount = core::Decimal::parse(text.trimmed().isEmpty() ? QStringLiteral("0") : text.trimmed(), 2);
-                if (!amount) {
-                    ui::ShowMessage(label + QStringLiteral(" is not a number: ") + text.trimmed(),
-                                    ui::vbOKOnly + ui::vbExclamation, kTitle);
-                    m_fields.at(i)->setFocus();
-                    return;
-                }
-                value = amount;
+                const ui::BoxFigure figure = ui::readBoxFigure(text, label, core::Figure::Amount);
+                error = figure.refusal;
+                if (figure.ok())
+                    value = figure.value;
+            } else {
+                value = readBoundedCell(text, label, core::Figure::Rate, &error);
             }
-            // A rate or a limit of a code is never below 0: the run would turn a pay into a deduction.
-            if (value->isNegative()) {
-                ui::ShowMessage(label + QStringLiteral(" is negative: ") + text.trimmed(),
-                                ui::vbOKOnly + ui::vbExclamation, kTitle);
+            if (!value) {
+                ui::ShowMessage(error, ui::vbOKOnly + ui::vbExclamation, kTitle);
                 ui::focusBoxAtFault(m_fields.at(i));
                 return;
             }

@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kNone = QStringLiteral("N-O-N-E");
@@ -57,11 +59,14 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
     m_cmdExit->setToolTip(QStringLiteral("Exit this window"));
     for (QPushButton *b : {m_cmdReload, m_cmdSave, m_cmdExit})
         b->setAutoDefault(false);
-    // The three editors take a typed date: a date not listed yet is a new schedule.
-    m_cmbSchedDate->setEditable(!isSalaryTable());
+    // The editors take a typed date: a date not listed yet is a new schedule (the picker's is chosen
+    // from the list only; formLoad).
+    m_cmbSchedDate->setEditable(true);
     m_cmbSchedDate->setInsertPolicy(QComboBox::NoInsert);
     m_cmbSchedDate->setMinimumContentsLength(10);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The arrows walk the cells; Tab goes on to the date, Refresh, Save and Exit.
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->installEventFilter(this);
 
@@ -83,11 +88,14 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
     connect(m_cmdReload, &QPushButton::clicked, this, &GovTableForm::cmdReload_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &GovTableForm::cmdSave_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &GovTableForm::cmdExit_Click);
-    connect(m_grid, &QTableWidget::itemChanged, this, [this] {
+    connect(m_grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (m_loading)
             return;
         m_dirty = true;
         m_cmdSave->setEnabled(true);
+        // A grade typed into the salary table's empty last row gets the next empty row below it.
+        if (isSalaryTable() && item && item->row() == m_grid->rowCount() - 1 && !item->text().trimmed().isEmpty())
+            addEntryRow();
     });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
         if (pickMode())
@@ -97,7 +105,7 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
     // under it as they are.
     connect(m_cmbSchedDate, &QComboBox::editTextChanged, this, [this](const QString &text) {
         const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("MM/dd/yyyy"));
-        if (!m_loading && !isSalaryTable() && date.isValid() && !m_listedDates.contains(text.trimmed()))
+        if (!m_loading && !pickMode() && date.isValid() && !m_listedDates.contains(text.trimmed()))
             m_cmdSave->setEnabled(true);
     });
     connect(m_cmbSchedDate, &QComboBox::activated, this, [this](int) {
@@ -120,11 +128,13 @@ bool GovTableForm::pickMode() const
 void GovTableForm::formLoad()
 {
     m_cmdSave->setEnabled(false);
-    const bool editable = !isSalaryTable() && !pickMode();
+    // The salary table is edited and stored from the menu too (each new salary tranche is a new
+    // schedule); the picker only chooses from it.
+    const bool editable = !pickMode();
+    m_cmbSchedDate->setEditable(editable);
     m_grid->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                            | QAbstractItemView::AnyKeyPressed
                                      : QAbstractItemView::NoEditTriggers);
-    // The salary table is never written from here: no Save.
     m_fmeButton->setVisible(editable);
     if (pickMode()) {
         for (const char *name : {"Value", "Grade", "Step", "SalStepDate"})
@@ -188,6 +198,8 @@ void GovTableForm::loadGrid(const QString &date)
                 m_grid->setItem(i, c, item);
             }
         }
+        if (isSalaryTable() && !pickMode())
+            addEntryRow();
         m_grid->resizeColumnsToContents();
         // The window opens wide enough for every column (within the screen, less its frame and buttons).
         ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
@@ -233,13 +245,42 @@ void GovTableForm::cmdReload_Click()
     }
 }
 
+void GovTableForm::addEntryRow()
+{
+    const QScopedValueRollback loadingGuard(m_loading, true);
+    const int row = m_grid->rowCount();
+    m_grid->insertRow(row);
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        auto *item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->setItem(row, c, item);
+    }
+}
+
+void GovTableForm::showSaved(const QDate &date)
+{
+    try {
+        const QString saved = date.toString(QStringLiteral("MM/dd/yyyy"));
+        fillDates();
+        m_cmbSchedDate->setEditText(saved);
+        m_shownDate = saved;
+        loadGrid(saved);
+        m_cmdSave->setEnabled(false);
+    } catch (const std::exception &e) {
+        ShowCallError(e);
+        m_cmdSave->setEnabled(true);
+    }
+}
+
 void GovTableForm::cmdSave_Click()
 {
     const GovTableLayout *layout = layoutOf(m_table);
-    if (!layout || pickMode())
+    if (pickMode() || (!layout && !isSalaryTable()))
         return;
     m_cmdSave->setEnabled(false);
-    if (ui::ShowMessage(layout->question, ui::vbYesNo, QString()) != ui::vbYes)
+    const QString question = layout ? layout->question
+                                    : QStringLiteral("Are you sure you want to update the Salary Grade table?");
+    if (ui::ShowMessage(question, ui::vbYesNo, QString()) != ui::vbYes)
         return;
     const auto refuse = [this](const QString &text) {
         ui::ShowMessage(text, ui::vbOKOnly + ui::vbExclamation, windowTitle());
@@ -251,31 +292,50 @@ void GovTableForm::cmdSave_Click()
         refuse(error);
         return;
     }
-    const GovTableCheck check = checkGovTable(*layout, gridTexts());
-    for (int row : check.removedRows)
+    // The grid checked whole before anything is written: the rows left out, or what refuses it.
+    QList<int> removedRows;
+    int faultRow = -1;
+    int faultColumn = -1;
+    std::function<void()> write;
+    if (layout) {
+        const GovTableCheck check = checkGovTable(*layout, gridTexts());
+        removedRows = check.removedRows;
+        error = check.error;
+        faultRow = check.faultRow;
+        faultColumn = check.faultColumn;
+        write = [layout, rows = check.rows, when = *date] { saveGovTable(*layout, rows, when); };
+    } else {
+        // The empty row below the grades is where a new grade is typed, not a row left out.
+        QList<QStringList> rows = gridTexts();
+        if (!rows.isEmpty() && rows.constLast().join(QString()).trimmed().isEmpty())
+            rows.removeLast();
+        const SalaryTableCheck check = checkSalaryTable(rows);
+        removedRows = check.removedRows;
+        error = check.error;
+        faultRow = check.faultRow;
+        faultColumn = check.faultColumn;
+        write = [steps = check.steps, when = *date] { saveSalaryTable(steps, when); };
+    }
+    for (int row : removedRows)
         ui::ShowMessage(QStringLiteral("ALERT! Row entry #%1 will be removed.").arg(row), ui::vbOKOnly, QString());
-    if (!check.ok()) {
-        refuse(check.error);
+    if (!error.isEmpty()) {
+        refuse(error);
+        // The cell it names comes forward, to be typed over.
+        if (faultRow >= 0) {
+            m_grid->setCurrentCell(faultRow, faultColumn);
+            m_grid->scrollToItem(m_grid->item(faultRow, faultColumn));
+            m_grid->setFocus(Qt::OtherFocusReason);
+        }
         return;
     }
     try {
-        saveGovTable(*layout, check.rows, *date);
+        write();
     } catch (const std::exception &e) {
         ShowSaveError(e);
         m_cmdSave->setEnabled(true);
         return;
     }
-    try {
-        const QString saved = date->toString(QStringLiteral("MM/dd/yyyy"));
-        fillDates();
-        m_cmbSchedDate->setEditText(saved);
-        m_shownDate = saved;
-        loadGrid(saved);
-        m_cmdSave->setEnabled(false);
-    } catch (const std::exception &e) {
-        ShowCallError(e);
-        m_cmdSave->setEnabled(true);
-    }
+    showSaved(*date);
 }
 
 void GovTableForm::cmdExit_Click()

@@ -2,6 +2,7 @@
 
 #include "platform/ui/form.h"
 
+#include <QDate>
 #include <QStringList>
 
 class QComboBox;
@@ -18,7 +19,7 @@ class GovTableForm : public ui::Form {
 
 public:
     // The SSS, PhilHealth and annual-tax editors (`tableIndex` a GovTable), or, with -1, the
-    // salary-grade table, which is only viewed and picked from.
+    // salary-grade table, edited from the menu and picked from by the employee file.
     GovTableForm(int tableIndex, const QString &caption, const QString &gridName, QWidget *parent = nullptr);
 
     void formLoad() override;
@@ -42,6 +43,10 @@ protected:
     // Asked before the grid's edits are thrown away; true to go on.
     bool continueOverEdits();
     void pick(int row, int column, bool fromExit = false);
+    // The salary table's empty last row, where a new grade is typed.
+    void addEntryRow();
+    // After a save: the dates listed again and the schedule saved shown as stored.
+    void showSaved(const QDate &date);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -80,8 +85,9 @@ public:
     explicit frmTaxTableAnnual(QWidget *parent = nullptr);
 };
 
-// The salary-grade table: viewed from the menu (Mode 2), or shown modally to pick a salary (Mode 1):
-// a step cell picked by double-click, Enter or Exit sets Value, Grade, Step and SalStepDate.
+// The salary-grade table: edited and saved from the menu (Mode 2; a new tranche is a new schedule
+// date typed into the date box), or shown modally to pick a salary (Mode 1): a step cell picked by
+// double-click, Enter or Exit sets Value, Grade, Step and SalStepDate.
 class frmSalaryTable : public GovTableForm {
     Q_OBJECT
 public:

@@ -265,14 +265,14 @@ void frmTaxTableNew::commitEntry()
     QString text = m_txtEntry->text();
     if (!isTextColumn(column)) {
         bool tooPrecise = false;
-        const auto value = text.trimmed().isEmpty() ? std::nullopt : readTableCell(text, &tooPrecise);
-        if (!value) {
+        const auto shown = text.trimmed().isEmpty() ? std::nullopt : tableCellText(text, &tooPrecise);
+        if (!shown) {
             ui::ShowMessage(tooPrecise ? QStringLiteral("Please enter a value with at most four decimals.")
                                        : QStringLiteral("Data must be numeric. Please enter numeric value."),
                             ui::vbOKOnly + ui::vbExclamation, kMessage);
             return;
         }
-        text = tableNumberText(*value, true);
+        text = *shown;
     }
     QTableWidgetItem *item = m_grid->item(row, column);
     if (!item) {
@@ -367,13 +367,21 @@ void frmTaxTableNew::cmdSave_Click()
     }
     // Rows appended and left empty are no rows of the table.
     QList<QStringList> grid = gridTexts();
+    QList<int> gridRow; // the grid row of each row checked
+    for (int i = 0; i < grid.size(); ++i)
+        gridRow << i;
     for (int i = grid.size() - 1; i > 1; --i) {
-        if (isEmptyRow(i))
+        if (isEmptyRow(i)) {
             grid.removeAt(i);
+            gridRow.removeAt(i);
+        }
     }
     const TaxTableCheck check = checkTaxTable(grid);
     if (!check.ok()) {
         ui::ShowMessage(check.error, ui::vbOKOnly + ui::vbExclamation, kMessage);
+        // The cell it names comes forward.
+        if (check.faultRow >= 0)
+            moveTo(gridRow.value(check.faultRow), check.faultColumn);
         return;
     }
     try {

@@ -1,7 +1,9 @@
 #include "payroll_codes/govtables.h"
 
 #include "core/numbers.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/db/calls.h"
+#include "platform/ui/entryboxes.h"
 #include "session/clscompanysetup.h"
 
 #include <QHash>
@@ -84,6 +86,34 @@ QString tableNumberText(const core::Decimal &value, bool grouping)
     return four;
 }
 
+std::optional<core::Decimal> readBoundedCell(const QString &text, const QString &name, core::Figure kind,
+                                             QString *error)
+{
+    bool tooPrecise = false;
+    if (!readTableCell(text, &tooPrecise) && tooPrecise) {
+        *error = name + QStringLiteral(" has more than four decimals: ") + text.trimmed();
+        return std::nullopt;
+    }
+    const ui::BoxFigure figure = ui::readBoxFigure(text, name, kind);
+    if (!figure.ok()) {
+        *error = figure.refusal;
+        return std::nullopt;
+    }
+    return figure.value;
+}
+
+std::optional<QString> tableCellText(const QString &text, bool *tooPrecise)
+{
+    if (ui::readBoxFigure(text, QString(), core::Figure::SignedAmount).tooLarge) {
+        if (tooPrecise)
+            *tooPrecise = false;
+        return text.trimmed();
+    }
+    if (const auto value = readTableCell(text, tooPrecise))
+        return tableNumberText(*value, true);
+    return std::nullopt;
+}
+
 std::optional<core::Decimal> readTableCell(const QString &text, bool *tooPrecise)
 {
     if (tooPrecise)
@@ -122,20 +152,14 @@ GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringLis
             continue;
         QList<core::Decimal> values;
         for (int c = 0; c < columns; ++c) {
-            const QString text = cells.value(c);
-            bool tooPrecise = false;
-            const auto value = readTableCell(text, &tooPrecise);
+            // Shares, totals and ranges are amounts; a bracket and a rate have their own rules below.
+            const core::Figure kind = c == layout.bracketColumn || layout.rateColumns.contains(c) ? core::Figure::Stored
+                                                                                                  : core::Figure::Amount;
+            const auto value = readBoundedCell(cells.value(c), cellName(number, layout.columnNames.at(c)), kind,
+                                               &check.error);
             if (!value) {
-                check.error = tooPrecise ? cellName(number, layout.columnNames.at(c))
-                                               + QStringLiteral(" has more than four decimals: ") + text.trimmed()
-                                         : cellName(number, layout.columnNames.at(c))
-                                               + QStringLiteral(" is not a number: ") + text.trimmed();
-                return check;
-            }
-            // Shares, totals and ranges are never below 0 (a bracket and a rate have their own rules).
-            if (value->isNegative() && c != layout.bracketColumn && !layout.rateColumns.contains(c)) {
-                check.error = cellName(number, layout.columnNames.at(c)) + QStringLiteral(" is negative: ")
-                              + text.trimmed();
+                check.faultRow = r;
+                check.faultColumn = c;
                 return check;
             }
             values << *value;
@@ -157,6 +181,8 @@ GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringLis
             if (b.units() % core::Decimal::Unit != 0 || b.isNegative()) {
                 check.error = cellName(number, layout.columnNames.at(layout.bracketColumn))
                               + QStringLiteral(" must be a whole number: ") + grid.at(number - 1).value(layout.bracketColumn).trimmed();
+                check.faultRow = number - 1;
+                check.faultColumn = layout.bracketColumn;
                 return check;
             }
             const qint64 key = b.units() / core::Decimal::Unit;
@@ -171,6 +197,8 @@ GovTableCheck checkGovTable(const GovTableLayout &layout, const QList<QStringLis
             if (rate.isNegative() || rate > core::Decimal::fromInt(1)) {
                 check.error = cellName(number, layout.columnNames.at(c))
                               + QStringLiteral(" must be a fraction from 0 to 1: ") + grid.at(number - 1).value(c).trimmed();
+                check.faultRow = number - 1;
+                check.faultColumn = c;
                 return check;
             }
         }
@@ -236,6 +264,69 @@ void saveGovTable(const GovTableLayout &layout, const QList<QList<core::Decimal>
     tx.commit();
 }
 
+SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid)
+{
+    SalaryTableCheck check;
+    for (int r = 0; r < grid.size(); ++r) {
+        if (grid.at(r).value(0).trimmed().isEmpty())
+            check.removedRows << r + 1;
+    }
+    QHash<qint64, int> gradeRow;
+    for (int r = 0; r < grid.size(); ++r) {
+        const int number = r + 1;
+        const QStringList &cells = grid.at(r);
+        if (check.removedRows.contains(number))
+            continue;
+        const QString gradeText = cells.value(0).trimmed();
+        const QString gradeName = cellName(number, QStringLiteral("Grade"));
+        const auto refuse = [&check, r](const QString &error, int column) {
+            check.error = error;
+            check.faultRow = r;
+            check.faultColumn = column;
+            return check;
+        };
+        // A grade is a count its INTEGER column holds, from 1.
+        const core::FigureReading grade = core::readFigure(core::Figure::Count, gradeText, core::FigureColumn::Integer);
+        if (!grade.ok())
+            return refuse(core::figureRefusal(core::Figure::Count, grade.fault, gradeName, gradeText,
+                                              core::FigureColumn::Integer),
+                          0);
+        if (grade.value < core::Decimal::fromInt(1))
+            return refuse(gradeName + QStringLiteral(" must be a grade from 1: ") + gradeText, 0);
+        const qint64 key = grade.value.units() / core::Decimal::Unit;
+        if (gradeRow.contains(key))
+            return refuse(
+                QStringLiteral("Rows %1 and %2 have the same grade %3.").arg(gradeRow.value(key)).arg(number).arg(key), 0);
+        gradeRow.insert(key, number);
+        int paid = 0;
+        for (int step = 1; step <= 8; ++step) {
+            QString error;
+            const auto salary = readBoundedCell(cells.value(step), cellName(number, QStringLiteral("Step %1").arg(step)),
+                                                core::Figure::Amount, &error);
+            if (!salary)
+                return refuse(error, step);
+            if (salary->isZero())
+                continue;
+            check.steps << SalaryStep{key, step, *salary};
+            ++paid;
+        }
+        if (paid == 0)
+            return refuse(QStringLiteral("Row %1: grade %2 has no salary in any step.").arg(number).arg(key), 1);
+    }
+    if (check.steps.isEmpty())
+        check.error = QStringLiteral("The table has no rows to save.");
+    return check;
+}
+
+void saveSalaryTable(const QList<SalaryStep> &steps, const QDate &date)
+{
+    db::Transaction tx(db::calls());
+    db::calls().exec(QStringLiteral("salary.clear"), {date});
+    for (const SalaryStep &s : steps)
+        db::calls().exec(QStringLiteral("sp_SaveSalaryEntry"), {s.grade, s.step, s.amount.toPlainText(), date});
+    tx.commit();
+}
+
 namespace {
 
 QString taxColumnName(int column)
@@ -254,20 +345,24 @@ QString taxColumnName(int column)
 TaxTableCheck checkTaxTable(const QList<QStringList> &grid)
 {
     TaxTableCheck check;
+    // Row 0 holds the ranges' amounts, row 1 their percentages (fractions, checked below), the code
+    // rows the levels and the exemption: amounts.
     const auto number = [&grid, &check](int r, int c, bool required) -> std::optional<core::Decimal> {
         const QString text = grid.at(r).value(c).trimmed();
         const QString name = cellName(r + 1, taxColumnName(c));
+        std::optional<core::Decimal> value;
         if (text.isEmpty()) {
             if (required)
                 check.error = name + QStringLiteral(" is empty.");
-            return required ? std::nullopt : std::optional<core::Decimal>(core::Decimal());
+            else
+                value = core::Decimal();
+        } else {
+            value = readBoundedCell(text, name, r == 1 ? core::Figure::Stored : core::Figure::Amount, &check.error);
         }
-        bool tooPrecise = false;
-        const auto value = readTableCell(text, &tooPrecise);
-        if (!value)
-            check.error = name + (tooPrecise ? QStringLiteral(" has more than four decimals: ")
-                                             : QStringLiteral(" is not a number: "))
-                          + text;
+        if (!value) {
+            check.faultRow = r;
+            check.faultColumn = c;
+        }
         return value;
     };
     if (grid.size() < 2) {
@@ -283,6 +378,8 @@ TaxTableCheck checkTaxTable(const QList<QStringList> &grid)
         if (percentage->isNegative() || *percentage > core::Decimal::fromInt(1)) {
             check.error = cellName(2, taxColumnName(c)) + QStringLiteral(" must be a fraction from 0 to 1: ")
                           + grid.at(1).value(c).trimmed();
+            check.faultRow = 1;
+            check.faultColumn = c;
             return check;
         }
     }

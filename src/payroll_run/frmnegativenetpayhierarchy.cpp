@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,14 +62,18 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
     layout->addLayout(buttons);
     resize(480, 360);
 
+    // Tab leaves the grid and the code box for Save and Close; it does not walk the cells.
+    m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
     m_txtEntry->installEventFilter(this);
     m_txtEntry->setCharFilter([](QChar c) { return c == u'\'' ? QChar(u'`') : c; });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row != m_model.current()) {
+    connect(m_grid, &QTableWidget::cellClicked, this, &frmNegativeNetPayHierarchy::clickCell);
+    // Up and Down on the grid move the selected row.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row >= 0)
             m_model.setCurrent(row);
-            m_txtEntry->openAt(row, 1, m_model.rows().value(row).code);
-        }
+        if (column >= 0)
+            m_column = column;
     });
     // A pasted apostrophe becomes a back-quote as a typed one does.
     connect(m_txtEntry, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -97,46 +102,94 @@ void frmNegativeNetPayHierarchy::formLoad()
     centreForm();
 }
 
-void frmNegativeNetPayHierarchy::loadHierarchy()
+void frmNegativeNetPayHierarchy::loadHierarchy(bool takeFocus)
 {
     const db::Rowset r = db::calls().call(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy"));
     QList<NegativeHierarchyModel::Row> rows;
     for (int i = 0; i < r.size(); ++i)
         rows << NegativeHierarchyModel::Row{r.text(i, 1), r.text(i, 2)};
     m_model.load(rows);
+    paint(takeFocus);
+}
+
+void frmNegativeNetPayHierarchy::paint(bool takeFocus)
+{
+    const QList<NegativeHierarchyModel::Row> &rows = m_model.rows();
+    {
+        const QSignalBlocker block(m_grid);
+        m_grid->setRowCount(static_cast<int>(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            const bool numbered = !rows[i].code.isEmpty() || !m_model.isLast(i) || i == m_model.current();
+            const QStringList cells{numbered ? QString::number(i + 1) : QString(), rows[i].code, rows[i].particulars};
+            for (int c = 0; c < 3; ++c)
+                m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+        }
+        m_grid->setCurrentCell(m_model.current(), m_editing ? 1 : m_column);
+    }
+    if (m_editing && takeFocus) {
+        m_txtEntry->openAt(m_model.current(), 1, rows.value(m_model.current()).code);
+        return;
+    }
+    m_editing = false;
+    m_txtEntry->closeEditor();
+    m_grid->selectRow(m_model.current());
+    if (takeFocus)
+        m_grid->setFocus();
+}
+
+void frmNegativeNetPayHierarchy::clickCell(int row, int column)
+{
+    if (row < 0 || row >= m_model.rows().size())
+        return;
+    m_model.setCurrent(row);
+    m_editing = column == 1;
+    m_column = column;
     paint();
 }
 
-void frmNegativeNetPayHierarchy::paint()
+void frmNegativeNetPayHierarchy::deleteRow()
 {
-    const QList<NegativeHierarchyModel::Row> &rows = m_model.rows();
-    const QSignalBlocker block(m_grid);
-    m_grid->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < rows.size(); ++i) {
-        const bool numbered = !rows[i].code.isEmpty() || !m_model.isLast(i) || i == m_model.current();
-        const QStringList cells{numbered ? QString::number(i + 1) : QString(), rows[i].code, rows[i].particulars};
-        for (int c = 0; c < 3; ++c)
-            m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    // The last row is the entry row: it is only cleared, and its code is typed anew (the only row
+    // is cleared and stays as it was shown).
+    const bool entryRow = m_model.rows().size() > 1 && m_model.isLast(m_model.current());
+    m_model.deleteKey();
+    if (entryRow)
+        m_editing = true;
+    paint();
+}
+
+void frmNegativeNetPayHierarchy::codeBoxLeft(int row)
+{
+    const qsizetype before = m_model.rows().size();
+    m_model.leaveRow(row);
+    if (m_model.rows().size() != before) {
+        // The focus stays where it went; the grid shows the rows without the empty one.
+        m_column = 0;
+        paint(false);
     }
-    m_grid->setCurrentCell(m_model.current(), 1);
-    m_txtEntry->openAt(m_model.current(), 1, rows.value(m_model.current()).code);
 }
 
 bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_grid) {
-            if (key->key() == Qt::Key_Delete) {
-                m_model.deleteKey();
-                paint();
+        if (watched == m_grid && key->modifiers() == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_Delete:
+                deleteRow();
                 return true;
-            }
-            if (key->key() == Qt::Key_Insert) {
+            case Qt::Key_Insert:
                 m_model.insertKey();
+                m_editing = true;
                 paint();
-                m_txtEntry->setFocus();
                 return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // The keyboard's click on the row's CODE cell.
+                clickCell(m_model.current(), 1);
+                return true;
+            default:
+                break;
             }
         } else if (watched == m_txtEntry && key->key() == Qt::Key_Insert) {
             // Insert adds a row from the code box too, which holds the focus over the grid.
@@ -144,12 +197,26 @@ bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
             paint();
             return true;
         }
+    } else if (event->type() == QEvent::FocusIn && watched == m_grid) {
+        // Come to the grid by Shift+Tab (or by Tab from Close): the row is selected, the box hides.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            m_editing = false;
+            m_column = 0;
+            paint(false);
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_entering && m_txtEntry->isOpen()) {
+        // A message or the pick list over the window takes the focus for a while: that is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            codeBoxLeft(m_txtEntry->row());
     }
     return ui::Form::eventFilter(watched, event);
 }
 
 void frmNegativeNetPayHierarchy::txtEntry_Enter()
 {
+    const QScopedValueRollback entering(m_entering, true);
     QString code = m_txtEntry->text().trimmed().toUpper();
     if (code.isEmpty() || !gPayrollBuild)
         return;
@@ -184,7 +251,7 @@ void frmNegativeNetPayHierarchy::cmdSave_Click()
     // The grid shows the hierarchy as stored: the rows without a code are gone and the positions
     // are those the save wrote.
     try {
-        loadHierarchy();
+        loadHierarchy(false);
     } catch (const std::exception &e) {
         ui::ShowMessage(QStringLiteral("ERROR: ") + QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, kTitle);
     }

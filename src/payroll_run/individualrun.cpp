@@ -145,7 +145,7 @@ bool IndividualRunEngine::step()
                          {half, m_settings.periodDate, e.EmpNum()});
     } catch (...) {
         abort();
-        throw;
+        rethrowNamingEmployee(e.EmpNum());
     }
     return true;
 }

@@ -163,7 +163,7 @@ bool PayrollRunEngine::step()
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData"), processArguments(e, m_settings));
     } catch (...) {
         abort();
-        throw;
+        rethrowNamingEmployee(e.EmpNum());
     }
     return true;
 }

@@ -43,7 +43,7 @@ bool PeriodRunEngine::step()
         process(e);
     } catch (...) {
         abort();
-        throw;
+        rethrowNamingEmployee(e.EmpNum());
     }
     return true;
 }

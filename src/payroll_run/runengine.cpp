@@ -36,6 +36,16 @@ void RunEngine::endTransaction()
     m_lock.reset();
 }
 
+void RunEngine::rethrowNamingEmployee(const QString &empNum)
+{
+    try {
+        throw;
+    } catch (const db::FigureRefusal &refusal) {
+        throw db::Refusal(QStringLiteral("Employee # %1: %2\r\nNothing of the run was saved.").arg(empNum, refusal.text()),
+                          refusal.title());
+    }
+}
+
 QString RunEngine::percentText() const
 {
     const double max = maximum();

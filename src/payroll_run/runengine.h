@@ -52,6 +52,9 @@ protected:
     // Commits, or rolls back (when still open); either lets the lock go.
     void commitTransaction();
     void endTransaction();
+    // Rethrows the error that stopped the run at `empNum`: a figure of the employee refused where
+    // its call binds it is told naming the employee (the run stored nothing).
+    [[noreturn]] static void rethrowNamingEmployee(const QString &empNum);
 
     clsProcessCollection m_employees;
     int m_next = 0;

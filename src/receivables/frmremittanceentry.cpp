@@ -8,6 +8,7 @@
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/entrystyle.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
@@ -105,6 +106,8 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     }
     buttons->addStretch();
     layout->addLayout(buttons);
+    layout->addWidget(ui::keyStatusBar({QStringLiteral("ADD - Ctrl+A"), QStringLiteral("DEL - Ctrl+R"),
+                                        QStringLiteral("SAVE - Ctrl+S"), QStringLiteral("CLOSE - Esc")}));
 
     for (QLineEdit *box : {m_code, m_orNumber}) {
         connect(box, &QLineEdit::textEdited, this, [this] {

@@ -9,8 +9,10 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/workarea.h"
 #include "session/clscompanysetup.h"
@@ -106,6 +108,12 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     m_total->setReadOnly(true);
     m_total->setAlignment(Qt::AlignRight);
     m_total->setObjectName(QStringLiteral("txtGrandTotal"));
+    m_date->setObjectName(QStringLiteral("dtpFileValue_0"));
+    m_cmdShow->setObjectName(QStringLiteral("cmdShow"));
+    m_cmdClose->setObjectName(QStringLiteral("cmdFileValue_0"));
+    m_cmdRefresh->setObjectName(QStringLiteral("cmdFileValue_1"));
+    m_cmdSave->setObjectName(QStringLiteral("cmdFileValue_2"));
+    m_help->setObjectName(QStringLiteral("lblHelp"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_header);
@@ -134,6 +142,17 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     auto *helpFrame = new QGroupBox(QStringLiteral(" Help Tip "));
     (new QHBoxLayout(helpFrame))->addWidget(m_help);
     layout->addWidget(helpFrame);
+
+    const QList<std::pair<QWidget *, QString>> tips{
+        {m_date, QStringLiteral(" Enter applicable payroll date and click Search button.")},
+        {m_cmdShow, QStringLiteral(" Click to load data in the list with the specified parameters entered.")},
+        {m_grid, QStringLiteral(" Click under Empnum column and press ENTER key to show employee list.")},
+        {m_cmdClose, QStringLiteral(" Click this button to close this window.")},
+        {m_cmdRefresh,
+         QStringLiteral(" Click this button to refresh the list. Be sure to save first before doing this option.")},
+        {m_cmdSave, QStringLiteral(" Click this button to save any changes done in the list.")}};
+    for (const auto &[control, tip] : tips)
+        ui::showTipOnFocus(m_help, control, tip);
 
     connect(m_cmdShow, &QPushButton::clicked, this, &frmSpecialPayroll::cmdShow_Click);
     connect(m_cmdRefresh, &QPushButton::clicked, this, &frmSpecialPayroll::cmdRefresh_Click);
@@ -371,12 +390,39 @@ void frmSpecialPayroll::takeTypedAmount()
     if (!m_editor->isOpen() || m_editor->column() != kSpecialAmount)
         return;
     QString text = m_editor->text().trimmed();
-    if (!core::isNumeric(text))
+    // A number more than the cell holds stays as typed, for the save to refuse by its cell: read as
+    // no number it would become .00, and the save would remove the employee's stored amount.
+    const bool tooLarge = ui::readBoxFigure(text, QString(), core::Figure::SignedAmount).tooLarge;
+    if (!tooLarge && !core::isNumeric(text))
         text = QStringLiteral("0.00");
     if (m_model->setText(m_editor->row(), kSpecialAmount,
-                         core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
+                         tooLarge ? text
+                                  : core::formatAmountNoLeadingZero(core::Decimal::parse(text).value_or(core::Decimal()))))
         m_changed = true;
     computeGrandTotal();
+}
+
+// Every amount of an employee's row by the bound of a stored amount: a figure more than its column
+// holds is refused naming the employee's Amount cell, which comes forward with its figure selected;
+// nothing is saved. A negative amount is kept (it takes back what an earlier special payroll paid).
+// An amount that is no number is zero and removes the row, as before.
+bool frmSpecialPayroll::amountsAcceptable()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QString empnum = m_model->text(row, kSpecialEmpnum).trimmed();
+        const QString cell = m_model->text(row, kSpecialAmount);
+        if (posted(row) || empnum.isEmpty() || cell.trimmed().isEmpty())
+            continue;
+        const ui::BoxFigure figure =
+            ui::readBoxFigure(cell, QStringLiteral("Amount of %1").arg(empnum), core::Figure::SignedAmount);
+        if (figure.ok() || figure.fault == core::FigureFault::NotANumber)
+            continue;
+        ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSpecialTitle);
+        m_grid->scrollTo(m_model->index(row, kSpecialAmount));
+        clickCell(row, kSpecialAmount);
+        return false;
+    }
+    return true;
 }
 
 void frmSpecialPayroll::cmdSave_Click()
@@ -389,6 +435,8 @@ void frmSpecialPayroll::cmdSave_Click()
         takeTypedAmount();
         m_editor->closeEditor();
     }
+    if (!amountsAcceptable())
+        return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion,
                         kSpecialTitle)
         != ui::vbYes) {

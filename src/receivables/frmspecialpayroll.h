@@ -56,6 +56,7 @@ private:
     // An amount typed in the open editor and not yet entered goes into its cell, as Enter would
     // put it there, without moving on.
     void takeTypedAmount();
+    bool amountsAcceptable();
     void pickEmployee();
     bool isEmployeeUnique(const QString &empnum) const;
     void onDateChanged();

@@ -4,6 +4,7 @@
 #include "core/formats.h"
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
@@ -97,7 +98,7 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->installEventFilter(this);
+    ui::tickRowsWithSpace(m_grid, [this](int row) { toggleRow(row); });
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_model->setRightAligned({kUploadAmount});
 
@@ -395,10 +396,6 @@ bool frmUploadSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
                 checkReceipt();
             });
         }
-    } else if (watched == m_grid && event->type() == QEvent::KeyPress
-               && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
-        toggleRow(m_grid->currentIndex().row());
-        return true;
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -10,6 +10,8 @@
 #include "platform/ui/editgrid.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
+#include "platform/ui/hints.h"
+#include "platform/ui/workarea.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -49,6 +51,8 @@ const QString kSheetInformation = QStringLiteral("Information");
 const QString kDateMask = QStringLiteral("99/99/9999;-");
 const QString kNoDate = QStringLiteral("--/--/----");
 const QString kAmountPicture = QStringLiteral("###,###,###.00");
+// The rows the sheet opens showing.
+constexpr int kShownRows = 12;
 
 QStringList emptySheetRow()
 {
@@ -170,10 +174,13 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
         auto *b = new QPushButton(QString::fromLatin1(captions[i]));
         b->setObjectName(QStringLiteral("cmdFileValue_%1").arg(i));
         b->setAutoDefault(false);
-        b->installEventFilter(this);
         m_cmdFileValue << b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdFileValue_Click(i); });
     }
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(0), QStringLiteral("Click this button to CLOSE form."));
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(1), QStringLiteral("Click this button to SAVE data entered / changes made."));
+    ui::showTipOnFocus(m_tip, m_cmdFileValue.at(2),
+                       QStringLiteral("Click this button to REFRESH / UNDO changes made to the data."));
     for (QPushButton *b : {m_cmdLoad1, m_cmdLoad2}) {
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, &frmEarnDeductTabularEntry::cmdShowList_Click);
@@ -350,10 +357,16 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
             width = std::max(width, dateWidth);
         m_grid->setColumnWidth(c, width);
     }
-    // The figure columns hold any stored amount whole (a loan of 150,000.00 and beyond).
-    for (int c : {Amount, Payment, Amortization})
+    // The amount columns hold any stored amount whole (a loan of 150,000.00 and beyond); Payment a
+    // count of payments.
+    for (int c : {Amount, Amortization})
         ui::setWidestFigure(m_grid, c, ui::widestAmount());
+    ui::setWidestFigure(m_grid, Payment, QString::number(standing_items::kMostPayments));
     ui::keepFiguresWhole(m_grid);
+    // The window opens showing every column side by side, within the work area it opens in.
+    ui::showGridColumns(m_grid, kShownRows, ui::workAreaOf(this) - QSize(60, 330), true);
+    if (frame() && frame()->isVisible())
+        ui::growIntoWorkArea(this);
 }
 
 void frmEarnDeductTabularEntry::setRows(QList<QStringList> rows)
@@ -522,15 +535,6 @@ void frmEarnDeductTabularEntry::clickCell(int row, int column)
 
 bool frmEarnDeductTabularEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == m_cmdFileValue.at(0))
-            m_tip->setText(QStringLiteral("Click this button to CLOSE form."));
-        else if (watched == m_cmdFileValue.at(1))
-            m_tip->setText(QStringLiteral("Click this button to SAVE data entered / changes made."));
-        else if (watched == m_cmdFileValue.at(2))
-            m_tip->setText(QStringLiteral("Click this button to REFRESH / UNDO changes made to the data."));
-        return false;
-    }
     if (event->type() != QEvent::KeyPress || (watched != m_txtEntry && watched != m_dtpFileValue))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -326,11 +326,11 @@ bool frmOtherEarnDeductEntry::ValidateEntry()
         ShowCallError(error);
         return false;
     }
-    QString amount = m_amount->text().trimmed();
-    amount.remove(QLatin1Char(','));
-    if (const ui::BoxFigure figure = ui::readBoxFigure(amount, QStringLiteral("Amount")); figure.tooLarge)
+    // Above 0 as it is stored, to the centavo: 0.001 would give every employee an entry of 0.00.
+    const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
+    if (figure.tooLarge)
         return refuse(figure.refusal, m_amount);
-    if (amount.isEmpty() || !core::isNumeric(amount) || core::leadingNumber(amount) <= core::Decimal())
+    if (m_amount->text().trimmed().isEmpty() || !figure.ok() || figure.value <= core::Decimal())
         return refuse(QStringLiteral("Please check the amount."), m_amount);
     return true;
 }
@@ -363,6 +363,10 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
         return;
     const QString code = sent(kPayrollFile);
     const QString date = gCompanySetup->GetCurrentPayrollDate();
+    // The figure as validated: what every entry stores.
+    const core::Decimal amount =
+        ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount).value;
+    QString savedNote;
     QString employee;
     try {
         db::Calls &calls = db::calls();
@@ -381,15 +385,35 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
         int repeated = 0;
         for (int i = 0; i < employees.size(); ++i)
             repeated += holders.contains(employees.text(i, 0)) ? 1 : 0;
-        if (repeated > 0
+        // No gives those who have one none: the others get theirs.
+        const bool skipHolders =
+            repeated > 0
             && ui::ShowMessage(QStringLiteral("%1 of the %2 employees already have an entry of %3 starting on %4.\r\n"
                                               "Do you want to give them another one?")
                                    .arg(repeated)
                                    .arg(employees.size())
                                    .arg(code, date),
                                ui::vbYesNo | ui::vbQuestion, kBatchTitle)
-                   != ui::vbYes)
+                   != ui::vbYes;
+        QStringList given;
+        for (int i = 0; i < employees.size(); ++i)
+            if (!skipHolders || !holders.contains(employees.text(i, 0)))
+                given << employees.text(i, 0);
+        if (given.isEmpty()) {
+            ui::ShowMessage(QStringLiteral("No entry was given: the employees of the scope (%1) already have an entry of "
+                                           "%2 starting on %3. Nothing was saved.")
+                                .arg(employees.size())
+                                .arg(code, date),
+                            ui::vbOKOnly | ui::vbInformation, kBatchTitle);
             return;
+        }
+        if (skipHolders)
+            savedNote = QStringLiteral("%1 of the %2 employees got an entry of %3; %4 skipped.\r\n")
+                            .arg(given.size())
+                            .arg(employees.size())
+                            .arg(code,
+                                 repeated == 1 ? QStringLiteral("the one who already has one was")
+                                               : QStringLiteral("the %1 who already have one were").arg(repeated));
 
         QApplication::setOverrideCursor(Qt::WaitCursor);
         db::Transaction tx(calls);
@@ -398,16 +422,16 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
         entry.dateStart = date;
         entry.dateEnd = date;
         entry.dateGranted = date;
-        entry.amountGranted = m_amount->text();
+        entry.amountGranted = amount.toString(2);
         entry.payments = QStringLiteral("1");
-        entry.amortization = m_amount->text();
+        entry.amortization = amount.toString(2);
         entry.status = QStringLiteral("1");
         entry.pDateStart = date;
         entry.amountPaid = QStringLiteral("0");
         entry.userId = gUserCode;
         entry.loanGranted = QStringLiteral("0");
-        for (int i = 0; i < employees.size(); ++i) {
-            entry.empNum = employees.text(i, 0);
+        for (const QString &empNum : std::as_const(given)) {
+            entry.empNum = empNum;
             employee = entry.empNum;
             calls.call(QStringLiteral("sp_SaveEmployeeStore"), storeEntryArguments(entry));
         }
@@ -424,6 +448,6 @@ void frmOtherEarnDeductEntry::cmdFileValue_Click()
                         ui::vbOKOnly | ui::vbCritical, kBatchTitle);
         return;
     }
-    ui::ShowMessage(QStringLiteral("Other Earning/Deduction File has been successfully saved."),
+    ui::ShowMessage(savedNote + QStringLiteral("Other Earning/Deduction File has been successfully saved."),
                     ui::vbOKOnly | ui::vbInformation, kBatchTitle);
 }

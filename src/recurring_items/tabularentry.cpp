@@ -151,10 +151,10 @@ QString dateOf(const QStringList &row, int column, const QString &employee)
     return core::formatDate(*date);
 }
 
-QString numberOf(const QStringList &row, int column, const QString &employee)
+QString numberOf(const QStringList &row, int column, const QString &employee, core::Figure kind)
 {
     const QString cell = cellOf(row, column).trimmed();
-    const ui::BoxFigure figure = ui::readBoxFigure(cell, headerOf(column), true);
+    const ui::BoxFigure figure = ui::readBoxFigure(cell, headerOf(column), kind);
     if (!figure.ok())
         throw RowError(QStringLiteral("Employee # %1: %2").arg(employee, figure.refusal).toStdString());
     return cell;
@@ -171,9 +171,9 @@ StoreEntry entryOfRow(const QStringList &row, const SaveContext &context)
     e.dateStart = dateOf(row, DateStart, employee);
     e.dateEnd = dateOf(row, DateEnd, employee);
     e.dateGranted = dateOf(row, DateGranted, employee);
-    e.amountGranted = numberOf(row, Amount, employee);
-    e.payments = numberOf(row, Payment, employee);
-    e.amortization = numberOf(row, Amortization, employee);
+    e.amountGranted = numberOf(row, Amount, employee, core::Figure::Amount);
+    e.payments = numberOf(row, Payment, employee, core::Figure::Count);
+    e.amortization = numberOf(row, Amortization, employee, core::Figure::Amount);
     e.remarks = cellOf(row, Remarks);
     e.status = cellOf(row, Status).trimmed();
     e.refNum = cellOf(row, RefNo);

@@ -677,6 +677,34 @@ void frmCompanySetup::cmdExit_Click()
 
 // ---- saving ----
 
+namespace {
+
+// What the figure of a number box means.
+std::optional<core::Figure> figureOfBox(int index)
+{
+    switch (index) {
+    case 14: // Days per Year
+    case 36: // Day per Month
+    case 45:
+    case 47:
+        return core::Figure::Days;
+    case 15: // Hrs per Day
+    case 46:
+        return core::Figure::Hours;
+    case 37: // # of Months of the 13th month
+        return core::Figure::Quantity;
+    case 38: // Masteral Rate
+        return core::Figure::Rate;
+    case 39: // retro amounts
+    case 43:
+        return core::Figure::Amount;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 bool frmCompanySetup::entriesAcceptable()
 {
     // A refusal names the box and brings it forward on its tab, its text selected for the correction.
@@ -702,22 +730,6 @@ bool frmCompanySetup::entriesAcceptable()
             return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
                                      .arg(f.caption.trimmed()));
     }
-    // An amount no column holds is refused by its limit, not stored as 0.00.
-    for (const TextField &f : m_texts) {
-        if (f.kind != Kind::Amount)
-            continue;
-        if (const ui::BoxFigure figure = ui::readBoxFigure(f.box->text(), f.caption.trimmed(), true); figure.tooLarge)
-            return refuse(f.box, figure.refusal);
-    }
-    // The number boxes: a slip ("261x", "1,2") would otherwise be stored as 0.
-    for (const TextField &f : m_texts) {
-        const bool number = f.kind == Kind::Amount || f.kind == Kind::Factor || f.index == 14 || f.index == 15
-                            || f.index == 36 || f.index == 37;
-        const QString text = f.box->text().trimmed();
-        if (!number || text.isEmpty() || core::isNumeric(text))
-            continue;
-        return refuse(f.box, QStringLiteral("%1 is not a number: %2").arg(f.caption.trimmed(), text));
-    }
     // The working-time factors divide every rate: the regular ones must be above 0; the probationary
     // ones may be 0 (the regular ones are used then), never negative.
     for (const TextField &f : m_texts) {
@@ -728,6 +740,16 @@ bool frmCompanySetup::entriesAcceptable()
                                      .arg(f.caption.trimmed(), text.isEmpty() ? QStringLiteral("(empty)") : text));
         if ((f.index == 45 || f.index == 46) && value.isNegative())
             return refuse(f.box, QStringLiteral("%1 is negative: %2").arg(f.caption.trimmed(), text));
+    }
+    // Every figure by the bound of what it means (the one the save's call holds it to): a slip
+    // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
+    // limit, and none of them is below 0.
+    for (const TextField &f : m_texts) {
+        const std::optional<core::Figure> kind = figureOfBox(f.index);
+        if (!kind)
+            continue;
+        if (const ui::BoxFigure figure = ui::readBoxFigure(f.box->text(), f.caption.trimmed(), *kind); !figure.ok())
+            return refuse(f.box, figure.refusal);
     }
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())

@@ -7,6 +7,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/entrystyle.h"
@@ -40,7 +41,6 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -503,8 +503,6 @@ void frmStandingItems::buildLayout()
     bottom->addLayout(closeFrame);
     root->addLayout(bottom);
 
-    auto *status = new QStatusBar(this);
-    status->setSizeGripEnabled(false);
     const bool earnings = m_member.kind == u"E";
     const QStringList hints{earnings ? QStringLiteral("ADD - Ctrl+A  ") : QStringLiteral("ADD - Ctrl+A"),
                             QStringLiteral("DEL - Ctrl+R"),
@@ -512,8 +510,7 @@ void frmStandingItems::buildLayout()
                             earnings ? QStringLiteral("EMP - F9   ") : QStringLiteral("EMP - F9    "),
                             earnings ? QStringLiteral("DEPT - F10  ") : QStringLiteral("DEPT - F10   "),
                             QStringLiteral("CLOSE - Esc")};
-    for (const QString &hint : hints)
-        status->addWidget(new QLabel(hint, status), 1);
+    QStatusBar *status = ui::keyStatusBar(hints, this);
     root->addWidget(status);
     if (m_member.tabOfEditor) {
         for (QWidget *w : {static_cast<QWidget *>(profile), static_cast<QWidget *>(pickEmployee),
@@ -1127,7 +1124,10 @@ bool frmStandingItems::ValidateEntry()
     figures.append({10, QStringLiteral("Amortization")});
     figures.append({13, QStringLiteral("Amount Balance")});
     for (const auto &[index, caption] : figures) {
-        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption, index == 13);
+        const core::Figure kind = index == 8    ? core::Figure::Count
+                                  : index == 13 ? core::Figure::SignedAmount
+                                                : core::Figure::Amount;
+        const ui::BoxFigure figure = ui::readBoxFigure(m_txt.value(index)->text(), caption, kind);
         if (!figure.ok()) {
             ui::ShowMessage(figure.refusal, ui::vbInformation, m_member.title);
             ui::focusBoxAtFault(m_txt.value(index));

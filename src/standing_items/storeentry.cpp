@@ -111,7 +111,7 @@ std::optional<QDate> proposedDateEnd(const QString &code, const QDate &start, co
     text.remove(QLatin1Char(','));
     const std::optional<Decimal> payments = core::isNumeric(text) ? Decimal::parse(text, 0, core::Rounding::HalfToEven)
                                                                   : std::nullopt;
-    if (!payments || payments->isNegative() || *payments > Decimal::fromInt(32767) || !start.isValid()) {
+    if (!payments || payments->isNegative() || *payments > Decimal::fromInt(kMostPayments) || !start.isValid()) {
         if (error)
             *error = tooLong;
         return std::nullopt;

@@ -81,6 +81,9 @@ core::Decimal amountPaid(const QString &amountText, const QString &balanceText);
 // The balance shown for an entry row: amount granted less amount paid.
 core::Decimal balance(const QString &amountText, const QString &amountPaidText);
 
+// The most payments an entry can be collected in.
+inline constexpr int kMostPayments = 32767;
+
 // The proposed end of the collection (DATE END): the start date plus the days of the code's payment
 // scheme for the number of payments (a whole number, halves to even). When the payments are no
 // number, out of range (above 32767) or the span does not fit, no date and `error` holds the message.

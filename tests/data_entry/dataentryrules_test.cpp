@@ -199,7 +199,7 @@ private slots:
     {
         QHash<QString, dataentry::RowAmounts> amounts;
         amounts.insert("001", {"11", "", ""});
-        amounts.insert("008", {"", "1,234.50", ""});
+        amounts.insert("008", {"", "", "1,234.50"});
         QCOMPARE(dataentry::invalidBox(amounts), QString());
         amounts.insert("008", {"", "2x", ""});
         QCOMPARE(dataentry::invalidBox(amounts), QStringLiteral("Overtime, Regular Day, HOUR is not a number: 2x"));
@@ -209,13 +209,23 @@ private slots:
         amounts.insert("010", {"", "", ""});
         amounts.insert("008", {"", "100,000,000,000,000", ""});
         QCOMPARE(dataentry::invalidBox(amounts),
-                 QStringLiteral("Overtime, Regular Day, HOUR is too large: 100,000,000,000,000. The most it can hold is 99,999,999,999,999.99."));
+                 QStringLiteral("Overtime, Regular Day, HOUR is too large: 100,000,000,000,000. The most it can hold is 744 hours."));
         amounts.insert("008", {"", "", ""});
         QCOMPARE(dataentry::invalidBox(amounts, 15), QString());
         amounts.insert("001", {"16", "", ""});
         QCOMPARE(dataentry::invalidBox(amounts, 16), QString());
         QVERIFY(dataentry::invalidBox(amounts, 15).endsWith(u", DAY is more than the 15 days of the period: 16.00"));
         QCOMPARE(dataentry::invalidBox(amounts), QString()); // the days unchecked
+        // Hours and minutes lie within the half as the days do: 24 hours, 1,440 minutes a day.
+        amounts.insert("001", {"15", "", ""});
+        amounts.insert("008", {"", "360", "21,600"});
+        QCOMPARE(dataentry::invalidBox(amounts, 15), QString());
+        amounts.insert("008", {"", "360.5", ""});
+        QCOMPARE(dataentry::invalidBox(amounts, 15),
+                 QStringLiteral("Overtime, Regular Day, HOUR is more than the 360 hours of the period: 360.50"));
+        amounts.insert("008", {"", "", "21,601"});
+        QCOMPARE(dataentry::invalidBox(amounts, 15),
+                 QStringLiteral("Overtime, Regular Day, MIN is more than the 21,600 minutes of the period: 21,601.00"));
     }
 
     void changedCodesCompareNumbers()

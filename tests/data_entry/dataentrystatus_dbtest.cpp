@@ -14,6 +14,7 @@
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QPushButton>
@@ -187,6 +188,77 @@ private slots:
                      qPrintable(e.text()));
         }
         QCOMPARE(flags(), after);
+    }
+
+    // The keyboard alone: Space ticks the current row and sets the buttons as the click does (an OPEN
+    // file enables Locked, a LOCKED one Unlocked and Confirmed); Tab leaves the list for the boxes and
+    // buttons, and Space on Locked locks the ticked file.
+    void keyboardTicksAndLocks()
+    {
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1 WHERE Code = '01'"),
+             {QDate(2026, 12, 15), QDate(2026, 12, 31)});
+        gPayrollSetup->PayrollSetup();
+        gCompanySetup->RefreshCompany();
+        const QString date = gCompanySetup->GetCurrentPayrollDate();
+        exec(QStringLiteral("INSERT INTO tbcPayrollDataEntryStatus (PayrollDate, PayslipFile, LockedBy, LockedDate) "
+                            "VALUES (?, '001', 'CLERK', CURRENT_TIMESTAMP)"),
+             {QDate(2026, 12, 15)});
+        frmPayrollDataEntryStatus *s = openWindow();
+        QVERIFY(s);
+        QTableWidget *grid = s->grid();
+        int open = -1;
+        int locked = -1;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const bool isLocked = !grid->item(r, 5)->text().trimmed().isEmpty();
+            if (isLocked && locked < 0)
+                locked = r;
+            if (!isLocked && open < 0)
+                open = r;
+        }
+        QVERIFY(open >= 0 && locked >= 0);
+        const QString openFile = grid->item(open, 2)->text();
+        s->frame()->activateWindow();
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        const auto space = [grid](int row) {
+            grid->setCurrentCell(row, 2);
+            QTest::keyClick(grid, Qt::Key_Space);
+        };
+        const auto buttons = [s] {
+            return QStringLiteral("%1 %2, %3 %4")
+                .arg(s->lockButton()->text(), s->lockButton()->isEnabled() ? "on" : "off", s->confirmButton()->text(),
+                     s->confirmButton()->isEnabled() ? "on" : "off");
+        };
+        space(locked);
+        QCOMPARE(grid->item(locked, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(buttons(), QStringLiteral("Unlocked on, Confirmed on"));
+        space(locked);
+        QCOMPARE(grid->item(locked, 1)->text(), QStringLiteral("0"));
+        space(open);
+        QCOMPARE(grid->item(open, 1)->text(), QStringLiteral("1"));
+        QCOMPARE(grid->item(open, 0)->checkState(), Qt::Checked);
+        QCOMPARE(buttons(), QStringLiteral("Locked on, Confirmed off"));
+
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QTRY_VERIFY(!grid->hasFocus());
+        QCOMPARE(grid->currentRow(), open);
+        for (int i = 0; i < 6 && QApplication::focusWidget() != s->lockButton(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->lockButton()));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to lock the selected payroll data entry?"),
+                        ui::vbQuestion | ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(QStringLiteral("Selected payroll data entry has been successfully locked."), ui::vbInformation,
+                        kTitle);
+        QTest::keyClick(s->lockButton(), Qt::Key_Space);
+        QTRY_COMPARE(messages.pending(), 0);
+        const Rowset list = d().call(QStringLiteral("sp_Load_PayrollDataEntryStatus"), {date});
+        QStringList lockedFiles;
+        for (int i = 0; i < list.size(); ++i) {
+            if (!list.text(i, 5).isEmpty())
+                lockedFiles << list.text(i, 2);
+        }
+        QCOMPARE(lockedFiles, (QStringList{QStringLiteral("001"), openFile}));
     }
 
     // Unlocking changes no period flag, and takes every lock of the date away; a click with no

@@ -438,10 +438,22 @@ private slots:
         typeInto(overtime, QStringLiteral("900000000000000"));
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."),
+            messages.expect(QStringLiteral("Overtime, Regular Day, HOUR is too large: 900000000000000. The most it can hold is 744 hours."),
                             ui::vbExclamation, kTitle);
             f.cmdSave_Click();
         }
+        // Hours within the column but not within the longest half, nor within this one.
+        const auto refusedEndingWith = [&f](const QString &end) {
+            FakeMessages messages;
+            messages.expectAny();
+            f.cmdSave_Click();
+            QVERIFY2(messages.shown().last().prompt.endsWith(end), qPrintable(messages.shown().last().prompt));
+        };
+        typeInto(overtime, QStringLiteral("99999999999999"));
+        refusedEndingWith(QStringLiteral("Overtime, Regular Day, HOUR is too large: 99999999999999. The most it can hold is 744 hours."));
+        typeInto(overtime, QStringLiteral("400"));
+        refusedEndingWith(QStringLiteral("Overtime, Regular Day, HOUR is more than the 360 hours of the period: 400.00"));
+        QVERIFY(overtime->hasFocus());
         QCOMPARE(writes(), QStringList());
     }
 

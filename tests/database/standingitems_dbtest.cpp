@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("unknown employee") << "empNum" << "NOBODY" << "Employee # 'NOBODY'";
         QTest::newRow("unknown code") << "code" << "999" << "Code '999'";
         QTest::newRow("code of no standing item") << "code" << "101X" << "Code '101X'";
-        QTest::newRow("negative amount") << "amountGranted" << "-1" << "Amount Granted must not be negative.";
+        QTest::newRow("negative amount") << "amountGranted" << "-1" << "Amount Granted is negative: -1";
         QTest::newRow("negative payments") << "payments" << "-2" << "Payments";
         QTest::newRow("negative amortization") << "amortization" << "-0.01" << "Amortization";
         QTest::newRow("end before start") << "dateEnd" << "01/14/2024" << "Date End must not be before Date Start.";

@@ -300,6 +300,10 @@ private slots:
         QTest::newRow("annual rate too large") << "01/15/2020" << "" << 4 << "900000000000000"
                                                << "Annual Rate is too large: 900000000000000. The most it can hold "
                                                   "is 99,999,999,999,999.99.";
+        // Nothing of a service row is paid below 0 (the run takes the PERA of the open row).
+        QTest::newRow("annual rate negative") << "01/15/2020" << "" << 4 << "-444000" << "Annual Rate is negative: -444000";
+        QTest::newRow("hazard pay negative") << "01/15/2020" << "" << 11 << "-500" << "Hazard Pay is negative: -500";
+        QTest::newRow("PERA negative") << "01/15/2020" << "" << 12 << "-2,000.00" << "PERA is negative: -2,000.00";
     }
 
     void serviceRecordValidation()
@@ -440,6 +444,43 @@ private slots:
         QVERIFY(!m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
     }
 
+    // The grant's caption, and its Title box showing the whole code and description from their start
+    // (a long description included): nothing of the code is cut at the box's left edge.
+    void allowanceGrantShowsItsTitleWhole_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("subsistence") << "205 - Subsistence Allowance";
+        QTest::newRow("long") << "217 - Hazard Pay for Public Health Workers, Medical Personnel";
+    }
+    void allowanceGrantShowsItsTitleWhole()
+    {
+        QFETCH(QString, title);
+        ui::FormProperties &p = m_host->properties(QStringLiteral("frmAllowanceFile"));
+        p.set("AllowanceTitle", title);
+        p.set("EmpNum", "00123");
+        p.set("Amount", "0");
+        p.set("Status", "1 - ACTIVE");
+        QString caption;
+        int needed = 0;
+        int shown = 0;
+        int cursor = -1;
+        QTimer::singleShot(0, this, [&] {
+            auto *form = qobject_cast<frmAllowanceFile *>(m_host->form(QStringLiteral("frmAllowanceFile")));
+            if (form) {
+                caption = form->frame()->windowTitle();
+                QLineEdit *box = form->title();
+                needed = box->fontMetrics().horizontalAdvance(box->text());
+                shown = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right();
+                cursor = box->cursorPosition();
+            }
+            m_host->unload(QStringLiteral("frmAllowanceFile"));
+        });
+        m_host->showModal(QStringLiteral("frmAllowanceFile"));
+        QCOMPARE(caption, QStringLiteral(" Allowance File"));
+        QVERIFY2(needed < shown, qPrintable(QStringLiteral("%1 of %2").arg(needed).arg(shown)));
+        QCOMPARE(cursor, 0);
+    }
+
     // The dialog opens on the grant's calculation; a change of the calculation alone enables OK; an
     // amount that is not a number and a half-typed date are refused; Close asks only after a change.
     void allowanceGrantEditsAndRefusals()
@@ -474,6 +515,11 @@ private slots:
         messages.expect("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
                         ui::vbInformation, kAllowance);
         form->cmdOK_Click();
+        // A grant pays: a negative one (a line of -75.00 in the run) is refused.
+        form->amount()->setText("-750");
+        messages.expect("Amount is negative: -750", ui::vbInformation, kAllowance);
+        form->cmdOK_Click();
+        QCOMPARE(form->focusWidget(), form->amount());
         form->amount()->setText("12");
         form->dateBox(0)->lineEdit()->setText("02/3");
         messages.expect("Invalid Date. Please check.", ui::vbInformation, kAllowance);

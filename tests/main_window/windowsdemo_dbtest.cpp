@@ -260,8 +260,8 @@ private slots:
     // Real message boxes, answered as they come up (No to a question, OK otherwise): while the clerk
     // types an amount and ".5" payments whose amortization no box holds, nothing comes up and every
     // key lands in its box; Ctrl+S in # of Payments then gives the refusal alone (no "update DATE
-    // END?" stacked over it as the box loses the focus to the message, nor after it), and the focus
-    // lands in the amount.
+    // END?" stacked over it as the box loses the focus to the message, nor after it): ".5" payments
+    // are refused as a count, and the focus comes back to # of Payments.
     void loanEntryOneMessageAtATime()
     {
         auto *loans = qobject_cast<frmStandingItems *>(open(QStringLiteral("frmLoans")));
@@ -287,16 +287,18 @@ private slots:
         // The refusal answered, the window active again and the focus in the box it names: the
         // moment a question of the box left (# of Payments) would come. What is waiting runs.
         QTRY_VERIFY(!QApplication::activeModalWidget() && m_window->isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
+        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(8));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        QCOMPARE(answers.shown(),
-                 QStringList({QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest "
-                                             "amount it can hold: check Amount w/ Interest and # of Payments.")}));
+        QCOMPARE(answers.shown(), QStringList({QStringLiteral("# of Payments is not a whole number: .5")}));
         QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ? AND Amortization = 0"),
                            {m_empnum}, {db::col("n", db::ColumnType::Integer)})
                      .integer(0, 0),
                  0);
+        // The clerk goes on in the amount: leaving # of Payments may ask about DATE END (answered No).
+        loans->txtFileValue(7)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), loans->txtFileValue(7));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     // ---- a save in a window opened from data entry ----

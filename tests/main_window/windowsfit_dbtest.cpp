@@ -164,7 +164,8 @@ class WindowsFitTest : public QObject {
     // The lists of the status windows show their columns side by side, none beyond the grid's
     // right edge.
     const QStringList m_listsSideBySide{QStringLiteral("frmPayrollDataEntryStatus"),
-                                        QStringLiteral("frmRemindComputationStatus")};
+                                        QStringLiteral("frmRemindComputationStatus"),
+                                        QStringLiteral("frmEarnDeductTabularEntry")};
     static void checkColumnsInView(const QTableView *grid)
     {
         int right = 0;
@@ -356,6 +357,7 @@ private slots:
         QTest::newRow("employee file, first size") << "" << "frmEmployeeFile@1100";
         QTest::newRow("month half") << "" << "frmSetCurrentHalf";
         QTest::newRow("insurances") << "" << "frmInsurances";
+        QTest::newRow("batch entry sheet") << "" << "frmEarnDeductTabularEntry";
     }
 
     void windowsShowTheirWidestFigures()
@@ -398,6 +400,16 @@ private slots:
         });
         if (!key.isEmpty()) {
             dispatcher.dispatch(key);
+        } else if (form == u"frmEarnDeductTabularEntry") {
+            // An insurance code: the sheet with its dates, remarks, status and reference.
+            const db::Rowset code = d().query(QStringLiteral("SELECT Code, Description FROM tbpBuildPayroll WHERE "
+                                                             "ClassType = 'I' ORDER BY Code LIMIT 1"),
+                                              {}, {col("c"), col("d")});
+            QVERIFY(!code.isEmpty());
+            host.properties(form).set(QStringLiteral("FormType"), QStringLiteral("I"));
+            host.properties(form).set(QStringLiteral("Code"), code.text(0, 0));
+            host.properties(form).set(QStringLiteral("Description"), code.text(0, 1));
+            host.show(form);
         } else if (form == u"frmSpecialPayroll") {
             host.properties(form).set(QStringLiteral("FormCode"), QStringLiteral("925"));
             host.properties(form).set(QStringLiteral("formTitle"), QStringLiteral("Special Payroll"));

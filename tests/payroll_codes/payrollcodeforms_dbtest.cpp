@@ -256,6 +256,13 @@ private slots:
         QTest::newRow("maximum") << 8 << "x" << "Max Value is not a number: x";
         QTest::newRow("negative employee rate") << 6 << "-5" << "Employee Rate is negative: -5";
         QTest::newRow("negative maximum") << 8 << "-100" << "Max Value is negative: -100";
+        // What no column holds: refused by its limit, never stored (nor a "not a number" with no limit).
+        QTest::newRow("employee rate no column holds") << 6 << "900000000000000"
+                                                      << "Employee Rate is too large: 900000000000000. The most it can "
+                                                         "hold is 99,999,999,999,999.9999.";
+        QTest::newRow("min value no column holds") << 13 << "999999999999999"
+                                                  << "Min Value is too large: 999999999999999. The most it can hold is "
+                                                     "99,999,999,999,999.99.";
     }
 
     void saveRefusals()
@@ -270,6 +277,7 @@ private slots:
         messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kBuilds);
         form->cmdSave_Click();
         QCOMPARE(stored("Rate", "001"), QString("1"));
+        QCOMPARE(form->focusWidget(), box(form, column));
     }
 
     // Another user stored the number New gave: the save is refused instead of overwriting it.
@@ -548,6 +556,16 @@ private slots:
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
         messages.expect("Row 6, Employer is not a number: 55O", ui::vbOKOnly + ui::vbExclamation, "SSS Table");
         form->cmdSave_Click();
+        // An employer share no column holds: refused by its cell, which comes forward.
+        form->grid()->item(5, 4)->setText("900000000000000");
+        messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
+        messages.expect("Row 6, Employer is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "SSS Table");
+        form->cmdSave_Click();
+        QCOMPARE(form->grid()->currentRow(), 5);
+        QCOMPARE(form->grid()->currentColumn(), 4);
+        QCOMPARE(sssRows("01/01/2025"), seeded);
         form->grid()->item(5, 4)->setText("750.00");
         messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
@@ -588,6 +606,158 @@ private slots:
                                     .arg(grid->horizontalHeader()->length())));
             QVERIFY2(grid->viewport()->height() >= 10 * grid->rowHeight(0), name);
         }
+    }
+
+    // ---- the salary-grade table kept from the menu ----
+
+    // A salary schedule as stored: "grade/step amount" in order.
+    QString salaryRows(const QString &date)
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Grade, Step, Amount FROM tbcSalaryTable WHERE SchedDate = ? "
+                                                  "ORDER BY Grade, Step"),
+                                   {QDate::fromString(date, QStringLiteral("MM/dd/yyyy"))},
+                                   {db::col("g", db::ColumnType::Integer), db::col("s", db::ColumnType::Integer),
+                                    db::col("a", db::ColumnType::Numeric)});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << QStringLiteral("%1/%2 %3").arg(r.text(i, 0), r.text(i, 1), r.amount(i, 2).toString(2, false));
+        return out.join(QStringLiteral(", "));
+    }
+    void seedSalaries()
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES "
+                                   "('2026-01-01', 1, 1, 15000), ('2026-01-01', 1, 2, 15250), "
+                                   "('2026-01-01', 2, 1, 17000), ('2026-01-01', 2, 2, 17300)"));
+    }
+    static void typeCell(QTableWidget *grid, int row, int column, const QString &text)
+    {
+        grid->item(row, column)->setText(text);
+    }
+
+    // A new tranche: the rows of the schedule in force typed over, a grade added in the empty last
+    // row, saved under the new date; the schedule before stays as it was, and the grid shows what
+    // was stored.
+    void salaryTableNewTrancheStored()
+    {
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        auto *save = form->findChild<QPushButton *>("cmdSave");
+        QVERIFY(form->findChild<QFrame *>("fmeButton")->isVisibleTo(form));
+        QVERIFY(!save->isEnabled());
+        QVERIFY(grid->editTriggers() != QAbstractItemView::NoEditTriggers);
+        QCOMPARE(grid->rowCount(), 3); // the two grades and the empty row for a new one
+        form->findChild<QComboBox *>("cmbSchedDate")->setEditText("01/01/2027");
+        typeCell(grid, 0, 1, "16,000.50");
+        typeCell(grid, 2, 0, "3");
+        QCOMPARE(grid->rowCount(), 4); // the next empty row
+        typeCell(grid, 2, 1, "20000");
+        QVERIFY(save->isEnabled());
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        save->click();
+        QCOMPARE(salaryRows("01/01/2027"), QString("1/1 16000.50, 1/2 15250.00, 2/1 17000.00, 2/2 17300.00, 3/1 20000.00"));
+        QCOMPARE(salaryRows("01/01/2026"), QString("1/1 15000.00, 1/2 15250.00, 2/1 17000.00, 2/2 17300.00"));
+        QCOMPARE(form->loadedDate(), QString("01/01/2027"));
+        QVERIFY(!save->isEnabled());
+        QCOMPARE(grid->item(0, 1)->text(), QString("16,000.50"));
+        QCOMPARE(grid->item(2, 0)->text(), QString("3"));
+        // The new tranche is a date of the list, and the one picked once it is in force.
+        QVERIFY(form->findChild<QComboBox *>("cmbSchedDate")->findText("01/01/2027") >= 0);
+    }
+
+    // What no grade or step can hold is refused naming the cell, which comes forward; nothing of the
+    // schedule is written.
+    void salaryTableRefusals_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("grade 0") << 0 << 0 << "0" << "Row 1, Grade must be a grade from 1: 0";
+        QTest::newRow("half a grade") << 1 << 0 << "2.5" << "Row 2, Grade is not a whole number: 2.5";
+        QTest::newRow("grade beyond its column")
+            << 0 << 0 << "10000000000" << "Row 1, Grade is too large: 10000000000. The most it can hold is 2,147,483,647.";
+        QTest::newRow("a grade twice") << 1 << 0 << "1" << "Rows 1 and 2 have the same grade 1.";
+        QTest::newRow("negative salary") << 0 << 2 << "-100" << "Row 1, Step 2 is negative: -100";
+        QTest::newRow("salary beyond its column")
+            << 1 << 1 << "999999999999999"
+            << "Row 2, Step 1 is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.";
+        QTest::newRow("letters") << 0 << 1 << "15,0OO" << "Row 1, Step 1 is not a number: 15,0OO";
+        QTest::newRow("beyond a ten-thousandth") << 0 << 1 << "15000.50505"
+                                                 << "Row 1, Step 1 has more than four decimals: 15000.50505";
+    }
+    void salaryTableRefusals()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        form->findChild<QComboBox *>("cmbSchedDate")->setEditText("01/01/2027");
+        typeCell(form->grid(), row, column, typed);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect(refusal, ui::vbOKOnly + ui::vbExclamation, "Salary Grade Table");
+        form->findChild<QPushButton *>("cmdSave")->click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(salaryRows("01/01/2027"), QString());
+        QCOMPARE(form->grid()->currentRow(), row);
+        QCOMPARE(form->grid()->currentColumn(), column);
+        QVERIFY(form->findChild<QPushButton *>("cmdSave")->isEnabled());
+    }
+
+    // A grade row left with no salary, and one with its grade emptied: the empty grade is left out
+    // with the family's alert, the grade without salary is refused.
+    void salaryTableRowsLeftOut()
+    {
+        seedSalaries();
+        GovTableForm *form = openTable("frmSalaryTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        typeCell(grid, 1, 1, "");
+        typeCell(grid, 1, 2, "0");
+        FakeMessages messages;
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("Row 2: grade 2 has no salary in any step.", ui::vbOKOnly + ui::vbExclamation,
+                        "Salary Grade Table");
+        form->cmdSave_Click();
+        typeCell(grid, 1, 0, "");
+        messages.expect("Are you sure you want to update the Salary Grade table?", ui::vbYesNo, "Malvery", ui::vbYes);
+        messages.expect("ALERT! Row entry #2 will be removed.", ui::vbOKOnly, "Malvery");
+        form->cmdSave_Click();
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(salaryRows("01/01/2026"), QString("1/1 15000.00, 1/2 15250.00"));
+    }
+
+    // The procedure keeps its own rule for callers other than the window.
+    void salaryEntryProcedureRefuses_data()
+    {
+        QTest::addColumn<db::Values>("args");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("grade 0") << db::Values{0, 1, "100", "01/01/2027"}
+                                 << "Grade 0 is no salary grade: a grade is a whole number from 1.";
+        QTest::newRow("step 9") << db::Values{3, 9, "100", "01/01/2027"}
+                                << "Step 9 of grade 3 is no step: the steps run from 1 to 8.";
+        QTest::newRow("negative, by the amount's bound") << db::Values{3, 2, "-1", "01/01/2027"} << "Amount is negative: -1";
+        QTest::newRow("no date") << db::Values{3, 2, "100", ""} << "The salary grade table needs the date of its schedule.";
+    }
+    void salaryEntryProcedureRefuses()
+    {
+        QFETCH(db::Values, args);
+        QFETCH(QString, refusal);
+        try {
+            d().call(QStringLiteral("sp_SaveSalaryEntry"), args);
+            QFAIL("the entry was written");
+        } catch (const db::Refusal &r) {
+            QCOMPARE(r.text(), refusal);
+        }
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbcSalaryTable"), {}, {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
     }
 
     // ---- the salary-grade picker ----
@@ -661,6 +831,31 @@ private slots:
         QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(index)));
         QCOMPARE(editor->geometry(), grid->visualRect(index));
         QVERIFY(grid->viewport()->rect().contains(editor->geometry()));
+    }
+
+    // A level no column holds stays in its cell as typed; the save refuses it by its cell, which comes
+    // forward in the editor, and the stored table stays.
+    void taxGridRefusesAFigureNoColumnHolds()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        QLineEdit *editor = form->editor();
+        const QString stored = d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5);
+        grid->setCurrentCell(4, 5);
+        form->Show_TextBox();
+        editor->setText("900000000000000");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->item(4, 5)->text(), QString("900000000000000"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Row 5, Group 4 is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+                        ui::vbOKOnly + ui::vbExclamation, "Message");
+        form->cmdSave_Click();
+        QCOMPARE(grid->currentRow(), 4);
+        QCOMPARE(grid->currentColumn(), 5);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5), stored);
     }
 
     void taxGridCellEditor()

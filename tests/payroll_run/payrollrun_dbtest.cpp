@@ -1089,6 +1089,67 @@ private slots:
         QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).contains(QStringLiteral("002:")));
     }
 
+    // A figure the run cannot price (hours stored before their bound: 14 digits of them at 201.15 an
+    // hour), or one its call refuses (a month rate below 0 in the employee file), stops the regular
+    // and the individual run naming the employee and the code; nothing of the run is stored, and the
+    // next run, the figure mended, completes.
+    void figureTheRunCannotPriceNamesEmployeeAndCode_data()
+    {
+        QTest::addColumn<bool>("individual");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("hours, regular run") << false << "hours" << "Employee N002: code 002 cannot be priced: amount out of range";
+        QTest::newRow("hours, individual run") << true << "hours" << "Employee N002: code 002 cannot be priced: amount out of range";
+        QTest::newRow("month rate, regular run") << false << "rate" << "Employee # N002: Month Rate is negative: -30000";
+        QTest::newRow("month rate, individual run") << true << "rate" << "Employee # N002: Month Rate is negative: -30000";
+    }
+    void figureTheRunCannotPriceNamesEmployeeAndCode()
+    {
+        QFETCH(bool, individual);
+        QFETCH(QString, fault);
+        QFETCH(QString, named);
+        addEmployee(QStringLiteral("N002"), "DIAZ", "30000", "1379.31", "172.41", "2.87");
+        runHalf();
+        if (fault == u"hours")
+            exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountHour) "
+                                "VALUES ('N002', ?, '002', '', 99999999999999)"),
+                 {date(2025, 3, 15)});
+        else
+            exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = -30000 WHERE Empnum = 'N002'"));
+        const QString before = snapshot();
+        const auto engine = [individual]() -> std::unique_ptr<RunEngine> {
+            if (!individual)
+                return std::make_unique<PayrollRunEngine>(RunSettings::fromSession(QString(), false));
+            const Rowset list = db::calls().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
+            QList<int> rows;
+            for (int r = 0; r < list.size(); ++r)
+                rows << r;
+            return std::make_unique<IndividualRunEngine>(RunSettings::fromSession(QString(), false), false, list, rows);
+        };
+        QString error;
+        try {
+            gCompanySetup->RefreshCompany();
+            const std::unique_ptr<RunEngine> run = engine();
+            QVERIFY(run->load() > 0);
+            run->begin();
+            while (run->step()) {
+            }
+            run->finish();
+        } catch (const db::Refusal &refusal) {
+            error = refusal.text();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(error.startsWith(named), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("othing of the run was saved")), qPrintable(error));
+        QCOMPARE(snapshot(), before);
+
+        exec(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Empnum = 'N002'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 30000 WHERE Empnum = 'N002'"));
+        runHalf();
+        QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).startsWith(QStringLiteral("001:15000.00")));
+    }
+
     // A run cut by the server going away (a restart) after its first employee: the clerk is told that
     // nothing was processed and to start the run again, and nothing of it was kept; the next run
     // starts and completes on a new connection.

@@ -18,7 +18,7 @@ void registerTestCalls()
     Registry &r = Registry::instance();
     if (r.find("test_SaveValue"))
         return;
-    r.addProcedure({"test_SaveValue", {T("TextValue"), K("CodeValue"), D("DateValue"), N("Amount"), F("Flag"),
+    r.addProcedure({"test_SaveValue", {T("TextValue"), K("CodeValue"), D("DateValue"), N("Amount", core::Figure::Stored), F("Flag"),
                                        opt(T("CompanyCode"), "")},
                     {}, "tests"},
                    [](ProcedureContext &c) {

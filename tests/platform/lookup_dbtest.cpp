@@ -458,7 +458,15 @@ private slots:
         const struct {
             const char *typed;
             qint64 stored; // -1: refused
-        } cases[] = {{"24", 24}, {" 12 ", 12}, {"1,200", 1200}, {"", -1}};
+            const char *refusal = "Enter periods a year as a whole number.";
+        } cases[] = {{"24", 24},
+                     {" 12 ", 12},
+                     {"1,200", 1200},
+                     {"", -1},
+                     {"2.5", -1},
+                     // What its INTEGER column holds on PostgreSQL, and no count below 0.
+                     {"99999999999", -1, "Periods a year is too large: 99999999999. The most it can hold is 2,147,483,647."},
+                     {"-5", -1, "Periods a year is negative: -5"}};
         for (const auto &c : cases) {
             std::optional<qint64> saved;
             lookup::PickRow start;
@@ -471,7 +479,7 @@ private slots:
             qobject_cast<QLineEdit *>(edit.field(QStringLiteral("PeriodsPerYear")))->setText(QString::fromLatin1(c.typed));
             FakeMessages messages;
             if (c.stored < 0)
-                messages.expect(QStringLiteral("Enter periods a year as a whole number."), ui::vbExclamation, Title);
+                messages.expect(QString::fromLatin1(c.refusal), ui::vbExclamation, Title);
             edit.accept();
             QCOMPARE(saved.has_value(), c.stored >= 0);
             if (saved)

@@ -16,9 +16,11 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStatusBar>
 
 using db::col;
 using db::ColumnType;
@@ -90,6 +92,18 @@ private slots:
         delete m_calls;
         gPayrollBuild.reset();
         m_lookup.reset();
+    }
+
+    // The status bar names the window's keys, each of which acts from a box.
+    void statusBarNamesTheKeys()
+    {
+        frmRemittanceEntry *form = open(receipts({}));
+        auto *status = form->findChild<QStatusBar *>(QStringLiteral("stbMain"));
+        QVERIFY(status && status->isVisibleTo(form));
+        QStringList panels;
+        for (const QLabel *panel : status->findChildren<QLabel *>())
+            panels << panel->text();
+        QCOMPARE(panels, (QStringList{"ADD - Ctrl+A", "DEL - Ctrl+R", "SAVE - Ctrl+S", "CLOSE - Esc"}));
     }
 
     // A picked code brings its report dates; the save sends the chosen one as a date, the O.R. as

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -186,6 +187,70 @@ private slots:
         QCOMPARE(saved.at(5).toLongLong(), 4);
     }
 
+    // An amount no column holds stays in its cell as typed (not .00, which would remove the stored
+    // row); the save refuses it, naming the employee's Amount cell, which comes forward with the
+    // figure to type over. Nothing is sent.
+    void amountsBeyondTheirBoundAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("sixteen digits") << "6000000000000000" << "6000000000000000"
+                                        << "Amount of E2 is too large: 6000000000000000. The most it can hold is "
+                                           "99,999,999,999,999.99.";
+        QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999"
+                                       << "Amount of E2 is too large: 999999999999999. The most it can hold is "
+                                          "99,999,999,999,999.99.";
+    }
+    void amountsBeyondTheirBoundAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        enterAmount(form, 1, typed);
+        QCOMPARE(form->model()->text(1, 3), shown);
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("6000"));
+        {
+            FakeMessages messages;
+            messages.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kTitle);
+            form->cmdSave_Click();
+        }
+        QCOMPARE(m_calls->trail, QStringList());
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(form->editor()->row(), 1);
+        QCOMPARE(form->editor()->column(), 3);
+        QCOMPARE(form->editor()->text(), shown);
+        // Typed over, the row saves.
+        form->editor()->setText("4,250");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        QCOMPARE(m_calls->callsOf("sp_Save_SpecialPayroll").first().args.at(3).value<Decimal>(), *Decimal::parse(u"4250"));
+        QVERIFY(m_calls->callsOf("sp_Delete_SpecialPayroll").isEmpty());
+    }
+
+    // A negative amount takes back what an earlier special payroll paid: it shows with its sign,
+    // counts in the grand total and is saved as typed.
+    void negativeAmountIsSaved()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("6000"), "M", QVariant(), 1},
+                                                    {"505", "E2", "REYES, BEN", dec("4000"), "M", QVariant(), 2}}));
+        enterAmount(form, 1, "-500");
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("-500.00"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("5500"));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save changes?", ui::vbYesNo | ui::vbQuestion, kTitle, ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly | ui::vbInformation, kTitle);
+        form->cmdSave_Click();
+        const db::Values saved = m_calls->callsOf("sp_Save_SpecialPayroll").first().args;
+        QCOMPARE(saved.at(2).toString(), QStringLiteral("E2"));
+        QCOMPARE(saved.at(3).value<Decimal>(), *Decimal::parse(u"-500"));
+    }
+
     // The grid belongs to its date: a change of the date with unsaved amounts asks, and empties the
     // grid on Yes (Save then does nothing until a load); an invalid date is refused.
     void dateChangeEmptiesTheGrid()
@@ -213,6 +278,47 @@ private slots:
         messages.expect("Payroll Date is not a valid date. Please check.", ui::vbOKOnly | ui::vbExclamation, kTitle);
         form->cmdShow_Click();
         QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
+    }
+
+    // The Help Tip names what the control taking the focus is for, the date box too; the cell editor's
+    // tip follows its column.
+    void helpTipOfTheFocusedControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("date box") << "dtpFileValue_0" << " Enter applicable payroll date and click Search button.";
+        QTest::newRow("search") << "cmdShow" << " Click to load data in the list with the specified parameters entered.";
+        QTest::newRow("grid") << "mshList" << " Click under Empnum column and press ENTER key to show employee list.";
+        QTest::newRow("close") << "cmdFileValue_0" << " Click this button to close this window.";
+        QTest::newRow("refresh")
+            << "cmdFileValue_1" << " Click this button to refresh the list. Be sure to save first before doing this option.";
+        QTest::newRow("save") << "cmdFileValue_2" << " Click this button to save any changes done in the list.";
+        QTest::newRow("amount cell") << "3" << " Type the amount.";
+        QTest::newRow("Empnum cell") << "1" << " Type lastname or press ENTER to show employee list.";
+    }
+    void helpTipOfTheFocusedControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, tip);
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        form->frame()->activateWindow();
+        auto *help = form->findChild<QLabel *>(QStringLiteral("lblHelp"));
+        QVERIFY(help);
+        // The control before it has its own tip: the one read is the control's.
+        form->findChild<QWidget *>(control == u"cmdFileValue_0" ? "cmdShow" : "cmdFileValue_0")->setFocus();
+        bool isColumn = false;
+        const int column = control.toInt(&isColumn);
+        if (isColumn) {
+            form->clickCell(0, column);
+            QTRY_VERIFY(form->editor()->hasFocus());
+        } else {
+            QWidget *widget = form->findChild<QWidget *>(control);
+            QVERIFY(widget);
+            widget->setEnabled(true);
+            widget->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(widget->hasFocus());
+        }
+        QCOMPARE(help->text(), tip);
     }
 
     // The window opens showing every column, the Amount too, also when the search fills more rows

@@ -225,8 +225,8 @@ private slots:
         QCOMPARE(f->model()->text(1, 0), b);
     }
 
-    // A row the database refuses (a negative amount) leaves every row unsaved, the one before it
-    // included; the sheet keeps its rows.
+    // A row refused (a negative amount: the bound every stored amount is held to) leaves every row
+    // unsaved, the one before it included; the sheet keeps its rows.
     void refusedRowSavesNothing()
     {
         const QString code = QStringLiteral("320");
@@ -239,7 +239,7 @@ private slots:
                                "", "", "", ""});
         FakeMessages messages;
         messages.expect(kConfirm, ui::vbYesNo, "Vantorin Program", ui::vbYes);
-        messages.expect("ERROR: Employee # " + b + ": Amount Granted must not be negative.\r\nPlease try again.",
+        messages.expect("ERROR: Employee # " + b + ": Amount is negative: -900.00\r\nPlease try again.",
                         ui::vbOKOnly | ui::vbCritical, "ERROR!");
         f->cmdFileValue_Click(1);
         QCOMPARE(text("SELECT Remarks FROM tbpEmployeeStore WHERE Empnum = ? AND Code = ?", {a, code}),
@@ -369,6 +369,9 @@ private slots:
         QTest::newRow("amount no column holds") << "103" << "999999999999999"
                                                 << "Amount is too large: 999999999999999. The most it can hold is "
                                                    "99,999,999,999,999.99.";
+        // Above 0 as it would be stored: a tenth of a centavo is 0.00.
+        QTest::newRow("a tenth of a centavo") << "103" << "0.001" << "Please check the amount.";
+        QTest::newRow("under half a centavo") << "103" << "0.004" << "Please check the amount.";
     }
     void batchRefusesWhatItCannotGive()
     {
@@ -457,7 +460,7 @@ private slots:
         got.sort();
         QCOMPARE(got, expected);
 
-        // Saved again: asked first; No saves nothing more.
+        // Saved again: asked first; No skips those who have one, and here that is everybody.
         {
             FakeMessages messages;
             messages.expect(kConfirm, ui::vbYesNo, kBatch, ui::vbYes);
@@ -465,10 +468,38 @@ private slots:
                                            "Do you want to give them another one?")
                                 .arg(expected.size()),
                             ui::vbYesNo | ui::vbQuestion, kBatch, ui::vbNo);
+            messages.expect(QStringLiteral("No entry was given: the employees of the scope (%1) already have an entry of "
+                                           "103 starting on 06/15/2025. Nothing was saved.")
+                                .arg(expected.size()),
+                            ui::vbOKOnly | ui::vbInformation, kBatch);
             f->cmdFileValue_Click();
         }
         QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = '103'"), expected.size());
         QCOMPARE(f->txtAmount()->text(), QStringLiteral("2.5"));
+
+        // A newcomer to the scope: No gives the entry to the newcomer only, and says so.
+        const QString newcomer = addEmployee("SURG", group.isEmpty() ? "R" : group, type.isEmpty() ? "V" : type);
+        {
+            FakeMessages messages;
+            messages.expect(kConfirm, ui::vbYesNo, kBatch, ui::vbYes);
+            messages.expect(QStringLiteral("%1 of the %2 employees already have an entry of 103 starting on 06/15/2025.\r\n"
+                                           "Do you want to give them another one?")
+                                .arg(expected.size())
+                                .arg(expected.size() + 1),
+                            ui::vbYesNo | ui::vbQuestion, kBatch, ui::vbNo);
+            messages.expect(QStringLiteral("1 of the %1 employees got an entry of 103; %2 skipped.\r\n"
+                                           "Other Earning/Deduction File has been successfully saved.")
+                                .arg(expected.size() + 1)
+                                .arg(expected.size() == 1 ? QStringLiteral("the one who already has one was")
+                                                          : QStringLiteral("the %1 who already have one were")
+                                                                .arg(expected.size())),
+                            ui::vbOKOnly | ui::vbInformation, kBatch);
+            f->cmdFileValue_Click();
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = '103'"), expected.size() + 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Code = '103' AND Empnum = ? AND AmountGranted = 2.5",
+                       {newcomer}),
+                 1);
 
         // Nobody in the scope.
         f->txtFileValue(2)->setText("GEN");

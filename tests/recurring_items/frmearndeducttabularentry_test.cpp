@@ -492,11 +492,11 @@ private slots:
         frmEarnDeductTabularEntry *f = open(store({entry("E1", "SANTOS, ANA", "1500", "3", "500", "1", "11"),
                                                    entry("E2", "REYES, BEN", "200", "1", "200", "1", "12")}));
         f->model()->setText(1, 2, "-200.00");
-        m_calls->fail("sp_SaveEmployeeStore", "AmountGranted must not be negative.", "Standing Items");
+        m_calls->fail("sp_SaveEmployeeStore", "Date End must not be before Date Start.", "Standing Items");
         {
             FakeMessages messages;
             messages.expect("Are you sure you want to save the changes?", ui::vbYesNo, "Vantorin Program", ui::vbYes);
-            messages.expect("ERROR: Employee # E2: AmountGranted must not be negative.\r\nPlease try again.",
+            messages.expect("ERROR: Employee # E2: Amount is negative: -200.00\r\nPlease try again.",
                             ui::vbOKOnly | ui::vbCritical, "ERROR!");
             f->cmdFileValue_Click(1);
         }

@@ -68,6 +68,8 @@ QHash<QString, Sample> fullProfile()
     v["SalTableDate"] = {"__/__/____", ""};
     v["CompanyName"] = {"Ospital ng Parañaque's Annex", "Ospital ng Parañaque's Annex"};
     v["ATMDiskPath"] = {"/home/Payroll/ATM Files", "/home/Payroll/ATM Files"};
+    // Hours of a working day lie within a half.
+    v["DayHours"] = {"7.5", "7.50"};
     return v;
 }
 

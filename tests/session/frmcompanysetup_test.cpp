@@ -417,6 +417,12 @@ private slots:
         QTest::newRow("hours per day negative") << "txt 15" << "-8" << "Hrs per Day must be more than 0: -8";
         QTest::newRow("hours per day empty") << "txt 15" << "" << "Hrs per Day must be more than 0: (empty)";
         QTest::newRow("probationary days negative") << "txt 45" << "-313" << "Days per Year is negative: -313";
+        // No figure of the profile is below 0: the run divides by the days and pays the rates.
+        QTest::newRow("day per month negative") << "txt 36" << "-22" << "Day per Month is negative: -22";
+        QTest::newRow("masteral rate negative") << "txt 38" << "-5" << "Masteral Rate is negative: -5";
+        QTest::newRow("hours per day past the half") << "txt 15" << "99999999999999"
+                                                     << "Hrs per Day is too large: 99999999999999. The most it can hold "
+                                                        "is 744 hours.";
         QTest::newRow("company name empty")
             << "txt 1" << "  " << "Name is empty: every report and file names the employer by it.";
         QTest::newRow("second half before the first")

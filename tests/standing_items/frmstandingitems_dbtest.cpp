@@ -295,9 +295,10 @@ private slots:
 
     // The amortization follows the amount and the payments whatever the amount is: after New the
     // emptied amount gives 0.00 (a loan's box is emptied after its payments), and an amount of 0 gives
-    // 0.00 over an amortization typed before. A quotient no box can hold is not shown, and nothing is
-    // said while the clerk types (every key typed lands in its box); the save tells which boxes to
-    // look at, stores nothing, and the window goes on as before.
+    // 0.00 over an amortization typed before. A quotient no box can hold (a fraction of a payment) is
+    // not shown, and nothing is said while the clerk types (every key typed lands in its box); the save
+    // refuses the count as a count, brings its box forward, stores nothing, and the window goes on as
+    // before.
     void amortizationFollowsTheAmount_data() { addMembers(); }
     void amortizationFollowsTheAmount()
     {
@@ -321,13 +322,19 @@ private slots:
         QCOMPARE(f->txtFileValue(10)->text(), QString());
         {
             FakeMessages messages;
-            messages.expect(QStringLiteral("Amortization would be more than 99,999,999,999,999.99, the largest amount "
-                                           "it can hold: check %1 and # of Payments.")
-                                .arg(m.amountCaption.trimmed()),
-                            ui::vbExclamation, m.title);
+            messages.expect(QStringLiteral("# of Payments is not a whole number: .5"), ui::vbInformation, m.title);
             f->cmdFileValue_Click(3);
         }
-        QCOMPARE(f->focusWidget(), f->txtFileValue(7));
+        QCOMPARE(f->focusWidget(), f->txtFileValue(8));
+        {
+            FakeMessages messages;
+            type(f->txtFileValue(8), QStringLiteral("999999999999999"));
+            messages.expect(QStringLiteral("# of Payments is too large: 999999999999999. The most it can hold is "
+                                           "99,999,999,999,999."),
+                            ui::vbInformation, m.title);
+            f->cmdFileValue_Click(3);
+        }
+        QCOMPARE(f->focusWidget(), f->txtFileValue(8));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"),
                        {f->txtFileValue(0)->text()}),
                  0);

@@ -77,6 +77,7 @@ public:
     PayResult compute();
 
 private:
+    PayResult computeLines();
     enum class Basis { Monthly, Daily, Hourly };
 
     [[noreturn]] void fail(const QString &item) const
@@ -170,6 +171,8 @@ private:
     int m_dayHours = 8;
     Decimal m_longevity;
     Decimal m_benefitsTax;
+    // What is being priced (a code, or a stage of the run): named when a figure cannot be.
+    QString m_pricing;
 };
 
 void Run::addLine(const QString &code, const QString &department, Decimal amount, Decimal days, Decimal hours,
@@ -177,6 +180,7 @@ void Run::addLine(const QString &code, const QString &department, Decimal amount
 {
     if (amount.isZero() && days.isZero() && hours.isZero() && minutes.isZero())
         return;
+    m_pricing = QStringLiteral("code ") + code;
     const QString dept = department.isEmpty() ? m_e.departmentCode : department;
     for (PayLine &l : m_lines) {
         if (l.code != code || l.departmentCode != dept)
@@ -320,6 +324,7 @@ void Run::basicAndWork()
     }
 
     if (monthly) {
+        m_pricing = QStringLiteral("code ") + basic;
         const Decimal mo = m_e.monthRate;
         Decimal amount = m_p.monthlyPeriod ? mo : m_p.firstHalf ? half(mo) : mo - half(mo);
         Decimal d, h, m;
@@ -337,6 +342,7 @@ void Run::basicAndWork()
     for (const WorkUnits &u : units) {
         if (monthly && u.code == basic)
             continue;
+        m_pricing = QStringLiteral("code ") + u.code;
         const PayCode *c = m_r.codes.find(u.code);
         if (!c) {
             diagnose(QStringLiteral("%1: units of the unknown code %2 are not paid.").arg(m_e.empNum, u.code));
@@ -393,6 +399,7 @@ void Run::allowances()
     bool peraGrant = false;
     const Decimal basicLine = lineSum(codeOf(roles::Basic));
     for (const CodeAllowance &g : m_d.allowances) {
+        m_pricing = QStringLiteral("code ") + g.code;
         const PayCode *c = m_r.codes.find(g.code);
         if (!c || !applies(*c) || m_r.codes.hasRole(g.code, roles::Longevity))
             continue;
@@ -422,6 +429,7 @@ void Run::storeItems(bool earnings)
     for (StoreItem item : m_d.storeItems) {
         if ((item.classType == u"E") != earnings)
             continue;
+        m_pricing = QStringLiteral("code ") + item.code;
         const PayCode *c = m_r.codes.find(item.code);
         if (!c || !applies(*c))
             continue;
@@ -511,6 +519,7 @@ void Run::contribution(const QString &agency, const QString &cycleCode, const QS
                        Decimal payHalf, Decimal payMonth, Decimal baseHalf, Decimal baseMonth, bool fixedMonthBase,
                        const std::function<Shares(Decimal)> &formula)
 {
+    m_pricing = QStringLiteral("the %1 contribution").arg(agency);
     QString cycle = cycleCode;
     if (cycle != u"S" && cycle != u"M") {
         diagnose(QStringLiteral("%1: pay cycle '%2' of %3 is read as semi-monthly.").arg(m_e.empNum, cycle, agency));
@@ -651,6 +660,7 @@ void Run::unionDues()
 
 void Run::tax()
 {
+    m_pricing = QStringLiteral("the withholding tax");
     // De minimis above their monthly ceilings, and the part of it that breaks the ceiling of the
     // other benefits.
     const QString excessCode = codeOf(roles::DeMinimisExcess);
@@ -817,6 +827,18 @@ Decimal Run::netPay() const
 
 PayResult Run::compute()
 {
+    try {
+        return computeLines();
+    } catch (const core::DecimalError &error) {
+        // A figure beyond what an amount holds (hours, days or a rate stored before their bound):
+        // the employee and the code are named, and the run stores nothing.
+        fail(QStringLiteral("%1 cannot be priced: %2. Check its figures for the half; nothing of the run was saved.")
+                 .arg(m_pricing.isEmpty() ? QStringLiteral("the pay") : m_pricing, QString::fromUtf8(error.what())));
+    }
+}
+
+PayResult Run::computeLines()
+{
     // Who is paid in this run.
     if (m_e.computeSkip) {
         m_result.paid = false;
@@ -849,6 +871,7 @@ PayResult Run::compute()
         addLine(codeOf(roles::Receivables), {}, m_d.receivables);
     applyAdjustments([](const QString &) { return true; });
 
+    m_pricing = QStringLiteral("the net pay");
     m_result.netPay = netPay();
     if (m_d.salaryHeld)
         addLine(codeOf(roles::SalaryHold), {}, nonNegative(m_result.netPay));

@@ -25,6 +25,7 @@ namespace {
 namespace adjust {
 
 using namespace db;
+using core::Figure;
 using core::Decimal;
 
 const QString kOwner = QStringLiteral("adjustments");
@@ -625,14 +626,15 @@ void registerAdjustmentProcedures(db::Registry &registry)
                            kOwner},
                           getPaySlipList);
     registry.addProcedure({QStringLiteral("sp_SaveAdjustment"),
-                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("Adjustment")),
-                            D(QStringLiteral("PayrollDate")), opt(F(QStringLiteral("Active")), QStringLiteral("1"))},
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")),
+                            N(QStringLiteral("Adjustment"), Figure::SignedAmount), D(QStringLiteral("PayrollDate")),
+                            opt(F(QStringLiteral("Active")), QStringLiteral("1"))},
                            {},
                            kOwner},
                           saveAdjustment);
     // The long form's O.R. number ("AUTO" for a line that is not cash) tells it from the short form.
     const QList<Arg> manualArgs{K(QStringLiteral("Empnum")),         K(QStringLiteral("Code")),
-                                N(QStringLiteral("Amount")),         D(QStringLiteral("PayrollDate")),
+                                N(QStringLiteral("Amount"), Figure::SignedAmount), D(QStringLiteral("PayrollDate")),
                                 K(QStringLiteral("DepartmentCode")), K(QStringLiteral("SectionCode")),
                                 T(QStringLiteral("ORNum")),          K(QStringLiteral("EncodedBy"))};
     QList<Arg> plainArgs = manualArgs;
@@ -649,7 +651,7 @@ void registerAdjustmentProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_SavePayrollDataYear_Cash"), manualArgs, {}, kOwner},
                           [](ProcedureContext &c) { return saveManual(c, true, true); });
     registry.addProcedure({QStringLiteral("sp_DeletePayrollData"),
-                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("Amount")),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("Amount"), Figure::Stored),
                             D(QStringLiteral("PayrollDate"))},
                            {},
                            kOwner},
@@ -679,7 +681,7 @@ void registerAdjustmentProcedures(db::Registry &registry)
     QList<Arg> taxArgs{K(QStringLiteral("Empnum")), D(QStringLiteral("AnnualYear"))};
     for (const char *name : {"Taxable13thMonth", "NonTaxable13thMonth", "BasicDeds", "TaxableIncome", "NonTaxableIncome",
                              "HealthInsurance", "TaxDue", "TaxJanNov", "PaidForDec", "Refund", "WithHeldAdjust"})
-        taxArgs << N(QLatin1String(name));
+        taxArgs << N(QLatin1String(name), Figure::SignedAmount);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), taxArgs, {}, kOwner},
                           saveEmployeeAnnualTaxAdjustment);
 }

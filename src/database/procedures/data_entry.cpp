@@ -21,6 +21,7 @@ namespace database {
 namespace {
 
 using namespace db;
+using core::Figure;
 
 const QString kOwner = QStringLiteral("data_entry");
 const QString kEntryTitle = QStringLiteral("Employee PayrollDataEntry");
@@ -392,11 +393,12 @@ Rowset loadDataEntryStatus(ProcedureContext &c)
 QList<Arg> timeBufferArgs()
 {
     return {K(QStringLiteral("Empnum")),     K(QStringLiteral("Code")),      I(QStringLiteral("RowNum")),
-            T(QStringLiteral("MonthText")),  T(QStringLiteral("DayText")),   N(QStringLiteral("WPHours")),
-            N(QStringLiteral("WPMinutes")),  N(QStringLiteral("WOPHours")),  N(QStringLiteral("WOPMinutes")),
+            T(QStringLiteral("MonthText")),  T(QStringLiteral("DayText")),   N(QStringLiteral("WPHours"), Figure::Hours),
+            N(QStringLiteral("WPMinutes"), Figure::Minutes),  N(QStringLiteral("WOPHours"), Figure::Hours),
+            N(QStringLiteral("WOPMinutes"), Figure::Minutes),
             T(QStringLiteral("TimeStart")),  T(QStringLiteral("TimeEnd")),   K(QStringLiteral("OTType")),
-            D(QStringLiteral("PayrollDate")), N(QStringLiteral("Rate")),     N(QStringLiteral("Amount")),
-            T(QStringLiteral("Flag"))};
+            D(QStringLiteral("PayrollDate")), N(QStringLiteral("Rate"), Figure::Rate),
+            N(QStringLiteral("Amount"), Figure::Amount), T(QStringLiteral("Flag"))};
 }
 
 } // namespace
@@ -407,16 +409,18 @@ void registerDataEntryProcedures(Registry &registry)
                            dataEntryColumns(), kOwner},
                           getDataEntry);
     registry.addProcedure({QStringLiteral("sp_SaveWorkPay"),
-                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay")),
-                            N(QStringLiteral("AmountHour")), N(QStringLiteral("AmountMinutes")),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay"), Figure::Days),
+                            N(QStringLiteral("AmountHour"), Figure::Hours),
+                            N(QStringLiteral("AmountMinutes"), Figure::Minutes),
                             D(QStringLiteral("PayrollDate")), T(QStringLiteral("Flag")),
                             opt(K(QStringLiteral("DepartmentCode")), QString())},
                            {}, kOwner},
                           saveWorkPay);
     // The workload window's rows, written or removed at the version it loaded them at (0: none).
     registry.addProcedure({QStringLiteral("sp_SaveOtherDepartmentWorkload"),
-                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay")),
-                            N(QStringLiteral("AmountHour")), N(QStringLiteral("AmountMinutes")),
+                           {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), N(QStringLiteral("AmountDay"), Figure::Days),
+                            N(QStringLiteral("AmountHour"), Figure::Hours),
+                            N(QStringLiteral("AmountMinutes"), Figure::Minutes),
                             D(QStringLiteral("PayrollDate")), T(QStringLiteral("Flag")),
                             K(QStringLiteral("DepartmentCode")), I(QStringLiteral("RowVersion"))},
                            {}, kOwner},

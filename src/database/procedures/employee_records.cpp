@@ -14,6 +14,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 
 namespace employee_records {
 
@@ -408,13 +409,14 @@ void registerEmployeeRecordProcedures(db::Registry &registry)
     using namespace employee_records;
     const QString owner = QStringLiteral("employee_records");
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeServiceRecord"),
-                           {K(QStringLiteral("Empnum")), D(QStringLiteral("DateStart")), N(QStringLiteral("AnnualRate"))},
+                           {K(QStringLiteral("Empnum")), D(QStringLiteral("DateStart")),
+                            N(QStringLiteral("AnnualRate"), Figure::Stored)},
                            {},
                            owner},
                           deleteServiceRecord);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAllowance"),
                            {T(QStringLiteral("Flags")), K(QStringLiteral("Empnum")), K(QStringLiteral("AllowCode")),
-                            N(QStringLiteral("Amount")), D(QStringLiteral("DateGranted")),
+                            N(QStringLiteral("Amount"), Figure::Amount), D(QStringLiteral("DateGranted")),
                             opt(I(QStringLiteral("AllowanceId")), 0)},
                            {},
                            QStringLiteral("recurring_items")},
@@ -431,7 +433,7 @@ void registerEmployeeRecordProcedures(db::Registry &registry)
                           period::underThePeriodLock(deleteAllowance, kAllowanceTitle));
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeLongevityStep"),
                            {K(QStringLiteral("Empnum")), D(QStringLiteral("EffectivityDate")), F(QStringLiteral("Active")),
-                            T(QStringLiteral("Remarks")), N(QStringLiteral("Rate"))},
+                            T(QStringLiteral("Remarks")), N(QStringLiteral("Rate"), Figure::Rate)},
                            {},
                            owner},
                           saveLongevityStep);

@@ -17,6 +17,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 
 namespace employee_writes {
 
@@ -435,7 +436,7 @@ void registerEmployeeWriteProcedures(Registry &registry)
     const QString owner = QStringLiteral("employees");
 
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAllotedLeave"),
-                           {K("Empnum"), N("VacationLeave"), N("SickLeave"), opt(I("Mode"), 0)},
+                           {K("Empnum"), N("VacationLeave", Figure::Days), N("SickLeave", Figure::Days), opt(I("Mode"), 0)},
                            {},
                            owner},
                           saveAllotedLeave);
@@ -495,12 +496,12 @@ void registerEmployeeWriteProcedures(Registry &registry)
         QStringLiteral("HourRate3"),   QStringLiteral("DayRate3"),     QStringLiteral("MonthRate3"),
         QStringLiteral("Masteral"),    QStringLiteral("PeraaNumber")};
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeWageTax"),
-                           {K("Empnum"),        N("MinuteRate"),   N("HourRate"),    N("DayRate"),     N("MonthRate"),
+                           {K("Empnum"),        N("MinuteRate", Figure::Rate),   N("HourRate", Figure::Rate),    N("DayRate", Figure::Rate),     N("MonthRate", Figure::Rate),
                             T("SalaryGrade"),   T("SalGradeStep"), K("SalarySchemeCode"), K("TaxStatus"), T("GSNumber"),
                             T("TIN"),           T("PHICNumber"),   T("PRCNumber"),   T("PagNumber"),   T("BankAccount"),
-                            T("Page"),          D("EffectivityDate"), T("Item"),     N("NextRate"),    N("PrevRate"),
-                            N("MinuteRate2"),   N("HourRate2"),    N("DayRate2"),    N("MonthRate2"),  N("MinuteRate3"),
-                            N("HourRate3"),     N("DayRate3"),     N("MonthRate3"),  F("Masteral"),    T("PeraaNumber"),
+                            T("Page"),          D("EffectivityDate"), T("Item"),     N("NextRate", Figure::Rate),    N("PrevRate", Figure::Rate),
+                            N("MinuteRate2", Figure::Rate),   N("HourRate2", Figure::Rate),    N("DayRate2", Figure::Rate),    N("MonthRate2", Figure::Rate),  N("MinuteRate3", Figure::Rate),
+                            N("HourRate3", Figure::Rate),     N("DayRate3", Figure::Rate),     N("MonthRate3", Figure::Rate),  F("Masteral"),    T("PeraaNumber"),
                             opt(I("Mode"), 0)},
                            {},
                            owner},
@@ -533,10 +534,10 @@ void registerEmployeeWriteProcedures(Registry &registry)
                           saveProvAddress);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeServiceRecord"),
                            {K("Empnum"),        D("DateStart"),      D("DateEnd"),      K("PositionCode"),
-                            N("AnnualRate"),    K("SalaryCycle"),    N("Allowance"),    K("AllowanceCycle"),
-                            K("EmploymentTypeCode"), K("CompanyCode"), K("RemarksCode"), N("MonthlyRate"),
-                            N("LongevityRate"), N("HazardPay"),      N("PERA"),         N("AddCom"),
-                            N("Laundry"),       N("Subsistence"),    N("MasteralRate"), K("RecordType"),
+                            N("AnnualRate", Figure::Amount),    K("SalaryCycle"),    N("Allowance", Figure::Amount),    K("AllowanceCycle"),
+                            K("EmploymentTypeCode"), K("CompanyCode"), K("RemarksCode"), N("MonthlyRate", Figure::Amount),
+                            N("LongevityRate", Figure::Amount), N("HazardPay", Figure::Amount),      N("PERA", Figure::Amount),         N("AddCom", Figure::Amount),
+                            N("Laundry", Figure::Amount),       N("Subsistence", Figure::Amount),    N("MasteralRate", Figure::Amount), K("RecordType"),
                             K("EncodedBy"),     K("DepartmentCode")},
                            {},
                            owner},

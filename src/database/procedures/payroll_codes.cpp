@@ -1,6 +1,7 @@
 // The payroll-code procedures: the build file (listing by sort mode, save, delete, projected-tax
 // marks), the withholding-tax table of a pay cycle, and the dated government tables (schedule dates
-// and the loads of the SSS, PhilHealth, annual-tax and salary-grade tables).
+// and the loads of the SSS, PhilHealth, annual-tax and salary-grade tables, and the salary-grade
+// table's save).
 
 #include "database/procedures/subsystems.h"
 
@@ -16,6 +17,7 @@ namespace database {
 namespace {
 
 using namespace db;
+using core::Figure;
 
 const QString kBuildTitle = QStringLiteral("Employee Builds");
 
@@ -290,6 +292,26 @@ Rowset getSalaryTable(ProcedureContext &c)
     return result;
 }
 
+// One step of a salary-grade schedule: written, or replaced when the schedule already holds that
+// grade and step. A grade is a whole number from 1; the steps run from 1 to 8 (the salary is held to
+// the bound of an amount where it is bound).
+Rowset saveSalaryEntry(ProcedureContext &c)
+{
+    const qint64 grade = c.integer(0);
+    const qint64 step = c.integer(1);
+    const QString title = QStringLiteral("Salary Grade Table");
+    if (grade < 1)
+        c.refuse(QStringLiteral("Grade %1 is no salary grade: a grade is a whole number from 1.").arg(grade), title);
+    if (step < 1 || step > 8)
+        c.refuse(QStringLiteral("Step %1 of grade %2 is no step: the steps run from 1 to 8.").arg(step).arg(grade), title);
+    if (!c.date(3).isValid())
+        c.refuse(QStringLiteral("The salary grade table needs the date of its schedule."), title);
+    c.execute(QStringLiteral("INSERT INTO tbcSalaryTable (SchedDate, Grade, Step, Amount) VALUES (?, ?, ?, ?) "
+                             "ON CONFLICT (SchedDate, Grade, Step) DO UPDATE SET Amount = excluded.Amount"),
+              {c.value(3), grade, step, c.value(2)});
+    return {};
+}
+
 // The withholding-tax table of a pay cycle and schedule (by default the profile's tax cycle and its
 // latest schedule): the range amounts, the range percentages, then one row per tax code. The two
 // range rows come also when the cycle has no schedule yet, so that one can be typed in.
@@ -361,7 +383,9 @@ void registerPayrollCodesProcedures(Registry &registry)
         const QString name = QString::fromLatin1(b.name);
         switch (b.kind) {
         case 'N':
-            saveArgs << N(name);
+            // The ceiling and floor of a code are pesos; its rates (employee, employer, the four add
+            // rates) are factors.
+            saveArgs << N(name, name == u"Maximum" || name == u"Minimum" ? Figure::Amount : Figure::Rate);
             break;
         case 'F':
             saveArgs << F(name);
@@ -420,6 +444,14 @@ void registerPayrollCodesProcedures(Registry &registry)
     registry.addProcedure({QStringLiteral("sp_GetSalaryTable"), {opt(D(QStringLiteral("SchedDate")), QString())},
                            salaryColumns, owner},
                           getSalaryTable);
+    registry.addProcedure({QStringLiteral("sp_SaveSalaryEntry"),
+                           {I(QStringLiteral("Grade"), Figure::Count), I(QStringLiteral("Step"), Figure::Count),
+                            N(QStringLiteral("Amount"), Figure::Amount), D(QStringLiteral("SchedDate"))},
+                           {}, owner},
+                          saveSalaryEntry);
+    // The salary-grade editor replaces one schedule: its rows go first, inside the editor's transaction.
+    registry.addStatement({QStringLiteral("salary.clear"), {D(QStringLiteral("SchedDate"))}, {}, owner},
+                          QStringLiteral("DELETE FROM tbcSalaryTable WHERE SchedDate = ?"));
 
     // The editor's direct statements.
     registry.addStatement({QStringLiteral("build.codes"), {}, {col(QStringLiteral("Code"))}, owner},
@@ -430,15 +462,15 @@ void registerPayrollCodesProcedures(Registry &registry)
     registry.addStatement({QStringLiteral("taxRange.clear"), cycleAndDate, {}, owner},
                           QStringLiteral("DELETE FROM tbcTaxRange WHERE PayCycle = ? AND SchedDate = ?"));
     registry.addStatement({QStringLiteral("taxRange.insert"),
-                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum")),
-                            N(QStringLiteral("Amount")), N(QStringLiteral("Percentage"))},
+                           {K(QStringLiteral("PayCycle")), D(QStringLiteral("SchedDate")), I(QStringLiteral("GroupNum"), Figure::Count),
+                            N(QStringLiteral("Amount"), Figure::Amount), N(QStringLiteral("Percentage"), Figure::Rate)},
                            {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxRange (PayCycle, SchedDate, GroupNum, Amount, Percentage) "
                                          "VALUES (?, ?, ?, ?, ?)"));
     QList<Arg> taxInsert{K(QStringLiteral("PayCycle")), K(QStringLiteral("Code"))};
     for (int g = 1; g <= 10; ++g)
-        taxInsert << N(QStringLiteral("Group%1").arg(g));
-    taxInsert << N(QStringLiteral("Exemption")) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
+        taxInsert << N(QStringLiteral("Group%1").arg(g), Figure::Amount);
+    taxInsert << N(QStringLiteral("Exemption"), Figure::Amount) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
               << T(QStringLiteral("Status"));
     registry.addStatement({QStringLiteral("taxTable.insert"), taxInsert, {}, owner},
                           QStringLiteral("INSERT INTO tbcTaxTable (PayCycle, Code, Group1, Group2, Group3, Group4, Group5, "

@@ -318,8 +318,8 @@ void registerProcedures(db::Registry &registry)
                            owner},
                           settingsGet);
     registry.addProcedure({QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
-                           {I(QStringLiteral("SettingsKey")), N(QStringLiteral("PeriodsLeft_Monthly")),
-                            N(QStringLiteral("PeriodsLeft_Semi")), T(QStringLiteral("Payrolldate")),
+                           {I(QStringLiteral("SettingsKey")), N(QStringLiteral("PeriodsLeft_Monthly"), core::Figure::Quantity),
+                            N(QStringLiteral("PeriodsLeft_Semi"), core::Figure::Quantity), T(QStringLiteral("Payrolldate")),
                             T(QStringLiteral("ReportGroup")), T(QStringLiteral("CurrentHalf"))},
                            {},
                            owner},

@@ -1235,7 +1235,9 @@ void registerPayrollRunProcedures(db::Registry &registry)
         else if (dates.contains(i) && i != 45)
             args << D(name);
         else if (numbers.contains(i))
-            args << N(name);
+            args << N(name, i == 48 || i == 50 ? core::Figure::Days
+                            : i == 49        ? core::Figure::Hours
+                                             : core::Figure::Rate);
         else if (switches.contains(i))
             args << S(name);
         else if (flags.contains(i))

@@ -17,6 +17,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 using core::Decimal;
 
 namespace {
@@ -166,10 +167,7 @@ Rowset saveReceivables(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
     const QDate date = requiredDate(c, 1, QStringLiteral("Payroll Date"));
-    const Decimal amount = c.amount(2);
-    if (amount < Decimal())
-        c.refuse(QStringLiteral("The amount to deduct of %1 must not be negative.").arg(employeeLabel(c, empnum)),
-                 kMessageTitle);
+    const Decimal amount = c.amount(2); // never below 0: its argument's bound
     lockBalances(c);
     refuseIfChanged(c, empnum, date, c.integer(3));
     const QList<DeductionRow> rows = deductionRows(c, empnum, date);
@@ -720,7 +718,7 @@ void registerReceivables(Registry &registry)
                           loadEmployeeReceivablesNew);
     // RowVersion: the version the window loaded the employee's rows at (-1: none to check).
     registry.addProcedure({QStringLiteral("sp_SaveReceivables"),
-                           {K("Empnum"), D("PayrollDate"), N("Amount"), opt(I("RowVersion"), -1)},
+                           {K("Empnum"), D("PayrollDate"), N("Amount", Figure::Amount), opt(I("RowVersion"), -1)},
                            {col("RowVersion", ColumnType::Integer)},
                            kOwner},
                           saveReceivables);
@@ -765,8 +763,8 @@ void registerPatientAccounts(Registry &registry)
                            kOwner},
                           getEmployeeSalaryDeductionPost);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeSalaryDeductionPost"),
-                           {K("Empnum"), T("HospNum"), T("IDNum"), T("PatientName"), N("Receivable"), D("PayrollDate"),
-                            N("Amount"), T("AccountNum"), F("Status"), T("RevenueId"), T("ItemId")},
+                           {K("Empnum"), T("HospNum"), T("IDNum"), T("PatientName"), N("Receivable", Figure::SignedAmount), D("PayrollDate"),
+                            N("Amount", Figure::Amount), T("AccountNum"), F("Status"), T("RevenueId"), T("ItemId")},
                            {},
                            kOwner},
                           saveEmployeeSalaryDeductionPost);
@@ -827,7 +825,7 @@ void registerSpecialPayroll(Registry &registry)
                           getSpecialPayroll);
     // A row written or removed at the version the window loaded it at (0: none loaded).
     registry.addProcedure({QStringLiteral("sp_Save_SpecialPayroll"),
-                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount"), T("EncodedBy"), I("RowVersion")},
+                           {K("Code"), D("PayrollDate"), K("Empnum"), N("Amount", Figure::SignedAmount), T("EncodedBy"), I("RowVersion")},
                            {},
                            kOwner},
                           saveSpecialPayroll);
@@ -849,11 +847,12 @@ void registerSpecialProject(Registry &registry)
     sheet << col("RowVersion", ColumnType::Integer);
     registry.addProcedure({QStringLiteral("sp_GetSpecialProject"), {D("PayrollDate")}, sheet, kOwner}, getSpecialProject);
 
-    QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate")};
+    QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate", Figure::Amount)};
     for (int i = 1; i <= kDayColumns; ++i)
-        saveArgs << N(QStringLiteral("Days%1").arg(i));
-    for (const char *name : {"NoOfDays", "OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
-        saveArgs << N(QString::fromLatin1(name));
+        saveArgs << N(QStringLiteral("Days%1").arg(i), Figure::Days);
+    saveArgs << N(QStringLiteral("NoOfDays"), Figure::Days);
+    for (const char *name : {"OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
+        saveArgs << N(QString::fromLatin1(name), Figure::Amount);
     // A row written or removed at the version the window loaded it at (0: none loaded).
     saveArgs << I("RowVersion");
     registry.addProcedure({QStringLiteral("sp_Save_SpecialProjects"), saveArgs, {}, kOwner}, saveSpecialProjects);

@@ -17,12 +17,14 @@ namespace database {
 namespace {
 
 using namespace db;
+using core::Figure;
 
 // The profile's columns in the argument order of the save, with how each travels:
 // T text, K code (upper-cased), D date, N number, F flag ("1"/"0"), B Boolean ("True"/"False").
 struct ProfileColumn {
     const char *name;
     char kind;
+    Figure figure = Figure::Whole; // of an N column: what it means
 };
 
 constexpr ProfileColumn kProfile[] = {
@@ -34,8 +36,8 @@ constexpr ProfileColumn kProfile[] = {
     {"GSIS", 'T'},              {"Pagibig", 'T'},            {"BankAccount", 'T'},
     {"TaxCycle", 'K'},          {"GSISCycle", 'K'},          {"PagibigCycle", 'K'},
     {"BonusCycle", 'K'},        {"BonusFirstDate", 'D'},     {"BonusSecondDate", 'D'},
-    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N'},
-    {"DayHours", 'N'},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
+    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N', Figure::Days},
+    {"DayHours", 'N', Figure::Hours},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
     {"DataProcessStatus", 'F'}, {"AccumulationStatus", 'F'}, {"YearEndStatus", 'F'},
     {"ATMDiskPath", 'T'},       {"R3DiskPath", 'T'},         {"PagibigDiskPath", 'T'},
     {"SSSLoanDiskPath", 'T'},   {"AlphalistDiskPath", 'T'},  {"IsFirstHalf", 'B'},
@@ -47,12 +49,12 @@ constexpr ProfileColumn kProfile[] = {
     {"ReportSignatory9", 'T'},  {"ReportSignatory10", 'T'},  {"ContactNumber1", 'T'},
     {"ContactNumber2", 'T'},    {"PHIC", 'T'},               {"Others", 'T'},
     {"IsPagComputed", 'B'},     {"AnnualStart", 'D'},        {"AnnualEnd", 'D'},
-    {"MonthDays", 'N'},         {"BonusMonths", 'N'},        {"ProcessBonus", 'F'},
-    {"MasteralRate", 'N'},      {"RetroDaily", 'N'},         {"RetroMonthly", 'N'},
+    {"MonthDays", 'N', Figure::Days},         {"BonusMonths", 'N', Figure::Quantity},        {"ProcessBonus", 'F'},
+    {"MasteralRate", 'N', Figure::Rate},      {"RetroDaily", 'N', Figure::Rate},         {"RetroMonthly", 'N', Figure::Rate},
     {"RetroCount", 'T'},        {"RetroStart", 'D'},         {"RetroEnd", 'D'},
     {"RetroApply", 'D'},        {"RetroAsWhole", 'F'},       {"SchedDate", 'D'},
-    {"CutOffDate", 'D'},        {"YearDays2", 'N'},          {"MonthDays2", 'N'},
-    {"DayHours2", 'N'},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
+    {"CutOffDate", 'D'},        {"YearDays2", 'N', Figure::Days},          {"MonthDays2", 'N', Figure::Days},
+    {"DayHours2", 'N', Figure::Hours},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
     {"Region", 'T'},
 };
 constexpr int kProfileSize = static_cast<int>(std::size(kProfile));
@@ -83,7 +85,7 @@ Arg argument(const ProfileColumn &c)
     case 'D':
         return D(name);
     case 'N':
-        return N(name);
+        return N(name, c.figure);
     case 'F':
     case 'B':
         return F(name);
@@ -241,20 +243,12 @@ void extraColumns(ProcedureContext &c, int first, const QStringList &names, QStr
                   QVariantList &values)
 {
     for (int i = 0; i < names.size(); ++i) {
-        const int index = first + i;
-        const QString text = c.text(index).trimmed();
-        if (text.isEmpty())
-            continue;
-        const auto value = core::Decimal::parse(text);
-        if (!value)
-            throw DbError(QStringLiteral("%1: argument %2 (%3) is not a number: '%4'")
-                              .arg(c.signature.name)
-                              .arg(index + 1)
-                              .arg(names.at(i), text)
-                              .toStdString());
+        const QVariant &value = c.value(first + i);
+        if (!value.isValid())
+            continue; // not given: what is stored stays
         columns << names.at(i);
         updates << names.at(i) + QStringLiteral(" = excluded.") + names.at(i);
-        values << QVariant::fromValue(*value);
+        values << value;
     }
 }
 
@@ -422,28 +416,33 @@ void registerSessionProcedures(Registry &registry)
 
     QList<Arg> taxArgs{K(QStringLiteral("PayCycle")), K(QStringLiteral("Code"))};
     for (int g = 1; g <= 10; ++g)
-        taxArgs << N(QStringLiteral("Group%1").arg(g));
-    taxArgs << N(QStringLiteral("Exemption")) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
+        taxArgs << N(QStringLiteral("Group%1").arg(g), Figure::Amount);
+    taxArgs << N(QStringLiteral("Exemption"), Figure::Amount) << T(QStringLiteral("Description")) << D(QStringLiteral("SchedDate"))
             << T(QStringLiteral("Status"));
     registry.addProcedure({QStringLiteral("sp_SaveTaxEntry"), taxArgs, {}, QStringLiteral("session")}, saveTaxEntry);
     registry.addProcedure({QStringLiteral("sp_SaveSSSEntry"),
-                           {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
-                            N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")), N(QStringLiteral("ECC")),
-                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate")),
-                            opt(T(QStringLiteral("PersonalMPF")), QString()), opt(T(QStringLiteral("EmployerMPF")), QString()),
-                            opt(T(QStringLiteral("MonthlySalaryCredit")), QString()), opt(T(QStringLiteral("MPFSalaryCredit")), QString())},
+                           {I(QStringLiteral("Bracket"), Figure::Count), N(QStringLiteral("RangeFrom"), Figure::Amount),
+                            N(QStringLiteral("RangeTo"), Figure::Amount), N(QStringLiteral("PersonalShare"), Figure::Amount),
+                            N(QStringLiteral("EmployerShare"), Figure::Amount), N(QStringLiteral("ECC"), Figure::Amount),
+                            N(QStringLiteral("TotalShare"), Figure::Amount), D(QStringLiteral("SchedDate")),
+                            opt(blankAsNull(N(QStringLiteral("PersonalMPF"), Figure::Amount)), QString()),
+                            opt(blankAsNull(N(QStringLiteral("EmployerMPF"), Figure::Amount)), QString()),
+                            opt(blankAsNull(N(QStringLiteral("MonthlySalaryCredit"), Figure::Amount)), QString()),
+                            opt(blankAsNull(N(QStringLiteral("MPFSalaryCredit"), Figure::Amount)), QString())},
                            {}, QStringLiteral("session")},
                           saveSSSEntry);
     registry.addProcedure({QStringLiteral("sp_SaveMedicareEntry"),
-                           {I(QStringLiteral("Bracket")), N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")),
-                            N(QStringLiteral("PersonalShare")), N(QStringLiteral("EmployerShare")),
-                            N(QStringLiteral("TotalShare")), D(QStringLiteral("SchedDate")),
-                            opt(T(QStringLiteral("PremiumRate")), QString())},
+                           {I(QStringLiteral("Bracket"), Figure::Count), N(QStringLiteral("RangeFrom"), Figure::Amount),
+                            N(QStringLiteral("RangeTo"), Figure::Amount), N(QStringLiteral("PersonalShare"), Figure::Amount),
+                            N(QStringLiteral("EmployerShare"), Figure::Amount), N(QStringLiteral("TotalShare"), Figure::Amount),
+                            D(QStringLiteral("SchedDate")),
+                            opt(blankAsNull(N(QStringLiteral("PremiumRate"), Figure::Rate)), QString())},
                            {}, QStringLiteral("session")},
                           saveMedicareEntry);
     registry.addProcedure({QStringLiteral("sp_SaveTaxAnnualEntry"),
-                           {N(QStringLiteral("RangeFrom")), N(QStringLiteral("RangeTo")), N(QStringLiteral("Rate")),
-                            N(QStringLiteral("Amount")), D(QStringLiteral("SchedDate"))},
+                           {N(QStringLiteral("RangeFrom"), Figure::Amount), N(QStringLiteral("RangeTo"), Figure::Amount),
+                            N(QStringLiteral("Rate"), Figure::Rate), N(QStringLiteral("Amount"), Figure::Amount),
+                            D(QStringLiteral("SchedDate"))},
                            {}, QStringLiteral("session")},
                           saveTaxAnnualEntry);
     registry.addProcedure({QStringLiteral("sp_GetDateList"), {T(QStringLiteral("PayYear"))},

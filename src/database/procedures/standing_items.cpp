@@ -10,6 +10,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 using core::Decimal;
 
 namespace {
@@ -90,15 +91,7 @@ Rowset saveStore(ProcedureContext &c)
     if (!QStringList{"L", "I", "D", "E"}.contains(classType))
         c.refuse(QStringLiteral("Code '%1' is not a loan, insurance, other earning or other deduction.").arg(code),
                  kTitle);
-    const Decimal zero;
-    if (amountGranted < zero)
-        c.refuse(QStringLiteral("Amount Granted must not be negative."), kTitle);
-    if (payments < zero)
-        c.refuse(QStringLiteral("# of Payments must not be negative."), kTitle);
-    if (amortization < zero)
-        c.refuse(QStringLiteral("Amortization must not be negative."), kTitle);
-    if (loanGranted < zero)
-        c.refuse(QStringLiteral("Amount w/o Interest must not be negative."), kTitle);
+    // The figures are never below 0, a count of payments whole: their arguments' bounds.
     if (dateStart.isValid() && dateEnd.isValid() && dateEnd < dateStart)
         c.refuse(QStringLiteral("Date End must not be before Date Start."), kTitle);
 
@@ -110,7 +103,7 @@ Rowset saveStore(ProcedureContext &c)
                  kTitle);
     const Decimal openingPaid = amountPaid - posted;
     qint64 openingPayments = 0;
-    if (amortization > zero)
+    if (amortization > Decimal())
         openingPayments = Decimal::div(openingPaid, amortization, 0).units() / Decimal::Unit;
     const QVariant start = dateStart.isValid() ? QVariant(dateStart) : QVariant();
     const QVariant end = dateEnd.isValid() ? QVariant(dateEnd) : QVariant();
@@ -265,9 +258,9 @@ void registerStandingItemProcedures(Registry &registry)
 {
     const char *owner = "standing_items";
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeStore"),
-                           {K("Empnum"), K("Code"), D("DateStart"), D("DateEnd"), D("DateGranted"), N("AmountGranted"),
-                            N("Payments"), N("Amortization"), T("Remarks"), F("Status"), T("RefNum"), D("PDateStart"),
-                            T("SequenceNum"), N("AmountPaid"), T("UserID"), N("LoanGranted"),
+                           {K("Empnum"), K("Code"), D("DateStart"), D("DateEnd"), D("DateGranted"), N("AmountGranted", Figure::Amount),
+                            N("Payments", Figure::Count), N("Amortization", Figure::Amount), T("Remarks"), F("Status"), T("RefNum"), D("PDateStart"),
+                            T("SequenceNum"), N("AmountPaid", Figure::Amount), T("UserID"), N("LoanGranted", Figure::Amount),
                             opt(T("DepartmentCode"), kKeepDepartment)},
                            {col("SequenceNum"), col("RowVersion", ColumnType::Integer)},
                            owner},

@@ -18,6 +18,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 
 namespace timekeeping {
 
@@ -347,6 +348,27 @@ Rowset saveAttendanceImport(ProcedureContext &c)
 
 } // namespace timekeeping
 
+namespace {
+
+// What a figure of the time-keeping buffer means, by its column.
+Figure bufferFigure(const char *column)
+{
+    static const QHash<QString, Figure> kinds{
+        {"WPDays", Figure::Days},         {"WOPDays", Figure::Days},           {"WPHours", Figure::Hours},
+        {"WOPHours", Figure::Hours},      {"WPMinutes", Figure::Minutes},      {"WOPMinutes", Figure::Minutes},
+        {"VLWOP", Figure::Days},          {"SLWOP", Figure::Days},             {"VLWP", Figure::Days},
+        {"SLWP", Figure::Days},           {"MonthlyRate", Figure::Rate},       {"DailyRate", Figure::Rate},
+        {"HourlyRate", Figure::Rate},     {"BasicAmount", Figure::Amount},     {"AllowanceAmount", Figure::Amount},
+        {"Longevity", Figure::Amount},    {"Subsistence", Figure::Amount},     {"PERA", Figure::Amount},
+        {"AdCom", Figure::Amount},        {"Laundry", Figure::Amount},         {"Hazard", Figure::Amount},
+        // Positions the import keeps for its own sheet.
+        {"ExtraNum1", Figure::Stored},    {"ExtraNum2", Figure::Stored},       {"ExtraNum3", Figure::Stored},
+        {"ExtraNum4", Figure::Stored}};
+    return kinds.value(QString::fromLatin1(column), Figure::Stored);
+}
+
+} // namespace
+
 void registerTimekeepingProcedures(Registry &registry)
 {
     using namespace timekeeping;
@@ -358,8 +380,9 @@ void registerTimekeepingProcedures(Registry &registry)
     for (const char *name : {"WPDays", "WPHours", "WPMinutes", "WOPDays", "WOPHours", "WOPMinutes", "MonthlyRate",
                              "BasicAmount", "AllowanceAmount", "DailyRate", "HourlyRate", "Longevity", "Subsistence",
                              "PERA", "AdCom", "Laundry", "Hazard"})
-        attendance << N(QString::fromLatin1(name));
-    attendance << T("Flag") << D("PayrollDate") << N("VLWOP") << N("SLWOP") << N("VLWP") << N("SLWP")
+        attendance << N(QString::fromLatin1(name), bufferFigure(name));
+    attendance << T("Flag") << D("PayrollDate") << N("VLWOP", Figure::Days) << N("SLWOP", Figure::Days)
+               << N("VLWP", Figure::Days) << N("SLWP", Figure::Days)
                << opt(I("BufferId"), 0) << opt(T("Source"), QStringLiteral("F"));
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance, id, owner}, saveAttendance);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeAttendance_Buffer"),
@@ -370,14 +393,14 @@ void registerTimekeepingProcedures(Registry &registry)
                           deleteAttendance);
 
     const QList<Arg> timeSave{K("Empnum"),     K("Code"),     I("RowNum"),  T("MonthText"),
-                              T("DayText"),    N("WPHours"),  N("WPMinutes"), N("WOPHours"),
-                              N("WOPMinutes"), T("TimeStart"), T("TimeEnd"), T("OTType"),
-                              D("ApplicablePayrollDate"), N("Rate"), N("Amount"), T("Flag"),
+                              T("DayText"),    N("WPHours", Figure::Hours),  N("WPMinutes", Figure::Minutes), N("WOPHours", Figure::Hours),
+                              N("WOPMinutes", Figure::Minutes), T("TimeStart"), T("TimeEnd"), T("OTType"),
+                              D("ApplicablePayrollDate"), N("Rate", Figure::Rate), N("Amount", Figure::Amount), T("Flag"),
                               D("PayrollDate"), opt(T("ExtraText"), QString()), opt(I("BufferId"), 0),
                               opt(T("Source"), QStringLiteral("F"))};
     const QList<Arg> timeDelete{K("Empnum"),   K("Code"),      I("RecordNum"), T("MonthText"), T("DayText"),
-                                N("WPHours"),  N("WPMinutes"), N("WOPHours"),  N("WOPMinutes"), T("TimeStart"),
-                                T("TimeEnd"),  T("OTType"),    D("ApplicablePayrollDate"), N("Rate"), N("Amount"),
+                                N("WPHours", Figure::Stored),  N("WPMinutes", Figure::Stored), N("WOPHours", Figure::Stored),  N("WOPMinutes", Figure::Stored), T("TimeStart"),
+                                T("TimeEnd"),  T("OTType"),    D("ApplicablePayrollDate"), N("Rate", Figure::Stored), N("Amount", Figure::Stored),
                                 T("Flag"),     opt(I("BufferId"), 0)};
     for (const auto &[kind, table] : {std::pair{QStringLiteral("Overtime"), QStringLiteral("tbpOvertime_Buffer")},
                                       std::pair{QStringLiteral("NightDiff"), QStringLiteral("tbpNightDiff_Buffer")}}) {
@@ -399,7 +422,7 @@ void registerTimekeepingProcedures(Registry &registry)
                              "VLWP", "SLWP", "BasicAmount", "ExtraNum1", "ExtraNum2", "MonthlyRate", "ExtraNum3",
                              "ExtraNum4", "DailyRate", "HourlyRate", "Longevity", "Subsistence", "PERA", "AdCom",
                              "Laundry", "Hazard"})
-        import << N(QString::fromLatin1(name));
+        import << N(QString::fromLatin1(name), bufferFigure(name));
     import << T("Flag") << D("PayrollDate") << T("ExtraText");
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), import, {}, owner},
                           saveAttendanceImport);

@@ -13,6 +13,7 @@
 namespace database {
 
 using namespace db;
+using core::Figure;
 
 namespace timekeeping_sheets {
 
@@ -173,14 +174,15 @@ void registerTimekeepingSheetProcedures(Registry &registry)
                            owner},
                           getWorkPay);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
-                           {K("Empnum"), K("Code"), I("RowNum"), N("Rate"), N("AmountDay"), N("AmountHour"),
-                            N("AmountMinutes"), N("Amount"), D("ApplicablePayrollDate"), T("Flag"), D("PayrollDate"),
+                           {K("Empnum"), K("Code"), I("RowNum"), N("Rate", Figure::Rate), N("AmountDay", Figure::Days),
+                            N("AmountHour", Figure::Hours), N("AmountMinutes", Figure::Minutes), N("Amount", Figure::Amount), D("ApplicablePayrollDate"), T("Flag"), D("PayrollDate"),
                             opt(I("BufferId"), 0), opt(T("Source"), QStringLiteral("S"))},
                            {col("BufferId", ColumnType::Integer), col("RowVersion", ColumnType::Integer)},
                            owner},
                           saveWorkPay);
     registry.addProcedure({QStringLiteral("sp_DeleteEmployeeWorkPay_Buffer"),
-                           {K("Empnum"), K("Code"), N("AmountDay"), N("AmountHour"), N("AmountMinutes"),
+                           {K("Empnum"), K("Code"), N("AmountDay", Figure::Stored), N("AmountHour", Figure::Stored),
+                            N("AmountMinutes", Figure::Stored),
                             D("ApplicablePayrollDate"), T("Flag"), opt(I("BufferId"), 0)},
                            {},
                            owner},

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/figurebounds.h"
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/numbers.h"
@@ -57,54 +58,73 @@ QVariant bindDate(const Signature &signature, int index, const QVariant &value)
     return QVariant(date);
 }
 
+// The figure as its kind keeps it, or a refusal naming the argument.
+core::Decimal boundFigure(const Signature &signature, int index, const core::FigureReading &reading,
+                          const QString &shown, core::FigureColumn column = core::FigureColumn::Numeric)
+{
+    const Arg &arg = signature.args.at(index);
+    if (reading.ok())
+        return reading.value;
+    throw FigureRefusal(core::figureRefusal(arg.figure, reading.fault, core::plainName(arg.name), shown, column), arg.name);
+}
+
 QVariant bindNumeric(const Signature &signature, int index, const QVariant &value)
 {
+    const Arg &arg = signature.args.at(index);
+    const QVariant blank = arg.blankIsNull ? QVariant() : QVariant::fromValue(core::Decimal());
     if (isNullish(value))
-        return QVariant::fromValue(core::Decimal());
-    if (isAmount(value))
-        return value;
+        return blank;
+    if (isAmount(value)) {
+        const core::Decimal figure = value.value<core::Decimal>();
+        return QVariant::fromValue(boundFigure(signature, index, core::checkFigure(arg.figure, figure),
+                                               figure.toPlainText()));
+    }
     const int type = value.typeId();
     if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
         || type == QMetaType::ULongLong) {
-        try {
-            return QVariant::fromValue(core::Decimal::fromVariant(value));
-        } catch (const core::DecimalError &) {
-            refuse(signature, index, "an amount", value);
-        }
+        // A whole number beyond what a figure holds reads as too large, as its text would.
+        const core::FigureReading reading = core::readFigure(arg.figure, value.toString());
+        return QVariant::fromValue(boundFigure(signature, index, reading, value.toString()));
     }
     const QString text = value.toString();
     if (text.trimmed().isEmpty())
-        return QVariant::fromValue(core::Decimal());
-    const auto parsed = core::Decimal::parse(text);
-    if (!parsed)
+        return blank;
+    const core::FigureReading reading = core::readFigure(arg.figure, text);
+    if (reading.fault == core::FigureFault::NotANumber)
         refuse(signature, index, "a number", value);
-    return QVariant::fromValue(*parsed);
+    return QVariant::fromValue(boundFigure(signature, index, reading, text));
 }
 
 QVariant bindInteger(const Signature &signature, int index, const QVariant &value)
 {
+    const Arg &arg = signature.args.at(index);
     if (isNullish(value))
         return QVariant(qint64(0));
+    QString text;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
+    case QMetaType::ULongLong:
     case QMetaType::Short:
-        return QVariant(value.toLongLong());
+        text = value.toString();
+        break;
     case QMetaType::Bool:
-        return QVariant(qint64(value.toBool() ? 1 : 0));
+        text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        break;
     default:
+        text = value.typeId() == qMetaTypeId<core::Decimal>() ? value.value<core::Decimal>().toPlainText()
+                                                              : value.toString();
         break;
     }
-    const QString text = value.typeId() == qMetaTypeId<core::Decimal>()
-                             ? value.value<core::Decimal>().toPlainText()
-                             : value.toString();
     if (text.trimmed().isEmpty())
         return QVariant(qint64(0));
-    const auto parsed = core::readInteger(text);
-    if (!parsed)
+    // An INTEGER column: what it holds on PostgreSQL (four bytes) holds on both databases.
+    const core::FigureReading reading = core::readFigure(arg.figure, text, core::FigureColumn::Integer);
+    if (reading.fault == core::FigureFault::NotANumber || reading.fault == core::FigureFault::NotWhole)
         refuse(signature, index, "a whole number", value);
-    return QVariant(*parsed);
+    return QVariant(static_cast<qint64>(
+        boundFigure(signature, index, reading, text, core::FigureColumn::Integer).units() / core::Decimal::Unit));
 }
 
 QVariant bindFlag(const Signature &signature, int index, const QVariant &value, bool grey)

@@ -37,6 +37,23 @@ private:
     QString m_title;
 };
 
+// A figure refused where a call binds it (its bound, core/figurebounds.h): the text names the argument
+// as a clerk reads it ("Amount is too large: 900000000000000. The most it can hold is
+// 99,999,999,999,999.99."). Nothing of the call ran. A window that knows the box the argument came
+// from brings it forward.
+class FigureRefusal : public Refusal {
+public:
+    FigureRefusal(const QString &text, const QString &argument)
+        : Refusal(text, QStringLiteral("Message")), m_argument(argument)
+    {
+    }
+    // The argument's declared name ("AmountGranted").
+    const QString &argument() const { return m_argument; }
+
+private:
+    QString m_argument;
+};
+
 // The refusal of a save or a removal whose record is no longer stored (removed from another window
 // or workstation since the list was loaded): the caller reloads its list.
 inline const QString kRecordNotFound = QStringLiteral("The record was not found; the list has been refreshed.");

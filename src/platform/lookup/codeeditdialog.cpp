@@ -1,6 +1,7 @@
 #include "platform/lookup/codeeditdialog.h"
 
 #include "core/formats.h"
+#include "core/figurebounds.h"
 #include "core/numbers.h"
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
@@ -130,11 +131,17 @@ PickRow CodeEditDialog::row() const
             r.extras[f.column] = static_cast<QLineEdit *>(w)->text();
             break;
         case Kind::Integer: {
-            // The box lets "1,200" and an empty text through: both are read, never taken as 0.
-            const auto value = core::readInteger(static_cast<QLineEdit *>(w)->text());
-            if (!value)
+            // The box lets "1,200" and an empty text through: both are read, never taken as 0. The
+            // figure is a count in an INTEGER column, held to the bound every stored count is.
+            const QString text = static_cast<QLineEdit *>(w)->text();
+            const core::FigureReading value = core::readFigure(core::Figure::Count, text, core::FigureColumn::Integer);
+            if (text.trimmed().isEmpty() || value.fault == core::FigureFault::NotANumber
+                || value.fault == core::FigureFault::NotWhole)
                 throw CodeTableError(QStringLiteral("Enter %1 as a whole number.").arg(f.label.trimmed().toLower()));
-            r.extras[f.column] = *value;
+            if (!value.ok())
+                throw CodeTableError(core::figureRefusal(core::Figure::Count, value.fault, f.label, text,
+                                                         core::FigureColumn::Integer));
+            r.extras[f.column] = static_cast<qint64>(value.value.units() / core::Decimal::Unit);
             break;
         }
         case Kind::Flag:

@@ -1,6 +1,8 @@
 #include "platform/ui/application.h"
 
 #include "platform/ui/busyguard.h"
+#include "platform/ui/entrystyle.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <exception>
@@ -10,6 +12,8 @@ namespace ui {
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     dropInputAfterDatabaseWaits();
+    installAccessKeys();
+    applyProgramStyle();
 }
 
 QString eventErrorText(const char *what)

@@ -192,42 +192,30 @@ void focusBoxAtFault(QWidget *box)
         edit->selectAll();
 }
 
-BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed, int integerDigits)
+BoxFigure readBoxFigure(const QString &text, const QString &caption, core::Figure kind)
 {
     BoxFigure figure;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return figure;
-    // Digits alone, before the range of the number is looked at: fifteen digits are too large, not
-    // "not a number".
-    QString digits = trimmed;
-    digits.remove(u',');
-    if (digits.startsWith(u'-') || digits.startsWith(u'+'))
-        digits.remove(0, 1);
-    const qsizetype point = digits.indexOf(u'.');
-    const QString whole = point < 0 ? digits : digits.left(point);
-    bool onlyDigits = !digits.isEmpty();
-    for (QChar c : digits)
-        onlyDigits = onlyDigits && (c.isDigit() || c == u'.');
-    if (onlyDigits) {
-        qsizetype first = 0;
-        while (first < whole.size() - 1 && whole.at(first) == u'0')
-            ++first;
-        if (whole.size() - first > integerDigits) {
-            figure.refusal = tooLargeRefusal(caption, trimmed, integerDigits);
-            figure.tooLarge = true;
-            return figure;
-        }
-    }
-    const auto number = core::Decimal::parse(trimmed);
-    if (!number) {
-        figure.refusal = QStringLiteral("%1 is not a number: %2").arg(caption, trimmed);
-        return figure;
-    }
-    figure.value = *number;
-    if (figure.value.isNegative() && !negativeAllowed)
-        figure.refusal = QStringLiteral("%1 is negative: %2").arg(caption, trimmed);
+    const core::FigureReading reading = core::readFigure(kind, text);
+    figure.value = reading.value;
+    figure.fault = reading.fault;
+    figure.tooLarge = reading.fault == core::FigureFault::TooLarge;
+    figure.refusal = core::figureRefusal(kind, reading.fault, caption, text);
     return figure;
+}
+
+BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed)
+{
+    return readBoxFigure(text, caption, negativeAllowed ? core::Figure::SignedAmount : core::Figure::Amount);
+}
+
+std::optional<core::Decimal> readBox(QLineEdit *box, const QString &caption, core::Figure kind, const QString &title)
+{
+    const BoxFigure figure = readBoxFigure(box->text(), caption, kind);
+    if (figure.ok())
+        return figure.value;
+    ShowMessage(figure.refusal, vbInformation, title);
+    focusBoxAtFault(box);
+    return std::nullopt;
 }
 
 core::Decimal largestAmount()
@@ -243,10 +231,9 @@ core::Decimal largestFigure(int integerDigits)
     return nines + *core::Decimal::parse(u"0.99");
 }
 
-QString tooLargeRefusal(const QString &caption, const QString &text, int integerDigits)
+QString tooLargeRefusal(const QString &caption, const QString &text)
 {
-    return QStringLiteral("%1 is too large: %2. The most it can hold is %3.")
-        .arg(caption.trimmed(), text.trimmed(), largestFigure(integerDigits).toString(2, true));
+    return core::figureRefusal(core::Figure::Amount, core::FigureFault::TooLarge, caption, text);
 }
 
 QString amountBoxText(const QString &text, int mode)
@@ -274,11 +261,23 @@ bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QStrin
 
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)
 {
-    if (days > core::Decimal::fromInt(maximumDays))
-        return QStringLiteral("%1 is more than the %2 days of the period: %3")
+    return periodCountRefusal(core::Figure::Days, days, maximumDays, caption);
+}
+
+QString periodCountRefusal(core::Figure kind, const core::Decimal &figure, int maximumDays, const QString &caption)
+{
+    qint64 most = maximumDays;
+    if (kind == core::Figure::Hours)
+        most *= 24;
+    else if (kind == core::Figure::Minutes)
+        most *= 24 * 60;
+    else if (kind != core::Figure::Days)
+        return {};
+    if (figure > core::Decimal::fromInt(most))
+        return QStringLiteral("%1 is more than the %2 %3 of the period: %4")
             .arg(caption)
-            .arg(maximumDays)
-            .arg(days.toString(2, true));
+            .arg(core::Decimal::fromInt(most).toString(0, true))
+            .arg(core::figureRule(kind).unit, figure.toString(2, true));
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "core/figurebounds.h"
 
 #include <QString>
 
@@ -32,9 +33,9 @@ core::Decimal largestAmount();
 // The largest figure of `integerDigits` whole digits and two decimals (14: largestAmount()).
 core::Decimal largestFigure(int integerDigits);
 
-// A figure more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
+// An amount more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
 // hold is 99,999,999,999,999.99."
-QString tooLargeRefusal(const QString &caption, const QString &text, int integerDigits = AmountIntegerDigits);
+QString tooLargeRefusal(const QString &caption, const QString &text);
 
 // The text an amount box shows once it is left: the figure in core::FormatAmount's `mode` ("0.00"
 // for an empty box or one that holds no number), except a number more than the box holds, which
@@ -47,19 +48,30 @@ QString amountBoxText(const QString &text, int mode = 2);
 // figure comes from.
 QString computedAmountRefusal(const QString &caption, const QString &check);
 
-// A figure typed into a box, read for saving. `caption` is the box's name as the clerk sees it.
-// An empty box reads as 0. Anything that is not a number (core::isNumeric: "12abc", "abc", "1e5")
-// is refused as "<caption> is not a number: 12abc", a whole part of more than `integerDigits` digits
-// as tooLargeRefusal says (a figure the database column cannot hold), and a negative
-// figure where none is allowed as "<caption> is negative: -5".
+// A figure typed into a box, read for saving, by the one bound of its kind (core/figurebounds.h)
+// that the call interface holds every stored figure to. `caption` is the box's name as the clerk
+// sees it. An empty box reads as 0. Refused, in the figure's own unit:
+//   not a number (core::isNumeric: "12abc", "abc", "1e5"):  "<caption> is not a number: 12abc"
+//   more whole digits than its column holds, or above its kind's most:
+//       "Amount Granted is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99."
+//       "# of Payments is too large: 999999999999999. The most it can hold is 99,999,999,999,999."
+//   a negative figure of a kind that has none:               "<caption> is negative: -5"
+//   a fraction of a count:                                   "<caption> is not a whole number: 2.5"
+// `value` is the figure as it is stored (an amount to the centavo: 0.001 reads as 0.00).
 struct BoxFigure {
     core::Decimal value;
     QString refusal; // empty when the figure is accepted
-    bool tooLarge = false; // a number with more whole digits than the box holds
+    bool tooLarge = false; // a number with more whole digits than the box holds, or above its most
+    core::FigureFault fault = core::FigureFault::None;
     bool ok() const { return refusal.isEmpty(); }
 };
-BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed = false,
-                        int integerDigits = AmountIntegerDigits);
+BoxFigure readBoxFigure(const QString &text, const QString &caption, core::Figure kind);
+// An amount box: Amount, or SignedAmount when `negativeAllowed`.
+BoxFigure readBoxFigure(const QString &text, const QString &caption, bool negativeAllowed = false);
+
+// Reads `box` by its kind; on a refusal shows it under `title`, brings the box forward with its
+// figure selected, and gives no value.
+std::optional<core::Decimal> readBox(QLineEdit *box, const QString &caption, core::Figure kind, const QString &title);
 
 // Before a save: a box holding a number more than it holds is refused, naming the box and its limit
 // (tooLargeRefusal) under `title`, and comes forward with its figure selected. True when refused.
@@ -68,6 +80,10 @@ bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QStrin
 // A count of days typed into a box, above the days of the period it counts in: refused as
 // "<caption> is more than the 15 days of the period: 999,999.00". "" when it fits.
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption);
+// Time counted in a period of `maximumDays` days: days as dayCountRefusal, hours above 24 a day
+// ("<caption> is more than the 360 hours of the period: 999.00") and minutes above 1,440 a day
+// likewise; any other kind fits. "" when it fits.
+QString periodCountRefusal(core::Figure kind, const core::Decimal &figure, int maximumDays, const QString &caption);
 
 // The activation rule of an entry window: true while the window's frame handles a WindowActivate that
 // brings it back from another window of the program (another entry window, a window over it), false

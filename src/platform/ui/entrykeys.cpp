@@ -202,6 +202,40 @@ void installEntryKeys(QWidget *form, EntryKeyHandlers handlers)
     EntryKeyFilter::instance().install(form, std::move(handlers));
 }
 
+namespace {
+
+class SpaceTicks final : public QObject {
+public:
+    SpaceTicks(QAbstractItemView *list, std::function<void(int)> tick) : QObject(list), m_tick(std::move(tick))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QModelIndex current = static_cast<QAbstractItemView *>(watched)->currentIndex();
+        if (current.isValid())
+            m_tick(current.row());
+        return true;
+    }
+
+private:
+    std::function<void(int)> m_tick;
+};
+
+} // namespace
+
+void tickRowsWithSpace(QAbstractItemView *list, std::function<void(int row)> tick)
+{
+    new SpaceTicks(list, std::move(tick));
+}
+
 void keepArrowsInBox(QWidget *box)
 {
     box->setProperty(kKeepsArrows, true);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace ui {
@@ -43,6 +44,11 @@ void installEntryKeys(QWidget *form, EntryKeyHandlers handlers = {});
 
 // Up and Down stay inside the box (a remarks box): they move to no other field. Enter still does.
 void keepArrowsInBox(QWidget *box);
+
+// A list whose rows a click ticks: Space ticks the current row the same way, `tick` running with
+// the row as the click runs it (the row's tick, the window's buttons). The list's own answer to
+// Space (a check box toggled without the window's steps) never runs.
+void tickRowsWithSpace(QAbstractItemView *list, std::function<void(int row)> tick);
 
 // Moves the focus to the next (or previous) field of the form in tab order: enabled, visible
 // widgets that take focus by Tab, wrapping at the ends.

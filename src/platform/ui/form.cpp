@@ -3,10 +3,14 @@
 #include "platform/ui/formhost.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 
 #include <stdexcept>
 
@@ -38,7 +42,7 @@ protected:
         auto *key = static_cast<QKeyEvent *>(event);
         if (type == QEvent::KeyPress) {
             if (!m_claimed || key->keyCombination() != m_claimedKey || watched != QApplication::focusWidget())
-                return false;
+                return typesAltLetter(watched, *key);
             QPointer<QAbstractButton> button = m_claimed;
             m_claimed = nullptr;
             if (button && button->isEnabled()) {
@@ -65,6 +69,18 @@ protected:
 private:
     using QObject::QObject;
 
+    // An Alt key that nothing took as a shortcut (no button of the form answers it, no menu bar
+    // is within reach: a modal box blocks the main window's) would reach a text box as the bare
+    // letter, Alt+F typing "f". An Alt letter is a command key, never text: the box gets nothing.
+    static bool typesAltLetter(QObject *watched, const QKeyEvent &key)
+    {
+        const Qt::KeyboardModifiers mods = key.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (mods != Qt::AltModifier || key.text().isEmpty() || !key.text().at(0).isPrint())
+            return false;
+        return qobject_cast<QLineEdit *>(watched) || qobject_cast<QTextEdit *>(watched)
+               || qobject_cast<QPlainTextEdit *>(watched) || qobject_cast<QAbstractSpinBox *>(watched);
+    }
+
     static QAbstractButton *buttonFor(QWidget *focus, QKeyCombination pressed)
     {
         Form *form = nullptr;
@@ -85,6 +101,11 @@ private:
 };
 
 } // namespace
+
+void installAccessKeys()
+{
+    AccessKeys::install();
+}
 
 Form::Form(QWidget *parent) : QWidget(parent)
 {

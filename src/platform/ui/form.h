@@ -15,6 +15,11 @@ enum class UnloadMode {
     AllForms,   // everything is being unloaded (the main window is closing)
 };
 
+// The program's Alt keys: a form's buttons answer their access keys before the menu bar, and an Alt
+// letter nothing answers types nothing into a text box. Installed once for the whole program, by
+// the application and by the first form.
+void installAccessKeys();
+
 // Base of every form of the program. The form builds its controls in its constructor; the form host
 // (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
 // formLoad, and destroys it on its unload. Its properties live in the host and outlive it.

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace core {
+
+// What a figure means, which decides the bound it is held to: the same wherever it is typed (the
+// windows' shared box reader) and wherever it is stored (the call interface binds every numeric
+// argument of a procedure or statement by its declared kind). Every figure column is NUMERIC(18,4):
+// fourteen whole digits; whole numbers land in INTEGER columns.
+enum class Figure {
+    Amount,       // pesos and centavos, never below 0; kept to the centavo
+    SignedAmount, // pesos and centavos either side of 0: an adjustment, a correction, a tax figure
+    Rate,         // a rate, a factor or a share of a peso, never below 0; four decimals
+    Count,        // a whole number of things (payments, brackets), never below 0
+    Quantity,     // a number of months or periods that may hold a fraction, never below 0
+    Days,         // a number of days, never below 0
+    Hours,        // hours, never below 0, at most those of the longest half (31 days)
+    Minutes,      // minutes, never below 0, at most those of the longest half
+    Stored,       // a figure that names a stored row (what a removal matches): what its column holds
+    Whole,        // a whole number (a position, a version, a mode): either sign
+};
+
+// The column a figure lands in: NUMERIC(18,4) (fourteen whole digits) or INTEGER (four bytes on
+// PostgreSQL: a whole number up to 2,147,483,647).
+enum class FigureColumn { Numeric, Integer };
+
+// The bound of one kind.
+struct FigureRule {
+    bool negativeAllowed = false;
+    bool whole = false;       // a fraction is refused, not rounded
+    int decimals = 2;         // the figure is kept (and tested) rounded to these places
+    int integerDigits = 14;   // whole digits the column holds
+    Decimal most;             // the largest figure (its negative the smallest, where allowed)
+    QString unit;             // "days", "hours", "minutes" or "" for a plain figure
+    int shownDecimals = 2;    // of the limit in a refusal
+};
+
+// The one table of bounds: what `kind` means, held to what `column` holds.
+FigureRule figureRule(Figure kind, FigureColumn column = FigureColumn::Numeric);
+
+// What is wrong with a figure.
+enum class FigureFault { None, NotANumber, TooLarge, Negative, NotWhole };
+
+// A figure read or checked against its kind: `value` is the figure as it is kept and stored
+// (an amount rounded to the centavo: 0.001 is 0.00).
+struct FigureReading {
+    Decimal value;
+    FigureFault fault = FigureFault::None;
+    bool ok() const { return fault == FigureFault::None; }
+};
+
+// A typed text: blank reads as 0; thousands commas accepted (core::isNumeric). More whole digits
+// than the column holds is TooLarge, not NotANumber, however many are typed.
+FigureReading readFigure(Figure kind, QStringView text, FigureColumn column = FigureColumn::Numeric);
+// A figure already a number.
+FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column = FigureColumn::Numeric);
+
+// The most a figure of `kind` can be, in its own unit: "99,999,999,999,999.99",
+// "99,999,999,999,999" (a count), "744 hours".
+QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric);
+
+// The refusal of a figure, naming it by `caption` and quoting `shown` (the figure as typed or sent):
+//   "Amount Granted is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."
+//   "# of Payments is not a whole number: 2.5"
+//   "Amount is negative: -500"
+//   "Rate is not a number: 12abc"
+// "" for FigureFault::None.
+QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown,
+                      FigureColumn column = FigureColumn::Numeric);
+
+// An argument's name as a clerk reads it: "AmountGranted" -> "Amount Granted", "WPHours" ->
+// "WP Hours", "PeriodsLeft_Semi" -> "Periods Left Semi", "Group10" -> "Group 10".
+QString plainName(const QString &name);
+
+} // namespace core
