@@ -19,6 +19,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/periodsteps.h"
 #include "session/sessionstate.h"
+#include "support/demosession.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -75,23 +76,7 @@ class ThirteenthMonthYearsTest : public QObject {
 
     // The days of the daily-paid of the demo entered for a half, as they were for December 15, 2026
     // (a half with no days would leave them below the minimum net pay).
-    void enterDays(const QDate &half)
-    {
-        const QStringList names{QStringLiteral("Source"), QStringLiteral("RowNum"), QStringLiteral("Flag"),
-                                QStringLiteral("EncodedBy"), QStringLiteral("Code"), QStringLiteral("DepartmentCode"),
-                                QStringLiteral("Rate"), QStringLiteral("AmountDay"), QStringLiteral("AmountHour"),
-                                QStringLiteral("AmountMinutes"), QStringLiteral("Amount")};
-        QStringList sourceNames;
-        for (const QString &name : names)
-            sourceNames << QStringLiteral("b.") + name;
-        d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, %1) SELECT "
-                                   "b.Empnum, ?, ?, %2 FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum "
-                                   "WHERE m.SalarySchemeCode = 'D' AND b.Source IN ('E', 'S') AND b.PayrollDate = ? AND NOT "
-                                   "EXISTS (SELECT 1 FROM tbpWorkpay_Buffer x WHERE x.Empnum = b.Empnum AND x.PayrollDate = ? "
-                                   "AND x.Code = b.Code AND x.Source = b.Source)")
-                        .arg(names.join(QStringLiteral(", ")), sourceNames.join(QStringLiteral(", "))),
-                    {half, half, QDate(2026, 12, 15), half});
-    }
+    void enterDays(const QDate &half) { enterDailyPaidDays(d(), QDate(2026, 12, 15), half, true); }
 
     // The halves run one after the other as RunActiveHalf and MoveToNextHalf run them.
     void runHalves(std::initializer_list<QDate> halves)

@@ -239,15 +239,7 @@ Rowset getAttendanceData(ProcedureContext &c)
                                    col("Laundry", ColumnType::Numeric),     col("Subsistence", ColumnType::Numeric),
                                    col("HazardPay", ColumnType::Numeric),   col("LongevityRate", ColumnType::Numeric),
                                    col("MonthlyRate", ColumnType::Numeric)};
-    QStringList rowNames;
-    for (const Column &column : rowColumns)
-        rowNames << column.label;
-    const Rowset inForce = employees::serviceRowsInForce(c.db, serviceDay, rowNames, rowColumns,
-                                                         QStringLiteral(" AND Empnum = ?"), {empnum});
-    // The row's amounts after the employee number.
-    Rowset service(rowColumns);
-    if (!inForce.isEmpty())
-        service.appendRow(inForce.row(0).mid(1));
+    const Rowset service = employees::serviceRowOf(c.db, empnum, serviceDay, rowColumns);
     const Rowset grants = c.query(QStringLiteral("SELECT r.Role, a.Amount, a.IsPercent, a.Status, a.DateGranted "
                                                  "FROM tbpEmployeeAllowance a JOIN tbcPayCodeRole r ON r.Code = a.AllowCode "
                                                  "AND r.Role IN ('PERA', 'ADCOM', 'LAUNDRY', 'SUBSISTENCE', 'HAZARD', "
@@ -286,14 +278,10 @@ Rowset getServiceRowInForce(ProcedureContext &c)
                                 col("PERA", ColumnType::Numeric),          col("AddCom", ColumnType::Numeric),
                                 col("Laundry", ColumnType::Numeric),       col("Subsistence", ColumnType::Numeric),
                                 col("MasteralRate", ColumnType::Numeric)};
-    QStringList names;
-    for (const Column &column : columns)
-        names << column.label;
-    const Rowset inForce = employees::serviceRowsInForce(c.db, c.date(1), names, columns, QStringLiteral(" AND Empnum = ?"),
-                                                         {c.text(0)});
+    const Rowset row = employees::serviceRowOf(c.db, c.text(0), c.date(1), columns);
     Rowset result = c.result();
-    if (!inForce.isEmpty())
-        result.appendRow(inForce.row(0).mid(1));
+    if (!row.isEmpty())
+        result.appendRow(row.row(0));
     return result;
 }
 

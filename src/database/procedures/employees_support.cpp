@@ -207,6 +207,18 @@ db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &c
     return inForce;
 }
 
+db::Rowset serviceRowOf(db::Db &db, const QString &empnum, const QDate &day, const QList<db::Column> &columns)
+{
+    QStringList names;
+    for (const db::Column &column : columns)
+        names << column.label;
+    const db::Rowset inForce = serviceRowsInForce(db, day, names, columns, QStringLiteral(" AND Empnum = ?"), {empnum});
+    db::Rowset row(columns);
+    if (!inForce.isEmpty())
+        row.appendRow(inForce.row(0).mid(1));
+    return row;
+}
+
 QDate serviceDayOfHalf(const QDate &halfDate, bool monthlyPeriod)
 {
     return monthlyPeriod ? QDate(halfDate.year(), halfDate.month(), halfDate.daysInMonth()) : halfDate;

@@ -50,6 +50,10 @@ void refreshSortName(const db::ProcedureContext &c, const QString &empnum);
 db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &columns, const QList<db::Column> &types,
                               const QString &filter = QString(), const db::Values &filterValues = {});
 
+// The one employee's service row in force on a day (serviceRowsInForce): the `columns` named by their
+// labels, without the employee number; no row when none holds the day.
+db::Rowset serviceRowOf(db::Db &db, const QString &empnum, const QDate &day, const QList<db::Column> &columns);
+
 // The day whose service row is in force for a half: the half's payroll date; in a monthly period
 // the month's last day.
 QDate serviceDayOfHalf(const QDate &halfDate, bool monthlyPeriod);
