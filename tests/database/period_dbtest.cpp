@@ -1207,7 +1207,6 @@ private slots:
     void yearEnd()
     {
         setUpYearEnd();
-        profile(QStringLiteral("BonusFirstDate = ?, BonusSecondDate = ?"), {date(2025, 1, 1), date(2025, 12, 15)});
         const qint64 version = integer(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup"));
         {
             db::Transaction tx(d());
@@ -1232,9 +1231,6 @@ private slots:
         QCOMPARE(p.text(0, "AnnualYear"), QStringLiteral("12/31/2025"));
         QCOMPARE(p.text(0, "AnnualStart"), QStringLiteral("01/01/2026"));
         QCOMPARE(p.text(0, "AnnualEnd"), QStringLiteral("12/31/2026"));
-        // The 13th month of the new year: its December accumulation asks for it again.
-        QCOMPARE(p.text(0, "BonusFirstDate"), QStringLiteral("01/01/2026"));
-        QCOMPARE(p.text(0, "BonusSecondDate"), QStringLiteral("12/15/2026"));
         for (const char *flag : {"DataEntryStatus", "DataProcessStatus", "AccumulationStatus", "DataEntryStatus2",
                                  "DataProcessStatus2", "AccumulationStatus2"})
             QCOMPARE(p.text(0, QLatin1String(flag)), QStringLiteral("0"));

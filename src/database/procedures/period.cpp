@@ -696,18 +696,6 @@ Rowset yearEndProcedure(ProcedureContext &c)
                              "excluded.UpdatedAt"),
               {QVariant(Decimal::fromInt(12)), QVariant(Decimal::fromInt(24)), QDate(year + 1, 1, 15), userOf(c)});
 
-    // 3b. The 13th month's dates of the closed year move to the new one, so that next December's
-    // 13th month is processed without a warning and its accumulation still asks for it. Dates a
-    // clerk has already set for a later year stay. The row version is left to the period save
-    // that follows in the same transaction.
-    if (p.bonusSecondDate.isValid() && p.bonusSecondDate.year() == year) {
-        c.execute(QStringLiteral("UPDATE tbcCompanySetup SET BonusSecondDate = ? WHERE Code = ?"),
-                  {p.bonusSecondDate.addYears(1), p.code});
-        if (p.bonusFirstDate.isValid())
-            c.execute(QStringLiteral("UPDATE tbcCompanySetup SET BonusFirstDate = ? WHERE Code = ?"),
-                      {p.bonusFirstDate.addYears(1), p.code});
-    }
-
     // 4. Work rows of more than a day.
     db::purgeStaleRows(c.db, 1);
 
