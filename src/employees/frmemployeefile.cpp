@@ -1539,30 +1539,20 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
                    QStringLiteral("A"), zero, QStringLiteral("M"), T(26), gCompanyCode, T(50),
                    QVariant::fromValue(monthly), zero, zero, zero, zero, zero, zero, zero, QStringLiteral("S"),
                    gUserCode, T(24)};
-    // The allowance and its cycle, then the amounts from the longevity rate to the masteral rate, in
-    // the order of the statement's arguments.
+    // The allowance and its cycle, then the amounts from the longevity rate to the masteral rate, at
+    // their places among the statement's arguments, from the row in force today.
     static const std::pair<int, const char *> kept[] = {{6, "Allowance"},      {7, "AllowanceCycle"}, {12, "LongevityRate"},
                                                         {13, "HazardPay"},     {14, "PERA"},          {15, "AddCom"},
                                                         {16, "Laundry"},       {17, "Subsistence"},   {18, "MasteralRate"}};
-    QStringList columns;
-    QList<db::Column> types;
-    for (const auto &[at, column] : kept) {
-        columns << QString::fromLatin1(column);
-        types << db::col(column, at == 7 ? db::ColumnType::Text : db::ColumnType::Numeric);
-    }
-    const db::Rowset before =
-        db::calls().query(QStringLiteral("SELECT %1 FROM tbpServiceRecord WHERE Empnum = ? AND DateStart <= ? AND (DateEnd "
-                                         "IS NULL OR DateEnd >= ?) ORDER BY DateStart DESC, ServiceId DESC")
-                              .arg(columns.join(QStringLiteral(", "))),
-                          {number, today, today}, types);
+    const db::Rowset before = db::calls().call(QStringLiteral("employees.serviceRowInForce"), {number, today});
     if (!before.isEmpty()) {
-        for (int i = 0; i < static_cast<int>(std::size(kept)); ++i) {
-            const int at = kept[i].first;
+        for (const auto &[at, column] : kept) {
+            const QString name = QString::fromLatin1(column);
             if (at == 7) {
-                if (!before.text(0, i).isEmpty())
-                    row[at] = before.text(0, i);
+                if (!before.text(0, name).isEmpty())
+                    row[at] = before.text(0, name);
             } else {
-                row[at] = QVariant::fromValue(before.amount(0, i));
+                row[at] = QVariant::fromValue(before.amount(0, name));
             }
         }
     }

@@ -24,6 +24,15 @@ bool skipsPayrollYear(const clsCompanySetup &profile, const QDate &newFirst)
     return current && newFirst.isValid() && newFirst.year() > current->year() + 1;
 }
 
+std::pair<QDate, QDate> bonusDatesOfNewYear(const QDate &first, const QDate &second, int closedYear)
+{
+    const QDate payDate = second.isValid() ? second : first;
+    if (!payDate.isValid() || payDate.year() > closedYear)
+        return {first, second};
+    const int years = closedYear + 1 - payDate.year();
+    return {first.isValid() ? first.addYears(years) : first, second.isValid() ? second.addYears(years) : second};
+}
+
 db::Values newPeriodArguments(const clsCompanySetup &profile, const QDate &newFirst, const QDate &newSecond,
                               bool yearEnd)
 {
@@ -35,11 +44,17 @@ db::Values newPeriodArguments(const clsCompanySetup &profile, const QDate &newFi
     QString annualYear;
     QString annualStart = dateText(profile.AnnualStart);
     QString annualEnd = dateText(profile.AnnualEnd);
+    QString bonusFirst = dateText(profile.BonusFirstDate);
+    QString bonusSecond = dateText(profile.BonusSecondDate);
     if (yearEnd) {
         yearEndStatus = QStringLiteral("1");
         annualYear = core::formatDate(QDate(closedYear, 12, 31));
         annualStart = core::formatDate(QDate(closedYear + 1, 1, 1));
         annualEnd = core::formatDate(QDate(closedYear + 1, 12, 31));
+        const auto bonus = bonusDatesOfNewYear(core::parseDateText(profile.BonusFirstDate).value_or(QDate()),
+                                               core::parseDateText(profile.BonusSecondDate).value_or(QDate()), closedYear);
+        bonusFirst = bonus.first.isValid() ? core::formatDate(bonus.first) : QString();
+        bonusSecond = bonus.second.isValid() ? core::formatDate(bonus.second) : QString();
     } else {
         yearEndStatus = core::BoolToFlag(yearEndDone && newFirst.month() != 12);
         const auto focus = core::parseDateText(profile.AnnualYear);
@@ -55,6 +70,8 @@ db::Values newPeriodArguments(const clsCompanySetup &profile, const QDate &newFi
             annualYear,
             annualStart,
             annualEnd,
+            bonusFirst,
+            bonusSecond,
             sessionCompanyKey(),
             profile.rowVersion()};
 }

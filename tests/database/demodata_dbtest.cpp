@@ -878,7 +878,9 @@ private slots:
     // The year's history is what the run pays. A monthly-paid employee whose March holds nothing but his
     // days (no absence, overtime, standing item, receivable, hold, special payroll or retro) is paid by
     // the runs of March, as the menu commands run them, the lines of February's halves code by code,
-    // amount and rate: the history was written through the run's computation and tables.
+    // amount and rate: the history was written through the run's computation and tables. And the PERA
+    // time-keeping lists for an employee (what it prices a day without pay with) is what the run pays
+    // him, half of it each half: none where none is listed.
     void theHistoryIsWhatTheRunPays()
     {
         TestDatabase t(true);
@@ -901,7 +903,27 @@ private slots:
             {QDate(2026, 1, 1)}, {{"Empnum", ColumnType::Text}});
         QVERIFY(plain.size() >= 3);
         ClerkSession session(t.db());
+        const db::Rowset everyone =
+            t.db().query(QStringLiteral("SELECT Empnum FROM tbcMaster ORDER BY Empnum"), {}, {{"Empnum", ColumnType::Text}});
+        std::map<QString, Decimal> listedPera;
+        for (int i = 0; i < everyone.size(); ++i) {
+            const db::Rowset listed = t.db().call(QStringLiteral("sp_GetAttendanceData"), {everyone.text(i, 0)});
+            listedPera[everyone.text(i, 0)] = listed.isEmpty() ? Decimal() : listed.amount(0, "PERA");
+        }
         QVERIFY(session.runHalves({QDate(2026, 3, 15), QDate(2026, 3, 31)}));
+        int paidPera = 0, paidNone = 0;
+        for (const auto &[who, listed] : listedPera) {
+            const auto lines = yearLinesOf(t.db(), who, QDate(2026, 3, 15));
+            if (lines.empty())
+                continue; // skipped by the run, or gone
+            const auto pera = lines.find(QStringLiteral("201"));
+            const Decimal paid = pera == lines.end() ? Decimal() : pera->second.first;
+            QVERIFY2(paid * 2 == listed, qPrintable(QStringLiteral("%1: time-keeping lists PERA %2, the run pays %3")
+                                                        .arg(who, listed.toString(2), paid.toString(2))));
+            ++(paid.isZero() ? paidNone : paidPera);
+        }
+        QVERIFY(paidPera > 0);
+        QVERIFY(paidNone > 0);
         for (int i = 0; i < plain.size(); ++i) {
             const QString who = plain.text(i, 0);
             for (const auto &[history, run] : {std::pair{QDate(2026, 2, 15), QDate(2026, 3, 15)},

@@ -1216,7 +1216,7 @@ private slots:
                                          {QStringLiteral("12/15/2025"), QStringLiteral("12/31/2025"), QStringLiteral("01/15/2026"),
                                           QStringLiteral("01/31/2026"), QStringLiteral("01/15/2026"), QStringLiteral("1"),
                                           QStringLiteral("12/31/2025"), QStringLiteral("01/01/2026"), QStringLiteral("12/31/2026"),
-                                          QString(), version});
+                                          QString(), QString(), QString(), version});
             QCOMPARE(changed, 1);
             tx.commit();
         }
@@ -1324,7 +1324,7 @@ private slots:
                                          {QStringLiteral("12/15/2025"), QStringLiteral("12/31/2025"), QStringLiteral("01/15/2026"),
                                           QStringLiteral("01/31/2026"), QStringLiteral("01/15/2026"), QStringLiteral("1"),
                                           QStringLiteral("12/31/2025"), QStringLiteral("01/01/2026"), QStringLiteral("12/31/2026"),
-                                          QString(), 999});
+                                          QString(), QString(), QString(), 999});
             QCOMPARE(changed, 0); // stale: the command refuses and rolls back
         }
         QCOMPARE(snapshot(), before);
@@ -1417,7 +1417,8 @@ private slots:
              {date(2025, 3, 15)});
         const db::Values values{QStringLiteral("03/15/2025"), QStringLiteral("03/31/2025"), QStringLiteral("04/15/2025"),
                                 QStringLiteral("04/30/2025"), QStringLiteral("04/15/2025"), QStringLiteral("0"),
-                                QStringLiteral("04/15/2025"), QString(), QString(), QStringLiteral("02")};
+                                QStringLiteral("04/15/2025"), QString(), QString(), QString(), QString(),
+                                QStringLiteral("02")};
         QCOMPARE(d().exec(QStringLiteral("company.savePeriodState"), values + db::Values{4}), 0);
         QCOMPARE(d().exec(QStringLiteral("company.savePeriodState"), values + db::Values{5}), 1);
         QCOMPARE(dateOf(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '02'")), date(2025, 4, 15));

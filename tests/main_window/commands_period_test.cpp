@@ -834,6 +834,7 @@ private slots:
         p["PayrollDate2"] = "12/31/2024";
         p["PreviousDate"] = "11/15/2024";
         p["PreviousDate2"] = "11/30/2024";
+        p["BonusFirstDate"] = "12/16/2023";
         useProfile(p);
         m_calls->script("company.savePeriodState", oneRowChanged());
         const QString sure = QStringLiteral("Are you sure you want to run the Year-End Procedures now?");
@@ -854,10 +855,10 @@ private slots:
                                               "sp_GetCompanyProfile@1", "commit"}));
         QCOMPARE(m_calls->callsOf("sp_YearEndProcedure").value(0).args, db::Values({"12/15/2024"}));
         // The dates left become the previous ones; the new year's first half; the tax focus stays on
-        // the year closed.
+        // the year closed; the 13th month's coverage rolls into the new year.
         QCOMPARE(m_calls->callsOf("company.savePeriodState").value(0).args,
                  db::Values({"12/15/2024", "12/31/2024", "01/15/2025", "01/31/2025", "01/15/2025", "1", "12/31/2024",
-                             "01/01/2025", "12/31/2025", "", 7}));
+                             "01/01/2025", "12/31/2025", "12/16/2024", "12/15/2025", "", 7}));
         QVERIFY(!ui::progressWindow());
         QVERIFY(m_area->isVisible()); // the main window is back
     }

@@ -332,27 +332,34 @@ private slots:
     }
 
     // PERA from the service record comes from the row in force for the half paid: a rate change entered
-    // ahead, whose row starts after the half, leaves the half with the row it closed.
+    // ahead, whose row starts after the half, leaves the half with the row it closed. Time-keeping
+    // prices the half's absences with the same row's allowances (its hazard pay too), so what it
+    // deducts is what the run pays.
     void peraOfTheServiceRowInForce_data()
     {
         QTest::addColumn<QDate>("half");
         QTest::addColumn<QString>("pera");
-        QTest::newRow("03/15: the closed row, the new one starts on the 20th") << date(2025, 3, 15) << "1000.00";
-        QTest::newRow("03/31: the row started on the 20th") << date(2025, 3, 31) << "750.00";
-        QTest::newRow("04/15: the open row") << date(2025, 4, 15) << "750.00";
+        QTest::addColumn<QString>("monthly"); // PERA and hazard pay of time-keeping
+        QTest::newRow("03/15: the closed row, the new one starts on the 20th") << date(2025, 3, 15) << "1000.00"
+                                                                               << "2000.00 500.00";
+        QTest::newRow("03/31: the row started on the 20th") << date(2025, 3, 31) << "750.00" << "1500.00 800.00";
+        QTest::newRow("04/15: the open row") << date(2025, 4, 15) << "750.00" << "1500.00 800.00";
     }
     void peraOfTheServiceRowInForce()
     {
         QFETCH(QDate, half);
         QFETCH(QString, pera);
+        QFETCH(QString, monthly);
         exec(QStringLiteral("UPDATE tbcMaster SET ComputePERA = 1 WHERE Empnum = 'N001'"));
-        exec(QStringLiteral("INSERT INTO tbpServiceRecord (Empnum, DateStart, DateEnd, AnnualRate, PERA) VALUES "
-                            "('N001', ?, ?, 420000, 2000), ('N001', ?, NULL, 444000, 1500)"),
+        exec(QStringLiteral("INSERT INTO tbpServiceRecord (Empnum, DateStart, DateEnd, AnnualRate, PERA, HazardPay) VALUES "
+                            "('N001', ?, ?, 420000, 2000, 500), ('N001', ?, NULL, 444000, 1500, 800)"),
              {date(2020, 1, 6), date(2025, 3, 19), date(2025, 3, 20)});
         setHalf(half, half.day() == 15);
         runHalf();
         const QString got = lines(QStringLiteral("N001"), half);
         QVERIFY2(got.contains(QStringLiteral("201:") + pera + u' '), qPrintable(got));
+        const Rowset allowances = d().call(QStringLiteral("sp_GetAttendanceData"), {QStringLiteral("N001")});
+        QCOMPARE(allowances.amount(0, "PERA").toString(2) + u' ' + allowances.amount(0, "HazardPay").toString(2), monthly);
     }
 
     // The finalise records the period's employees, lines, net pay and net pays below the minimum,

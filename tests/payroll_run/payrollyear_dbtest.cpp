@@ -36,6 +36,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
+#include "support/demosession.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -375,23 +376,7 @@ class PayrollYearDbTest : public QObject {
 
     // The data entry of a new half for the daily-paid: the days of the year's first half again (the
     // demo has entered the days of its open month's second half already).
-    void enterDays(const QDate &half)
-    {
-        const QStringList names{QStringLiteral("Source"), QStringLiteral("RowNum"), QStringLiteral("Flag"),
-                                QStringLiteral("EncodedBy"), QStringLiteral("Code"), QStringLiteral("DepartmentCode"),
-                                QStringLiteral("Rate"), QStringLiteral("AmountDay"), QStringLiteral("AmountHour"),
-                                QStringLiteral("AmountMinutes"), QStringLiteral("Amount")};
-        QStringList sourceNames;
-        for (const QString &name : names)
-            sourceNames << QStringLiteral("b.") + name;
-        d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, %1) SELECT "
-                                   "b.Empnum, ?, ?, %2 FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum "
-                                   "WHERE m.SalarySchemeCode = 'D' AND b.Empnum NOT LIKE 'C%' AND b.Source IN ('E', 'S') "
-                                   "AND b.PayrollDate = ? AND NOT EXISTS (SELECT 1 FROM tbpWorkpay_Buffer x WHERE x.Empnum = "
-                                   "b.Empnum AND x.PayrollDate = ? AND x.Code = b.Code AND x.Source = b.Source)")
-                        .arg(names.join(QStringLiteral(", ")), sourceNames.join(QStringLiteral(", "))),
-                    {half, half, QDate(kYear, 1, 15), half});
-    }
+    void enterDays(const QDate &half) { enterDailyPaidDays(d(), QDate(kYear, 1, 15), half, false); }
 
     // The net pays of a half below the minimum, each with its lines: what a refused accumulation met.
     QString netPaysBelowMinimum(const QDate &half)

@@ -579,6 +579,10 @@ private slots:
     // date; the others the pay dated in the range, each on its own date (the accumulated data's on the
     // active half's). Bautista is paid 7,115.00 on 12/15 (accumulated) and 5,000.00 on 12/31; Dizon, a
     // job-order employee, 3,000.00 in the 12/31 period under the casual date 11/30.
+    // "posted": the 12/15 half is accumulated by the accumulation itself, which posts the 13th month of
+    // 12/10 (1,000.00, 100.00 of tax withheld on it) among the half's year lines, its tax added to the
+    // half's withholding (115.00): the regular payroll of that half is 7,000.00, and the accumulated
+    // data's file holds that alone, whatever its range covers of the 13th month.
     void bankFileOfEachCode_data()
     {
         QTest::addColumn<QString>("procedure");
@@ -587,30 +591,43 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("credited");
+        QTest::addColumn<bool>("posted");
         const QString regular = QStringLiteral("sp_Report_BankRemittance_Disk");
         const QString december = QStringLiteral("12/01/2026");
         const QString end = QStringLiteral("12/31/2026");
         const QStringList first{QStringLiteral("1234567890 7115.00")};
         const QStringList second{QStringLiteral("1234567890 5000.00"), QStringLiteral("777 3000.00")};
-        QTest::newRow("75/125, 12/15 open") << regular << false << december << end << first << "12152026";
-        QTest::newRow("75/125, 12/31 open") << regular << true << december << end << second << "12312026";
-        QTest::newRow("75/125, 12/31 open, no dates") << regular << true << QString() << QString() << second << "12312026";
+        QTest::newRow("75/125, 12/15 open") << regular << false << december << end << first << "12152026" << false;
+        QTest::newRow("75/125, 12/31 open") << regular << true << december << end << second << "12312026" << false;
+        QTest::newRow("75/125, 12/31 open, no dates") << regular << true << QString() << QString() << second << "12312026" << false;
         QTest::newRow("75/125, 12/31 open, the 15th's dates") << regular << true << QStringLiteral("12/15/2026")
-                                                             << QStringLiteral("12/15/2026") << second << "12312026";
+                                                             << QStringLiteral("12/15/2026") << second << "12312026" << false;
         QTest::newRow("147, accumulated") << QStringLiteral("sp_Report_BankRemittance_Disk_Post") << true << december << end
-                                          << first << "12312026";
+                                          << first << "12312026" << false;
         QTest::newRow("100, 13th month") << QStringLiteral("sp_Report_BankRemittanceBonus_Disk") << true << december << end
-                                         << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026";
+                                         << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026" << false;
         QTest::newRow("119, special payrolls") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
                                                << end << QStringList{QStringLiteral("1234567890 1300.00"), QStringLiteral("777 450.00")}
-                                               << "12222026";
+                                               << "12222026" << false;
         QTest::newRow("119, before the special") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
                                                  << QStringLiteral("12/15/2026")
-                                                 << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026";
+                                                 << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026" << false;
         QTest::newRow("161, longevity") << QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New") << false << december
-                                        << end << QStringList{QStringLiteral("1234567890 200.00")} << "12312026";
+                                        << end << QStringList{QStringLiteral("1234567890 200.00")} << "12312026" << false;
         QTest::newRow("165, CBA retro") << QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk") << false << december << end
-                                        << QStringList{QStringLiteral("777 450.00")} << "12222026";
+                                        << QStringList{QStringLiteral("777 450.00")} << "12222026" << false;
+        const QString accumulated = QStringLiteral("sp_Report_BankRemittance_Disk_Post");
+        const QStringList regularHalf{QStringLiteral("1234567890 7000.00")};
+        QTest::newRow("147, over the posted 13th month") << accumulated << true << december << end << regularHalf
+                                                         << "12312026" << true;
+        QTest::newRow("147, the half's date alone") << accumulated << true << QStringLiteral("12/15/2026")
+                                                    << QStringLiteral("12/15/2026") << regularHalf << "12312026" << true;
+        QTest::newRow("147, the 13th month's date alone") << accumulated << true << QStringLiteral("12/10/2026")
+                                                          << QStringLiteral("12/10/2026") << QStringList() << QString()
+                                                          << true;
+        QTest::newRow("100, 13th month posted") << QStringLiteral("sp_Report_BankRemittanceBonus_Disk") << true << december
+                                                << end << QStringList{QStringLiteral("1234567890 900.00")} << "12102026"
+                                                << true;
     }
 
     void bankFileOfEachCode()
@@ -621,6 +638,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QStringList, rows);
         QFETCH(QString, credited);
+        QFETCH(bool, posted);
         bankEmployees(QStringLiteral("9988 7766 55"));
         exec(QStringLiteral("DELETE FROM tbcHoldSalary"));
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = ? WHERE Code = '01'"),
@@ -637,7 +655,8 @@ private slots:
         const QDate fifteenth(2026, 12, 15);
         const QDate last(2026, 12, 31);
         lines("tbpDataMonth", "B001", fifteenth, fifteenth, "7615.00", "500.00");
-        lines("tbpDataYear", "B001", fifteenth, fifteenth, "7615.00", "500.00");
+        if (!posted)
+            lines("tbpDataYear", "B001", fifteenth, fifteenth, "7615.00", "500.00");
         lines("tbpDataMonth", "B001", last, last, "5500.00", "500.00");
         lines("tbpDataMonth", "B003", QDate(2026, 11, 30), last, "3000.00", "0");
         for (const auto &[code, date, empnum, amount] :
@@ -648,13 +667,25 @@ private slots:
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount, IsCash)"
                             " VALUES (?, 'B001', 1, 1, 20000, 200, 0)"),
              {last});
+        if (posted) {
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                                " Source, ReportGroupCode) VALUES ('B001', ?, ?, '304', 'NUR', 115, 'F', 'R', 'R')"),
+                 {fifteenth, fifteenth});
+            exec(QStringLiteral("UPDATE tbpSpecialPayroll SET TaxWithheld = 100, NetAmount = 900 WHERE Code = '505'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1, DataEntryStatus = 1, DataProcessStatus = 1,"
+                                " AccumulationStatus = 0 WHERE Code = '01'"));
+            d().exec(QStringLiteral("sp_Accumulation"), {QStringLiteral("12/15/2026"), QStringLiteral("TRUE"),
+                                                         QStringLiteral("0"), QString()});
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = ? WHERE Code = '01'"), {secondHalf ? 0 : 1});
+        }
         db::Values args(30, QString());
         args[14] = from;
         args[15] = to;
         d().exec(procedure, args);
         const QStringList file = diskLines();
         QCOMPARE(bankFileRows(file), rows);
-        QCOMPARE(file.first().mid(17, 8), credited);
+        if (!rows.isEmpty())
+            QCOMPARE(file.first().mid(17, 8), credited);
         // The regular file's transmittal and diskette control report list what the file holds.
         if (procedure == QLatin1String("sp_Report_BankRemittance_Disk")) {
             const QStringList v = values(from, to);

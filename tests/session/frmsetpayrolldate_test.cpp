@@ -249,7 +249,7 @@ private slots:
                                               "sp_GetCompanyProfile@1", "commit"}));
         QCOMPARE(m_calls->callsOf("company.savePeriodState").value(0).args,
                  db::Values({"03/15/2024", "03/31/2024", "04/15/2024", "04/30/2024", "04/15/2024", "0", "04/15/2024",
-                             "01/01/2024", "12/31/2024", "", 7}));
+                             "01/01/2024", "12/31/2024", "", "", "", 7}));
         // The status bar follows the reloaded record.
         QCOMPARE(gCompanySetup->GetCurrentPayrollDateByPass(), QStringLiteral("04/15/2024"));
     }
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(m_calls->callsOf("sp_YearEndProcedure").value(0).args, db::Values({"12/15/2024"}));
         QCOMPARE(m_calls->callsOf("company.savePeriodState").value(0).args,
                  db::Values({"12/15/2024", "12/31/2024", "01/15/2025", "01/31/2025", "01/15/2025", "1", "12/31/2024",
-                             "01/01/2025", "12/31/2025", "", 7}));
+                             "01/01/2025", "12/31/2025", "", "", "", 7}));
         QVERIFY(!ui::progressWindow());
     }
 
@@ -415,7 +415,8 @@ private slots:
         QCOMPARE(m_calls->names(), QStringList({"sp_GetCompanyProfile"}));
     }
 
-    // The period update itself, as both year-end paths and every date change write it.
+    // The period update itself, as both year-end paths and every date change write it. The 13th
+    // month's dates follow a year end into the new year; a date change leaves them.
     void theNewPeriod_data()
     {
         QTest::addColumn<QString>("current");
@@ -423,20 +424,48 @@ private slots:
         QTest::addColumn<QString>("annualYear");
         QTest::addColumn<QString>("newFirst");
         QTest::addColumn<bool>("yearEnd");
-        QTest::addColumn<QStringList>("expected"); // YearEndStatus, AnnualYear, AnnualStart, AnnualEnd
-        QTest::newRow("an ordinary month") << "05/15/2024" << "0" << "05/15/2024" << "06/15/2024" << false
-                                           << QStringList({"0", "06/15/2024", "01/01/2024", "12/31/2024"});
+        QTest::addColumn<QStringList>("bonus"); // BonusFirstDate, BonusSecondDate
+        // YearEndStatus, AnnualYear, AnnualStart, AnnualEnd, BonusFirstDate, BonusSecondDate
+        QTest::addColumn<QStringList>("expected");
+        const QStringList coverage{"12/16/2023", "12/15/2024"};
+        QTest::newRow("an ordinary month") << "05/15/2024" << "0" << "05/15/2024" << "06/15/2024" << false << coverage
+                                           << QStringList({"0", "06/15/2024", "01/01/2024", "12/31/2024", "12/16/2023",
+                                                           "12/15/2024"});
         QTest::newRow("December clears the year end") << "11/15/2024" << "1" << "11/15/2024" << "12/15/2024" << false
-                                                      << QStringList({"0", "12/15/2024", "01/01/2024", "12/31/2024"});
-        QTest::newRow("another month keeps it") << "10/15/2024" << "1" << "10/15/2024" << "11/15/2024" << false
-                                                << QStringList({"1", "11/15/2024", "01/01/2024", "12/31/2024"});
+                                                      << coverage
+                                                      << QStringList({"0", "12/15/2024", "01/01/2024", "12/31/2024",
+                                                                      "12/16/2023", "12/15/2024"});
+        QTest::newRow("another month keeps it") << "10/15/2024" << "1" << "10/15/2024" << "11/15/2024" << false << coverage
+                                                << QStringList({"1", "11/15/2024", "01/01/2024", "12/31/2024",
+                                                                "12/16/2023", "12/15/2024"});
         QTest::newRow("February keeps the closed year's focus")
-            << "01/15/2025" << "1" << "12/31/2024" << "02/15/2025" << false
-            << QStringList({"1", "12/31/2024", "01/01/2024", "12/31/2024"});
-        QTest::newRow("March releases it") << "02/15/2025" << "1" << "12/31/2024" << "03/15/2025" << false
-                                           << QStringList({"1", "03/15/2025", "01/01/2024", "12/31/2024"});
-        QTest::newRow("the year end") << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true
-                                      << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025"});
+            << "01/15/2025" << "1" << "12/31/2024" << "02/15/2025" << false << coverage
+            << QStringList({"1", "12/31/2024", "01/01/2024", "12/31/2024", "12/16/2023", "12/15/2024"});
+        QTest::newRow("March releases it") << "02/15/2025" << "1" << "12/31/2024" << "03/15/2025" << false << coverage
+                                           << QStringList({"1", "03/15/2025", "01/01/2024", "12/31/2024", "12/16/2023",
+                                                           "12/15/2024"});
+        QTest::newRow("the year end") << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true << coverage
+                                      << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "12/16/2024",
+                                                      "12/15/2025"});
+        QTest::newRow("the year end, two instalments")
+            << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true << QStringList({"05/15/2024", "12/15/2024"})
+            << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "05/15/2025", "12/15/2025"});
+        QTest::newRow("the year end, dates set for the new year")
+            << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true << QStringList({"12/16/2024", "12/15/2025"})
+            << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "12/16/2024", "12/15/2025"});
+        QTest::newRow("the year end, dates left years back")
+            << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true << QStringList({"01/01/2022", "12/15/2022"})
+            << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "01/01/2025", "12/15/2025"});
+        QTest::newRow("the year end, a start date alone")
+            << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true << QStringList({"01/01/2024", ""})
+            << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "01/01/2025", ""});
+        QTest::newRow("the year end, no dates") << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true
+                                                << QStringList({"", ""})
+                                                << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025", "", ""});
+        QTest::newRow("the year end, February 29") << "12/15/2024" << "0" << "12/15/2024" << "01/15/2025" << true
+                                                   << QStringList({"02/29/2024", "12/15/2024"})
+                                                   << QStringList({"1", "12/31/2024", "01/01/2025", "12/31/2025",
+                                                                   "02/28/2025", "12/15/2025"});
     }
 
     void theNewPeriod()
@@ -446,6 +475,7 @@ private slots:
         QFETCH(QString, annualYear);
         QFETCH(QString, newFirst);
         QFETCH(bool, yearEnd);
+        QFETCH(QStringList, bonus);
         QFETCH(QStringList, expected);
         clsCompanySetup profile;
         profile.PayrollDate = current;
@@ -454,16 +484,18 @@ private slots:
         profile.AnnualYear = annualYear;
         profile.AnnualStart = "01/01/2024";
         profile.AnnualEnd = "12/31/2024";
+        profile.BonusFirstDate = bonus.at(0);
+        profile.BonusSecondDate = bonus.at(1);
         const QDate first = QDate::fromString(newFirst, "MM/dd/yyyy");
         const db::Values args = newPeriodArguments(profile, first, first.addDays(15), yearEnd);
-        QCOMPARE(args.size(), 11);
+        QCOMPARE(args.size(), 13);
         QCOMPARE(args.value(0).toString(), current);
         QCOMPARE(args.value(1).toString(), QStringLiteral("06/30/2024"));
         QCOMPARE(args.value(2).toString(), newFirst);
         QCOMPARE(args.value(3).toString(), md(first.addDays(15)));
         QCOMPARE(args.value(4).toString(), newFirst);
         QCOMPARE(QStringList({args.value(5).toString(), args.value(6).toString(), args.value(7).toString(),
-                              args.value(8).toString()}),
+                              args.value(8).toString(), args.value(9).toString(), args.value(10).toString()}),
                  expected);
     }
 
@@ -473,7 +505,7 @@ private slots:
         gCompanyCode = "C02";
         clsCompanySetup profile;
         profile.PayrollDate = "05/15/2024";
-        QCOMPARE(newPeriodArguments(profile, QDate(2024, 6, 15), QDate(2024, 6, 30), false).value(9).toString(),
+        QCOMPARE(newPeriodArguments(profile, QDate(2024, 6, 15), QDate(2024, 6, 30), false).value(11).toString(),
                  QStringLiteral("C02"));
         QVERIFY(!skipsPayrollYear(profile, QDate(2025, 1, 15)));
         QVERIFY(skipsPayrollYear(profile, QDate(2026, 1, 15)));

@@ -36,3 +36,22 @@ int processOpenHalf()
     gCompanySetup->RefreshCompany();
     return employees;
 }
+
+void enterDailyPaidDays(db::Db &db, const QDate &from, const QDate &half, bool casuals)
+{
+    const QStringList names{QStringLiteral("Source"), QStringLiteral("RowNum"), QStringLiteral("Flag"),
+                            QStringLiteral("EncodedBy"), QStringLiteral("Code"), QStringLiteral("DepartmentCode"),
+                            QStringLiteral("Rate"), QStringLiteral("AmountDay"), QStringLiteral("AmountHour"),
+                            QStringLiteral("AmountMinutes"), QStringLiteral("Amount")};
+    QStringList sourceNames;
+    for (const QString &name : names)
+        sourceNames << QStringLiteral("b.") + name;
+    db.execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, %1) SELECT "
+                              "b.Empnum, ?, ?, %2 FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum "
+                              "WHERE m.SalarySchemeCode = 'D'%3 AND b.Source IN ('E', 'S') AND b.PayrollDate = ? AND NOT "
+                              "EXISTS (SELECT 1 FROM tbpWorkpay_Buffer x WHERE x.Empnum = b.Empnum AND x.PayrollDate = ? "
+                              "AND x.Code = b.Code AND x.Source = b.Source)")
+                   .arg(names.join(QStringLiteral(", ")), sourceNames.join(QStringLiteral(", ")),
+                        casuals ? QString() : QStringLiteral(" AND b.Empnum NOT LIKE 'C%'")),
+               {half, half, from, half});
+}

@@ -14,3 +14,7 @@ std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today)
 // Runs the payroll of the open half for every employee, as Process Payroll does, and reloads the
 // company profile; the number of employees processed.
 int processOpenHalf();
+
+// The data entry of a half for the demo's daily-paid: the days entered for them for `from` entered
+// again for `half` (what the half holds already stays); the casuals and job orders too when `casuals`.
+void enterDailyPaidDays(db::Db &db, const QDate &from, const QDate &half, bool casuals);

@@ -216,21 +216,30 @@ Rowset getProvAddress(ProcedureContext &c)
                    {c.text(0)});
 }
 
+// The allowances of the employee for the half his time is kept in: his company's active half. The
+// amounts of the service row in force for that half (as the run pays it) with the active grants of
+// the half added; without a payroll date, those of today.
 Rowset getAttendanceData(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
-    const Rowset master = c.query(QStringLiteral("SELECT MonthRate FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                  {col("MonthRate", ColumnType::Numeric)});
+    const Rowset master = c.query(QStringLiteral("SELECT MonthRate, CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                  {col("MonthRate", ColumnType::Numeric), col("CompanyCode")});
     if (master.isEmpty())
         return c.result();
+    QDate half, serviceDay;
+    if (!c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup"), {}, {col("x", ColumnType::Integer)}).isEmpty()) {
+        const period::Profile profile = period::loadProfile(c, master.text(0, 1));
+        half = profile.activeHalfDate();
+        if (half.isValid())
+            serviceDay = employees::serviceDayOfHalf(half, profile.sameHalf);
+    }
+    if (!half.isValid())
+        half = serviceDay = core::today();
     const QList<Column> rowColumns{col("PERA", ColumnType::Numeric),        col("AddCom", ColumnType::Numeric),
                                    col("Laundry", ColumnType::Numeric),     col("Subsistence", ColumnType::Numeric),
                                    col("HazardPay", ColumnType::Numeric),   col("LongevityRate", ColumnType::Numeric),
                                    col("MonthlyRate", ColumnType::Numeric)};
-    const Rowset service = c.query(QStringLiteral("SELECT PERA, AddCom, Laundry, Subsistence, HazardPay, LongevityRate, "
-                                                  "MonthlyRate FROM tbpServiceRecord WHERE Empnum = ? "
-                                                  "ORDER BY CASE WHEN DateEnd IS NULL THEN 0 ELSE 1 END, DateStart DESC"),
-                                   {empnum}, rowColumns);
+    const Rowset service = employees::serviceRowOf(c.db, empnum, serviceDay, rowColumns);
     const Rowset grants = c.query(QStringLiteral("SELECT r.Role, a.Amount, a.IsPercent, a.Status, a.DateGranted "
                                                  "FROM tbpEmployeeAllowance a JOIN tbcPayCodeRole r ON r.Code = a.AllowCode "
                                                  "AND r.Role IN ('PERA', 'ADCOM', 'LAUNDRY', 'SUBSISTENCE', 'HAZARD', "
@@ -252,11 +261,27 @@ Rowset getAttendanceData(ProcedureContext &c)
     for (int i = 0; i < grants.size(); ++i)
         list << payroll::AllowanceGrant{grants.text(i, 0), grants.amount(i, 1), grants.integer(i, 2) == 1,
                                         grants.integer(i, 3) == 1, grants.date(i, 4)};
-    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, core::today());
+    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, half);
     Rowset result = c.result();
     result.appendRow({QVariant::fromValue(a.pera), QVariant::fromValue(a.adCom), QVariant::fromValue(a.laundry),
                       QVariant::fromValue(a.subsistence), QVariant::fromValue(a.hazardPay),
                       QVariant::fromValue(a.longevity)});
+    return result;
+}
+
+// employees.serviceRowInForce (Empnum, Day): the allowance, its cycle and the other amounts of the
+// employee's service row in force on the day; none when no row holds it.
+Rowset getServiceRowInForce(ProcedureContext &c)
+{
+    const QList<Column> columns{col("Allowance", ColumnType::Numeric),     col("AllowanceCycle"),
+                                col("LongevityRate", ColumnType::Numeric), col("HazardPay", ColumnType::Numeric),
+                                col("PERA", ColumnType::Numeric),          col("AddCom", ColumnType::Numeric),
+                                col("Laundry", ColumnType::Numeric),       col("Subsistence", ColumnType::Numeric),
+                                col("MasteralRate", ColumnType::Numeric)};
+    const Rowset row = employees::serviceRowOf(c.db, c.text(0), c.date(1), columns);
+    Rowset result = c.result();
+    if (!row.isEmpty())
+        result.appendRow(row.row(0));
     return result;
 }
 
@@ -485,6 +510,12 @@ void registerEmployeeReadProcedures(Registry &registry)
                            {N_("PERA"), N_("AdCom"), N_("Laundry"), N_("Subsistence"), N_("HazardPay"), N_("Longevity")},
                            owner},
                           getAttendanceData);
+    registry.addProcedure({QStringLiteral("employees.serviceRowInForce"),
+                           {K("Empnum"), D("Day")},
+                           {N_("Allowance"), col("AllowanceCycle"), N_("LongevityRate"), N_("HazardPay"), N_("PERA"),
+                            N_("AddCom"), N_("Laundry"), N_("Subsistence"), N_("MasteralRate")},
+                           owner},
+                          getServiceRowInForce);
     registry.addProcedure({QStringLiteral("sp_GetEmployeeRateHistory"),
                            {K("Empnum")},
                            {col("Period"), N_("Monthly Rate"), N_("Longevity"), N_("Hazard"), N_("PERA"), N_("AddCom"),

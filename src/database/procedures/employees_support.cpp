@@ -188,4 +188,40 @@ void refreshSortName(const ProcedureContext &c, const QString &empnum)
               {core::SortNameOf(names.text(0, 0), names.text(0, 1), names.text(0, 2)), empnum});
 }
 
+db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &columns, const QList<db::Column> &types,
+                              const QString &filter, const db::Values &filterValues)
+{
+    QList<db::Column> rowTypes{db::col("Empnum")};
+    rowTypes += types;
+    const db::Rowset rows =
+        db.query(QStringLiteral("SELECT Empnum, %1 FROM tbpServiceRecord WHERE DateStart <= ? AND (DateEnd IS NULL OR "
+                                "DateEnd >= ?)%2 ORDER BY Empnum, DateStart DESC, ServiceId DESC")
+                     .arg(columns.join(QStringLiteral(", ")), filter),
+                 db::Values{day, day} + filterValues, rowTypes);
+    db::Rowset inForce(rows.columns());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows.text(i, 0) == rows.text(i - 1, 0))
+            continue;
+        inForce.appendRow(rows.row(i));
+    }
+    return inForce;
+}
+
+db::Rowset serviceRowOf(db::Db &db, const QString &empnum, const QDate &day, const QList<db::Column> &columns)
+{
+    QStringList names;
+    for (const db::Column &column : columns)
+        names << column.label;
+    const db::Rowset inForce = serviceRowsInForce(db, day, names, columns, QStringLiteral(" AND Empnum = ?"), {empnum});
+    db::Rowset row(columns);
+    if (!inForce.isEmpty())
+        row.appendRow(inForce.row(0).mid(1));
+    return row;
+}
+
+QDate serviceDayOfHalf(const QDate &halfDate, bool monthlyPeriod)
+{
+    return monthlyPeriod ? QDate(halfDate.year(), halfDate.month(), halfDate.daysInMonth()) : halfDate;
+}
+
 } // namespace database::employees

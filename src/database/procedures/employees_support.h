@@ -5,6 +5,8 @@
 
 #include "platform/db/procedurecontext.h"
 
+#include <QDate>
+
 #include <QList>
 #include <QString>
 
@@ -38,5 +40,22 @@ bool writeMaster(const db::ProcedureContext &c, const QString &empnum, const QSt
 
 // The folded sort name of the stored names of an employee, written again.
 void refreshSortName(const db::ProcedureContext &c, const QString &empnum);
+
+// The service row in force on a day, one per employee: the row whose dates hold the day. A row that
+// starts after it (a rate change entered ahead) is not yet the employee's, and a closed row still
+// holds the days it covered; of two rows that hold the day the later start stands, then the later
+// entered. The rows carry Empnum, then `columns` with their `types`; `filter` narrows the employees
+// (a condition on the column Empnum starting with " AND ", its values in `filterValues`). What the
+// run pays and what time-keeping prices for a half both come from this row.
+db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &columns, const QList<db::Column> &types,
+                              const QString &filter = QString(), const db::Values &filterValues = {});
+
+// The one employee's service row in force on a day (serviceRowsInForce): the `columns` named by their
+// labels, without the employee number; no row when none holds the day.
+db::Rowset serviceRowOf(db::Db &db, const QString &empnum, const QDate &day, const QList<db::Column> &columns);
+
+// The day whose service row is in force for a half: the half's payroll date; in a monthly period
+// the month's last day.
+QDate serviceDayOfHalf(const QDate &halfDate, bool monthlyPeriod);
 
 } // namespace database::employees

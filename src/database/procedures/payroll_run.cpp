@@ -5,6 +5,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
@@ -396,14 +397,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
             data(r.text(i, 0)).allowances << payroll::CodeAllowance{r.text(i, 1), r.amount(i, 2), r.integer(i, 3) == 1};
     }
     {
-        // The row in force at the end of the period paid: a row that starts after it (a rate change
-        // entered ahead) is not yet the employee's, and a closed row still holds the periods it
-        // covered. Of two rows in force the later one stands.
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, PERA FROM tbpServiceRecord WHERE DateStart <= ? AND "
-                                                 "(DateEnd IS NULL OR DateEnd >= ?)%1 ORDER BY Empnum, DateStart, "
-                                                 "ServiceId")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({inputTo, inputTo}, scope), {col("Empnum"), runload::num("PERA")});
+        // The service row in force for the half paid (at its end).
+        const Rowset r = employees::serviceRowsInForce(db, employees::serviceDayOfHalf(runDate, monthly),
+                                                       {QStringLiteral("PERA")}, {runload::num("PERA")},
+                                                       scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).servicePera = r.amount(i, 1);
     }

@@ -805,7 +805,8 @@ void registerPeriodProcedures(db::Registry &registry)
     registry.addProcedure({QStringLiteral("sp_RestoreCurrentTaxData"), {}, {}, session}, restoreCurrentTaxData);
 
     // The period part of the profile when the company moves to a new payroll month (a new payroll
-    // date or a year end), in the transaction of sp_SetPayrollDate / sp_YearEndProcedure. Checked
+    // date or a year end, which also carries the 13th-month dates into the new year), in the
+    // transaction of sp_SetPayrollDate / sp_YearEndProcedure. Checked
     // against the row version the profile was loaded with: no row changed means another
     // workstation saved the profile meanwhile (the caller refuses). '' is the single company.
     registry.addStatement(
@@ -813,13 +814,15 @@ void registerPeriodProcedures(db::Registry &registry)
          {D(QStringLiteral("PreviousDate")), D(QStringLiteral("PreviousDate2")), D(QStringLiteral("PayrollDate")),
           D(QStringLiteral("PayrollDate2")), D(QStringLiteral("AttendanceDate")), F(QStringLiteral("YearEndStatus")),
           D(QStringLiteral("AnnualYear")), D(QStringLiteral("AnnualStart")), D(QStringLiteral("AnnualEnd")),
-          K(QStringLiteral("CompanyCode")), I(QStringLiteral("RowVersion"))},
+          D(QStringLiteral("BonusFirstDate")), D(QStringLiteral("BonusSecondDate")), K(QStringLiteral("CompanyCode")),
+          I(QStringLiteral("RowVersion"))},
          {},
          session},
         QStringLiteral("UPDATE tbcCompanySetup SET PreviousDate = ?, PreviousDate2 = ?, PayrollDate = ?, PayrollDate2 = ?, "
                        "AttendanceDate = ?, IsFirstHalf = 1, DataEntryStatus = 0, DataProcessStatus = 0, "
                        "AccumulationStatus = 0, DataEntryStatus2 = 0, DataProcessStatus2 = 0, AccumulationStatus2 = 0, "
-                       "YearEndStatus = ?, AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, RowVersion = RowVersion + 1, "
+                       "YearEndStatus = ?, AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, "
+                       "RowVersion = RowVersion + 1, "
                        "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = COALESCE(NULLIF(CAST(? AS TEXT), ''), "
                        "(SELECT MIN(Code) FROM tbcCompanySetup)) AND RowVersion = ?"));
 

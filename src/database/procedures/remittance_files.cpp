@@ -414,7 +414,10 @@ const BankLayout &bankLayout(const QString &atmFormat)
 // whatever dates the dialog holds (a From date kept from an earlier report would pay a half already
 // paid); the regular payroll from accumulated data (147), the 13th month (100), a special payroll (119),
 // the longevity (161) and the CBA retro pay (165) are the pay dated from P15 to P16 (no From: the active
-// half's payroll date; no To: the From date).
+// half's payroll date; no To: the From date). Each pays from its own source: the accumulated data's
+// file the regular payroll of the accumulated halves alone (vwBankAccumulatedPay), never the special
+// payrolls and longevity pay that the accumulation posted into the same year data, which their own
+// files pay.
 BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, const QDate &activeHalf)
 {
     BankPayDates d;
@@ -468,10 +471,8 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
         break;
     }
     case BankPay::Posted:
-        source = QStringLiteral("SELECT y.Empnum, CASE WHEN b.PayType = 'E' THEN y.Amount ELSE -y.Amount END AS Amount,"
-                                " y.PayrollDate AS PayDate"
-                                " FROM tbpDataYear y JOIN tbpBuildPayroll b ON b.Code = y.Code"
-                                " WHERE y.Active = 1 AND b.PayType IN ('E', 'D') AND y.PayrollDate BETWEEN ? AND ?");
+        source = QStringLiteral("SELECT a.Empnum, a.Amount, a.PayrollDate AS PayDate FROM vwBankAccumulatedPay a"
+                                " WHERE a.PayrollDate BETWEEN ? AND ?");
         break;
     case BankPay::Longevity:
         source = QStringLiteral("SELECT l.Empnum, l.Amount, l.PayrollDate AS PayDate FROM tbpLongevityPay l"

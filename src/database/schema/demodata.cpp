@@ -1175,6 +1175,8 @@ void DemoBuilder::writeEmployees()
             {"PagNumber", e.pagibig},
             {"BankAccount", e.bankAccount},
             {"ComputeSkip", e.skip ? 1 : 0},
+            // The plantilla's PERA (its grant, writeAllowances) is paid: the switch is on where it is granted.
+            {"ComputePERA", e.pera.isZero() ? 0 : 1},
             {"ComputeLongevity", e.longevity ? 1 : 0},
             {"IsCash", e.cash ? 1 : 0},
             {"YearDays", e.yearDays},
