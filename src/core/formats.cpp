@@ -175,6 +175,23 @@ QString formatAmountNoLeadingZero(const Decimal &value)
     return FormatNumberPattern(value.toPlainText(), QStringLiteral("###,###.00"));
 }
 
+QString PercentText(const Decimal &rate)
+{
+    QString text = rate.toString(Decimal::Scale);
+    const bool negative = text.startsWith(u'-');
+    if (negative)
+        text.remove(0, 1);
+    const qsizetype point = text.indexOf(u'.');
+    QString whole = text.left(point) + text.mid(point + 1, 2);
+    QString fraction = text.mid(point + 3);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    const QString percent = fraction.isEmpty() ? whole : whole + u'.' + fraction;
+    return negative && percent != u"0" ? u'-' + percent : percent;
+}
+
 QString composeAddress(const QString &street, const QString &barangay, const QString &zipDescription)
 {
     QString address = street;

@@ -24,6 +24,10 @@ QString FormatNumberPattern(const QString &number, const QString &pattern);
 // exactly two decimals (rounded half away from zero), and no leading zero below one: 0.5 gives
 // ".50", 1234.5 gives "1,234.50", -5 gives "-5.00", -0.5 gives "-.50", 0 gives ".00".
 QString formatAmountNoLeadingZero(const Decimal &value);
+// A rate as a percent, exactly and for any rate an amount can hold (the decimal point moved two
+// places, not a multiplication that could pass the amount's range): 1.25 gives "125", 0.0125 gives
+// "1.25", -0.5 gives "-50", 0 gives "0", 99999999999999.9999 gives "9999999999999999.99".
+QString PercentText(const Decimal &rate);
 
 // An employee's name as every list, label and file shows it: mode 1 "LAST, FIRST M.", mode 2
 // "FIRST M. LAST", any other mode "". The initial is the middle name's first letter after any

@@ -646,10 +646,8 @@ void frmPayrollDataEntry::LoadBuildFilePercentRate()
         const dataentry::Row *row = dataentry::rowOf(build.text(r, QStringLiteral("CODE")));
         if (!row || !row->rate)
             continue;
-        const core::Decimal percent = build.amount(r, QStringLiteral("RATE")) * 100;
-        m_rows[static_cast<int>(row - dataentry::rows().data())].caption->setText(row->captionText()
-                                                                                  + percent.toPlainText()
-                                                                                  + QStringLiteral("%"));
+        m_rows[static_cast<int>(row - dataentry::rows().data())].caption->setText(
+            row->captionText() + core::PercentText(build.amount(r, QStringLiteral("RATE"))) + QStringLiteral("%"));
     }
 }
 

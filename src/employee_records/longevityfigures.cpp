@@ -17,7 +17,7 @@ QString LongevityPercentageText(const QString &fraction)
     const auto value = core::Decimal::parse(fraction.trimmed());
     if (!value)
         return {};
-    return (value->rounded(2, core::Rounding::HalfToEven) * 100).toString(0);
+    return core::PercentText(value->rounded(2, core::Rounding::HalfToEven));
 }
 
 QString LongevityAmountText(const QString &rate, const QString &percentage)

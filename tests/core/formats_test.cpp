@@ -1,4 +1,5 @@
 #include "core/formats.h"
+#include "core/decimal.h"
 
 #include <QtTest>
 
@@ -67,6 +68,29 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
         QCOMPARE(core::FormatNumberPattern(number, pattern), expected);
+    }
+
+    // A code's rate shown as a percent: exact for every rate its column holds, where multiplying by
+    // 100 would leave the amount's range.
+    void percentText_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("overtime") << "1.25" << "125";
+        QTest::newRow("whole") << "1" << "100";
+        QTest::newRow("fraction of a percent") << "0.0125" << "1.25";
+        QTest::newRow("four places") << "0.1234" << "12.34";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("negative") << "-0.5" << "-50";
+        QTest::newRow("most the column holds") << "99999999999999.9999" << "9999999999999999.99";
+        QTest::newRow("least the column holds") << "-99999999999999.9999" << "-9999999999999999.99";
+    }
+
+    void percentText()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, expected);
+        QCOMPARE(core::PercentText(*core::Decimal::parse(rate)), expected);
     }
 
     void formatPersonName_data()

@@ -245,6 +245,20 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
+    // A code whose rate is the most its column holds still lets the window open: its row's caption
+    // shows the rate as a percent without leaving the amount's range.
+    void largestCodeRateStillOpens()
+    {
+        Rowset codes = build();
+        Rowset wide(codes.columns(), {{"008", "OT Regular", "", "X", "T", "E", "99999999999999.9999", "0", "0", "1",
+                                       "O", "B"}});
+        m_calls->rescript(QStringLiteral("sp_GetPayrollBuild"), wide);
+        m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "0", "0", "0"}}));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        QCOMPARE(form()->rowCaption("008"), QStringLiteral("Regular Day 9999999999999999.99%"));
+        QCOMPARE(writes(), QStringList());
+    }
+
     // The default Regular days count the days of the year the run pays the employee by: the
     // employee's own, or the site's (of the employee's report group) when none are stored, as for an
     // employee just added in the employee file.

@@ -659,6 +659,7 @@ private slots:
         QTest::newRow("0.135 half to even") << "0.135" << "1000" << "14" << "140.00";
         QTest::newRow("no percentage") << "" << "10,000.00" << "" << "0.00";
         QTest::newRow("rate not a number") << "0.05" << "abc" << "5" << "0.00";
+        QTest::newRow("most a fraction's column holds") << "99999999999999.99" << "0" << "9999999999999999" << "0.00";
     }
 
     void longevityFigures()
