@@ -1,6 +1,7 @@
 #include "session/yearend.h"
 
 #include "platform/db/backup.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/ui/messages.h"
@@ -25,9 +26,11 @@ BackupFolderChooser &folderChooser()
 
 QString chooseFolder(QWidget *parent)
 {
+    // The dialog opens on the data, not on whatever folder the program was started from.
+    const QString proposed = db::sessionFilesFolder();
     if (folderChooser())
-        return folderChooser()(parent);
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Folder for the backup copy"));
+        return folderChooser()(parent, proposed);
+    return QFileDialog::getExistingDirectory(parent, QStringLiteral("Folder for the backup copy"), proposed);
 }
 
 } // namespace

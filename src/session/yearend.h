@@ -42,7 +42,8 @@ void CloseYearAndOpenNext(const QString &payrollDate, const QDate &newFirst, con
 // where the copy went or why it failed. Does nothing when the calls of this thread are no database.
 void OfferYearEndBackup(QWidget *parent, const QString &title);
 
-// Where the copy goes: the folder the clerk picks, "" when none was picked (no copy). Tests put
-// their own in place; an empty function puts the folder dialog back.
-using BackupFolderChooser = std::function<QString(QWidget *parent)>;
+// Where the copy goes: the folder the clerk picks, starting from `proposed` (the session's files
+// folder, where the data lives), "" when none was picked (no copy). Tests put their own in place; an
+// empty function puts the folder dialog back.
+using BackupFolderChooser = std::function<QString(QWidget *parent, const QString &proposed)>;
 void setBackupFolderChooser(BackupFolderChooser chooser);

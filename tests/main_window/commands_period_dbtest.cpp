@@ -16,6 +16,7 @@
 #include "main_window/frmmainmdipersonnel.h"
 #include "payroll_run/frmprocesspayrollindividual.h"
 #include "platform/db/backup.h"
+#include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -582,7 +583,11 @@ private slots:
         if (!db::canBackUp(d()))
             QSKIP("pg_dump is not on this computer");
         QTemporaryDir folder;
-        setBackupFolderChooser([&folder](QWidget *) { return folder.path(); });
+        QString proposed;
+        setBackupFolderChooser([&folder, &proposed](QWidget *, const QString &start) {
+            proposed = start;
+            return folder.path();
+        });
         FakeMessages messages;
         messages.expect("Do you want to make a backup copy of the database before the Year-End procedure?",
                         ui::vbYesNo + ui::vbQuestion, "Quorvel", ui::vbYes);
@@ -591,6 +596,9 @@ private slots:
         dispatch("keyCloseYear");
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), d().isPostgres() ? 1 : 2);
+        // The folder dialog opens where the data lives, not in the folder the program was started from.
+        QCOMPARE(proposed, db::sessionFilesFolder());
+        QVERIFY(!proposed.isEmpty() && QDir(proposed) != QDir::current());
         QVERIFY2(messages.shown().value(1).prompt.startsWith("The database has been copied to:\n"),
                  qPrintable(messages.shown().value(1).prompt));
         // Declined afterwards: the year stays open.
