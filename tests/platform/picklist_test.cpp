@@ -168,6 +168,31 @@ private slots:
 
     // An empty list says how its first code is made; OK chooses no one only where the caller allows
     // it (the employee file's list), and never while the list has rows, even when a search hides them.
+    void countNamesOneItemAndMany_data()
+    {
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("none") << 0 << "" << "0 items";
+        QTest::newRow("one") << 1 << "" << "1 item";
+        QTest::newRow("three") << 3 << "" << "3 items";
+        QTest::newRow("one of three shown") << 3 << "surg" << "1 of 3 items";
+        QTest::newRow("one of one shown") << 1 << "med" << "1 item";
+        QTest::newRow("none of one shown") << 1 << "xyz" << "0 of 1 item";
+    }
+
+    void countNamesOneItemAndMany()
+    {
+        QFETCH(int, listed);
+        QFETCH(QString, typed);
+        QFETCH(QString, count);
+        const QList<PickRow> all = rows({{"01", "Medicine"}, {"02", "Surgery"}, {"03", "Pediatrics"}});
+        PickListDialog dialog(QStringLiteral("Test"), {}, all.mid(0, listed));
+        dialog.show();
+        typeText(dialog.searchBox(), typed);
+        QCOMPARE(dialog.findChild<QLabel *>("lblCount")->text(), count);
+    }
+
     void anEmptyList()
     {
         const QString note = QStringLiteral("The Positions list is empty: New adds the first one.");

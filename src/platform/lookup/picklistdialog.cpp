@@ -154,9 +154,11 @@ void PickListDialog::updateButtons()
         m_cmdEdit->setEnabled(onRow);
     if (m_cmdDelete)
         m_cmdDelete->setEnabled(onRow);
-    m_lblCount->setText(m_model->rowCount() == m_model->totalRows()
-                            ? QStringLiteral("%1 items").arg(m_model->totalRows())
-                            : QStringLiteral("%1 of %2 items").arg(m_model->rowCount()).arg(m_model->totalRows()));
+    const int total = m_model->totalRows();
+    const QString items = total == 1 ? QStringLiteral("item") : QStringLiteral("items");
+    m_lblCount->setText(m_model->rowCount() == total
+                            ? QStringLiteral("%1 %2").arg(total).arg(items)
+                            : QStringLiteral("%1 of %2 %3").arg(m_model->rowCount()).arg(total).arg(items));
 }
 
 void PickListDialog::accept()
