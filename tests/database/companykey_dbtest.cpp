@@ -14,13 +14,16 @@ namespace {
 
 // The migration that brings the stored rows to the company key.
 constexpr int kCompanyKeyMigration = 33;
+// The migration that gives each company its projected-tax settings.
+constexpr int kProjectedTaxSettingsMigration = 220;
 
-// Applies every migration before the company key's, to a database that then gets the old rows.
-void migrateToBefore(db::Db &d)
+// Applies every migration before `number` (the company key's), to a database that then gets the
+// old rows.
+void migrateToBefore(db::Db &d, int number = kCompanyKeyMigration)
 {
     QList<db::Migration> older;
     for (const db::Migration &m : database::payrollMigrations()) {
-        if (m.number < kCompanyKeyMigration)
+        if (m.number < number)
             older << m;
     }
     db::applyMigrations(d, db::Target::Password, database::passwordMigrations());
@@ -38,6 +41,23 @@ QString rows(db::Db &d, const QString &sql)
         out << v.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char(';'));
+}
+
+// The projected-tax settings rows, "company months halves date group half", by company.
+QStringList projectedTaxSettings(db::Db &d)
+{
+    const db::Rowset r = d.query("SELECT CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, "
+                                 "CurrentHalf FROM tbpProjectedTaxSettings ORDER BY CompanyCode",
+                                 {},
+                                 {col("c"), col("m", db::ColumnType::Numeric), col("s", db::ColumnType::Numeric),
+                                  col("d", db::ColumnType::Date), col("g"), col("h")});
+    QStringList out;
+    for (int i = 0; i < r.size(); ++i)
+        out << QStringList{r.text(i, 0), r.amount(i, 1).toString(0), r.amount(i, 2).toString(0),
+                           r.date(i, 3).isValid() ? r.date(i, 3).toString("MM/dd/yyyy") : QStringLiteral("-"),
+                           r.text(i, 4), r.text(i, 5)}
+                   .join(QLatin1Char(' '));
+    return out;
 }
 
 } // namespace
@@ -121,6 +141,9 @@ private slots:
                   "('E001', ?, ?, '001', 100, '')",
                   {QDate(2025, 1, 15), QDate(2025, 1, 15)});
         d.execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, CompanyCode) VALUES ('E001', ?, '')", {QDate(2024, 1, 1)});
+        d.execute("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                  "ReportGroup, CurrentHalf) VALUES ('', 3, 5, ?, 'C', '2')",
+                  {QDate(2025, 10, 31)});
 
         d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
@@ -132,7 +155,44 @@ private slots:
             QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpDataYear"), first);
             QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpServiceRecord"), first);
             QCOMPARE(rows(d, "SELECT COUNT(*) FROM tbcTimekeepingSettings WHERE CompanyCode = 'ZZ'"), QStringLiteral("1"));
+            QCOMPARE(projectedTaxSettings(d), QStringList{first + " 3 5 10/31/2025 C 2"});
         }
+    }
+
+    // The one projected-tax settings row of an older database: a site of one company keeps it under
+    // its key; on a site of several, the company whose current period it names (the one that saved it
+    // last) keeps it whole, and the other keeps its payroll group with no date, so that it is proposed
+    // the rest of the year from its own period.
+    void projectedTaxSettingsBecomeEachCompanys_data()
+    {
+        QTest::addColumn<bool>("severalCompanies");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("one company") << false << QStringList{" 3 5 10/31/2025 C 2"};
+        QTest::newRow("two companies") << true << QStringList{"01 0 0 - C 1", "02 3 5 10/31/2025 C 2"};
+    }
+
+    void projectedTaxSettingsBecomeEachCompanys()
+    {
+        QFETCH(bool, severalCompanies);
+        QFETCH(QStringList, expected);
+        TestDatabase t;
+        db::Db &d = t.db();
+        migrateToBefore(d, kProjectedTaxSettingsMigration);
+        d.execute("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, IsSameHalf = 0",
+                  {QDate(2025, 10, 15), QDate(2025, 10, 31)});
+        if (severalCompanies) {
+            d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+            d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf, IsSameHalf) "
+                      "VALUES ('02', 'ANNEX', ?, ?, 0, 0)",
+                      {QDate(2025, 10, 15), QDate(2025, 10, 31)});
+        }
+        d.execute("DELETE FROM tbpProjectedTaxSettings");
+        d.execute("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                  "ReportGroup, CurrentHalf, UpdatedBy) VALUES (1, 3, 5, ?, 'C', '2', 'CLERK')",
+                  {QDate(2025, 10, 31)});
+
+        database::prepareDatabases(d);
+        QCOMPARE(projectedTaxSettings(d), expected);
     }
 
     // A company added as the README says (its code and name only) starts, at the next start, from the

@@ -79,9 +79,8 @@ private slots:
                  dates);
         QCOMPARE(gCompanySetup->AnnualStart, QDate(today.year(), 1, 1).toString("MM/dd/yyyy"));
         QCOMPARE(gCompanySetup->BonusSecondDate, QDate(today.year(), 12, 15).toString("MM/dd/yyyy"));
-        const db::Rowset settings = m_db->db().query(
-            "SELECT PeriodsLeft_Monthly, PeriodsLeft_Semi FROM tbpProjectedTaxSettings WHERE SettingsKey = 1", {},
-            {db::col("m", db::ColumnType::Numeric), db::col("s", db::ColumnType::Numeric)});
+        // The projected tax's first opening proposes the rest of the year from the first period.
+        const db::Rowset settings = m_db->db().call("PAYROLL_ProjectedTax_Settings_Get", {1});
         QCOMPARE(settings.amount(0, 0).toString(0) + u' ' + settings.amount(0, 1).toString(0), projected);
     }
 

@@ -5,6 +5,7 @@
 // fails, is killed or meets another workstation's lock leaving the database as it was (the regular
 // run of the half too, when killed or locked out).
 
+#include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "payroll_run/individualrun.h"
@@ -234,8 +235,8 @@ class RunModesTest : public QObject {
     {
         setHalf(date(2025, 7, 15), true);
         exec(QStringLiteral("DELETE FROM tbpProjectedTaxSettings"));
-        exec(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                            "Payrolldate, ReportGroup, CurrentHalf) VALUES (1, 6, 12, ?, 'R', '1')"),
+        exec(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
+                            "Payrolldate, ReportGroup, CurrentHalf) VALUES ('', 6, 12, ?, 'R', '1')"),
              {date(2025, 7, 15)});
         e21Employee(QStringLiteral("E007"), "S");
         e21Employee(QStringLiteral("E008"), "MWE");
@@ -538,7 +539,7 @@ private slots:
 
         // A row saved for another payroll date than this year's rest (January's 12 and 24) proposes the
         // rest of the year from the current one, its group kept: an earlier date of the year, and the
-        // row of another company's year end (next January 15), which is not this company's year.
+        // date of another year (next January 15).
         for (const auto &[saved, group] : {std::pair{"01/15/2025", "C"}, std::pair{"01/15/2026", "R"}}) {
             d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
                      {1, dec("12"), dec("24"), QString::fromLatin1(saved), QString::fromLatin1(group), QStringLiteral("1")});
@@ -549,6 +550,66 @@ private slots:
             QCOMPARE(proposed.text(0, QStringLiteral("ReportGroup")), QString::fromLatin1(group));
             QCOMPARE(proposed.text(0, QStringLiteral("CurrentHalf")), QStringLiteral("2"));
         }
+    }
+
+    // A site of two companies in different halves of December: each company gets and saves its own
+    // settings, and the year end of one starts the new year for that company alone.
+    void projectedTaxSettingsPerCompany()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        setHalf(date(2025, 12, 31), false);
+        const Rowset columns = d().query(QStringLiteral("SELECT * FROM tbcCompanySetup WHERE Code = '01'"));
+        QStringList names;
+        for (const QString &name : columns.labels())
+            if (name.compare(QStringLiteral("Code"), Qt::CaseInsensitive) != 0)
+                names << name;
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, %1) SELECT '02', %1 FROM tbcCompanySetup WHERE Code = '01'")
+                 .arg(names.join(QStringLiteral(", "))));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1 WHERE Code = '02'"));
+        exec(QStringLiteral("DELETE FROM tbpProjectedTaxSettings"));
+
+        const auto settingsOf = [&](const char *company) {
+            d().setContext({QStringLiteral("CLERK"), QString::fromLatin1(company)});
+            const Rowset r = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
+            return QStringList{r.amount(0, 0).toString(0), r.amount(0, 1).toString(0), core::formatDate(r.date(0, 2)),
+                               r.text(0, 3), r.text(0, 4)}
+                .join(QLatin1Char(' '));
+        };
+        const auto save = [&](const char *company, const char *months, const char *periods, const char *payrollDate,
+                              const char *group, const char *half) {
+            d().setContext({QStringLiteral("CLERK"), QString::fromLatin1(company)});
+            d().exec(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"),
+                     {1, dec(months), dec(periods), QString::fromLatin1(payrollDate), QString::fromLatin1(group),
+                      QString::fromLatin1(half)});
+        };
+        QCOMPARE(settingsOf("01"), QStringLiteral("1 1 12/31/2025 R 2"));
+        save("01", "1", "1", "12/31/2025", "R", "2");
+        // Company 02, at 12/15, is proposed its own half, not the date company 01 saved.
+        QCOMPARE(settingsOf("02"), QStringLiteral("1 2 12/15/2025 R 1"));
+        save("02", "1", "2", "12/15/2025", "C", "1");
+        QCOMPARE(settingsOf("01"), QStringLiteral("1 1 12/31/2025 R 2"));
+        QCOMPARE(settingsOf("02"), QStringLiteral("1 2 12/15/2025 C 1"));
+
+        // Company 01 closes 2025; company 02 is still in December.
+        exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) VALUES "
+                            "('01', ?, 'F', CURRENT_TIMESTAMP, 'CLERK'), ('01', ?, 'S', CURRENT_TIMESTAMP, 'CLERK')"),
+             {date(2025, 12, 15), date(2025, 12, 31)});
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        d().exec(QStringLiteral("sp_YearEndProcedure"), {QStringLiteral("12/15/2025")});
+        const Rowset stored = d().query(QStringLiteral("SELECT CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                                                       "ReportGroup, CurrentHalf FROM tbpProjectedTaxSettings ORDER BY "
+                                                       "CompanyCode"),
+                                        {},
+                                        {db::col("c"), db::col("m", db::ColumnType::Numeric),
+                                         db::col("s", db::ColumnType::Numeric), db::col("d", db::ColumnType::Date),
+                                         db::col("g"), db::col("h")});
+        QStringList rows;
+        for (int i = 0; i < stored.size(); ++i)
+            rows << QStringList{stored.text(i, 0), stored.amount(i, 1).toString(0), stored.amount(i, 2).toString(0),
+                                core::formatDate(stored.date(i, 3)), stored.text(i, 4), stored.text(i, 5)}
+                        .join(QLatin1Char(' '));
+        QCOMPARE(rows, (QStringList{"01 12 24 01/15/2026 R 1", "02 1 2 12/15/2025 C 1"}));
+        QCOMPARE(settingsOf("02"), QStringLiteral("1 2 12/15/2025 C 1"));
     }
 
     // The individual run of E1's nurse writes exactly the regular run's lines, marks the half

@@ -72,30 +72,32 @@ const QList<db::Column> &settingsColumns()
     return columns;
 }
 
-Rowset readSettings(ProcedureContext &c)
+// The settings are the company's own row (company key as every per-company row: '' on a site of
+// one company), since each company projects from its own payroll period.
+Rowset readSettings(ProcedureContext &c, const QString &company)
 {
     return c.query(QStringLiteral("SELECT PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf FROM "
-                                  "tbpProjectedTaxSettings WHERE SettingsKey = 1"),
-                   {}, settingsColumns());
+                                  "tbpProjectedTaxSettings WHERE CompanyCode = ?"),
+                   {company}, settingsColumns());
 }
 
-// PAYROLL_ProjectedTax_Settings_Get (SettingsKey): the row, re-created from the current period
-// when it is missing. A row saved for an earlier payroll date, or for another year (on a site of
-// several companies, one company's year end opens the next year while another is still in
-// December), gives the rest of the year from the current one instead (its payroll group kept),
-// for the clerk to check and save by Proceed.
+// PAYROLL_ProjectedTax_Settings_Get (SettingsKey): the company's row (the key the window passes
+// names no row), made from the company's current period when it is missing. A row saved for an
+// earlier payroll date, or for another year, gives the rest of the year from the current one
+// instead (its payroll group kept), for the clerk to check and save by Proceed.
 Rowset settingsGet(ProcedureContext &c)
 {
-    Rowset r = readSettings(c);
-    const period::Profile p = period::loadProfile(c, period::companyOf(c));
+    const QString company = period::companyOf(c);
+    Rowset r = readSettings(c, company);
+    const period::Profile p = period::loadProfile(c, company);
     const QDate dc = p.currentPeriod();
     const payroll::RemainingYear rest = payroll::remainingYear(dc);
     const QString half = p.firstHalf ? QStringLiteral("1") : QStringLiteral("2");
     if (r.isEmpty()) {
-        c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                                 "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy) VALUES (1, ?, ?, ?, 'R', ?, ?)"),
-                  {Decimal::fromInt(rest.months), Decimal::fromInt(rest.halves), dc, half, period::userOf(c)});
-        r = readSettings(c);
+        c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
+                                 "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy) VALUES (?, ?, ?, ?, 'R', ?, ?)"),
+                  {company, Decimal::fromInt(rest.months), Decimal::fromInt(rest.halves), dc, half, period::userOf(c)});
+        r = readSettings(c, company);
     }
     Rowset out = c.result();
     for (int i = 0; i < r.size(); ++i) {
@@ -110,7 +112,8 @@ Rowset settingsGet(ProcedureContext &c)
     return out;
 }
 
-// PAYROLL_ProjectedTax_Settings_Save (SettingsKey, months, periods, date, group, half)
+// PAYROLL_ProjectedTax_Settings_Save (SettingsKey, months, periods, date, group, half): the
+// company's row.
 Rowset settingsSave(ProcedureContext &c)
 {
     const Decimal months = c.amount(1);
@@ -121,13 +124,13 @@ Rowset settingsSave(ProcedureContext &c)
     if (!date.isValid())
         c.refuse(QStringLiteral("Payroll Date is not a valid date."), kTitle);
     const QString half = c.text(5).trimmed() == u"1" ? QStringLiteral("1") : QStringLiteral("2");
-    c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                             "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) VALUES (1, ?, ?, ?, ?, ?, ?, "
-                             "CURRENT_TIMESTAMP) ON CONFLICT (SettingsKey) DO UPDATE SET PeriodsLeft_Monthly = "
+    c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
+                             "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                             "CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode) DO UPDATE SET PeriodsLeft_Monthly = "
                              "excluded.PeriodsLeft_Monthly, PeriodsLeft_Semi = excluded.PeriodsLeft_Semi, Payrolldate = "
                              "excluded.Payrolldate, ReportGroup = excluded.ReportGroup, CurrentHalf = excluded.CurrentHalf, "
                              "UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt"),
-              {months, periods, date, c.text(4).trimmed().toUpper(), half, period::userOf(c)});
+              {period::companyOf(c), months, periods, date, c.text(4).trimmed().toUpper(), half, period::userOf(c)});
     return {};
 }
 
@@ -139,7 +142,7 @@ std::shared_ptr<TaxCache> loadCache(ProcedureContext &c, const QString &company,
     cache->company = company;
     cache->date = date;
     const period::Profile p = period::loadProfile(c, company);
-    const Rowset s = readSettings(c);
+    const Rowset s = readSettings(c, company);
     if (!s.isEmpty()) {
         cache->settings.periodsLeftMonthly = s.amount(0, 0);
         cache->settings.periodsLeftSemi = s.amount(0, 1);

@@ -687,14 +687,14 @@ Rowset yearEndProcedure(ProcedureContext &c)
     purged += c.execute(QStringLiteral("DELETE FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
                         yearScope);
 
-    // 3. The projected-tax settings start the new year.
-    c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                             "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) VALUES (1, ?, ?, ?, 'R', '1', ?, "
-                             "CURRENT_TIMESTAMP) ON CONFLICT (SettingsKey) DO UPDATE SET PeriodsLeft_Monthly = "
+    // 3. The company's projected-tax settings start the new year.
+    c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
+                             "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, ?, 'R', '1', ?, "
+                             "CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode) DO UPDATE SET PeriodsLeft_Monthly = "
                              "excluded.PeriodsLeft_Monthly, PeriodsLeft_Semi = excluded.PeriodsLeft_Semi, Payrolldate = "
                              "excluded.Payrolldate, CurrentHalf = '1', UpdatedBy = excluded.UpdatedBy, UpdatedAt = "
                              "excluded.UpdatedAt"),
-              {QVariant(Decimal::fromInt(12)), QVariant(Decimal::fromInt(24)), QDate(year + 1, 1, 15), userOf(c)});
+              {company, QVariant(Decimal::fromInt(12)), QVariant(Decimal::fromInt(24)), QDate(year + 1, 1, 15), userOf(c)});
 
     // 4. Work rows of more than a day.
     db::purgeStaleRows(c.db, 1);

@@ -151,6 +151,11 @@ void moveSingleCompanyRows(db::Db &db)
     for (const CompanyTable &t : kCompanyTables)
         db.execute(QStringLiteral("UPDATE %1 SET CompanyCode = ? WHERE CompanyCode = ''").arg(QLatin1String(t.table)),
                    {company});
+    // The projected-tax settings of the single-company days are the first company's, which worked in
+    // them; the other companies make theirs from their own periods.
+    db.execute(QStringLiteral("UPDATE tbpProjectedTaxSettings SET CompanyCode = ? WHERE CompanyCode = '' AND NOT EXISTS "
+                              "(SELECT 1 FROM tbpProjectedTaxSettings o WHERE o.CompanyCode = ?)"),
+               {company, company});
     // Each company without time-keeping settings of its own starts from the site's.
     db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                               "IsUploaded, UpdatedBy) SELECT s.Code, t.PayrollDate, t.PeriodStart, t.PeriodEnd, "

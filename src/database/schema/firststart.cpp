@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
-#include "database/payroll/periodcalendar.h"
 
 namespace database {
 
@@ -75,11 +74,8 @@ void writeFirstStartRows(db::Db &db, const QDate &today)
     db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                               "IsUploaded) VALUES ('', ?, ?, ?, 'N') ON CONFLICT DO NOTHING"),
                {first, QDate(today.year(), today.month(), 1), first});
-    const payroll::RemainingYear rest = payroll::remainingYear(first);
-    db.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (SettingsKey, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                              "Payrolldate, ReportGroup, CurrentHalf) VALUES (1, ?, ?, ?, 'R', '1') "
-                              "ON CONFLICT DO NOTHING"),
-               {core::Decimal::fromInt(rest.months), core::Decimal::fromInt(rest.halves), first});
+    // The projected-tax settings are each company's own: the first opening of the window makes the
+    // company's row from its current period.
 }
 
 void grantAllRights(db::Db &db, const QString &userCode)
