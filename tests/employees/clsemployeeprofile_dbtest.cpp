@@ -172,7 +172,8 @@ private slots:
         gEmployeeProfile->SavePhoto(QStringLiteral("NOBODY"), file); // nothing stored, no error
     }
 
-    // The allowance amounts: the current service record's plus the active grants of their roles.
+    // The allowance amounts: the current service record's plus the active grants of their roles (the
+    // PERA switch on: the service record's PERA, no PERA grant being active).
     void allowanceAmountsFromServiceRecordAndGrants()
     {
         const QString empnum = QStringLiteral("90002");
@@ -181,6 +182,7 @@ private slots:
         id.Lastname = QStringLiteral("REYES");
         id.Mode = QStringLiteral("1");
         gEmployeeProfile->SaveIdentification(id);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET ComputePERA = 1 WHERE Empnum = ?"), {empnum});
         d().call(QStringLiteral("sp_SaveEmployeeServiceRecord"),
                  {empnum, "01/01/2024", "", "", "360000", "A", "0", "M", "", "", "", "30000", "0", "500", "2000", "0",
                   "150", "0", "0", "S", "CLERK", ""});

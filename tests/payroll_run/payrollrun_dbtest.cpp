@@ -6,6 +6,7 @@
 #include "core/dates.h"
 #include "adjustments/adjustmentmath.h"
 #include "core/formats.h"
+#include "core/timekeepingformulas.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -360,6 +361,57 @@ private slots:
         QVERIFY2(got.contains(QStringLiteral("201:") + pera + u' '), qPrintable(got));
         const Rowset allowances = d().call(QStringLiteral("sp_GetAttendanceData"), {QStringLiteral("N001")});
         QCOMPARE(allowances.amount(0, "PERA").toString(2) + u' ' + allowances.amount(0, "HazardPay").toString(2), monthly);
+    }
+
+    // The PERA time-keeping lists, and prices a day without pay with, is the PERA the run pays: with
+    // the switch off none, with it on the grant, else the service row's (never both).
+    void peraTimeKeepingPricesIsWhatTheRunPays_data()
+    {
+        QTest::addColumn<int>("computePera");
+        QTest::addColumn<QString>("grant");      // monthly PERA grant, "" for none
+        QTest::addColumn<QString>("serviceRow"); // PERA of the service row in force, "" for no row
+        QTest::addColumn<QString>("paid");       // monthly PERA listed and paid
+        QTest::addColumn<QString>("day");        // what a day without pay of a 22-day month takes of it
+        const QList<std::tuple<const char *, const char *, const char *, const char *, const char *>> sources{
+            {"grant", "2000", "", "2000.00", "90.91"},
+            {"service row only", "", "1500", "1500.00", "68.18"},
+            {"grant and service row", "2000", "1500", "2000.00", "90.91"},
+            {"none", "", "", "0.00", "0.00"},
+        };
+        for (const int on : {1, 0})
+            for (const auto &[name, grant, row, paid, day] : sources)
+                QTest::newRow(qPrintable(QStringLiteral("switch %1, %2").arg(on ? "on" : "off", name)))
+                    << on << QString::fromLatin1(grant) << QString::fromLatin1(row)
+                    << QString::fromLatin1(on ? paid : "0.00") << QString::fromLatin1(on ? day : "0.00");
+    }
+    void peraTimeKeepingPricesIsWhatTheRunPays()
+    {
+        QFETCH(int, computePera);
+        QFETCH(QString, grant);
+        QFETCH(QString, serviceRow);
+        QFETCH(QString, paid);
+        QFETCH(QString, day);
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputePERA = ? WHERE Empnum = 'N001'"), {computePera});
+        if (!grant.isEmpty())
+            exec(QStringLiteral("INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, Amount, IsPercent, Status) VALUES "
+                                "('N001', '201', ?, 0, 1)"),
+                 {dec(grant.toLatin1().constData())});
+        if (!serviceRow.isEmpty())
+            exec(QStringLiteral("INSERT INTO tbpServiceRecord (Empnum, DateStart, DateEnd, AnnualRate, PERA) VALUES "
+                                "('N001', ?, NULL, 420000, ?)"),
+                 {date(2020, 1, 6), dec(serviceRow.toLatin1().constData())});
+        const Rowset listed = d().call(QStringLiteral("sp_GetAttendanceData"), {QStringLiteral("N001")});
+        const Decimal pera = listed.isEmpty() ? Decimal() : listed.amount(0, "PERA");
+        QCOMPARE(pera.toString(2), paid);
+
+        runHalf();
+        const Rowset line = d().query(QStringLiteral("SELECT SUM(Amount) FROM tbpDataMonth WHERE Empnum = 'N001' AND Code = "
+                                                     "'201' AND PayrollDate = ? AND Active = 1"),
+                                      {date(2025, 3, 15)}, {db::col("Amount", db::ColumnType::Numeric)});
+        const Decimal monthPaid = line.amount(0, 0) + line.amount(0, 0); // the half pays one half of the month
+        QCOMPARE(monthPaid.toString(2), paid);
+        // A day without pay in a 22-day month, priced from what time-keeping lists.
+        QCOMPARE(core::ComputeAllowanceAmount(22, dec("1"), dec("21"), {}, pera, {}, {}).rounded(2).toString(2), day);
     }
 
     // The finalise records the period's employees, lines, net pay and net pays below the minimum,

@@ -29,10 +29,16 @@ struct AllowanceGrant {
     QDate dateGranted;       // none: in force from the start
 };
 
-// Where the amounts come from: the current service-record row's amounts, plus every active grant in
-// force on `date` (granted on or before it). A percentage grant is that percentage of `monthlyRate`,
-// rounded to centavos.
+// Where the PERA an employee is paid comes from: nothing while his PERA switch is off; otherwise his
+// PERA grants in force, or, when he has none, the PERA of his service row in force (never both). The
+// run pays by it and time-keeping lists (and prices absences with) the same PERA.
+enum class PeraFrom { Nothing, Grants, ServiceRow };
+PeraFrom peraFrom(bool computePera, bool peraGranted);
+
+// Where the amounts come from: the service-record row in force, plus every active grant in force on
+// `date` (granted on or before it); the PERA as peraFrom says. A percentage grant is that percentage
+// of `monthlyRate`, rounded to centavos.
 AllowanceAmounts allowanceAmounts(const AllowanceAmounts &serviceRow, const QList<AllowanceGrant> &grants,
-                                  core::Decimal monthlyRate, const QDate &date);
+                                  core::Decimal monthlyRate, const QDate &date, bool computePera);
 
 } // namespace payroll

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/exactamount.h"
+#include "database/payroll/allowanceamounts.h"
 
 #include <QSet>
 
@@ -396,18 +397,20 @@ void Run::basicAndWork()
 void Run::allowances()
 {
     const QString pera = codeOf(roles::Pera, false);
-    bool peraGrant = false;
+    const auto pays = [&](const CodeAllowance &g) {
+        const PayCode *c = m_r.codes.find(g.code);
+        return c && applies(*c) && !m_r.codes.hasRole(g.code, roles::Longevity);
+    };
+    const bool peraGranted = std::any_of(m_d.allowances.cbegin(), m_d.allowances.cend(), [&](const CodeAllowance &g) {
+        return pays(g) && m_r.codes.hasRole(g.code, roles::Pera);
+    });
+    const PeraFrom peraPaid = peraFrom(m_e.computePera, peraGranted);
     const Decimal basicLine = lineSum(codeOf(roles::Basic));
     for (const CodeAllowance &g : m_d.allowances) {
         m_pricing = QStringLiteral("code ") + g.code;
-        const PayCode *c = m_r.codes.find(g.code);
-        if (!c || !applies(*c) || m_r.codes.hasRole(g.code, roles::Longevity))
+        if (!pays(g) || (m_r.codes.hasRole(g.code, roles::Pera) && peraPaid != PeraFrom::Grants))
             continue;
-        if (m_r.codes.hasRole(g.code, roles::Pera)) {
-            if (!m_e.computePera)
-                continue;
-            peraGrant = true;
-        }
+        const PayCode *c = m_r.codes.find(g.code);
         Decimal amount;
         if (g.isPercent && m_basis != Basis::Monthly)
             amount = Decimal::mulDiv(basicLine, g.amount, Decimal::fromInt(100), 2);
@@ -416,7 +419,7 @@ void Run::allowances()
                              c->payScheme);
         addLine(g.code, {}, amount);
     }
-    if (m_e.computePera && !peraGrant && !pera.isEmpty() && !m_d.servicePera.isZero()) {
+    if (peraPaid == PeraFrom::ServiceRow && !pera.isEmpty() && !m_d.servicePera.isZero()) {
         const PayCode *c = m_r.codes.find(pera);
         if (applies(*c))
             addLine(pera, {}, perHalf(m_d.servicePera, c->payScheme));

@@ -218,12 +218,15 @@ Rowset getProvAddress(ProcedureContext &c)
 
 // The allowances of the employee for the half his time is kept in: his company's active half. The
 // amounts of the service row in force for that half (as the run pays it) with the active grants of
-// the half added; without a payroll date, those of today.
+// the half added, and the PERA the run pays him (payroll::peraFrom); without a payroll date, those of
+// today.
 Rowset getAttendanceData(ProcedureContext &c)
 {
     const QString empnum = c.text(0);
-    const Rowset master = c.query(QStringLiteral("SELECT MonthRate, CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                  {col("MonthRate", ColumnType::Numeric), col("CompanyCode")});
+    const Rowset master = c.query(QStringLiteral("SELECT MonthRate, CompanyCode, ComputePERA FROM tbcMaster WHERE Empnum = ?"),
+                                  {empnum},
+                                  {col("MonthRate", ColumnType::Numeric), col("CompanyCode"),
+                                   col("ComputePERA", ColumnType::Integer)});
     if (master.isEmpty())
         return c.result();
     QDate half, serviceDay;
@@ -261,7 +264,7 @@ Rowset getAttendanceData(ProcedureContext &c)
     for (int i = 0; i < grants.size(); ++i)
         list << payroll::AllowanceGrant{grants.text(i, 0), grants.amount(i, 1), grants.integer(i, 2) == 1,
                                         grants.integer(i, 3) == 1, grants.date(i, 4)};
-    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, half);
+    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, half, master.integer(0, 2) == 1);
     Rowset result = c.result();
     result.appendRow({QVariant::fromValue(a.pera), QVariant::fromValue(a.adCom), QVariant::fromValue(a.laundry),
                       QVariant::fromValue(a.subsistence), QVariant::fromValue(a.hazardPay),
