@@ -220,15 +220,7 @@ std::optional<core::Decimal> readBox(QLineEdit *box, const QString &caption, cor
 
 core::Decimal largestAmount()
 {
-    return largestFigure(AmountIntegerDigits);
-}
-
-core::Decimal largestFigure(int integerDigits)
-{
-    core::Decimal nines;
-    for (int i = 0; i < integerDigits; ++i)
-        nines = nines * 10 + core::Decimal::fromInt(9);
-    return nines + *core::Decimal::parse(u"0.99");
+    return core::figureRule(core::Figure::Amount).most;
 }
 
 QString tooLargeRefusal(const QString &caption, const QString &text)

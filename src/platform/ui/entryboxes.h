@@ -28,10 +28,9 @@ void focusBoxAtFault(QWidget *box);
 // The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
 inline constexpr int AmountIntegerDigits = 14;
 
-// The largest amount a box shows and a column holds: 99,999,999,999,999.99.
+// The largest amount a box shows and a column holds: 99,999,999,999,999.99 (the bound of
+// core::Figure::Amount).
 core::Decimal largestAmount();
-// The largest figure of `integerDigits` whole digits and two decimals (14: largestAmount()).
-core::Decimal largestFigure(int integerDigits);
 
 // An amount more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
 // hold is 99,999,999,999,999.99."
