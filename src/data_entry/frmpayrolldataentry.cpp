@@ -601,8 +601,7 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
     // pays by: the employee's own, or the site's when none are stored (a new employee).
     QLineEdit *regular = box(QStringLiteral("001"), 0);
     if (regular->text().isEmpty() && !empNum().isEmpty()) {
-        const int yearDays = core::EffectiveYearDays(QString::number(e.YearDays()), e.ReportGroupCode(),
-                                                     profile.YearDays, profile.YearDays2);
+        const int yearDays = profile.employeeYearDays(QString::number(e.YearDays()), e.ReportGroupCode());
         const auto days = dataentry::defaultRegularDays(m_info[5]->text(), profile.monthlyPeriod(),
                                                         m_options.ClientType, yearDays);
         if (days) {

@@ -480,9 +480,8 @@ void frmLongevitySteps::cmdPosition_Click(int index)
     LoadEmployee(m_employees.at(m_position));
 }
 
-bool frmLongevitySteps::queryUnload(ui::UnloadMode mode)
+bool frmLongevitySteps::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms)
-        return true;
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
     return mayLeaveDetails();
 }

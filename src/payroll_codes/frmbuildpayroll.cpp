@@ -771,10 +771,9 @@ void frmBuildPayroll::cmdClose_Click()
     unloadForm();
 }
 
-bool frmBuildPayroll::queryUnload(ui::UnloadMode mode)
+bool frmBuildPayroll::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms)
-        return true;
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
     return continueOverEdits();
 }
 

@@ -351,9 +351,10 @@ void GovTableForm::cmdExit_Click()
     unloadForm();
 }
 
-bool GovTableForm::queryUnload(ui::UnloadMode mode)
+bool GovTableForm::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms || pickMode())
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
+    if (pickMode())
         return true;
     if (!continueOverEdits())
         return false;

@@ -402,10 +402,9 @@ void frmTaxTableNew::cmdSave_Click()
     }
 }
 
-bool frmTaxTableNew::queryUnload(ui::UnloadMode mode)
+bool frmTaxTableNew::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms)
-        return true;
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
     if (!continueOverEdits())
         return false;
     m_dirty = false;

@@ -258,9 +258,10 @@ void frmNegativeNetPayHierarchy::cmdSave_Click()
     ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbInformation, kTitle);
 }
 
-bool frmNegativeNetPayHierarchy::queryUnload(ui::UnloadMode mode)
+bool frmNegativeNetPayHierarchy::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms || !m_model.dirty())
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
+    if (!m_model.dirty())
         return true;
     return ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion, kTitle)
            == ui::vbYes;

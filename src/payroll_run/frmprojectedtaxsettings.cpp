@@ -193,9 +193,10 @@ void frmProjectedTaxSettings::cmdExit_Click()
     unloadForm();
 }
 
-bool frmProjectedTaxSettings::queryUnload(ui::UnloadMode mode)
+bool frmProjectedTaxSettings::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms || !m_dirty)
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
+    if (!m_dirty)
         return true;
     return ui::ShowMessage(QStringLiteral("Do you want to discard your changes?"), ui::vbYesNo + ui::vbQuestion, kSettingsTitle)
            == ui::vbYes;

@@ -430,9 +430,10 @@ bool EntryFrame::leaveUnsaved()
                                        ui::vbYesNo + ui::vbQuestion, m_spec.title) == ui::vbYes;
 }
 
-bool EntryFrame::queryUnload(ui::UnloadMode mode)
+bool EntryFrame::queryUnload(ui::UnloadMode)
 {
-    if (mode == ui::UnloadMode::AllForms || leaveUnsaved()) {
+    // Closing every window (the program's exit, a switch of company) asks too: the edits would be lost.
+    if (leaveUnsaved()) {
         m_dirty = false;
         return true;
     }

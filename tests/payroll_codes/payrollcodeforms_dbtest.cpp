@@ -667,6 +667,34 @@ private slots:
         QVERIFY(form->findChild<QComboBox *>("cmbSchedDate")->findText("01/01/2027") >= 0);
     }
 
+    // Closing every window (the program's exit, a switch of company) asks before typed grades or
+    // contributions are lost: No keeps the window and what was typed; Yes lets them go.
+    void closingEveryWindowAsksOverEdits_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("salary grade table") << "frmSalaryTable" << "Salary Grade Table";
+        QTest::newRow("SSS table") << "frmSSSTable" << "SSS Table";
+    }
+    void closingEveryWindowAsksOverEdits()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, title);
+        seedSalaries();
+        GovTableForm *table = openTable(form);
+        QVERIFY(table);
+        typeCell(table->grid(), 0, 1, "12345");
+        FakeMessages messages;
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, title, ui::vbNo);
+        QVERIFY(!m_host->unloadAll());
+        QVERIFY(m_host->isLoaded(form));
+        QCOMPARE(table->grid()->item(0, 1)->text(), QString("12345"));
+        messages.expect(kNotSaved, ui::vbYesNo + ui::vbQuestion, title, ui::vbYes);
+        QVERIFY(m_host->unloadAll());
+        QVERIFY(!m_host->isLoaded(form));
+        QCOMPARE(messages.pending(), 0);
+    }
+
     // What no grade or step can hold is refused naming the cell, which comes forward; nothing of the
     // schedule is written.
     void salaryTableRefusals_data()

@@ -222,6 +222,23 @@ private slots:
     // The form-wide keys whatever box has the focus: N is New in the Employee # box too (it is not
     // typed there, and the box shows the employee on screen afterwards); F11 does nothing, also
     // with an entry typed in (no question, no command); F10 hands the department key.
+    // Closing every window (the program's exit, a switch of company) asks before a typed entry is
+    // lost: No keeps the window and the entry; Yes lets it go.
+    void closingEveryWindowAsksOverTheEntry()
+    {
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0001");
+        keys(f->txtFileValue(20), "3");
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbNo);
+        QVERIFY(!m_host->unloadAll());
+        QVERIFY(m_host->isLoaded("frmOvertime"));
+        QCOMPARE(f->txtFileValue(20)->text(), QStringLiteral("3"));
+        messages.expect(kUnsaved, ui::vbYesNo + ui::vbQuestion, kOvertime, ui::vbYes);
+        QVERIFY(m_host->unloadAll());
+        QVERIFY(!m_host->isLoaded("frmOvertime"));
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void formKeysInTheEmployeeBox_data()
     {
         QTest::addColumn<QString>("form");
