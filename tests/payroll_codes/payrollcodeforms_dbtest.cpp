@@ -610,6 +610,7 @@ private slots:
 
     // ---- the salary-grade table kept from the menu ----
 
+private:
     // A salary schedule as stored: "grade/step amount" in order.
     QString salaryRows(const QString &date)
     {
@@ -634,6 +635,7 @@ private slots:
         grid->item(row, column)->setText(text);
     }
 
+private slots:
     // A new tranche: the rows of the schedule in force typed over, a grade added in the empty last
     // row, saved under the new date; the schedule before stays as it was, and the grid shows what
     // was stored.

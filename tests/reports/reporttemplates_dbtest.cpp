@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScopeGuard>
 
 using core::Decimal;
 using namespace reporting;
@@ -225,6 +226,11 @@ private slots:
     {
         employee(QStringLiteral("E4"), QStringLiteral("Abad"), QStringLiteral("Lito"), QStringLiteral("NUR"),
                  QStringLiteral("R"), 0);
+        // Abad leaves the other tests' hospital as it was, whether this one passes or fails.
+        const auto forgetAbad = qScopeGuard([this] {
+            for (const char *table : {"tbpDataMonth", "tbpDataYear", "tbpSpecialPayroll", "tbcMaster"})
+                exec(QStringLiteral("DELETE FROM %1 WHERE Empnum = 'E4'").arg(QString::fromLatin1(table)));
+        });
         const QDate june(2025, 6, 15);
         const QDate fifteenth(2025, 12, 15);
         const QDate last(2025, 12, 31);
@@ -307,8 +313,6 @@ private slots:
                              + bonus.amount(r, 2).toString(2);
         QCOMPARE(bonusRows, (QStringList{"505 6250.00 12500.00", "304 100.00 100.00", "GROSS 6250.00 12500.00",
                                          "DEDUCTIONS 100.00 100.00", "NETPAY 6150.00 12400.00"}));
-        for (const char *table : {"tbpDataMonth", "tbpDataYear", "tbpSpecialPayroll", "tbcMaster"})
-            exec(QStringLiteral("DELETE FROM %1 WHERE Empnum = 'E4'").arg(QString::fromLatin1(table)));
     }
 
     // Two reports open at once: each viewer keeps its own and exports it, whichever was opened last
