@@ -402,6 +402,32 @@ private slots:
         QVERIFY(changed(QStringLiteral("01")).isEmpty());
     }
 
+    // On a site of several companies an employee deleted from the file (never paid) belongs to no
+    // company any more: his rows going reopen no company's processed half, least of all the first's.
+    void deletedEmployeeReopensNoCompany()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        const auto single = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        });
+        const QString empnum = QStringLiteral("W%1").arg(++m_next, 3, 10, QLatin1Char('0'));
+        exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                            "CompanyCode) VALUES (?, 'WRONG', 'ENTRY', 'WRONG, ENTRY', '1', 30000, '02')"),
+             {empnum});
+        d().call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", empnum, "201", "2000", "01/05/2015"});
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+        d().call(QStringLiteral("sp_DeleteEmployee"), {empnum});
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 110"));
+        QVERIFY2(told().isEmpty(), qPrintable(told().isEmpty() ? QString() : told().first().text));
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+    }
+
     // A run forgets the employees it processes again: the individual run of one of two changed
     // employees leaves the other, the run of everyone leaves none.
     void runsProcessTheChangedAgain()

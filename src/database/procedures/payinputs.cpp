@@ -116,6 +116,10 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     QMap<QString, QList<PayChange>> byCompany;
     for (int i = 0; i < rows.size(); ++i) {
         const QString key = several ? core::codeKey(rows.text(i, 3)) : QString();
+        // On a site of several companies, an employee of no company (one just deleted from the file)
+        // is in no company's half: '' would name the first company's.
+        if (several && key.isEmpty())
+            continue;
         byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0)});
     }
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
