@@ -51,8 +51,9 @@ bool frmPassword::Check(ui::FormHost &host)
 
 bool frmPassword::isSupervisor(const login::UserRecord &user)
 {
+    // "AS" whatever form the password was held in; "AA" only for a password held as plain text.
     const bool payrollAccount = user.departmentCode == u"30" || user.departmentCode == u"00";
-    return payrollAccount && user.rightsCode == u"AS";
+    return payrollAccount && (user.rightsCode == u"AS" || (user.rightsCode == u"AA" && user.heldPlain));
 }
 
 frmPassword::frmPassword(QWidget *parent)

@@ -29,7 +29,7 @@ public:
     static bool Check(ui::FormHost &host);
 
     // A supervisor: a payroll account (department "30", or "00" all systems) with the full rights
-    // code "AS".
+    // code "AS", or with "AA" when its password was held as plain text in the login database.
     static bool isSupervisor(const login::UserRecord &user);
 
     explicit frmPassword(QWidget *parent = nullptr);

@@ -315,11 +315,14 @@ QString longDate(const QDate &d)
 void bankCompanion(int code, ReportParameters &p, const DialogChoices &choices, const ReportProfile &profile)
 {
     const bool multi = core::flagIsOne(profile.isMultipleCompany);
+    // The regular bank file credits the pay on the active half's payroll date; its control report says
+    // when the pay is available by that date, whatever the From box holds.
+    const QString credited = longDate(dateOf(profile.payrollDate));
     if (code == 103) {
-        p[4] = QStringLiteral("AVAILABILITY OF PAYROLL: ") + longDate(dateOf(p[15]));
+        p[4] = QStringLiteral("AVAILABILITY OF PAYROLL: ") + credited;
         p[5] = profile.payrollDate;
     } else {
-        p[4] = QStringLiteral("FOR THE PERIOD OF ") + longDate(dateOf(profile.payrollDate));
+        p[4] = QStringLiteral("FOR THE PERIOD OF ") + credited;
         p[5] = profile.payrollDate;
         p[6] = profile.bankAccount;
         p[7].clear();

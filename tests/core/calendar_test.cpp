@@ -132,7 +132,7 @@ private slots:
         QString birth = QStringLiteral("01/01/2000");
         QString current;
         age.ComputeAge(birth, current);
-        QCOMPARE(current, QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(current, core::today().toString(QStringLiteral("MM/dd/yyyy")));
     }
 
     void computeAgeRefusesNonDates()

@@ -2,6 +2,7 @@
 // to the one rule ('' on a site of one company; the employee's company on a site of several), keeping
 // what the program had used where a row was stored in both forms.
 
+#include "core/dates.h"
 #include "database/schema/migrationlist.h"
 #include "platform/db/migrations.h"
 #include "support/testdatabase.h"
@@ -234,7 +235,7 @@ private slots:
         d.execute("DELETE FROM tbcCompanySetup");
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('01', 'MAIN')");
         database::prepareDatabases(d);
-        const QDate today = QDate::currentDate();
+        const QDate today = core::today();
         const db::Rowset r = d.query("SELECT PayrollDate, TaxCycle, BonusCycle, ProcessBonus, BonusSecondDate, YearDays, "
                                      "AnnualEnd FROM tbcCompanySetup",
                                      {},

@@ -2,6 +2,7 @@
 // and stale-save refusals, the photo bytes, dependents of one name, leave usage with a half day, the
 // service record's open row, the permanent deletion and the merge of personnel updates.
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/registerall.h"
@@ -246,7 +247,7 @@ private slots:
         const QDate payroll = d().query(QStringLiteral("SELECT PayrollDate FROM tbcCompanySetup WHERE Code = '01'"), {},
                                         {col("p", ColumnType::Date)})
                                   .date(0, 0);
-        const int year = payroll.isValid() ? payroll.year() : QDate::currentDate().year();
+        const int year = payroll.isValid() ? payroll.year() : core::today().year();
         const QString start = QDate(year, 3, 2).toString(QStringLiteral("MM/dd/yyyy"));
         call(QStringLiteral("sp_SaveEmployeeLeave"), {"L001", "XS", start, start, "1", "fever", 1, 0});
         call(QStringLiteral("sp_SaveEmployeeLeave"), {"L001", "XV", QDate(year, 4, 6).toString("MM/dd/yyyy"),
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(d().query(QStringLiteral("SELECT DateResigned FROM tbcMaster WHERE Empnum = 'T001'"), {},
                            {col("d", ColumnType::Date)})
                      .date(0, 0),
-                 QDate::currentDate());
+                 core::today());
         call(QStringLiteral("sp_SetEmployeeState"), {"T001", "activate"});
         QCOMPARE(text(QStringLiteral("SELECT EmployeeStatusCode FROM tbcMaster WHERE Empnum = 'T001'")), QStringLiteral("1"));
         QCOMPARE(text(QStringLiteral("SELECT DateResigned FROM tbcMaster WHERE Empnum = 'T001'")), QString());

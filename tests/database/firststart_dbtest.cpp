@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/firststart.h"
 #include "session/clscompanysetup.h"
@@ -37,7 +38,7 @@ private slots:
     void newDatabaseOpensOnTheCurrentMonth()
     {
         gCompanySetup->RefreshCompany();
-        const QDate today = QDate::currentDate();
+        const QDate today = core::today();
         QCOMPARE(gCompanySetup->CompanyName, QString());
         QCOMPARE(gCompanySetup->PayrollDate, QDate(today.year(), today.month(), 15).toString("MM/dd/yyyy"));
         QCOMPARE(gCompanySetup->IsFirstHalf, QString("True"));

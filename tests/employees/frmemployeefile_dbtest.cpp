@@ -4,6 +4,7 @@
 // a failure leaves unwritten, the row-version claim against a second workstation, drawn and typed
 // numbers, the photo, four-decimal rates, the service-record row and the detail lists.
 
+#include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
 #include "employees/clsemployeeprofile.h"
@@ -842,7 +843,7 @@ private slots:
                                                          "WHERE Empnum = ? ORDER BY DateStart DESC LIMIT 2")
                                               .arg(amounts.join(QStringLiteral(", "))),
                                           {empnum}, columns);
-        const QDate today = QDate::currentDate();
+        const QDate today = core::today();
         QCOMPARE(rows.date(0, 0), today);
         QVERIFY(!rows.date(0, 1).isValid());
         QCOMPARE(rows.date(1, 1), today.addDays(-1));

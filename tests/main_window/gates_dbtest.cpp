@@ -523,47 +523,69 @@ private slots:
     }
 
     // An old scrambled (or plain) password of the login database is accepted once and replaced by
-    // its hash; "Close" later gives no rights although an earlier showing gave them.
+    // its hash; "Close" later gives no rights although an earlier showing gave them. Rights "AA" of a
+    // payroll account count only where the password was held as plain text, also after its hash
+    // replaced it; a password set here again ends that.
     void supervisorWithAnOldPassword_data()
     {
         QTest::addColumn<bool>("scrambled");
-        QTest::newRow("scrambled") << true;
-        QTest::newRow("plain") << false;
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("withRights");
+        QTest::newRow("scrambled AS") << true << "00" << "AS" << true;
+        QTest::newRow("plain AS") << false << "00" << "AS" << true;
+        QTest::newRow("plain AA") << false << "00" << "AA" << true;
+        QTest::newRow("plain AA payroll") << false << "30" << "AA" << true;
+        QTest::newRow("scrambled AA") << true << "00" << "AA" << false;
+        QTest::newRow("plain AA other department") << false << "10" << "AA" << false;
+        QTest::newRow("plain AB") << false << "00" << "AB" << false;
     }
     void supervisorWithAnOldPassword()
     {
         QFETCH(bool, scrambled);
+        QFETCH(QString, department);
+        QFETCH(QString, rights);
+        QFETCH(bool, withRights);
         const QString password = QStringLiteral("Old#Pass1");
         db().execute("INSERT INTO password.tbPasswordMain (EmployeeID, Password, LegacyPassword, DepartmentID, "
-                     "Right_Code1, Right_Code2, Lastname, Firstname) VALUES ('VETERAN', '', ?, '00', 'A', 'S', "
+                     "Right_Code1, Right_Code2, Lastname, Firstname) VALUES ('VETERAN', '', ?, ?, ?, ?, "
                      "'Veteran', 'Old')",
-                     {scrambled ? ScrambleText("E", password) : password});
-        inModal([&] {
-            box(Supervisor, "txtUserName")->setText("VETERAN");
-            box(Supervisor, "txtPassword")->setText(password);
-            button(Supervisor, "cmdOK")->click();
-        });
-        {
+                     {scrambled ? ScrambleText("E", password) : password, department, rights.left(1), rights.mid(1)});
+        const auto check = [&](const QString &typed) {
+            inModal([&] {
+                box(Supervisor, "txtUserName")->setText("VETERAN");
+                box(Supervisor, "txtPassword")->setText(typed);
+                button(Supervisor, "cmdOK")->click();
+            });
             FakeMessages none;
-            QVERIFY(frmPassword::Check(*m_host));
-        }
+            return frmPassword::Check(*m_host);
+        };
+        QCOMPARE(check(password), withRights);
         verifyOnlyHashesStored();
         QVERIFY(login::verifyPassword(text("SELECT Password FROM password.tbPasswordMain WHERE EmployeeID = 'VETERAN'"),
                                       password));
+        // The hash gives the same rights as the old value did.
+        QCOMPARE(check(password), withRights);
 
         inModal([&] { button(Supervisor, "cmdClose")->click(); });
         QVERIFY(!frmPassword::Check(*m_host));
 
         // The old value is no password any more.
-        FakeMessages messages;
-        messages.expect("Invalid Password!", ui::vbInformation, " Message");
-        inModal([&] {
-            box(Supervisor, "txtUserName")->setText("VETERAN");
-            box(Supervisor, "txtPassword")->setText(ScrambleText("E", password));
-            button(Supervisor, "cmdOK")->click();
-            button(Supervisor, "cmdClose")->click();
-        });
-        QVERIFY(!frmPassword::Check(*m_host));
+        {
+            FakeMessages messages;
+            messages.expect("Invalid Password!", ui::vbInformation, " Message");
+            inModal([&] {
+                box(Supervisor, "txtUserName")->setText("VETERAN");
+                box(Supervisor, "txtPassword")->setText(ScrambleText("E", password));
+                button(Supervisor, "cmdOK")->click();
+                button(Supervisor, "cmdClose")->click();
+            });
+            QVERIFY(!frmPassword::Check(*m_host));
+        }
+
+        // A password set by this program is not held as plain text: "AA" no longer counts.
+        login::UserStore(db()).resetPassword("VETERAN", "New#Pass22");
+        QCOMPARE(check("New#Pass22"), withRights && rights == u"AS");
     }
 
     // ---- the users of the rights editor ----

@@ -991,7 +991,8 @@ private slots:
         gCompanyCode.clear();
     }
 
-    // E11 through the run: a user's adjustment re-applied, or deactivated and left out.
+    // E11 through the run: a user's adjustment re-applied, or left out and kept for a later run that
+    // re-applies it.
     void usersAdjustment()
     {
         runHalf();
@@ -1006,10 +1007,10 @@ private slots:
         QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:17500.00 ")));
         const Rowset adj = d().query(QStringLiteral("SELECT Active FROM tbpPayrollAdjustment WHERE EncodedBy = 'CLERK'"), {},
                                      {db::col("Active", db::ColumnType::Integer)});
-        QCOMPARE(adj.integer(0, 0), qint64(0));
-        // Not brought back by a later run that re-applies.
+        QCOMPARE(adj.integer(0, 0), qint64(1));
+        // Brought back by a later run that re-applies.
         runHalf(true);
-        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:17500.00 ")));
+        QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:18000.00 ")));
     }
 
     // E8: the absences of the second half leave the net pay below the minimum; the hierarchy takes

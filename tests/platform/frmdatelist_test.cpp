@@ -1,3 +1,4 @@
+#include "core/dates.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/frmdatelist.h"
 
@@ -75,9 +76,9 @@ private slots:
             shownMonth = calendar()->monthShown();
             picker()->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         });
-        QCOMPARE(shown, QDate::currentDate());
-        QCOMPARE(shownMonth, QDate::currentDate().month());
-        QCOMPARE(payrollDate(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(shown, core::today());
+        QCOMPARE(shownMonth, core::today().month());
+        QCOMPARE(payrollDate(), core::today().toString(QStringLiteral("MM/dd/yyyy")));
     }
 };
 

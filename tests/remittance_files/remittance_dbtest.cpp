@@ -536,6 +536,32 @@ private slots:
         bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
+        // A pay changed after the run (kept as changed since it until the run processes him again) is not
+        // sent: the file is refused naming him, and nothing is written. An employee changed outside the
+        // file's scope (paid in cash, of another report group) does not stop it.
+        const auto stale = [&](const char *empnum) {
+            exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+            exec(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, ?)"),
+                 {pay, QString::fromLatin1(empnum)});
+        };
+        stale("B001");
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        try {
+            d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+            QFAIL("not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("process the payroll again")), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("B001 Bautista, Liza C.")), e.what());
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        args[13] = QStringLiteral("P@");
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), QStringList());
+        args[13] = QStringLiteral("R@");
+        stale("B002");
+        d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
+        QCOMPARE(diskLines(), lines);
+        exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
         // The bank credits the pay on the active half's payroll date. Once January 31 is open the file
         // holds January 31's pay (none yet), not January 15's again, whatever the dates say.
         QCOMPARE(lines.first().mid(17, 8), QStringLiteral("01152025"));

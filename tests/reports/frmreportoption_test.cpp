@@ -3,6 +3,7 @@
 // code boxes, OK handing the 30 values to the report routines, the refusals of OK, and a listing's
 // workbook answered No and Yes.
 
+#include "core/dates.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
@@ -503,7 +504,7 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Report_BankRemittanceBonus_Disk")).size(), 1);
 
-        const QString file = QDir(dir.path()).filePath(QDate::currentDate().toString("yyyyMMdd") + ".SAP");
+        const QString file = QDir(dir.path()).filePath(core::today().toString("yyyyMMdd") + ".SAP");
         QFile regular(file);
         QVERIFY(regular.open(QIODevice::WriteOnly));
         regular.write("REGULAR\r\n");

@@ -164,6 +164,11 @@ private slots:
         QTest::newRow("bank, same month of another year") << 32 << "12/16/2024" << "12/31/2025" << "01/15/2025" << "From 12/16/2024 To 12/31/2025" << "";
         QTest::newRow("bank, no dates") << 32 << "" << "" << "01/15/2025" << "First Half of January, 2025" << "";
         QTest::newRow("bank, no end date") << 32 << "01/16/2025" << "" << "01/15/2025" << "" << "Please enter the date range.";
+        // The bank's companions print the date the file credits: the active half's payroll date, not the
+        // From box.
+        QTest::newRow("bank transmittal") << 102 << "12/01/2026" << "12/31/2026" << "12/31/2026" << "FOR THE PERIOD OF December 31, 2026" << "";
+        QTest::newRow("diskette control report") << 103 << "12/01/2026" << "12/31/2026" << "12/31/2026" << "AVAILABILITY OF PAYROLL: December 31, 2026" << "";
+        QTest::newRow("diskette control report, no dates") << 103 << "" << "" << "12/15/2026" << "AVAILABILITY OF PAYROLL: December 15, 2026" << "";
         // Monthly government reports.
         QTest::newRow("monthly, a month") << 20 << "03/01/2025" << "03/31/2025" << "03/15/2025" << "For the Month of March, 2025" << "";
         QTest::newRow("monthly, no dates") << 20 << "" << "" << "04/15/2025" << "For the Month of April, 2025" << "";

@@ -1164,7 +1164,7 @@ private slots:
             m_host->form(QStringLiteral("frmDateList"))->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         });
         f->cmdShowList_Click(1);
-        QCOMPARE(f->dtpFileValue(1)->date(), QDate::currentDate());
+        QCOMPARE(f->dtpFileValue(1)->date(), core::today());
         QVERIFY(f->hasUnsavedEdits());
     }
 

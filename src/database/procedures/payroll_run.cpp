@@ -863,10 +863,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
     for (const QString &d : std::as_const(result.diagnostics))
         period::audit(c, QStringLiteral("sp_ProcessPayrollData"),
                       empnum + u' ' + core::formatDate(runDate), d);
-    if (!p.reapplyAdjustments && !data.adjustments.isEmpty())
-        c.execute(QStringLiteral("UPDATE tbpPayrollAdjustment SET Active = 0 WHERE Empnum = ? AND PayrollDate = ? AND "
-                                 "Active = 1 AND EncodedBy <> ?"),
-                  {empnum, runDate, kSystem});
+    // A run without "Re-apply Previous Adjustments" leaves the clerk's saved adjustments stored as they
+    // are, only not applied: a later run that re-applies them brings them back.
     if (result.paid) {
         const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
         const int isCash = cache->isCash.value(empnum) ? 1 : 0;

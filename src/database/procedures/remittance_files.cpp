@@ -1,5 +1,6 @@
 #include "database/procedures/subsystems.h"
 
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 
 #include "core/dates.h"
@@ -434,6 +435,41 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     return d;
 }
 
+// The current period's net pay of employees whose pay changed after the run is not what the windows
+// now hold: a file from it would send the bank stale figures. It is refused, naming the employees of
+// the file's scope (paid by bank) to process again, and nothing is written.
+void refuseStaleNetPay(ProcedureContext &c, const period::Profile &profile)
+{
+    const QStringList changed = period::changedSinceRun(c, remittanceCompany(c, 29), profile.currentPeriod());
+    if (changed.isEmpty())
+        return;
+    Values values;
+    QStringList marks;
+    for (const QString &empnum : changed) {
+        values << empnum;
+        marks << QStringLiteral("?");
+    }
+    const QString scope = remittanceScope(c, values, 29);
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
+                                               " WHERE m.IsCash = 0 AND m.Empnum IN (")
+                                    + marks.join(QLatin1Char(',')) + QStringLiteral(")") + scope
+                                    + QStringLiteral(" ORDER BY m.Empnum"),
+                                values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
+    if (rows.isEmpty())
+        return;
+    constexpr int kNamed = 20;
+    QStringList names;
+    for (int r = 0; r < rows.size() && r < kNamed; ++r)
+        names << rows.text(r, 0) + QStringLiteral(" ")
+                     + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
+    if (rows.size() > kNamed)
+        names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
+    c.refuse(QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll was "
+                            "processed; process the payroll again first:\n")
+                 + names.join(QLatin1Char('\n')),
+             QStringLiteral("Message"));
+}
+
 // The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
 // positive amount, after the header. An employee paid by bank without an account number refuses the
 // file, naming each one: the pay would be in no file.
@@ -444,6 +480,8 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     if (!dates.currentPeriod && (!dates.from.isValid() || !dates.to.isValid()))
         c.refuse(QStringLiteral("%1: P15 or P16 is not a date: '%2', '%3'").arg(c.signature.name, c.text(14), c.text(15)),
                  QString());
+    if (pay == BankPay::NetPay)
+        refuseStaleNetPay(c, profile);
     Values values;
     if (!dates.currentPeriod)
         values << dates.from << dates.to;

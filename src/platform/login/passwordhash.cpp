@@ -107,20 +107,25 @@ bool sameSecret(const QString &a, const QString &b)
 
 } // namespace
 
-bool legacyPasswordMatches(const QString &stored, const QString &typed)
+LegacyForm legacyPasswordForm(const QString &stored, const QString &typed)
 {
     ensureSodium();
     if (stored.isEmpty())
-        return false;
+        return LegacyForm::NoMatch;
     if (sameSecret(stored, typed))
-        return true;
+        return LegacyForm::Plain;
     if (g_scrambler) {
         QString scrambled = g_scrambler(typed);
         const bool match = !scrambled.isEmpty() && sameSecret(stored, scrambled);
         wipe(scrambled);
-        return match;
+        return match ? LegacyForm::Scrambled : LegacyForm::NoMatch;
     }
-    return false;
+    return LegacyForm::NoMatch;
+}
+
+bool legacyPasswordMatches(const QString &stored, const QString &typed)
+{
+    return legacyPasswordForm(stored, typed) != LegacyForm::NoMatch;
 }
 
 void wipe(QString &text)

@@ -35,8 +35,10 @@ HashCost setHashCost(HashCost cost);
 // until it is installed only the plain form is recognised.
 using LegacyScrambler = std::function<QString(const QString &plain)>;
 void setLegacyScrambler(LegacyScrambler scrambler);
-// Whether `typed` is the password of the stored legacy value (compared in constant time). An empty
-// stored value never matches.
+// Whether `typed` is the password of the stored legacy value (compared in constant time), and in
+// which form the value holds it. An empty stored value never matches.
+enum class LegacyForm { NoMatch, Plain, Scrambled };
+LegacyForm legacyPasswordForm(const QString &stored, const QString &typed);
 bool legacyPasswordMatches(const QString &stored, const QString &typed);
 
 // Overwrites the characters of `text` (its own copy) and empties it.

@@ -20,11 +20,12 @@ const QList<Column> userColumns = {
     {QStringLiteral("DepartmentID"), ColumnType::Text}, {QStringLiteral("Right_Code1"), ColumnType::Text},
     {QStringLiteral("Right_Code2"), ColumnType::Text},  {QStringLiteral("IsActive"), ColumnType::Integer},
     {QStringLiteral("Password"), ColumnType::Text},     {QStringLiteral("LegacyPassword"), ColumnType::Text},
+    {QStringLiteral("LegacyForm"), ColumnType::Text},
 };
 
 const QString selectUsers = QStringLiteral(
     "SELECT EmployeeID, Lastname, Firstname, Middlename, DepartmentID, Right_Code1, Right_Code2, IsActive, "
-    "Password, LegacyPassword FROM password.tbPasswordMain");
+    "Password, LegacyPassword, LegacyForm FROM password.tbPasswordMain");
 
 UserRecord recordOf(const db::Rowset &rows, int row)
 {
@@ -36,6 +37,7 @@ UserRecord recordOf(const db::Rowset &rows, int row)
     u.departmentCode = rows.text(row, 4);
     u.rightsCode = rows.text(row, 5) + rows.text(row, 6);
     u.active = rows.integer(row, 7) != 0;
+    u.heldPlain = rows.text(row, 10) == u"P";
     return u;
 }
 
@@ -81,33 +83,39 @@ std::optional<UserRecord> UserStore::authenticate(const QString &code, const QSt
         verifyPassword(decoyHash(), password);
         return std::nullopt;
     }
-    const UserRecord user = recordOf(rows, 0);
+    UserRecord user = recordOf(rows, 0);
     const QString hash = rows.text(0, 8);
     QString legacy = rows.text(0, 9);
     bool ok = false;
     bool replaceHash = false;
+    QString legacyForm = rows.text(0, 10);
     if (!hash.isEmpty()) {
         ok = verifyPassword(hash, password);
         replaceHash = ok && passwordNeedsRehash(hash);
     } else {
         verifyPassword(decoyHash(), password);
-        ok = legacyPasswordMatches(legacy, password);
+        const LegacyForm form = legacyPasswordForm(legacy, password);
+        ok = form != LegacyForm::NoMatch;
         replaceHash = ok;
+        if (ok) {
+            legacyForm = form == LegacyForm::Plain ? QStringLiteral("P") : QStringLiteral("S");
+            user.heldPlain = form == LegacyForm::Plain;
+        }
     }
     wipe(legacy);
     if (!ok || !user.active)
         return std::nullopt;
     // A program that only reads the data leaves the old hash for a later login.
     if (replaceHash && !m_db.readOnly())
-        storeHash(user.code, password);
+        storeHash(user.code, password, legacyForm);
     return user;
 }
 
-void UserStore::storeHash(const QString &code, const QString &password)
+void UserStore::storeHash(const QString &code, const QString &password, const QString &legacyForm)
 {
     m_db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Password = ?, LegacyPassword = '', "
-                                "PasswordChangedAt = CURRENT_TIMESTAMP WHERE EmployeeID = ?"),
-                 {hashPassword(password), core::codeKey(code)});
+                                "LegacyForm = ?, PasswordChangedAt = CURRENT_TIMESTAMP WHERE EmployeeID = ?"),
+                 {hashPassword(password), legacyForm, core::codeKey(code)});
 }
 
 void UserStore::checkNewPassword(const QString &password, const QString &again)

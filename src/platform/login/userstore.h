@@ -33,6 +33,9 @@ struct UserRecord {
     QString departmentCode; // DepartmentID: "30" payroll, "00" all systems
     QString rightsCode;     // Right_Code1 followed by Right_Code2: "AS" full rights, "AA" administrator
     bool active = true;
+    // The account's password was held as plain text in the login database before this program
+    // replaced it by its hash (tbPasswordMain.LegacyForm 'P').
+    bool heldPlain = false;
 
     // "Lastname, Firstname M." ("Lastname, Firstname" without a middle name).
     QString displayName() const;
@@ -79,7 +82,7 @@ public:
 
 private:
     void checkRecord(const UserRecord &user) const;
-    void storeHash(const QString &code, const QString &password);
+    void storeHash(const QString &code, const QString &password, const QString &legacyForm = QString());
     int activeFullRightsUsers(const QString &exceptCode);
 
     db::Db &m_db;
