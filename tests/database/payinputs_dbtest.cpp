@@ -3,8 +3,8 @@
 // keeps the employee as changed since the run; the same save again changes nothing and marks
 // nothing. The adjustment forms write the processed lines themselves and leave the half processed.
 // Changes that do not reach the processed half (another half, an accumulated one, a rolled-back
-// save), a site of several companies (each company's own half), and the runs that process the
-// changed employees again.
+// save, a standing row whose dates, status or cycle keep it out of the half), a site of several
+// companies (each company's own half), and the runs that process the changed employees again.
 
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
@@ -210,6 +210,97 @@ const QHash<QString, Writer> &writers()
     return table;
 }
 
+// A standing item of `code` from `start` (a new one without a key), as the standing-items window
+// saves it.
+QString saveLoan(db::Db &d, const Fixture &f, const char *code, const QString &start, const char *amortization,
+                 const char *status = "1", const QString &key = QString())
+{
+    const Rowset r = d.call(QStringLiteral("sp_SaveEmployeeStore"),
+                            {f.empnum, code, start, "", "01/02/2026", "0", "0", amortization, "loan", status, "R-2",
+                             start, key, "0", "CLERK", "0"});
+    return key.isEmpty() ? r.text(0, 0) : key;
+}
+
+// A row of an employee's standing figures changed where its dates, status or cycle can or cannot
+// reach the processed half: `before` writes what stands before the half is processed (the key of a
+// row it makes), `change` the clerk's change after.
+struct Reach {
+    std::function<QString(db::Db &, const Fixture &)> before;
+    std::function<void(db::Db &, const Fixture &, const QString &)> change;
+};
+
+void serviceRow(db::Db &d, const Fixture &f, const char *start, const char *end, const char *pera)
+{
+    d.call(QStringLiteral("sp_SaveEmployeeServiceRecord"),
+           {f.empnum, start, end, "RN2", "360000", "A", "0", "M", "P", "", "", "30000", 0, 0, pera, 0, 0, 0, 0, "S",
+            "CLERK", "NUR"});
+}
+
+const QHash<QString, Reach> &reaches()
+{
+    static const QHash<QString, Reach> table = [] {
+        QHash<QString, Reach> r;
+        const auto loanFrom = [](const char *code, const char *start) {
+            return Reach{[=](db::Db &d, const Fixture &f) { return saveLoan(d, f, code, QString::fromLatin1(start), "100"); },
+                         [=](db::Db &d, const Fixture &f, const QString &key) {
+                             saveLoan(d, f, code, QString::fromLatin1(start), "250", "1", key);
+                         }};
+        };
+        r.insert(QStringLiteral("loan starting the day after the half"), loanFrom("607", "01/01/2027"));
+        r.insert(QStringLiteral("loan starting on the half's date"), loanFrom("607", "12/31/2026"));
+        r.insert(QStringLiteral("loan of the second halves in a second half"), loanFrom("603", "01/15/2026"));
+        r.insert(QStringLiteral("loan of the second halves in a first half"), loanFrom("603", "01/15/2026"));
+        r.insert(QStringLiteral("inactive loan"),
+                 Reach{[](db::Db &d, const Fixture &f) { return saveLoan(d, f, "607", QStringLiteral("01/15/2026"), "100", "0"); },
+                       [](db::Db &d, const Fixture &f, const QString &key) {
+                           saveLoan(d, f, "607", QStringLiteral("01/15/2026"), "250", "0", key);
+                       }});
+        r.insert(QStringLiteral("loan set active"),
+                 Reach{[](db::Db &d, const Fixture &f) { return saveLoan(d, f, "607", QStringLiteral("01/15/2026"), "100", "0"); },
+                       [](db::Db &d, const Fixture &f, const QString &key) {
+                           saveLoan(d, f, "607", QStringLiteral("01/15/2026"), "100", "1", key);
+                       }});
+        const auto delay = [](const char *skip, const char *resume, const char *type) {
+            return Reach{[](db::Db &, const Fixture &) { return QString(); },
+                         [=](db::Db &d, const Fixture &f, const QString &) {
+                             d.call(QStringLiteral("sp_SaveEmployeeDelay"),
+                                    {f.empnum, "701", skip, resume, type, "1", f.storeKey, "CLERK"});
+                         }};
+        };
+        r.insert(QStringLiteral("skip after the half"), delay("01/15/2027", "", "S"));
+        r.insert(QStringLiteral("skip resumed before the half"), delay("11/15/2026", "11/30/2026", "S"));
+        r.insert(QStringLiteral("skip resuming after the half"), delay("11/15/2026", "01/15/2027", "S"));
+        r.insert(QStringLiteral("extension ended before the half"), delay("11/15/2026", "11/30/2026", "E"));
+        const auto grant = [](const char *date) {
+            return Reach{[](db::Db &, const Fixture &) { return QString(); },
+                         [=](db::Db &d, const Fixture &f, const QString &) {
+                             d.call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", f.empnum, "204", "1500", date});
+                         }};
+        };
+        r.insert(QStringLiteral("allowance granted after the half"), grant("01/05/2027"));
+        r.insert(QStringLiteral("allowance granted on the half's date"), grant("12/31/2026"));
+        r.insert(QStringLiteral("service row of next year"),
+                 Reach{[](db::Db &d, const Fixture &f) {
+                           serviceRow(d, f, "02/01/2027", "", "2000");
+                           return QString();
+                       },
+                       [](db::Db &d, const Fixture &f, const QString &) { serviceRow(d, f, "02/01/2027", "", "2500"); }});
+        // The row of 12/31 closes the row of 2015 on the day before.
+        const auto fromHalfDate = [](db::Db &d, const Fixture &f) {
+            serviceRow(d, f, "12/31/2026", "", "2000");
+            return QString();
+        };
+        r.insert(QStringLiteral("service row ended the day before the half"),
+                 Reach{fromHalfDate,
+                       [](db::Db &d, const Fixture &f, const QString &) { serviceRow(d, f, "01/05/2015", "12/30/2026", "2500"); }});
+        r.insert(QStringLiteral("service row starting on the half's date"),
+                 Reach{fromHalfDate,
+                       [](db::Db &d, const Fixture &f, const QString &) { serviceRow(d, f, "12/31/2026", "", "2500"); }});
+        return r;
+    }();
+    return table;
+}
+
 } // namespace
 
 class PayInputsTest : public QObject {
@@ -376,6 +467,57 @@ private slots:
         QCOMPARE(flags(), flagsAfter);
         QVERIFY(told().isEmpty());
         QCOMPARE(changed(), keptAsChanged ? QStringList{f.empnum} : QStringList());
+    }
+
+    // A standing row marks the processed half only where its dates, status and the scheme of its code
+    // can reach it; on the half's own date it does.
+    void standingRowReachesTheHalf_data()
+    {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<bool>("firstHalf");
+        QTest::addColumn<bool>("marks");
+        const auto row = [](const char *name, bool firstHalf, bool marks) {
+            QTest::newRow(name) << QString::fromLatin1(name) << firstHalf << marks;
+        };
+        row("loan starting the day after the half", false, false);
+        row("loan starting on the half's date", false, true);
+        row("loan of the second halves in a second half", false, true);
+        row("loan of the second halves in a first half", true, false);
+        row("inactive loan", false, false);
+        row("loan set active", false, true);
+        row("skip after the half", false, false);
+        row("skip resumed before the half", false, false);
+        row("skip resuming after the half", false, true);
+        row("extension ended before the half", false, true);
+        row("allowance granted after the half", false, false);
+        row("allowance granted on the half's date", false, true);
+        row("service row of next year", false, false);
+        row("service row ended the day before the half", false, false);
+        row("service row starting on the half's date", false, true);
+    }
+    void standingRowReachesTheHalf()
+    {
+        QFETCH(QString, reach);
+        QFETCH(bool, firstHalf);
+        QFETCH(bool, marks);
+        const Reach &r = reaches().value(reach);
+        QVERIFY(r.change);
+        const Fixture f = addEmployee();
+        const QString key = r.before(d(), f);
+        processedHalf();
+        if (firstHalf) {
+            // December 15 processed and not accumulated, the active half.
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsFirstHalf = 1, AccumulationStatus = 0, DataEntryStatus2 = 0, "
+                                "DataProcessStatus2 = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("UPDATE tbpDataMonth SET PayrollDate = ?, PeriodDate = ? WHERE Empnum = ?"),
+                 {QDate(2026, 12, 15), QDate(2026, 12, 15), f.empnum});
+        }
+        r.change(d(), f, key);
+        const QString processed = firstHalf ? QStringLiteral("110 000") : QStringLiteral("111 110");
+        const QString reopened = firstHalf ? QStringLiteral("100 000") : QStringLiteral("111 100");
+        QCOMPARE(flags(), marks ? reopened : processed);
+        QCOMPARE(told().size(), marks ? 1 : 0);
+        QCOMPARE(changed(), marks ? QStringList{f.empnum} : QStringList());
     }
 
     // On a site of several companies a change reaches the employee's own company's half, whichever

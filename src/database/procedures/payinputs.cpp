@@ -40,15 +40,37 @@ struct PayChange {
     QString empnum;
     QDate date; // invalid: no date of its own
     QChar scope;
+    QDate until;    // scope R: the last date it can be paid on (invalid: none)
+    QString scheme; // scope R: the pay scheme of its code ('' any half)
 };
 
-// Whether a change payChangeReaches the period of `p`: the half of its date (both dates of a monthly period),
-// the halves of its year from its date on, or any half.
+// Whether a row paid from `change.date` to `change.until` on the dates of its scheme is paid in the
+// period of `p`: a half pays on its date, a monthly period on both dates of its month whatever the
+// scheme (dates and scheme unknown count as reaching).
+bool payableInPeriod(const PayChange &change, const Profile &p)
+{
+    const QDate half = p.activeHalfDate();
+    const QDate first = p.sameHalf ? QDate(half.year(), half.month(), 1) : half;
+    const QDate last = p.sameHalf ? QDate(half.year(), half.month(), half.daysInMonth()) : half;
+    if (change.date.isValid() && change.date > last)
+        return false;
+    if (change.until.isValid() && change.until < first)
+        return false;
+    if (p.sameHalf)
+        return true;
+    const bool fifteenth = half.day() == 15;
+    return !((change.scheme == u"F" && !fifteenth) || (change.scheme == u"S" && fifteenth));
+}
+
+// Whether a change reaches the period of `p`: the half of its date (both dates of a monthly period),
+// the halves of its year from its date on, the halves it is paid in, or any half.
 bool payChangeReaches(const PayChange &change, const Profile &p)
 {
     const QDate half = p.activeHalfDate();
     if (change.scope == u'A')
         return true;
+    if (change.scope == u'R')
+        return payableInPeriod(change, p);
     if (change.scope == u'Y')
         return change.date.isValid() && change.date.year() == half.year() && change.date <= half;
     return change.date == half || change.date == p.currentPeriod() || (p.sameHalf && change.date == p.payrollDate2);
@@ -103,11 +125,14 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
 
     // What is left once the rows written back as they were cancel out, with the employee's company.
     const Rowset rows = c.query(
-        QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, '') FROM (SELECT Empnum, "
-                       "PayrollDate, Scope FROM tbhPayInputChange GROUP BY Empnum, PayrollDate, Scope, TableName, Image "
+        QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
+                       "COALESCE(ch.PayScheme, '') FROM (SELECT Empnum, PayrollDate, Scope, UntilDate, PayScheme FROM "
+                       "tbhPayInputChange GROUP BY Empnum, PayrollDate, Scope, TableName, Image, UntilDate, PayScheme "
                        "HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m ON m.Empnum = ch.Empnum "
-                       "GROUP BY ch.Empnum, ch.PayrollDate, ch.Scope, m.CompanyCode ORDER BY ch.Empnum"),
-        {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode")});
+                       "GROUP BY ch.Empnum, ch.PayrollDate, ch.Scope, m.CompanyCode, ch.UntilDate, ch.PayScheme "
+                       "ORDER BY ch.Empnum"),
+        {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
+             col("UntilDate", ColumnType::Date), col("PayScheme")});
     c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
     if (rows.isEmpty())
         return;
@@ -120,27 +145,33 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         // is in no company's half: '' would name the first company's.
         if (several && key.isEmpty())
             continue;
-        byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0)});
+        byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5)});
     }
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
         const QString &key = it.key();
         const Profile p = loadProfile(c, key);
         if (p.activeHalfAccumulated())
             continue;
+        // The changes come in employee-number order: an employee reached is the last one listed.
         QStringList reached;
         for (const PayChange &change : it.value())
-            if (!reached.contains(change.empnum) && payChangeReaches(change, p))
+            if ((reached.isEmpty() || reached.last() != change.empnum) && payChangeReaches(change, p))
                 reached << change.empnum;
         if (reached.isEmpty())
             continue;
         const bool processed = activeHalfProcessed(p);
         const QDate period = p.currentPeriod();
+        // A half not processed: the employees who hold lines in it, read once for all (a save of
+        // every employee's days changes a thousand).
+        QSet<QString> withLines;
+        if (!processed) {
+            const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ?"),
+                                         {period}, {col("Empnum")});
+            for (int i = 0; i < lines.size(); ++i)
+                withLines.insert(lines.text(i, 0));
+        }
         for (const QString &empnum : std::as_const(reached)) {
-            const bool hasLines =
-                processed || !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? LIMIT 1"),
-                                      {empnum, period})
-                                  .isEmpty();
-            if (hasLines)
+            if (processed || withLines.contains(empnum))
                 c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
                                          "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
                           {key.isEmpty() ? QStringLiteral("") : key, period, empnum});

@@ -14,10 +14,16 @@ struct PayInputTable {
     const char *name;
     const char *empnum;  // the column of the employee number
     const char *date;    // the payroll date the row belongs to, as an expression of the row ("" none)
-    char scope;          // 'H' the half of that date, 'Y' the halves of its year from it on, 'A' any half
+    char scope;          // 'H' the half of that date, 'Y' the halves of its year from it on, 'A' any half,
+                         // 'R' the halves from that date (none: the first) to `until` that `scheme` admits
     const char *columns; // the columns of the image (besides the employee and the date)
     const char *filter;  // rows that count, as a condition on the row ("" all)
+    const char *until = "";  // 'R': the last date the row can be paid on, as an expression ("" or null: none)
+    const char *scheme = ""; // 'R': the pay scheme of the row's code (B, F, S), as an expression ("" any half)
 };
+
+// The pay scheme of the row's payroll code (its column Code).
+const char *const kSchemeOfCode = "(SELECT PayScheme FROM tbpBuildPayroll WHERE Code = %1.Code)";
 
 // %1 stands for the row (NEW, OLD or a transition table's alias).
 const PayInputTable kPayInputTables[] = {
@@ -27,14 +33,21 @@ const PayInputTable kPayInputTables[] = {
     {"tbpNightDiff_Buffer", "Empnum", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
     {"tbpAttendance_Buffer", "Empnum", "%1.PayrollDate", 'H',
      "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""},
-    {"tbpEmployeeStore", "Empnum", "", 'A',
+    // A standing item collects on the dates of its code's scheme from its start on while it is active
+    // (its end is left out: an extension moves it).
+    {"tbpEmployeeStore", "Empnum", "%1.DateStart", 'R',
      "SequenceNum, Code, DateStart, DateEnd, AmountGranted, Payments, Amortization, Status, OpeningPaid, "
      "OpeningPayments, DepartmentCode",
-     ""},
-    {"tbpEmployeeDelay", "Empnum", "", 'A', "SequenceNum, SkipDate, ResumeDate, DelayType, Active", ""},
-    {"tbpEmployeeAllowance", "Empnum", "", 'A', "AllowCode, DateGranted, Amount, IsPercent, Status", ""},
-    {"tbpServiceRecord", "Empnum", "", 'A',
-     "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, PERA, HazardPay, LongevityRate", ""},
+     "%1.Status = 1", "", kSchemeOfCode},
+    // A skip holds from its date to its resumption; an extension moves the item's end from its date on.
+    {"tbpEmployeeDelay", "Empnum", "%1.SkipDate", 'R', "SequenceNum, SkipDate, ResumeDate, DelayType, Active",
+     "%1.Active = 1", "CASE WHEN %1.DelayType = 'E' THEN NULL ELSE %1.ResumeDate END", kSchemeOfCode},
+    // An active grant pays from its date on (a percent grant whatever its code's scheme: any half).
+    {"tbpEmployeeAllowance", "Empnum", "%1.DateGranted", 'R', "AllowCode, DateGranted, Amount, IsPercent, Status",
+     "%1.Status = 1"},
+    // A service row is paid from in the halves it is in force.
+    {"tbpServiceRecord", "Empnum", "%1.DateStart", 'R',
+     "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, PERA, HazardPay, LongevityRate", "", "%1.DateEnd"},
     {"tbhSalaryDeduction", "EmpNum", "%1.PayrollDate", 'H',
      "HospNum, IDNum, RefNum, AccountNum, AmountToDeduct", ""},
     {"tbpSalaryDeductionPost", "Empnum", "%1.PayrollDate", 'H',
@@ -92,15 +105,24 @@ QString payInputFilter(const PayInputTable &t, const QString &row)
     return filter.isEmpty() ? QStringLiteral("1 = 1") : filter.arg(row);
 }
 
+// An expression of the row (`expression`'s %1), NULL when there is none.
+QString rowExpression(const char *expression, const QString &row)
+{
+    const QString e = QString::fromLatin1(expression);
+    return e.isEmpty() ? QStringLiteral("NULL") : e.arg(row);
+}
+
 // The values of one change row, taken from `row`, counted `sign`.
 QString payInputChangeSelect(const PayInputTable &t, const QString &row, int sign, bool sqlite)
 {
-    return QStringLiteral("SELECT %1.%2, %3, '%4', '%5', %6, %7")
+    return QStringLiteral("SELECT %1.%2, %3, '%4', '%5', %6, %7, %8, %9")
         .arg(row, QLatin1String(t.empnum), payInputDate(t, row, sqlite), QString(QLatin1Char(t.scope)),
-             QLatin1String(t.name), payInputImage(t, row), QString::number(sign));
+             QLatin1String(t.name), payInputImage(t, row), QString::number(sign), rowExpression(t.until, row),
+             rowExpression(t.scheme, row));
 }
 
-const QString kPayInputChangeInsert = QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) ");
+const QString kPayInputChangeInsert =
+    QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme) ");
 
 void createSqlitePayInputTriggers(db::Db &db, const PayInputTable &t)
 {
@@ -160,10 +182,12 @@ CREATE TABLE tbhPayInputChange (
     ChangeId {{ID}},
     Empnum TEXT NOT NULL,
     PayrollDate {{DATE}} {{DATECHECK(PayrollDate)}},
-    Scope TEXT NOT NULL CHECK (Scope IN ('H', 'Y', 'A')),
+    Scope TEXT NOT NULL CHECK (Scope IN ('H', 'Y', 'A', 'R')),
     TableName TEXT NOT NULL,
     Image TEXT NOT NULL,
-    Sign INTEGER NOT NULL
+    Sign INTEGER NOT NULL,
+    UntilDate {{DATE}} {{DATECHECK(UntilDate)}},
+    PayScheme TEXT
 );
 CREATE TABLE tbhPayrollStale (
     CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),

@@ -545,36 +545,82 @@ QVariant Db::fromDriver(const QVariant &value, ColumnType type) const
     return value;
 }
 
-QSqlQuery Db::prepareAndRun(const QString &sql, const Values &params, const QString &what)
+std::shared_ptr<QSqlQuery> Db::prepareAndRun(const QString &sql, const Values &params, const QString &what)
 {
     return reconnecting([&] { return prepareAndRunOnce(sql, params, what); });
 }
 
-QSqlQuery Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
+namespace {
+
+// How many prepared statements a SQLite connection keeps: more than the year's runs use.
+constexpr qsizetype kPreparedKept = 512;
+
+// A read or a write (what SQLite can keep prepared; the schema's steps, pragmas and transaction
+// control are run as they come).
+bool keepsPrepared(const QString &sql)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (params.isEmpty()) {
+    const QStringView text = QStringView(sql).trimmed();
+    return isWriteStatement(sql) || text.startsWith(u"SELECT", Qt::CaseInsensitive)
+           || text.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+
+} // namespace
+
+std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql)
+{
+    const auto fresh = [&] {
+        auto q = std::make_shared<QSqlQuery>(m_db);
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        return q;
+    };
+    if (m_settings.backend != Backend::SQLite || !keepsPrepared(sql))
+        return fresh();
+    if (const auto it = m_prepared.constFind(sql); it != m_prepared.cend()) {
+        // One still in use (its rows being read by a caller) is left to it.
+        if (it->use_count() == 1)
+            return *it;
+        return fresh();
+    }
+    if (m_prepared.size() >= kPreparedKept)
+        m_prepared.clear();
+    auto q = fresh();
+    if (!q->prepare(sql))
+        return q; // its error is told by the caller's own prepare
+    m_prepared.insert(sql, q);
+    return q;
+}
+
+std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
+{
+    const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
+    const bool prepared = m_prepared.value(sql) == q;
+    if (params.isEmpty() && !prepared) {
         // Without values there is nothing to bind: run the text as it is (PostgreSQL cannot prepare
         // DDL or transaction control).
-        if (!q.exec(sql))
-            throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
+        if (!q->exec(sql))
+            throw DbError(failureOf(what, sqlError(q->lastError())).toStdString());
         return q;
     }
-    if (!q.prepare(sql))
-        throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
+    if (!prepared && !q->prepare(sql))
+        throw DbError(failureOf(what, sqlError(q->lastError())).toStdString());
     for (const QVariant &p : params)
-        q.addBindValue(toDriver(p));
-    if (!q.exec())
-        throw DbError(failureOf(what, sqlError(q.lastError())).toStdString());
+        q->addBindValue(toDriver(p));
+    if (!q->exec()) {
+        const DbError error(failureOf(what, sqlError(q->lastError())).toStdString());
+        m_prepared.remove(sql);
+        throw error;
+    }
     return q;
 }
 
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
     const auto read = [&]() -> Rowset {
-        QSqlQuery q = prepareAndRunOnce(sql, params, QStringLiteral("query"));
+        const std::shared_ptr<QSqlQuery> kept = prepareAndRunOnce(sql, params, QStringLiteral("query"));
+        QSqlQuery &q = *kept;
+        // Done with, the statement lets go of what it read (SQLite keeps it prepared for the next run).
+        const auto finished = qScopeGuard([&q] { q.finish(); });
         afterRawStatement(sql);
         QList<Column> cols = columns;
         const QSqlRecord record = q.record();
@@ -608,8 +654,9 @@ Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &
 int Db::execute(const QString &sql, const Values &params)
 {
     return timedCall([&]() -> int {
-        QSqlQuery q = prepareAndRun(sql, params, QStringLiteral("statement"));
-        const int affected = q.numRowsAffected();
+        const std::shared_ptr<QSqlQuery> q = prepareAndRun(sql, params, QStringLiteral("statement"));
+        const int affected = q->numRowsAffected();
+        q->finish();
         afterRawStatement(sql);
         return affected;
     });
@@ -645,9 +692,10 @@ Rowset Db::runStatement(const Registry::Entry &entry, const QVariantList &bound,
                 *affected = rows.size();
             return rows;
         }
-        QSqlQuery q = prepareAndRun(entry.sql, bound, entry.signature.name);
+        const std::shared_ptr<QSqlQuery> q = prepareAndRun(entry.sql, bound, entry.signature.name);
         if (affected)
-            *affected = q.numRowsAffected();
+            *affected = q->numRowsAffected();
+        q->finish();
         return {};
     } catch (const Refusal &) {
         throw;
@@ -1165,6 +1213,7 @@ int Statement::executePostgres(const Values &params)
 
 void Db::finalizeNative()
 {
+    m_prepared.clear();
     for (const std::weak_ptr<NativeStatement> &weak : m_native)
         if (const std::shared_ptr<NativeStatement> native = weak.lock())
             native->finalize();

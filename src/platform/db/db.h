@@ -101,8 +101,9 @@ public:
 private:
     friend class Statement;
     Rowset runStatement(const Registry::Entry &entry, const QVariantList &bound, int *affected);
-    QSqlQuery prepareAndRun(const QString &sql, const Values &params, const QString &what);
-    QSqlQuery prepareAndRunOnce(const QString &sql, const Values &params, const QString &what);
+    std::shared_ptr<QSqlQuery> prepareAndRun(const QString &sql, const Values &params, const QString &what);
+    std::shared_ptr<QSqlQuery> prepareAndRunOnce(const QString &sql, const Values &params, const QString &what);
+    std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql);
     QVariant toDriver(const QVariant &value) const;
     QVariant fromDriver(const QVariant &value, ColumnType type) const;
     void run(const QString &sql);
@@ -173,6 +174,9 @@ private:
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;
     void finalizeNative();
+    // SQLite: the statements of the program's reads and writes, prepared once per connection and
+    // run again with new values (a write to a table of triggers compiles them at each prepare).
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 };
 
 // What keeps a data folder from holding the SQLite databases, as one sentence naming the folder or
