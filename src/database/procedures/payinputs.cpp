@@ -165,8 +165,10 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         const bool processed = activeHalfProcessed(p);
         const QDate period = p.currentPeriod();
         for (const QString &empnum : std::as_const(reached)) {
+            // The retro's own line ('T') is what the run will carry, no pay processed before.
             const bool hasLines =
-                processed || !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? LIMIT 1"),
+                processed || !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? AND "
+                                                     "Source <> 'T' LIMIT 1"),
                                       {empnum, period})
                                   .isEmpty();
             if (hasLines)
