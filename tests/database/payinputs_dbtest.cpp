@@ -2,11 +2,15 @@
 // the run reads, on a processed half, marks the half entered and not processed, says so once, and
 // keeps the employee as changed since the run; the same save again changes nothing and marks
 // nothing. The adjustment forms write the processed lines themselves and leave the half processed.
-// Changes that do not reach the processed half (another half, an accumulated one, a rolled-back
-// save, a standing row whose dates, status or cycle keep it out of the half), a site of several
-// companies (each company's own half), and the runs that process the changed employees again.
+// The runs of the period (longevity, projected tax, retro) are writers like the windows. Changes
+// that do not reach the processed half (another half, an accumulated one, a rolled-back save, a
+// standing row whose dates, status or cycle keep it out of the half), a site of several companies
+// (each company's own half), the 13th month a change reaches, and the runs that process the changed
+// employees again.
 
 #include "database/procedures/registerall.h"
+#include "payroll_run/clsprocessemployee.h"
+#include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
 
@@ -42,11 +46,13 @@ struct Fixture {
 };
 
 // One writer of the pay: the save as its window sends it, and the same save again where a second
-// save of the same figures is possible.
+// save of the same figures is possible; `prepare` sets up what the writer reads before the half is
+// processed.
 struct Writer {
     std::function<void(db::Db &, Fixture &)> change;
     std::function<void(db::Db &, Fixture &)> again;
     bool marks = true;
+    std::function<void(db::Db &, Fixture &)> prepare = {};
 };
 
 db::Values storeEntry(const Fixture &f, const char *amortization, const char *status)
@@ -91,6 +97,54 @@ void together(db::Db &d, const std::function<void()> &work)
 qint64 idOf(const Rowset &r)
 {
     return r.integer(0, 0);
+}
+
+// The per-employee arguments of the projected-tax run, as the run's list gives them.
+db::Values taxArguments(db::Db &d, const QString &empnum)
+{
+    const clsProcessCollection list =
+        clsProcessCollection::fromList(d.call(QStringLiteral("sp_GetProcessEmployees"), {QStringLiteral("R"), QString()}));
+    RunSettings s;
+    s.halfDate = s.periodDate = kHalf;
+    s.firstHalf = false;
+    s.taxCycle = QStringLiteral("S");
+    s.yearDays = QStringLiteral("261");
+    s.dayHours = QStringLiteral("8");
+    s.monthDays = QStringLiteral("22");
+    s.user = QStringLiteral("CLERK");
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Item(i).EmpNum() == empnum)
+            return processArguments(list.Item(i), s).mid(0, 54);
+    return {};
+}
+
+// The period's runs, each as its command makes it: the initialising call, the employee, the
+// finalising call, in one transaction.
+void longevityRun(db::Db &d, const Fixture &f)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessLongevity_Initialize"), {kHalf});
+        d.call(QStringLiteral("sp_ProcessLongevity"), {f.empnum, "", "01/05/2015", "1", "R", "", "1", kHalf});
+        d.call(QStringLiteral("sp_ProcessLongevity_Finalize"), {kHalf});
+    });
+}
+
+void projectedTaxRun(db::Db &d, const Fixture &f)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessPayrollData_Tax_Initialize"), {kHalf});
+        d.call(QStringLiteral("sp_ProcessPayrollData_Tax"), taxArguments(d, f.empnum));
+        d.call(QStringLiteral("sp_ProcessPayrollData_Tax_Finalize"), {"S", kHalf});
+    });
+}
+
+void retroRun(db::Db &d, const Fixture &f)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessRetro_Initialize"), {kHalf});
+        d.call(QStringLiteral("sp_ProcessRetro"), {f.empnum, kHalf});
+        d.call(QStringLiteral("sp_ProcessRetro_Finalize"), {kHalf});
+    });
 }
 
 const QHash<QString, Writer> &writers()
@@ -194,6 +248,31 @@ const QHash<QString, Writer> &writers()
                                    {"505", kFirstHalf, f.empnum, "5000", "CLERK", v.integer(0, 0)});
                         },
                         true});
+        // The runs of the period that write what the payroll run pays: the longevity pay (taxable pay
+        // of the half), the projected tax (its withholding) and the retro's line of the half.
+        w.insert(QStringLiteral("longevity run"), Writer{longevityRun, longevityRun, true, [](db::Db &d, Fixture &f) {
+                                                             d.execute(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 "
+                                                                                      "WHERE Empnum = ?"),
+                                                                       {f.empnum});
+                                                         }});
+        w.insert(QStringLiteral("projected-tax run"), Writer{projectedTaxRun, projectedTaxRun, true});
+        w.insert(QStringLiteral("retro run"), Writer{retroRun, retroRun, true, [](db::Db &d, Fixture &f) {
+                                                         // Raised from 30,000.00 on 12/01, paid the old rate on 12/15.
+                                                         d.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = 30000, "
+                                                                                  "NextRate = 33000, EffectivityDate = ? "
+                                                                                  "WHERE Empnum = ?"),
+                                                                   {QDate(2026, 12, 1), f.empnum});
+                                                         d.execute(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, "
+                                                                                  "RetroEnd = ?, RetroCount = '1', "
+                                                                                  "RetroAsWhole = 0, RetroMonthly = 0, "
+                                                                                  "RetroDaily = 0"),
+                                                                   {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+                                                         d.execute(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, "
+                                                                                  "PeriodDate, Code, DepartmentCode, Amount, "
+                                                                                  "Days, Rate, Half, Source) VALUES (?, ?, ?, "
+                                                                                  "'001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
+                                                                   {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+                                                     }});
         // The adjustment forms change the processed lines themselves: the register shows what they hold.
         w.insert(QStringLiteral("processed-data adjustment"),
                  Writer{[](db::Db &d, Fixture &f) {
@@ -406,6 +485,8 @@ private slots:
         QFETCH(QString, writer);
         const Writer &w = writers().value(writer);
         Fixture f = addEmployee();
+        if (w.prepare)
+            w.prepare(d(), f);
         processedHalf();
 
         w.change(d(), f);
@@ -568,6 +649,53 @@ private slots:
         QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 110"));
         QVERIFY2(told().isEmpty(), qPrintable(told().isEmpty() ? QString() : told().first().text));
         QVERIFY(changed(QStringLiteral("01")).isEmpty());
+    }
+
+    // The 13th month computed for the half follows the pay of those it pays: a change that reaches
+    // one of them makes the accumulation refuse it, naming him, until it is processed again after
+    // he is run again; processed again while he still is to be run, it keeps him. A change of
+    // another half leaves it as computed.
+    void thirteenthMonthOutOfDate()
+    {
+        const Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
+                            "= ?, BonusSecondDate = ? WHERE Code = '01'"),
+             {QDate(2026, 1, 1), kPeriod});
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        const auto refusalOfAccumulation = [this]() -> QString {
+            // The half as processed (the clerk's re-run), the accumulation tried and taken back.
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1 WHERE Code = '01'"));
+            d().begin();
+            const auto back = qScopeGuard([this] { d().rollback(); });
+            try {
+                d().call(QStringLiteral("sp_Accumulation"), {kHalf, "0", "1", kHalf});
+            } catch (const db::Refusal &r) {
+                return r.text();
+            }
+            return QString();
+        };
+        const QString outOfDate = QStringLiteral("The 13th month pay for 12/31/2026 is out of date: the pay of employee # %1 "
+                                                 "changed after it was processed. Process it again first (Reports > 13th "
+                                                 "Month Reports > Process/Export Computed Data).")
+                                      .arg(f.empnum);
+
+        d().call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", "01/15/2027", "1"});
+        QCOMPARE(refusalOfAccumulation(), QString());
+
+        d().call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "11.00", "0.00", "0.00", kHalf, "1"});
+        QCOMPARE(refusalOfAccumulation(), outOfDate);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(refusalOfAccumulation(), outOfDate);
+
+        {
+            db::Transaction tx(d());
+            d().call(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"), {kHalf, f.empnum});
+            tx.commit();
+        }
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(refusalOfAccumulation(), QString());
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
     }
 
     // A run forgets the employees it processes again: the individual run of one of two changed

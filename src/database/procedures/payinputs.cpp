@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "database/payroll/periodcalendar.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 
@@ -107,6 +108,33 @@ void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
               {userOf(c), p.code});
 }
 
+// Whether the 13th month of the period of `p` was computed for the company and not yet posted.
+bool thirteenthMonthComputed(db::ProcedureContext &c, const QString &key, const Profile &p)
+{
+    const payroll::DateWindow window = payroll::periodWindow(p.currentPeriod(), p.sameHalf);
+    db::Values values{window.after, window.through};
+    bindCompany(values, key);
+    return !c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND "
+                                   "PayrollDate > ? AND PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole "
+                                   "WHERE Role = 'THIRTEENTH')%1 LIMIT 1")
+                        .arg(employeeClause(key, QStringLiteral("Empnum"))),
+                    values, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
+// The 13th month of the period computed before these changes is out of date for the employees it
+// pays whose pay they reached.
+void markThirteenthMonth(db::ProcedureContext &c, const QString &key, const Profile &p, const QStringList &reached)
+{
+    if (!thirteenthMonthComputed(c, key, p))
+        return;
+    for (const QString &empnum : reached)
+        c.execute(QStringLiteral("INSERT INTO tbhThirteenthMonthStale (CompanyCode, PeriodDate, Empnum) SELECT ?, ?, Empnum "
+                                 "FROM tbcMaster WHERE Empnum = ? AND Compute13thMonth = 1 ON CONFLICT (CompanyCode, "
+                                 "PeriodDate, Empnum) DO NOTHING"),
+                  {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), empnum});
+}
+
 } // namespace
 
 void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
@@ -159,13 +187,16 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                 reached << change.empnum;
         if (reached.isEmpty())
             continue;
+        markThirteenthMonth(c, key, p, reached);
         const bool processed = activeHalfProcessed(p);
         const QDate period = p.currentPeriod();
         // A half not processed: the employees who hold lines in it, read once for all (a save of
-        // every employee's days changes a thousand).
+        // every employee's days changes a thousand). The retro's own line ('T') is what the run will
+        // carry, no pay processed before.
         QSet<QString> withLines;
         if (!processed) {
-            const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ?"),
+            const Rowset lines = c.query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ? "
+                                                        "AND Source <> 'T'"),
                                          {period}, {col("Empnum")});
             for (int i = 0; i < lines.size(); ++i)
                 withLines.insert(lines.text(i, 0));
@@ -192,6 +223,39 @@ void forgetPayInputChanges(db::ProcedureContext &c)
 {
     if (payChangeRecordKept(c.db))
         c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+}
+
+void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &where, const db::Values &values, int sign)
+{
+    if (!payChangeRecordKept(c.db))
+        return;
+    QStringList image;
+    for (const QString &column : rows.columns.split(u','))
+        image << QStringLiteral("COALESCE(CAST(%1 AS TEXT), '~')").arg(column.trimmed());
+    c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) SELECT "
+                             "Empnum, %1, ?, ?, %2, ? FROM %3 WHERE %4")
+                  .arg(rows.date, image.join(QStringLiteral(" || '|' || ")), rows.table, where),
+              db::Values{QString(rows.scope), rows.table, sign} + values);
+}
+
+QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate "
+                                            "= ? ORDER BY Empnum"),
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
+void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
+{
+    // An employee still to be run again keeps his mark: the 13th month just computed read his old lines.
+    const QString key = companyKey.isEmpty() ? QStringLiteral("") : companyKey;
+    c.execute(QStringLiteral("DELETE FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate = ? AND Empnum NOT IN "
+                             "(SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
+              {key, periodDate, key, periodDate});
 }
 
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)

@@ -35,6 +35,26 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices);
 // the run forgets what its transaction recorded so far.
 void forgetPayInputChanges(db::ProcedureContext &c);
 
+// Rows a run writes into a table too busy for the triggers (the retro's lines of the half in the
+// month lines), recorded as the triggers record theirs: before the run clears them (sign -1) and
+// after it writes them (+1), so that a run that writes the same figures again changes nothing.
+// `table` holds the rows, `columns` are the figures of their image, `date` the column of the payroll
+// date they pay and `scope` reads as the triggers' (schema/payinputchanges.cpp); `where` and
+// `values` pick the rows.
+struct PayRows {
+    QString table;
+    QString columns;
+    QString date;
+    QChar scope;
+};
+void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &where, const db::Values &values,
+                   int sign);
+
+// The employees whose 13th month, computed for the company's period, a change has reached since, in
+// number order; processing the 13th month again forgets them, but for those still to be run again.
+QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
+void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
+
 // The employees of a company (its key, '' on a site of one company) changed since the period was
 // processed, in number order.
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);

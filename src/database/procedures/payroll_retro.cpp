@@ -8,6 +8,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/retro.h"
 #include "database/procedures/connectioncache.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
 #include "platform/db/db.h"
@@ -208,6 +209,23 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
     return cache;
 }
 
+// What the retro writes that the payroll pays, as the record of pay changes keeps it: the RETRO
+// lines of the half and the CBA rows of the year's special payroll.
+const period::PayRows kRetroLines{QStringLiteral("tbpDataMonth"), QStringLiteral("Code, Amount"),
+                                  QStringLiteral("PayrollDate"), u'H'};
+const period::PayRows kRetroCba{QStringLiteral("tbpSpecialPayroll"), QStringLiteral("Code, Amount"),
+                                QStringLiteral("PayrollDate"), u'Y'};
+const QString kRetroLinesWhere = QStringLiteral("PeriodDate = ? AND Source = 'T'");
+const QString kRetroCbaWhere = QStringLiteral("PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code FROM "
+                                              "tbcPayCodeRole WHERE Role = 'RETRO_CBA')");
+
+// Records the retro's pay rows of the date (of one employee, or of the company) counted `sign`.
+void recordRetroRows(ProcedureContext &c, const QString &scope, const db::Values &values, int sign)
+{
+    period::recordPayRows(c, kRetroLines, kRetroLinesWhere + scope, values, sign);
+    period::recordPayRows(c, kRetroCba, kRetroCbaWhere + scope, values, sign);
+}
+
 // Deletes the retro output of the retro date: the details, the RETRO lines and the CBA rows (of
 // one employee, or of the company).
 void clearRetroOutput(ProcedureContext &c, const QString &company, const QDate &apply, const QString &empnum)
@@ -221,12 +239,10 @@ void clearRetroOutput(ProcedureContext &c, const QString &company, const QDate &
         scope = period::employeeClause(company, QStringLiteral("Empnum"));
         period::bindCompany(v, company);
     }
+    recordRetroRows(c, scope, v, -1);
     c.execute(QStringLiteral("DELETE FROM tbpRetroDetail WHERE RetroApply = ?%1").arg(scope), v);
-    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source = 'T'%1").arg(scope), v);
-    c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code "
-                             "FROM tbcPayCodeRole WHERE Role = 'RETRO_CBA')%1")
-                  .arg(scope),
-              v);
+    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE %1%2").arg(kRetroLinesWhere, scope), v);
+    c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE %1%2").arg(kRetroCbaWhere, scope), v);
 }
 
 // sp_ProcessRetro_Initialize (RetroApply)
@@ -301,6 +317,8 @@ Rowset processRetro(ProcedureContext &c)
                                  "NetAmount, EncodedBy) VALUES (?, ?, ?, ?, 'C', 0, ?, ?)"),
                   {cache->cbaCode, apply, empnum, result.cbaTotal, result.cbaTotal, user});
     }
+    if (!result.rateTotal.isZero() || !result.cbaTotal.isZero())
+        recordRetroRows(c, QStringLiteral(" AND Empnum = ?"), {apply, empnum}, 1);
     return {};
 }
 

@@ -435,6 +435,20 @@ Rowset accumulation(ProcedureContext &c)
                      kQuorvel);
     }
 
+    // R9: a 13th month of the period computed before a change that reached the pay of those it pays
+    // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
+    // figure.
+    if (const QStringList outOfDate = thirteenthMonthOutOfDate(c, company, periodDate); !outOfDate.isEmpty()) {
+        QString named = outOfDate.mid(0, 10).join(QStringLiteral(", "));
+        if (outOfDate.size() > 10)
+            named += QStringLiteral(" and %1 more").arg(outOfDate.size() - 10);
+        c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
+                                "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
+                                "Computed Data).")
+                     .arg(shown, named),
+                 kQuorvel);
+    }
+
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
     // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
     const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));

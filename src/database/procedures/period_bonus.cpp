@@ -3,6 +3,7 @@
 
 #include "database/procedures/period_support.h"
 #include "database/procedures/longevity_support.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/subsystems.h"
 
 #include "core/dates.h"
@@ -267,6 +268,8 @@ Rowset process13thMonth(ProcedureContext &c)
                           ++paidEmployees;
                           total += r.due;
                       });
+    // The 13th month now follows the pay as it stands, but for the employees still to be run again.
+    clearThirteenthMonthOutOfDate(c, company, d);
     audit(c, c.signature.name,
           QStringLiteral("Company=%1;PayrollDate=%2").arg(company, d.toString(Qt::ISODate)),
           QStringLiteral("instalment=%1; employees=%2; total=%3; overpaid=%4")

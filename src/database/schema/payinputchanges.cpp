@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <cstddef>
+
 namespace database {
 
 namespace {
@@ -69,6 +71,14 @@ const PayInputTable kPayInputTables[] = {
      "ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, ComputeUnionAgency, ComputePERA, "
      "ComputeSkip, ComputeLongevity, ComputeRetirement, IsCash, YearDays",
      ""},
+};
+
+// What the runs of the period write that the payroll run then pays: the longevity pay (taxable pay
+// of its half) and the projected tax (the withholding of the projected-tax algorithm, the latest row
+// of the year up to the half). Kept from a later step on.
+const PayInputTable kRunOutputTables[] = {
+    {"tbpLongevityPay", "Empnum", "%1.PayrollDate", 'H', "Amount", ""},
+    {"tbpProjectedTax", "Empnum", "%1.Payrolldate", 'Y', "TaxPerPeriod", ""},
 };
 
 QStringList payInputColumns(const char *list)
@@ -198,6 +208,29 @@ CREATE TABLE tbhPayrollStale (
 );
 )sql";
 
+// The employees whose 13th month, computed for a period, no longer matches what a change since
+// made of their pay, until the 13th month of that period is processed again.
+const char *const kThirteenthMonthStaleSql = R"sql(
+CREATE TABLE tbhThirteenthMonthStale (
+    CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
+    PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
+    Empnum TEXT NOT NULL CHECK (Empnum = UPPER(TRIM(Empnum))),
+    MarkedAt {{TS}} DEFAULT {{NOW}},
+    PRIMARY KEY (CompanyCode, PeriodDate, Empnum)
+);
+)sql";
+
+template <std::size_t N>
+void createPayInputTriggers(db::Db &db, const PayInputTable (&tables)[N])
+{
+    for (const PayInputTable &t : tables) {
+        if (db.isPostgres())
+            createPostgresPayInputTriggers(db, t);
+        else
+            createSqlitePayInputTriggers(db, t);
+    }
+}
+
 } // namespace
 
 db::Migration payInputChangesMigration(int number)
@@ -206,15 +239,22 @@ db::Migration payInputChangesMigration(int number)
     m.number = number;
     m.name = QStringLiteral("pay_input_changes");
     m.step = [](db::Db &db) {
-        const bool sqlite = !db.isPostgres();
         for (const QString &statement : db::expandMigration(QString::fromLatin1(kPayInputTablesSql), db.backend()))
             db.execute(statement);
-        for (const PayInputTable &t : kPayInputTables) {
-            if (sqlite)
-                createSqlitePayInputTriggers(db, t);
-            else
-                createPostgresPayInputTriggers(db, t);
-        }
+        createPayInputTriggers(db, kPayInputTables);
+    };
+    return m;
+}
+
+db::Migration runOutputChangesMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("run_output_changes");
+    m.step = [](db::Db &db) {
+        for (const QString &statement : db::expandMigration(QString::fromLatin1(kThirteenthMonthStaleSql), db.backend()))
+            db.execute(statement);
+        createPayInputTriggers(db, kRunOutputTables);
     };
     return m;
 }

@@ -19,4 +19,9 @@ namespace database {
 // A migration step (the triggers differ per database).
 db::Migration payInputChangesMigration(int number);
 
+// A later step: the same record kept of what the longevity and projected-tax runs write (the payroll
+// run pays it), and tbhThirteenthMonthStale, the employees whose computed 13th month a change has
+// reached since.
+db::Migration runOutputChangesMigration(int number);
+
 } // namespace database
