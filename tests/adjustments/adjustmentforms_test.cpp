@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(b->text(), typed);
         m_calls->clearLog();
         FakeMessages messages;
-        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 99,999,999,999,999.99.")
+        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 9,999,999,999.99.")
                             .arg(caption, typed),
                         ui::vbInformation, title);
         save();

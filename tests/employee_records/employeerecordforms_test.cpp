@@ -299,7 +299,7 @@ private slots:
         // A figure the column cannot hold is refused naming its box and limit, never stored.
         QTest::newRow("annual rate too large") << "01/15/2020" << "" << 4 << "900000000000000"
                                                << "Annual Rate is too large: 900000000000000. The most it can hold "
-                                                  "is 99,999,999,999,999.99.";
+                                                  "is 9,999,999,999.99.";
         // Nothing of a service row is paid below 0 (the run takes the PERA of the open row).
         QTest::newRow("annual rate negative") << "01/15/2020" << "" << 4 << "-444000" << "Annual Rate is negative: -444000";
         QTest::newRow("hazard pay negative") << "01/15/2020" << "" << 11 << "-500" << "Hazard Pay is negative: -500";
@@ -512,7 +512,7 @@ private slots:
         QTest::keyClicks(form->amount(), "1'2");
         QCOMPARE(form->amount()->text(), QStringLiteral("12"));
         form->amount()->setText("999999999999999");
-        messages.expect("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Amount is too large: 999999999999999. The most it can hold is 9,999,999,999.99.",
                         ui::vbInformation, kAllowance);
         form->cmdOK_Click();
         // A grant pays: a negative one (a line of -75.00 in the run) is refused.
@@ -758,7 +758,7 @@ private slots:
         }
         // A rate no column holds is named by its limit.
         form->salaryRate()->setText("999999999999999");
-        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 9,999,999,999.99.",
                         ui::vbInformation, kLongevity);
         form->cmdAddDate_Click();
         QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());

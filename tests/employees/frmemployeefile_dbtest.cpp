@@ -612,7 +612,7 @@ private slots:
         QTest::newRow("next rate, negative") << 72 << "-5000" << "-5,000.00"
                                              << QStringLiteral("Next Rate is negative: -5,000.00");
         QTest::newRow("monthly, too large") << 35 << "99999999999999999" << "99999999999999999"
-                                            << QStringLiteral("Monthly is too large: 99999999999999999. The most it can hold is 99,999,999,999,999.99.");
+                                            << QStringLiteral("Monthly is too large: 99999999999999999. The most it can hold is 9,999,999,999.99.");
     }
 
     void rateBoxesRefusedAtTheSave()

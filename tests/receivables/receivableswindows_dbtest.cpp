@@ -540,7 +540,7 @@ private slots:
         form->cmdSave_Click();
         // An amount no column holds is named by its limit, not taken for zero.
         form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("999999999999999"));
-        m.expect(QStringLiteral("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99."),
+        m.expect(QStringLiteral("Amount is too large: 999999999999999. The most it can hold is 9,999,999,999.99."),
                  ui::vbInformation, kMessage);
         form->cmdSave_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));
