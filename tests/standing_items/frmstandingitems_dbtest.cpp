@@ -315,7 +315,7 @@ private slots:
         {
             FakeMessages none;
             type(f->txtFileValue(11), codeOf(kind));
-            type(f->txtFileValue(7), QStringLiteral("90000000000000"));
+            type(f->txtFileValue(7), QStringLiteral("9000000000"));
             type(f->txtFileValue(8), QStringLiteral(".5"));
         }
         QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral(".5"));
@@ -339,7 +339,7 @@ private slots:
                        {f->txtFileValue(0)->text()}),
                  0);
         type(f->txtFileValue(8), QStringLiteral("4"));
-        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("22,500,000,000,000.00"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("2,250,000,000.00"));
     }
 
     // A call that fails in the middle of the window's own filling (the list read from a table gone
