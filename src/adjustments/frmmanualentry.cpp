@@ -365,10 +365,13 @@ void frmManualEntry::save()
         return;
     if (!ValidateManualEntry())
         return;
-    if (!ui::readBoxFigure(m_boxes[kAmountBox]->text(), QStringLiteral("Amount"), true).ok()) {
-        ui::ShowMessage(QStringLiteral("The Amount box does not hold a valid amount: %1. An amount is %2. Data has NOT "
+    // An empty box holds no amount here; a figure past what an amount holds is none either.
+    const QString typedAmount = m_boxes[kAmountBox]->text().trimmed();
+    if (!core::isNumeric(typedAmount) || !ui::readBoxFigure(typedAmount, QStringLiteral("Amount"), true).ok()) {
+        ui::ShowMessage(QStringLiteral("The Amount box does not hold a valid amount%1. An amount is %2. Data has NOT "
                                        "been saved.")
-                            .arg(m_boxes[kAmountBox]->text().trimmed(), ui::amountRangeText(true)),
+                            .arg(typedAmount.isEmpty() ? QString() : QStringLiteral(": ") + typedAmount,
+                                 ui::amountRangeText(true)),
                         ui::vbOKOnly + ui::vbExclamation, kManualTitle);
         m_boxes[kAmountBox]->setFocus();
         return;
