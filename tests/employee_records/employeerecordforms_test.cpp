@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(form->field(4)->text(), QStringLiteral("0.00"));
         form->dateBox(0)->setText("01/15/2020");
         const QList<QPair<int, QString>> typed{{1, "P01"}, {4, "120,000.00"}, {5, "A"},  {6, ""},    {7, "M"},
-                                               {3, "R"},   {2, "01"},         {8, "NEW"}, {9, "10000"}, {17, "005"}};
+                                               {3, "R"},   {2, "01"},         {8, "NEW"}, {9, "10000"}, {17, "005"},
+                                               {15, "0.001"}};
         for (const auto &[index, text] : typed)
             form->field(index)->setText(text);
         QVERIFY(form->saveButton()->isEnabled());
@@ -248,6 +249,9 @@ private slots:
                                   "10000.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "S", "ENC01", "005"};
         QCOMPARE(saves.at(0).args, expected);
         QVERIFY(m_calls->callsOf("sp_DeleteEmployeeServiceRecord").isEmpty());
+        // The boxes show what was stored: a tenth of a centavo of Laundry is 0.00, not 0.001.
+        QCOMPARE(form->field(15)->text(), QStringLiteral("0.00"));
+        QCOMPARE(form->field(9)->text(), QStringLiteral("10,000.00"));
         QVERIFY(!form->saveButton()->isEnabled());
         QVERIFY(m_host->isLoaded(QStringLiteral("frmServiceRecordFile")));
     }
