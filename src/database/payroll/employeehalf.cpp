@@ -80,7 +80,8 @@ public:
 
 private:
     PayResult computeLines();
-    void checkSums() const;
+    // The lines (and the half's gross, and its net pay `withNet`) within what an amount holds.
+    void checkSums(const QList<PayLine> &lines, bool withNet) const;
     enum class Basis { Monthly, Daily, Hourly };
 
     [[noreturn]] void fail(const QString &item) const
@@ -868,6 +869,9 @@ PayResult Run::computeLines()
         const PayCode *c = m_r.codes.find(code);
         return c && (c->payType == u"E" || c->workType == u"A");
     });
+    // The earnings are all there: a gross no amount holds stops the half before the contributions
+    // and the tax are looked up for it.
+    checkSums(m_lines, false);
     contributions();
     unionDues();
     tax();
@@ -884,11 +888,11 @@ PayResult Run::computeLines()
     for (const PayLine &l : std::as_const(m_lines))
         if (l.source != u'M' && l.source != u'T')
             m_result.lines << l;
-    checkSums();
+    checkSums(m_result.lines, true);
     return m_result;
 }
 
-void Run::checkSums() const
+void Run::checkSums(const QList<PayLine> &lines, bool withNet) const
 {
     // Every figure the run writes, and the half's gross and net pay the reports and the bank file add
     // up, is one an amount holds (to the centavo on both databases); a half past it is refused by
@@ -900,7 +904,7 @@ void Run::checkSums() const
                  + QStringLiteral(" Nothing of the run was saved."));
     };
     core::Decimal gross;
-    for (const PayLine &l : std::as_const(m_result.lines)) {
+    for (const PayLine &l : lines) {
         check(l.amount, QStringLiteral("code %1").arg(l.code));
         check(l.adjustment, QStringLiteral("the adjustment of code %1").arg(l.code));
     }
@@ -908,7 +912,8 @@ void Run::checkSums() const
         if (const PayCode *c = m_r.codes.find(l.code); c && c->payType == u"E")
             gross += l.amount;
     check(gross, QStringLiteral("the gross pay"));
-    check(m_result.netPay, QStringLiteral("the net pay"));
+    if (withNet)
+        check(m_result.netPay, QStringLiteral("the net pay"));
 }
 
 } // namespace halfrun
