@@ -7,6 +7,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/hoverbutton.h"
@@ -364,8 +365,13 @@ void frmManualEntry::save()
         return;
     if (!ValidateManualEntry())
         return;
-    if (!core::isNumeric(m_boxes[kAmountBox]->text())) {
-        ui::ShowMessage(QStringLiteral("The Amount box does not hold a valid amount. Data has NOT been saved."),
+    // An empty box holds no amount here; a figure past what an amount holds is none either.
+    const QString typedAmount = m_boxes[kAmountBox]->text().trimmed();
+    if (!core::isNumeric(typedAmount) || !ui::readBoxFigure(typedAmount, QStringLiteral("Amount"), true).ok()) {
+        ui::ShowMessage(QStringLiteral("The Amount box does not hold a valid amount%1. An amount is %2. Data has NOT "
+                                       "been saved.")
+                            .arg(typedAmount.isEmpty() ? QString() : QStringLiteral(": ") + typedAmount,
+                                 ui::amountRangeText(true)),
                         ui::vbOKOnly + ui::vbExclamation, kManualTitle);
         m_boxes[kAmountBox]->setFocus();
         return;

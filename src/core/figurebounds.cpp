@@ -10,6 +10,8 @@ namespace {
 
 // The longest half: a monthly period of 31 days.
 constexpr std::int64_t kLongestHalfDays = 31;
+// Whole digits of a figure that holds a fraction (see the header).
+constexpr int kFractionDigits = 10;
 
 Decimal nines(int integerDigits, int decimals)
 {
@@ -25,24 +27,30 @@ Decimal nines(int integerDigits, int decimals)
     return value + Decimal::fromUnits(fraction);
 }
 
-const std::array<FigureRule, 10> &table()
+constexpr std::size_t kKinds = static_cast<std::size_t>(Figure::DaysOfYear) + 1;
+
+const std::array<FigureRule, kKinds> &table()
 {
-    static const std::array<FigureRule, 10> rules = [] {
-        std::array<FigureRule, 10> t{};
+    static const std::array<FigureRule, kKinds> rules = [] {
+        std::array<FigureRule, kKinds> t{};
         auto set = [&t](Figure kind, bool negative, bool whole, int decimals, Decimal most, const char *unit,
-                        int shown) {
-            t[static_cast<std::size_t>(kind)] = {negative, whole, decimals, 14, most, QString::fromLatin1(unit), shown};
+                        int shown, const char *within = "") {
+            t[static_cast<std::size_t>(kind)] = {negative, whole, decimals, 14, most, QString::fromLatin1(unit), shown,
+                                                 QString::fromLatin1(within)};
         };
-        set(Figure::Amount, false, false, 2, nines(14, 2), "", 2);
-        set(Figure::SignedAmount, true, false, 2, nines(14, 2), "", 2);
-        set(Figure::Rate, false, false, 4, nines(14, 4), "", 4);
+        set(Figure::Amount, false, false, 2, nines(kFractionDigits, 2), "", 2);
+        set(Figure::SignedAmount, true, false, 2, nines(kFractionDigits, 2), "", 2);
+        set(Figure::Rate, false, false, 4, nines(kFractionDigits, 4), "", 4);
         set(Figure::Count, false, true, 0, nines(14, 0), "", 0);
-        set(Figure::Quantity, false, false, 4, nines(14, 4), "", 4);
-        set(Figure::Days, false, false, 4, nines(14, 2), "days", 2);
+        set(Figure::Quantity, false, false, 4, nines(kFractionDigits, 4), "", 4);
+        set(Figure::Days, false, false, 4, nines(kFractionDigits, 2), "days", 2);
         set(Figure::Hours, false, false, 4, Decimal::fromInt(kLongestHalfDays * 24), "hours", 0);
         set(Figure::Minutes, false, false, 4, Decimal::fromInt(kLongestHalfDays * 24 * 60), "minutes", 0);
         set(Figure::Stored, true, false, 4, nines(14, 4), "", 4);
         set(Figure::Whole, true, true, 0, nines(14, 0), "", 0);
+        set(Figure::HoursOfDay, false, false, 4, Decimal::fromInt(24), "hours", 0, "A day");
+        set(Figure::DaysOfMonth, false, false, 4, Decimal::fromInt(31), "days", 0, "A month");
+        set(Figure::DaysOfYear, false, false, 4, Decimal::fromInt(366), "days", 0, "A year");
         return t;
     }();
     return rules;
@@ -137,6 +145,9 @@ QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, co
     case FigureFault::NotANumber:
         return QStringLiteral("%1 is not a number: %2").arg(name, text);
     case FigureFault::TooLarge:
+        if (const FigureRule rule = figureRule(kind, column); !rule.within.isEmpty())
+            return QStringLiteral("%1 is too large: %2. %3 has at most %4.")
+                .arg(name, text, rule.within, figureLimitText(kind, column));
         return QStringLiteral("%1 is too large: %2. The most it can hold is %3.").arg(name, text, figureLimitText(kind, column));
     case FigureFault::Negative:
         return QStringLiteral("%1 is negative: %2").arg(name, text);
@@ -144,6 +155,19 @@ QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, co
         return QStringLiteral("%1 is not a whole number: %2").arg(name, text);
     }
     return {};
+}
+
+QString derivedFigureRefusal(Figure kind, const Decimal &value, const QString &figure, const QString &typed,
+                             FigureColumn column)
+{
+    const FigureReading reading = checkFigure(kind, value, column);
+    if (reading.ok())
+        return {};
+    const FigureRule rule = figureRule(kind, column);
+    const QString shown = value.toString(rule.whole ? 0 : rule.decimals);
+    return QStringLiteral("Check %1: %2")
+        .arg(typed.trimmed(), figureRefusal(kind, reading.fault, QStringLiteral("the %1 it gives").arg(figure.trimmed()),
+                                            shown, column));
 }
 
 QString plainName(const QString &name)

@@ -10,7 +10,9 @@ namespace core {
 // What a figure means, which decides the bound it is held to: the same wherever it is typed (the
 // windows' shared box reader) and wherever it is stored (the call interface binds every numeric
 // argument of a procedure or statement by its declared kind). Every figure column is NUMERIC(18,4):
-// fourteen whole digits; whole numbers land in INTEGER columns.
+// fourteen whole digits; whole numbers land in INTEGER columns. A figure with a fraction is held below
+// 10,000,000,000: SQLite keeps it as a double, exact to the fourth place only well below 10^11, and
+// the sums of a half (a gross of many lines) must stay there too.
 enum class Figure {
     Amount,       // pesos and centavos, never below 0; kept to the centavo
     SignedAmount, // pesos and centavos either side of 0: an adjustment, a correction, a tax figure
@@ -22,6 +24,9 @@ enum class Figure {
     Minutes,      // minutes, never below 0, at most those of the longest half
     Stored,       // a figure that names a stored row (what a removal matches): what its column holds
     Whole,        // a whole number (a position, a version, a mode): either sign
+    HoursOfDay,   // the hours of one working day: at most 24
+    DaysOfMonth,  // the days of a month, or days counted within one: at most 31
+    DaysOfYear,   // the days of a year: at most 366
 };
 
 // The column a figure lands in: NUMERIC(18,4) (fourteen whole digits) or INTEGER (four bytes on
@@ -37,6 +42,7 @@ struct FigureRule {
     Decimal most;             // the largest figure (its negative the smallest, where allowed)
     QString unit;             // "days", "hours", "minutes" or "" for a plain figure
     int shownDecimals = 2;    // of the limit in a refusal
+    QString within;           // what the limit means ("a day"): "A day has at most 24 hours."
 };
 
 // The one table of bounds: what `kind` means, held to what `column` holds.
@@ -59,18 +65,29 @@ FigureReading readFigure(Figure kind, QStringView text, FigureColumn column = Fi
 // A figure already a number.
 FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column = FigureColumn::Numeric);
 
-// The most a figure of `kind` can be, in its own unit: "99,999,999,999,999.99",
+// The most a figure of `kind` can be, in its own unit: "9,999,999,999.99",
 // "99,999,999,999,999" (a count), "744 hours".
 QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric);
 
 // The refusal of a figure, naming it by `caption` and quoting `shown` (the figure as typed or sent):
-//   "Amount Granted is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99."
+//   "Amount Granted is too large: 90000000000. The most it can hold is 9,999,999,999.99."
+//   "Hrs per Day is too large: 25. A day has at most 24 hours."
 //   "# of Payments is not a whole number: 2.5"
 //   "Amount is negative: -500"
 //   "Rate is not a number: 12abc"
 // "" for FigureFault::None.
 QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown,
                       FigureColumn column = FigureColumn::Numeric);
+
+// A figure computed from what the clerk typed (an amount paid from a balance, a gross pay from a rate
+// and days), held to its kind's bound before it is written. The refusal names the box typed, since
+// that is what the clerk corrects:
+//   "Check Amount Balance: the Amount Paid it gives is negative: -100.00"
+//   "Check Amount Balance: the Opening Payments it gives is too large: 6666666667. The most it can
+//    hold is 2,147,483,647."
+// "" when the figure is within its bound.
+QString derivedFigureRefusal(Figure kind, const Decimal &value, const QString &figure, const QString &typed,
+                             FigureColumn column = FigureColumn::Numeric);
 
 // An argument's name as a clerk reads it: "AmountGranted" -> "Amount Granted", "WPHours" ->
 // "WP Hours", "PeriodsLeft_Semi" -> "Periods Left Semi", "Group10" -> "Group 10".

@@ -21,6 +21,41 @@ core::Decimal valueOf(const QString &box)
     return core::Decimal::parse(box.trimmed().isEmpty() ? QStringLiteral("0") : box.trimmed()).value_or(core::Decimal());
 }
 
+// The days a worked day is counted under: each day of the half is a rest day, a legal or a special
+// holiday, or one of them on a rest day, never two of them at once, so together they are no more
+// than the half's days. (Regular days are left out: a monthly salary's regular days cover the whole
+// half, its holidays included, and the holiday worked is paid on top.)
+constexpr const char *kOneKindOfDay[] = {"034", "022", "023", "030", "031"};
+
+QString daysOfOneKindRefusal(const QHash<QString, RowAmounts> &amounts, int maximumDays, QString *code, int *unitOfBox)
+{
+    core::Decimal total;
+    QStringList captions;
+    QString last;
+    for (const char *kind : kOneKindOfDay) {
+        const QString kindCode = QString::fromLatin1(kind);
+        const core::Decimal days = ui::readBoxFigure(amounts.value(kindCode).day, QString(), core::Figure::Days).value;
+        if (days.isZero())
+            continue;
+        total += days;
+        captions << rowOf(kindCode)->captionText().trimmed();
+        last = kindCode;
+    }
+    if (total <= core::Decimal::fromInt(maximumDays))
+        return {};
+    if (code)
+        *code = last;
+    if (unitOfBox)
+        *unitOfBox = 0;
+    const QString named = captions.size() == 1 ? captions.constFirst()
+                                               : captions.mid(0, captions.size() - 1).join(QStringLiteral(", "))
+                                                     + QStringLiteral(" and ") + captions.constLast();
+    return QStringLiteral("%1: %2 days are %3 days together, more than the %4 days of the period; no two of them "
+                          "fall on the same day.")
+        .arg(QLatin1StringView(kTabCaptions[0]), named, total.toString(2, true))
+        .arg(maximumDays);
+}
+
 } // namespace
 
 db::Values workPayArgs(const QString &empNum, const QString &code, const QString &days, const QString &hours,
@@ -90,6 +125,8 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, Q
             }
         }
     }
+    if (maximumDays > 0)
+        return daysOfOneKindRefusal(amounts, maximumDays, code, unitOfBox);
     return {};
 }
 

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -274,6 +275,12 @@ void frmServiceRecordFile::cmdSave_Click()
         m_cmdSave->setEnabled(true);
         ShowSaveError(error);
         return;
+    }
+    // The boxes show the figures as they were stored (an amount to the centavo: 0.001 is 0.00), not
+    // what was typed; the record stays saved.
+    for (const AmountBox &a : kAmountBoxes) {
+        const QSignalBlocker quiet(m_fields[a.index]);
+        m_fields[a.index]->setText(core::FormatAmount(amount(a.index), 2));
     }
     // The saved row is now the one a further save replaces or moves.
     if (!m_originalStart.isEmpty()) {

@@ -1303,6 +1303,17 @@ std::optional<employeerates::Basis> basisOf(const QString &reportGroup)
     return employeerates::basisFor(reportGroup, c.YearDays, c.DayHours, c.YearDays2, c.DayHours2);
 }
 
+// The basis the service record's monthly rate is worked out on: the report group's, with the
+// employee's own year days where the record has them (1 and 1 when the group gives none).
+employeerates::Basis serviceBasis(const QString &reportGroup, int employeeYearDays)
+{
+    employeerates::Basis b = basisOf(reportGroup).value_or(
+        employeerates::Basis{core::Decimal::fromInt(1), core::Decimal::fromInt(1)});
+    if (employeeYearDays > 0)
+        b.yearDays = core::Decimal::fromInt(employeeYearDays);
+    return b;
+}
+
 } // namespace
 
 static QString convertWith(frmEmployeeFile *form, int target, const QString &amount, int mode)
@@ -1445,6 +1456,18 @@ bool frmEmployeeFile::validateInput()
                 return refuse(m_txt.value(f.index), figure.refusal);
         }
     }
+    // The service-record row the save offers to write carries the monthly and the annual rate worked
+    // out of the rate box: amounts as well, refused by that box before anything is saved.
+    const QString caption = trimmedCaption("Monthly ");
+    const core::Decimal monthly = employeerates::serviceMonthlyRate(
+        m_txt.value(35)->text(), m_txt.value(38)->text(), serviceBasis(m_txt.value(29)->text(), m_record.YearDays()));
+    for (const QString &refusal :
+         {core::derivedFigureRefusal(core::Figure::Amount, monthly, QStringLiteral("monthly rate of the service record"),
+                                     caption),
+          core::derivedFigureRefusal(core::Figure::Amount, monthly * 12,
+                                     QStringLiteral("annual rate of the service record"), caption)})
+        if (!refusal.isEmpty())
+            return refuse(m_txt.value(35), refusal);
     return true;
 }
 
@@ -1528,10 +1551,8 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
         ui::ShowMessage(employeerates::basisMessage(), ui::vbOKOnly, kTitle);
         return std::nullopt;
     }
-    employeerates::Basis b = basis.value_or(employeerates::Basis{core::Decimal::fromInt(1), core::Decimal::fromInt(1)});
-    if (m_record.YearDays() > 0)
-        b.yearDays = core::Decimal::fromInt(m_record.YearDays());
-    const core::Decimal monthly = employeerates::serviceMonthlyRate(T(35), scheme, b);
+    const core::Decimal monthly =
+        employeerates::serviceMonthlyRate(T(35), scheme, serviceBasis(T(29), m_record.YearDays()));
     const core::Decimal annual = monthly * 12;
     const QVariant zero = QVariant::fromValue(core::Decimal());
     const QDate today = core::today();

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
@@ -170,9 +171,12 @@ bool frmReceivables::takeEditorText()
     QString typed = m_editor->text().trimmed();
     if (typed.isEmpty())
         typed = QStringLiteral("0");
-    const std::optional<core::Decimal> amount = core::Decimal::parse(typed, 2);
-    if (!amount || !core::isNumeric(typed) || *amount < core::Decimal()) {
-        ui::ShowMessage(QStringLiteral("The amount for %1 is not a valid amount. Please check.").arg(employeeOf(row)),
+    // Read as every amount box reads (to the centavo it is stored to), refused with the range it holds.
+    const ui::BoxFigure figure = ui::readBoxFigure(typed, QStringLiteral("Amount"));
+    const std::optional<core::Decimal> amount = figure.ok() ? std::optional<core::Decimal>(figure.value) : std::nullopt;
+    if (!amount) {
+        ui::ShowMessage(QStringLiteral("The amount for %1 is not a valid amount: %2. An amount is %3. Please check.")
+                            .arg(employeeOf(row), typed, ui::amountRangeText()),
                         ui::vbOKOnly | ui::vbExclamation, kTitle);
         m_editor->setFocus();
         return false;

@@ -8,6 +8,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
@@ -513,20 +514,34 @@ void frmSpecialProject::onEnter()
         pickEmployee();
         return;
     }
-    takeTypedFigure();
+    if (!takeTypedFigure())
+        return;
     move(Qt::Key_Right);
 }
 
-void frmSpecialProject::takeTypedFigure()
+bool frmSpecialProject::takeTypedFigure()
 {
     if (!m_editor->isOpen() || m_editor->column() == kEmpnum)
-        return;
+        return true;
     const int row = m_editor->row();
+    const int column = m_editor->column();
     const QString typed = m_editor->text().trimmed();
+    // A day column holds the days of at most a month, as its save does; the editor stays open on a
+    // figure past it, for the correction.
+    if (column >= kFirstDay && column <= kLastDay) {
+        const QString caption = m_model->headerData(column, Qt::Horizontal).toString().trimmed();
+        if (const ui::BoxFigure figure = ui::readBoxFigure(typed, caption, core::Figure::DaysOfMonth); !figure.ok()) {
+            ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
+            m_editor->setFocus();
+            m_editor->selectAll();
+            return false;
+        }
+    }
     const QString text = typed.isEmpty() ? QString() : core::FormatNumberPattern(typed, kAmountPattern);
-    if (m_model->setText(row, m_editor->column(), text))
+    if (m_model->setText(row, column, text))
         m_changed = true;
     ComputeSpecialProjectRow(row);
+    return true;
 }
 
 void frmSpecialProject::onMove(int key)
@@ -612,7 +627,8 @@ void frmSpecialProject::cmdSave_Click()
     // The figure shown in the open editor is the figure saved (it was dropped when Save was
     // clicked without Enter).
     if (m_editor->edited()) {
-        takeTypedFigure();
+        if (!takeTypedFigure())
+            return;
         m_editor->closeEditor();
     }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kSheetTitle)

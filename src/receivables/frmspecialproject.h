@@ -80,7 +80,7 @@ private:
     void onEnter();
     // A figure typed in the open editor and not yet entered goes into its cell, as Enter would
     // put it there, without moving on (not an Empnum cell: that one takes a pick).
-    void takeTypedFigure();
+    bool takeTypedFigure(); // false: the figure typed was refused
     void onMove(int key);
     void move(int key);
     void pickEmployee();

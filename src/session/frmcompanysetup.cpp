@@ -684,13 +684,16 @@ std::optional<core::Figure> figureOfBox(int index)
 {
     switch (index) {
     case 14: // Days per Year
-    case 36: // Day per Month
     case 45:
+        return core::Figure::DaysOfYear;
+    case 36: // Day per Month
     case 47:
-        return core::Figure::Days;
+        return core::Figure::DaysOfMonth;
     case 15: // Hrs per Day
     case 46:
-        return core::Figure::Hours;
+        return core::Figure::HoursOfDay;
+    case 44: // No. of Pay Periods of the retro
+        return core::Figure::Count;
     case 37: // # of Months of the 13th month
         return core::Figure::Quantity;
     case 38: // Masteral Rate

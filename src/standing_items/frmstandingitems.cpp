@@ -1134,6 +1134,20 @@ bool frmStandingItems::ValidateEntry()
             return false;
         }
     }
+    // The amount paid the typed balance stands for is a figure the save stores: it is refused by the
+    // balance, the box the clerk corrects (a balance above the amount is a payment below 0).
+    const QString balanceText = m_txt.value(13)->text().trimmed();
+    const bool stored = !m_txt.value(12)->property("tag").toString().trimmed().isEmpty();
+    if (!balanceText.isEmpty() && (m_txt.value(13)->property("edited").toBool() || !stored)) {
+        const QString refusal = core::derivedFigureRefusal(
+            core::Figure::Amount, standing_items::amountPaid(m_txt.value(7)->text(), balanceText),
+            QStringLiteral("Amount Paid"), QStringLiteral("Amount Balance"));
+        if (!refusal.isEmpty()) {
+            ui::ShowMessage(refusal, ui::vbInformation, m_member.title);
+            ui::focusBoxAtFault(m_txt.value(13));
+            return false;
+        }
+    }
     // An amortization left out (empty, 0.00 once a box was left) because no box holds it.
     if (core::leadingNumber(m_txt.value(10)->text()).isZero()
         && !standing_items::amortization(m_txt.value(7)->text(), m_txt.value(8)->text())) {

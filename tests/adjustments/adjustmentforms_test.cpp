@@ -663,7 +663,7 @@ private slots:
         QCOMPARE(b->text(), typed);
         m_calls->clearLog();
         FakeMessages messages;
-        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 99,999,999,999,999.99.")
+        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 9,999,999,999.99.")
                             .arg(caption, typed),
                         ui::vbInformation, title);
         save();
@@ -782,11 +782,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::newRow("empty amount") << "101" << "" << "03/15/2025"
-                                      << "The Amount box does not hold a valid amount. Data has NOT been saved."
+                                      << "The Amount box does not hold a valid amount. An amount is a number from "
+                                         "-9,999,999,999.99 to 9,999,999,999.99. Data has NOT been saved."
                                       << "Manual Employee Payroll Entry";
         QTest::newRow("letters") << "101" << "12X" << "03/15/2025"
-                                 << "The Amount box does not hold a valid amount. Data has NOT been saved."
+                                 << "The Amount box does not hold a valid amount: 12X. An amount is a number from "
+                                    "-9,999,999,999.99 to 9,999,999,999.99. Data has NOT been saved."
                                  << "Manual Employee Payroll Entry";
+        QTest::newRow("past the largest amount")
+            << "101" << "-10,000,000,000" << "03/15/2025"
+            << "The Amount box does not hold a valid amount: -10,000,000,000. An amount is a number from "
+               "-9,999,999,999.99 to 9,999,999,999.99. Data has NOT been saved."
+            << "Manual Employee Payroll Entry";
         QTest::newRow("no such day") << "101" << "5" << "02/30/2025" << "Please enter a valid payroll date (MM/DD/YYYY)."
                                      << "Manual Employee Payroll Entry";
         QTest::newRow("unknown code") << "999" << "5" << "03/15/2025" << "Invalid Code." << "Vantorin Program";

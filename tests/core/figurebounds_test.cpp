@@ -31,17 +31,25 @@ private slots:
         QTest::newRow("half a centavo rounds up") << Figure::Amount << numeric << "1.005" << "1.0100" << "";
         QTest::newRow("rounded once, not twice") << Figure::Amount << numeric << "1.00449" << "1.0000" << "";
         QTest::newRow("rate keeps four places") << Figure::Rate << numeric << "0.0725" << "0.0725" << "";
-        QTest::newRow("fourteen digits fit") << Figure::Amount << numeric << "99,999,999,999,999.99"
-                                             << "99999999999999.9900" << "";
-        QTest::newRow("rounding past the column") << Figure::Amount << numeric << "99999999999999.995" << ""
-                                                  << "Box is too large: 99999999999999.995. The most it can hold is "
-                                                     "99,999,999,999,999.99.";
+        // The largest amount is one SQLite's double keeps to the centavo with room for a half's sums
+        // (99,999,999,999,999.99 comes back from it as ...999.98).
+        QTest::newRow("the largest amount") << Figure::Amount << numeric << "9,999,999,999.99" << "9999999999.9900"
+                                            << "";
+        QTest::newRow("rounding past the largest") << Figure::Amount << numeric << "9999999999.995" << ""
+                                                   << "Box is too large: 9999999999.995. The most it can hold is "
+                                                      "9,999,999,999.99.";
+        QTest::newRow("fourteen digits") << Figure::Amount << numeric << "99,999,999,999,999.99" << ""
+                                         << "Box is too large: 99,999,999,999,999.99. The most it can hold is "
+                                            "9,999,999,999.99.";
         QTest::newRow("fifteen digits") << Figure::Amount << numeric << "900000000000000" << ""
                                         << "Box is too large: 900000000000000. The most it can hold is "
-                                           "99,999,999,999,999.99.";
+                                           "9,999,999,999.99.";
         QTest::newRow("beyond what any figure holds") << Figure::SignedAmount << numeric << "-6000000000000000" << ""
                                                       << "Box is too large: -6000000000000000. The most it can hold is "
-                                                         "99,999,999,999,999.99.";
+                                                         "9,999,999,999.99.";
+        QTest::newRow("the largest rate") << Figure::Rate << numeric << "9999999999.9999" << "9999999999.9999" << "";
+        QTest::newRow("a rate past it") << Figure::Rate << numeric << "10000000000" << ""
+                                        << "Box is too large: 10000000000. The most it can hold is 9,999,999,999.9999.";
         QTest::newRow("leading zeros are no digits") << Figure::Amount << numeric << "0000000000000000012" << "12.0000"
                                                      << "";
         QTest::newRow("negative amount") << Figure::Amount << numeric << "-500" << "" << "Box is negative: -500";
@@ -64,6 +72,19 @@ private slots:
                                             << "Box is too large: 99999999999999. The most it can hold is 744 hours.";
         QTest::newRow("minutes past a month") << Figure::Minutes << numeric << "44,641" << ""
                                               << "Box is too large: 44,641. The most it can hold is 44,640 minutes.";
+        // Figures bounded by what they mean, refused in their own terms.
+        QTest::newRow("hours of a day") << Figure::HoursOfDay << numeric << "24" << "24.0000" << "";
+        QTest::newRow("half an hour past a day") << Figure::HoursOfDay << numeric << "24.5" << ""
+                                                 << "Box is too large: 24.5. A day has at most 24 hours.";
+        QTest::newRow("hours of a day, fifteen digits") << Figure::HoursOfDay << numeric << "999999999999999" << ""
+                                                        << "Box is too large: 999999999999999. A day has at most 24 hours.";
+        QTest::newRow("days of a month") << Figure::DaysOfMonth << numeric << "31" << "31.0000" << "";
+        QTest::newRow("past a month") << Figure::DaysOfMonth << numeric << "9,999,999" << ""
+                                      << "Box is too large: 9,999,999. A month has at most 31 days.";
+        QTest::newRow("days of a leap year") << Figure::DaysOfYear << numeric << "366" << "366.0000" << "";
+        QTest::newRow("past a year") << Figure::DaysOfYear << numeric << "367" << ""
+                                     << "Box is too large: 367. A year has at most 366 days.";
+        QTest::newRow("negative days of a year") << Figure::DaysOfYear << numeric << "-1" << "" << "Box is negative: -1";
         QTest::newRow("not a number") << Figure::Amount << numeric << "12abc" << "" << "Box is not a number: 12abc";
         QTest::newRow("exponent") << Figure::Rate << numeric << "1e5" << "" << "Box is not a number: 1e5";
         // An INTEGER column: four bytes on PostgreSQL, so on both databases.
@@ -94,6 +115,36 @@ private slots:
             const core::FigureReading checked = core::checkFigure(kind, *core::Decimal::parse(number), column);
             QCOMPARE(checked.fault, reading.fault);
         }
+    }
+
+    // A figure worked out of what was typed is refused by the box typed, in the bound of what it is.
+    void derivedFigures_data()
+    {
+        QTest::addColumn<Figure>("kind");
+        QTest::addColumn<FigureColumn>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("within") << Figure::Amount << FigureColumn::Numeric << "1200.5" << "";
+        QTest::newRow("a payment below 0") << Figure::Amount << FigureColumn::Numeric << "-100"
+                                           << "Check Amount Balance: the Amount Paid it gives is negative: -100.00";
+        QTest::newRow("past the largest amount")
+            << Figure::SignedAmount << FigureColumn::Numeric << "-10000000000.5"
+            << "Check Amount Balance: the Amount Paid it gives is too large: -10000000000.50. The most it can hold is "
+               "9,999,999,999.99.";
+        QTest::newRow("past an integer column")
+            << Figure::Count << FigureColumn::Integer << "6666666667"
+            << "Check Amount Balance: the Amount Paid it gives is too large: 6666666667. The most it can hold is "
+               "2,147,483,647.";
+    }
+    void derivedFigures()
+    {
+        QFETCH(Figure, kind);
+        QFETCH(FigureColumn, column);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QCOMPARE(core::derivedFigureRefusal(kind, *core::Decimal::parse(value), QStringLiteral("Amount Paid"),
+                                            QStringLiteral("Amount Balance "), column),
+                 refusal);
     }
 
     void plainNames_data()

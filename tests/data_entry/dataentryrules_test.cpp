@@ -228,6 +228,53 @@ private slots:
                  QStringLiteral("Overtime, Regular Day, MIN is more than the 21,600 minutes of the period: 21,601.00"));
     }
 
+    // Rest days and holidays worked are each a day of their own: together they are held within the
+    // half; the regular days of a monthly salary cover the whole half and are not counted with them.
+    void daysThatCannotShareADay_data()
+    {
+        QTest::addColumn<QString>("regular");
+        QTest::addColumn<QString>("restDay");
+        QTest::addColumn<QString>("legal");
+        QTest::addColumn<QString>("special");
+        QTest::addColumn<QString>("legalOnRestDay");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("box"); // the code the refusal brings forward
+        QTest::newRow("regular 10, then 15 of each holiday")
+            << "10" << "" << "15" << "15" << "15"
+            << "Work Load: Legal Hol, Special Hol and Legal + RD days are 45.00 days together, more than the 15 days "
+               "of the period; no two of them fall on the same day."
+            << "030";
+        QTest::newRow("one past the half")
+            << "" << "4" << "" << "11.5" << ""
+            << "Work Load: Rest Day and Special Hol days are 15.50 days together, more than the 15 days of the period; "
+               "no two of them fall on the same day."
+            << "023";
+        QTest::newRow("a whole half of them") << "" << "4" << "5" << "5" << "1" << "" << "";
+        QTest::newRow("a monthly salary's half and a holiday worked") << "15" << "" << "1" << "" << "" << "" << "";
+    }
+    void daysThatCannotShareADay()
+    {
+        QFETCH(QString, regular);
+        QFETCH(QString, restDay);
+        QFETCH(QString, legal);
+        QFETCH(QString, special);
+        QFETCH(QString, legalOnRestDay);
+        QFETCH(QString, refusal);
+        QFETCH(QString, box);
+        QHash<QString, dataentry::RowAmounts> amounts;
+        amounts.insert("001", {regular, "", ""});
+        amounts.insert("034", {restDay, "", ""});
+        amounts.insert("022", {legal, "", ""});
+        amounts.insert("023", {special, "", ""});
+        amounts.insert("030", {legalOnRestDay, "", ""});
+        QString code;
+        int unit = -1;
+        QCOMPARE(dataentry::invalidBox(amounts, 15, &code, &unit), refusal);
+        QCOMPARE(code, box);
+        QCOMPARE(unit, box.isEmpty() ? -1 : 0);
+        QCOMPARE(dataentry::invalidBox(amounts), QString()); // no half given: nothing to hold them to
+    }
+
     void changedCodesCompareNumbers()
     {
         QHash<QString, dataentry::RowAmounts> before;

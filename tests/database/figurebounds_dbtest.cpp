@@ -29,6 +29,7 @@ QVariant plainValue(const db::Arg &arg)
     case db::ArgType::Text:
     case db::ArgType::Key:
     case db::ArgType::Date:
+    case db::ArgType::CountText:
         break;
     }
     return QString();
@@ -50,7 +51,8 @@ QList<Case> casesOfTheRegistry()
         const db::Signature &signature = db::Registry::instance().find(name)->signature;
         for (int i = 0; i < signature.args.size(); ++i) {
             const db::Arg &arg = signature.args.at(i);
-            if (arg.type != db::ArgType::Numeric && arg.type != db::ArgType::Integer)
+            if (arg.type != db::ArgType::Numeric && arg.type != db::ArgType::Integer
+                && arg.type != db::ArgType::CountText)
                 continue;
             const bool integerColumn = arg.type == db::ArgType::Integer;
             const core::FigureRule rule =

@@ -495,6 +495,43 @@ private slots:
         d().call("sp_Delete_SpecialProjects", {"E1", date, d().call("sp_GetSpecialProject", {date}).integer(1, 62)});
         QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 1);
     }
+
+    // The sheet's gross and net pay are amounts the save works out: past an amount they are refused
+    // naming the employee and the boxes they come from, and nothing is stored; a day column holds the
+    // days of a month.
+    void specialProjectFiguresPastTheirBounds_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("days1");
+        QTest::addColumn<QString>("days2");
+        QTest::addColumn<QString>("deductions");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("gross past an amount")
+            << "9,999,999,999.99" << "31" << "31" << "0"
+            << "Employee E1: Check Daily Rate, the days and Other Earnings: the Grosspay it gives is too large: "
+               "619999999999.38. The most it can hold is 9,999,999,999.99.";
+        QTest::newRow("deductions past an amount")
+            << "1.00" << "1" << "0" << "9,999,999,999.99"
+            << "Employee E1: Check the deductions: the Total Deductions it gives is too large: 39999999999.96. The "
+               "most it can hold is 9,999,999,999.99.";
+        QTest::newRow("days past a month") << "350" << "9,999,999" << "0" << "0"
+                                           << "Days 1 is too large: 9,999,999. A month has at most 31 days.";
+    }
+    void specialProjectFiguresPastTheirBounds()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, days1);
+        QFETCH(QString, days2);
+        QFETCH(QString, deductions);
+        QFETCH(QString, refusal);
+        const QDate date(2025, 3, 20);
+        db::Values row{"E1", date, rate, days1, days2};
+        for (int i = 3; i <= 50; ++i)
+            row << "0";
+        row << "0" << "0" << deductions << deductions << deductions << deductions << 0;
+        QCOMPARE(refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }), refusal);
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ReceivablesTest)

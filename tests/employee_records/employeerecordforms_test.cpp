@@ -235,7 +235,8 @@ private slots:
         QCOMPARE(form->field(4)->text(), QStringLiteral("0.00"));
         form->dateBox(0)->setText("01/15/2020");
         const QList<QPair<int, QString>> typed{{1, "P01"}, {4, "120,000.00"}, {5, "A"},  {6, ""},    {7, "M"},
-                                               {3, "R"},   {2, "01"},         {8, "NEW"}, {9, "10000"}, {17, "005"}};
+                                               {3, "R"},   {2, "01"},         {8, "NEW"}, {9, "10000"}, {17, "005"},
+                                               {15, "0.001"}};
         for (const auto &[index, text] : typed)
             form->field(index)->setText(text);
         QVERIFY(form->saveButton()->isEnabled());
@@ -248,6 +249,9 @@ private slots:
                                   "10000.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "S", "ENC01", "005"};
         QCOMPARE(saves.at(0).args, expected);
         QVERIFY(m_calls->callsOf("sp_DeleteEmployeeServiceRecord").isEmpty());
+        // The boxes show what was stored: a tenth of a centavo of Laundry is 0.00, not 0.001.
+        QCOMPARE(form->field(15)->text(), QStringLiteral("0.00"));
+        QCOMPARE(form->field(9)->text(), QStringLiteral("10,000.00"));
         QVERIFY(!form->saveButton()->isEnabled());
         QVERIFY(m_host->isLoaded(QStringLiteral("frmServiceRecordFile")));
     }
@@ -299,7 +303,7 @@ private slots:
         // A figure the column cannot hold is refused naming its box and limit, never stored.
         QTest::newRow("annual rate too large") << "01/15/2020" << "" << 4 << "900000000000000"
                                                << "Annual Rate is too large: 900000000000000. The most it can hold "
-                                                  "is 99,999,999,999,999.99.";
+                                                  "is 9,999,999,999.99.";
         // Nothing of a service row is paid below 0 (the run takes the PERA of the open row).
         QTest::newRow("annual rate negative") << "01/15/2020" << "" << 4 << "-444000" << "Annual Rate is negative: -444000";
         QTest::newRow("hazard pay negative") << "01/15/2020" << "" << 11 << "-500" << "Hazard Pay is negative: -500";
@@ -512,7 +516,7 @@ private slots:
         QTest::keyClicks(form->amount(), "1'2");
         QCOMPARE(form->amount()->text(), QStringLiteral("12"));
         form->amount()->setText("999999999999999");
-        messages.expect("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Amount is too large: 999999999999999. The most it can hold is 9,999,999,999.99.",
                         ui::vbInformation, kAllowance);
         form->cmdOK_Click();
         // A grant pays: a negative one (a line of -75.00 in the run) is refused.
@@ -758,7 +762,7 @@ private slots:
         }
         // A rate no column holds is named by its limit.
         form->salaryRate()->setText("999999999999999");
-        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Salary Rate is too large: 999999999999999. The most it can hold is 9,999,999,999.99.",
                         ui::vbInformation, kLongevity);
         form->cmdAddDate_Click();
         QVERIFY(m_calls->callsOf("sp_SaveEmployeeLongevityStep").isEmpty());

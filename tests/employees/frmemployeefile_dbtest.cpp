@@ -613,7 +613,7 @@ private slots:
         QTest::newRow("next rate, negative") << 72 << "-5000" << "-5,000.00"
                                              << QStringLiteral("Next Rate is negative: -5,000.00");
         QTest::newRow("monthly, too large") << 35 << "99999999999999999" << "99999999999999999"
-                                            << QStringLiteral("Monthly is too large: 99999999999999999. The most it can hold is 99,999,999,999,999.99.");
+                                            << QStringLiteral("Monthly is too large: 99999999999999999. The most it can hold is 9,999,999,999.99.");
     }
 
     void rateBoxesRefusedAtTheSave()
@@ -651,6 +651,37 @@ private slots:
         QTest::keyClicks(box, QStringLiteral("25000"));
         QCOMPARE(box->text(), QStringLiteral("25000"));
         QVERIFY(other->text() != u"25000");
+    }
+
+    // The largest amount a Monthly box holds is still refused when the service-record row the save
+    // offers to write could not hold its annual rate (twelve of it): the refusal names the box before
+    // anything is saved, instead of the profile being saved and the service record failing after it.
+    void monthlyRateTheServiceRecordCannotHoldRefused()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'NOWHERE'"));
+        const QString version = column(empnum, "RowVersion");
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
+        f->tabs()->setCurrentIndex(3);
+        QLineEdit *box = f->txtFileValue(35);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("9999999999.99"));
+        f->tabs()->setCurrentIndex(0);
+        FakeMessages m;
+        m.expectAny();
+        QTest::keyClick(f->txtFileValue(1), Qt::Key_F2);
+        QCOMPARE(m.shown().size(), 1);
+        const QString refusal = m.shown().constFirst().prompt;
+        QVERIFY2(refusal.startsWith(QStringLiteral("Check Monthly: the "))
+                     && refusal.contains(QStringLiteral(" of the service record it gives is too large: "))
+                     && refusal.endsWith(QStringLiteral("The most it can hold is 9,999,999,999.99.")),
+                 qPrintable(refusal));
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QVERIFY(column(empnum, "Street") != u"NOWHERE");
+        QTRY_COMPARE(QApplication::focusWidget(), box);
     }
 
     // A click into a filled text box (a place, a name) selects its text, as every box of the file does

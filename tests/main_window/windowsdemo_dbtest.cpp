@@ -276,12 +276,12 @@ private slots:
         });
         loans->cmdFileValue_Click(0);
         typeInto(loans->txtFileValue(11), QStringLiteral("601"));
-        typeInto(loans->txtFileValue(7), QStringLiteral("90000000000000"));
+        typeInto(loans->txtFileValue(7), QStringLiteral("9000000000"));
         typeInto(loans->txtFileValue(8), QStringLiteral(".5"));
         QCoreApplication::processEvents();
         QCOMPARE(answers.shown(), QStringList());
         QCOMPARE(loans->txtFileValue(8)->text(), QStringLiteral(".5"));
-        QCOMPARE(loans->txtFileValue(7)->text(), QStringLiteral("90,000,000,000,000.00"));
+        QCOMPARE(loans->txtFileValue(7)->text(), QStringLiteral("9,000,000,000.00"));
 
         QTest::keyClick(loans->txtFileValue(8), Qt::Key_S, Qt::ControlModifier);
         // The refusal answered, the window active again and the focus in the box it names: the

@@ -259,10 +259,10 @@ private slots:
         // What no column holds: refused by its limit, never stored (nor a "not a number" with no limit).
         QTest::newRow("employee rate no column holds") << 6 << "900000000000000"
                                                       << "Employee Rate is too large: 900000000000000. The most it can "
-                                                         "hold is 99,999,999,999,999.9999.";
+                                                         "hold is 9,999,999,999.9999.";
         QTest::newRow("min value no column holds") << 13 << "999999999999999"
                                                   << "Min Value is too large: 999999999999999. The most it can hold is "
-                                                     "99,999,999,999,999.99.";
+                                                     "9,999,999,999.99.";
     }
 
     void saveRefusals()
@@ -560,7 +560,7 @@ private slots:
         form->grid()->item(5, 4)->setText("900000000000000");
         messages.expect("Are you sure you want to update the SSS table?", ui::vbYesNo, "Malvery", ui::vbYes);
         messages.expect("ALERT! Row entry #61 will be removed.", ui::vbOKOnly, "Malvery");
-        messages.expect("Row 6, Employer is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Row 6, Employer is too large: 900000000000000. The most it can hold is 9,999,999,999.99.",
                         ui::vbOKOnly + ui::vbExclamation, "SSS Table");
         form->cmdSave_Click();
         QCOMPARE(form->grid()->currentRow(), 5);
@@ -713,7 +713,7 @@ private slots:
         QTest::newRow("negative salary") << 0 << 2 << "-100" << "Row 1, Step 2 is negative: -100";
         QTest::newRow("salary beyond its column")
             << 1 << 1 << "999999999999999"
-            << "Row 2, Step 1 is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99.";
+            << "Row 2, Step 1 is too large: 999999999999999. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("letters") << 0 << 1 << "15,0OO" << "Row 1, Step 1 is not a number: 15,0OO";
         QTest::newRow("beyond a ten-thousandth") << 0 << 1 << "15000.50505"
                                                  << "Row 1, Step 1 has more than four decimals: 15000.50505";
@@ -879,7 +879,7 @@ private slots:
         QCOMPARE(grid->item(4, 5)->text(), QString("900000000000000"));
         FakeMessages messages;
         messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
-        messages.expect("Row 5, Group 4 is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.",
+        messages.expect("Row 5, Group 4 is too large: 900000000000000. The most it can hold is 9,999,999,999.99.",
                         ui::vbOKOnly + ui::vbExclamation, "Message");
         form->cmdSave_Click();
         QCOMPARE(grid->currentRow(), 4);

@@ -452,13 +452,13 @@ private slots:
         // A share or a range its column cannot hold (SSS: it was stored, the total left at 760).
         QTest::newRow("employer share no column holds") << sss << 0 << 4 << "900000000000000"
                                                         << "Row 1, Employer is too large: 900000000000000. The most it "
-                                                           "can hold is 99,999,999,999,999.99.";
+                                                           "can hold is 9,999,999,999.99.";
         QTest::newRow("premium no column holds") << phic << 1 << 3 << "999999999999999"
                                                  << "Row 2, Personal is too large: 999999999999999. The most it can "
-                                                    "hold is 99,999,999,999,999.99.";
+                                                    "hold is 9,999,999,999.99.";
         QTest::newRow("annual amount no column holds") << annual << 2 << 3 << "100,000,000,000,000"
                                                        << "Row 3, Amount is too large: 100,000,000,000,000. The most it "
-                                                          "can hold is 99,999,999,999,999.99.";
+                                                          "can hold is 9,999,999,999.99.";
         QTest::newRow("first not from zero") << sss << 0 << 1 << "1" << "Row 1: the first range must start at 0.00, not 1.00.";
         QTest::newRow("bracket not whole") << sss << 4 << 0 << "4.5" << "Row 5, Bracket must be a whole number: 4.5";
         QTest::newRow("bracket twice") << sss << 4 << 0 << "4" << "Rows 4 and 5 have the same bracket 4.";
@@ -519,7 +519,7 @@ private slots:
         QTest::newRow("level text") << 4 << 5 << "abc" << "Row 5, Group 4 is not a number: abc";
         QTest::newRow("level no column holds") << 4 << 5 << "900000000000000"
                                                << "Row 5, Group 4 is too large: 900000000000000. The most it can hold "
-                                                  "is 99,999,999,999,999.99.";
+                                                  "is 9,999,999,999.99.";
         QTest::newRow("negative exemption") << 4 << 12 << "-1" << "Row 5, Exemption is negative: -1";
         QTest::newRow("levels falling") << 4 << 4 << "40000"
                                         << "Row 5: the level of Group 4 (33,333.00) must be above that of Group 3 (40,000.00).";

@@ -1143,7 +1143,8 @@ private slots:
     }
 
     // A figure the run cannot price (hours stored before their bound: 14 digits of them at 201.15 an
-    // hour), or one its call refuses (a month rate below 0 in the employee file), stops the regular
+    // hour), one its call refuses (a month rate below 0 in the employee file), or a half whose sums
+    // no amount holds (on SQLite they lost centavos, on PostgreSQL the column overflowed), stops the regular
     // and the individual run naming the employee and the code; nothing of the run is stored, and the
     // next run, the figure mended, completes.
     void figureTheRunCannotPriceNamesEmployeeAndCode_data()
@@ -1155,6 +1156,9 @@ private slots:
         QTest::newRow("hours, individual run") << true << "hours" << "Employee N002: code 002 cannot be priced: amount out of range";
         QTest::newRow("month rate, regular run") << false << "rate" << "Employee # N002: Month Rate is negative: -30000";
         QTest::newRow("month rate, individual run") << true << "rate" << "Employee # N002: Month Rate is negative: -30000";
+        // Lines each within an amount whose half is not (the largest amount and 1,400.00 more).
+        QTest::newRow("gross pay, regular run") << false << "gross" << "Employee N002: the gross pay is too large: ";
+        QTest::newRow("gross pay, individual run") << true << "gross" << "Employee N002: the gross pay is too large: ";
     }
     void figureTheRunCannotPriceNamesEmployeeAndCode()
     {
@@ -1167,7 +1171,18 @@ private slots:
             exec(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, Code, DepartmentCode, AmountHour) "
                                 "VALUES ('N002', ?, '002', '', 99999999999999)"),
                  {date(2025, 3, 15)});
-        else
+        else if (fault == u"gross") {
+            for (const auto &[code, amount] : {std::pair{"201", "9,999,999,999.99"}, std::pair{"202", "1,400.00"}})
+                d().exec(QStringLiteral("sp_SavePayrollData"),
+                         {QStringLiteral("N002"), QString::fromLatin1(code), QString::fromLatin1(amount),
+                          date(2025, 3, 15), QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+            // The largest amount comes back to the centavo from either database.
+            QCOMPARE(d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = 'N002' AND Code = '201'"), {},
+                               {db::col("Amount", db::ColumnType::Numeric)})
+                         .amount(0, 0)
+                         .toStorageText(),
+                     QStringLiteral("9999999999.9900"));
+        } else
             exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = -30000 WHERE Empnum = 'N002'"));
         const QString before = snapshot();
         const auto engine = [individual]() -> std::unique_ptr<RunEngine> {
@@ -1194,10 +1209,13 @@ private slots:
             error = QString::fromUtf8(e.what());
         }
         QVERIFY2(error.startsWith(named), qPrintable(error));
+        if (fault == u"gross")
+            QVERIFY2(error.contains(QStringLiteral(". The most it can hold is 9,999,999,999.99.")), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("othing of the run was saved")), qPrintable(error));
         QCOMPARE(snapshot(), before);
 
         exec(QStringLiteral("DELETE FROM tbpWorkpay_Buffer WHERE Empnum = 'N002'"));
+        exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = 'N002' AND Code IN ('201', '202')"));
         exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 30000 WHERE Empnum = 'N002'"));
         runHalf();
         QVERIFY(lines(QStringLiteral("N002"), date(2025, 3, 15)).startsWith(QStringLiteral("001:15000.00")));

@@ -111,7 +111,10 @@ private slots:
 
         QTest::newRow("empty is 0") << "" << false << "0.00" << "";
         QTest::newRow("grouped figure") << " 1,234.50 " << false << "1234.50" << "";
-        QTest::newRow("fourteen digits fit the column") << "99,999,999,999,999" << false << "99999999999999.00" << "";
+        QTest::newRow("the largest amount") << "9,999,999,999.99" << false << "9999999999.99" << "";
+        // SQLite keeps a fraction to the centavo only well below 10^11, and a half's sums must fit too.
+        QTest::newRow("fourteen digits") << "99,999,999,999,999" << false << ""
+                                         << "Amount Granted is too large: 99,999,999,999,999. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("leading zeros are no digits") << "000000000000000012" << false << "12.00" << "";
         QTest::newRow("letters after digits") << "12abc" << false << ""
                                               << "Amount Granted is not a number: 12abc";
@@ -119,11 +122,11 @@ private slots:
         QTest::newRow("letters alone") << "abc" << false << "" << "Amount Granted is not a number: abc";
         QTest::newRow("two points") << "1.2.3" << false << "" << "Amount Granted is not a number: 1.2.3";
         QTest::newRow("fifteen digits") << "900000000000000" << false << ""
-                                        << "Amount Granted is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.";
+                                        << "Amount Granted is too large: 900000000000000. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("twenty digits") << "12345678901234567890" << false << ""
-                                       << "Amount Granted is too large: 12345678901234567890. The most it can hold is 99,999,999,999,999.99.";
+                                       << "Amount Granted is too large: 12345678901234567890. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("fifteen grouped, negative") << "-100,000,000,000,000.5" << true << ""
-                                                   << "Amount Granted is too large: -100,000,000,000,000.5. The most it can hold is 99,999,999,999,999.99.";
+                                                   << "Amount Granted is too large: -100,000,000,000,000.5. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("negative refused") << "-15" << false << "" << "Amount Granted is negative: -15";
         QTest::newRow("negative allowed") << "-15" << true << "-15.00" << "";
     }
@@ -138,7 +141,8 @@ private slots:
         QTest::newRow("figure") << "1200" << "1,200.00";
         QTest::newRow("empty") << "" << "0.00";
         QTest::newRow("words") << "abc" << "0.00";
-        QTest::newRow("fourteen digits") << "99999999999999.99" << "99,999,999,999,999.99";
+        QTest::newRow("the largest amount") << "9999999999.99" << "9,999,999,999.99";
+        QTest::newRow("fourteen digits") << "99999999999999.99" << "99999999999999.99";
         QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999";
         QTest::newRow("fifteen that would read") << "900,000,000,000,000" << "900,000,000,000,000";
         QTest::newRow("twenty digits") << "12345678901234567890" << "12345678901234567890";

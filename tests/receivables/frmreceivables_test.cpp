@@ -119,9 +119,17 @@ private slots:
         QTest::newRow("all of it") << "1500" << "1,500.00" << "";
         QTest::newRow("above") << "1500.01" << "" << "Amount is greater than the receivable. Please check.";
         QTest::newRow("letters") << "ABC" << ""
-                                 << "The amount for E1 SANTOS, ANA is not a valid amount. Please check.";
+                                 << "The amount for E1 SANTOS, ANA is not a valid amount: ABC. An amount is a number "
+                                    "from 0.00 to 9,999,999,999.99. Please check.";
         QTest::newRow("negative") << "-5" << ""
-                                  << "The amount for E1 SANTOS, ANA is not a valid amount. Please check.";
+                                  << "The amount for E1 SANTOS, ANA is not a valid amount: -5. An amount is a number "
+                                     "from 0.00 to 9,999,999,999.99. Please check.";
+        QTest::newRow("past the largest amount")
+            << "10000000000" << ""
+            << "The amount for E1 SANTOS, ANA is not a valid amount: 10000000000. An amount is a number from 0.00 to "
+               "9,999,999,999.99. Please check.";
+        // Kept to the centavo, and shown as it is kept.
+        QTest::newRow("half a centavo") << "1.005" << "1.01" << "";
     }
 
     // Enter writes the pattern's text and moves on; a refused amount stays in the editor.

@@ -197,10 +197,10 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("sixteen digits") << "6000000000000000" << "6000000000000000"
                                         << "Amount of E2 is too large: 6000000000000000. The most it can hold is "
-                                           "99,999,999,999,999.99.";
+                                           "9,999,999,999.99.";
         QTest::newRow("fifteen nines") << "999999999999999" << "999999999999999"
                                        << "Amount of E2 is too large: 999999999999999. The most it can hold is "
-                                          "99,999,999,999,999.99.";
+                                          "9,999,999,999.99.";
     }
     void amountsBeyondTheirBoundAreRefused()
     {

@@ -221,6 +221,27 @@ private slots:
         QVERIFY(sheet->dateList()->isHidden());
     }
 
+    // A day cell holds the days of at most a month: more is refused as it is entered, naming the
+    // column, and the editor stays on it with the figure selected; the corrected figure goes on.
+    void dayCellPastAMonthRefusedAsEntered()
+    {
+        FakeMessages m;
+        frmSpecialProject *sheet = openSheet();
+        pickWorker(sheet, 0, m_workers[0]);
+        const QString caption = sheet->model()->headerData(F::kFirstDay, Qt::Horizontal).toString().trimmed();
+        m.expect(QStringLiteral("%1 is too large: 9999999. A month has at most 31 days.").arg(caption),
+                 ui::vbOKOnly | ui::vbExclamation, kMessage);
+        enter(sheet, 0, F::kFirstDay, "9999999");
+        QCOMPARE(sheet->editor()->column(), F::kFirstDay);
+        QCOMPARE(sheet->editor()->selectedText(), QStringLiteral("9999999"));
+        QCOMPARE(sheet->model()->text(0, F::kFirstDay), QString());
+        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral(".00"));
+        sheet->editor()->setText(QStringLiteral("31"));
+        QTest::keyClick(sheet->editor(), Qt::Key_Return);
+        QCOMPARE(sheet->model()->text(0, F::kFirstDay), QStringLiteral("31.00"));
+        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral("10,850.00"));
+    }
+
     // The sheet opens on the date of the latest special payroll, not on that of the latest sheet.
     void opensOnTheLatestSpecialPayrollDate()
     {
@@ -540,7 +561,7 @@ private slots:
         form->cmdSave_Click();
         // An amount no column holds is named by its limit, not taken for zero.
         form->box(frmSalaryDeduction::Amount)->setText(QStringLiteral("999999999999999"));
-        m.expect(QStringLiteral("Amount is too large: 999999999999999. The most it can hold is 99,999,999,999,999.99."),
+        m.expect(QStringLiteral("Amount is too large: 999999999999999. The most it can hold is 9,999,999,999.99."),
                  ui::vbInformation, kMessage);
         form->cmdSave_Click();
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM tbpSalaryDeductionPost")), QStringLiteral("0"));

@@ -368,7 +368,7 @@ private slots:
         QTest::newRow("insurance") << "701" << "100" << "Code 701 (";
         QTest::newRow("amount no column holds") << "103" << "999999999999999"
                                                 << "Amount is too large: 999999999999999. The most it can hold is "
-                                                   "99,999,999,999,999.99.";
+                                                   "9,999,999,999.99.";
         // Above 0 as it would be stored: a tenth of a centavo is 0.00.
         QTest::newRow("a tenth of a centavo") << "103" << "0.001" << "Please check the amount.";
         QTest::newRow("under half a centavo") << "103" << "0.004" << "Please check the amount.";

@@ -110,7 +110,7 @@ private slots:
                                       << 4;
         QTest::newRow("amount no column holds") << "103" << "" << "" << "" << "999999999999999"
                                                 << "Amount is too large: 999999999999999. The most it can hold is "
-                                                   "99,999,999,999,999.99."
+                                                   "9,999,999,999.99."
                                                 << 1;
         QTest::newRow("department") << "103" << "XX" << "R" << "" << "100" << "Invalid Department Code. Please check."
                                     << 2;

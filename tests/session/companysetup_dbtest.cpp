@@ -68,8 +68,15 @@ QHash<QString, Sample> fullProfile()
     v["SalTableDate"] = {"__/__/____", ""};
     v["CompanyName"] = {"Ospital ng Parañaque's Annex", "Ospital ng Parañaque's Annex"};
     v["ATMDiskPath"] = {"/home/Payroll/ATM Files", "/home/Payroll/ATM Files"};
-    // Hours of a working day lie within a half.
+    // The factors by what they mean: the hours of a day, the days of a month and of a year, a whole
+    // count of pay periods (trimmed).
     v["DayHours"] = {"7.5", "7.50"};
+    v["YearDays"] = {"261.5", "261.50"};
+    v["MonthDays"] = {"21.75", "21.75"};
+    v["YearDays2"] = {"313", "313"};
+    v["MonthDays2"] = {"26", "26"};
+    v["DayHours2"] = {"8", "8"};
+    v["RetroCount"] = {" 3 ", "3"};
     return v;
 }
 

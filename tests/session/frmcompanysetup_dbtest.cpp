@@ -123,7 +123,7 @@ private slots:
         QTest::newRow("no name") << "txt 1" << "" << "Name is empty: every report and file names the employer by it.";
         QTest::newRow("retro amount") << "txt 39" << "999999999999999"
                                       << "Amount for Daily is too large: 999999999999999. The most it can hold is "
-                                         "99,999,999,999,999.99.";
+                                         "9,999,999,999.99.";
         QTest::newRow("second half first")
             << "dtp 2" << "06/10/2025" << "Second Half is before the First Half: 06/10/2025 is before 06/15/2025.";
     }

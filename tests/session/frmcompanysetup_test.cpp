@@ -420,16 +420,28 @@ private slots:
         // No figure of the profile is below 0: the run divides by the days and pays the rates.
         QTest::newRow("day per month negative") << "txt 36" << "-22" << "Day per Month is negative: -22";
         QTest::newRow("masteral rate negative") << "txt 38" << "-5" << "Masteral Rate is negative: -5";
-        QTest::newRow("hours per day past the half") << "txt 15" << "99999999999999"
-                                                     << "Hrs per Day is too large: 99999999999999. The most it can hold "
-                                                        "is 744 hours.";
+        // Each factor by what it means: the hours of a day, the days of a month and of a year, a
+        // whole count of pay periods.
+        QTest::newRow("hours per day 25") << "txt 15" << "25" << "Hrs per Day is too large: 25. A day has at most 24 hours.";
+        QTest::newRow("probationary hours per day 700")
+            << "txt 46" << "700" << "Hrs Per Day is too large: 700. A day has at most 24 hours.";
+        QTest::newRow("hours per day past any column")
+            << "txt 15" << "99999999999999999" << "Hrs per Day is too large: 99999999999999999. A day has at most 24 hours.";
+        QTest::newRow("day per month 32") << "txt 36" << "32" << "Day per Month is too large: 32. A month has at most 31 days.";
+        QTest::newRow("probationary day per month past four bytes")
+            << "txt 47" << "4,294,967,318" << "Day per Month is too large: 4,294,967,318. A month has at most 31 days.";
+        QTest::newRow("days per year 367") << "txt 14" << "367" << "Days per Year is too large: 367. A year has at most 366 days.";
+        QTest::newRow("days per year of fifteen digits")
+            << "txt 45" << "999999999999999" << "Days per Year is too large: 999999999999999. A year has at most 366 days.";
+        QTest::newRow("pay periods in letters") << "txt 44" << "ABC" << "No. of Pay Periods is not a number: ABC";
+        QTest::newRow("pay periods in part") << "txt 44" << "2.5" << "No. of Pay Periods is not a whole number: 2.5";
         QTest::newRow("company name empty")
             << "txt 1" << "  " << "Name is empty: every report and file names the employer by it.";
         QTest::newRow("second half before the first")
             << "dtp 2" << "06/10/2005" << "Second Half is before the First Half: 06/10/2005 is before 06/15/2005.";
         QTest::newRow("amount no column holds") << "txt 39" << "999999999999999"
                                                 << "Amount for Daily is too large: 999999999999999. The most it can "
-                                                   "hold is 99,999,999,999,999.99.";
+                                                   "hold is 9,999,999,999.99.";
         QTest::newRow("first half of the active half empty")
             << "dtp 3" << "" << "First Half is empty: it is the payroll date of the active half.";
         QTest::newRow("tax cycle empty")

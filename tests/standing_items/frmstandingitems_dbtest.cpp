@@ -315,7 +315,7 @@ private slots:
         {
             FakeMessages none;
             type(f->txtFileValue(11), codeOf(kind));
-            type(f->txtFileValue(7), QStringLiteral("90000000000000"));
+            type(f->txtFileValue(7), QStringLiteral("9000000000"));
             type(f->txtFileValue(8), QStringLiteral(".5"));
         }
         QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral(".5"));
@@ -339,7 +339,7 @@ private slots:
                        {f->txtFileValue(0)->text()}),
                  0);
         type(f->txtFileValue(8), QStringLiteral("4"));
-        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("22,500,000,000,000.00"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("2,250,000,000.00"));
     }
 
     // A call that fails in the middle of the window's own filling (the list read from a table gone
@@ -629,7 +629,7 @@ private slots:
         QTest::newRow("amortization above the amount")
             << "1,000.00" << "1,200.00" << "1,300.00" << "Amortization must not be more than Amount w/ Interest." << 10;
         QTest::newRow("amount 0.00, huge amortization")
-            << "" << "0.00" << "99,999,999,999,999.00" << "Amortization must not be more than Amount w/ Interest."
+            << "" << "0.00" << "9,999,999,999.00" << "Amortization must not be more than Amount w/ Interest."
             << 10;
     }
     void loanAmountsHoldTogether()
@@ -744,7 +744,7 @@ private slots:
         if (box == 7) // not the digits that fit over the payments (99,999,999,999,999.00)
             QVERIFY2(core::leadingNumber(f->txtFileValue(10)->text()).isZero(), qPrintable(f->txtFileValue(10)->text()));
         FakeMessages messages;
-        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 99,999,999,999,999.99.")
+        messages.expect(QStringLiteral("%1 is too large: %2. The most it can hold is 9,999,999,999.99.")
                             .arg(caption, typed),
                         64, m.title);
         f->cmdFileValue_Click(3);
@@ -786,8 +786,15 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("amount with letters") << 7 << "12abc" << "Amount w/ Interest is not a number: 12abc";
         QTest::newRow("payments as a word") << 8 << "abc" << "# of Payments is not a number: abc";
-        QTest::newRow("principal too large") << 14 << "900000000000000" << "Amount w/o Interest is too large: 900000000000000. The most it can hold is 99,999,999,999,999.99.";
+        QTest::newRow("principal too large") << 14 << "900000000000000" << "Amount w/o Interest is too large: 900000000000000. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("balance with letters") << 13 << "-15abc" << "Amount Balance is not a number: -15abc";
+        // The amount paid a balance stands for is stored, and refused by the balance typed.
+        QTest::newRow("balance above the amount")
+            << 13 << "1,300" << "Check Amount Balance: the Amount Paid it gives is negative: -100.00";
+        QTest::newRow("balance that pays past an amount")
+            << 13 << "-9,999,999,000"
+            << "Check Amount Balance: the Amount Paid it gives is too large: 10000000200.00. The most it can hold is "
+               "9,999,999,999.99.";
     }
     void figuresRefusedByTheirCaption()
     {
@@ -808,6 +815,24 @@ private slots:
         messages.expect(message, 64, QStringLiteral("Employee Loans"));
         f->cmdFileValue_Click(3);
         QCOMPARE(f->focusWidget(), f->txtFileValue(box));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
+    }
+
+    // What the save works out of the amount paid is held to its columns too: 9,000,000,000.00 paid at
+    // 1.00 a payment would be 9,000,000,000 payments made, more than their whole-number column holds.
+    // The clerk is sent to the balance, on both databases, and nothing is stored.
+    void paymentsMadeNoColumnHoldsRefusedByTheBalance()
+    {
+        const QString empnum = addEmployee();
+        try {
+            d().call(QStringLiteral("sp_SaveEmployeeStore"),
+                     {empnum, codeOf(QStringLiteral("I")), "01/15/2024", "", "01/02/2024", "9,000,000,000.00", "0", "1.00",
+                      "", "1", "R-1", "", "", "9,000,000,000.00", "CLERK", "0"});
+            QFAIL("saved");
+        } catch (const db::Refusal &refusal) {
+            QCOMPARE(refusal.text(), QStringLiteral("Check Amount Balance: the number of payments made it gives is too "
+                                                    "large: 9000000000. The most it can hold is 2,147,483,647."));
+        }
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}), 0);
     }
 

@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("letters read as 0") << "abc" << "3" << "0.00";
         QTest::newRow("no binary fraction drift") << "0.30" << "3" << "0.10";
         // More than an amount box holds: no figure (the windows refuse it, naming the box).
-        QTest::newRow("the largest amount") << "99999999999999.99" << "1" << "99,999,999,999,999.99";
+        QTest::newRow("the largest amount") << "9999999999.99" << "1" << "9,999,999,999.99";
         QTest::newRow("beyond a box") << "90000000000000" << ".5" << "none";
         QTest::newRow("beyond any amount") << "900000000000000" << ".5" << "none";
     }

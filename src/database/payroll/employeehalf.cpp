@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/exactamount.h"
+#include "core/figurebounds.h"
 #include "database/payroll/allowanceamounts.h"
 
 #include <QSet>
@@ -79,6 +80,8 @@ public:
 
 private:
     PayResult computeLines();
+    // The lines (and the half's gross, and its net pay `withNet`) within what an amount holds.
+    void checkSums(const QList<PayLine> &lines, bool withNet) const;
     enum class Basis { Monthly, Daily, Hourly };
 
     [[noreturn]] void fail(const QString &item) const
@@ -866,6 +869,9 @@ PayResult Run::computeLines()
         const PayCode *c = m_r.codes.find(code);
         return c && (c->payType == u"E" || c->workType == u"A");
     });
+    // The earnings are all there: a gross no amount holds stops the half before the contributions
+    // and the tax are looked up for it.
+    checkSums(m_lines, false);
     contributions();
     unionDues();
     tax();
@@ -882,7 +888,32 @@ PayResult Run::computeLines()
     for (const PayLine &l : std::as_const(m_lines))
         if (l.source != u'M' && l.source != u'T')
             m_result.lines << l;
+    checkSums(m_result.lines, true);
     return m_result;
+}
+
+void Run::checkSums(const QList<PayLine> &lines, bool withNet) const
+{
+    // Every figure the run writes, and the half's gross and net pay the reports and the bank file add
+    // up, is one an amount holds (to the centavo on both databases); a half past it is refused by
+    // employee and code, and nothing of the run is stored.
+    const auto check = [this](const core::Decimal &value, const QString &what) {
+        const core::FigureReading reading = core::checkFigure(core::Figure::SignedAmount, value);
+        if (!reading.ok())
+            fail(core::figureRefusal(core::Figure::SignedAmount, reading.fault, what, value.toString(2, true))
+                 + QStringLiteral(" Nothing of the run was saved."));
+    };
+    core::Decimal gross;
+    for (const PayLine &l : lines) {
+        check(l.amount, QStringLiteral("code %1").arg(l.code));
+        check(l.adjustment, QStringLiteral("the adjustment of code %1").arg(l.code));
+    }
+    for (const PayLine &l : std::as_const(m_lines))
+        if (const PayCode *c = m_r.codes.find(l.code); c && c->payType == u"E")
+            gross += l.amount;
+    check(gross, QStringLiteral("the gross pay"));
+    if (withNet)
+        check(m_result.netPay, QStringLiteral("the net pay"));
 }
 
 } // namespace halfrun

@@ -25,6 +25,7 @@ namespace {
 const QString kOwner = QStringLiteral("receivables");
 const QString kMessageTitle = QStringLiteral(" Message");
 const QString kRemittanceTitle = QStringLiteral("Remittance Date and Official Receipt Entry");
+const QString kSpecialProjectTitle = QStringLiteral(" Special Project");
 
 // "LAST, FIRST M." (the middle initial only when there is a middle name).
 QString listName(const QString &last, const QString &first, const QString &middle)
@@ -674,6 +675,21 @@ Rowset saveSpecialProjects(ProcedureContext &c)
     const Decimal gross = Decimal::mul(rate, days, 2) + other;
     const Decimal deductions = hospital + canteen + philam + otherDeductions;
     const Decimal net = gross - deductions;
+    // The sheet's own figures are held to the bounds of what they are, naming the boxes they come from.
+    const struct {
+        Figure kind;
+        Decimal value;
+        const char *figure;
+        const char *typed;
+    } derived[] = {{Figure::Days, days, "No. of Days", "the day columns"},
+                   {Figure::Amount, gross, "Grosspay", "Daily Rate, the days and Other Earnings"},
+                   {Figure::Amount, deductions, "Total Deductions", "the deductions"},
+                   {Figure::SignedAmount, net, "Netpay", "the deductions"}};
+    for (const auto &d : derived)
+        if (const QString refusal = core::derivedFigureRefusal(d.kind, d.value, QString::fromLatin1(d.figure),
+                                                               QString::fromLatin1(d.typed));
+            !refusal.isEmpty())
+            c.refuse(QStringLiteral("Employee %1: %2").arg(empnum, refusal), kSpecialProjectTitle);
     for (const Decimal &v : {days, other, hospital, canteen, philam, otherDeductions, gross, deductions, net})
         values << QVariant::fromValue(v);
     values << userOf(c) << (version > 0 ? 1 : 0);
@@ -849,7 +865,7 @@ void registerSpecialProject(Registry &registry)
 
     QList<Arg> saveArgs{K("Empnum"), D("PayrollDate"), N("DailyRate", Figure::Amount)};
     for (int i = 1; i <= kDayColumns; ++i)
-        saveArgs << N(QStringLiteral("Days%1").arg(i), Figure::Days);
+        saveArgs << N(QStringLiteral("Days%1").arg(i), Figure::DaysOfMonth);
     saveArgs << N(QStringLiteral("NoOfDays"), Figure::Days);
     for (const char *name : {"OtherEarnings", "HospitalAcct", "Canteen", "PHILAM", "OtherDeductions"})
         saveArgs << N(QString::fromLatin1(name), Figure::Amount);

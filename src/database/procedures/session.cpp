@@ -20,7 +20,8 @@ using namespace db;
 using core::Figure;
 
 // The profile's columns in the argument order of the save, with how each travels:
-// T text, K code (upper-cased), D date, N number, F flag ("1"/"0"), B Boolean ("True"/"False").
+// T text, K code (upper-cased), D date, N number, F flag ("1"/"0"), B Boolean ("True"/"False"),
+// C a count kept as text.
 struct ProfileColumn {
     const char *name;
     char kind;
@@ -36,8 +37,8 @@ constexpr ProfileColumn kProfile[] = {
     {"GSIS", 'T'},              {"Pagibig", 'T'},            {"BankAccount", 'T'},
     {"TaxCycle", 'K'},          {"GSISCycle", 'K'},          {"PagibigCycle", 'K'},
     {"BonusCycle", 'K'},        {"BonusFirstDate", 'D'},     {"BonusSecondDate", 'D'},
-    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N', Figure::Days},
-    {"DayHours", 'N', Figure::Hours},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
+    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N', Figure::DaysOfYear},
+    {"DayHours", 'N', Figure::HoursOfDay},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
     {"DataProcessStatus", 'F'}, {"AccumulationStatus", 'F'}, {"YearEndStatus", 'F'},
     {"ATMDiskPath", 'T'},       {"R3DiskPath", 'T'},         {"PagibigDiskPath", 'T'},
     {"SSSLoanDiskPath", 'T'},   {"AlphalistDiskPath", 'T'},  {"IsFirstHalf", 'B'},
@@ -49,12 +50,12 @@ constexpr ProfileColumn kProfile[] = {
     {"ReportSignatory9", 'T'},  {"ReportSignatory10", 'T'},  {"ContactNumber1", 'T'},
     {"ContactNumber2", 'T'},    {"PHIC", 'T'},               {"Others", 'T'},
     {"IsPagComputed", 'B'},     {"AnnualStart", 'D'},        {"AnnualEnd", 'D'},
-    {"MonthDays", 'N', Figure::Days},         {"BonusMonths", 'N', Figure::Quantity},        {"ProcessBonus", 'F'},
+    {"MonthDays", 'N', Figure::DaysOfMonth},         {"BonusMonths", 'N', Figure::Quantity},        {"ProcessBonus", 'F'},
     {"MasteralRate", 'N', Figure::Rate},      {"RetroDaily", 'N', Figure::Rate},         {"RetroMonthly", 'N', Figure::Rate},
-    {"RetroCount", 'T'},        {"RetroStart", 'D'},         {"RetroEnd", 'D'},
+    {"RetroCount", 'C'},        {"RetroStart", 'D'},         {"RetroEnd", 'D'},
     {"RetroApply", 'D'},        {"RetroAsWhole", 'F'},       {"SchedDate", 'D'},
-    {"CutOffDate", 'D'},        {"YearDays2", 'N', Figure::Days},          {"MonthDays2", 'N', Figure::Days},
-    {"DayHours2", 'N', Figure::Hours},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
+    {"CutOffDate", 'D'},        {"YearDays2", 'N', Figure::DaysOfYear},          {"MonthDays2", 'N', Figure::DaysOfMonth},
+    {"DayHours2", 'N', Figure::HoursOfDay},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
     {"Region", 'T'},
 };
 constexpr int kProfileSize = static_cast<int>(std::size(kProfile));
@@ -86,6 +87,8 @@ Arg argument(const ProfileColumn &c)
         return D(name);
     case 'N':
         return N(name, c.figure);
+    case 'C':
+        return countText(name);
     case 'F':
     case 'B':
         return F(name);

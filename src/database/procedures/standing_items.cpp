@@ -16,6 +16,8 @@ using core::Decimal;
 namespace {
 
 const QString kTitle = QStringLiteral("Standing Items");
+// The box the amount paid is typed through: the amount less what is still to be paid.
+const QString kBalanceCaption = QStringLiteral("Amount Balance");
 
 // Sent in place of a department code that the caller left out: the stored one is kept.
 const QString kKeepDepartment = QStringLiteral("\x01keep");
@@ -102,9 +104,19 @@ Rowset saveStore(ProcedureContext &c)
                      .arg(amountPaid.toString(2, true), posted.toString(2, true)),
                  kTitle);
     const Decimal openingPaid = amountPaid - posted;
-    qint64 openingPayments = 0;
+    Decimal paymentsMade;
     if (amortization > Decimal())
-        openingPayments = Decimal::div(openingPaid, amortization, 0).units() / Decimal::Unit;
+        paymentsMade = Decimal::div(openingPaid, amortization, 0);
+    // What the save works out of the balance is held to the bounds of its columns, as a typed figure
+    // is, and the clerk is sent back to the balance typed.
+    for (const QString &refusal :
+         {core::derivedFigureRefusal(Figure::Amount, openingPaid, QStringLiteral("amount paid before the posted collections"),
+                                     kBalanceCaption),
+          core::derivedFigureRefusal(Figure::Count, paymentsMade, QStringLiteral("number of payments made"), kBalanceCaption,
+                                     core::FigureColumn::Integer)})
+        if (!refusal.isEmpty())
+            c.refuse(refusal, kTitle);
+    const qint64 openingPayments = paymentsMade.units() / Decimal::Unit;
     const QVariant start = dateStart.isValid() ? QVariant(dateStart) : QVariant();
     const QVariant end = dateEnd.isValid() ? QVariant(dateEnd) : QVariant();
     const QVariant granted = dateGranted.isValid() ? QVariant(dateGranted) : QVariant();

@@ -127,6 +127,15 @@ QVariant bindInteger(const Signature &signature, int index, const QVariant &valu
         boundFigure(signature, index, reading, text, core::FigureColumn::Integer).units() / core::Decimal::Unit));
 }
 
+QVariant bindCountText(const Signature &signature, int index, const QVariant &value)
+{
+    const QString text = isNullish(value) ? QString() : value.toString().trimmed();
+    if (text.isEmpty())
+        return QVariant(QString());
+    const core::FigureReading reading = core::readFigure(signature.args.at(index).figure, text);
+    return QVariant(boundFigure(signature, index, reading, text).toString(0));
+}
+
 QVariant bindFlag(const Signature &signature, int index, const QVariant &value, bool grey)
 {
     if (isAmount(value))
@@ -174,6 +183,8 @@ QVariant bindArgument(const Signature &signature, int index, const QVariant &val
         return bindFlag(signature, index, value, true);
     case ArgType::Bytes:
         return QVariant(value.toByteArray());
+    case ArgType::CountText:
+        return bindCountText(signature, index, value);
     }
     return value;
 }

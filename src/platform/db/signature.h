@@ -22,7 +22,10 @@ namespace db {
 //   Flag    "1"/"True"/"1.00" as 1, "0"/"False"/"" as 0; other text refused
 //   Switch  a compute switch: as Flag, and "2" (the grey state) as 2
 //   Bytes   QByteArray as it is
-enum class ArgType { Text, Key, Date, Numeric, Integer, Flag, Switch, Bytes };
+//   CountText a count kept in a text column (the retro's number of pay periods): trimmed, "" kept
+//           as none, anything else a whole number of its kind (core::Figure::Count), refused as a
+//           Numeric argument is
+enum class ArgType { Text, Key, Date, Numeric, Integer, Flag, Switch, Bytes, CountText };
 
 struct Arg {
     QString name;
@@ -46,6 +49,7 @@ inline Arg I(const QString &name, core::Figure figure = core::Figure::Whole)
 inline Arg F(const QString &name) { return {name, ArgType::Flag, false, {}}; }
 inline Arg S(const QString &name) { return {name, ArgType::Switch, false, {}}; }
 inline Arg B(const QString &name) { return {name, ArgType::Bytes, false, {}}; }
+inline Arg countText(const QString &name) { return {name, ArgType::CountText, false, {}, core::Figure::Count}; }
 // A Numeric argument whose blank means "not given" (the procedure keeps what is stored).
 inline Arg blankAsNull(Arg arg)
 {

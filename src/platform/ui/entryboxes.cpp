@@ -223,6 +223,12 @@ core::Decimal largestAmount()
     return core::figureRule(core::Figure::Amount).most;
 }
 
+QString amountRangeText(bool negativeAllowed)
+{
+    const QString most = core::figureLimitText(core::Figure::Amount);
+    return QStringLiteral("a number from %1 to %2").arg(negativeAllowed ? u'-' + most : QStringLiteral("0.00"), most);
+}
+
 QString tooLargeRefusal(const QString &caption, const QString &text)
 {
     return core::figureRefusal(core::Figure::Amount, core::FigureFault::TooLarge, caption, text);

@@ -28,9 +28,13 @@ void focusBoxAtFault(QWidget *box);
 // The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
 inline constexpr int AmountIntegerDigits = 14;
 
-// The largest amount a box shows and a column holds: 99,999,999,999,999.99 (the bound of
+// The largest amount a box shows and a column holds: 9,999,999,999.99 (the bound of
 // core::Figure::Amount).
 core::Decimal largestAmount();
+
+// What an amount box holds, for a refusal that names its range: "a number from 0.00 to
+// 9,999,999,999.99", or from its negative when `negativeAllowed`.
+QString amountRangeText(bool negativeAllowed = false);
 
 // An amount more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
 // hold is 99,999,999,999,999.99."
