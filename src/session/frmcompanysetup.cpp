@@ -13,6 +13,7 @@
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
@@ -228,7 +229,9 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
     // Above the tabs: the company name.
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Name "), this));
-    nameRow->addWidget(addText(1, "CompanyName", Kind::Text, QStringLiteral("Name ")), 1);
+    QLineEdit *name = addText(1, "CompanyName", Kind::Text, QStringLiteral("Name "));
+    ui::holdColumnLength(name, QStringLiteral("CompanyName"));
+    nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
     layout->addWidget(m_sstFileValue);
 
