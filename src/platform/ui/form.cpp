@@ -1,15 +1,20 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/formhost.h"
+#include "platform/ui/textboxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -100,6 +105,29 @@ private:
     QKeyCombination m_claimedKey;
 };
 
+// The command button that Enter presses: the focused push button of the form, in the form's own
+// window, when the window gives Enter no meaning of its own (a dialog with a default button on view
+// presses that one). Check boxes and option buttons are fields, not commands.
+QAbstractButton *buttonForEnter(QWidget *form, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return nullptr;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    auto *button = qobject_cast<QAbstractButton *>(form->window()->focusWidget());
+    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        return nullptr;
+    if (!form->isAncestorOf(button) || button->window() != form->window() || !button->isEnabled())
+        return nullptr;
+    if (auto *dialog = qobject_cast<QDialog *>(form->window())) {
+        for (const QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->isDefault() && b->isVisible())
+                return nullptr;
+        }
+    }
+    return button;
+}
+
 } // namespace
 
 void installAccessKeys()
@@ -110,6 +138,18 @@ void installAccessKeys()
 Form::Form(QWidget *parent) : QWidget(parent)
 {
     AccessKeys::install();
+    installTextRules();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (QAbstractButton *button = buttonForEnter(this, *event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::formLoad() {}

@@ -56,6 +56,13 @@ public:
     // Centres the form: an MDI child in the MDI area, a dialog on the screen.
     void centreForm();
 
+protected:
+    // Enter on a focused command button of the form presses it, as Space does, where nothing before
+    // the form took the key: not the button itself (an auto-default button of a dialog), not a
+    // control's own handler, not the window (a dialog's default button keeps Enter). A form that
+    // handles keys of its own passes the rest on here.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     friend class FormHost;
     FormHost *m_host = nullptr;
