@@ -252,6 +252,8 @@ private slots:
         QTest::newRow("entry form: a check box moves on") << "entry form" << "check" << 0 << 0 << "combo";
         QTest::newRow("dialog form: Save") << "dialog" << "save" << 1 << 0 << "save";
         QTest::newRow("dialog form with a default button") << "dialog with default" << "save" << 0 << 1 << "save";
+        // Enter in a box that moves the focus to Save and lets the key go on does not press Save too.
+        QTest::newRow("a box handing the focus to Save") << "dialog" << "first" << 0 << 0 << "save";
     }
 
     void enterOnAFocusedButtonPressesIt()
@@ -286,6 +288,19 @@ private slots:
         }
         if (mdi)
             ui::installEntryKeys(form);
+        struct HandsOnToSave : QObject {
+            QWidget *save = nullptr;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Return)
+                    save->setFocus();
+                return false;
+            }
+        } handsOn;
+        handsOn.save = form->save;
+        if (!mdi)
+            form->first->installEventFilter(&handsOn);
         form->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form->window()));
 

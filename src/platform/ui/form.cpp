@@ -23,6 +23,26 @@ namespace ui {
 
 namespace {
 
+// The button a key press was delivered to first, kept while the same press goes up the button's
+// parents: Enter presses the button that had it, never one that a box's own Enter handler moved
+// the focus to on the way.
+struct KeyOrigin {
+    const QKeyEvent *event = nullptr;
+    QPointer<QAbstractButton> button;
+};
+KeyOrigin g_keyOrigin;
+
+void noteKeyOrigin(QObject *watched, const QKeyEvent *key)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return;
+    const bool goingUp = g_keyOrigin.event == key && g_keyOrigin.button
+                         && (g_keyOrigin.button == widget || widget->isAncestorOf(g_keyOrigin.button));
+    if (!goingUp)
+        g_keyOrigin = {key, qobject_cast<QAbstractButton *>(widget)};
+}
+
 // A form's buttons answer their Alt access keys before the main window's menu bar: Alt+S in a window
 // with "&Save" presses Save, not the Setup menu. The key is claimed when the focus lies in a form
 // showing a button with that access key; the press then clicks the button (when it is enabled)
@@ -46,6 +66,7 @@ protected:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (type == QEvent::KeyPress) {
+            noteKeyOrigin(watched, key);
             if (!m_claimed || key->keyCombination() != m_claimedKey || watched != QApplication::focusWidget())
                 return typesAltLetter(watched, *key);
             QPointer<QAbstractButton> button = m_claimed;
@@ -105,16 +126,19 @@ private:
     QKeyCombination m_claimedKey;
 };
 
-// The command button that Enter presses: the focused push button of the form, in the form's own
-// window, when the window gives Enter no meaning of its own (a dialog with a default button on view
-// presses that one). Check boxes and option buttons are fields, not commands.
+// The command button that Enter presses: the button of the form that the press was delivered to
+// and that left it unanswered, in the form's own window, when the window gives Enter no meaning of
+// its own (a dialog with a default button on view presses that one). Check boxes and option
+// buttons are fields, not commands.
 QAbstractButton *buttonForEnter(QWidget *form, const QKeyEvent &key)
 {
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
         return nullptr;
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return nullptr;
-    auto *button = qobject_cast<QAbstractButton *>(form->window()->focusWidget());
+    if (g_keyOrigin.event != &key)
+        return nullptr;
+    QAbstractButton *button = g_keyOrigin.button;
     if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
         return nullptr;
     if (!form->isAncestorOf(button) || button->window() != form->window() || !button->isEnabled())
