@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -322,6 +324,43 @@ private slots:
             QCOMPARE(saved, 2);
         }
         host.unload(QStringLiteral("frmEntry"), ui::UnloadMode::Code);
+    }
+
+    // What a paste from another program brings that no clerk means stays out of every text box of
+    // the program: a box of one line keeps no control character and no line break, a box of several
+    // lines keeps its line breaks only. The rest of the text goes in as it was.
+    void textBoxesTakeNoControlCharacters_data()
+    {
+        QTest::addColumn<bool>("severalLines");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("three TABs") << false << "\t\t\t" << "";
+        QTest::newRow("NUL, BEL, ESC and a line break")
+            << false << QStringLiteral("ANA") + QChar(0) + QStringLiteral(" REYES\a\x1b\r\n") << "ANA REYES";
+        QTest::newRow("apostrophe, enye and blanks stay") << false << " O'BRIEN PEÑA " << " O'BRIEN PEÑA ";
+        QTest::newRow("several lines keep their breaks")
+            << true << "12 MABINI ST.\r\nPOBLACION\t\a" << "12 MABINI ST.\nPOBLACION";
+    }
+
+    void textBoxesTakeNoControlCharacters()
+    {
+        QFETCH(bool, severalLines);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        EntryForm form;
+        auto *address = new QPlainTextEdit(&form);
+        form.layout()->addWidget(address);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget *box = severalLines ? static_cast<QWidget *>(address) : form.first;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        if (severalLines) {
+            QTRY_COMPARE(address->toPlainText(), kept);
+        } else {
+            QCOMPARE(form.first->text(), kept);
+        }
     }
 
     void entryKeysMoveCloseAndCallTheFormsKeys()
