@@ -221,7 +221,8 @@ private slots:
         QCOMPARE(rowCount(), 0);
         if (message.contains(u"NUL")) {
             // A prepared statement of a window as well; the connection goes on working after it.
-            QVERIFY_THROWS_EXCEPTION(DbError, db().query("INSERT INTO testValues (TextValue) VALUES (?)", {args.at(0)}));
+            const QVariant nul = args.at(0).toString().contains(QChar(0)) ? args.at(0) : args.at(1);
+            QVERIFY_THROWS_EXCEPTION(DbError, db().query("INSERT INTO testValues (TextValue) VALUES (?)", {nul}));
             db().query("INSERT INTO testValues (TextValue) VALUES (?)", {QStringLiteral("after")});
             QCOMPARE(rowCount(), 1);
         }

@@ -278,7 +278,9 @@ private slots:
         host.registerForm<EntryForm>(QStringLiteral("frmEntry"), mdi ? ui::FormKind::MdiChild : ui::FormKind::Dialog);
         auto *form = static_cast<EntryForm *>(host.show(QStringLiteral("frmEntry")));
         QVERIFY(form);
+        // The run dialog's buttons: not auto-default, so no default button either.
         form->save->setAutoDefault(false);
+        form->save->setDefault(false);
         int saved = 0;
         connect(form->save, &QPushButton::clicked, form, [&] { ++saved; });
         int defaulted = 0;

@@ -136,10 +136,8 @@ QAbstractButton *buttonForEnter(QWidget *form, const QKeyEvent &key)
         return nullptr;
     if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return nullptr;
-    if (g_keyOrigin.event != &key)
-        return nullptr;
-    QAbstractButton *button = g_keyOrigin.button;
-    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+    QAbstractButton *button = buttonPassingOn(&key);
+    if (!button)
         return nullptr;
     if (!form->isAncestorOf(button) || button->window() != form->window() || !button->isEnabled())
         return nullptr;
@@ -153,6 +151,14 @@ QAbstractButton *buttonForEnter(QWidget *form, const QKeyEvent &key)
 }
 
 } // namespace
+
+QAbstractButton *buttonPassingOn(const QKeyEvent *key)
+{
+    QAbstractButton *button = g_keyOrigin.event == key ? g_keyOrigin.button.data() : nullptr;
+    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        return nullptr;
+    return button;
+}
 
 void installAccessKeys()
 {

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+class QKeyEvent;
+
 namespace ui {
 
 class FormHost;
@@ -19,6 +22,11 @@ enum class UnloadMode {
 // letter nothing answers types nothing into a text box. Installed once for the whole program, by
 // the application and by the first form.
 void installAccessKeys();
+
+// The command button (not a check box or an option button) that a key press was given to and left
+// unanswered, while the press goes on to the button's parents: Enter there belongs to that button
+// (the form presses it), not to a form's own "Enter moves on". nullptr for any other press.
+QAbstractButton *buttonPassingOn(const QKeyEvent *key);
 
 // Base of every form of the program. The form builds its controls in its constructor; the form host
 // (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
