@@ -1,6 +1,6 @@
 #include "controls/textbox.h"
 
-#include "core/textlengths.h"
+#include "platform/ui/textboxes.h"
 
 #include <QLineEdit>
 
@@ -9,8 +9,7 @@ namespace controls {
 QLineEdit *makeTextBox(const QString &column, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
-    if (const auto limit = core::textLengthOf(column))
-        box->setMaxLength(limit->length);
+    ui::holdColumnLength(box, column);
     return box;
 }
 

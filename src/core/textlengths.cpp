@@ -15,6 +15,17 @@ const QList<TextLength> &lengths()
         {QStringLiteral("Middlename"), QStringLiteral("Middlename"), 30},
         {QStringLiteral("MaidenName"), QStringLiteral("Maiden Name"), 30},
         {QStringLiteral("PositionTitle"), QStringLiteral("Title"), 30},
+        // The family on the Other Details page: a whole name, an occupation.
+        {QStringLiteral("SpouseName"), QStringLiteral("Spouse's Name"), 60},
+        {QStringLiteral("SpouseJob"), QStringLiteral("Occupation"), 40},
+        {QStringLiteral("FatherName"), QStringLiteral("Father's Name"), 60},
+        {QStringLiteral("FatherJob"), QStringLiteral("Occupation"), 40},
+        {QStringLiteral("MotherName"), QStringLiteral("Mother's Name"), 60},
+        {QStringLiteral("MotherJob"), QStringLiteral("Occupation"), 40},
+        // The description of a code of the code tables (departments, positions, ...) as their pick
+        // lists and reports show it, and the company name that heads every report.
+        {QStringLiteral("Description"), QStringLiteral("Description"), 60},
+        {QStringLiteral("CompanyName"), QStringLiteral("Name"), 60},
         // The government numbers as typed with their dashes: the agencies' files take the digits
         // (the alphalist a TIN of 9 to 13, the SSS file 10, PhilHealth's member lines 12, the
         // Pag-IBIG files 12) and the dashes make "###-###-###-####", "##-#######-#",

@@ -7,10 +7,11 @@
 
 namespace core {
 
-// The most characters a text of the employee file may hold, by its column: what the printed forms
-// and agency files carry whole (the last, first, middle and maiden names: 30, as PhilHealth's
-// member lines hold them; the TIN, SSS, PhilHealth and Pag-IBIG numbers as the agencies' files
-// take them), or the employee file's own box limit (Employee # 10, Title 30). The columns are
+// The most characters a stored text may hold, by its column: what the printed forms and agency
+// files carry whole (the last, first, middle and maiden names: 30, as PhilHealth's member lines
+// hold them; the TIN, SSS, PhilHealth and Pag-IBIG numbers as the agencies' files take them), the
+// employee file's own box limit (Employee # 10, Title 30), a family member's name and occupation,
+// a code table's description and the company name as a line of a report holds them. The columns are
 // TEXT, so this is the only limit there is; boxes and the saves both keep to it.
 struct TextLength {
     QString column;

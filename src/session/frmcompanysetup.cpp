@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "core/textlengths.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
@@ -228,7 +230,9 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
     // Above the tabs: the company name.
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Name "), this));
-    nameRow->addWidget(addText(1, "CompanyName", Kind::Text, QStringLiteral("Name ")), 1);
+    QLineEdit *name = addText(1, "CompanyName", Kind::Text, QStringLiteral("Name "));
+    ui::holdColumnLength(name, QStringLiteral("CompanyName"));
+    nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
     layout->addWidget(m_sstFileValue);
 
@@ -729,9 +733,13 @@ bool frmCompanySetup::entriesAcceptable()
     }
     // Every report and file names the employer by the company's name.
     for (const TextField &f : m_texts) {
-        if (qstrcmp(f.property, "CompanyName") == 0 && f.box->text().trimmed().isEmpty())
+        if (qstrcmp(f.property, "CompanyName") != 0)
+            continue;
+        if (f.box->text().trimmed().isEmpty())
             return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
                                      .arg(f.caption.trimmed()));
+        if (const QString refusal = core::textLengthRefusal(u"CompanyName", f.box->text()); !refusal.isEmpty())
+            return refuse(f.box, refusal);
     }
     // The working-time factors divide every rate: the regular ones must be above 0; the probationary
     // ones may be 0 (the regular ones are used then), never negative.

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -754,6 +755,53 @@ private slots:
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
         QVERIFY(column(empnum, "PHICNumber") != u"12-345678901-23");
         QCOMPARE(f->editState(), QStringLiteral("2"));
+    }
+
+    // What a paste from another program brings that no clerk means stays out of the boxes, and so
+    // out of the file: a spouse's name of three TABs leaves the box empty, the NUL, bell, escape and
+    // line break of a pasted name go while the name stays, and a pasted occupation of 10,000
+    // characters keeps to the column's 40. The file holds what the boxes show.
+    void pastedTextKeepsToWhatTheBoxesHold()
+    {
+        const QString empnum = anEmployee(QStringLiteral("Street <> 'PASTED'"));
+        frmEmployeeFile *f = open(QStringLiteral("0"), empnum);
+        f->tabs()->setCurrentIndex(1); // Other Details
+        const auto paste = [](QLineEdit *box, const QString &text) {
+            QGuiApplication::clipboard()->setText(text);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        };
+        QLineEdit *spouse = f->txtFileValue(14);
+        QLineEdit *occupation = f->txtFileValue(15);
+        QLineEdit *father = f->txtFileValue(16);
+        paste(spouse, QStringLiteral("\t\t\t"));
+        QCOMPARE(spouse->text(), QString());
+        paste(spouse, QStringLiteral("ANA") + QChar(0) + QStringLiteral(" REYES\a\r\n"));
+        QCOMPARE(spouse->text(), QStringLiteral("ANA REYES"));
+        paste(occupation, QString(10000, u'N'));
+        QCOMPARE(occupation->text(), QString(40, u'N'));
+        paste(father, QStringLiteral("\x1bJOSE DELA CRUZ\r\n"));
+        QCOMPARE(father->text(), QStringLiteral("JOSE DELA CRUZ"));
+        type(f->txtFileValue(40), QStringLiteral("PASTED"));
+
+        FakeMessages m;
+        save(f, m);
+        QCOMPARE(column(empnum, "SpouseName"), QStringLiteral("ANA REYES"));
+        QCOMPARE(column(empnum, "SpouseJob"), QString(40, u'N'));
+        QCOMPARE(column(empnum, "FatherName"), QStringLiteral("JOSE DELA CRUZ"));
+        QCOMPARE(column(empnum, "Street"), QStringLiteral("PASTED"));
+
+        // An occupation longer than its column that reaches the save another way is refused there.
+        const QString version = column(empnum, "RowVersion");
+        occupation->setMaxLength(32767);
+        type(occupation, QString(41, u'O'));
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(QStringLiteral("Occupation is longer than 40 characters.\n\nNothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        f->cmdSaveAll_Click();
+        QCOMPARE(column(empnum, "RowVersion"), version);
+        QCOMPARE(column(empnum, "SpouseJob"), QString(40, u'N'));
     }
 
     void failureInTheWageSaveWritesNothing()

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -582,6 +583,33 @@ private slots:
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args,
                  db::Values({QString(), QStringLiteral("F"), QString(), QStringLiteral("1"), QStringLiteral("0")}));
         QCOMPARE(m_calls->transactions(), QStringList({"begin", "commit"}));
+    }
+
+    // A clerk at the keyboard: Enter on the focused Start runs the payroll as a click does, and
+    // Enter on the Close it then shows closes the dialog.
+    void startAndCloseAnswerEnter()
+    {
+        setUp(firstHalf(), {{"PROCESSONCE", "1"}});
+        m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2));
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+        bool closedByEnter = false;
+        modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+            QPushButton *done = button("cmdDone");
+            done->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), done);
+            QTest::keyClick(done, Qt::Key_Return);
+            auto *dialog = qobject_cast<frmProcessPayroll *>(f);
+            QTRY_VERIFY(dialog->state() == frmProcessPayroll::State::Completed);
+            QCOMPARE(done->text(), QStringLiteral("Close"));
+            const QPointer<ui::Form> form(f);
+            done->setFocus();
+            QTest::keyClick(done, Qt::Key_Enter, Qt::KeypadModifier);
+            QTRY_VERIFY(!form || !form->isVisible());
+            closedByEnter = true;
+        });
+        QVERIFY(closedByEnter);
+        QVERIFY(callNames().contains(QStringLiteral("sp_ProcessPayrollData_Finalize")));
     }
 
     // Checks before a run; nobody to process; no flag changes in any of them.

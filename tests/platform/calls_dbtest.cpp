@@ -198,6 +198,11 @@ private slots:
                                         << "test_SaveValue: argument 3 (DateValue) is not a date: '1234.5'";
         QTest::newRow("amount as flag") << QVariantList{"x", "", "", "0", QVariant::fromValue(core::Decimal::fromInt(1))}
                                         << "test_SaveValue: argument 5 (Flag) is not a flag (0 or 1): '1'";
+        // PostgreSQL takes no NUL in a text (its driver would cut the statement at it): no backend sees it.
+        QTest::newRow("NUL in a text") << QVariantList{QStringLiteral("ANA") + QChar(0) + QStringLiteral("REYES"), "", "", "0", "0"}
+                                       << "A text holds a NUL character, which cannot be stored: 'ANA\\0REYES'";
+        QTest::newRow("NUL in a code") << QVariantList{"x", QString(QChar(0)), "", "0", "0"}
+                                       << "A text holds a NUL character, which cannot be stored: '\\0'";
         QTest::newRow("too few") << QVariantList{"x", ""} << "test_SaveValue: takes 5 to 6 argument(s), was given 2";
         QTest::newRow("too many") << QVariantList{"x", "", "", "0", "0", "", "extra"}
                                   << "test_SaveValue: takes 5 to 6 argument(s), was given 7";
@@ -214,6 +219,13 @@ private slots:
             QCOMPARE(QString::fromStdString(e.what()), message);
         }
         QCOMPARE(rowCount(), 0);
+        if (message.contains(u"NUL")) {
+            // A prepared statement of a window as well; the connection goes on working after it.
+            const QVariant nul = args.at(0).toString().contains(QChar(0)) ? args.at(0) : args.at(1);
+            QVERIFY_THROWS_EXCEPTION(DbError, db().query("INSERT INTO testValues (TextValue) VALUES (?)", {nul}));
+            db().query("INSERT INTO testValues (TextValue) VALUES (?)", {QStringLiteral("after")});
+            QCOMPARE(rowCount(), 1);
+        }
     }
 
     // A data folder that cannot be opened is reported and leaves no connection behind.

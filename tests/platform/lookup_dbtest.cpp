@@ -5,11 +5,13 @@
 #include "platform/lookup/codetable.h"
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistdialog.h"
+#include "platform/ui/textboxes.h"
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -449,6 +451,43 @@ private slots:
             QStringLiteral("SELECT UpdatedBy FROM tbcDepartment WHERE Code = 'LAB'"), {},
             {{QStringLiteral("UpdatedBy"), db::ColumnType::Text}});
         QCOMPARE(lab.text(0, 0), QStringLiteral("CLERK1"));
+    }
+
+    // A description pasted from another program brings none of its control characters (bell,
+    // escape, line break, TAB) into the Departments list and no more than the column holds; one
+    // longer than that reaching the save another way is refused, and the dialog stays open on it.
+    void aPastedDescriptionKeepsToWhatTheListHolds()
+    {
+        ui::installTextRules(); // as the program does at its start
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Description is longer than 60 characters."), ui::vbExclamation, Title);
+        onModal<PickListDialog>(this, [this](PickListDialog *d) {
+            onModal<lookup::CodeEditDialog>(this, [](lookup::CodeEditDialog *edit) {
+                QLineEdit *description = edit->descriptionBox();
+                const auto paste = [description](const QString &text) {
+                    QGuiApplication::clipboard()->setText(text);
+                    description->selectAll();
+                    QTest::keyClick(description, Qt::Key_V, Qt::ControlModifier);
+                };
+                edit->codeBox()->setText(QStringLiteral("icu"));
+                paste(QString(100, u'X'));
+                QCOMPARE(description->text(), QString(60, u'X'));
+                description->setMaxLength(32767);
+                description->setText(QString(61, u'X'));
+                QTest::keyClick(description, Qt::Key_Return);
+                QVERIFY(edit->isVisible());
+                paste(QStringLiteral("Intensive\a Care\x1b\r\n\t"));
+                QCOMPARE(description->text(), QStringLiteral("Intensive Care"));
+                QTest::keyClick(description, Qt::Key_Return);
+            });
+            d->findChild<QPushButton *>(QStringLiteral("cmdNew"))->click();
+            QCOMPARE(d->currentCode(), QStringLiteral("ICU"));
+            QTest::keyClick(d->searchBox(), Qt::Key_Escape);
+        });
+        QVERIFY(!m_build->objdepartment().ShowList());
+        const db::Rowset icu = db().query(QStringLiteral("SELECT Description FROM tbcDepartment WHERE Code = 'ICU'"), {},
+                                          {{QStringLiteral("Description"), db::ColumnType::Text}});
+        QCOMPARE(icu.text(0, 0), QStringLiteral("Intensive Care"));
     }
 
     // "Periods a year" is a whole number: "1,200" and an emptied box are read, never stored as 0.

@@ -91,12 +91,13 @@ ReportContext context()
     return c;
 }
 
-std::shared_ptr<ReportDocument> openFixture(const QString &folder, const QStringList *values = nullptr)
+std::shared_ptr<ReportDocument> openFixture(const QString &folder, const QStringList *values = nullptr,
+                                            const ReportContext &company = context())
 {
     ReportTemplate t = ReportTemplate::load(fixture(folder + QStringLiteral("/template.rpt")));
     db::Rowset rows = rowsOf(t, readFile(fixture(folder + QStringLiteral("/rows.json"))));
     const QStringList v = values ? *values : stringsOf(readFile(fixture(folder + QStringLiteral("/values.json"))));
-    return ReportDocument::fromRows(std::move(t), std::move(rows), v, context());
+    return ReportDocument::fromRows(std::move(t), std::move(rows), v, company);
 }
 
 // JSON written with ' for " (easier to read in a C++ string).
@@ -444,6 +445,18 @@ private slots:
     {
         const auto doc = openFixture(QStringLiteral("grouped"));
         QVERIFY(doc->textDump().contains(QStringLiteral("36 36 T ST. JUDE'S HOSPITAL\n")));
+    }
+
+    // A blank typed before or after the company name or address (the profile keeps them as typed)
+    // does not head the report: the heading is what the name and address without them give.
+    void companyHeadingWithoutItsBlanks()
+    {
+        ReportContext padded = context();
+        padded.companyName += QStringLiteral("  ");
+        padded.companyAddress = QStringLiteral(" ") + padded.companyAddress + QStringLiteral(" ");
+        const QString dump = openFixture(QStringLiteral("grouped"), nullptr, padded)->textDump();
+        QVERIFY(dump.contains(QStringLiteral("36 36 T ST. JUDE'S HOSPITAL\n")));
+        QCOMPARE(dump, openFixture(QStringLiteral("grouped"))->textDump());
     }
 
     void templatesAreFoundWithoutRegardToCase()

@@ -4,18 +4,22 @@
 #include "platform/ui/formhost.h"
 #include "platform/ui/frmprogresswait.h"
 #include "platform/ui/icons.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 
 #include <QtTest>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -154,6 +158,211 @@ private slots:
             QVERIFY(ui::BusyGuard::isBusy());
         }
         QVERIFY(!ui::BusyGuard::isBusy());
+    }
+
+    // A message box that a posted event opens while the held input is dropped (a report dialog's
+    // activation warning shown from inside a wait for a window's load) is answered by the clerk's
+    // key or click: its own input is not held input. The clicks given to the window on view before
+    // the box opened are still dropped.
+    void aMessageBoxOpenedWhileInputIsDroppedTakesItsAnswer_data()
+    {
+        QTest::addColumn<QString>("answerBy");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Return presses the default Yes") << "Return" << ui::vbYes;
+        QTest::newRow("Esc answers No") << "Esc" << ui::vbNo;
+        QTest::newRow("Tab to No, then Space") << "Tab Space" << ui::vbNo;
+        QTest::newRow("a click on No") << "click No" << ui::vbNo;
+    }
+
+    void aMessageBoxOpenedWhileInputIsDroppedTakesItsAnswer()
+    {
+        QFETCH(QString, answerBy);
+        QFETCH(int, answer);
+        QWidget window;
+        auto *save = new QPushButton(QStringLiteral("Save"), &window);
+        int saves = 0;
+        connect(save, &QPushButton::clicked, &window, [&] { ++saves; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+
+        int answered = -1;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                answered = ui::ShowMessage(QStringLiteral("WARNING! Payroll Processing is not yet done."),
+                                           ui::vbYesNo + ui::vbExclamation, QStringLiteral("Payroll Message"));
+            },
+            Qt::QueuedConnection);
+        // Held input for the window on view, given before the box opened.
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(saves, 1);
+        QCoreApplication::postEvent(save, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), save->mapToGlobal(QPointF(5, 5)),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(save, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(5, 5), save->mapToGlobal(QPointF(5, 5)),
+                                                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+
+        bool gaveUp = false;
+        QTimer clerk;
+        clerk.setInterval(20);
+        connect(&clerk, &QTimer::timeout, &window, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            clerk.stop();
+            const auto keyTo = [box](Qt::Key key) {
+                QWidget *focus = box->focusWidget() ? box->focusWidget() : box;
+                QTest::keyClick(focus, key);
+            };
+            if (answerBy == u"Return") {
+                keyTo(Qt::Key_Return);
+            } else if (answerBy == u"Esc") {
+                keyTo(Qt::Key_Escape);
+            } else if (answerBy == u"Tab Space") {
+                keyTo(Qt::Key_Tab);
+                keyTo(Qt::Key_Space);
+            } else {
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            }
+            // A box that took none of it would wait for ever: it is closed here, and the test fails.
+            QTimer::singleShot(2000, box, [&gaveUp, box] {
+                gaveUp = true;
+                box->reject();
+            });
+        });
+        clerk.start();
+        ui::dropHeldInput();
+
+        QVERIFY2(!gaveUp, "the message box took no input");
+        QCOMPARE(answered, answer);
+        QCOMPARE(saves, 1);
+    }
+
+    // Enter on a focused command button presses it, in an entry form of the work area and in a
+    // dialog form whose buttons are not auto-default (the run dialog's Start). Where Enter means
+    // something else it keeps that meaning: a box moves to the next box, a check box is no command,
+    // and a dialog with a default button presses that one.
+    void enterOnAFocusedButtonPressesIt_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("defaults");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::newRow("entry form: Save") << "entry form" << "save" << 1 << 0 << "save";
+        QTest::newRow("entry form: a box moves on") << "entry form" << "first" << 0 << 0 << "second";
+        QTest::newRow("entry form: a check box moves on") << "entry form" << "check" << 0 << 0 << "combo";
+        QTest::newRow("dialog form: Save") << "dialog" << "save" << 1 << 0 << "save";
+        QTest::newRow("dialog form with a default button") << "dialog with default" << "save" << 0 << 1 << "save";
+        // Enter in a box that moves the focus to Save and lets the key go on does not press Save too.
+        QTest::newRow("a box handing the focus to Save") << "dialog" << "first" << 0 << 0 << "save";
+    }
+
+    void enterOnAFocusedButtonPressesIt()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, focus);
+        QFETCH(int, saves);
+        QFETCH(int, defaults);
+        QFETCH(QString, focusAfter);
+        QMainWindow main;
+        auto *area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(800, 600);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        ui::FormHost host(area);
+        const bool mdi = window == u"entry form";
+        host.registerForm<EntryForm>(QStringLiteral("frmEntry"), mdi ? ui::FormKind::MdiChild : ui::FormKind::Dialog);
+        auto *form = static_cast<EntryForm *>(host.show(QStringLiteral("frmEntry")));
+        QVERIFY(form);
+        // The run dialog's buttons: not auto-default, so no default button either.
+        form->save->setAutoDefault(false);
+        form->save->setDefault(false);
+        int saved = 0;
+        connect(form->save, &QPushButton::clicked, form, [&] { ++saved; });
+        int defaulted = 0;
+        if (window == u"dialog with default") {
+            auto *ok = new QPushButton(QStringLiteral("OK"), form);
+            form->layout()->addWidget(ok);
+            ok->setDefault(true);
+            connect(ok, &QPushButton::clicked, form, [&] { ++defaulted; });
+        }
+        if (mdi)
+            ui::installEntryKeys(form);
+        struct HandsOnToSave : QObject {
+            QWidget *save = nullptr;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (event->type() == QEvent::KeyPress && key->key() == Qt::Key_Return)
+                    save->setFocus();
+                return false;
+            }
+        } handsOn;
+        handsOn.save = form->save;
+        if (!mdi)
+            form->first->installEventFilter(&handsOn);
+        form->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->window()));
+
+        const QHash<QString, QWidget *> widgets{{"save", form->save}, {"first", form->first},
+                                                {"second", form->second}, {"check", form->check},
+                                                {"combo", form->combo}};
+        widgets[focus]->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widgets[focus]);
+        QTest::keyClick(widgets[focus], Qt::Key_Return);
+        QCOMPARE(saved, saves);
+        QCOMPARE(defaulted, defaults);
+        QCOMPARE(QApplication::focusWidget(), widgets[focusAfter]);
+        if (saves == 1) {
+            QTest::keyClick(form->save, Qt::Key_Enter, Qt::KeypadModifier);
+            QCOMPARE(saved, 2);
+            // A held Enter repeats: the command runs once for the press.
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(form->save, &repeat);
+            QCOMPARE(saved, 2);
+        }
+        host.unload(QStringLiteral("frmEntry"), ui::UnloadMode::Code);
+    }
+
+    // What a paste from another program brings that no clerk means stays out of every text box of
+    // the program: a box of one line keeps no control character and no line break, a box of several
+    // lines keeps its line breaks only. The rest of the text goes in as it was.
+    void textBoxesTakeNoControlCharacters_data()
+    {
+        QTest::addColumn<bool>("severalLines");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("three TABs") << false << "\t\t\t" << "";
+        QTest::newRow("NUL, BEL, ESC and a line break")
+            << false << QStringLiteral("ANA") + QChar(0) + QStringLiteral(" REYES\a\x1b\r\n") << "ANA REYES";
+        QTest::newRow("apostrophe, enye and blanks stay") << false << " O'BRIEN PEÑA " << " O'BRIEN PEÑA ";
+        QTest::newRow("several lines keep their breaks")
+            << true << "12 MABINI ST.\r\nPOBLACION\t\a" << "12 MABINI ST.\nPOBLACION";
+    }
+
+    void textBoxesTakeNoControlCharacters()
+    {
+        QFETCH(bool, severalLines);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        EntryForm form;
+        auto *address = new QPlainTextEdit(&form);
+        form.layout()->addWidget(address);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QGuiApplication::clipboard()->setText(pasted);
+        QWidget *box = severalLines ? static_cast<QWidget *>(address) : form.first;
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        if (severalLines) {
+            QTRY_COMPARE(address->toPlainText(), kept);
+        } else {
+            QCOMPARE(form.first->text(), kept);
+        }
     }
 
     void entryKeysMoveCloseAndCallTheFormsKeys()

@@ -226,6 +226,26 @@ private slots:
         QCOMPARE(box(6)->text(), QStringLiteral("1"));
     }
 
+    // Print/View answers Enter on it as a click; Enter on a pick button keeps its own meaning (it
+    // prints, once).
+    void printViewAnswersEnter()
+    {
+        setProfile();
+        open(35);
+        auto *ok = form()->findChild<ui::HoverButton *>("cmdOK");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 1);
+        QTest::keyClick(ok, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(m_opened.size(), 2);
+        form()->findChild<QRadioButton *>("opt_2_2")->click(); // one department: its pick button
+        auto *pick = form()->findChild<QPushButton *>("cmdShowList_2");
+        QVERIFY(pick->isEnabled());
+        pick->setFocus();
+        QTest::keyClick(pick, Qt::Key_Return);
+        QCOMPARE(m_opened.size(), 3);
+    }
+
     // The date boxes copy each other when one is left empty; the buttons light up under the pointer.
     void datesAndButtons()
     {

@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -121,6 +122,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("no name") << "txt 1" << "" << "Name is empty: every report and file names the employer by it.";
+        QTest::newRow("a name longer than a report's line") << "txt 1" << QString(61, u'N')
+                                                            << "Name is longer than 60 characters.";
         QTest::newRow("retro amount") << "txt 39" << "999999999999999"
                                       << "Amount for Daily is too large: 999999999999999. The most it can hold is "
                                          "9,999,999,999.99.";
@@ -137,8 +140,10 @@ private slots:
         const int index = box.mid(4).toInt();
         if (box.startsWith(u"dtp"))
             m_host->form(m_name)->findChild<ui::DateBox *>(QStringLiteral("dtpFileValue_%1").arg(index))->setText(typed);
-        else
+        else {
+            txt(index)->setMaxLength(32767); // as though the text reached the save another way
             txt(index)->setText(typed);
+        }
         {
             FakeMessages messages;
             messages.expect(message, ui::vbOKOnly + ui::vbExclamation, "Company Setup");
@@ -158,6 +163,28 @@ private slots:
         closing.expect("File has not been saved. Do you wish to exit?", ui::vbYesNo, "Company Setup",
                        ui::vbYes);
         QVERIFY(m_host->unload(m_name));
+    }
+
+    // The name box takes no control character of a paste and no more than a report's line holds;
+    // the name is stored as typed, a trailing blank included (reports head it without).
+    void theNameKeepsToWhatAReportHeads()
+    {
+        QVERIFY(m_host->show(m_name));
+        QLineEdit *name = txt(1);
+        const auto paste = [name](const QString &text) {
+            QGuiApplication::clipboard()->setText(text);
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(QString(100, u'N'));
+        QCOMPARE(name->text(), QString(60, u'N'));
+        paste(QStringLiteral("\tST. LUKE'S MEDICAL CENTER \r\n"));
+        QCOMPARE(name->text(), QStringLiteral("ST. LUKE'S MEDICAL CENTER "));
+        save();
+        const db::Rowset stored =
+            m_db->db().query(QStringLiteral("SELECT CompanyName FROM tbcCompanySetup"), {}, {db::col("CompanyName")});
+        QCOMPARE(stored.text(0, 0), QStringLiteral("ST. LUKE'S MEDICAL CENTER "));
     }
 
     // The window stays open beside the menu: a profile stored meanwhile, by another workstation or

@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/textlengths.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -131,8 +132,14 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     QString company = c.text(companyArg);
     const bool versionGiven = c.integer(versionArg) > 0;
     QVariantList values;
-    for (int i = 0; i < kProfileSize; ++i)
+    for (int i = 0; i < kProfileSize; ++i) {
         values << c.value(i);
+        // The name heads every report: a name longer than a report's line holds is refused, not cut.
+        if (qstrcmp(kProfile[i].name, "CompanyName") == 0) {
+            if (const QString refusal = core::textLengthRefusal(u"CompanyName", c.text(i)); !refusal.isEmpty())
+                c.refuse(refusal, QStringLiteral("Company Setup"));
+        }
+    }
 
     const QString existing = period::resolveCompany(c, company);
     if (company.isEmpty())

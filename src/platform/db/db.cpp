@@ -466,9 +466,17 @@ QVariant Db::toDriver(const QVariant &value) const
     if (value.typeId() == qMetaTypeId<core::Decimal>())
         return QVariant(value.value<core::Decimal>().toStorageText());
     switch (value.typeId()) {
-    case QMetaType::QString:
+    case QMetaType::QString: {
         // A text that was never set is the empty text, not NULL: "" is the stored "none".
-        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+        const QString text = value.toString();
+        // PostgreSQL stores no NUL in a text and its driver would end the text there, leaving a
+        // broken statement; SQLite would keep it and give back a cut text. Neither sees it.
+        if (text.contains(QChar(0)))
+            throw DbError(QStringLiteral("A text holds a NUL character, which cannot be stored: '%1'")
+                              .arg(QString(text).replace(QChar(0), QStringLiteral("\\0")))
+                              .toStdString());
+        return text.isNull() ? QVariant(QStringLiteral("")) : value;
+    }
     case QMetaType::QDate:
         if (value.isNull() || !value.toDate().isValid())
             return sqlite ? QVariant(QMetaType::fromType<QString>()) : QVariant(QMetaType::fromType<QDate>());

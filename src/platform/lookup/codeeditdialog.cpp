@@ -6,6 +6,7 @@
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +44,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
     }
     m_txtDescription = new QLineEdit(description, this);
     m_txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    ui::holdColumnLength(m_txtDescription, QStringLiteral("Description"));
     form->addRow(QStringLiteral("Description "), m_txtDescription);
 
     for (const ExtraField &f : definition.extras) {

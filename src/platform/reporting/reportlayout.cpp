@@ -300,7 +300,9 @@ private:
             v = paramText(it.param);
             break;
         case Item::Kind::Document:
-            v = it.field == QLatin1String("CompanyName") ? m_c.companyName : m_c.companyAddress;
+            // The heading's lines as the clerk reads them: a blank typed after the company name (the
+            // profile keeps the name as typed) does not move the centred heading off the page's middle.
+            v = (it.field == QLatin1String("CompanyName") ? m_c.companyName : m_c.companyAddress).trimmed();
             break;
         case Item::Kind::PrintDate:
             v = m_c.printDate;

@@ -4,6 +4,7 @@
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 
 #include <exception>
 
@@ -13,6 +14,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     dropInputAfterDatabaseWaits();
     installAccessKeys();
+    installTextRules();
     applyProgramStyle();
 }
 

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <atomic>
 
@@ -56,19 +58,51 @@ bool isInput(QEvent::Type type)
 // Eats the input of the widgets while a drop runs. The window-system windows still see their events
 // (a press and its release stay paired there); the widgets, the actions and shortcuts do not. A
 // window's close button counts as input too (the window system holds it back with the clicks): the
-// window stays open.
+// window stays open. Only the windows on view when the drop began lose their input: what was given
+// meanwhile was given to them. A window that opens while the drop runs (a message box shown by a
+// posted event, waiting for its answer inside the drop) was not there to be given anything: it
+// takes its keys, clicks and close button, or nothing could ever answer it.
 class InputDropper : public QObject {
+public:
+    InputDropper()
+    {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible())
+                m_onView << window;
+        }
+    }
+
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWidgetType()) {
+        const bool closeButton = event->type() == QEvent::Close && event->spontaneous();
+        if (!closeButton && !isInput(event->type()))
+            return false;
+        if (receiver->isWidgetType() && openedSince(static_cast<QWidget *>(receiver)))
+            return false;
+        if (closeButton) {
+            if (!receiver->isWidgetType())
+                return false;
             event->ignore();
             return true;
         }
-        if (!isInput(event->type()))
-            return false;
         return receiver->isWidgetType() || event->type() == QEvent::Shortcut;
     }
+
+private:
+    bool openedSince(QWidget *widget) const
+    {
+        const QWindow *window = widget->window()->windowHandle();
+        if (!window || !window->isVisible())
+            return false;
+        for (const QPointer<QWindow> &onView : m_onView) {
+            if (onView == window)
+                return false;
+        }
+        return true;
+    }
+
+    QList<QPointer<QWindow>> m_onView;
 };
 
 bool onWindowThread()

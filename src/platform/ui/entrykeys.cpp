@@ -1,5 +1,7 @@
 #include "platform/ui/entrykeys.h"
 
+#include "platform/ui/form.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -149,7 +151,8 @@ private:
             return [form] { closeWindowOf(form); };
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (keepsEnter(widget))
+            // A command button's Enter going on to the form is the button's: the form presses it.
+            if (keepsEnter(widget) || buttonPassingOn(&key))
                 return {};
             return [form, box = QPointer<QWidget>(widget), before = h.beforeEnter, after = h.afterEnter] {
                 if (before && box)

@@ -1,15 +1,20 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/formhost.h"
+#include "platform/ui/textboxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -17,6 +22,26 @@
 namespace ui {
 
 namespace {
+
+// The button a key press was delivered to first, kept while the same press goes up the button's
+// parents: Enter presses the button that had it, never one that a box's own Enter handler moved
+// the focus to on the way.
+struct KeyOrigin {
+    const QKeyEvent *event = nullptr;
+    QPointer<QAbstractButton> button;
+};
+KeyOrigin g_keyOrigin;
+
+void noteKeyOrigin(QObject *watched, const QKeyEvent *key)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget)
+        return;
+    const bool goingUp = g_keyOrigin.event == key && g_keyOrigin.button
+                         && (g_keyOrigin.button == widget || widget->isAncestorOf(g_keyOrigin.button));
+    if (!goingUp)
+        g_keyOrigin = {key, qobject_cast<QAbstractButton *>(widget)};
+}
 
 // A form's buttons answer their Alt access keys before the main window's menu bar: Alt+S in a window
 // with "&Save" presses Save, not the Setup menu. The key is claimed when the focus lies in a form
@@ -41,6 +66,7 @@ protected:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (type == QEvent::KeyPress) {
+            noteKeyOrigin(watched, key);
             if (!m_claimed || key->keyCombination() != m_claimedKey || watched != QApplication::focusWidget())
                 return typesAltLetter(watched, *key);
             QPointer<QAbstractButton> button = m_claimed;
@@ -100,7 +126,39 @@ private:
     QKeyCombination m_claimedKey;
 };
 
+// The command button that Enter presses: the button of the form that the press was delivered to
+// and that left it unanswered, in the form's own window, when the window gives Enter no meaning of
+// its own (a dialog with a default button on view presses that one). Check boxes and option
+// buttons are fields, not commands.
+QAbstractButton *buttonForEnter(QWidget *form, const QKeyEvent &key)
+{
+    if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter)
+        return nullptr;
+    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    QAbstractButton *button = buttonPassingOn(&key);
+    if (!button)
+        return nullptr;
+    if (!form->isAncestorOf(button) || button->window() != form->window() || !button->isEnabled())
+        return nullptr;
+    if (auto *dialog = qobject_cast<QDialog *>(form->window())) {
+        for (const QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->isDefault() && b->isVisible())
+                return nullptr;
+        }
+    }
+    return button;
+}
+
 } // namespace
+
+QAbstractButton *buttonPassingOn(const QKeyEvent *key)
+{
+    QAbstractButton *button = g_keyOrigin.event == key ? g_keyOrigin.button.data() : nullptr;
+    if (!button || qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        return nullptr;
+    return button;
+}
 
 void installAccessKeys()
 {
@@ -110,6 +168,18 @@ void installAccessKeys()
 Form::Form(QWidget *parent) : QWidget(parent)
 {
     AccessKeys::install();
+    installTextRules();
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    if (QAbstractButton *button = buttonForEnter(this, *event)) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form::formLoad() {}

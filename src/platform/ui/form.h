@@ -3,6 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+class QKeyEvent;
+
 namespace ui {
 
 class FormHost;
@@ -19,6 +22,11 @@ enum class UnloadMode {
 // letter nothing answers types nothing into a text box. Installed once for the whole program, by
 // the application and by the first form.
 void installAccessKeys();
+
+// The command button (not a check box or an option button) that a key press was given to and left
+// unanswered, while the press goes on to the button's parents: Enter there belongs to that button
+// (the form presses it), not to a form's own "Enter moves on". nullptr for any other press.
+QAbstractButton *buttonPassingOn(const QKeyEvent *key);
 
 // Base of every form of the program. The form builds its controls in its constructor; the form host
 // (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
@@ -55,6 +63,13 @@ public:
     void hideForm();
     // Centres the form: an MDI child in the MDI area, a dialog on the screen.
     void centreForm();
+
+protected:
+    // Enter on a focused command button of the form presses it, as Space does, where nothing before
+    // the form took the key: not the button itself (an auto-default button of a dialog), not a
+    // control's own handler, not the window (a dialog's default button keeps Enter). A form that
+    // handles keys of its own passes the rest on here.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     friend class FormHost;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace core {
+
+// Text a clerk cannot mean: the control characters (NUL, BEL, ESC, TAB, CR, LF and the rest of
+// them, DEL and the C1 controls) that a paste from another program or a drop brings into a box.
+// A box of one line takes no line break either (nor the Unicode line and paragraph separators);
+// a box of several lines keeps its line breaks and nothing else of them.
+bool isUnmeantCharacter(QChar c, bool lineBreaks);
+
+// The text without its unmeant characters; the rest stays as it was (blanks, apostrophes, case).
+QString withoutUnmeantCharacters(const QString &text, bool lineBreaks);
+
+} // namespace core

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+namespace ui {
+
+// Every text box of the program refuses the characters no clerk means (core/typedtext.h), whether
+// typed, pasted or dropped: a box of one line every control character and line break, a box of
+// several lines every control character but its line breaks. The rest of what was pasted goes in.
+// A box with a validator or an input mask of its own (a figure, a date) keeps to that. Installed
+// once for the whole program, by the application and by the first form, before the boxes show.
+void installTextRules();
+
+// A box of a stored text column takes no more characters than the column may hold
+// (core::textLengthOf), typed or pasted; a column without a limit takes any length.
+void holdColumnLength(QLineEdit *box, const QString &column);
+
+} // namespace ui
