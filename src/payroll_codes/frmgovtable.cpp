@@ -193,8 +193,9 @@ void GovTableForm::loadGrid(const QString &date)
             for (int c = 0; c < r.columnCount(); ++c) {
                 const db::ColumnType type = r.columns().at(c).type;
                 QString text = r.text(i, c);
-                // A step the grade has no row for stays empty, as the save reads it.
-                if (type == db::ColumnType::Numeric && r.value(i, c).isNull())
+                // A step the grade has no row for (the schedule gives it as 0, a salary no step is
+                // stored with) stays empty, as the save reads it.
+                if (type == db::ColumnType::Numeric && isSalaryTable() && r.amount(i, c).isZero())
                     text.clear();
                 else if (type == db::ColumnType::Numeric)
                     text = isSalaryTable() ? r.amount(i, c).toString(2, true) : tableNumberText(r.amount(i, c), true);
