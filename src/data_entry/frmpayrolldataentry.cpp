@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -817,11 +818,18 @@ void frmPayrollDataEntry::setEntryTabOrder()
     for (QLineEdit *b : entryOrder())
         order << b;
     order << m_cmdSave;
-    // The rest (the Employee Info boxes first, as they were laid out) keep their order after Save.
+    // The rest (the Employee Info boxes first, as they were laid out) keep their order after Save;
+    // the frame that scrolls the window's body comes last.
+    QList<QWidget *> frames;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && !order.contains(w))
+        if (!(w->focusPolicy() & Qt::TabFocus) || order.contains(w) || frames.contains(w))
+            continue;
+        if (qobject_cast<QScrollArea *>(w))
+            frames << w;
+        else
             order << w;
     }
+    order << frames;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

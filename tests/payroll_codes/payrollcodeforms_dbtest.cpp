@@ -542,11 +542,12 @@ private slots:
         QTableWidget *grid = form->grid();
         grid->setFocus(Qt::OtherFocusReason);
         grid->setCurrentCell(5, 4);
-        QTest::keyClicks(grid, "900000000000.50");
-        QWidget *editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != grid);
+        QTest::keyClick(grid, Qt::Key_9);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClicks(editor, "00000000000.50");
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(grid->item(5, 4)->text(), QString("900000000000.50"));
+        QTRY_COMPARE(grid->item(5, 4)->text(), QString("900000000000.50"));
         const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("900000000000.50"));
         QVERIFY2(grid->columnWidth(4) > needed, qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(4)).arg(needed)));
     }
@@ -772,12 +773,12 @@ private slots:
             grid->setFocus(Qt::OtherFocusReason);
             grid->setCurrentCell(1, 1);
             QTest::keyClick(grid, Qt::Key_F2);
-            QWidget *editor = QApplication::focusWidget();
-            QVERIFY(editor && editor != grid);
+            auto *editor = grid->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor && editor->isVisible());
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(editor, Qt::Key_Backspace);
             QTest::keyClick(editor, Qt::Key_Return);
-            QCOMPARE(grid->item(1, 1)->text(), QString());
+            QTRY_COMPARE(grid->item(1, 1)->text(), QString());
             modal::MessageBoxAnswers answers(
                 [](const QMessageBox &box) { return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok; });
             form->findChild<QPushButton *>("cmdSave")->click();
