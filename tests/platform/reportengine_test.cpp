@@ -614,9 +614,11 @@ private slots:
         auto *scroll = viewer.findChild<QScrollArea *>();
         QVERIFY(scroll);
         QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
-        // The list appears once the report is laid out.
+        const int room = scroll->viewport()->width();
+        // The list appears once the report is laid out, and takes its part of the window.
         viewer.setShowGroupTree(true);
         QVERIFY(viewer.groupTreeShown());
+        QTRY_VERIFY(scroll->viewport()->width() < room);
         QTRY_VERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
                      qPrintable(QStringLiteral("page %1 in %2").arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
         QVERIFY(scroll->widget()->width() > scroll->viewport()->width() * 3 / 4);
