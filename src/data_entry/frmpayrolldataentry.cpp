@@ -29,7 +29,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -148,6 +150,7 @@ frmPayrollDataEntry::frmPayrollDataEntry(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Payroll Data Entry"));
     buildLayout();
+    setEntryTabOrder();
     // The window sees every key before the control that has the focus.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
@@ -195,16 +198,7 @@ void frmPayrollDataEntry::buildLayout()
     m_tabs->setObjectName(QStringLiteral("sstFileValue"));
     for (int t = 0; t < dataentry::kTabCount; ++t)
         m_tabs->addTab(buildTab(t), QLatin1StringView(dataentry::kTabCaptions[t]));
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        for (const dataentry::Row &row : dataentry::rows()) {
-            const int i = static_cast<int>(&row - dataentry::rows().data());
-            if (row.tab == tab && m_layout.rowShown[i]) {
-                QLineEdit *first = row.boxes == dataentry::Boxes::DayHourMin ? m_rows[i].box[0] : m_rows[i].box[1];
-                first->setFocus();
-                return;
-            }
-        }
-    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &frmPayrollDataEntry::focusFirstBoxOf);
     middle->addWidget(m_tabs, 1);
 
     auto *right = new QVBoxLayout;
@@ -493,8 +487,12 @@ void frmPayrollDataEntry::formLoad()
             connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, &frmPayrollDataEntry::windowActivated,
                     Qt::UniqueConnection);
     }
-    if (m_layout.tabShown[0])
+    // The window opens on "Work Load" with the focus in its first box: what the clerk types first
+    // goes there (also when the tab was in front already and selecting it moves no focus).
+    if (m_layout.tabShown[0]) {
         m_tabs->setCurrentIndex(0);
+        focusFirstBoxOf(0);
+    }
     // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
     m_cmdSave->setEnabled(m_dirty);
 }
@@ -802,6 +800,40 @@ bool frmPayrollDataEntry::moveInEntryOrder(QLineEdit *from, bool forward)
     return true;
 }
 
+void frmPayrollDataEntry::focusFirstBoxOf(int tab)
+{
+    for (const dataentry::Row &row : dataentry::rows()) {
+        const int i = static_cast<int>(&row - dataentry::rows().data());
+        if (row.tab == tab && m_layout.rowShown[i]) {
+            QLineEdit *first = row.boxes == dataentry::Boxes::DayHourMin ? m_rows[i].box[0] : m_rows[i].box[1];
+            first->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void frmPayrollDataEntry::setEntryTabOrder()
+{
+    QList<QWidget *> order;
+    for (QLineEdit *b : entryOrder())
+        order << b;
+    order << m_cmdSave;
+    // The rest (the Employee Info boxes first, as they were laid out) keep their order after Save;
+    // the frame that scrolls the window's body comes last.
+    QList<QWidget *> frames;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || order.contains(w) || frames.contains(w))
+            continue;
+        if (qobject_cast<QScrollArea *>(w))
+            frames << w;
+        else
+            order << w;
+    }
+    order << frames;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 QLineEdit *frmPayrollDataEntry::box(const QString &code, int unit) const
 {
     const dataentry::Row *row = dataentry::rowOf(code);
@@ -1090,6 +1122,16 @@ bool frmPayrollDataEntry::eventFilter(QObject *watched, QEvent *event)
         if (edit && (key->text() == u"'" || (key->text() == u"." && edit->text().contains(u'.'))))
             return true;
         if (edit && edit != m_remarks && !edit->isReadOnly()) {
+            // Tab goes on in the entry order as Enter does, across the tabs; Shift+Tab goes back as
+            // Up does, and from the first box on to the window's last control.
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && entryOrder().contains(edit)) {
+                const bool ahead = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                if (ahead || edit != entryOrder().constFirst())
+                    moveInEntryOrder(edit, ahead);
+                // Where the order has nowhere to go (Save disabled), Tab goes on as everywhere.
+                return edit != QApplication::focusWidget();
+            }
             const bool forward =
                 key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Down;
             if (forward || key->key() == Qt::Key_Up) {

@@ -106,6 +106,10 @@ private:
     void windowActivated(QMdiSubWindow *window);
     QList<QLineEdit *> entryOrder() const;
     bool moveInEntryOrder(QLineEdit *from, bool forward);
+    // The entry boxes first in the tab order, in the entry order, then Save, then the rest.
+    void setEntryTabOrder();
+    // The focus on the first box of the tab's first row on view.
+    void focusFirstBoxOf(int tab);
     QString empNum() const;
 
     std::array<RowWidgets, dataentry::kRowCount> m_rows{};

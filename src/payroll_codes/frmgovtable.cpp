@@ -69,6 +69,8 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
     m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->installEventFilter(this);
+    // A figure typed wider than its column widens the column: the cell shows it whole.
+    ui::keepFiguresWhole(m_grid);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
@@ -191,7 +193,11 @@ void GovTableForm::loadGrid(const QString &date)
             for (int c = 0; c < r.columnCount(); ++c) {
                 const db::ColumnType type = r.columns().at(c).type;
                 QString text = r.text(i, c);
-                if (type == db::ColumnType::Numeric)
+                // A step the grade has no row for (the schedule gives it as 0, a salary no step is
+                // stored with) stays empty, as the save reads it.
+                if (type == db::ColumnType::Numeric && isSalaryTable() && r.amount(i, c).isZero())
+                    text.clear();
+                else if (type == db::ColumnType::Numeric)
                     text = isSalaryTable() ? r.amount(i, c).toString(2, true) : tableNumberText(r.amount(i, c), true);
                 auto *item = new QTableWidgetItem(text);
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -200,6 +206,7 @@ void GovTableForm::loadGrid(const QString &date)
         }
         if (isSalaryTable() && !pickMode())
             addEntryRow();
+        m_loadedTexts = gridTexts();
         m_grid->resizeColumnsToContents();
         // The window opens wide enough for every column (within the screen, less its frame and buttons).
         ui::showGridColumns(m_grid, 15, ui::workAreaOf(this) - QSize(80, 260));
@@ -309,7 +316,7 @@ void GovTableForm::cmdSave_Click()
         QList<QStringList> rows = gridTexts();
         if (!rows.isEmpty() && rows.constLast().join(QString()).trimmed().isEmpty())
             rows.removeLast();
-        const SalaryTableCheck check = checkSalaryTable(rows);
+        const SalaryTableCheck check = checkSalaryTable(rows, m_loadedTexts);
         removedRows = check.removedRows;
         error = check.error;
         faultRow = check.faultRow;

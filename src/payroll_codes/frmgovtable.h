@@ -59,6 +59,7 @@ protected:
     QFrame *m_fmeButton;
     QStringList m_listedDates;
     QString m_loadedDate;
+    QList<QStringList> m_loadedTexts; // the grid as it was loaded
     QString m_shownDate; // the box's date before the last choice (for going back when a choice is declined)
     bool m_dirty = false;
     bool m_loading = false;

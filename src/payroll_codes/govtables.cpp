@@ -264,7 +264,7 @@ void saveGovTable(const GovTableLayout &layout, const QList<QList<core::Decimal>
     tx.commit();
 }
 
-SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid)
+SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid, const QList<QStringList> &loaded)
 {
     SalaryTableCheck check;
     for (int r = 0; r < grid.size(); ++r) {
@@ -312,7 +312,16 @@ SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid)
         }
         if (paid == 0)
             return refuse(QStringLiteral("Row %1: grade %2 has no salary in any step.").arg(number).arg(key), 1);
+        for (int step = 1; step <= 8 && r < loaded.size(); ++step) {
+            const auto before = core::Decimal::parse(loaded.at(r).value(step).trimmed());
+            const auto now = core::Decimal::parse(cells.value(step).trimmed());
+            if (before && !before->isZero() && (!now || now->isZero())) {
+                check.removedRows << number;
+                break;
+            }
+        }
     }
+    std::sort(check.removedRows.begin(), check.removedRows.end());
     if (check.steps.isEmpty())
         check.error = QStringLiteral("The table has no rows to save.");
     return check;

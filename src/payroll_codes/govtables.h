@@ -74,7 +74,8 @@ std::optional<QString> tableCellText(const QString &text, bool *tooPrecise = nul
 
 // The salary-grade table as its editor's grid holds it: one row per grade, the grade and then the
 // salaries of steps 1 to 8. The steps a save writes (a step of 0.00 is a step the grade does not
-// have), the grid rows (1-based) left out for an empty grade, or the reason the grid is refused.
+// have), the grid rows (1-based) left out for an empty grade or losing a step they were loaded
+// with, or the reason the grid is refused.
 struct SalaryStep {
     qint64 grade = 0;
     int step = 0;
@@ -91,7 +92,9 @@ struct SalaryTableCheck {
 // Every cell is held to the bound of what it means (core/figurebounds.h): a grade is a count from 1
 // that its INTEGER column holds, held by one row only; a salary is an amount (never negative, kept
 // to the centavo, no more than its column holds); a grade has a salary in at least one step.
-SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid);
+// `loaded` is the grid as it was loaded: a row whose step held a salary there and holds none now
+// is among the removed rows too (its other steps are still written).
+SalaryTableCheck checkSalaryTable(const QList<QStringList> &grid, const QList<QStringList> &loaded = {});
 // Replaces the salary schedule of `date` with `steps` in one transaction; a failure leaves the table
 // as it was (and throws).
 void saveSalaryTable(const QList<SalaryStep> &steps, const QDate &date);

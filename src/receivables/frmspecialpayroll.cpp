@@ -21,6 +21,7 @@
 #include "session/sessionstate.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,6 +107,8 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
         return c.toUpper();
     });
     m_total->setReadOnly(true);
+    // Tab goes from the list to its buttons; the total is read, not typed.
+    m_total->setFocusPolicy(Qt::ClickFocus);
     m_total->setAlignment(Qt::AlignRight);
     m_total->setObjectName(QStringLiteral("txtGrandTotal"));
     m_date->setObjectName(QStringLiteral("dtpFileValue_0"));
@@ -160,8 +163,32 @@ frmSpecialPayroll::frmSpecialPayroll(QWidget *parent)
     connect(m_cmdClose, &QPushButton::clicked, this, &frmSpecialPayroll::cmdClose_Click);
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmSpecialPayroll::onEnter);
+    m_editor->installEventFilter(this);
+    // From the keyboard: Enter on an Empnum cell shows the employee list at once, as the grid's tip
+    // says; Enter, F2 or a typed figure opens an Amount cell.
+    m_editor->openByKeys([this](int row, int column, bool enter) {
+        clickCell(row, column);
+        if (enter && column == kSpecialEmpnum && m_editor->isOpen())
+            onEnter();
+    });
     connect(m_editor, &QLineEdit::textEdited, this, [this] { m_changed = true; });
     connect(m_date, &ui::DateBox::textChanged, this, &frmSpecialPayroll::onDateChanged);
+}
+
+// The editor hides when the focus leaves it for another control of the window (Tab to the buttons,
+// a click on Save): an amount typed there goes into its cell first, as Save takes it. A message
+// or the employee list over the window is no leaving.
+bool frmSpecialPayroll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && event->type() == QEvent::FocusOut && m_editor->isOpen()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (m_editor->edited())
+                takeTypedAmount();
+            m_editor->closeEditor();
+        }
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmSpecialPayroll::formLoad()

@@ -34,6 +34,11 @@ public:
     void formLoad() override;
     bool queryUnload(ui::UnloadMode mode) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+
     void cmdShow_Click();
     void cmdRefresh_Click();
     void cmdSave_Click();

@@ -122,5 +122,8 @@ reporting::frmReportViewer *ShowReportViewer(bool showGroupTree, const QString &
     // In front of every window of the program, the one it was asked from included.
     viewer->raise();
     viewer->activateWindow();
+    // The questions that follow (the disk file's, say) are asked over it: the clerk may look at the
+    // report before answering, and answering leaves it in front.
+    ui::askOver(viewer);
     return viewer;
 }

@@ -471,6 +471,34 @@ private slots:
         QCOMPARE(writes(), QStringList());
     }
 
+    // The window opens with the focus in its first box, Regular DAY: a figure typed at once goes
+    // there. Tab follows the entry order (DAY, HOUR, MIN, then the next row, on across the tabs);
+    // the Employee Info boxes come after Save.
+    void opensInTheFirstBoxAndTabsInEntryOrder()
+    {
+        m_calls->script(QStringLiteral("sp_GetDataEntry"), entries({{"001", "10", "0", "0"}}));
+        open(QStringLiteral("0"), QStringLiteral("0007"));
+        frmPayrollDataEntry &f = *form();
+        QTRY_COMPARE(QApplication::focusWidget(), f.box("001", 0));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(f.box("001", 0)->text(), QStringLiteral("7"));
+        const QList<QLineEdit *> order{f.box("001", 1), f.box("001", 2), f.box("034", 0)};
+        for (QLineEdit *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), f.box("001", 2));
+        f.box("802", 2)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.box("802", 2), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.box("005", 1));
+        QVERIFY(f.tabs()->currentWidget()->isAncestorOf(f.box("005", 1)));
+        QVERIFY(f.saveButton()->isEnabled());
+        f.saveButton()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.saveButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.infoBox(0));
+    }
+
     // Down and Up follow the entry order across the tabs: Down on the last box of "Work Load" goes to the
     // first box of "Overtime" and brings that tab to the front; Up goes back; Up on the first box stays.
     void downAndUpGoOnAcrossTheTabs()

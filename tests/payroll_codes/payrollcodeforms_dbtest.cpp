@@ -533,6 +533,25 @@ private slots:
         QCOMPARE(sssRows("01/01/2028"), seeded);
     }
 
+    // A figure typed into a cell wider than its column shows whole once entered: the column widens,
+    // the cell is not cut to "900000...".
+    void typedFigureShowsWhole()
+    {
+        GovTableForm *form = openTable("frmSSSTable");
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentCell(5, 4);
+        QTest::keyClick(grid, Qt::Key_9);
+        auto *editor = grid->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        QTest::keyClicks(editor, "00000000000.50");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid->item(5, 4)->text(), QString("900000000000.50"));
+        const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("900000000000.50"));
+        QVERIFY2(grid->columnWidth(4) > needed, qPrintable(QStringLiteral("%1 for %2").arg(grid->columnWidth(4)).arg(needed)));
+    }
+
     void alertRowsAndTextCellsBeforeAnyWrite()
     {
         const QString seeded = sssRows("01/01/2025");
@@ -740,14 +759,36 @@ private slots:
         QVERIFY(form->findChild<QPushButton *>("cmdSave")->isEnabled());
     }
 
-    // A grade row left with no salary, and one with its grade emptied: the empty grade is left out
-    // with the family's alert, the grade without salary is refused.
+    // A step emptied by the clerk's keys, a grade row left with no salary, and one with its grade
+    // emptied: the emptied step and the empty grade are left out after the family's alert (real
+    // boxes), the grade without salary is refused; the grid shows what is stored, no 0.00 where a
+    // grade has no step.
     void salaryTableRowsLeftOut()
     {
         seedSalaries();
         GovTableForm *form = openTable("frmSalaryTable");
         QVERIFY(form);
         QTableWidget *grid = form->grid();
+        {
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setCurrentCell(1, 1);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto *editor = grid->viewport()->findChild<QLineEdit *>();
+            QVERIFY(editor && editor->isVisible());
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(grid->item(1, 1)->text(), QString());
+            modal::MessageBoxAnswers answers(
+                [](const QMessageBox &box) { return box.button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok; });
+            form->findChild<QPushButton *>("cmdSave")->click();
+            QCOMPARE(answers.shown(), (QStringList{"Are you sure you want to update the Salary Grade table?",
+                                                   "ALERT! Row entry #2 will be removed."}));
+        }
+        QCOMPARE(salaryRows("01/01/2026"), QString("1/1 15000.00, 1/2 15250.00, 2/2 17300.00"));
+        QCOMPARE(grid->item(1, 1)->text(), QString());
+        QCOMPARE(grid->item(1, 2)->text(), QString("17,300.00"));
+        QCOMPARE(grid->item(1, 3)->text(), QString());
         typeCell(grid, 1, 1, "");
         typeCell(grid, 1, 2, "0");
         FakeMessages messages;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QTimer>
 
 class MessagesTest : public QObject {
     Q_OBJECT
@@ -145,6 +146,50 @@ private slots:
                  ui::vbOK);
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(QApplication::activeWindow(), &form);
+    }
+
+    // A viewer opened in front of the main window while its command goes on: the questions that
+    // follow stand over the viewer (a box owned by the main window would raise it over the viewer),
+    // the viewer is the active window after each, and once the clerk activates the main window its
+    // boxes are its own again.
+    void questionsAfterAViewerStandOverIt()
+    {
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Payroll"));
+        main.show();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto *viewer = new QWidget(&main, Qt::Window);
+        viewer->setWindowTitle(QStringLiteral("SSS R-3"));
+        viewer->show();
+        viewer->raise();
+        viewer->activateWindow();
+        // Asked at once, before the window system has activated the viewer.
+        ui::askOver(viewer);
+        QList<QWidget *> owners;
+        const auto answer = [this, &owners] {
+            QTimer::singleShot(0, this, [&owners] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                owners << box->parentWidget();
+                box->button(box->buttons().size() > 1 ? QMessageBox::Yes : QMessageBox::Ok)->click();
+            });
+        };
+        answer();
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
+                                 QStringLiteral("Report Options")),
+                 ui::vbYes);
+        answer();
+        ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"));
+        QCOMPARE(owners, (QList<QWidget *>{viewer, viewer}));
+        QTRY_COMPARE(QApplication::activeWindow(), viewer);
+
+        main.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        answer();
+        ui::ShowMessage(QStringLiteral("No record found!"));
+        QCOMPARE(owners.last(), &main);
+        delete viewer;
     }
 
     // A refusal that lists employee after employee: a window whose list scrolls and can be saved as

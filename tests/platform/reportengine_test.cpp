@@ -16,6 +16,10 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QTreeWidget>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QLineEdit>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -606,6 +610,59 @@ private slots:
         QVERIFY(whole.pages.size() > 50);
         QCOMPARE(doc->pageCount(), static_cast<int>(whole.pages.size()));
         QCOMPARE(textDump(doc->layout()), textDump(whole));
+    }
+
+    // The viewer by the clerk's keys: the page width is fitted again once the employee list takes its
+    // part of the window (nothing of the page cut off at the right), PgDn and PgUp in the page box
+    // turn the pages, scrolling past a page's end goes on to the next one with the page box
+    // following, and moving in the employee list by the arrow keys moves the report.
+    void viewerKeysAndPageWidth()
+    {
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QCOMPARE(doc->pageCount(), 3);
+        frmReportViewer viewer(doc);
+        viewer.resize(1000, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        auto *scroll = viewer.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+        const int room = scroll->viewport()->width();
+        // The list appears once the report is laid out, and takes its part of the window.
+        viewer.setShowGroupTree(true);
+        QVERIFY(viewer.groupTreeShown());
+        QTRY_VERIFY(scroll->viewport()->width() < room);
+        QTRY_VERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+                     qPrintable(QStringLiteral("page %1 in %2").arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
+        QVERIFY(scroll->widget()->width() > scroll->viewport()->width() * 3 / 4);
+
+        auto *box = viewer.findChild<QLineEdit *>(QStringLiteral("pageBox"));
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_PageDown);
+        QCOMPARE(viewer.currentPage(), 1);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QCOMPARE(viewer.currentPage(), 0);
+        QCOMPARE(box->text(), QStringLiteral("1"));
+
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        for (int i = 0; i < 100 && viewer.currentPage() == 0; ++i)
+            QTest::keyClick(scroll, Qt::Key_PageDown);
+        QCOMPARE(viewer.currentPage(), 1);
+        QCOMPARE(box->text(), QStringLiteral("2"));
+        QCOMPARE(scroll->verticalScrollBar()->value(), 0);
+        QTest::keyClick(scroll, Qt::Key_PageUp);
+        QCOMPARE(viewer.currentPage(), 0);
+        QCOMPARE(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
+
+        auto *tree = viewer.findChild<QTreeWidget *>(QStringLiteral("groupTree"));
+        QVERIFY(tree);
+        tree->setFocus(Qt::OtherFocusReason);
+        tree->setCurrentItem(tree->topLevelItem(0));
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("NURSING SERVICE"));
+        QCOMPARE(viewer.currentPage(), 1);
+        QCOMPARE(box->text(), QStringLiteral("2"));
     }
 
     // Every label of every template fits its box at its font, and no two labels of a band run into each

@@ -18,6 +18,7 @@
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -281,44 +282,112 @@ private slots:
     }
 
     // The Help Tip names what the control taking the focus is for, the date box too; the cell editor's
-    // tip follows its column.
+    // tip follows its column. The focus moves by the clerk's keys from the control named first: Tab
+    // leaves the list for its buttons (the read-only total is passed over), and Enter, F2 or a typed
+    // figure opens a cell.
     void helpTipOfTheFocusedControl_data()
     {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("date box") << "dtpFileValue_0" << " Enter applicable payroll date and click Search button.";
-        QTest::newRow("search") << "cmdShow" << " Click to load data in the list with the specified parameters entered.";
-        QTest::newRow("grid") << "mshList" << " Click under Empnum column and press ENTER key to show employee list.";
-        QTest::newRow("close") << "cmdFileValue_0" << " Click this button to close this window.";
-        QTest::newRow("refresh")
-            << "cmdFileValue_1" << " Click this button to refresh the list. Be sure to save first before doing this option.";
-        QTest::newRow("save") << "cmdFileValue_2" << " Click this button to save any changes done in the list.";
-        QTest::newRow("amount cell") << "3" << " Type the amount.";
-        QTest::newRow("Empnum cell") << "1" << " Type lastname or press ENTER to show employee list.";
+        QTest::newRow("date box") << "cmdShow" << "backtab" << "dtpFileValue_0"
+                                  << " Enter applicable payroll date and click Search button.";
+        QTest::newRow("search") << "dtpFileValue_0" << "tab" << "cmdShow"
+                                << " Click to load data in the list with the specified parameters entered.";
+        QTest::newRow("grid") << "cmdShow" << "tab" << "mshList"
+                              << " Click under Empnum column and press ENTER key to show employee list.";
+        QTest::newRow("refresh") << "mshList" << "tab" << "cmdFileValue_1"
+                                 << " Click this button to refresh the list. Be sure to save first before doing this option.";
+        QTest::newRow("save") << "mshList" << "tab tab" << "cmdFileValue_2"
+                              << " Click this button to save any changes done in the list.";
+        QTest::newRow("close") << "mshList" << "tab tab tab" << "cmdFileValue_0"
+                               << " Click this button to close this window.";
+        QTest::newRow("amount cell by Enter") << "mshList" << "right right enter" << "txtEntry" << " Type the amount.";
+        QTest::newRow("amount cell by a figure") << "mshList" << "right right 7" << "txtEntry" << " Type the amount.";
+        QTest::newRow("Empnum cell by F2")
+            << "mshList" << "f2" << "txtEntry" << " Type lastname or press ENTER to show employee list.";
     }
     void helpTipOfTheFocusedControl()
     {
+        QFETCH(QString, from);
+        QFETCH(QString, keys);
         QFETCH(QString, control);
         QFETCH(QString, tip);
         frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
         form->frame()->activateWindow();
         auto *help = form->findChild<QLabel *>(QStringLiteral("lblHelp"));
         QVERIFY(help);
-        // The control before it has its own tip: the one read is the control's.
-        form->findChild<QWidget *>(control == u"cmdFileValue_0" ? "cmdShow" : "cmdFileValue_0")->setFocus();
-        bool isColumn = false;
-        const int column = control.toInt(&isColumn);
-        if (isColumn) {
-            form->clickCell(0, column);
-            QTRY_VERIFY(form->editor()->hasFocus());
-        } else {
-            QWidget *widget = form->findChild<QWidget *>(control);
-            QVERIFY(widget);
-            widget->setEnabled(true);
-            widget->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY(widget->hasFocus());
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList"));
+        grid->setCurrentIndex(form->model()->index(0, 1));
+        QWidget *start = form->findChild<QWidget *>(from);
+        start->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+        const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifiers>> named{
+            {"tab", {Qt::Key_Tab, Qt::NoModifier}},     {"backtab", {Qt::Key_Backtab, Qt::ShiftModifier}},
+            {"right", {Qt::Key_Right, Qt::NoModifier}}, {"enter", {Qt::Key_Return, Qt::NoModifier}},
+            {"f2", {Qt::Key_F2, Qt::NoModifier}}};
+        for (const QString &key : keys.split(u' ')) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            if (named.contains(key))
+                QTest::keyClick(focused, named.value(key).first, named.value(key).second);
+            else
+                QTest::keyClicks(focused, key);
         }
+        QWidget *widget = form->findChild<QWidget *>(control);
+        QVERIFY(widget);
+        // The date box's own text box takes the focus inside it.
+        QTRY_VERIFY2(QApplication::focusWidget() == widget || widget->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString()));
         QCOMPARE(help->text(), tip);
+        if (keys.endsWith(u'7'))
+            QCOMPARE(form->editor()->text(), QStringLiteral("7"));
+    }
+
+    // A list typed from the keyboard alone: a figure typed on an Amount cell replaces it, Enter puts
+    // it in and goes to the next row's Empnum cell, Enter there shows the employee list and goes on
+    // to the picked employee's Amount; Tab then leaves the list with what was entered, and Enter on
+    // an Empnum cell of the grid shows the list at once.
+    void listTypedByKeys()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        form->frame()->activateWindow();
+        auto *grid = form->findChild<QTableView *>(QStringLiteral("mshList"));
+        grid->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(grid->hasFocus());
+        grid->setCurrentIndex(form->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QTest::keyClicks(grid, "2");
+        QTRY_VERIFY(form->editor()->hasFocus());
+        QTest::keyClicks(form->editor(), "50");
+        QCOMPARE(form->editor()->text(), QStringLiteral("250"));
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(0, 3), QStringLiteral("250.00"));
+        QCOMPARE(form->editor()->row(), 1);
+        QCOMPARE(form->editor()->column(), 1);
+        FakeLookupMember &employees = m_lookup->member("objEmployee");
+        employees.pick("E2", "REYES, BEN");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(1, 1), QStringLiteral("E2"));
+        QCOMPARE(form->editor()->column(), 3);
+        QTest::keyClicks(form->editor(), "75.5");
+        QTest::keyClick(form->editor(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), form->findChild<QWidget *>(QStringLiteral("cmdFileValue_1")));
+        QVERIFY(!form->editor()->isOpen());
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("75.50"));
+        QCOMPARE(form->grandTotal()->text(), QStringLiteral("325.5"));
+        // Back on the grid: Enter on the empty row's Empnum cell shows the employee list.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(grid->hasFocus());
+        grid->setCurrentIndex(form->model()->index(0, 1));
+        employees.cancel();
+        employees.clearCalls();
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(employees.callTexts().filter("ShowList").size(), 1);
+        QVERIFY(employees.callTexts().first().startsWith("ShowList(\"E1\", True"));
+        QCOMPARE(form->model()->text(0, 1), QStringLiteral("E1"));
     }
 
     // The window opens showing every column, the Amount too, also when the search fills more rows

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,9 +21,11 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace reporting {
 
@@ -137,14 +140,24 @@ frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidg
     m_tree->setObjectName(QStringLiteral("groupTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setVisible(false);
+    // The report follows the employee list, by the mouse and by the keys.
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { showPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            showPage(item->data(0, Qt::UserRole).toInt());
+    });
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(this);
     m_scroll->setWidget(m_view);
+    // The page width is fitted to the room the page has, also when the employee list takes its
+    // part of the window after the report is laid out.
+    m_scroll->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+    m_pageBox->installEventFilter(this);
 
     auto *split = new QSplitter(this);
     split->addWidget(m_tree);
@@ -272,12 +285,61 @@ void frmReportViewer::setZoom(double zoom)
 void frmReportViewer::zoomToPageWidth()
 {
     m_fitWidth = true;
-    const double available = m_scroll->viewport()->width() - 16;
+    // The room beside the vertical scroll bar, whether it shows now or not: fitting the width
+    // brings it (a page is taller than wide), and the fit must not change with it.
+    const double available = m_scroll->width() - 2 * m_scroll->frameWidth()
+                             - m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll) - 16;
     const double pageWidth = m_document->reportTemplate().page.pageSize().width() * logicalDpiX() / 72.0;
     if (available > 50 && pageWidth > 0)
         m_zoom = available / pageWidth;
     m_view->setScale(pointsToPixels());
     m_zoomBox->setCurrentIndex(0);
+}
+
+bool frmReportViewer::scrollOnto(bool forward)
+{
+    const int target = m_page + (forward ? 1 : -1);
+    if (target < 0 || (target >= pagesKnown() && m_document->layoutDone()))
+        return false;
+    showPage(target);
+    if (m_page != target)
+        return false;
+    if (!forward)
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    return true;
+}
+
+bool frmReportViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize) {
+        if (m_fitWidth)
+            zoomToPageWidth();
+        return false;
+    }
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    if (event->type() == QEvent::KeyPress && (watched == m_pageBox || watched == m_scroll)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_PageDown && key != Qt::Key_PageUp)
+            return false;
+        const bool forward = key == Qt::Key_PageDown;
+        // In the page box the page keys turn the pages; over the page they scroll it, and turn it
+        // at its end.
+        if (watched == m_pageBox) {
+            showPage(m_page + (forward ? 1 : -1));
+            return true;
+        }
+        if (forward ? bar->value() >= bar->maximum() : bar->value() <= bar->minimum())
+            return scrollOnto(forward);
+        return false;
+    }
+    if (event->type() == QEvent::Wheel && watched == m_scroll->viewport()) {
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if (delta < 0 && bar->value() >= bar->maximum())
+            return scrollOnto(true);
+        if (delta > 0 && bar->value() <= bar->minimum())
+            return scrollOnto(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmReportViewer::resizeEvent(QResizeEvent *event)

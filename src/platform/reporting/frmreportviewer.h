@@ -53,9 +53,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void saveAs();
+    // Scrolling past the bottom of a page goes on to the next one (past the top, back to the end of
+    // the one before). False where there is no page to go to.
+    bool scrollOnto(bool forward);
     void updateControls();
     double pointsToPixels() const;
     // The layout of the rest of the report, a slice at each turn of the event loop.

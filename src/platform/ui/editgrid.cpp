@@ -212,6 +212,35 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
+void GridCellEditor::openByKeys(std::function<void(int row, int column, bool enter)> open)
+{
+    m_openByKeys = std::move(open);
+    m_view->setTabKeyNavigation(false);
+    m_view->installEventFilter(this);
+}
+
+bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_view || event->type() != QEvent::KeyPress || !m_openByKeys || isOpen())
+        return QLineEdit::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QModelIndex current = m_view->currentIndex();
+    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (!current.isValid() || others.toInt() != 0)
+        return false;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const QString typed = key->text();
+    const bool character = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
+    if (!enter && key->key() != Qt::Key_F2 && !character)
+        return false;
+    m_openByKeys(current.row(), current.column(), enter);
+    if (character && isOpen()) {
+        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), typed);
+        keyPressEvent(&again);
+    }
+    return true;
+}
+
 int twipsToPixels(int twips, const QWidget *widget)
 {
     const int dpi = widget ? widget->logicalDpiX() : 96;

@@ -86,6 +86,12 @@ public:
     // Keeps the editor over its cell when the view scrolls or resizes.
     void reposition();
 
+    // The keyboard's way into the cells, as a click is the mouse's: on the grid (no editor open),
+    // Enter, F2 and a typed character call `open` with the current cell (`enter` tells Enter from the
+    // others); a typed character then goes into the editor `open` opened there, through the filter,
+    // in place of the cell's text. Tab and Shift+Tab leave the grid rather than walk its cells.
+    void openByKeys(std::function<void(int row, int column, bool enter)> open);
+
 signals:
     void enterPressed();
     // Qt::Key_Left, Key_Right, Key_Up or Key_Down.
@@ -93,10 +99,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableView *m_view;
     std::function<QChar(QChar)> m_filter;
+    std::function<void(int, int, bool)> m_openByKeys;
     QString m_loaded;
     int m_row = -1;
     int m_column = -1;

@@ -9,12 +9,30 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QWindow>
 
 namespace ui {
 
 namespace {
 
 MessageService *g_service = nullptr;
+
+QPointer<QWidget> &frontWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Whether `window` is the front window or stands over it (a box asked over it, a box over that).
+bool overFront(QWindow *window)
+{
+    const QWidget *front = frontWindow();
+    for (QWindow *w = window; w && front; w = w->transientParent()) {
+        if (w == front->windowHandle())
+            return true;
+    }
+    return false;
+}
 
 QMessageBox::StandardButton standardButton(int answer)
 {
@@ -97,7 +115,7 @@ class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
     {
-        QWidget *owner = QApplication::activeWindow();
+        QWidget *owner = messageOwner();
         const auto giveBack = qScopeGuard([owner = QPointer<QWidget>(owner)] { returnActivation(owner); });
         if (isMessageList(prompt, buttons)) {
             MessageListWindow window(prompt, title, owner);
@@ -128,6 +146,28 @@ public:
 };
 
 } // namespace
+
+void askOver(QWidget *window)
+{
+    frontWindow() = window ? window->window() : nullptr;
+    static bool watching = false;
+    if (watching || !window)
+        return;
+    watching = true;
+    // Another window of the program activated by the clerk ends the hold.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *focused) {
+        if (focused && !overFront(focused))
+            frontWindow() = nullptr;
+    });
+}
+
+QWidget *messageOwner()
+{
+    QWidget *front = frontWindow();
+    if (front && front->isVisible())
+        return front;
+    return QApplication::activeWindow();
+}
 
 QList<int> MessageStyle::answers() const
 {

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 
 // The classic message-box codes: one of the button sets, plus one icon, plus the default button.
@@ -49,6 +51,15 @@ MessageService *setMessageService(MessageService *service);
 // code of the button pressed (vbYes, vbNo, ...). Closing the box (Esc, close box) counts as its
 // Cancel button, else No, else Abort, else the OK of an OK-only box.
 int ShowMessage(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
+
+// A window opened in front of the program (a report viewer) while the command that opened it goes
+// on: the message boxes asked from then on stand over it, so answering them keeps it in front of
+// the window behind it (a box owned by that window would raise it over the viewer). Held until the
+// clerk activates another window of the program, or the window closes.
+void askOver(QWidget *window);
+// The window a message box shown now stands over: the window of askOver while it holds, else the
+// active window.
+QWidget *messageOwner();
 
 // The message box's parts, as ShowMessage reads a buttons code: the button set, the icon and the
 // default button (0 first, 1 second, 2 third). Answers lists the codes of the set's buttons in order.
