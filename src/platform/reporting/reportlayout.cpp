@@ -255,6 +255,8 @@ private:
 
     bool visible(const Visibility &v, int row) const
     {
+        if (v.noRows)
+            return m_rows.isEmpty();
         if (!v.field.isEmpty())
             return row >= 0 && hasValue(m_rows.value(row, m_t.columnIndex(v.field)));
         if (v.param > 0)
