@@ -90,9 +90,9 @@ private slots:
         m_db.reset();
     }
 
-    // By keys: an empty row inserted second and left empty, a new code typed into a row inserted
-    // after the next code, Save. The codes are stored at positions 1 to n with no gap where the empty
-    // row was, the new code third; the grid then shows exactly the stored rows with the catalogue's particulars,
+    // By keys: a new code typed into a row inserted second, an empty row inserted fourth and left
+    // empty, Save. The codes are stored at positions 1 to n with no gap where the empty row was, the
+    // new code second; the grid then shows exactly the stored rows with the catalogue's particulars,
     // and one empty row for the next code.
     void saveShowsWhatWasStored()
     {
@@ -109,12 +109,11 @@ private slots:
             press(Qt::Key_Down);
             press(Qt::Key_Insert);
             QTRY_VERIFY(box->hasFocus());
-            press(Qt::Key_Down);
+            QTest::keyClicks(box, QStringLiteral("602"));
+            press(Qt::Key_Return);
             press(Qt::Key_Down);
             press(Qt::Key_Insert);
             QTRY_VERIFY(box->hasFocus());
-            QTest::keyClicks(box, QStringLiteral("602"));
-            press(Qt::Key_Return);
             QCOMPARE(table->rowCount(), 7);
             press(Qt::Key_Tab);
             QTRY_COMPARE(QApplication::focusWidget(), save);
@@ -125,7 +124,7 @@ private slots:
         });
         const QStringList rows = stored();
         QCOMPARE(rows.size(), 5);
-        QCOMPARE(rows.at(2), QStringLiteral("3 602 HOUSING LOAN"));
+        QCOMPARE(rows.at(1), QStringLiteral("2 602 HOUSING LOAN"));
         for (int i = 0; i < rows.size(); ++i)
             QVERIFY2(rows.at(i).startsWith(QString::number(i + 1) + u' '), qPrintable(rows.join(u'|')));
         QCOMPARE(grid.mid(0, rows.size()), rows);
