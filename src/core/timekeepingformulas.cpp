@@ -34,7 +34,11 @@ Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRat
         "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
 }
 
-// Rate x multiplier / 8 / 60 x (hours x 60 + minutes), on the day's rate of the salary scheme (DayRateOf).
+// Hours and minutes priced as the payroll run prices the same units: multiplier x (hours x the hour's
+// rate + minutes x the minute's rate), where the hour's and the minute's rates are those of the day's
+// rate of the salary scheme (DayRateOf), each to the centavo, as the run derives them (an hourly-paid
+// employee's hour is his rate). So an overtime entered here and the same overtime entered in data
+// entry pay the same figure.
 ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                        const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
                        bool companyMonthDaysZero)
@@ -44,14 +48,22 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
     const Decimal minutes = leadingNumber(strMinutes);
     if ((hours.isZero() && minutes.isZero()) || companyMonthDaysZero)
         return {};
-    const ExactAmount daily = DayRateOf(rate, strSalaryScheme, [&strYearDays] {
-        const int yearDays = WholeYearDays(strYearDays);
-        if (yearDays == 0)
-            refuseZeroYearDays();
-        return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
-    });
-    const Decimal totalMinutes = hours * kHourMinutes + minutes;
-    return daily.times(multiplier).dividedBy(kDayHours * kHourMinutes).times(totalMinutes);
+    Decimal hourRate;
+    Decimal minuteRate;
+    if (strSalaryScheme == u"H") {
+        hourRate = rate;
+        minuteRate = exact(rate).dividedBy(kHourMinutes).rounded(2);
+    } else {
+        const ExactAmount daily = DayRateOf(rate, strSalaryScheme, [&strYearDays] {
+            const int yearDays = WholeYearDays(strYearDays);
+            if (yearDays == 0)
+                refuseZeroYearDays();
+            return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
+        });
+        hourRate = daily.dividedBy(kDayHours).rounded(2);
+        minuteRate = daily.dividedBy(kDayHours * kHourMinutes).rounded(2);
+    }
+    return (exact(hourRate).times(hours) + exact(minuteRate).times(minutes)).times(multiplier);
 }
 
 } // namespace

@@ -39,6 +39,9 @@ const QString kShowDetails = QStringLiteral("Show Details...");
 const QString kHideDetails = QStringLiteral("Hide Details...");
 const QString kNegative = QStringLiteral("Negative Netpays...");
 const QString kProgressStatus = QStringLiteral("Progress status...");
+const QString kEmployeeCaption = QStringLiteral("Employee #");
+const QString kEmployeeNameCaption = QStringLiteral("Employee Name");
+const QString kCounterCaption = QStringLiteral("Counter");
 // The display is repainted at most this often during a run.
 constexpr qint64 kPaintMilliseconds = 50;
 } // namespace
@@ -61,9 +64,9 @@ frmProcessPayroll::frmProcessPayroll(QWidget *parent)
       m_cmdDetails(new QPushButton(kShowDetails)),
       m_cmdDone(new QPushButton(kStart)),
       m_frameDetails(new QGroupBox(QStringLiteral(" Employee Details "))),
-      m_lblEmpnum(new QLabel(QStringLiteral("Employee #"))),
-      m_lblEmployeeName(new QLabel(QStringLiteral("Employee Name"))),
-      m_lblCount(new QLabel(QStringLiteral("Counter"))),
+      m_lblEmpnum(new QLabel(kEmployeeCaption)),
+      m_lblEmployeeName(new QLabel(kEmployeeNameCaption)),
+      m_lblCount(new QLabel(kCounterCaption)),
       m_timer(new QTimer(this))
 {
     // The caption is set here, before the host puts the form in its window: the dialog is made
@@ -186,7 +189,13 @@ void frmProcessPayroll::setReady()
     m_prbProcess->setValue(0);
     if (windowTitle() != runCaption())
         setWindowTitle(runCaption());
+    // Nothing of an earlier run, finished or stopped, stays beside the empty bar.
     m_lblPercent->hide();
+    m_lblPercent->setText(QStringLiteral("0%"));
+    m_lblStatusText->setText(kProgressStatus);
+    m_lblEmpnum->setText(kEmployeeCaption);
+    m_lblEmployeeName->setText(kEmployeeNameCaption);
+    m_lblCount->setText(kCounterCaption);
     m_cmdDone->setText(kStart);
     m_cmdDetails->setText(kShowDetails);
     m_cmdDetails->setEnabled(false);
@@ -438,7 +447,6 @@ void frmProcessPayroll::fail(const std::exception &error)
     m_engine.reset();
     // Nothing of the run stays: neither does its progress on the window.
     setReady();
-    m_lblStatusText->setText(kProgressStatus);
     ShowRunError(error);
 }
 

@@ -788,12 +788,30 @@ bool frmCompanySetup::entriesAcceptable()
         if (f.index == 2)
             second = &f;
     }
-    // The second half of the month follows the first.
-    if (first && second && !first->box->isEmpty() && !second->box->isEmpty()
-        && second->box->date() < first->box->date())
-        return refuse(second->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
-                                       .arg(second->caption.trimmed(), first->caption.trimmed(), second->box->text(),
-                                            first->box->text()));
+    // A later date of a pair is not before the earlier one: the second half of the month follows the
+    // first, the 13th month's End Date (or second half) its Start Date (or first half).
+    const auto outOfOrder = [&refuse](const DateField *earlier, const QString &earlierCaption, const DateField *later,
+                                   const QString &laterCaption) {
+        if (!earlier || !later || earlier->box->isEmpty() || later->box->isEmpty()
+            || !(later->box->date() < earlier->box->date()))
+            return false;
+        refuse(later->box, QStringLiteral("%1 is before the %2: %3 is before %4.")
+                               .arg(laterCaption, earlierCaption, later->box->text(), earlier->box->text()));
+        return true;
+    };
+    if (first && second && outOfOrder(first, first->caption.trimmed(), second, second->caption.trimmed()))
+        return false;
+    const DateField *bonusFirst = nullptr;
+    const DateField *bonusSecond = nullptr;
+    for (const DateField &f : m_dates) {
+        if (f.index == 6)
+            bonusFirst = &f;
+        if (f.index == 5)
+            bonusSecond = &f;
+    }
+    if (outOfOrder(bonusFirst, m_lblBonusFirstDate->text().trimmed(), bonusSecond,
+                   m_lblBonusSecondDate->text().trimmed()))
+        return false;
     // What the periods of the company cannot do without: the pay cycles of the run's deductions,
     // the annual scope of the year's tax, and with the 13th month enabled its two dates.
     for (const TextField &f : m_texts) {

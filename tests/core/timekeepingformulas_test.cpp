@@ -53,11 +53,18 @@ private slots:
         QTest::addColumn<QString>("expected"); // to centavos, half away from zero
         QTest::newRow("monthly, 2 h 30 min regular") << "261" << "R" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
         QTest::newRow("daily rate under D") << "261" << "R" << "1,200.00" << "2" << "30" << "D" << false << "468.75";
-        // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day.
-        QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.55";
+        // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day, 6.90 an hour and 0.11 a
+        // minute: 1.25 x (2 x 6.90 + 30 x 0.11).
+        QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.38";
+        // The hour's and the minute's rates to the centavo, as the payroll run prices the same hours:
+        // 27,531 x 12 / 261 a day, 158.22 an hour, 2.64 a minute; 1.25 x (2 x 158.22 + 30 x 2.64)
+        // (the day's rate taken whole over 150 minutes would give 494.45).
+        QTest::newRow("rates to the centavo, as the run") << "261" << "R" << "27,531.00" << "2" << "30" << "M" << false
+                                                          << "494.55";
         // An hourly-paid employee's rate is the hour's, as the run pays it: 100 x 1.25 x 2 hours.
         QTest::newRow("hourly rate under H") << "261" << "R" << "100.00" << "2" << "0" << "H" << false << "250.00";
-        QTest::newRow("hourly rate needs no year days") << "0" << "R" << "100.00" << "0" << "30" << "H" << false << "62.50";
+        // ... and its minute 1.67: 1.25 x 30 x 1.67.
+        QTest::newRow("hourly rate needs no year days") << "0" << "R" << "100.00" << "0" << "30" << "H" << false << "62.63";
         QTest::newRow("lower-case day code") << "261" << "r" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
         QTest::newRow("first letter of the day code") << "261" << "Regular" << "26,100.00" << "2" << "30" << "M" << false
                                                      << "468.75";

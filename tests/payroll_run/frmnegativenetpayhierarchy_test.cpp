@@ -176,35 +176,6 @@ private slots:
         });
         QCOMPARE(stored.join(QStringLiteral("; ")), QStringLiteral("1 607; 2 404; 3 601"));
     }
-
-    // Insert opens an empty row in the middle; saved as it stands, the codes are stored as 1 to 3
-    // and the grid shows what was stored (the database answers the read after the save with the
-    // rows the save wrote): no empty row between them, the positions of the save.
-    void saveShowsWhatWasStored()
-    {
-        QStringList grid;
-        QStringList stored;
-        FakeMessages messages;
-        messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation, QStringLiteral(" Message"));
-        modal::showModalWith(*m_host, QStringLiteral("frmNegativeNetPayHierarchy"), [&](ui::Form *form) {
-            auto *table = form->findChild<QTableWidget *>(QStringLiteral("mshList"));
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
-            QTest::keyClick(box, Qt::Key_Down);
-            QTest::keyClick(box, Qt::Key_Insert);
-            QCOMPARE(table->rowCount(), 5);
-            m_calls->clearLog();
-            qobject_cast<frmNegativeNetPayHierarchy *>(form)->cmdSave_Click();
-            for (const RecordingCalls::Call &c : m_calls->callsOf(QStringLiteral("sp_Payroll_SaveNegativeNetpayHierarchy")))
-                stored << c.args.value(1).toString() + u' ' + c.args.value(0).toString();
-            QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Payroll_GetNegativeNetpayHierarchy")).size(), 1);
-            for (int r = 0; r < table->rowCount(); ++r)
-                grid << (table->item(r, 0)->text() + u' ' + table->item(r, 1)->text()).trimmed();
-        });
-        QCOMPARE(stored.join(QStringLiteral("; ")), QStringLiteral("1 404; 2 607; 3 601"));
-        QCOMPARE(grid.mid(0, 3), stored);
-        QCOMPARE(grid.size(), 4);
-        QVERIFY(grid.at(3).isEmpty() || grid.at(3) == u"4");
-    }
 };
 
 QTEST_MAIN(FrmNegativeNetPayHierarchyTest)

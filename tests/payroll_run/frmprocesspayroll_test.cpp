@@ -802,9 +802,28 @@ private slots:
             QCOMPARE(label("lblStatusText"), QStringLiteral("Progress status..."));
             QVERIFY(!f->findChild<QLabel *>(QStringLiteral("lblPercent"))->isVisible());
             QCOMPARE(f->findChild<QProgressBar *>(QStringLiteral("prbProcess"))->value(), 0);
+            QCOMPARE(label("lblCount"), QStringLiteral("Counter"));
+            QCOMPARE(label("lblEmpnum"), QStringLiteral("Employee #"));
+            QCOMPARE(label("lblEmployeeName"), QStringLiteral("Employee Name"));
+            // Start again: beside the empty bar the run shows 0%, not where the last one stopped.
+            m_calls->onExec = {};
+            m_calls->clearFailure(QStringLiteral("sp_ProcessPayrollData"));
+            QString percentWhenRead;
+            m_calls->onCall = [&](const QString &name) {
+                if (name == u"sp_GetProcessEmployees")
+                    percentWhenRead = label("lblPercent");
+            };
+            messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+            button("cmdDone")->click();
+            QVERIFY(f->findChild<QLabel *>(QStringLiteral("lblPercent"))->isVisible());
+            QCOMPARE(label("lblPercent"), QStringLiteral("0%"));
+            QTRY_VERIFY(qobject_cast<frmProcessPayroll *>(f)->state() == frmProcessPayroll::State::Completed);
+            QCOMPARE(percentWhenRead, QStringLiteral("0%"));
+            m_calls->onCall = {};
+            button("cmdDone")->click();
         });
         m_calls->onExec = {};
-        QCOMPARE(m_calls->transactions(), QStringList({"begin", "rollback"}));
+        QCOMPARE(m_calls->transactions(), QStringList({"begin", "rollback", "begin", "commit"}));
     }
 };
 

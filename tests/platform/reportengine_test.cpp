@@ -383,6 +383,56 @@ private slots:
         }
     }
 
+    // Signatories a site leaves empty, at the foot of the report's totals, hold no room: the grand
+    // total and the last rows go where they go without them (not one row and the total alone on a
+    // page of their own while the page before has room), at every row height.
+    void hiddenItemsAtTheFootOfABandHoldNoRoom()
+    {
+        const auto setFooter = [](QJsonObject &t, bool signatories) {
+            QJsonObject bands = t.value("bands").toObject();
+            QJsonObject footer = bands.value("reportFooter").toObject();
+            QJsonArray items;
+            for (const QJsonValue &v : footer.value("items").toArray())
+                if (!v.toObject().contains("param"))
+                    items << v;
+            footer.insert("height", 20);
+            if (signatories) {
+                // Two rows of signatories under the total, their parameters empty.
+                footer.insert("height", 130);
+                for (int y : {40, 62, 106})
+                    items << QJsonObject{{"param", 3}, {"visibleWhen", QJsonObject{{"param", 3}}}, {"x", 0}, {"y", y},
+                                         {"w", 200}, {"h", 10}};
+            }
+            footer.insert("items", items);
+            bands.insert("reportFooter", footer);
+            t.insert("bands", bands);
+        };
+        const auto placeOf = [](const ReportDocument &doc, const QString &text) {
+            for (int p = 0; p < doc.layout().pages.size(); ++p)
+                for (const LaidItem &it : doc.layout().pages.at(p).items)
+                    if (it.text == text)
+                        return QStringLiteral("page %1 at %2").arg(p + 1).arg(it.rect.top());
+            return QString();
+        };
+        for (int height = 14; height <= 60; height += 2) {
+            const auto plain = groupedVariant([&](QJsonObject &t) {
+                setDetailHeight(t, height);
+                setFooter(t, false);
+            });
+            const auto signed_ = groupedVariant([&](QJsonObject &t) {
+                setDetailHeight(t, height);
+                setFooter(t, true);
+            });
+            const QString where = QStringLiteral("rows of %1 points").arg(height);
+            QVERIFY2(!placeOf(*plain, QStringLiteral("GRAND TOTAL")).isEmpty(), qPrintable(where));
+            for (const QString &text : {QStringLiteral("GRAND TOTAL"), QStringLiteral("E020"), QStringLiteral("E017")})
+                QVERIFY2(placeOf(*signed_, text) == placeOf(*plain, text),
+                         qPrintable(where + u' ' + text + u' ' + placeOf(*signed_, text) + QStringLiteral(" instead of ")
+                                    + placeOf(*plain, text)));
+            QCOMPARE(signed_->pageCount(), plain->pageCount());
+        }
+    }
+
     // A name that its box holds on one line, as it is painted, takes one line: no empty line is left
     // under it. The box is as wide as the painted name and two points.
     void growingTextTakesTheLinesItIsPaintedIn()
@@ -717,6 +767,33 @@ private slots:
         }
         db::setSessionSettings(db::ConnectionSettings::defaults());
         QVERIFY(QFile::exists(file));
+    }
+
+    // Export's file dialog, Excel declined, opens in that same reports folder beside the data (made
+    // when it is not there yet), never in the folder the program was started from.
+    void viewerSaveDialogOpensBesideTheData()
+    {
+        QTemporaryDir data;
+        db::ConnectionSettings started;
+        started.dataDir = data.path();
+        db::setSessionSettings(started);
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        frmReportViewer viewer(doc);
+        QString proposed;
+        viewer.chooseSaveFile = [&](const QString &suggested) {
+            proposed = suggested;
+            return QString();
+        };
+        {
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Do you wish to export to Excel file?"), ui::vbYesNo + ui::vbQuestion,
+                            QStringLiteral("Export to EXCEL file"), ui::vbNo);
+            viewer.exportReport();
+        }
+        db::setSessionSettings(db::ConnectionSettings::defaults());
+        const QString folder = QDir(data.path()).filePath(QStringLiteral("Reports"));
+        QCOMPARE(proposed, QDir(folder).filePath(QStringLiteral("template.pdf")));
+        QVERIFY(QFileInfo(folder).isDir());
     }
 
     // The workbook as a spreadsheet program reads it: compressed parts, the page header's labels and

@@ -837,6 +837,23 @@ private slots:
         QCOMPARE(journalLines, (QStringList{"E1|10000.00", "E2|9000.05", "E3|8500.00"}));
     }
 
+    // A 13th month payslip of a date nobody was paid on is one page that still names the hospital,
+    // the report and the period asked for: the clerk sees what was asked and that nobody is on it.
+    void anEmptyThirteenthMonthPayslipIsHeaded()
+    {
+        loadFixture();
+        const QString day = QStringLiteral("06/15/2025");
+        const auto slip = openCode(85, choices(day, day), false);
+        QVERIFY(slip);
+        QCOMPARE(slip->rows().size(), 0);
+        QCOMPARE(slip->pageCount(), 1);
+        const QString period = slip->values().value(3);
+        QVERIFY(!period.trimmed().isEmpty());
+        const QString dump = slip->textDump();
+        for (const QString &text : {QStringLiteral("ST. JUDE'S MEDICAL CENTER"), QStringLiteral("13TH MONTH PAY SLIP"), period})
+            QVERIFY2(dump.contains(QStringLiteral(" T ") + text + u'\n'), qPrintable(text + QStringLiteral(" in\n") + dump));
+    }
+
     // With "All files" the certificate and the monthly reports add what they add for one file of
     // earnings: the earnings, never the deductions and employer shares beside them.
     void allFilesAddTheEarnings_data()

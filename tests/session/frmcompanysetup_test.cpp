@@ -500,6 +500,40 @@ private slots:
         QCOMPARE(m_calls->callsOf("sp_SaveCompanyProfile").size(), 1);
     }
 
+    // The 13th month's second date before its first is refused before the save question, naming the
+    // dates by their captions of the cycle; the same day twice is a pair in order, and saves.
+    void theThirteenthMonthDatesKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("cycle");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("two instalments") << "SA"
+                                         << "Date of Second Half is before the Date of First Half: 01/01/2005 is "
+                                            "before 12/31/2005.";
+        QTest::newRow("one period") << "M" << "End Date is before the Start Date: 01/01/2005 is before 12/31/2005.";
+    }
+    void theThirteenthMonthDatesKeepTheirOrder()
+    {
+        QFETCH(QString, cycle);
+        QFETCH(QString, message);
+        Profile profile = sampleProfile(m_folder);
+        profile["BonusCycle"] = cycle;
+        open({profile, profile, profile}, {7, 7, 8});
+        dtp(6)->setText("12/31/2005");
+        dtp(5)->setText("01/01/2005");
+        focusOn(txt(0));
+        FakeMessages messages;
+        messages.expect(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
+        button("cmdSave")->click();
+        QVERIFY(m_calls->callsOf("sp_SaveCompanyProfile").isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dtp(5)->lineEdit()));
+
+        dtp(5)->setText("12/31/2005");
+        messages.expect(kAsk, ui::vbYesNo, kTitle, ui::vbYes);
+        messages.expect(kSaved, ui::vbInformation, kTitle);
+        button("cmdSave")->click();
+        QCOMPARE(m_calls->callsOf("sp_SaveCompanyProfile").size(), 1);
+    }
+
     void aFailedSaveKeepsTheTypingAndTheStoredRecord_data()
     {
         QTest::addColumn<QString>("title"); // "" a database error, else a refusal

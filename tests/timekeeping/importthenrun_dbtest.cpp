@@ -13,6 +13,7 @@
 #include "session/sessionstate.h"
 #include "support/fakemessages.h"
 #include "support/testdatabase.h"
+#include "core/timekeepingformulas.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
@@ -67,6 +68,23 @@ class ImportThenRunTest : public QObject {
     ui::FormHost *m_host = nullptr;
 
     db::Db &d() { return m_db->db(); }
+
+    // Regular overtime of 0003 (27,531.00 a month, 261 days) as the overtime form prices it, with the
+    // multiplier of the stored catalogue.
+    QString formOvertime(const QString &hours, const QString &minutes)
+    {
+        const core::PayCodeRateLookup catalogue = [this](const QString &code) -> std::optional<QString> {
+            const Rowset r = d().query(QStringLiteral("SELECT Rate FROM tbpBuildPayroll WHERE Code = ?"), {code},
+                                       {col("Rate", ColumnType::Numeric)});
+            if (r.isEmpty())
+                return std::nullopt;
+            return r.amount(0, 0).toPlainText();
+        };
+        return core::ComputeOvertimeAmount(QStringLiteral("261"), QStringLiteral("R"), QStringLiteral("27531"), hours,
+                                           minutes, QStringLiteral("M"), catalogue, false)
+            .rounded(2)
+            .toPlainText();
+    }
 
     void addEmployee(const QString &empnum, const char *last, const char *monthRate = "26100",
                      const char *scheme = "M")
@@ -246,10 +264,11 @@ private slots:
         QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
     }
 
-    // Employee 0003: 27,531.00 a month over 261 days, a day 1,265.7931..., stored rates 158.22 an hour
-    // and 2.64 a minute; 0004 daily-paid at 695.00. The amounts stored are those the forms, the
-    // sheets and the import price exactly (or a clerk typed); priced again from the stored rates the
-    // minutes would drift.
+    // Employee 0003: 27,531.00 a month over 261 days, a day 1,265.7931..., 158.22 an hour and 2.64 a
+    // minute; 0004 daily-paid at 695.00. The amounts stored are those the forms, the sheets and the
+    // import price (or a clerk typed), and the run pays them as stored. The same overtime pays one
+    // figure whichever window entered it: the forms price hours and minutes as the run prices data
+    // entry's units, at the hour's and the minute's rates to the centavo.
     void theRunPaysTheStoredAmount_data()
     {
         QTest::addColumn<QString>("table");
@@ -265,7 +284,7 @@ private slots:
         QTest::newRow("overtime typed over on the form")
             << ot << "F" << "0003" << "008" << "0" << "1" << "0" << "1000.00" << "1000.00";
         QTest::newRow("overtime of the form, 2 h 30 min")
-            << ot << "F" << "0003" << "008" << "0" << "2" << "30" << "494.45" << "494.45";
+            << ot << "F" << "0003" << "008" << "0" << "2" << "30" << "form" << "494.55";
         QTest::newRow("night differential of the sheet, 1 h 45 min")
             << nd << "S" << "0003" << "005" << "0" << "1" << "45" << "27.69" << "27.69";
         QTest::newRow("absence of the form, 2 d 3 h 45 min")
@@ -297,6 +316,8 @@ private slots:
         QFETCH(QString, paid);
         addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
         addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
+        if (stored == u"form")
+            stored = formOvertime(hours, minutes);
         addBufferRow(table, source, empnum, code, days, hours, minutes, stored);
         runHalf();
         QCOMPARE(line(empnum, code.toLatin1().constData()), *Decimal::parse(paid));
@@ -309,12 +330,12 @@ private slots:
         addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
         addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("F"), QStringLiteral("0003"),
                      QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("30"),
-                     QStringLiteral("494.45"));
+                     formOvertime(QStringLiteral("2"), QStringLiteral("30")));
         addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("E"), QStringLiteral("0003"),
                      QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("30"),
                      QStringLiteral("0"));
         runHalf();
-        QCOMPARE(line(QStringLiteral("0003"), "008"), *Decimal::parse(QStringLiteral("989.00")));
+        QCOMPARE(line(QStringLiteral("0003"), "008"), *Decimal::parse(QStringLiteral("989.10")));
         const Rowset units = d().query(QStringLiteral("SELECT Hours, Minutes FROM tbpDataMonth WHERE Empnum = '0003' AND "
                                                       "Code = '008' AND Active = 1"),
                                        {}, {col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});

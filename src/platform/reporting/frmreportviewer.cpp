@@ -90,6 +90,12 @@ QToolButton *toolButton(const QString &text, const QString &tip, QWidget *parent
     return b;
 }
 
+// The reports folder beside the databases the program was started on.
+QString reportsFolder()
+{
+    return QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
+}
+
 } // namespace
 
 frmReportViewer::frmReportViewer(std::shared_ptr<ReportDocument> document, QWidget *parent)
@@ -379,8 +385,8 @@ void frmReportViewer::exportReport()
     if (path.isEmpty()) {
         // A report opened without a preset: a workbook named after its template in the reports folder
         // beside the databases.
-        const QString folder = QDir(db::sessionFilesFolder()).filePath(QStringLiteral("Reports"));
-        path = QDir(folder).filePath(QFileInfo(m_document->reportTemplate().name).completeBaseName() + QStringLiteral(".xlsx"));
+        path = QDir(reportsFolder()).filePath(QFileInfo(m_document->reportTemplate().name).completeBaseName()
+                                              + QStringLiteral(".xlsx"));
     }
     try {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -396,7 +402,10 @@ void frmReportViewer::exportReport()
 void frmReportViewer::saveAs()
 {
     const QString base = QFileInfo(m_document->reportTemplate().name).completeBaseName();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The dialog opens in the reports folder beside the data, as the workbook export writes there:
+    // a folder that is not there would leave it in whatever folder the program was started from.
+    const QString folder = reportsFolder();
+    QDir().mkpath(folder);
     const QString path = chooseSaveFile ? chooseSaveFile(QDir(folder).filePath(base + QStringLiteral(".pdf"))) : QString();
     if (path.isEmpty())
         return;

@@ -255,6 +255,8 @@ private:
 
     bool visible(const Visibility &v, int row) const
     {
+        if (v.noRows)
+            return m_rows.isEmpty();
         if (!v.field.isEmpty())
             return row >= 0 && hasValue(m_rows.value(row, m_t.columnIndex(v.field)));
         if (v.param > 0)
@@ -342,7 +344,20 @@ private:
 
     double bandHeight(const Band &band, int row, int groupLevel) const
     {
+        // Items hidden at the foot of a band (signatories a site leaves empty) hold no room: the band
+        // ends as far below what it shows as its design ends below all its items.
         double h = band.height;
+        double shownBottom = 0, allBottom = 0;
+        bool hidesAny = false;
+        for (const Item &it : band.items) {
+            allBottom = std::max(allBottom, it.rect.bottom());
+            if (visible(it.visibleWhen, row))
+                shownBottom = std::max(shownBottom, it.rect.bottom());
+            else
+                hidesAny = true;
+        }
+        if (hidesAny && shownBottom < allBottom)
+            h = std::max(0.0, h - (allBottom - shownBottom));
         for (const Item &it : band.items) {
             if (!it.grow)
                 continue;

@@ -53,6 +53,7 @@ public:
         const QJsonObject o = v.toObject();
         vis.field = o.value(QLatin1String("field")).toString();
         vis.param = o.value(QLatin1String("param")).toInt();
+        vis.noRows = o.value(QLatin1String("noRows")).toBool();
         return vis;
     }
 

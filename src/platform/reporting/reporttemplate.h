@@ -35,7 +35,8 @@ struct FontSpec {
 struct Visibility {
     QString field; // a column of the rows
     int param = 0; // a parameter field 1..n
-    bool isSet() const { return !field.isEmpty() || param > 0; }
+    bool noRows = false; // only when the report has no row at all (what an empty report still prints)
+    bool isSet() const { return !field.isEmpty() || param > 0 || noRows; }
 };
 
 struct Item {
