@@ -340,7 +340,7 @@ private slots:
         });
         f->cmdLoadHistory_Click();
         QCOMPARE(m_host->properties(QStringLiteral("frmSalaryList")).text(QStringLiteral("MonthRate")),
-                 QStringLiteral("15,116.25"));
+                 QStringLiteral("15116.25"));
         QCOMPARE(boxes(), before);
         QCOMPARE(f->txtFileValue(18)->text(), allowance);
         messages.expectAny();

@@ -326,9 +326,9 @@ private slots:
     }
 
     // The monthly and by-entry overtime and night-differential reports list each row at what the run
-    // pays for it: a form's row at its amount, data entry's hours priced as the run prices them; the
-    // rows of an employee and code add up to the line the run stored (data entry's two rows of
-    // 0004's regular overtime, priced together by the run, each at the part its hours add).
+    // pays for it: a form's row at its amount, data entry's hours priced as the run prices them (two
+    // hours of 0004, daily-paid at 695.00: 217.19 from the form, 217.20 from data entry, on the
+    // hour's rate 86.88); the rows of an employee and code add up to the line the run stored.
     void timekeepingReportsListWhatTheRunPays()
     {
         addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
@@ -340,10 +340,10 @@ private slots:
                      QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
         addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
                      QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
         addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("0"), QStringLiteral("53"), QStringLiteral("0"));
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
         addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
                      QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
         addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
