@@ -169,6 +169,22 @@ ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::func
     return monthToDay().times(rate);
 }
 
+ExactAmount DayOfMonthRate(Decimal monthly, int yearDays)
+{
+    if (yearDays == 0)
+        refuseZeroYearDays();
+    return exact(monthly).times(12).dividedBy(std::int64_t{yearDays});
+}
+
+Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays)
+{
+    if (salaryScheme == u"D")
+        return DayOfMonthRate(monthly, yearDays).rounded(2);
+    if (salaryScheme == u"H")
+        return DayOfMonthRate(monthly, yearDays).dividedBy(std::int64_t{kDayHours}).rounded(2);
+    return monthly;
+}
+
 Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth)
 {
     return DayRateOf(monthRate, salaryScheme, [daysInMonth] {

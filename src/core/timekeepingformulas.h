@@ -88,6 +88,16 @@ ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays,
 // taken to the day by `monthToDay` (the fraction of a month a day is). Unrounded.
 ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay);
 
+// A month's rate taken to the day over the year days (month x 12 / year days), unrounded: the day
+// rate the payroll run derives for a monthly-paid employee. Throws TimekeepingError on 0 year days.
+ExactAmount DayOfMonthRate(Decimal monthly, int yearDays);
+
+// A month's rate (a salary-history row keeps every rate as a month's) as the salary scheme keeps it,
+// to the centavo: a monthly-paid employee's the month's own; a daily-paid one's the day's
+// (DayOfMonthRate); an hourly-paid one's the hour's, that day over kDayHours. Throws TimekeepingError
+// when the scheme needs the year days and they are 0.
+Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays);
+
 // The rate of the working-days and lates sheets: the day's rate (DayRateOf), a month rate taken over
 // the days of the applicable month, to the centavo.
 Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth);

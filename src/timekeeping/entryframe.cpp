@@ -626,11 +626,23 @@ void EntryFrame::cmdLoadHistory_Click()
     ui::FormProperties &picker = host()->properties(QStringLiteral("frmSalaryList"));
     picker.set(QStringLiteral("EmpNum"), m_empNum);
     host()->showModal(QStringLiteral("frmSalaryList"));
-    if (!picker.text(QStringLiteral("MonthRate")).isEmpty()) {
-        const std::pair<int, const char *> picked[] = {{MonthlyRate, "MonthRate"}, {Longevity, "Longevity"},
-                                                       {Hazard, "HazardPay"},       {Pera, "PERA"},
-                                                       {AdCom, "AddCom"},           {Subsistence, "Subsistence"},
-                                                       {Laundry, "Laundry"}};
+    const QString monthRate = picker.text(QStringLiteral("MonthRate"));
+    if (!monthRate.isEmpty()) {
+        // A history row keeps its rate as a month's; the rate box holds the rate as the employee's
+        // salary scheme keeps it (a daily-paid employee's day rate), which prices every entry.
+        QString schemeRate;
+        try {
+            schemeRate = core::SchemeRateOfMonth(core::AmountTextValue(monthRate), m_salaryScheme, yearDays())
+                             .toPlainText();
+        } catch (const core::TimekeepingError &e) {
+            ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, m_spec.title);
+            FormatNumerics();
+            return;
+        }
+        m_fields[MonthlyRate]->setText(core::FormatAmount(schemeRate, 1));
+        const std::pair<int, const char *> picked[] = {{Longevity, "Longevity"}, {Hazard, "HazardPay"},
+                                                       {Pera, "PERA"},           {AdCom, "AddCom"},
+                                                       {Subsistence, "Subsistence"}, {Laundry, "Laundry"}};
         for (const auto &[index, property] : picked)
             m_fields[index]->setText(core::FormatAmount(picker.text(QString::fromLatin1(property)), 1));
         markChanged();

@@ -163,6 +163,35 @@ private slots:
                  dec("468.75"));
     }
 
+    // A salary-history row's month rate back to the rate each salary scheme keeps: the day's for the
+    // daily-paid (695.00 from 15,116.25 over 261 days), the hour's for the hourly-paid, the month's
+    // for everyone else; 0 year days give no day's rate.
+    void schemeRateOfMonth_data()
+    {
+        QTest::addColumn<QString>("monthly");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<int>("yearDays");
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("daily-paid") << "15116.25" << "D" << 261 << "695.00";
+        QTest::newRow("daily-paid, to the centavo") << "100" << "D" << 261 << "4.60";
+        QTest::newRow("hourly-paid") << "15116.25" << "H" << 261 << "86.88";
+        QTest::newRow("monthly-paid") << "15116.25" << "M" << 261 << "15116.25";
+        QTest::newRow("monthly-paid, no year days") << "15116.25" << "M" << 0 << "15116.25";
+        QTest::newRow("daily-paid, no year days") << "15116.25" << "D" << 0 << "";
+    }
+    void schemeRateOfMonth()
+    {
+        QFETCH(QString, monthly);
+        QFETCH(QString, scheme);
+        QFETCH(int, yearDays);
+        QFETCH(QString, rate);
+        if (rate.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec(monthly), scheme, yearDays));
+            return;
+        }
+        QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays), dec(rate));
+    }
+
     void allowance_data()
     {
         // Month of 30 days; subsistence 1,500, PERA 2,000, additional compensation 400, laundry 150.

@@ -272,16 +272,19 @@ class PayrollYearDbTest : public QObject {
     struct CodeKind {
         QString payType, taxType, classType;
         bool bucket = false;
+        QString workType;
     };
     std::map<QString, CodeKind> codeKinds()
     {
         const QString thirteenth = roleCode("THIRTEENTH");
-        const Rowset b = query(QStringLiteral("SELECT Code, PayType, TaxType, ClassType, ReportType FROM tbpBuildPayroll"), {},
-                               {col("Code"), col("PayType"), col("TaxType"), col("ClassType"), col("ReportType")});
+        const Rowset b = query(QStringLiteral("SELECT Code, PayType, TaxType, ClassType, ReportType, WorkType FROM "
+                                              "tbpBuildPayroll"),
+                               {}, {col("Code"), col("PayType"), col("TaxType"), col("ClassType"), col("ReportType"),
+                                    col("WorkType")});
         std::map<QString, CodeKind> codes;
         for (int i = 0; i < b.size(); ++i)
             codes[b.text(i, 0)] = {b.text(i, 1), b.text(i, 2), b.text(i, 3),
-                                   b.text(i, 4) == u"O" || b.text(i, 0) == thirteenth};
+                                   b.text(i, 4) == u"O" || b.text(i, 0) == thirteenth, b.text(i, 5)};
         return codes;
     }
 
@@ -878,6 +881,8 @@ class PayrollYearDbTest : public QObject {
                     contributions += amount;
                 else if (k.payType == u"D" && k.taxType == u"T")
                     taxable -= amount;
+                else if (k.payType == u"D" && k.workType == u"A")
+                    nonTaxable -= amount; // an allowance docked for an absence: what was paid counts
             }
             const Decimal exempt = benefits > ceiling ? ceiling : benefits;
             std::map<QString, Decimal> &f = out[empnum];

@@ -853,6 +853,44 @@ private slots:
         }
     }
 
+    // A PERA docked for an absence (code 013, the allowance part of a time-keeping absence, a
+    // non-taxable deduction): the year's non-taxable pay and the alphalist file's D1 and C1 records
+    // carry what was paid, the earnings less the docked part.
+    void alphalistCountsTheDockedAllowanceAsPaid()
+    {
+        employee(QStringLiteral("E004"), QStringLiteral("BAYANI"), QStringLiteral("ROSA"), QString(), QString(),
+                 QStringLiteral("R"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET Region = 'NCR' WHERE Code = '01'"));
+        for (const QDate &half : {QDate(2024, 1, 15), QDate(2024, 1, 31)}) {
+            line(QStringLiteral("E004"), half, "001", "15000.00");
+            line(QStringLiteral("E004"), half, "201", "1000.00");
+        }
+        line(QStringLiteral("E004"), QDate(2024, 1, 31), "013", "64.52");
+        const Rowset year = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                     {2, QStringLiteral("E004"), QStringLiteral("12/31/2024")});
+        QCOMPARE(year.amount(0, QStringLiteral("NonTaxableIncome")).toString(2), QStringLiteral("1935.48"));
+        QCOMPARE(year.amount(0, QStringLiteral("TaxableIncome")).toString(2), QStringLiteral("30000.00"));
+
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
+        QStringList d1, c1;
+        for (const QString &l : diskLines()) {
+            if (l.startsWith(QLatin1String("D1")))
+                d1 << l;
+            else if (l.startsWith(QLatin1String("C1")))
+                c1 << l;
+        }
+        QCOMPARE(d1.size(), 1);
+        QCOMPARE(c1.size(), 1);
+        // The employer's twelve lead fields and the previous employer's eleven, then the period with
+        // this employer, then the gross and the non-taxable parts (basic, 13th month, de minimis,
+        // contributions, other).
+        const QStringList f = d1.first().split(QLatin1Char(','));
+        QCOMPARE(f.at(25), QStringLiteral("31935.48"));
+        QCOMPARE(f.at(30), QStringLiteral("1935.48"));
+        QVERIFY2(c1.first().contains(QLatin1String(",31935.48,")) && c1.first().contains(QLatin1String(",1935.48,")),
+                 qPrintable(c1.first()));
+    }
+
     // The 1604-C alphalist with both schedules: E001 (previous employer's figures in kind 3), Peña a
     // minimum wage earner with overtime and a de minimis benefit.
     void alphalistFile()

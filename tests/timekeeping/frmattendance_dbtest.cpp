@@ -300,6 +300,56 @@ private slots:
         QCOMPARE(f->dtpFileValue(1)->text(), QStringLiteral("03/31/2025"));
     }
 
+    // Get Previous Rate for a daily-paid employee (695.00 a day, 261 days a year) whose PERA and
+    // subsistence come from grants: the history row keeps the month's 15,116.25 and no allowance of
+    // its own. Picked, the rate box holds the day's rate the run pays by, and the allowances are
+    // those the run pays, so an absence priced after the pick costs what it cost before it.
+    void previousRateAsTheRunPaysIt()
+    {
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays, ComputePERA) VALUES ('0120', 'LIM', "
+                    "'ROY', 'LIM, ROY', '1', 695, 'D', 'R', 'NUR', 0, 1)");
+        d().execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, MonthlyRate, PERA, Subsistence) VALUES "
+                    "('0120', ?, 15116.25, 0, 0)",
+                    {QDate(2024, 1, 1)});
+        for (const auto &[code, amount] : {std::pair{"201", "2000"}, {"205", "1500"}})
+            d().execute("INSERT INTO tbpEmployeeAllowance (Empnum, AllowCode, DateGranted, Amount, IsPercent, Status) "
+                        "VALUES ('0120', ?, ?, ?, 0, 1)",
+                        {QString::fromLatin1(code), QDate(2024, 1, 1), QString::fromLatin1(amount)});
+        FakeMessages messages;
+        frmAttendance *f = open("0120");
+        QVERIFY(f);
+        const auto boxes = [f] {
+            QStringList shown;
+            for (int index : {13, 8, 7, 9, 10})
+                shown << f->txtFileValue(index)->text();
+            return shown.join(QLatin1Char(' '));
+        };
+        type(f, 20, "3");
+        type(f, 21, "10");
+        type(f, 26, "2");
+        const QString before = boxes();
+        QCOMPARE(before, QStringLiteral("695.00 695.00 86.88 2,000.00 1,500.00"));
+        const QString allowance = f->txtFileValue(18)->text();
+        QVERIFY(allowance != QStringLiteral("0.00"));
+
+        QTimer::singleShot(0, this, [this] {
+            auto *picker = qobject_cast<frmSalaryList *>(m_host->form(QStringLiteral("frmSalaryList")));
+            QVERIFY(picker);
+            picker->cmdOK_Click();
+        });
+        f->cmdLoadHistory_Click();
+        QCOMPARE(m_host->properties(QStringLiteral("frmSalaryList")).text(QStringLiteral("MonthRate")),
+                 QStringLiteral("15116.25"));
+        QCOMPARE(boxes(), before);
+        QCOMPARE(f->txtFileValue(18)->text(), allowance);
+        messages.expectAny();
+        save(f, messages);
+        QCOMPARE(rows("SELECT CAST(CAST(DailyRate * 100 AS INTEGER) AS TEXT) || ' ' || "
+                      "CAST(CAST(AllowanceAmount * 100 AS INTEGER) AS TEXT) FROM tbpAttendance_Buffer"),
+                 QStringList{QStringLiteral("69500 ") + QString(allowance).remove(QLatin1Char(',')).remove(QLatin1Char('.'))});
+    }
+
     // Esc in the salary-history picker closes the picker: its press closes the picker, and its
     // release, which comes to the entry that has the focus again, leaves the entry open. Esc pressed
     // and released in the entry still closes it.

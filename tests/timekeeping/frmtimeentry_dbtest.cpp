@@ -3,6 +3,7 @@
 // record, the unsaved question and the Employee # typed over without Enter.
 
 #include "database/procedures/registerall.h"
+#include "employee_records/frmsalarylist.h"
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "platform/db/db.h"
 #include "platform/ui/datebox.h"
@@ -92,6 +93,7 @@ private slots:
         m_host = new ui::FormHost(m_area);
         frmOvertime::registerWith(*m_host);
         frmNightDiff::registerWith(*m_host);
+        frmSalaryList::registerWith(*m_host);
     }
 
     void cleanup()
@@ -372,6 +374,39 @@ private slots:
 
     // Night differential: a new record carries "005" and the hours priced at 150.00 x 0.10; a shown
     // record saved again replaces itself with its code; another employee starts a new record.
+    // Get Previous Rate for a daily-paid employee (695.00 a day): the salary history keeps his rate as
+    // the month's 15,116.25; picked, the rate boxes hold the day's 695.00 again, and two hours of
+    // regular overtime cost 217.19 before the pick and after it, which the save stores for the run.
+    void previousRateOfADailyPaidEmployee()
+    {
+        d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
+                    "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0003', 'LIM', 'ROY', "
+                    "'LIM, ROY', '1', 695, 'D', 'R', 'NUR', 0)");
+        d().execute("INSERT INTO tbpServiceRecord (Empnum, DateStart, MonthlyRate) VALUES ('0003', ?, 15116.25)",
+                    {QDate(2024, 1, 1)});
+        FakeMessages messages;
+        TimeEntryForm *f = open("frmOvertime", "0003");
+        QVERIFY(f);
+        type(f, 20, "3");
+        type(f, 21, "14");
+        type(f, TimeEntryForm::WPHours, "2");
+        keys(f->txtFileValue(TimeEntryForm::DayCode), "r");
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.19"));
+
+        QTimer::singleShot(0, this, [this] {
+            auto *picker = qobject_cast<frmSalaryList *>(m_host->form(QStringLiteral("frmSalaryList")));
+            QVERIFY(picker);
+            picker->cmdOK_Click();
+        });
+        f->cmdLoadHistory_Click();
+        QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("695.00"));
+        QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral("695.00"));
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.19"));
+        messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
+        f->cmdSave_Click();
+        QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"), QStringList{"21719"});
+    }
+
     void nightDifferential()
     {
         FakeMessages messages;

@@ -5,6 +5,8 @@
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/reporting/reportdocument.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
@@ -20,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QtTest>
 
@@ -341,6 +344,57 @@ private slots:
                                        {}, {col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
         QCOMPARE(units.amount(0, 0), *Decimal::parse(QStringLiteral("4")));
         QCOMPARE(units.amount(0, 1), *Decimal::parse(QStringLiteral("60")));
+    }
+
+    // The monthly and by-entry overtime and night-differential reports list each row at what the run
+    // pays for it: a form's row at its amount, data entry's hours priced as the run prices them (two
+    // hours of 0004, daily-paid at 695.00: 217.19 from the form, 217.20 from data entry, on the
+    // hour's rate 86.88); the rows of an employee and code add up to the line the run stored.
+    void timekeepingReportsListWhatTheRunPays()
+    {
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
+        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
+        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
+                     QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("0"));
+        runHalf();
+
+        QStringList values(30);
+        values[14] = QStringLiteral("03/01/2025");
+        values[15] = QStringLiteral("03/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = kHalf;
+        for (const char *name : {"OvertimeMonthly.rpt", "OvertimeByEntry.rpt", "NightDiffMonthly.rpt", "NightDiffByEntry.rpt"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            QMap<QString, Decimal> listed;
+            for (int r = 0; r < doc->rows().size(); ++r) {
+                const Decimal amount = doc->rows().amount(r, QStringLiteral("Amount"));
+                QVERIFY2(amount > Decimal(), name);
+                listed[doc->rows().text(r, QStringLiteral("Empnum")) + QLatin1Char(' ')
+                       + doc->rows().text(r, QStringLiteral("Code"))] += amount;
+            }
+            QMap<QString, Decimal> paid;
+            for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+                const QStringList key = it.key().split(QLatin1Char(' '));
+                paid[it.key()] = line(key.at(0), key.at(1).toLatin1().constData());
+            }
+            QCOMPARE(listed, paid);
+            QCOMPARE(listed.size(), QByteArray(name).startsWith("Overtime") ? 3 : 2);
+        }
     }
 
     // A row of the working-days or the lates sheet, typed, saved and loaded again, then the run.

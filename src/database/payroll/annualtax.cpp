@@ -42,7 +42,7 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     Decimal taxableEarnings;        // not bucket, not refund
     Decimal exemptTaxableEarnings;  // the part of taxableEarnings a minimum wage earner is exempt from
     Decimal taxableDeductions;      // attendance
-    Decimal otherEarnings;          // non-taxable, not bucket, not refund
+    Decimal otherEarnings;          // non-taxable, not bucket, not refund, less its attendance deductions
     Decimal deMinimisExcess;
     Decimal withheldJanNov;
     Decimal withheldDec;
@@ -87,6 +87,10 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
                 basicDeductions += l.amount;
             else if (code->taxType == u"T")
                 taxableDeductions += l.amount;
+            else if (code->workType == u"A")
+                // Non-taxable pay docked for time not served (the allowance part of an absence):
+                // what counts is what was paid.
+                otherEarnings -= l.amount;
         }
     }
 

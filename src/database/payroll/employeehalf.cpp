@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/exactamount.h"
 #include "core/figurebounds.h"
+#include "core/timekeepingformulas.h"
 #include "database/payroll/allowanceamounts.h"
 
 #include <QSet>
@@ -82,7 +83,7 @@ private:
     PayResult computeLines();
     // The lines (and the half's gross, and its net pay `withNet`) within what an amount holds.
     void checkSums(const QList<PayLine> &lines, bool withNet) const;
-    enum class Basis { Monthly, Daily, Hourly };
+    using Basis = BasicRates::Basis;
 
     [[noreturn]] void fail(const QString &item) const
     {
@@ -101,13 +102,7 @@ private:
             fail(QStringLiteral("no pay code has the role %1.").arg(role));
         return {};
     }
-    bool applies(const PayCode &c) const
-    {
-        auto ok = [](const QString &filter, const QString &value) { return filter.isEmpty() || filter == value; };
-        return c.active && ok(c.department, m_e.departmentCode) && ok(c.position, m_e.positionCode)
-               && ok(c.section, m_e.sectionCode) && ok(c.employmentNature, m_e.natureCode)
-               && ok(c.salaryScheme, m_e.salarySchemeCode) && ok(c.employmentType, m_e.employmentTypeCode);
-    }
+    bool applies(const PayCode &c) const { return codeApplies(c, m_e); }
     bool secondHalf() const { return !m_p.monthlyPeriod && !m_p.firstHalf; }
     Decimal perHalf(Decimal monthly, const QString &scheme) const
     {
@@ -169,10 +164,8 @@ private:
     PayResult m_result;
     QList<PayLine> m_lines; // carried lines first, then the run's
     QSet<QString> m_adjusted;
+    BasicRates m_rates;
     Basis m_basis = Basis::Monthly;
-    Decimal m_dr, m_hr, m_mr;
-    int m_yearDays = 261;
-    int m_dayHours = 8;
     Decimal m_longevity;
     Decimal m_benefitsTax;
     // What is being priced (a code, or a stage of the run): named when a figure cannot be.
@@ -273,45 +266,13 @@ void Run::applyAdjustments(const std::function<bool(const QString &)> &when)
 void Run::rates()
 {
     const QString scheme = m_e.salarySchemeCode;
-    m_basis = scheme == u"D" ? Basis::Daily : scheme == u"H" ? Basis::Hourly : Basis::Monthly;
-    if (m_basis == Basis::Monthly && !m_r.payCycles.isEmpty() && !m_r.payCycles.contains(scheme))
+    const BasicRates rates = basicRates(m_e, m_p);
+    if (rates.basis == BasicRates::Basis::Monthly && !m_r.payCycles.isEmpty() && !m_r.payCycles.contains(scheme))
         diagnose(QStringLiteral("%1: salary scheme '%2' is not a pay cycle; paid as monthly.").arg(m_e.empNum, scheme));
-    const bool groupP = m_e.reportGroupCode == u"P";
-    m_yearDays = m_e.yearDays > 0 ? m_e.yearDays : (groupP && m_p.yearDays2 > 0 ? m_p.yearDays2 : m_p.yearDays);
-    m_dayHours = groupP && m_p.dayHours2 > 0 ? m_p.dayHours2 : m_p.dayHours;
-    if (m_yearDays <= 0 || m_dayHours <= 0)
+    if (rates.yearDays <= 0 || rates.dayHours <= 0)
         fail(QStringLiteral("the company's days in a year and hours in a day must be above 0."));
-    m_dr = m_e.dayRate;
-    m_hr = m_e.hourRate;
-    m_mr = m_e.minuteRate;
-    const Decimal mo = m_e.monthRate;
-    switch (m_basis) {
-    case Basis::Monthly: {
-        const ExactAmount year = ExactAmount::of(mo).times(12).dividedBy(m_yearDays);
-        if (m_dr.isZero())
-            m_dr = year.rounded(2);
-        if (m_hr.isZero())
-            m_hr = year.dividedBy(m_dayHours).rounded(2);
-        if (m_mr.isZero())
-            m_mr = year.dividedBy(m_dayHours).dividedBy(60).rounded(2);
-        break;
-    }
-    case Basis::Daily:
-        if (m_dr.isZero())
-            m_dr = mo;
-        if (m_hr.isZero())
-            m_hr = ExactAmount::of(m_dr).dividedBy(m_dayHours).rounded(2);
-        if (m_mr.isZero())
-            m_mr = ExactAmount::of(m_dr).dividedBy(m_dayHours).dividedBy(60).rounded(2);
-        break;
-    case Basis::Hourly:
-        if (m_hr.isZero())
-            m_hr = mo;
-        m_dr = ExactAmount::of(m_hr).times(m_dayHours).rounded(2);
-        if (m_mr.isZero())
-            m_mr = ExactAmount::of(m_hr).dividedBy(60).rounded(2);
-        break;
-    }
+    m_rates = rates;
+    m_basis = rates.basis;
 }
 
 void Run::basicAndWork()
@@ -354,43 +315,10 @@ void Run::basicAndWork()
         }
         if (!applies(*c))
             continue;
-        Decimal dr = m_dr, hr = m_hr, mr = m_mr;
-        bool basicSet = true;
-        const EmployeeInput::RateSet *set = nullptr;
-        if (m_r.codes.hasRole(u.code, roles::RateSet2))
-            set = &m_e.rateSet2;
-        else if (m_r.codes.hasRole(u.code, roles::RateSet3))
-            set = &m_e.rateSet3;
-        else if (m_r.codes.hasRole(u.code, roles::RateSetRle))
-            set = &m_e.rle;
-        else if (m_r.codes.hasRole(u.code, roles::RateSetRleOver))
-            set = &m_e.rleOverload;
-        if (set) {
-            basicSet = false;
-            dr = set->day;
-            hr = set->hour;
-            mr = set->minute;
-            if ((!u.days.isZero() && dr.isZero()) || (!u.hours.isZero() && hr.isZero())
-                || (!u.minutes.isZero() && mr.isZero()))
-                diagnose(QStringLiteral("%1: a rate of code %2 is 0.").arg(m_e.empNum, u.code));
-        }
-        if (u.ownDayRate) {
-            dr = *u.ownDayRate;
-            hr = ExactAmount::of(dr).dividedBy(m_dayHours).rounded(2);
-            mr = ExactAmount::of(hr).dividedBy(60).rounded(2);
-        }
-        const bool dayType = c->workType == u"W" || c->workType == u"V";
-        const Decimal k = basicSet && dayType && monthly ? c->addRate1 : c->rate;
-        const ExactAmount base = ExactAmount::of(dr).times(u.days) + ExactAmount::of(hr).times(u.hours)
-                                 + ExactAmount::of(mr).times(u.minutes);
-        Decimal amount = base.times(k).rounded(2);
-        if (u.code == absence && !monthly)
-            amount = Decimal(); // days not worked are simply not entered as regular days
-        // What time-keeping priced, or the clerk typed over, is what the line pays.
-        if (u.keptAmount)
-            amount = *u.keptAmount;
-        const Decimal rate = Decimal::mul(k, u.days.isZero() ? hr : dr, 4);
-        addLine(u.code, u.departmentCode, amount, u.days, u.hours, u.minutes, rate);
+        const UnitsPrice price = priceUnits(u, *c, m_r.codes, m_e, m_rates, absence);
+        if (price.zeroRate)
+            diagnose(QStringLiteral("%1: a rate of code %2 is 0.").arg(m_e.empNum, u.code));
+        addLine(u.code, u.departmentCode, price.amount, u.days, u.hours, u.minutes, price.rate);
     }
 
     if (!m_d.absenceAllowance.isZero())
@@ -924,6 +852,102 @@ bool makesYearEndAdjustment(const EmployeeInput &employee, const PeriodInput &pe
     const bool resigned = employee.dateResigned.isValid() && employee.dateResigned.year() == period.periodDate.year()
                           && employee.dateResigned <= period.runDate;
     return period.lastPeriodOfYear || resigned;
+}
+
+bool codeApplies(const PayCode &c, const EmployeeInput &e)
+{
+    auto ok = [](const QString &filter, const QString &value) { return filter.isEmpty() || filter == value; };
+    return c.active && ok(c.department, e.departmentCode) && ok(c.position, e.positionCode)
+           && ok(c.section, e.sectionCode) && ok(c.employmentNature, e.natureCode)
+           && ok(c.salaryScheme, e.salarySchemeCode) && ok(c.employmentType, e.employmentTypeCode);
+}
+
+BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
+{
+    BasicRates r;
+    const QString &scheme = e.salarySchemeCode;
+    r.basis = scheme == u"D" ? BasicRates::Basis::Daily : scheme == u"H" ? BasicRates::Basis::Hourly
+                                                                          : BasicRates::Basis::Monthly;
+    const bool groupP = e.reportGroupCode == u"P";
+    r.yearDays = e.yearDays > 0 ? e.yearDays : (groupP && p.yearDays2 > 0 ? p.yearDays2 : p.yearDays);
+    r.dayHours = groupP && p.dayHours2 > 0 ? p.dayHours2 : p.dayHours;
+    if (r.yearDays <= 0 || r.dayHours <= 0)
+        return r;
+    r.day = e.dayRate;
+    r.hour = e.hourRate;
+    r.minute = e.minuteRate;
+    const Decimal mo = e.monthRate;
+    switch (r.basis) {
+    case BasicRates::Basis::Monthly: {
+        const ExactAmount year = core::DayOfMonthRate(mo, r.yearDays);
+        if (r.day.isZero())
+            r.day = year.rounded(2);
+        if (r.hour.isZero())
+            r.hour = year.dividedBy(r.dayHours).rounded(2);
+        if (r.minute.isZero())
+            r.minute = year.dividedBy(r.dayHours).dividedBy(60).rounded(2);
+        break;
+    }
+    case BasicRates::Basis::Daily:
+        if (r.day.isZero())
+            r.day = mo;
+        if (r.hour.isZero())
+            r.hour = ExactAmount::of(r.day).dividedBy(r.dayHours).rounded(2);
+        if (r.minute.isZero())
+            r.minute = ExactAmount::of(r.day).dividedBy(r.dayHours).dividedBy(60).rounded(2);
+        break;
+    case BasicRates::Basis::Hourly:
+        if (r.hour.isZero())
+            r.hour = mo;
+        r.day = ExactAmount::of(r.hour).times(r.dayHours).rounded(2);
+        if (r.minute.isZero())
+            r.minute = ExactAmount::of(r.hour).dividedBy(60).rounded(2);
+        break;
+    }
+    return r;
+}
+
+UnitsPrice priceUnits(const WorkUnits &u, const PayCode &c, const CodeCatalogue &codes, const EmployeeInput &e,
+                      const BasicRates &rates, const QString &absenceCode)
+{
+    UnitsPrice price;
+    Decimal dr = rates.day, hr = rates.hour, mr = rates.minute;
+    bool basicSet = true;
+    const EmployeeInput::RateSet *set = nullptr;
+    if (codes.hasRole(u.code, roles::RateSet2))
+        set = &e.rateSet2;
+    else if (codes.hasRole(u.code, roles::RateSet3))
+        set = &e.rateSet3;
+    else if (codes.hasRole(u.code, roles::RateSetRle))
+        set = &e.rle;
+    else if (codes.hasRole(u.code, roles::RateSetRleOver))
+        set = &e.rleOverload;
+    if (set) {
+        basicSet = false;
+        dr = set->day;
+        hr = set->hour;
+        mr = set->minute;
+        price.zeroRate = (!u.days.isZero() && dr.isZero()) || (!u.hours.isZero() && hr.isZero())
+                         || (!u.minutes.isZero() && mr.isZero());
+    }
+    if (u.ownDayRate) {
+        dr = *u.ownDayRate;
+        hr = ExactAmount::of(dr).dividedBy(rates.dayHours).rounded(2);
+        mr = ExactAmount::of(hr).dividedBy(60).rounded(2);
+    }
+    const bool monthly = rates.basis == BasicRates::Basis::Monthly;
+    const bool dayType = c.workType == u"W" || c.workType == u"V";
+    const Decimal k = basicSet && dayType && monthly ? c.addRate1 : c.rate;
+    const ExactAmount base = ExactAmount::of(dr).times(u.days) + ExactAmount::of(hr).times(u.hours)
+                             + ExactAmount::of(mr).times(u.minutes);
+    price.amount = base.times(k).rounded(2);
+    if (u.code == absenceCode && !monthly)
+        price.amount = Decimal(); // days not worked are simply not entered as regular days
+    // What time-keeping priced, or the clerk typed over, is what the line pays.
+    if (u.keptAmount)
+        price.amount = *u.keptAmount;
+    price.rate = Decimal::mul(k, u.days.isZero() ? hr : dr, 4);
+    return price;
 }
 
 PayResult computeEmployeeHalf(const EmployeeInput &employee, const PeriodInput &period, const RuleTables &rules,

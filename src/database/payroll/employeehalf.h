@@ -102,6 +102,38 @@ void addUnits(QList<WorkUnits> &units, const QString &code, const QString &depar
               const std::optional<core::Decimal> &ownDayRate, bool kept, core::Decimal days, core::Decimal hours,
               core::Decimal minutes, core::Decimal amount = {});
 
+// Whether the run pays a code to the employee: an active code whose filters (department, position,
+// section, nature, salary scheme, employment type; '' = all) take him.
+bool codeApplies(const PayCode &code, const EmployeeInput &employee);
+
+// The rates the run prices units with: the employee's own day, hour and minute rates, each that is 0
+// derived by his salary scheme ("D" daily-paid, "H" hourly-paid, any other monthly-paid) from his
+// month rate, over the year days and day hours of his report group. With year days or day hours not
+// above 0 the rates are left 0 (the run refuses to price them).
+struct BasicRates {
+    enum class Basis { Monthly, Daily, Hourly };
+    Basis basis = Basis::Monthly;
+    int yearDays = 0;
+    int dayHours = 0;
+    core::Decimal day;
+    core::Decimal hour;
+    core::Decimal minute;
+};
+BasicRates basicRates(const EmployeeInput &employee, const PeriodInput &period);
+
+// What the run pays for a code's units: round2(k x (days x DR + hours x HR + minutes x MR)) on the
+// rates of the code's rate set (a workload row's own day rate instead), k the code's multiplier
+// (AddRate1 for a monthly-paid employee's day-type code of the basic set); an absence of an employee
+// not monthly-paid is not paid for; units that carry their amount pay it. `rate` is the line's rate,
+// `zeroRate` that units fell on a rate of 0 of a rate set.
+struct UnitsPrice {
+    core::Decimal amount;
+    core::Decimal rate;
+    bool zeroRate = false;
+};
+UnitsPrice priceUnits(const WorkUnits &units, const PayCode &code, const CodeCatalogue &codes,
+                      const EmployeeInput &employee, const BasicRates &rates, const QString &absenceCode);
+
 // A recurring allowance grant (tbpEmployeeAllowance, active and granted by the run date).
 struct CodeAllowance {
     QString code;

@@ -216,33 +216,34 @@ Rowset getProvAddress(ProcedureContext &c)
                    {c.text(0)});
 }
 
-// The allowances of the employee for the half his time is kept in: his company's active half. The
-// amounts of the service row in force for that half (as the run pays it) with the active grants of
-// the half added, and the PERA the run pays him (payroll::peraFrom); without a payroll date, those of
-// today.
-Rowset getAttendanceData(ProcedureContext &c)
+// The employee's master figures time-keeping prices by: his monthly rate, company and PERA switch.
+Rowset timekeepingMaster(ProcedureContext &c, const QString &empnum)
 {
-    const QString empnum = c.text(0);
-    const Rowset master = c.query(QStringLiteral("SELECT MonthRate, CompanyCode, ComputePERA FROM tbcMaster WHERE Empnum = ?"),
-                                  {empnum},
-                                  {col("MonthRate", ColumnType::Numeric), col("CompanyCode"),
-                                   col("ComputePERA", ColumnType::Integer)});
-    if (master.isEmpty())
-        return c.result();
-    QDate half, serviceDay;
+    return c.query(QStringLiteral("SELECT MonthRate, CompanyCode, ComputePERA FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                   {col("MonthRate", ColumnType::Numeric), col("CompanyCode"), col("ComputePERA", ColumnType::Integer)});
+}
+
+// The half an employee's time is kept in: his company's active half; without a payroll date, today.
+// `serviceDay` the day whose service row is in force for that half.
+QDate timekeepingHalf(ProcedureContext &c, const QString &company, QDate *serviceDay = nullptr)
+{
+    QDate half, day;
     if (!c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup"), {}, {col("x", ColumnType::Integer)}).isEmpty()) {
-        const period::Profile profile = period::loadProfile(c, master.text(0, 1));
+        const period::Profile profile = period::loadProfile(c, company);
         half = profile.activeHalfDate();
         if (half.isValid())
-            serviceDay = employees::serviceDayOfHalf(half, profile.sameHalf);
+            day = employees::serviceDayOfHalf(half, profile.sameHalf);
     }
     if (!half.isValid())
-        half = serviceDay = core::today();
-    const QList<Column> rowColumns{col("PERA", ColumnType::Numeric),        col("AddCom", ColumnType::Numeric),
-                                   col("Laundry", ColumnType::Numeric),     col("Subsistence", ColumnType::Numeric),
-                                   col("HazardPay", ColumnType::Numeric),   col("LongevityRate", ColumnType::Numeric),
-                                   col("MonthlyRate", ColumnType::Numeric)};
-    const Rowset service = employees::serviceRowOf(c.db, empnum, serviceDay, rowColumns);
+        half = day = core::today();
+    if (serviceDay)
+        *serviceDay = day;
+    return half;
+}
+
+// The employee's allowance grants (each with the role its code plays), as the run reads them.
+QList<payroll::AllowanceGrant> allowanceGrants(ProcedureContext &c, const QString &empnum)
+{
     const Rowset grants = c.query(QStringLiteral("SELECT r.Role, a.Amount, a.IsPercent, a.Status, a.DateGranted "
                                                  "FROM tbpEmployeeAllowance a JOIN tbcPayCodeRole r ON r.Code = a.AllowCode "
                                                  "AND r.Role IN ('PERA', 'ADCOM', 'LAUNDRY', 'SUBSISTENCE', 'HAZARD', "
@@ -250,6 +251,31 @@ Rowset getAttendanceData(ProcedureContext &c)
                                   {empnum},
                                   {col("Role"), col("Amount", ColumnType::Numeric), col("IsPercent", ColumnType::Integer),
                                    col("Status", ColumnType::Integer), col("DateGranted", ColumnType::Date)});
+    QList<payroll::AllowanceGrant> list;
+    for (int i = 0; i < grants.size(); ++i)
+        list << payroll::AllowanceGrant{grants.text(i, 0), grants.amount(i, 1), grants.integer(i, 2) == 1,
+                                        grants.integer(i, 3) == 1, grants.date(i, 4)};
+    return list;
+}
+
+// The allowances of the employee for the half his time is kept in: his company's active half. The
+// amounts of the service row in force for that half (as the run pays it) with the active grants of
+// the half added, and the PERA the run pays him (payroll::peraFrom); without a payroll date, those of
+// today.
+Rowset getAttendanceData(ProcedureContext &c)
+{
+    const QString empnum = c.text(0);
+    const Rowset master = timekeepingMaster(c, empnum);
+    if (master.isEmpty())
+        return c.result();
+    QDate serviceDay;
+    const QDate half = timekeepingHalf(c, master.text(0, 1), &serviceDay);
+    const QList<Column> rowColumns{col("PERA", ColumnType::Numeric),        col("AddCom", ColumnType::Numeric),
+                                   col("Laundry", ColumnType::Numeric),     col("Subsistence", ColumnType::Numeric),
+                                   col("HazardPay", ColumnType::Numeric),   col("LongevityRate", ColumnType::Numeric),
+                                   col("MonthlyRate", ColumnType::Numeric)};
+    const Rowset service = employees::serviceRowOf(c.db, empnum, serviceDay, rowColumns);
+    const QList<payroll::AllowanceGrant> grants = allowanceGrants(c, empnum);
     if (service.isEmpty() && grants.isEmpty())
         return c.result();
     payroll::AllowanceAmounts base;
@@ -260,11 +286,7 @@ Rowset getAttendanceData(ProcedureContext &c)
         if (service.amount(0, 6) != core::Decimal())
             monthly = service.amount(0, 6);
     }
-    QList<payroll::AllowanceGrant> list;
-    for (int i = 0; i < grants.size(); ++i)
-        list << payroll::AllowanceGrant{grants.text(i, 0), grants.amount(i, 1), grants.integer(i, 2) == 1,
-                                        grants.integer(i, 3) == 1, grants.date(i, 4)};
-    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, list, monthly, half, master.integer(0, 2) == 1);
+    const payroll::AllowanceAmounts a = payroll::allowanceAmounts(base, grants, monthly, half, master.integer(0, 2) == 1);
     Rowset result = c.result();
     result.appendRow({QVariant::fromValue(a.pera), QVariant::fromValue(a.adCom), QVariant::fromValue(a.laundry),
                       QVariant::fromValue(a.subsistence), QVariant::fromValue(a.hazardPay),
@@ -288,8 +310,13 @@ Rowset getServiceRowInForce(ProcedureContext &c)
     return result;
 }
 
+// The employee's salary history, latest first: per service row its period, its monthly rate and the
+// allowances it carried as the run pays them (payroll::allowanceAmounts): the row's own amounts with
+// the grants in force on the day of the row nearest the half time is kept in, so that a rate picked
+// from it prices an absence's allowance part as the run would.
 Rowset getRateHistory(ProcedureContext &c)
 {
+    const QString empnum = c.text(0);
     const Rowset rows = c.query(
         QStringLiteral("SELECT s.DateStart, s.DateEnd, s.MonthlyRate, s.LongevityRate, s.HazardPay, s.PERA, s.AddCom, "
                        "s.Laundry, s.Subsistence, COALESCE(p.Description, s.PositionCode), s.AnnualRate, "
@@ -297,19 +324,36 @@ Rowset getRateHistory(ProcedureContext &c)
                        "LEFT JOIN tbcPosition p ON p.Code = s.PositionCode "
                        "LEFT JOIN tbcServiceRemarks r ON r.Code = s.RemarksCode "
                        "WHERE s.Empnum = ? ORDER BY s.DateStart DESC"),
-        {c.text(0)},
+        {empnum},
         {col("Start", ColumnType::Date), col("End", ColumnType::Date), col("Monthly", ColumnType::Numeric),
          col("Longevity", ColumnType::Numeric), col("Hazard", ColumnType::Numeric), col("PERA", ColumnType::Numeric),
          col("AddCom", ColumnType::Numeric), col("Laundry", ColumnType::Numeric), col("Subsistence", ColumnType::Numeric),
          col("Position"), col("Annual", ColumnType::Numeric), col("Remarks")});
     Rowset result = c.result();
+    if (rows.isEmpty())
+        return result;
+    const Rowset master = timekeepingMaster(c, empnum);
+    const bool computePera = !master.isEmpty() && master.integer(0, 2) == 1;
+    const QDate half = timekeepingHalf(c, master.isEmpty() ? QString() : master.text(0, 1));
+    const QList<payroll::AllowanceGrant> grants = allowanceGrants(c, empnum);
     for (int i = 0; i < rows.size(); ++i) {
+        const QDate start = rows.date(i, 0);
         const QDate end = rows.date(i, 1);
-        const QString period = core::formatDate(rows.date(i, 0)) + QStringLiteral(" - ")
+        QDate inForce = half;
+        if (end.isValid() && inForce > end)
+            inForce = end;
+        if (start.isValid() && inForce < start)
+            inForce = start;
+        const payroll::AllowanceAmounts own{rows.amount(i, 5), rows.amount(i, 6), rows.amount(i, 7),
+                                            rows.amount(i, 8), rows.amount(i, 4), rows.amount(i, 3)};
+        const payroll::AllowanceAmounts a =
+            payroll::allowanceAmounts(own, grants, rows.amount(i, 2), inForce, computePera);
+        const QString period = core::formatDate(start) + QStringLiteral(" - ")
                                + (end.isValid() ? core::formatDate(end) : QStringLiteral("PRESENT"));
-        result.appendRow({period, rows.value(i, 2), rows.value(i, 3), rows.value(i, 4), rows.value(i, 5),
-                          rows.value(i, 6), rows.value(i, 7), rows.value(i, 8), rows.value(i, 9), rows.value(i, 10),
-                          rows.value(i, 0), rows.value(i, 1), rows.value(i, 11)});
+        result.appendRow({period, rows.value(i, 2), QVariant::fromValue(a.longevity), QVariant::fromValue(a.hazardPay),
+                          QVariant::fromValue(a.pera), QVariant::fromValue(a.adCom), QVariant::fromValue(a.laundry),
+                          QVariant::fromValue(a.subsistence), rows.value(i, 9), rows.value(i, 10), rows.value(i, 0),
+                          rows.value(i, 1), rows.value(i, 11)});
     }
     return result;
 }

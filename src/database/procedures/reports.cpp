@@ -1,11 +1,14 @@
 #include "database/procedures/subsystems.h"
 
+#include "database/payroll/employeehalf.h"
+#include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/flags.h"
 #include "core/formats.h"
+#include "core/timekeepingformulas.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
@@ -301,6 +304,115 @@ Rowset employeeLoanLedger(ProcedureContext &c)
     return out;
 }
 
+// The overtime or night-differential rows of `table` dated P15 to P16 (empty: the active half), each
+// with what the run pays for it, under this program's work key in tbpReportWork (RowNo the row's
+// BufferId, Amount what it pays): a row that carries its amount (core::KeepsItsAmount) that amount;
+// a row of hours only (data entry's) priced as the run prices it (payroll::priceUnits on the
+// employee's rates). The run prices the hours of an employee, date and code together, so each such
+// row is given what its hours add to the price of those before it: the rows add up to the line.
+Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
+{
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
+    const QString company = period::companyOf(c);
+    const period::Profile own = period::loadProfile(c, company);
+    const QDate from = reportDateArgument(c, 14, own.activeHalfDate());
+    const QDate to = reportDateArgument(c, 15, from);
+    if (!from.isValid() || !to.isValid())
+        return Rowset();
+    const Rowset rows = c.query(
+        QStringLiteral("SELECT b.BufferId, b.Empnum, b.PayrollDate, b.Code, b.Source, b.WPHours, b.WPMinutes, b.Amount,"
+                       " m.CompanyCode, m.SalarySchemeCode, m.ReportGroupCode, m.YearDays, m.MinuteRate, m.HourRate,"
+                       " m.DayRate, m.MonthRate, m.MinuteRate2, m.HourRate2, m.DayRate2, m.MinuteRate3, m.HourRate3,"
+                       " m.DayRate3, m.RLEMinuteRate, m.RLEHourRate, m.RLEDayRate, m.RLEOverloadMinuteRate,"
+                       " m.RLEOverloadHourRate, m.RLEOverloadDayRate, m.DepartmentCode, m.PositionCode, m.SectionCode,"
+                       " m.NatureCode, m.EmploymentTypeCode FROM %1 b JOIN tbcMaster m ON m.Empnum = b.Empnum"
+                       " WHERE b.PayrollDate BETWEEN ? AND ? ORDER BY b.Empnum, b.PayrollDate, b.Code, b.RowNum, b.BufferId")
+            .arg(table),
+        {from, to},
+        {col("BufferId", ColumnType::Integer), col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
+         col("Source"), col("WPHours", ColumnType::Numeric), col("WPMinutes", ColumnType::Numeric),
+         col("Amount", ColumnType::Numeric), col("CompanyCode"), col("SalarySchemeCode"), col("ReportGroupCode"),
+         col("YearDays", ColumnType::Integer), col("MinuteRate", ColumnType::Numeric), col("HourRate", ColumnType::Numeric),
+         col("DayRate", ColumnType::Numeric), col("MonthRate", ColumnType::Numeric), col("MinuteRate2", ColumnType::Numeric),
+         col("HourRate2", ColumnType::Numeric), col("DayRate2", ColumnType::Numeric), col("MinuteRate3", ColumnType::Numeric),
+         col("HourRate3", ColumnType::Numeric), col("DayRate3", ColumnType::Numeric), col("RLEMinuteRate", ColumnType::Numeric),
+         col("RLEHourRate", ColumnType::Numeric), col("RLEDayRate", ColumnType::Numeric),
+         col("RLEOverloadMinuteRate", ColumnType::Numeric), col("RLEOverloadHourRate", ColumnType::Numeric),
+         col("RLEOverloadDayRate", ColumnType::Numeric), col("DepartmentCode"), col("PositionCode"), col("SectionCode"),
+         col("NatureCode"), col("EmploymentTypeCode")});
+    if (rows.isEmpty())
+        return Rowset();
+    const payroll::RuleTables rules = payrollrun::loadRunRules(c.db, to);
+    const QString absence = rules.codes.codesOf(payroll::roles::Absence).value(0);
+    // The company settings the run divides by, per company of the employees listed.
+    QHash<QString, payroll::PeriodInput> periods;
+    const auto periodOf = [&](const QString &employeeCompany) -> const payroll::PeriodInput & {
+        auto it = periods.find(employeeCompany);
+        if (it == periods.end()) {
+            const period::Profile profile =
+                employeeCompany.isEmpty() || employeeCompany == company ? own : period::loadProfile(c, employeeCompany);
+            const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
+            payroll::PeriodInput p;
+            p.yearDays = whole(profile.yearDays);
+            p.dayHours = whole(profile.dayHours);
+            p.yearDays2 = whole(profile.yearDays2);
+            p.dayHours2 = whole(profile.dayHours2);
+            it = periods.insert(employeeCompany, p);
+        }
+        return *it;
+    };
+    db::Statement insert = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Hours, Minutes, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    payroll::WorkUnits sofar;
+    Decimal pricedSoFar;
+    QString group;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString empnum = rows.text(i, 1);
+        const QString code = rows.text(i, 3);
+        const QString thisGroup = empnum + QLatin1Char('|') + rows.date(i, 2).toString(Qt::ISODate) + QLatin1Char('|') + code;
+        if (thisGroup != group) {
+            group = thisGroup;
+            sofar = payroll::WorkUnits{code, {}, {}, {}, {}, std::nullopt, std::nullopt};
+            pricedSoFar = Decimal();
+        }
+        Decimal amount = rows.amount(i, 7);
+        const payroll::PayCode *payCode = rules.codes.find(code);
+        if (!core::KeepsItsAmount(rows.text(i, 4))) {
+            amount = Decimal();
+            payroll::EmployeeInput e;
+            e.empNum = empnum;
+            e.salarySchemeCode = rows.text(i, 9);
+            e.reportGroupCode = rows.text(i, 10);
+            e.yearDays = static_cast<int>(rows.integer(i, 11));
+            e.minuteRate = rows.amount(i, 12);
+            e.hourRate = rows.amount(i, 13);
+            e.dayRate = rows.amount(i, 14);
+            e.monthRate = rows.amount(i, 15);
+            e.rateSet2 = {rows.amount(i, 16), rows.amount(i, 17), rows.amount(i, 18)};
+            e.rateSet3 = {rows.amount(i, 19), rows.amount(i, 20), rows.amount(i, 21)};
+            e.rle = {rows.amount(i, 22), rows.amount(i, 23), rows.amount(i, 24)};
+            e.rleOverload = {rows.amount(i, 25), rows.amount(i, 26), rows.amount(i, 27)};
+            e.departmentCode = rows.text(i, 28);
+            e.positionCode = rows.text(i, 29);
+            e.sectionCode = rows.text(i, 30);
+            e.natureCode = rows.text(i, 31);
+            e.employmentTypeCode = rows.text(i, 32);
+            const payroll::BasicRates rates = payroll::basicRates(e, periodOf(rows.text(i, 8)));
+            if (payCode && payroll::codeApplies(*payCode, e) && rates.yearDays > 0 && rates.dayHours > 0) {
+                sofar.hours += rows.amount(i, 5);
+                sofar.minutes += rows.amount(i, 6);
+                const Decimal total = payroll::priceUnits(sofar, *payCode, rules.codes, e, rates, absence).amount;
+                amount = total - pricedSoFar;
+                pricedSoFar = total;
+            }
+        }
+        insert.execute({key, rows.integer(i, 0), empnum, rows.date(i, 2), code, rows.amount(i, 5), rows.amount(i, 6),
+                        QVariant::fromValue(amount)});
+    }
+    return Rowset();
+}
+
 } // namespace
 
 void registerReportProcedures(Registry &registry)
@@ -312,6 +424,11 @@ void registerReportProcedures(Registry &registry)
         args << T(QStringLiteral("P%1").arg(i));
     args << opt(T(QStringLiteral("Source")), QStringLiteral("M"));
     registry.addProcedure({QStringLiteral("sp_Generate_PayrollData"), args, {}, "reports"}, generatePayrollData);
+    QList<Arg> thirty = args.mid(0, 30);
+    registry.addProcedure({QStringLiteral("reports.overtimeRowsPriced"), thirty, {}, "reports"},
+                          [](ProcedureContext &c) { return timekeepingRowsPriced(c, QStringLiteral("tbpOvertime_Buffer")); });
+    registry.addProcedure({QStringLiteral("reports.nightDiffRowsPriced"), thirty, {}, "reports"},
+                          [](ProcedureContext &c) { return timekeepingRowsPriced(c, QStringLiteral("tbpNightDiff_Buffer")); });
     registry.addProcedure({QStringLiteral("sp_GetEmployeeLoanLedger"),
                            {K(QStringLiteral("Empnum")), K(QStringLiteral("Code")), T(QStringLiteral("RefNum"))},
                            {col("Emp. No."), col("Code"), col("SequenceNum"), col("Ref. No."),

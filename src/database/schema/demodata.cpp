@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QImage>
 #include <QSet>
+#include <QTime>
 
 #include <algorithm>
 #include <cstdint>
@@ -1469,6 +1470,13 @@ void DemoBuilder::writePeriodData()
     const std::vector<QDate> weekdays = workingDays(p, false);
     const std::vector<QDate> sixDays = workingDays(p, true);
     const QString month = QString::number(p.month());
+    QDate restDay(p.year(), p.month(), p.day() <= 15 ? 1 : 16);
+    while (restDay < p && restDay.dayOfWeek() != Qt::Saturday)
+        restDay = restDay.addDays(1);
+    // A time of the day as the overtime entry writes it ("HH:mm"); past midnight it is the next day's.
+    const auto clockTime = [](int hour, int minute) {
+        return QTime(hour % 24, minute).toString(QStringLiteral("HH:mm"));
+    };
 
     // Time-keeping records of the one-employee forms: an absence, two overtimes, a night shift.
     auto monthly = activeOf([](const Employee &e) { return e.kind == Kind::Regular && !e.skip; });
@@ -1521,13 +1529,20 @@ void DemoBuilder::writePeriodData()
         }
         const QVariant rate = e.monthRate;
         if (r.chance(12)) {
-            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("008"), QString(), QString(),
-                              pesos(r.between(2, 16)), QString(), QString(), QStringLiteral("S"), rate});
+            // After the day's work on a working day of the half, as the overtime entry records it.
+            const int hours = r.between(2, 16);
+            const QDate day = weekdays.empty() ? p : weekdays[static_cast<std::size_t>(hours) % weekdays.size()];
+            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 1, QStringLiteral("008"), month,
+                              QString::number(day.day()), pesos(hours), clockTime(17, 0),
+                              clockTime(17 + hours, 0), QStringLiteral("S"), rate});
             ++m_report.periodRows;
         }
         if (r.chance(5)) {
-            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 2, QStringLiteral("006"), QString(), QString(),
-                              pesos(r.between(4, 8)), QString(), QString(), QStringLiteral("S"), rate});
+            // On the half's first rest day, from the morning.
+            const int hours = r.between(4, 8);
+            overtime.execute({e.empnum, p, p, QStringLiteral("E"), 2, QStringLiteral("006"), month,
+                              QString::number(restDay.day()), pesos(hours), clockTime(8, 0), clockTime(8 + hours, 0),
+                              QStringLiteral("S"), rate});
             ++m_report.periodRows;
         }
         if (r.chance(nursing ? 40 : 5)) {
