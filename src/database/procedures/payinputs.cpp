@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace database::period {
 
 using db::col;
@@ -35,22 +37,42 @@ bool payChangeRecordKept(db::Db &db)
     return true;
 }
 
-// One employee's change as the commit leaves it.
+// One change as the commit leaves it: an employee's, or every employee's of the company (scope C,
+// or G for the whole site, with no employee).
 struct PayChange {
     QString empnum;
     QDate date; // invalid: no date of its own
     QChar scope;
+
+    bool companyWide() const { return scope == u'C' || scope == u'G'; }
 };
 
-// Whether a change payChangeReaches the period of `p`: the half of its date (both dates of a monthly period),
-// the halves of its year from its date on, or any half.
+// The last day of the period's active half (a monthly period: the month's last payroll date).
+QDate payChangeLastDay(const Profile &p)
+{
+    const QDate half = p.activeHalfDate();
+    return p.sameHalf && p.payrollDate2.isValid() ? std::max(half, p.payrollDate2) : half;
+}
+
+// Whether a change reaches the period of `p`: the half of its date (both dates of a monthly period),
+// the half whose days hold its date, the halves of its year from its date on, or any half; a
+// company-wide change the halves from its date on (a table's schedule in force by then), any half
+// without one.
 bool payChangeReaches(const PayChange &change, const Profile &p)
 {
     const QDate half = p.activeHalfDate();
     if (change.scope == u'A')
         return true;
+    if (change.companyWide())
+        return !change.date.isValid() || change.date <= payChangeLastDay(p);
     if (change.scope == u'Y')
         return change.date.isValid() && change.date.year() == half.year() && change.date <= half;
+    if (change.scope == u'W') {
+        const QDate last = payChangeLastDay(p);
+        const QDate first = p.sameHalf || last.day() <= 15 ? QDate(last.year(), last.month(), 1)
+                                                           : QDate(last.year(), last.month(), 16);
+        return change.date.isValid() && change.date >= first && change.date <= last;
+    }
     return change.date == half || change.date == p.currentPeriod() || (p.sameHalf && change.date == p.payrollDate2);
 }
 
@@ -113,28 +135,61 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         return;
 
     const bool several = multipleCompanies(c);
+    QStringList companies{QString()};
+    if (several) {
+        companies.clear();
+        const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
+        for (int i = 0; i < codes.size(); ++i)
+            companies << core::codeKey(codes.text(i, 0));
+    }
     QMap<QString, QList<PayChange>> byCompany;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString key = several ? core::codeKey(rows.text(i, 3)) : QString();
+        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0)};
+        if (change.scope == u'G') {
+            for (const QString &key : std::as_const(companies))
+                byCompany[key].append(change);
+            continue;
+        }
+        // A company's own row names the company where an employee's names the employee.
+        const QString company = change.scope == u'C' ? change.empnum : rows.text(i, 3);
+        const QString key = several ? core::codeKey(company) : QString();
         // On a site of several companies, an employee of no company (one just deleted from the file)
         // is in no company's half: '' would name the first company's.
         if (several && key.isEmpty())
             continue;
-        byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0)});
+        byCompany[key].append(change);
     }
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
         const QString &key = it.key();
         const Profile p = loadProfile(c, key);
         if (p.activeHalfAccumulated())
             continue;
+        bool everyone = false;
         QStringList reached;
-        for (const PayChange &change : it.value())
-            if (!reached.contains(change.empnum) && payChangeReaches(change, p))
+        for (const PayChange &change : it.value()) {
+            if (!payChangeReaches(change, p))
+                continue;
+            if (change.companyWide())
+                everyone = true;
+            else if (!reached.contains(change.empnum))
                 reached << change.empnum;
-        if (reached.isEmpty())
+        }
+        if (!everyone && reached.isEmpty())
             continue;
         const bool processed = activeHalfProcessed(p);
         const QDate period = p.currentPeriod();
+        const QString stored = key.isEmpty() ? QStringLiteral("") : key;
+        // A company without a period yet (one just added) has no half to mark.
+        if (!period.isValid())
+            continue;
+        if (everyone) {
+            // Everyone the half pays: the company's employees who hold lines of the period.
+            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) SELECT DISTINCT ?, ?, "
+                                     "d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON m.Empnum = d.Empnum WHERE "
+                                     "d.PeriodDate = ? AND (? = '' OR m.CompanyCode = ?) "
+                                     "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
+                      {stored, period, period, stored, stored});
+        }
         for (const QString &empnum : std::as_const(reached)) {
             const bool hasLines =
                 processed || !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? LIMIT 1"),
@@ -143,7 +198,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             if (hasLines)
                 c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
                                          "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
-                          {key.isEmpty() ? QStringLiteral("") : key, period, empnum});
+                          {stored, period, empnum});
         }
         if (!processed)
             continue;
@@ -152,7 +207,8 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
                                        "it: the half is now marked entered and not processed. Please process your payroll "
                                        "data again before printing payslips, reports or files.")
-                            .arg(company, core::formatLongDate(p.activeHalfDate()), changedEmployeesText(reached)),
+                            .arg(company, core::formatLongDate(p.activeHalfDate()),
+                                 everyone ? QStringLiteral("all employees") : changedEmployeesText(reached)),
                         kPayChangeTitle});
     }
 }

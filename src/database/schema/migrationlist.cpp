@@ -23,6 +23,8 @@ constexpr int kFirstStartStep = 20;
 constexpr int kYearLineTotalsStep = 108;
 // The record of what each transaction changed of the run's figures, kept by triggers.
 constexpr int kPayInputChangesStep = 175;
+// The triggers of that record, made from the run's list of inputs (one more step for each change of it).
+constexpr int kPayInputTriggersStep = 231;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -31,7 +33,8 @@ QList<db::Migration> payrollMigrations()
     QList<db::Migration> list = db::migrationsFromResources(QStringLiteral("schema/payroll"));
     // Steps written in C++ keep their numbers for good; no .sql file may take them.
     const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
-                                     payInputChangesMigration(kPayInputChangesStep)};
+                                     payInputChangesMigration(kPayInputChangesStep),
+                                     rebuildPayInputTriggers(kPayInputTriggersStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
