@@ -98,7 +98,9 @@ QList<RunInput> makeRunInputList()
                       "ReportGroupCode, NatureCode, SalarySchemeCode, DateEmployed, DateResigned, TaxStatus, MinuteRate, "
                       "HourRate, DayRate, MonthRate, MinuteRate2, HourRate2, DayRate2, MonthRate2, MinuteRate3, HourRate3, "
                       "DayRate3, MonthRate3, ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, "
-                      "ComputeUnionAgency, ComputePERA, ComputeSkip, ComputeLongevity, ComputeRetirement"),
+                      "ComputeUnionAgency, ComputePERA, ComputeSkip, ComputeLongevity, ComputeRetirement, Compute13thMonth, "
+                      "EmploymentMode, SalaryGrade, SalGradeStep, PrevRate, NextRate, EffectivityDate, LongevityDate, "
+                      "MasteralDate"),
 
         // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
         // client sends the rest with each employee), and the projected-tax settings of the company.
@@ -128,6 +130,8 @@ QList<RunInput> makeRunInputList()
                   "Bracket"),
         siteRunInput("tbcTaxRange", "%1.SchedDate", "GroupNum, Amount, Percentage", "PayCycle"),
         siteRunInput("tbpNegativeNetpayHierarchy", "", "Position, Code"),
+        // Which employee statuses the run pays.
+        siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
         siteRunInput("tbcPayrollSetup", "", "Value", "Property", "%1.Property IN ('CLIENTTYPE', 'VIEWHIERARCHY')"),
     };
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
