@@ -184,11 +184,11 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             continue;
         if (everyone) {
             // Everyone the half pays: the company's employees who hold lines of the period.
-            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) SELECT DISTINCT ?, ?, "
-                                     "d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON m.Empnum = d.Empnum WHERE "
-                                     "d.PeriodDate = ? AND (? = '' OR m.CompanyCode = ?) "
+            c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) SELECT DISTINCT ?, "
+                                     "d.PeriodDate, d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON m.Empnum = d.Empnum "
+                                     "WHERE d.PeriodDate = ? AND (? = '' OR m.CompanyCode = ?) "
                                      "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
-                      {stored, period, period, stored, stored});
+                      {stored, period, stored, stored});
         }
         for (const QString &empnum : std::as_const(reached)) {
             const bool hasLines =
