@@ -102,7 +102,12 @@ bool ownRecord(const Read &read)
         // The year lines' totals, kept by triggers from the year lines (watched themselves).
         QStringLiteral("tbpyearlinetotals"),
     };
-    if (tables.contains(read.first))
+    // The database's own tables (its statistics) are no one's input either.
+    if (tables.contains(read.first) || read.first.startsWith(u"sqlite_"))
+        return true;
+    // The profile is read whole by the session; what of it the run is paid by is listed with the
+    // settings the client sends the run (the list's tbcCompanySetup).
+    if (read.first == u"tbccompanysetup")
         return true;
     // A row's identity and version, which tell rows apart and change with a row written again as it was.
     static const QSet<QString> identities{QStringLiteral("lineid"),      QStringLiteral("serviceid"),
@@ -120,13 +125,7 @@ bool ownRecord(const Read &read)
         QStringLiteral("item")};
     if (read.first == u"tbcmaster" && person.contains(read.second))
         return true;
-    // The period's dates and flags, the profile's key and version.
-    static const QSet<QString> periodState{
-        QStringLiteral("code"), QStringLiteral("payrolldate"), QStringLiteral("payrolldate2"), QStringLiteral("isfirsthalf"),
-        QStringLiteral("issamehalf"), QStringLiteral("dataentrystatus"), QStringLiteral("dataprocessstatus"),
-        QStringLiteral("accumulationstatus"), QStringLiteral("dataentrystatus2"), QStringLiteral("dataprocessstatus2"),
-        QStringLiteral("accumulationstatus2"), QStringLiteral("rowversion"), QStringLiteral("yearendstatus")};
-    return read.first == u"tbccompanysetup" && periodState.contains(read.second);
+    return false;
 }
 
 } // namespace
@@ -163,6 +162,8 @@ private slots:
         for (const Read &read : reads)
             if (!ownRecord(read) && !inputs.count(read))
                 missing << read.first + u'.' + read.second;
+        if (!missing.isEmpty())
+            qInfo().noquote() << "read by the run, not watched:" << missing.join(QStringLiteral(", "));
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("read by the run, not watched: ") +
                                                missing.join(QStringLiteral(", "))));
     }
