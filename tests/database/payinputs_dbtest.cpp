@@ -8,6 +8,7 @@
 // (each company's own half), the 13th month a change reaches, and the runs that process the changed
 // employees again.
 
+#include "core/decimal.h"
 #include "database/procedures/registerall.h"
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
@@ -273,6 +274,14 @@ const QHash<QString, Writer> &writers()
                                                                                   "'001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
                                                                    {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
                                                      }});
+        // An earlier half's line of the year data, read by the year-end adjustment of December 31.
+        w.insert(QStringLiteral("manual entry into an earlier half's year data"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SavePayrollDataYear"),
+                            {f.empnum, "320", "500", "11/30/2026", "NUR", "", "AUTO", "CLERK"});
+                 }));
+        w.insert(QStringLiteral("longevity step"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "01/05/2025", "1", "ten years", "5"});
+                 }));
         // The adjustment forms change the processed lines themselves: the register shows what they hold.
         w.insert(QStringLiteral("processed-data adjustment"),
                  Writer{[](db::Db &d, Fixture &f) {
@@ -376,6 +385,81 @@ const QHash<QString, Reach> &reaches()
                  Reach{fromHalfDate,
                        [](db::Db &d, const Fixture &f, const QString &) { serviceRow(d, f, "12/31/2026", "", "2500"); }});
         return r;
+    }();
+    return table;
+}
+
+// The company profile as the window saves it: the stored profile with `column` set to `value` (as
+// loaded when `value` is null).
+void saveProfile(db::Db &d, const QString &company, const char *column = "", const QString &value = QString())
+{
+    const QString key = company.isNull() ? QStringLiteral("") : company;
+    const Rowset p = d.call(QStringLiteral("sp_GetCompanyProfile"), {key});
+    const int version = static_cast<int>(p.columns().size()) - 1;
+    db::Values v;
+    for (int i = 0; i < version; ++i)
+        v << (p.columns().at(i).label == QLatin1String(column) && !value.isNull() ? value : p.text(0, i));
+    v << key << p.integer(0, version);
+    d.call(QStringLiteral("sp_SaveCompanyProfile"), v);
+}
+
+// The first SSS bracket of the schedule in force on December 31, 2026 saved with its employee share
+// raised by `raise` (0: as it stands), or of a schedule of its own date.
+void saveSssBracket(db::Db &d, const char *raise, const QString &schedule = QString())
+{
+    const Rowset r = d.query(QStringLiteral("SELECT Bracket, RangeFrom, RangeTo, PersonalShare, EmployerShare, ECC, TotalShare, "
+                                            "SchedDate FROM tbcSSSTable WHERE SchedDate = (SELECT MAX(SchedDate) FROM "
+                                            "tbcSSSTable WHERE SchedDate <= ?) ORDER BY Bracket LIMIT 1"),
+                             {kPeriod},
+                             {col("Bracket", ColumnType::Integer), col("RangeFrom", ColumnType::Numeric),
+                              col("RangeTo", ColumnType::Numeric), col("PersonalShare", ColumnType::Numeric),
+                              col("EmployerShare", ColumnType::Numeric), col("ECC", ColumnType::Numeric),
+                              col("TotalShare", ColumnType::Numeric), col("SchedDate", ColumnType::Date)});
+    QVERIFY(!r.isEmpty());
+    const core::Decimal share = r.amount(0, 3) + *core::Decimal::parse(QString::fromLatin1(raise));
+    d.call(QStringLiteral("sp_SaveSSSEntry"),
+           {r.integer(0, 0), r.amount(0, 1).toString(), r.amount(0, 2).toString(), share.toString(), r.amount(0, 4).toString(),
+            r.amount(0, 5).toString(), r.amount(0, 6).toString(),
+            schedule.isEmpty() ? r.date(0, 7).toString(QStringLiteral("MM/dd/yyyy")) : schedule});
+}
+
+// A writer of what the run reads for every employee: `change` true changes a figure, false saves
+// what is stored as it stands. The table editors write in a transaction of their own.
+using CompanyWriter = std::function<void(db::Db &, bool change)>;
+
+const QHash<QString, CompanyWriter> &companyWriters()
+{
+    static const QHash<QString, CompanyWriter> table = [] {
+        QHash<QString, CompanyWriter> w;
+        w.insert(QStringLiteral("profile's Tax Computation Base"), [](db::Db &d, bool change) {
+            const bool projected = d.call(QStringLiteral("sp_GetCompanyProfile"), {""}).text(0, "IsProjectedTax") == u"True";
+            saveProfile(d, QString(), "IsProjectedTax",
+                        change ? (projected ? QStringLiteral("False") : QStringLiteral("True")) : QString());
+        });
+        w.insert(QStringLiteral("profile's hours per day"), [](db::Db &d, bool change) {
+            const QString hours = d.call(QStringLiteral("sp_GetCompanyProfile"), {""}).text(0, "DayHours");
+            saveProfile(d, QString(), "DayHours",
+                        change ? (hours.startsWith(u'8') ? QStringLiteral("7") : QStringLiteral("8")) : QString());
+        });
+        w.insert(QStringLiteral("SSS table in force"),
+                 [](db::Db &d, bool change) { saveSssBracket(d, change ? "1.00" : "0"); });
+        w.insert(QStringLiteral("build file's rate of a code"), [](db::Db &d, bool change) {
+            together(d, [&] {
+                d.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Rate = Rate + ? WHERE Code = '008'"), {change ? 1 : 0});
+            });
+        });
+        w.insert(QStringLiteral("withholding table"), [](db::Db &d, bool change) {
+            together(d, [&] {
+                d.execute(QStringLiteral("UPDATE tbcTaxTable SET Group2 = Group2 + ?"), {change ? 1 : 0});
+            });
+        });
+        w.insert(QStringLiteral("projected-tax settings"), [](db::Db &d, bool change) {
+            together(d, [&] {
+                d.execute(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + ?"),
+                          {change ? 1 : 0});
+            });
+        });
+        return w;
     }();
     return table;
 }
@@ -512,6 +596,47 @@ private slots:
         QVERIFY(changed().isEmpty());
     }
 
+    // What the run reads for everyone: the company's processed half is marked for every employee it
+    // pays, said once; the same figures saved again mark nothing.
+    void companyWideInput_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QStringList names = companyWriters().keys();
+        names.sort();
+        for (const QString &name : std::as_const(names))
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void companyWideInput()
+    {
+        QFETCH(QString, writer);
+        const CompanyWriter &write = companyWriters().value(writer);
+        const Fixture f = addEmployee();
+        exec(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode) SELECT '' WHERE NOT EXISTS (SELECT 1 FROM "
+                            "tbpProjectedTaxSettings)"));
+        processedHalf();
+
+        write(d(), true);
+        QCOMPARE(flags(), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(told().first().text.contains(QStringLiteral("all employees")) &&
+                     told().first().text.contains(QStringLiteral("December 31, 2026")),
+                 qPrintable(told().first().text));
+        const Rowset paid = d().query(QStringLiteral("SELECT DISTINCT Empnum FROM tbpDataMonth WHERE PeriodDate = ? ORDER BY "
+                                                     "Empnum"),
+                                      {kPeriod}, {col("Empnum")});
+        QStringList everyone;
+        for (int i = 0; i < paid.size(); ++i)
+            everyone << paid.text(i, 0);
+        QVERIFY(everyone.contains(f.empnum));
+        QCOMPARE(changed(), everyone);
+
+        processedHalf();
+        write(d(), false);
+        QCOMPARE(flags(), QStringLiteral("111 110"));
+        QVERIFY2(told().isEmpty(), qPrintable(told().isEmpty() ? QString() : told().first().text));
+        QVERIFY(changed().isEmpty());
+    }
+
     // What does not reach the processed half marks nothing: a record of the next half, an accumulated
     // half, a save rolled back. A change while the half is not processed keeps the employee as changed
     // when the half holds his lines, without a word.
@@ -524,6 +649,7 @@ private slots:
         QTest::newRow("an accumulated half") << "accumulated" << "111 111" << false;
         QTest::newRow("a save rolled back") << "rolled back" << "111 110" << false;
         QTest::newRow("a half not processed, the employee's lines in it") << "not processed" << "111 100" << true;
+        QTest::newRow("an SSS schedule of the next year") << "next year's table" << "111 110" << false;
     }
     void changeOutsideTheProcessedHalf()
     {
@@ -538,6 +664,8 @@ private slots:
             exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 0 WHERE Code = '01'"));
         if (situation == u"next half") {
             d().call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", "01/15/2027", "1"});
+        } else if (situation == u"next year's table") {
+            saveSssBracket(d(), "5.00", QStringLiteral("01/01/2027"));
         } else if (situation == u"rolled back") {
             d().begin();
             d().call(QStringLiteral("sp_SaveReceivables"), {f.empnum, kHalf, "600"});
@@ -623,6 +751,42 @@ private slots:
         QVERIFY2(told().first().text.contains(QStringLiteral("company 02")), qPrintable(told().first().text));
         QCOMPARE(changed(QStringLiteral("02")), QStringList{f.empnum});
         QVERIFY(changed(QStringLiteral("01")).isEmpty());
+    }
+
+    // On a site of several companies a company's own pay settings mark its own half alone; a table of
+    // the whole site marks every company's.
+    void companyWideInputOfOneCompany()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        const auto single = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        });
+        const Fixture first = addEmployee(QStringLiteral("01"));
+        const Fixture second = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+        saveProfile(d(), QStringLiteral("02"), "YearDays", QStringLiteral("300"));
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY2(told().first().text.contains(QStringLiteral("company 02")), qPrintable(told().first().text));
+        QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
+        QVERIFY(!changed(QStringLiteral("02")).contains(first.empnum));
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        saveSssBracket(d(), "2.00");
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 100"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 2);
+        QVERIFY(changed(QStringLiteral("01")).contains(first.empnum));
+        QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
     }
 
     // On a site of several companies an employee deleted from the file (never paid) belongs to no

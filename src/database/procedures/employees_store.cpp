@@ -7,6 +7,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -34,12 +35,10 @@ QHash<QString, QList<payroll::StoreItem>> loadStoreItems(db::Db &db, const QStri
         values << company;
     }
     const Rowset entries = db.query(
-        QStringLiteral("SELECT s.SequenceNum, s.Empnum, s.Code, s.ClassType, s.DepartmentCode, s.DateStart, s.DateEnd, "
-                       "s.AmountGranted, s.Payments, s.Amortization, s.OpeningPaid, s.OpeningPayments "
-                       "FROM tbpEmployeeStore s WHERE %1 ORDER BY s.Empnum, s.SequenceNum")
-            .arg(where),
+        QStringLiteral("SELECT s.Empnum, %2 FROM tbpEmployeeStore s WHERE %1 ORDER BY s.Empnum, s.SequenceNum")
+            .arg(where, runInputColumns(QStringLiteral("tbpEmployeeStore"), QStringLiteral("s."))),
         values,
-        {col("SequenceNum", ColumnType::Integer), col("Empnum"), col("Code"), col("ClassType"), col("DepartmentCode"),
+        {col("Empnum"), col("SequenceNum", ColumnType::Integer), col("Code"), col("ClassType"), col("DepartmentCode"),
          col("DateStart", ColumnType::Date), col("DateEnd", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
          col("Payments", ColumnType::Numeric), col("Amortization", ColumnType::Numeric),
          col("OpeningPaid", ColumnType::Numeric), col("OpeningPayments", ColumnType::Integer)});
@@ -48,7 +47,7 @@ QHash<QString, QList<payroll::StoreItem>> loadStoreItems(db::Db &db, const QStri
     QList<qint64> order;
     for (int i = 0; i < entries.size(); ++i) {
         payroll::StoreItem item;
-        item.sequenceNum = entries.integer(i, 0);
+        item.sequenceNum = entries.integer(i, 1);
         item.code = entries.text(i, 2);
         item.classType = entries.text(i, 3);
         item.departmentCode = entries.text(i, 4);
@@ -60,15 +59,14 @@ QHash<QString, QList<payroll::StoreItem>> loadStoreItems(db::Db &db, const QStri
         item.openingPaid = entries.amount(i, 10);
         item.openingPayments = static_cast<int>(entries.integer(i, 11));
         bySequence.insert(item.sequenceNum, item);
-        owner.insert(item.sequenceNum, entries.text(i, 1));
+        owner.insert(item.sequenceNum, entries.text(i, 0));
         order << item.sequenceNum;
     }
     if (!order.isEmpty()) {
         const Rowset delays = db.query(
-            QStringLiteral("SELECT d.SequenceNum, d.SkipDate, d.ResumeDate, d.DelayType FROM tbpEmployeeDelay d "
-                           "JOIN tbpEmployeeStore s ON s.SequenceNum = d.SequenceNum WHERE d.Active = 1 AND %1 "
-                           "ORDER BY d.SequenceNum, d.SkipDate")
-                .arg(where),
+            QStringLiteral("SELECT %2 FROM tbpEmployeeDelay d JOIN tbpEmployeeStore s ON s.SequenceNum = d.SequenceNum "
+                           "WHERE d.Active = 1 AND %1 ORDER BY d.SequenceNum, d.SkipDate")
+                .arg(where, runInputColumns(QStringLiteral("tbpEmployeeDelay"), QStringLiteral("d."))),
             values,
             {col("SequenceNum", ColumnType::Integer), col("SkipDate", ColumnType::Date),
              col("ResumeDate", ColumnType::Date), col("DelayType")});

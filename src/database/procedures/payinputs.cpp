@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 namespace database::period {
 
 using db::col;
@@ -36,13 +38,16 @@ bool payChangeRecordKept(db::Db &db)
     return true;
 }
 
-// One employee's change as the commit leaves it.
+// One change as the commit leaves it: an employee's, or every employee's of the company (scope C,
+// or G for the whole site, with no employee).
 struct PayChange {
     QString empnum;
     QDate date; // invalid: no date of its own
     QChar scope;
     QDate until;    // scope R: the last date it can be paid on (invalid: none)
     QString scheme; // scope R: the pay scheme of its code ('' any half)
+
+    bool companyWide() const { return scope == u'C' || scope == u'G'; }
 };
 
 // Whether a row paid from `change.date` to `change.until` on the dates of its scheme is paid in the
@@ -63,8 +68,17 @@ bool payableInPeriod(const PayChange &change, const Profile &p)
     return !((change.scheme == u"F" && !fifteenth) || (change.scheme == u"S" && fifteenth));
 }
 
+// The last day of the period's active half (a monthly period: the month's last payroll date).
+QDate payChangeLastDay(const Profile &p)
+{
+    const QDate half = p.activeHalfDate();
+    return p.sameHalf && p.payrollDate2.isValid() ? std::max(half, p.payrollDate2) : half;
+}
+
 // Whether a change reaches the period of `p`: the half of its date (both dates of a monthly period),
-// the halves of its year from its date on, the halves it is paid in, or any half.
+// the half whose days hold its date, the halves of its year from its date on, the halves it is paid
+// in, or any half; a company-wide change the halves from its date on (a table's schedule in force by
+// then), any half without one.
 bool payChangeReaches(const PayChange &change, const Profile &p)
 {
     const QDate half = p.activeHalfDate();
@@ -72,8 +86,16 @@ bool payChangeReaches(const PayChange &change, const Profile &p)
         return true;
     if (change.scope == u'R')
         return payableInPeriod(change, p);
+    if (change.companyWide())
+        return !change.date.isValid() || change.date <= payChangeLastDay(p);
     if (change.scope == u'Y')
         return change.date.isValid() && change.date.year() == half.year() && change.date <= half;
+    if (change.scope == u'W') {
+        const QDate last = payChangeLastDay(p);
+        const QDate first = p.sameHalf || last.day() <= 15 ? QDate(last.year(), last.month(), 1)
+                                                           : QDate(last.year(), last.month(), 16);
+        return change.date.isValid() && change.date >= first && change.date <= last;
+    }
     return change.date == half || change.date == p.currentPeriod() || (p.sameHalf && change.date == p.payrollDate2);
 }
 
@@ -166,30 +188,71 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         return;
 
     const bool several = multipleCompanies(c);
+    QStringList companies{QString()};
+    if (several) {
+        companies.clear();
+        const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
+        for (int i = 0; i < codes.size(); ++i)
+            companies << core::codeKey(codes.text(i, 0));
+    }
     QMap<QString, QList<PayChange>> byCompany;
     for (int i = 0; i < rows.size(); ++i) {
-        const QString key = several ? core::codeKey(rows.text(i, 3)) : QString();
+        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5)};
+        if (change.scope == u'G') {
+            for (const QString &key : std::as_const(companies))
+                byCompany[key].append(change);
+            continue;
+        }
+        // A company's own row names the company where an employee's names the employee.
+        const QString company = change.scope == u'C' ? change.empnum : rows.text(i, 3);
+        const QString key = several ? core::codeKey(company) : QString();
         // On a site of several companies, an employee of no company (one just deleted from the file)
         // is in no company's half: '' would name the first company's.
         if (several && key.isEmpty())
             continue;
-        byCompany[key].append({rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5)});
+        byCompany[key].append(change);
     }
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
         const QString &key = it.key();
         const Profile p = loadProfile(c, key);
         if (p.activeHalfAccumulated())
             continue;
-        // The changes come in employee-number order: an employee reached is the last one listed.
+        bool everyone = false;
         QStringList reached;
-        for (const PayChange &change : it.value())
-            if ((reached.isEmpty() || reached.last() != change.empnum) && payChangeReaches(change, p))
+        QSet<QString> seen;
+        for (const PayChange &change : it.value()) {
+            if (!payChangeReaches(change, p))
+                continue;
+            if (change.companyWide())
+                everyone = true;
+            else if (!seen.contains(change.empnum)) {
+                seen.insert(change.empnum);
                 reached << change.empnum;
-        if (reached.isEmpty())
+            }
+        }
+        if (!everyone && reached.isEmpty())
             continue;
-        markThirteenthMonth(c, key, p, reached);
         const bool processed = activeHalfProcessed(p);
         const QDate period = p.currentPeriod();
+        const QString stored = key.isEmpty() ? QStringLiteral("") : key;
+        // A company without a period yet (one just added) has no half to mark.
+        if (!period.isValid())
+            continue;
+        if (everyone) {
+            // Everyone the half pays: the company's employees who hold lines of the period.
+            const Rowset all = c.query(QStringLiteral("SELECT DISTINCT d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON "
+                                                      "m.Empnum = d.Empnum WHERE d.PeriodDate = ? AND (? = '' OR "
+                                                      "m.CompanyCode = ?) ORDER BY d.Empnum"),
+                                       {period, stored, stored}, {col("Empnum")});
+            for (int i = 0; i < all.size(); ++i) {
+                if (!seen.contains(all.text(i, 0))) {
+                    seen.insert(all.text(i, 0));
+                    reached << all.text(i, 0);
+                }
+            }
+            std::sort(reached.begin(), reached.end());
+        }
+        markThirteenthMonth(c, key, p, reached);
         // A half not processed: the employees who hold lines in it, read once for all (a save of
         // every employee's days changes a thousand). The retro's own line ('T') is what the run will
         // carry, no pay processed before.
@@ -205,7 +268,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             if (processed || withLines.contains(empnum))
                 c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) "
                                          "ON CONFLICT (CompanyCode, PeriodDate, Empnum) DO NOTHING"),
-                          {key.isEmpty() ? QStringLiteral("") : key, period, empnum});
+                          {stored, period, empnum});
         }
         if (!processed)
             continue;
@@ -214,7 +277,8 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         notices.append({QStringLiteral("WARNING! The payroll%1 of %2 had already been processed. This change (%3) is not in "
                                        "it: the half is now marked entered and not processed. Please process your payroll "
                                        "data again before printing payslips, reports or files.")
-                            .arg(company, core::formatLongDate(p.activeHalfDate()), changedEmployeesText(reached)),
+                            .arg(company, core::formatLongDate(p.activeHalfDate()),
+                                 everyone ? QStringLiteral("all employees") : changedEmployeesText(reached)),
                         kPayChangeTitle});
     }
 }

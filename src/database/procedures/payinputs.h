@@ -6,7 +6,8 @@
 // The triggers of tbhPayInputChange (schema/payinputchanges.h) record what each transaction changed
 // of the figures the run reads. Just before the transaction commits, settlePayInputChanges reads
 // what is left of them once rows written back as they were cancel out, and for each employee whose
-// pay changed, in his own company's period:
+// pay changed, in his own company's period (for a company's pay settings, every employee of that
+// company; for the site's build file and government tables, every employee of every company):
 //   - a half processed and not accumulated is marked entered and not processed (both halves of a
 //     monthly period), as data entry does, and the clerk is told so (a notice): no payslip,
 //     register or bank file is made from figures the windows no longer hold until the payroll is

@@ -8,6 +8,7 @@
 #include "database/procedures/payroll_run.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/registry.h"
@@ -216,8 +217,8 @@ Rowset recomputeOthers(ProcedureContext &c)
     p.firstHalf = c.text(1).trimmed().toUpper() != u"S";
     p.monthlyPeriod = profile.sameHalf;
     p.taxCycle = c.text(7).trimmed().toUpper();
-    const Rowset cycles = c.query(QStringLiteral("SELECT GSISCycle, PagibigCycle, IsProjectedTax FROM tbcCompanySetup WHERE "
-                                                 "Code = ?"),
+    const Rowset cycles = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?")
+                                      .arg(runInputColumns(QStringLiteral("tbcCompanySetup"))),
                                   {profile.code},
                                   {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
     if (!cycles.isEmpty()) {

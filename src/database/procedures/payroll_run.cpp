@@ -10,6 +10,7 @@
 #include "database/procedures/period_support.h"
 #include "database/procedures/storeitems.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -56,9 +57,7 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
     using runload::scheduleRows;
     payroll::RuleTables rules;
     const Rowset build = db.query(
-        QStringLiteral("SELECT Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth, Rate, AddRate1, "
-                       "Maximum, Minimum, PayScheme, Status, Department, Position, Section, EmploymentNature, "
-                       "SalaryScheme, EmploymentType FROM tbpBuildPayroll"),
+        QStringLiteral("SELECT %1 FROM tbpBuildPayroll").arg(runInputColumns(QStringLiteral("tbpBuildPayroll"))),
         {},
         {col("Code"), col("ClassType"), col("TaxType"), col("PayType"), col("WorkType"), col("ReportType"),
          col("In13thMonth"), num("Rate"), num("AddRate1"), num("Maximum"), num("Minimum"), col("PayScheme"),
@@ -87,31 +86,33 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
         code.employmentType = build.text(i, 18);
         rules.codes.addCode(code);
     }
-    const Rowset roleRows = db.query(QStringLiteral("SELECT Role, Code FROM tbcPayCodeRole ORDER BY Role, Code"), {},
+    const Rowset roleRows = db.query(QStringLiteral("SELECT %1 FROM tbcPayCodeRole ORDER BY Role, Code")
+                                         .arg(runInputColumns(QStringLiteral("tbcPayCodeRole"))),
+                                     {},
                                      {col("Role"), col("Code")});
     for (int i = 0; i < roleRows.size(); ++i)
         rules.codes.addRole(roleRows.text(i, 0), roleRows.text(i, 1));
 
-    const Rowset payCycles = db.query(QStringLiteral("SELECT Code FROM tbcPayCycle"), {}, {col("Code")});
+    const Rowset payCycles = db.query(QStringLiteral("SELECT %1 FROM tbcPayCycle").arg(runInputColumns(QStringLiteral("tbcPayCycle"))),
+                                      {}, {col("Code")});
     for (int i = 0; i < payCycles.size(); ++i)
         rules.payCycles.insert(payCycles.text(i, 0));
 
     const QDate yearEnd(runDate.year(), 12, 31);
-    const Rowset ceiling = db.query(QStringLiteral("SELECT Value FROM tbcStatutoryConstant WHERE Name = ? AND "
-                                                   "SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1"),
+    const Rowset ceiling = db.query(QStringLiteral("SELECT %1 FROM tbcStatutoryConstant WHERE Name = ? AND "
+                                                   "SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1")
+                                        .arg(runInputColumns(QStringLiteral("tbcStatutoryConstant"))),
                                     {QStringLiteral("BENEFITS_CEILING"), yearEnd}, {num("Value")});
     if (!ceiling.isEmpty())
         rules.benefitsCeiling = ceiling.amount(0, 0);
-    const Rowset annual = scheduleRows(db, QStringLiteral("tbcTaxTableAnnual"), QStringLiteral("RangeFrom, Rate, Amount"),
+    const Rowset annual = scheduleRows(db, QStringLiteral("tbcTaxTableAnnual"), runInputColumns(QStringLiteral("tbcTaxTableAnnual")),
                                        {num("RangeFrom"), num("Rate"), num("Amount")}, yearEnd,
                                        QStringLiteral("RangeFrom"));
     for (int i = 0; i < annual.size(); ++i)
         rules.annualTable.brackets.append({annual.amount(i, 0), annual.amount(i, 1), annual.amount(i, 2)});
 
     const Rowset sss = scheduleRows(
-        db, QStringLiteral("tbcSSSTable"),
-        QStringLiteral("RangeFrom, RangeTo, PersonalShare, EmployerShare, PersonalMPF, EmployerMPF, ECC, "
-                       "MonthlySalaryCredit"),
+        db, QStringLiteral("tbcSSSTable"), runInputColumns(QStringLiteral("tbcSSSTable")),
         {num("RangeFrom"), num("RangeTo"), num("PersonalShare"), num("EmployerShare"), num("PersonalMPF"),
          num("EmployerMPF"), num("ECC"), num("MonthlySalaryCredit")},
         runDate, QStringLiteral("Bracket"));
@@ -120,7 +121,7 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
                           sss.amount(i, 5), sss.amount(i, 6), sss.amount(i, 7)});
 
     const Rowset phic = scheduleRows(db, QStringLiteral("tbcMedicareTable"),
-                                     QStringLiteral("RangeFrom, RangeTo, PersonalShare, EmployerShare, PremiumRate"),
+                                     runInputColumns(QStringLiteral("tbcMedicareTable")),
                                      {num("RangeFrom"), num("RangeTo"), num("PersonalShare"), num("EmployerShare"),
                                       num("PremiumRate")},
                                      runDate, QStringLiteral("Bracket"));
@@ -129,7 +130,7 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
             {phic.amount(i, 0), phic.amount(i, 1), phic.amount(i, 2), phic.amount(i, 3), phic.amount(i, 4)});
 
     const Rowset hdmf = scheduleRows(db, QStringLiteral("tbcPagibigTable"),
-                                     QStringLiteral("RangeFrom, RangeTo, PersonalRate, EmployerRate, FundSalaryCap"),
+                                     runInputColumns(QStringLiteral("tbcPagibigTable")),
                                      {num("RangeFrom"), num("RangeTo"), num("PersonalRate"), num("EmployerRate"),
                                       num("FundSalaryCap")},
                                      runDate, QStringLiteral("Bracket"));
@@ -149,14 +150,11 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
         const QDate at = sched.date(0, 0);
         payroll::WithholdingTable table;
         QList<db::Column> levelTypes{col("Code")};
-        QStringList levelColumns{QStringLiteral("Code")};
-        for (int g = 1; g <= payroll::WithholdingTable::Columns; ++g) {
-            levelColumns << QStringLiteral("Group%1").arg(g);
+        for (int g = 1; g <= payroll::WithholdingTable::Columns; ++g)
             levelTypes << col(QStringLiteral("Group%1").arg(g), ColumnType::Numeric);
-        }
         const Rowset levels =
             db.query(QStringLiteral("SELECT %1 FROM tbcTaxTable WHERE PayCycle = ? AND SchedDate = ? ORDER BY Code")
-                         .arg(levelColumns.join(QStringLiteral(", "))),
+                         .arg(runInputColumns(QStringLiteral("tbcTaxTable"))),
                      {cycle, at}, levelTypes);
         for (int i = 0; i < levels.size(); ++i) {
             std::array<Decimal, payroll::WithholdingTable::Columns> row{};
@@ -164,8 +162,9 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
                 row[static_cast<std::size_t>(g)] = levels.amount(i, g + 1);
             table.levelsByCode.insert(levels.text(i, 0), row);
         }
-        const Rowset ranges = db.query(QStringLiteral("SELECT GroupNum, Amount, Percentage FROM tbcTaxRange WHERE "
-                                                      "PayCycle = ? AND SchedDate = ? ORDER BY GroupNum"),
+        const Rowset ranges = db.query(QStringLiteral("SELECT %1 FROM tbcTaxRange WHERE PayCycle = ? AND SchedDate = ? "
+                                                      "ORDER BY GroupNum")
+                                           .arg(runInputColumns(QStringLiteral("tbcTaxRange"))),
                                        {cycle, at},
                                        {col("GroupNum", ColumnType::Integer), num("Amount"), num("Percentage")});
         for (int i = 0; i < ranges.size(); ++i) {
@@ -334,10 +333,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     // Units of work, overtime and night differential. A time-keeping row that carries its amount is
     // paid as stored; data entry's and the workload rows' units are priced by the run.
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, "
-                                                 "AmountMinutes, Amount FROM tbpWorkpay_Buffer WHERE PayrollDate BETWEEN ? "
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpWorkpay_Buffer WHERE PayrollDate BETWEEN ? "
                                                  "AND ?%1 ORDER BY Empnum, Code, DepartmentCode")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpWorkpay_Buffer"))),
                                   withScope({inputFrom, inputTo}, scope),
                                   {col("Empnum"), col("Code"), col("DepartmentCode"), col("Source"),
                                    runload::num("Rate"), runload::num("AmountDay"), runload::num("AmountHour"),
@@ -351,9 +350,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         }
     }
     for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer"}) {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, Source, WPHours, WPMinutes, Amount FROM %1 WHERE "
-                                                 "PayrollDate BETWEEN ? AND ? AND Code <> ''%2 ORDER BY Empnum, Code")
-                                      .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum"))),
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %3 FROM %1 WHERE PayrollDate BETWEEN ? AND ? AND "
+                                                 "Code <> ''%2 ORDER BY Empnum, Code")
+                                      .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QLatin1String(table))),
                                   withScope({inputFrom, inputTo}, scope),
                                   {col("Empnum"), col("Code"), col("Source"), runload::num("WPHours"),
                                    runload::num("WPMinutes"), runload::num("Amount")});
@@ -362,10 +362,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                               core::KeepsItsAmount(r.text(i, 2)), {}, r.amount(i, 3), r.amount(i, 4), r.amount(i, 5));
     }
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, "
-                                                 "AllowanceAmount FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
                                                  "AND ?%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpAttendance_Buffer"))),
                                   withScope({inputFrom, inputTo}, scope),
                                   {col("Empnum"), col("Source"), runload::num("WOPDays"), runload::num("WOPHours"),
                                    runload::num("WOPMinutes"), runload::num("BasicAmount"),
@@ -386,10 +386,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     }
     // Allowance grants, the PERA of the service record in force, longevity of the half window.
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, AllowCode, Amount, IsPercent FROM tbpEmployeeAllowance "
-                                                 "WHERE Status = 1 AND (DateGranted IS NULL OR DateGranted <= ?)%1 "
-                                                 "ORDER BY Empnum, AllowanceId")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpEmployeeAllowance WHERE Status = 1 AND "
+                                                 "(DateGranted IS NULL OR DateGranted <= ?)%1 ORDER BY Empnum, AllowanceId")
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpEmployeeAllowance"))),
                                   withScope({runDate}, scope),
                                   {col("Empnum"), col("AllowCode"), runload::num("Amount"),
                                    col("IsPercent", ColumnType::Integer)});
@@ -399,7 +399,8 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     {
         // The service row in force for the half paid (at its end).
         const Rowset r = employees::serviceRowsInForce(db, employees::serviceDayOfHalf(runDate, monthly),
-                                                       {QStringLiteral("PERA")}, {runload::num("PERA")},
+                                                       runInput(QStringLiteral("tbpServiceRecord")).read,
+                                                       {runload::num("PERA")},
                                                        scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).servicePera = r.amount(i, 1);
@@ -407,9 +408,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     {
         const QDate windowStart = monthly || runDate.day() == 15 ? QDate(runDate.year(), runDate.month(), 1)
                                                                 : QDate(runDate.year(), runDate.month(), 16);
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Amount FROM tbpLongevityPay WHERE PayrollDate BETWEEN ? "
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpLongevityPay WHERE PayrollDate BETWEEN ? "
                                                  "AND ? AND PostedPeriodDate IS NULL%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpLongevityPay"))),
                                   withScope({windowStart, monthly ? last : runDate}, scope),
                                   {col("Empnum"), runload::num("Amount")});
         for (int i = 0; i < r.size(); ++i)
@@ -421,12 +423,14 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         const bool patientAccounts = period::option(c, QStringLiteral("ClientType")) == u"8";
         const Rowset r =
             patientAccounts
-                ? db.query(QStringLiteral("SELECT Empnum, Amount FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
+                ? db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
                                           "Status = 1%1")
-                               .arg(scope.clause(QStringLiteral("Empnum"))),
+                               .arg(scope.clause(QStringLiteral("Empnum")),
+                                    runInputColumns(QStringLiteral("tbpSalaryDeductionPost"))),
                            withScope({runDate}, scope), {col("Empnum"), runload::num("Amount")})
-                : db.query(QStringLiteral("SELECT EmpNum, AmountToDeduct FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
-                               .arg(scope.clause(QStringLiteral("EmpNum"))),
+                : db.query(QStringLiteral("SELECT EmpNum, %2 FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
+                               .arg(scope.clause(QStringLiteral("EmpNum")),
+                                    runInputColumns(QStringLiteral("tbhSalaryDeduction"))),
                            withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
         for (int i = 0; i < r.size(); ++i)
             data(r.text(i, 0)).receivables += r.amount(i, 1);
@@ -514,9 +518,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     for (const QString &empnum : std::as_const(wholeYear))
         whole.insert(empnum);
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, Code, Amount FROM tbpSpecialPayroll WHERE PayrollDate "
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpSpecialPayroll WHERE PayrollDate "
                                                  "BETWEEN ? AND ? AND PostedPeriodDate IS NULL%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpSpecialPayroll"))),
                                   withScope({QDate(year, 1, 1), runDate}, scope),
                                   {col("Empnum"), col("Code"), runload::num("Amount")});
         for (int i = 0; i < r.size(); ++i)
@@ -524,14 +529,12 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                 data(r.text(i, 0)).unpostedBenefits += r.amount(i, 2);
     }
     {
-        QStringList columns;
         QList<db::Column> types{col("Empnum")};
-        for (const char *name : payroll::AnnualTaxItems::columnNames()) {
-            columns << QString::fromLatin1(name);
+        for (const char *name : payroll::AnnualTaxItems::columnNames())
             types << runload::num(name);
-        }
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, %1 FROM tbpAnnualTax WHERE TaxYear = ? AND Kind = 3%2")
-                                      .arg(columns.join(QStringLiteral(", ")), scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(runInputColumns(QStringLiteral("tbpAnnualTax")),
+                                           scope.clause(QStringLiteral("Empnum"))),
                                   withScope({year}, scope), types);
         for (int i = 0; i < r.size(); ++i) {
             payroll::AnnualTaxItems items;
@@ -541,9 +544,10 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         }
     }
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, TaxPerPeriod FROM tbpProjectedTax WHERE Payrolldate "
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpProjectedTax WHERE Payrolldate "
                                                  "BETWEEN ? AND ?%1 ORDER BY Empnum, Payrolldate")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbpProjectedTax"))),
                                   withScope({QDate(year, 1, 1), runDate}, scope),
                                   {col("Empnum"), runload::num("TaxPerPeriod")});
         for (int i = 0; i < r.size(); ++i)
@@ -551,10 +555,9 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     }
     // Employee-file values the call does not pass.
     {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum, YearDays, IsCash, RLEDayRate, RLEHourRate, RLEMinuteRate, "
-                                                 "RLEOverloadDayRate, RLEOverloadHourRate, RLEOverloadMinuteRate FROM "
-                                                 "tbcMaster WHERE 1 = 1%1")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbcMaster WHERE 1 = 1%1")
+                                      .arg(scope.clause(QStringLiteral("Empnum")),
+                                           runInputColumns(QStringLiteral("tbcMaster"))),
                                   withScope({}, scope),
                                   {col("Empnum"), col("YearDays", ColumnType::Integer), col("IsCash", ColumnType::Integer),
                                    runload::num("RLEDayRate"), runload::num("RLEHourRate"), runload::num("RLEMinuteRate"),
@@ -763,8 +766,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->cyclesRead = true;
         if (!cache->profile)
             cache->profile = period::loadProfile(c, company);
-        const Rowset cycles = c.query(QStringLiteral("SELECT GSISCycle, PagibigCycle, IsProjectedTax FROM "
-                                                     "tbcCompanySetup WHERE Code = ?"),
+        const Rowset cycles = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?")
+                                          .arg(runInputColumns(QStringLiteral("tbcCompanySetup"))),
                                       {cache->profile->code},
                                       {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
         if (!cycles.isEmpty()) {

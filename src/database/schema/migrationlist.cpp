@@ -23,8 +23,10 @@ constexpr int kFirstStartStep = 20;
 constexpr int kYearLineTotalsStep = 108;
 // The record of what each transaction changed of the run's figures, kept by triggers.
 constexpr int kPayInputChangesStep = 175;
-// The same record of what the longevity and projected-tax runs write; the 13th months out of date.
-constexpr int kRunOutputChangesStep = 227;
+// The employees whose computed 13th month a change has reached since.
+constexpr int kThirteenthMonthStaleStep = 227;
+// The triggers of that record, made from the run's list of inputs (one more step for each change of it).
+constexpr int kPayInputTriggersStep = 231;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -34,7 +36,8 @@ QList<db::Migration> payrollMigrations()
     // Steps written in C++ keep their numbers for good; no .sql file may take them.
     const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
                                      payInputChangesMigration(kPayInputChangesStep),
-                                     runOutputChangesMigration(kRunOutputChangesStep)};
+                                     thirteenthMonthStaleMigration(kThirteenthMonthStaleStep),
+                                     rebuildPayInputTriggers(kPayInputTriggersStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

@@ -1,142 +1,66 @@
 #include "database/schema/payinputchanges.h"
 
+#include "database/schema/runinputs.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
 #include <QStringList>
 
-#include <cstddef>
-
 namespace database {
 
 namespace {
 
-// A table the run reads for an employee, and what of its rows matters to the pay.
-struct PayInputTable {
-    const char *name;
-    const char *empnum;  // the column of the employee number
-    const char *date;    // the payroll date the row belongs to, as an expression of the row ("" none)
-    char scope;          // 'H' the half of that date, 'Y' the halves of its year from it on, 'A' any half,
-                         // 'R' the halves from that date (none: the first) to `until` that `scheme` admits
-    const char *columns; // the columns of the image (besides the employee and the date)
-    const char *filter;  // rows that count, as a condition on the row ("" all)
-    const char *until = "";  // 'R': the last date the row can be paid on, as an expression ("" or null: none)
-    const char *scheme = ""; // 'R': the pay scheme of the row's code (B, F, S), as an expression ("" any half)
-};
-
-// The pay scheme of the row's payroll code (its column Code).
-const char *const kSchemeOfCode = "(SELECT PayScheme FROM tbpBuildPayroll WHERE Code = %1.Code)";
-
-// %1 stands for the row (NEW, OLD or a transition table's alias).
-const PayInputTable kPayInputTables[] = {
-    {"tbpWorkpay_Buffer", "Empnum", "%1.PayrollDate", 'H',
-     "Code, DepartmentCode, Source, AmountDay, AmountHour, AmountMinutes, Amount", ""},
-    {"tbpOvertime_Buffer", "Empnum", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
-    {"tbpNightDiff_Buffer", "Empnum", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""},
-    {"tbpAttendance_Buffer", "Empnum", "%1.PayrollDate", 'H',
-     "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""},
-    // A standing item collects on the dates of its code's scheme from its start on while it is active
-    // (its end is left out: an extension moves it).
-    {"tbpEmployeeStore", "Empnum", "%1.DateStart", 'R',
-     "SequenceNum, Code, DateStart, DateEnd, AmountGranted, Payments, Amortization, Status, OpeningPaid, "
-     "OpeningPayments, DepartmentCode",
-     "%1.Status = 1", "", kSchemeOfCode},
-    // A skip holds from its date to its resumption; an extension moves the item's end from its date on.
-    {"tbpEmployeeDelay", "Empnum", "%1.SkipDate", 'R', "SequenceNum, SkipDate, ResumeDate, DelayType, Active",
-     "%1.Active = 1", "CASE WHEN %1.DelayType = 'E' THEN NULL ELSE %1.ResumeDate END", kSchemeOfCode},
-    // An active grant pays from its date on (a percent grant whatever its code's scheme: any half).
-    {"tbpEmployeeAllowance", "Empnum", "%1.DateGranted", 'R', "AllowCode, DateGranted, Amount, IsPercent, Status",
-     "%1.Status = 1"},
-    // A service row is paid from in the halves it is in force.
-    {"tbpServiceRecord", "Empnum", "%1.DateStart", 'R',
-     "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, PERA, HazardPay, LongevityRate", "", "%1.DateEnd"},
-    {"tbhSalaryDeduction", "EmpNum", "%1.PayrollDate", 'H',
-     "HospNum, IDNum, RefNum, AccountNum, AmountToDeduct", ""},
-    {"tbpSalaryDeductionPost", "Empnum", "%1.PayrollDate", 'H',
-     "HospNum, IDNum, AccountNum, ItemId, Amount, Status", ""},
-    {"tbcHoldSalary", "Empnum", "%1.PayrollDate", 'H', "Status", ""},
-    // Typed amounts only: the 13th-month and retro computations write theirs as part of a run.
-    {"tbpSpecialPayroll", "Empnum", "%1.PayrollDate", 'Y', "Code, Amount, Source",
-     "%1.Source <> 'C'"},
-    // The clerk's adjustments of the year, read by the year-end adjustment of December's last half.
-    {"tbpAnnualTax", "Empnum", "@yearEnd", 'H',
-     "NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, NonTaxableIncome, HealthInsurance, "
-     "Exemption, TaxDue, TaxJanNov, PaidForDec, Refund, WithHeldAdjust",
-     "%1.Kind = 3"},
-    {"tbcMaster", "Empnum", "", 'A',
-     "CompanyCode, DepartmentCode, SectionCode, PositionCode, EmploymentTypeCode, EmployeeStatusCode, "
-     "ReportGroupCode, NatureCode, SalarySchemeCode, DateEmployed, DateResigned, TaxStatus, MinuteRate, HourRate, "
-     "DayRate, MonthRate, MinuteRate2, HourRate2, DayRate2, MonthRate2, MinuteRate3, HourRate3, DayRate3, MonthRate3, "
-     "RLEDayRate, RLEHourRate, RLEMinuteRate, RLEOverloadDayRate, RLEOverloadHourRate, RLEOverloadMinuteRate, "
-     "ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, ComputeUnionAgency, ComputePERA, "
-     "ComputeSkip, ComputeLongevity, ComputeRetirement, IsCash, YearDays",
-     ""},
-};
-
-// What the runs of the period write that the payroll run then pays: the longevity pay (taxable pay
-// of its half) and the projected tax (the withholding of the projected-tax algorithm, the latest row
-// of the year up to the half). Kept from a later step on.
-const PayInputTable kRunOutputTables[] = {
-    {"tbpLongevityPay", "Empnum", "%1.PayrollDate", 'H', "Amount", ""},
-    {"tbpProjectedTax", "Empnum", "%1.Payrolldate", 'Y', "TaxPerPeriod", ""},
-};
-
-QStringList payInputColumns(const char *list)
+// An expression of the declaration for the row `row` (NEW, OLD or a transition table's alias).
+QString payInputOfRow(const QString &expression, const QString &row)
 {
-    QStringList columns;
-    for (const QString &c : QString::fromLatin1(list).split(u','))
-        columns << c.trimmed();
-    return columns;
+    return expression.contains(QLatin1String("%1")) ? expression.arg(row) : expression;
 }
 
 // The row's image: its columns as text, a null told from an empty text.
-QString payInputImage(const PayInputTable &t, const QString &row)
+QString payInputImage(const RunInput &t, const QString &row)
 {
     QStringList parts;
-    for (const QString &c : payInputColumns(t.columns))
+    for (const QString &c : t.watched())
         parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(row, c);
     return parts.join(QStringLiteral(" || '|' || "));
 }
 
-QString payInputDate(const PayInputTable &t, const QString &row, bool sqlite)
+QString payInputDate(const RunInput &t, const QString &row, bool sqlite)
 {
-    const QString date = QString::fromLatin1(t.date);
+    const QString &date = t.date;
     if (date.isEmpty())
         return QStringLiteral("NULL");
     if (date == u"@yearEnd")
         return sqlite ? QStringLiteral("(%1.TaxYear || '-12-31')").arg(row)
                       : QStringLiteral("make_date(%1.TaxYear, 12, 31)").arg(row);
-    return date.arg(row);
+    return payInputOfRow(date, row);
 }
 
-QString payInputFilter(const PayInputTable &t, const QString &row)
+QString payInputFilter(const RunInput &t, const QString &row)
 {
-    const QString filter = QString::fromLatin1(t.filter);
-    return filter.isEmpty() ? QStringLiteral("1 = 1") : filter.arg(row);
+    return t.filter.isEmpty() ? QStringLiteral("1 = 1") : payInputOfRow(t.filter, row);
 }
 
-// An expression of the row (`expression`'s %1), NULL when there is none.
-QString rowExpression(const char *expression, const QString &row)
+// An expression of the row, NULL when the declaration has none.
+QString payInputOrNull(const QString &expression, const QString &row)
 {
-    const QString e = QString::fromLatin1(expression);
-    return e.isEmpty() ? QStringLiteral("NULL") : e.arg(row);
+    return expression.isEmpty() ? QStringLiteral("NULL") : payInputOfRow(expression, row);
 }
 
 // The values of one change row, taken from `row`, counted `sign`.
-QString payInputChangeSelect(const PayInputTable &t, const QString &row, int sign, bool sqlite)
+QString payInputChangeSelect(const RunInput &t, const QString &row, int sign, bool sqlite)
 {
-    return QStringLiteral("SELECT %1.%2, %3, '%4', '%5', %6, %7, %8, %9")
-        .arg(row, QLatin1String(t.empnum), payInputDate(t, row, sqlite), QString(QLatin1Char(t.scope)),
-             QLatin1String(t.name), payInputImage(t, row), QString::number(sign), rowExpression(t.until, row),
-             rowExpression(t.scheme, row));
+    return QStringLiteral("SELECT %1, %2, '%3', '%4', %5, %6, %7, %8")
+        .arg(payInputOfRow(t.owner, row), payInputDate(t, row, sqlite), QString(QLatin1Char(t.scope)), t.table,
+             payInputImage(t, row), QString::number(sign), payInputOrNull(t.until, row), payInputOrNull(t.scheme, row));
 }
 
-const QString kPayInputChangeInsert =
-    QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme) ");
+const QString kPayInputChangeInsert = QStringLiteral(
+    "INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme) ");
 
-void createSqlitePayInputTriggers(db::Db &db, const PayInputTable &t)
+void createSqlitePayInputTriggers(db::Db &db, const RunInput &t)
 {
-    const QString table = QLatin1String(t.name);
+    const QString &table = t.table;
     const auto add = [&](const QString &row, int sign) {
         return kPayInputChangeInsert + payInputChangeSelect(t, row, sign, true) + QStringLiteral(" WHERE ") + payInputFilter(t, row) + u';';
     };
@@ -152,9 +76,9 @@ void createSqlitePayInputTriggers(db::Db &db, const PayInputTable &t)
                         add(QStringLiteral("OLD"), -1), add(QStringLiteral("NEW"), 1)));
 }
 
-void createPostgresPayInputTriggers(db::Db &db, const PayInputTable &t)
+void createPostgresPayInputTriggers(db::Db &db, const RunInput &t)
 {
-    const QString table = QLatin1String(t.name);
+    const QString &table = t.table;
     // Nothing is kept while the program's own steps write (Db::QuietCommits: the demo, the schema).
     const QString quiet = QStringLiteral("IF current_setting('quorvel.quiet', true) = '1' THEN RETURN NULL; END IF;");
     // Inserts and deletes once per statement, over its rows.
@@ -170,10 +94,13 @@ void createPostgresPayInputTriggers(db::Db &db, const PayInputTable &t)
                             {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
                              QString(), QStringLiteral("old_rows"), QStringLiteral("new_rows")});
     // An update row by row, and only for a row whose image, date or standing changed (the server
-    // tests that without calling the function): out as it was, in as it is.
+    // tests that without calling the function): out as it was, in as it is. A standing that looks
+    // beyond the row (a subquery, which a trigger's condition cannot hold) is left to the function.
+    const bool ownStanding = !t.filter.contains(QLatin1String("SELECT"));
     const auto state = [&](const QString &row) {
         return QStringLiteral("(%1, %2, %3)")
-            .arg(payInputImage(t, row), payInputDate(t, row, false), payInputFilter(t, row));
+            .arg(payInputImage(t, row), payInputDate(t, row, false),
+                 ownStanding ? payInputFilter(t, row) : QStringLiteral("TRUE"));
     };
     const auto one = [&](const QString &row, int sign) {
         return QStringLiteral("IF %1 THEN %2; END IF;")
@@ -187,18 +114,22 @@ void createPostgresPayInputTriggers(db::Db &db, const PayInputTable &t)
                    .arg(table, state(QStringLiteral("OLD")), state(QStringLiteral("NEW")), function));
 }
 
-const char *const kPayInputTablesSql = R"sql(
+// What a transaction changed (emptied before each commit): rebuilt whole when the scopes it takes change.
+const char *const kPayInputChangeSql = R"sql(
 CREATE TABLE tbhPayInputChange (
     ChangeId {{ID}},
     Empnum TEXT NOT NULL,
     PayrollDate {{DATE}} {{DATECHECK(PayrollDate)}},
-    Scope TEXT NOT NULL CHECK (Scope IN ('H', 'Y', 'A', 'R')),
+    Scope TEXT NOT NULL CHECK (Scope IN ('H', 'W', 'Y', 'A', 'R', 'C', 'G')),
     TableName TEXT NOT NULL,
     Image TEXT NOT NULL,
     Sign INTEGER NOT NULL,
     UntilDate {{DATE}} {{DATECHECK(UntilDate)}},
     PayScheme TEXT
 );
+)sql";
+
+const char *const kPayrollStaleSql = R"sql(
 CREATE TABLE tbhPayrollStale (
     CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
     PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
@@ -220,15 +151,23 @@ CREATE TABLE tbhThirteenthMonthStale (
 );
 )sql";
 
-template <std::size_t N>
-void createPayInputTriggers(db::Db &db, const PayInputTable (&tables)[N])
+void payInputMigrationText(db::Db &db, const char *text)
 {
-    for (const PayInputTable &t : tables) {
-        if (db.isPostgres())
-            createPostgresPayInputTriggers(db, t);
-        else
-            createSqlitePayInputTriggers(db, t);
+    for (const QString &statement : db::expandMigration(QString::fromLatin1(text), db.backend()))
+        db.execute(statement);
+}
+
+// The triggers of `t`, whichever list made them.
+void dropPayInputTriggers(db::Db &db, const RunInput &t)
+{
+    if (!db.isPostgres()) {
+        for (const char *kind : {"insert", "delete", "update"})
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_pay_%2").arg(t.table, QLatin1String(kind)));
+        return;
     }
+    const QString function = QStringLiteral("pay_input_change_%1").arg(t.table.toLower());
+    db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(function));
+    db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1_row() CASCADE").arg(function));
 }
 
 } // namespace
@@ -238,23 +177,39 @@ db::Migration payInputChangesMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("pay_input_changes");
+    // The tables; the triggers come with the list they watch (rebuildPayInputTriggers).
     m.step = [](db::Db &db) {
-        for (const QString &statement : db::expandMigration(QString::fromLatin1(kPayInputTablesSql), db.backend()))
-            db.execute(statement);
-        createPayInputTriggers(db, kPayInputTables);
+        payInputMigrationText(db, kPayInputChangeSql);
+        payInputMigrationText(db, kPayrollStaleSql);
     };
     return m;
 }
 
-db::Migration runOutputChangesMigration(int number)
+db::Migration thirteenthMonthStaleMigration(int number)
 {
     db::Migration m;
     m.number = number;
-    m.name = QStringLiteral("run_output_changes");
+    m.name = QStringLiteral("thirteenth_month_stale");
+    m.step = [](db::Db &db) { payInputMigrationText(db, kThirteenthMonthStaleSql); };
+    return m;
+}
+
+db::Migration rebuildPayInputTriggers(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("pay_input_triggers");
     m.step = [](db::Db &db) {
-        for (const QString &statement : db::expandMigration(QString::fromLatin1(kThirteenthMonthStaleSql), db.backend()))
-            db.execute(statement);
-        createPayInputTriggers(db, kRunOutputTables);
+        for (const RunInput &t : runInputs())
+            dropPayInputTriggers(db, t);
+        db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
+        payInputMigrationText(db, kPayInputChangeSql);
+        for (const RunInput &t : runInputs()) {
+            if (db.isPostgres())
+                createPostgresPayInputTriggers(db, t);
+            else
+                createSqlitePayInputTriggers(db, t);
+        }
     };
     return m;
 }

@@ -4,11 +4,11 @@
 
 namespace database {
 
-// tbhPayInputChange: what a transaction changed of the figures the payroll run reads for an
-// employee (time-keeping and data entry, standing items and their delays, allowances, the service
-// record, the salary deduction, the salary hold, typed special payrolls, the clerk's annual tax
-// adjustment, and the pay fields of the employee record), kept by triggers on those tables so that
-// every writer records its changes without knowing. Each row is one row image of a table (the
+// tbhPayInputChange: what a transaction changed of the figures the payroll run reads (runinputs.h:
+// an employee's time-keeping and data entry, standing items, allowances, service record, receivables,
+// holds, special payrolls, year lines, tax adjustments and employee record; a company's pay settings;
+// the site's build file and government tables), kept by triggers on those tables so that every
+// writer records its changes without knowing. Each row is one row image of a table (the
 // columns that matter to the pay, as text) counted in (+1) or out (-1): a row deleted and written
 // again as it was, or updated to what it held, adds up to nothing. The commit check reads and
 // empties it before each commit (payinputcheck.h).
@@ -16,12 +16,16 @@ namespace database {
 // tbhPayrollStale: the employees whose pay changed after their half was processed, per company and
 // period, until a run processes them again.
 //
-// A migration step (the triggers differ per database).
+// The migration step that makes the two tables.
 db::Migration payInputChangesMigration(int number);
 
-// A later step: the same record kept of what the longevity and projected-tax runs write (the payroll
-// run pays it), and tbhThirteenthMonthStale, the employees whose computed 13th month a change has
+// A later step: tbhThirteenthMonthStale, the employees whose computed 13th month a change has
 // reached since.
-db::Migration runOutputChangesMigration(int number);
+db::Migration thirteenthMonthStaleMigration(int number);
+
+// The migration step that (re)makes the triggers from the run's list of inputs (runinputs.h), as a
+// later list watches them (the triggers differ per database). Each change of the list takes one more
+// such step.
+db::Migration rebuildPayInputTriggers(int number);
 
 } // namespace database

@@ -1,0 +1,191 @@
+#include "database/schema/runinputs.h"
+
+#include "database/payroll/annualtax.h"
+#include "database/payroll/ruletables.h"
+#include "platform/db/db.h"
+
+namespace database {
+
+namespace {
+
+QStringList runInputNames(const char *list)
+{
+    QStringList out;
+    for (const QString &c : QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts))
+        out << c.trimmed();
+    return out;
+}
+
+RunInput employeeRunInput(const char *table, const char *date, char scope, const char *read, const char *also,
+                       const char *filter = "", const char *empnum = "Empnum")
+{
+    return {QString::fromLatin1(table), QStringLiteral("%1.") + QString::fromLatin1(empnum), QString::fromLatin1(date),
+            scope, runInputNames(read), runInputNames(also), QString::fromLatin1(filter)};
+}
+
+// A table of the whole site (the build file, the government tables): every company's half.
+RunInput siteRunInput(const char *table, const char *date, const char *read, const char *also = "", const char *filter = "")
+{
+    return {QString::fromLatin1(table), QStringLiteral("''"), QString::fromLatin1(date), 'G', runInputNames(read), runInputNames(also),
+            QString::fromLatin1(filter)};
+}
+
+// The pay scheme of the row's payroll code (its column Code).
+const char *const kSchemeOfCode = "(SELECT PayScheme FROM tbpBuildPayroll WHERE Code = %1.Code)";
+
+// A row paid in the halves from its date to `until` that `scheme` admits (scope 'R').
+RunInput paidRange(RunInput input, const char *until, const char *scheme)
+{
+    input.until = QString::fromLatin1(until);
+    input.scheme = QString::fromLatin1(scheme);
+    return input;
+}
+
+QStringList runInputAnnualTaxColumns()
+{
+    QStringList out;
+    for (const char *name : payroll::AnnualTaxItems::columnNames())
+        out << QString::fromLatin1(name);
+    return out;
+}
+
+QStringList runInputWithholdingColumns()
+{
+    QStringList out{QStringLiteral("Code")};
+    for (int g = 1; g <= payroll::WithholdingTable::Columns; ++g)
+        out << QStringLiteral("Group%1").arg(g);
+    return out;
+}
+
+// A year line written by the accumulation of its company's current period is that period's own
+// copy of the run's lines: only lines of the periods before it change what a later half pays.
+const char *const kYearLineNotCurrentPeriod =
+    "NOT EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE (%1.CompanyCode = '' OR s.Code = %1.CompanyCode) AND "
+    "%1.PeriodDate = CASE WHEN s.IsSameHalf = 1 OR s.IsFirstHalf = 1 THEN s.PayrollDate ELSE s.PayrollDate2 END)";
+
+QList<RunInput> makeRunInputList()
+{
+    QList<RunInput> list{
+        // Time-keeping and data entry of the half.
+        employeeRunInput("tbpWorkpay_Buffer", "%1.PayrollDate", 'H',
+                      "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
+        employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+        employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
+        employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
+                      "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""),
+        // Standing items and their delays, allowance grants, the service record, the longevity steps.
+        // A standing item collects on the dates of its code's scheme from its start on while it is active
+        // (its end is left out: an extension moves it).
+        paidRange(employeeRunInput("tbpEmployeeStore", "%1.DateStart", 'R',
+                                   "SequenceNum, Code, ClassType, DepartmentCode, DateStart, DateEnd, AmountGranted, "
+                                   "Payments, Amortization, OpeningPaid, OpeningPayments",
+                                   "Status", "%1.Status = 1"),
+                  "", kSchemeOfCode),
+        // A skip holds from its date to its resumption; an extension moves the item's end from its date on.
+        paidRange(employeeRunInput("tbpEmployeeDelay", "%1.SkipDate", 'R', "SequenceNum, SkipDate, ResumeDate, DelayType",
+                                   "Active", "%1.Active = 1"),
+                  "CASE WHEN %1.DelayType = 'E' THEN NULL ELSE %1.ResumeDate END", kSchemeOfCode),
+        // An active grant pays from its date on (a percent grant whatever its code's scheme: any half).
+        employeeRunInput("tbpEmployeeAllowance", "%1.DateGranted", 'R', "AllowCode, Amount, IsPercent",
+                         "Status, DateGranted", "%1.Status = 1"),
+        // A service row is paid from in the halves it is in force.
+        paidRange(employeeRunInput("tbpServiceRecord", "%1.DateStart", 'R', "PERA",
+                                   "DateStart, DateEnd, AnnualRate, MonthlyRate, Allowance, HazardPay, LongevityRate"),
+                  "%1.DateEnd", ""),
+        employeeRunInput("tbpLongevityStep", "", 'A', "EffectivityDate, Active, IsDeleted, Rate", ""),
+        // Longevity pay of the half's days, not yet posted.
+        employeeRunInput("tbpLongevityPay", "%1.PayrollDate", 'W', "Amount", "PostedPeriodDate"),
+        // Receivables, salary holds.
+        employeeRunInput("tbhSalaryDeduction", "%1.PayrollDate", 'H', "AmountToDeduct", "HospNum, IDNum, RefNum, AccountNum",
+                      "", "EmpNum"),
+        employeeRunInput("tbpSalaryDeductionPost", "%1.PayrollDate", 'H', "Amount", "HospNum, IDNum, AccountNum, ItemId, Status"),
+        employeeRunInput("tbcHoldSalary", "%1.PayrollDate", 'H', "", "Status"),
+        // Typed special payrolls of the year, unposted (the 13th-month computation writes its own as
+        // part of a run).
+        employeeRunInput("tbpSpecialPayroll", "%1.PayrollDate", 'Y', "Code, Amount", "Source, PostedPeriodDate",
+                      "%1.Source <> 'C'"),
+        // The year's earned lines before this period, read by the year-end adjustment.
+        employeeRunInput("tbpDataYear", "%1.PayrollDate", 'Y', "PeriodDate, Code, DepartmentCode, Amount, Source", "Active",
+                      kYearLineNotCurrentPeriod),
+        employeeRunInput("tbpDataYear_Cash", "%1.PayrollDate", 'Y', "PeriodDate, Code, DepartmentCode, Amount, Source",
+                      "Active", kYearLineNotCurrentPeriod),
+        // The projected tax per period of the year.
+        employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", ""),
+        // The employee file: what the run reads itself, and the rates and switches the client sends it.
+        employeeRunInput("tbcMaster", "", 'A',
+                      "YearDays, IsCash, RLEDayRate, RLEHourRate, RLEMinuteRate, RLEOverloadDayRate, RLEOverloadHourRate, "
+                      "RLEOverloadMinuteRate",
+                      "CompanyCode, DepartmentCode, SectionCode, PositionCode, EmploymentTypeCode, EmployeeStatusCode, "
+                      "ReportGroupCode, NatureCode, SalarySchemeCode, DateEmployed, DateResigned, TaxStatus, MinuteRate, "
+                      "HourRate, DayRate, MonthRate, MinuteRate2, HourRate2, DayRate2, MonthRate2, MinuteRate3, HourRate3, "
+                      "DayRate3, MonthRate3, ComputeTax, ComputeSSS, ComputePHIC, ComputePAGIBIG, ComputeUnion, "
+                      "ComputeUnionAgency, ComputePERA, ComputeSkip, ComputeLongevity, ComputeRetirement, Compute13thMonth, "
+                      "EmploymentMode, SalaryGrade, SalGradeStep, PrevRate, NextRate, EffectivityDate, LongevityDate, "
+                      "MasteralDate"),
+
+        // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
+        // client sends the rest with each employee), and the projected-tax settings of the company.
+        {QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
+         runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"),
+         runInputNames("TaxCycle, IsTaxDueActual, YearDays, DayHours, MonthDays, YearDays2, DayHours2, MonthDays2, IsPagComputed, "
+               "BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, IsLatePayroll, LatePayrollAdjBasis"),
+         QString()},
+        {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
+         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {}, QString()},
+
+        // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
+        // order of the negative net pay hierarchy, the options the run follows.
+        siteRunInput("tbpBuildPayroll", "",
+                  "Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth, Rate, AddRate1, Maximum, Minimum, "
+                  "PayScheme, Status, Department, Position, Section, EmploymentNature, SalaryScheme, EmploymentType"),
+        siteRunInput("tbcPayCodeRole", "", "Role, Code"),
+        siteRunInput("tbcPayCycle", "", "Code"),
+        siteRunInput("tbcStatutoryConstant", "", "Value", "Name, SchedDate"),
+        siteRunInput("tbcTaxTableAnnual", "", "RangeFrom, Rate, Amount", "SchedDate"),
+        siteRunInput("tbcSSSTable", "%1.SchedDate",
+                  "RangeFrom, RangeTo, PersonalShare, EmployerShare, PersonalMPF, EmployerMPF, ECC, MonthlySalaryCredit",
+                  "Bracket"),
+        siteRunInput("tbcMedicareTable", "%1.SchedDate", "RangeFrom, RangeTo, PersonalShare, EmployerShare, PremiumRate",
+                  "Bracket"),
+        siteRunInput("tbcPagibigTable", "%1.SchedDate", "RangeFrom, RangeTo, PersonalRate, EmployerRate, FundSalaryCap",
+                  "Bracket"),
+        siteRunInput("tbcTaxRange", "%1.SchedDate", "GroupNum, Amount, Percentage", "PayCycle"),
+        siteRunInput("tbpNegativeNetpayHierarchy", "", "Position, Code"),
+        // Which employee statuses the run pays.
+        siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
+        siteRunInput("tbcPayrollSetup", "", "Value", "Property", "%1.Property IN ('CLIENTTYPE', 'VIEWHIERARCHY')"),
+    };
+    RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
+    withholding.read = runInputWithholdingColumns();
+    list << withholding;
+    RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
+    annualTax.read = runInputAnnualTaxColumns();
+    list << annualTax;
+    return list;
+}
+
+} // namespace
+
+const QList<RunInput> &runInputs()
+{
+    static const QList<RunInput> list = makeRunInputList();
+    return list;
+}
+
+const RunInput &runInput(const QString &table)
+{
+    for (const RunInput &input : runInputs())
+        if (input.table == table)
+            return input;
+    throw db::DbError(QStringLiteral("%1 is not an input of the payroll run.").arg(table).toStdString());
+}
+
+QString runInputColumns(const QString &table, const QString &prefix)
+{
+    QStringList columns;
+    for (const QString &c : runInput(table).read)
+        columns << prefix + c;
+    return columns.join(QStringLiteral(", "));
+}
+
+} // namespace database

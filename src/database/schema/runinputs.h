@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace database {
+
+// What the payroll run reads to price a half, table by table: the one list that the run's loader
+// takes its columns from and that the record of changes (payinputchanges.h) watches, so that an
+// input the run starts to read is watched by the same line that makes the run read it.
+//
+// A list that changes takes a new migration step that calls rebuildPayInputTriggers, so that
+// databases made before it watch the new list too.
+struct RunInput {
+    QString table;
+    // Whose pay the row is, as an expression of the row (%1 stands for the row): an employee's number
+    // (scopes H, W, Y, A), a company's code (C), or '' (G: every company of the site).
+    QString owner;
+    // The date the row belongs to, as an expression of the row ("" none): the payroll date, a
+    // schedule's effectivity date, "@yearEnd" for December 31 of the row's TaxYear.
+    QString date;
+    // 'H' the half of its date, 'W' the half whose days hold its date, 'Y' the halves of its year from
+    // its date on, 'R' the halves it is paid in (until, scheme), 'A' any half of the employee; 'C'
+    // every employee of the company in `owner`, 'G' every employee of every company (both: the halves
+    // from the row's date on, any half without one).
+    char scope = 'A';
+    QStringList read; // the columns the run reads, in the order the loader reads them
+    QStringList also; // the columns that decide which rows count or tell one row from another
+    QString filter;   // the rows that count, as a condition on the row ("" all)
+    // Scope 'R', a row paid in the halves from its date (none: the first) to `until` that `scheme`
+    // admits: the last date it can be paid on and the pay scheme of its code (B, F, S), as expressions
+    // of the row ("" none: no end, any half).
+    QString until;
+    QString scheme;
+
+    // read and also: what of a row is watched.
+    QStringList watched() const { return read + also; }
+    bool companyWide() const { return scope == 'C' || scope == 'G'; }
+};
+
+// Every input of the run.
+const QList<RunInput> &runInputs();
+
+// The input of `table` (throws for a table the run does not read).
+const RunInput &runInput(const QString &table);
+
+// The columns the run reads of `table`, each prefixed (an alias), joined for a SELECT list.
+QString runInputColumns(const QString &table, const QString &prefix = QString());
+
+} // namespace database
