@@ -129,8 +129,12 @@ CREATE TABLE tbhPayInputChange (
 );
 )sql";
 
-const char *const kPayrollStaleSql = R"sql(
-CREATE TABLE tbhPayrollStale (
+// A list of employees marked per company and period (%1 the table): tbhPayrollStale, the employees
+// whose pay changed after their half was processed, until a run processes them again;
+// tbhThirteenthMonthStale, those whose computed 13th month a change has reached since, until the 13th
+// month of that period is processed again.
+const char *const kEmployeesMarkedSql = R"sql(
+CREATE TABLE %1 (
     CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
     PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
     Empnum TEXT NOT NULL CHECK (Empnum = UPPER(TRIM(Empnum))),
@@ -139,21 +143,9 @@ CREATE TABLE tbhPayrollStale (
 );
 )sql";
 
-// The employees whose 13th month, computed for a period, no longer matches what a change since
-// made of their pay, until the 13th month of that period is processed again.
-const char *const kThirteenthMonthStaleSql = R"sql(
-CREATE TABLE tbhThirteenthMonthStale (
-    CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
-    PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
-    Empnum TEXT NOT NULL CHECK (Empnum = UPPER(TRIM(Empnum))),
-    MarkedAt {{TS}} DEFAULT {{NOW}},
-    PRIMARY KEY (CompanyCode, PeriodDate, Empnum)
-);
-)sql";
-
-void payInputMigrationText(db::Db &db, const char *text)
+void payInputMigrationText(db::Db &db, const QString &text)
 {
-    for (const QString &statement : db::expandMigration(QString::fromLatin1(text), db.backend()))
+    for (const QString &statement : db::expandMigration(text, db.backend()))
         db.execute(statement);
 }
 
@@ -179,8 +171,8 @@ db::Migration payInputChangesMigration(int number)
     m.name = QStringLiteral("pay_input_changes");
     // The tables; the triggers come with the list they watch (rebuildPayInputTriggers).
     m.step = [](db::Db &db) {
-        payInputMigrationText(db, kPayInputChangeSql);
-        payInputMigrationText(db, kPayrollStaleSql);
+        payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
+        payInputMigrationText(db, QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhPayrollStale")));
     };
     return m;
 }
@@ -190,7 +182,9 @@ db::Migration thirteenthMonthStaleMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("thirteenth_month_stale");
-    m.step = [](db::Db &db) { payInputMigrationText(db, kThirteenthMonthStaleSql); };
+    m.step = [](db::Db &db) {
+        payInputMigrationText(db, QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhThirteenthMonthStale")));
+    };
     return m;
 }
 
@@ -203,7 +197,7 @@ db::Migration rebuildPayInputTriggers(int number)
         for (const RunInput &t : runInputs())
             dropPayInputTriggers(db, t);
         db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
-        payInputMigrationText(db, kPayInputChangeSql);
+        payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
         for (const RunInput &t : runInputs()) {
             if (db.isPostgres())
                 createPostgresPayInputTriggers(db, t);
