@@ -925,11 +925,11 @@ void frmCompanySetup::cmdSave_Click()
             if (f.kind == Kind::Path)
                 folders.append({f.box, textProperty(f.property)});
         gCompanySetup->SaveCompanyProfile();
-        // The boxes show what is stored: a change of the pay settings reopens a processed half, and
-        // a box still ticked "processed" would mark it processed again at the next save.
+        // The boxes show what is stored (the save reloads the profile): a change of the pay settings
+        // reopens a processed half, and a box still ticked "processed" would mark it processed again
+        // at the next save.
         {
             const QScopedValueRollback loadingGuard(m_loading, true);
-            gCompanySetup->RefreshCompany();
             fillFromProfile();
         }
         for (const auto &[box, folder] : folders)

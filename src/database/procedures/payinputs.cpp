@@ -188,13 +188,13 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         return;
 
     const bool several = multipleCompanies(c);
-    QStringList companies{QString()};
-    if (several) {
-        companies.clear();
-        const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
-        for (int i = 0; i < codes.size(); ++i)
-            companies << core::codeKey(codes.text(i, 0));
-    }
+    // The companies with a profile (a database without one yet has no half to mark).
+    QStringList companies;
+    const Rowset codes = c.query(QStringLiteral("SELECT Code FROM tbcCompanySetup ORDER BY Code"), {}, {col("Code")});
+    for (int i = 0; i < codes.size(); ++i)
+        companies << (several ? core::codeKey(codes.text(i, 0)) : QString());
+    if (!several && companies.size() > 1)
+        companies = QStringList{QString()};
     QMap<QString, QList<PayChange>> byCompany;
     for (int i = 0; i < rows.size(); ++i) {
         const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5)};

@@ -20,14 +20,14 @@ RunInput employeeRunInput(const char *table, const char *date, char scope, const
                        const char *filter = "", const char *empnum = "Empnum")
 {
     return {QString::fromLatin1(table), QStringLiteral("%1.") + QString::fromLatin1(empnum), QString::fromLatin1(date),
-            scope, runInputNames(read), runInputNames(also), QString::fromLatin1(filter)};
+            scope, runInputNames(read), runInputNames(also), QString::fromLatin1(filter), QString(), QString()};
 }
 
 // A table of the whole site (the build file, the government tables): every company's half.
 RunInput siteRunInput(const char *table, const char *date, const char *read, const char *also = "", const char *filter = "")
 {
     return {QString::fromLatin1(table), QStringLiteral("''"), QString::fromLatin1(date), 'G', runInputNames(read), runInputNames(also),
-            QString::fromLatin1(filter)};
+            QString::fromLatin1(filter), QString(), QString()};
 }
 
 // The pay scheme of the row's payroll code (its column Code).
@@ -129,9 +129,10 @@ QList<RunInput> makeRunInputList()
          runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"),
          runInputNames("TaxCycle, IsTaxDueActual, YearDays, DayHours, MonthDays, YearDays2, DayHours2, MonthDays2, IsPagComputed, "
                "BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, IsLatePayroll, LatePayrollAdjBasis"),
-         QString()},
+         QString(), QString(), QString()},
         {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
-         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {}, QString()},
+         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {}, QString(),
+         QString(), QString()},
 
         // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
         // order of the negative net pay hierarchy, the options the run follows.
