@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QScrollArea>
+#include <QTimer>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -491,7 +492,13 @@ void frmPayrollDataEntry::formLoad()
     // goes there (also when the tab was in front already and selecting it moves no focus).
     if (m_layout.tabShown[0]) {
         m_tabs->setCurrentIndex(0);
-        focusFirstBoxOf(0);
+        // Once the window is shown (a box focused while the load runs would count as the clerk
+        // arriving in it, before the window is in front).
+        QTimer::singleShot(0, this, [this] {
+            if (m_layout.tabShown[0] && m_tabs->currentIndex() == 0
+                && !entryOrder().contains(qobject_cast<QLineEdit *>(QApplication::focusWidget())))
+                focusFirstBoxOf(0);
+        });
     }
     // The default Regular days of the first employee are an unsaved change: Save stays enabled then.
     m_cmdSave->setEnabled(m_dirty);
