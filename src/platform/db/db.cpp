@@ -359,6 +359,7 @@ void Db::setReadOnly()
     if (m_settings.backend == Backend::SQLite)
         run(QStringLiteral("PRAGMA query_only = ON"));
     m_readOnly = true;
+    m_lockSibling.reset(); // opened again, reading only, when asked
 }
 
 void Db::reopen()
@@ -415,6 +416,7 @@ Db::~Db()
 {
     if (installedCalls() == this)
         installCalls(nullptr);
+    m_lockSibling.reset();
     finalizeNative();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
@@ -441,6 +443,19 @@ std::unique_ptr<Db> Db::openSibling() const
     if (m_readOnly)
         sibling->setReadOnly(); // a program that only reads writes through none of its connections
     return sibling;
+}
+
+Db *Db::lockConnection(std::unique_ptr<Db> &owned)
+{
+    if (isPostgres()) {
+        owned = openSibling();
+        return owned.get();
+    }
+    if (!m_lockSibling)
+        m_lockSibling = openSibling();
+    if (m_lockSibling)
+        m_lockSibling->setContext(m_context);
+    return m_lockSibling.get();
 }
 
 void Db::run(const QString &sql)

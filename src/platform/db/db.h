@@ -71,6 +71,10 @@ public:
     // action locks); nullptr when the data is private to this connection. It reads only when this
     // one does.
     std::unique_ptr<Db> openSibling() const;
+    // The second connection an action lock writes through: a SQLite one is opened once and kept
+    // (opening reads the whole schema again); a server's is opened for the lock and closed with it
+    // (`owned`), so its session ends with the lock. nullptr as for openSibling().
+    Db *lockConnection(std::unique_ptr<Db> &owned);
 
     // Calls
     Rowset call(const QString &name, const Values &args = {}) override;
@@ -170,6 +174,8 @@ private:
     // What the commit check of the open transaction had to tell.
     QList<Notice> m_notices;
     std::unique_ptr<QLockFile> m_folderClaim;
+    // The SQLite action locks' connection, once opened (lockConnection).
+    std::unique_ptr<Db> m_lockSibling;
     // Statements prepared through the client libraries: SQLite's are finalised before the connection
     // closes, PostgreSQL's are forgotten with their connection (and prepared again on the next).
     std::vector<std::weak_ptr<NativeStatement>> m_native;

@@ -178,7 +178,7 @@ ActionLock::ActionLock(Db &db, const QString &lockName, const QString &caption,
                           .arg(caption, nothingDone(name)),
                       QStringLiteral("Quorvel"));
     }
-    m_sibling = db.openSibling();
+    m_sibling = db.lockConnection(m_ownSibling);
     Db &conn = lockConnection();
     if (conn.isPostgres())
         takePostgres(conn, caption);

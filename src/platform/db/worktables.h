@@ -88,7 +88,8 @@ private:
     [[noreturn]] void refuse(Db &conn, const QString &caption);
 
     Db &m_db;
-    std::unique_ptr<Db> m_sibling;
+    std::unique_ptr<Db> m_ownSibling; // a server's lock connection, closed with the lock
+    Db *m_sibling = nullptr;
     QString m_company;
     QString m_name;
     bool m_advisory = false;
