@@ -25,8 +25,11 @@ constexpr int kYearLineTotalsStep = 108;
 constexpr int kPayInputChangesStep = 175;
 // The employees whose computed 13th month a change has reached since.
 constexpr int kThirteenthMonthStaleStep = 227;
-// The triggers of that record, made from the run's list of inputs (one more step for each change of it).
+// The triggers of that record, made from the run's list of inputs (one more step for each change of it
+// or of the triggers' form; each step makes them as they are now).
 constexpr int kPayInputTriggersStep = 231;
+// SQLite's update triggers name the columns they watch.
+constexpr int kPayInputTriggersByColumnStep = 232;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -37,7 +40,8 @@ QList<db::Migration> payrollMigrations()
     const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
                                      payInputChangesMigration(kPayInputChangesStep),
                                      thirteenthMonthStaleMigration(kThirteenthMonthStaleStep),
-                                     rebuildPayInputTriggers(kPayInputTriggersStep)};
+                                     rebuildPayInputTriggers(kPayInputTriggersStep),
+                                     rebuildPayInputTriggers(kPayInputTriggersByColumnStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

@@ -4,6 +4,7 @@
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace database {
@@ -58,6 +59,26 @@ QString payInputChangeSelect(const RunInput &t, const QString &row, int sign, bo
 const QString kPayInputChangeInsert = QStringLiteral(
     "INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme) ");
 
+// The row's own columns that its record depends on: the watched ones and those its owner, date,
+// standing, end and scheme are made of.
+QStringList payInputRowColumns(const RunInput &t)
+{
+    QStringList columns = t.watched();
+    static const QRegularExpression ofRow(QStringLiteral("%1\\.(\\w+)"));
+    for (const QString &expression : {t.owner, t.date, t.filter, t.until, t.scheme}) {
+        for (auto it = ofRow.globalMatch(expression); it.hasNext();)
+            columns << it.next().captured(1);
+    }
+    if (t.date == u"@yearEnd")
+        columns << QStringLiteral("TaxYear");
+    columns.removeDuplicates();
+    return columns;
+}
+
+// SQLite builds a statement's triggers into it when the statement is prepared. An update trigger
+// names the columns it watches, so a statement that sets none of them is prepared without it, and
+// asks only whether one of them changed; the record itself is the row's image, out and in (a row
+// written back as it was cancels out).
 void createSqlitePayInputTriggers(db::Db &db, const RunInput &t)
 {
     const QString &table = t.table;
@@ -68,11 +89,12 @@ void createSqlitePayInputTriggers(db::Db &db, const RunInput &t)
                    .arg(table, add(QStringLiteral("NEW"), 1)));
     db.execute(QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 BEGIN %2 END")
                    .arg(table, add(QStringLiteral("OLD"), -1)));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 WHEN %2 IS NOT %3 OR %4 IS NOT %5 OR "
-                              "(%6) IS NOT (%7) BEGIN %8 %9 END")
-                   .arg(table, payInputImage(t, QStringLiteral("OLD")), payInputImage(t, QStringLiteral("NEW")),
-                        payInputDate(t, QStringLiteral("OLD"), true), payInputDate(t, QStringLiteral("NEW"), true),
-                        payInputFilter(t, QStringLiteral("OLD")), payInputFilter(t, QStringLiteral("NEW")),
+    const QStringList columns = payInputRowColumns(t);
+    QStringList changed;
+    for (const QString &c : columns)
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE OF %2 ON %1 WHEN %3 BEGIN %4 %5 END")
+                   .arg(table, columns.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
                         add(QStringLiteral("OLD"), -1), add(QStringLiteral("NEW"), 1)));
 }
 
