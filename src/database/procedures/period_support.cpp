@@ -242,13 +242,37 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
               {user.isEmpty() ? userOf(c) : core::codeKey(user), action, keyText, detail});
 }
 
+namespace {
+
+// Whether SQLite's statistics of the month lines are missing or were taken when the table held less
+// than two thirds or more than half again the lines it holds now. Taking them again makes SQLite
+// prepare every statement the connection keeps once more, so they are taken as the year's lines grow,
+// not after every run.
+bool monthLineStatisticsOutOfDate(ProcedureContext &c)
+{
+    if (c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"), {},
+                {col("x", ColumnType::Integer)})
+            .isEmpty())
+        return true;
+    const Rowset taken = c.query(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'tbpDataMonth' LIMIT 1"), {},
+                                 {col("stat")});
+    if (taken.isEmpty())
+        return true;
+    const qint64 then = taken.text(0, 0).section(u' ', 0, 0).toLongLong();
+    const Rowset counted = c.query(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth"), {}, {col("n", ColumnType::Integer)});
+    const qint64 now = counted.isEmpty() ? 0 : counted.value(0, 0).toLongLong();
+    return now * 2 > then * 3 || now * 3 < then * 2;
+}
+
+} // namespace
+
 void analyseMonthLines(ProcedureContext &c)
 {
     if (c.db.isPostgres()) {
         c.execute(QStringLiteral("SET LOCAL default_statistics_target = 25"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
         c.execute(QStringLiteral("SET LOCAL default_statistics_target TO DEFAULT"));
-    } else {
+    } else if (monthLineStatisticsOutOfDate(c)) {
         c.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
         c.execute(QStringLiteral("ANALYZE tbpDataMonth"));
     }
