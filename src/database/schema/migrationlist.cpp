@@ -27,6 +27,8 @@ constexpr int kPayInputChangesStep = 175;
 constexpr int kThirteenthMonthStaleStep = 227;
 // The triggers of that record, made from the run's list of inputs (one more step for each change of it).
 constexpr int kPayInputTriggersStep = 231;
+// The projected-tax rows and settings watched only where the company computes its tax by them.
+constexpr int kProjectedTaxReachStep = 232;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -37,7 +39,8 @@ QList<db::Migration> payrollMigrations()
     const QList<db::Migration> steps{firstStartMigration(kFirstStartStep), yearLineTotalsMigration(kYearLineTotalsStep),
                                      payInputChangesMigration(kPayInputChangesStep),
                                      thirteenthMonthStaleMigration(kThirteenthMonthStaleStep),
-                                     rebuildPayInputTriggers(kPayInputTriggersStep)};
+                                     rebuildPayInputTriggers(kPayInputTriggersStep),
+                                     rebuildPayInputTriggers(kProjectedTaxReachStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)
