@@ -75,7 +75,7 @@ const char *const kUsesProjectedTax =
 const char *const kSettingsInUse = "EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.IsProjectedTax = 1 AND "
                                    "(s.Code = %1.CompanyCode OR %1.CompanyCode = ''))";
 
-// A clerk's line of the half that the run derives figures from: an earning (the gross, the
+// A line of the half that the run derives figures from: an earning (the gross, the
 // contribution bases, the tax, the 13th month) or a deduction that lowers the taxable pay
 // (attendance). Any other deduction changes the net pay alone, which is read from the lines as they
 // stand (vwNetPay: payslip, register, bank file).
@@ -179,8 +179,9 @@ QList<RunInput> makeRunInputList()
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
     withholding.read = runInputWithholdingColumns();
     list << withholding;
-    // The clerk's lines of the processed half (manual entry into the month data, the processed-data
-    // adjustment): the run carries the manual ones into its sums and applies the adjustments again.
+    // The half's lines the run does not derive itself: the manual ones (manual entry into the month
+    // data) and the retro's, which it carries into its sums, and the lines the processed-data
+    // adjustment sets, whose adjustments it applies again.
     RunInput clerkLines = employeeRunInput("tbpDataMonth", "%1.PeriodDate", 'H', "Code, DepartmentCode, Amount, Adjustment",
                                            "Active", kLineThePayIsDerivedFrom);
     clerkLines.byWriters = true;
