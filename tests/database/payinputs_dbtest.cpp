@@ -855,6 +855,35 @@ private slots:
         QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
     }
 
+    // On a site of several companies the projected tax of an employee counts where his own company
+    // computes its tax by it: company 02 does, company 01 does not.
+    void projectedTaxOfTheCompanyThatComputesByIt()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        const auto single = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0"));
+        });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
+        const Fixture first = addEmployee(QStringLiteral("01"));
+        const Fixture second = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        together(d(), [&] {
+            for (const Fixture *f : {&first, &second})
+                exec(QStringLiteral("INSERT INTO tbpProjectedTax (Payrolldate, Empnum, Half, TaxPerPeriod) VALUES (?, ?, 'S', "
+                                    "1500)"),
+                     {kPeriod, f->empnum});
+        });
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+        QCOMPARE(changed(QStringLiteral("02")), QStringList{second.empnum});
+    }
+
     // On a site of several companies an employee deleted from the file (never paid) belongs to no
     // company any more: his rows going reopen no company's processed half, least of all the first's.
     void deletedEmployeeReopensNoCompany()
