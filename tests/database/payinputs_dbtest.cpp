@@ -545,6 +545,17 @@ class PayInputsTest : public QObject {
         return out;
     }
 
+    // A site of two companies, 01 and 02, until the guard goes.
+    auto twoCompanies()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        return qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        });
+    }
+
     // December 15 processed and accumulated, December 31 processed: the half a change reaches.
     void processedHalf(const QString &company = QStringLiteral("01"))
     {
@@ -799,12 +810,7 @@ private slots:
     // company the clerk works in; the other company's processed half stays.
     void ownCompanysHalf()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         Fixture f = addEmployee(QStringLiteral("02"));
         processedHalf(QStringLiteral("01"));
         processedHalf(QStringLiteral("02"));
@@ -823,12 +829,7 @@ private slots:
     // the whole site marks every company's.
     void companyWideInputOfOneCompany()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         const Fixture first = addEmployee(QStringLiteral("01"));
         const Fixture second = addEmployee(QStringLiteral("02"));
         processedHalf(QStringLiteral("01"));
@@ -859,13 +860,8 @@ private slots:
     // computes its tax by it: company 02 does, company 01 does not.
     void projectedTaxOfTheCompanyThatComputesByIt()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0"));
-        });
+        const auto single = twoCompanies();
+        const auto noProjectedTax = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0")); });
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
         const Fixture first = addEmployee(QStringLiteral("01"));
         const Fixture second = addEmployee(QStringLiteral("02"));
@@ -888,12 +884,7 @@ private slots:
     // company any more: his rows going reopen no company's processed half, least of all the first's.
     void deletedEmployeeReopensNoCompany()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         const QString empnum = QStringLiteral("W%1").arg(++m_next, 3, 10, QLatin1Char('0'));
         exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
                             "CompanyCode) VALUES (?, 'WRONG', 'ENTRY', 'WRONG, ENTRY', '1', 30000, '02')"),
