@@ -999,12 +999,13 @@ void frmStandingItems::textEdited(int index)
     m_textEdited = true;
     if (index == 13)
         edit->setProperty("edited", true);
-    // A user's edit of the amount, the payments or (not on loans) the amortization recomputes it.
+    // A user's edit of the amount or the payments recomputes the amortization; an amortization typed
+    // over is kept as typed (an open-ended item, nothing granted, collects what the clerk typed).
     const bool amounts = index == 7 || (index == 14 && m_member.hasPrincipal);
     if (m_member.keepsAmortization) {
         if (index == 8 || (amounts && !m_keepAmortization))
             UpdateComputation();
-    } else if (index == 7 || index == 8 || index == 10) {
+    } else if (index == 7 || index == 8) {
         UpdateComputation();
     }
 }

@@ -1,10 +1,12 @@
 // A change of what a processed half pays, whichever writer stores it: every writer of the figures
 // the run reads, on a processed half, marks the half entered and not processed, says so once, and
 // keeps the employee as changed since the run; the same save again changes nothing and marks
-// nothing. The adjustment forms write the processed lines themselves and leave the half processed.
-// The runs of the period (longevity, projected tax, retro) are writers like the windows. Changes
-// that do not reach the processed half (another half, an accumulated one, a rolled-back save, a
-// standing row whose dates, status or cycle keep it out of the half), a site of several companies
+// nothing. The adjustment and manual entry forms set the processed lines themselves: a line the run
+// derives the pay from marks the half, a deduction (the net pay alone) does not. The runs of the
+// period (longevity, projected tax, retro) are writers like the windows. Changes that do not reach
+// the processed half (another half, an accumulated one, a rolled-back save, a standing row whose
+// dates, status or cycle keep it out of the half, the projected tax of a company that does not
+// compute by it), a site of several companies
 // (each company's own half), the 13th month a change reaches, and the runs that process the changed
 // employees again.
 
@@ -256,7 +258,15 @@ const QHash<QString, Writer> &writers()
                                                                                       "WHERE Empnum = ?"),
                                                                        {f.empnum});
                                                          }});
-        w.insert(QStringLiteral("projected-tax run"), Writer{projectedTaxRun, projectedTaxRun, true});
+        // The projected tax is read only where the company computes its tax by it.
+        const auto projectedTaxIs = [](int on) {
+            return [on](db::Db &d, Fixture &) {
+                d.execute(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {on});
+            };
+        };
+        w.insert(QStringLiteral("projected-tax run"), Writer{projectedTaxRun, projectedTaxRun, true, projectedTaxIs(1)});
+        w.insert(QStringLiteral("projected-tax run where the tax is not computed by it"),
+                 Writer{projectedTaxRun, {}, false, projectedTaxIs(0)});
         w.insert(QStringLiteral("retro run"), Writer{retroRun, retroRun, true, [](db::Db &d, Fixture &f) {
                                                          // Raised from 30,000.00 on 12/01, paid the old rate on 12/15.
                                                          d.execute(QStringLiteral("UPDATE tbcMaster SET PrevRate = 30000, "
@@ -282,17 +292,54 @@ const QHash<QString, Writer> &writers()
         w.insert(QStringLiteral("longevity step"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "01/05/2025", "1", "ten years", "5"});
                  }));
-        // The adjustment forms change the processed lines themselves: the register shows what they hold.
-        w.insert(QStringLiteral("processed-data adjustment"),
-                 Writer{[](db::Db &d, Fixture &f) {
-                            d.call(QStringLiteral("sp_SaveAdjustment"), {f.empnum, "001", "-100", kHalf, "1"});
+        // The adjustment and manual entry forms set the processed lines themselves. A line the run
+        // derives the pay from (an earning: the gross, the contributions, the tax, the 13th month) is
+        // a change of the half; a deduction changes the net pay alone, which the payslip, the register
+        // and the bank file read from the lines as they stand.
+        const auto adjusted = [](const char *code, const char *change, const char *amount) {
+            return [=](db::Db &d, Fixture &f) {
+                together(d, [&] {
+                    d.call(QStringLiteral("sp_SaveAdjustment"), {f.empnum, code, change, kHalf, "1"});
+                    d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, code, amount, kHalf, "NUR", ""});
+                });
+            };
+        };
+        w.insert(QStringLiteral("processed-data adjustment of an earning"),
+                 Writer{adjusted("001", "-100", "14900"), [](db::Db &d, Fixture &f) {
+                            // The line's amount saved as it stands.
+                            d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "001", "14900", kHalf, "NUR", ""});
                         },
-                        {}, false});
-        w.insert(QStringLiteral("manual entry into month data"),
+                        true});
+        w.insert(QStringLiteral("processed-data adjustment of a deduction"),
+                 Writer{adjusted("701", "-50", "100"), {}, false, [](db::Db &d, Fixture &f) {
+                            d.execute(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, "
+                                                     "DepartmentCode, Amount, Rate, Half, Source) VALUES (?, ?, ?, '701', "
+                                                     "'NUR', 150, 0, 'S', 'R')"),
+                                      {f.empnum, kPeriod, kPeriod});
+                        }});
+        w.insert(QStringLiteral("processed-data line deleted"), Writer{[](db::Db &d, Fixture &f) {
+                                                                          d.call(QStringLiteral("sp_DeletePayrollData"),
+                                                                                 {f.empnum, "001", "15000", kHalf});
+                                                                      },
+                                                                      {}, true});
+        w.insert(QStringLiteral("manual entry of a deduction into month data"),
                  Writer{[](db::Db &d, Fixture &f) {
                             d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "320", "500", kHalf, "NUR", "", "AUTO", ""});
                         },
                         {}, false});
+        w.insert(QStringLiteral("manual entry of an earning into month data"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "008", "500", kHalf, "NUR", "", "AUTO", ""});
+                 }));
+        w.insert(QStringLiteral("manual line of an earning deleted from month data"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("manual.deleteLine"), {"TBPDATAMONTH", f.empnum, kHalf, "008"});
+                        },
+                        [](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("manual.deleteLine"), {"TBPDATAMONTH", f.empnum, kHalf, "008"});
+                        },
+                        true, [](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "008", "500", kHalf, "NUR", "", "AUTO", ""});
+                        }});
         return w;
     }();
     return table;
@@ -498,6 +545,17 @@ class PayInputsTest : public QObject {
         return out;
     }
 
+    // A site of two companies, 01 and 02, until the guard goes.
+    auto twoCompanies()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
+                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
+        return qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        });
+    }
+
     // December 15 processed and accumulated, December 31 processed: the half a change reaches.
     void processedHalf(const QString &company = QStringLiteral("01"))
     {
@@ -588,7 +646,10 @@ private slots:
         QCOMPARE(told().first().title, QStringLiteral("Quorvel"));
         QCOMPARE(changed(), QStringList{f.empnum});
 
-        // Processed again; the same save once more changes nothing and marks nothing.
+        // Processed again; the same save once more changes nothing and marks nothing (a line deleted
+        // cannot be deleted twice).
+        if (!w.again)
+            return;
         processedHalf();
         w.again(d(), f);
         QCOMPARE(flags(), QStringLiteral("111 110"));
@@ -613,6 +674,12 @@ private slots:
         const Fixture f = addEmployee();
         exec(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode) SELECT '' WHERE NOT EXISTS (SELECT 1 FROM "
                             "tbpProjectedTaxSettings)"));
+        // The projected-tax settings count where the tax is computed by them.
+        const QString projected = text(QStringLiteral("SELECT IsProjectedTax FROM tbcCompanySetup WHERE Code = '01'"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 1 WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, projected] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {projected.toInt()});
+        });
         processedHalf();
 
         write(d(), true);
@@ -650,6 +717,8 @@ private slots:
         QTest::newRow("a save rolled back") << "rolled back" << "111 110" << false;
         QTest::newRow("a half not processed, the employee's lines in it") << "not processed" << "111 100" << true;
         QTest::newRow("an SSS schedule of the next year") << "next year's table" << "111 110" << false;
+        QTest::newRow("projected-tax settings of a company that does not compute by them")
+            << "projected tax not used" << "111 110" << false;
     }
     void changeOutsideTheProcessedHalf()
     {
@@ -664,6 +733,14 @@ private slots:
             exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 0 WHERE Code = '01'"));
         if (situation == u"next half") {
             d().call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", "01/15/2027", "1"});
+        } else if (situation == u"projected tax not used") {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode) SELECT '' WHERE NOT EXISTS (SELECT 1 "
+                                "FROM tbpProjectedTaxSettings)"));
+            processedHalf();
+            together(d(), [this] {
+                exec(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + 1"));
+            });
         } else if (situation == u"next year's table") {
             saveSssBracket(d(), "5.00", QStringLiteral("01/01/2027"));
         } else if (situation == u"rolled back") {
@@ -733,12 +810,7 @@ private slots:
     // company the clerk works in; the other company's processed half stays.
     void ownCompanysHalf()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         Fixture f = addEmployee(QStringLiteral("02"));
         processedHalf(QStringLiteral("01"));
         processedHalf(QStringLiteral("02"));
@@ -757,12 +829,7 @@ private slots:
     // the whole site marks every company's.
     void companyWideInputOfOneCompany()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         const Fixture first = addEmployee(QStringLiteral("01"));
         const Fixture second = addEmployee(QStringLiteral("02"));
         processedHalf(QStringLiteral("01"));
@@ -789,16 +856,35 @@ private slots:
         QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
     }
 
+    // On a site of several companies the projected tax of an employee counts where his own company
+    // computes its tax by it: company 02 does, company 01 does not.
+    void projectedTaxOfTheCompanyThatComputesByIt()
+    {
+        const auto single = twoCompanies();
+        const auto noProjectedTax = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0")); });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
+        const Fixture first = addEmployee(QStringLiteral("01"));
+        const Fixture second = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        together(d(), [&] {
+            for (const Fixture *f : {&first, &second})
+                exec(QStringLiteral("INSERT INTO tbpProjectedTax (Payrolldate, Empnum, Half, TaxPerPeriod) VALUES (?, ?, 'S', "
+                                    "1500)"),
+                     {kPeriod, f->empnum});
+        });
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+        QCOMPARE(changed(QStringLiteral("02")), QStringList{second.empnum});
+    }
+
     // On a site of several companies an employee deleted from the file (never paid) belongs to no
     // company any more: his rows going reopen no company's processed half, least of all the first's.
     void deletedEmployeeReopensNoCompany()
     {
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName) SELECT '02', 'Second Hospital' WHERE NOT EXISTS "
-                            "(SELECT 1 FROM tbcCompanySetup WHERE Code = '02')"));
-        const auto single = qScopeGuard([this] {
-            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'ISMULTIPLECOMPANY'"));
-        });
+        const auto single = twoCompanies();
         const QString empnum = QStringLiteral("W%1").arg(++m_next, 3, 10, QLatin1Char('0'));
         exec(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
                             "CompanyCode) VALUES (?, 'WRONG', 'ENTRY', 'WRONG, ENTRY', '1', 30000, '02')"),

@@ -89,8 +89,9 @@ std::set<Read> watched()
 bool ownRecord(const Read &read)
 {
     static const QSet<QString> tables{
-        // The lines the run writes; the clerk's lines of the half, which the adjustment and manual
-        // entry forms set on the processed half themselves.
+        // The lines the run writes, and those it carries (manual, retro, adjusted): the writers of
+        // the carried ones record them as the list's tbpDataMonth says (no triggers on a table the
+        // run writes in bulk); the units and keys the run reads with them price nothing.
         QStringLiteral("tbpdatamonth"), QStringLiteral("tbpdatamonth_cash"),
         // The run's collections and its absorption of negative net pays.
         QStringLiteral("tbhstorepayment"), QStringLiteral("tbppayrolladjustment"),

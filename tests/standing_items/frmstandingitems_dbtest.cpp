@@ -140,6 +140,15 @@ class FrmStandingItemsTest : public QObject {
         return r.integer(0, 0);
     }
 
+    // Save, its question answered Yes, then the member's word that it is saved.
+    static void saveAnsweringYes(frmStandingItems *f, const StandingItemsMember &m)
+    {
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, m.title, ui::vbYes);
+        messages.expect(m.saveMessage, 64, m.title);
+        f->cmdFileValue_Click(3);
+    }
+
     // The question before the save, a delay's save or the delete of the shown loan, answered Yes.
     static void expectQuestion(const QString &action, FakeMessages &messages)
     {
@@ -271,12 +280,7 @@ private slots:
         if (m.hasDepartment)
             f->txtFileValue(14)->setText(QStringLiteral("LAB"));
         QVERIFY(f->hasUnsavedEdits());
-        {
-            FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), 4, m.title, ui::vbYes);
-            messages.expect(m.saveMessage, 64, m.title);
-            f->cmdFileValue_Click(3);
-        }
+        saveAnsweringYes(f, m);
         QCOMPARE(amount(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
                  QStringLiteral("100.00"));
         QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
@@ -340,6 +344,36 @@ private slots:
                  0);
         type(f->txtFileValue(8), QStringLiteral("4"));
         QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("2,250,000,000.00"));
+    }
+
+    // An open-ended item (nothing granted) collects the amortization the clerk types: it stays as
+    // typed while he types and when he leaves the box, and it is what the save stores.
+    void typedAmortizationKept_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"I", "D", "E"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void typedAmortizationKept()
+    {
+        QFETCH(QString, kind);
+        const StandingItemsMember &m = *memberOf(kind);
+        const QString empnum = addEmployee();
+        frmStandingItems *f = open(kind, empnum);
+        m_area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_area.get()));
+        f->cmdFileValue_Click(0);
+        type(f->txtFileValue(11), codeOf(kind));
+        f->txtFileValue(10)->setFocus();
+        type(f->txtFileValue(10), QStringLiteral("80"));
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("80"));
+        f->txtFileValue(9)->setFocus();
+        QCOMPARE(f->txtFileValue(10)->text(), QStringLiteral("80.00"));
+        saveAnsweringYes(f, m);
+        QCOMPARE(amount(QStringLiteral("SELECT Amortization FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("80.00"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountGranted FROM tbpEmployeeStore WHERE Empnum = ?"), {empnum}),
+                 QStringLiteral("0.00"));
     }
 
     // A call that fails in the middle of the window's own filling (the list read from a table gone

@@ -13,6 +13,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "database/payroll/annualtax.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -152,6 +153,14 @@ QString droppedText(const Decimal &taken)
                           : QStringLiteral(", negative net pay reduction %1 dropped").arg(amountText(taken));
 }
 
+// The month lines picked by `where`, counted `sign` (-1 before a write, +1 after it) in the record of
+// what changed of the half's pay: a line the run derives the pay from marks a processed half to be
+// run again (the run's inputs tell which lines count); a line that changes the net pay alone does not.
+void recordMonthLines(ProcedureContext &c, const QString &where, const Values &values, int sign)
+{
+    period::recordPayInputRows(c, QStringLiteral("tbpDataMonth"), where, values, sign);
+}
+
 // ---- the payslip list ----
 
 Rowset getPaySlipList(ProcedureContext &c)
@@ -216,8 +225,11 @@ Rowset saveAdjustment(ProcedureContext &c)
     c.execute(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
               {empnum, date, code, change, c.flag(4), period::userOf(c)});
+    const QString theLine = QStringLiteral("LineId = ?");
+    recordMonthLines(c, theLine, {line.lineId}, -1);
     c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ?, RowVersion = RowVersion + 1 WHERE LineId = ?"),
               {line.adjustment + change, line.lineId});
+    recordMonthLines(c, theLine, {line.lineId}, 1);
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));
     return {};
@@ -249,10 +261,15 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
                                {col("LineId", ColumnType::Integer), col("Amount", ColumnType::Numeric),
                                 col("Adjustment", ColumnType::Numeric)});
     const QString user = l.encodedBy.isEmpty() ? period::userOf(c) : core::codeKey(l.encodedBy);
+    const bool monthLine = l.table == u"tbpDataMonth";
+    const QString theLine = QStringLiteral("Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ?");
+    const Values lineKey{l.empnum, l.payrollDate, l.code, l.department};
+    if (monthLine)
+        recordMonthLines(c, theLine, lineKey, -1);
     Decimal taken;
     if (!old.isEmpty()) {
         // The absorption lowers lines of the month data only.
-        if (l.table == u"tbpDataMonth")
+        if (monthLine)
             taken = dropAbsorption(c, old.integer(0, 0));
         // Of the four line tables, the month data's lines carry a version.
         c.execute(QStringLiteral("UPDATE %1 SET Amount = ?, Adjustment = ?, SectionCode = ?, ORNum = ?, IsCash = ?, "
@@ -271,6 +288,8 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
                    l.orNumber, l.cash, master.isEmpty() ? QString() : master.text(0, 0),
                    master.isEmpty() ? QString() : master.text(0, 1), user});
     }
+    if (monthLine)
+        recordMonthLines(c, theLine, lineKey, 1);
     period::audit(c, QStringLiteral("manual.%1").arg(l.table), keyText(l.empnum, l.code, l.payrollDate),
                   QStringLiteral("Amount %1 -> %2%3")
                       .arg(old.isEmpty() ? QStringLiteral("(none)") : amountText(old.amount(0, 1)), amountText(l.amount),
@@ -356,6 +375,8 @@ Rowset savePayrollData(ProcedureContext &c)
     const Decimal amount = c.amount(2);
     const QDate date = requiredDate(c, 3, kAdjustmentTitle);
     const LineRef line = processedLine(c, empnum, code, date, c.text(4), p, kAdjustmentTitle);
+    const QString theLine = QStringLiteral("LineId = ?");
+    recordMonthLines(c, theLine, {line.lineId}, -1);
     const Decimal taken = dropAbsorption(c, line.lineId);
     // A run line becomes an adjusted one ('A'); a manual or retro line keeps its source, so that it
     // still survives a re-run with the clerk's amount.
@@ -363,6 +384,7 @@ Rowset savePayrollData(ProcedureContext &c)
                              "THEN Source ELSE 'A' END, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 "
                              "WHERE LineId = ?"),
               {amount, line.adjustment - taken, period::userOf(c), line.lineId});
+    recordMonthLines(c, theLine, {line.lineId}, 1);
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));
     refreshHoldLine(c, empnum, date);
@@ -376,8 +398,9 @@ Rowset deletePayrollData(ProcedureContext &c)
     const QString code = c.text(1);
     const QDate date = requiredDate(c, 3, kAdjustmentTitle);
     const LineRef line = processedLine(c, empnum, code, date, QString(), p, kAdjustmentTitle);
-    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = ?"),
-              {empnum, date, code});
+    const QString theLines = QStringLiteral("Empnum = ? AND PayrollDate = ? AND Code = ?");
+    recordMonthLines(c, theLines, {empnum, date, code}, -1);
+    c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE %1").arg(theLines), {empnum, date, code});
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Deleted, amount %1 (shown %2)").arg(amountText(line.amount), amountText(c.amount(2))));
     refreshHoldLine(c, empnum, date);
@@ -404,9 +427,10 @@ Rowset deleteManualLine(ProcedureContext &c)
                                    kManualTitle);
     else
         guardMonthWrite(c, kManualTitle);
-    const int removed = c.execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ? AND PayrollDate = ? AND Code = ?")
-                                      .arg(names.at(which)),
-                                  {empnum, date, code});
+    const QString theLines = QStringLiteral("Empnum = ? AND PayrollDate = ? AND Code = ?");
+    if (names.at(which) == u"tbpDataMonth")
+        recordMonthLines(c, theLines, {empnum, date, code}, -1);
+    const int removed = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(names.at(which), theLines), {empnum, date, code});
     if (removed > 0)
         period::audit(c, QStringLiteral("manual.deleteLine"), keyText(empnum, code, date),
                       QStringLiteral("%1: %2 line(s) deleted").arg(names.at(which)).arg(removed));

@@ -4,6 +4,8 @@
 #include "core/formats.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/procedures/period_support.h"
+#include "database/schema/payinputchanges.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/db.h"
 
 #include <QMap>
@@ -300,6 +302,16 @@ void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &
                              "Empnum, %1, ?, ?, %2, ? FROM %3 WHERE %4")
                   .arg(rows.date, image.join(QStringLiteral(" || '|' || ")), rows.table, where),
               db::Values{QString(rows.scope), rows.table, sign} + values);
+}
+
+void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
+                        int sign)
+{
+    if (!payChangeRecordKept(c.db))
+        return;
+    c.execute(payInputRowsInsert(runInput(table), QStringLiteral("r"), sign, !c.db.isPostgres()) + QStringLiteral(" AND ")
+                  + where,
+              values);
 }
 
 QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)

@@ -51,6 +51,12 @@ struct PayRows {
 void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &where, const db::Values &values,
                    int sign);
 
+// The rows of a run input its writers record themselves (runinputs.h, RunInput::byWriters), picked by
+// `where` (a condition on the table's columns) and `values`, counted `sign`: -1 before the write, +1
+// after it, as its triggers would record them. Rows the input's reach leaves out are not recorded.
+void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
+                        int sign);
+
 // The employees whose 13th month, computed for the company's period, a change has reached since, in
 // number order; processing the 13th month again forgets them, but for those still to be run again.
 QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);

@@ -210,9 +210,8 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
 }
 
 // What the retro writes that the payroll pays, as the record of pay changes keeps it: the RETRO
-// lines of the half and the CBA rows of the year's special payroll.
-const period::PayRows kRetroLines{QStringLiteral("tbpDataMonth"), QStringLiteral("Code, Amount"),
-                                  QStringLiteral("PayrollDate"), u'H'};
+// lines of the half (as the run's inputs record the half's lines) and the CBA rows of the year's
+// special payroll.
 const period::PayRows kRetroCba{QStringLiteral("tbpSpecialPayroll"), QStringLiteral("Code, Amount"),
                                 QStringLiteral("PayrollDate"), u'Y'};
 const QString kRetroLinesWhere = QStringLiteral("PeriodDate = ? AND Source = 'T'");
@@ -222,7 +221,7 @@ const QString kRetroCbaWhere = QStringLiteral("PayrollDate = ? AND Source = 'C' 
 // Records the retro's pay rows of the date (of one employee, or of the company) counted `sign`.
 void recordRetroRows(ProcedureContext &c, const QString &scope, const db::Values &values, int sign)
 {
-    period::recordPayRows(c, kRetroLines, kRetroLinesWhere + scope, values, sign);
+    period::recordPayInputRows(c, QStringLiteral("tbpDataMonth"), kRetroLinesWhere + scope, values, sign);
     period::recordPayRows(c, kRetroCba, kRetroCbaWhere + scope, values, sign);
 }
 

@@ -28,7 +28,8 @@ constexpr int kThirteenthMonthStaleStep = 227;
 // The triggers of that record, made from the run's list of inputs (one more step for each change of it
 // or of the triggers' form; each step makes them as they are now).
 constexpr int kPayInputTriggersStep = 231;
-// SQLite's update triggers name the columns they watch.
+// SQLite's update triggers name the columns they watch; the projected-tax rows and settings are
+// watched only where the company computes its tax by them.
 constexpr int kPayInputTriggersByColumnStep = 232;
 } // namespace
 

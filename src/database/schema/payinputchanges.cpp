@@ -186,6 +186,12 @@ void dropPayInputTriggers(db::Db &db, const RunInput &t)
 
 } // namespace
 
+QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bool sqlite)
+{
+    return kPayInputChangeInsert + payInputChangeSelect(t, alias, sign, sqlite)
+           + QStringLiteral(" FROM %1 %2 WHERE %3").arg(t.table, alias, payInputFilter(t, alias));
+}
+
 db::Migration payInputChangesMigration(int number)
 {
     db::Migration m;
@@ -221,6 +227,8 @@ db::Migration rebuildPayInputTriggers(int number)
         db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
         payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
         for (const RunInput &t : runInputs()) {
+            if (t.byWriters)
+                continue;
             if (db.isPostgres())
                 createPostgresPayInputTriggers(db, t);
             else

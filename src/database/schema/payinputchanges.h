@@ -23,6 +23,13 @@ db::Migration payInputChangesMigration(int number);
 // reached since.
 db::Migration thirteenthMonthStaleMigration(int number);
 
+struct RunInput;
+
+// The statement that records the rows of `t` that count, as the alias `alias`, counted `sign`, as its
+// triggers would: for an input its writers record themselves (RunInput::byWriters). The caller
+// appends " AND " and its own condition on the rows.
+QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bool sqlite);
+
 // The migration step that (re)makes the triggers from the run's list of inputs (runinputs.h), as a
 // later list watches them (the triggers differ per database). Each change of the list takes one more
 // such step.

@@ -63,6 +63,25 @@ const char *const kYearLineNotCurrentPeriod =
     "NOT EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE (%1.CompanyCode = '' OR s.Code = %1.CompanyCode) AND "
     "%1.PeriodDate = CASE WHEN s.IsSameHalf = 1 OR s.IsFirstHalf = 1 THEN s.PayrollDate ELSE s.PayrollDate2 END)";
 
+// A row of an employee (%1.Empnum) whose company computes its tax by the projected-tax algorithm: on
+// a site of one company, its one profile.
+const char *const kUsesProjectedTax =
+    "EXISTS (SELECT 1 FROM tbcCompanySetup s LEFT JOIN tbcMaster m ON m.Empnum = %1.Empnum WHERE s.IsProjectedTax = 1 AND "
+    "(s.Code = m.CompanyCode OR COALESCE(m.CompanyCode, '') = '' OR NOT EXISTS (SELECT 1 FROM tbcPayrollSetup o WHERE "
+    "o.Property = 'ISMULTIPLECOMPANY' AND TRIM(o.Value) = '1')))";
+
+// The projected-tax settings of a company (%1.CompanyCode, '' on a site of one company) that computes
+// its tax by them.
+const char *const kSettingsInUse = "EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.IsProjectedTax = 1 AND "
+                                   "(s.Code = %1.CompanyCode OR %1.CompanyCode = ''))";
+
+// A line of the half that the run derives figures from: an earning (the gross, the
+// contribution bases, the tax, the 13th month) or a deduction that lowers the taxable pay
+// (attendance). Any other deduction changes the net pay alone, which is read from the lines as they
+// stand (vwNetPay: payslip, register, bank file).
+const char *const kLineThePayIsDerivedFrom =
+    "%1.Code IN (SELECT Code FROM tbpBuildPayroll WHERE PayType = 'E' OR TaxType = 'T')";
+
 QList<RunInput> makeRunInputList()
 {
     QList<RunInput> list{
@@ -109,8 +128,9 @@ QList<RunInput> makeRunInputList()
                       kYearLineNotCurrentPeriod),
         employeeRunInput("tbpDataYear_Cash", "%1.PayrollDate", 'Y', "PeriodDate, Code, DepartmentCode, Amount, Source",
                       "Active", kYearLineNotCurrentPeriod),
-        // The projected tax per period of the year.
-        employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", ""),
+        // The projected tax per period of the year, read where the employee's company computes its tax
+        // by the projected-tax algorithm (the profile's switch is an input of its own).
+        employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", "", kUsesProjectedTax),
         // The employee file: what the run reads itself, and the rates and switches the client sends it.
         employeeRunInput("tbcMaster", "", 'A',
                       "YearDays, IsCash, RLEDayRate, RLEHourRate, RLEMinuteRate, RLEOverloadDayRate, RLEOverloadHourRate, "
@@ -131,8 +151,8 @@ QList<RunInput> makeRunInputList()
                "BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, IsLatePayroll, LatePayrollAdjBasis"),
          QString(), QString(), QString()},
         {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
-         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {}, QString(),
-         QString(), QString()},
+         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {},
+         QString::fromLatin1(kSettingsInUse), QString(), QString()},
 
         // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
         // order of the negative net pay hierarchy, the options the run follows.
@@ -159,6 +179,13 @@ QList<RunInput> makeRunInputList()
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
     withholding.read = runInputWithholdingColumns();
     list << withholding;
+    // The half's lines the run does not derive itself: the manual ones (manual entry into the month
+    // data) and the retro's, which it carries into its sums, and the lines the processed-data
+    // adjustment sets, whose adjustments it applies again.
+    RunInput clerkLines = employeeRunInput("tbpDataMonth", "%1.PeriodDate", 'H', "Code, DepartmentCode, Amount, Adjustment",
+                                           "Active", kLineThePayIsDerivedFrom);
+    clerkLines.byWriters = true;
+    list << clerkLines;
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
     annualTax.read = runInputAnnualTaxColumns();
     list << annualTax;

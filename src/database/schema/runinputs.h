@@ -33,6 +33,9 @@ struct RunInput {
     // of the row ("" none: no end, any half).
     QString until;
     QString scheme;
+    // Recorded by the procedures that write it (period::recordPayInputRows), not by triggers: a table
+    // the run itself writes in bulk.
+    bool byWriters = false;
 
     // read and also: what of a row is watched.
     QStringList watched() const { return read + also; }
