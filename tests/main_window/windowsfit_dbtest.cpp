@@ -251,6 +251,29 @@ class WindowsFitTest : public QObject {
         }
     };
 
+    // The main window made as the program makes it: loaded (its menu, toolbar and status bar), then
+    // shown at its own opening size (about 1100 x 745 on a 1366 x 768 screen); its forms are unloaded
+    // and the code catalogue dropped when it goes.
+    struct OpenMainWindow {
+        std::unique_ptr<frmMainMDIPersonnel> window;
+        OpenMainWindow()
+        {
+            gPayrollBuild = std::make_unique<clsPayrollBuild>();
+            frmMainMDIPersonnel::setSplashMilliseconds(0);
+            window = std::make_unique<frmMainMDIPersonnel>();
+            window->Load();
+            window->show();
+        }
+        ~OpenMainWindow()
+        {
+            window->host().unloadAll();
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            gPayrollBuild.reset();
+        }
+        bool shownAtItsOpeningSize() { return QTest::qWaitForWindowExposed(window.get()) && window->width() < 1366; }
+    };
+
     // A profile box shows its whole text.
     static void checkBoxShowsWhole(const QLineEdit *box)
     {
@@ -562,20 +585,9 @@ private slots:
     void dataEntryFitsAtTheMainWindowsOpeningSize()
     {
         FakeMessages messages; // outlives the forms
-        gPayrollBuild = std::make_unique<clsPayrollBuild>();
-        frmMainMDIPersonnel::setSplashMilliseconds(0);
-        // Made as the program makes it: loaded (its menu, toolbar and status bar), then shown.
-        auto window = std::make_unique<frmMainMDIPersonnel>();
-        window->Load();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const auto unload = qScopeGuard([&] {
-            window->host().unloadAll();
-            window.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            gPayrollBuild.reset();
-        });
-        QVERIFY2(window->width() < 1366, "the main window opened maximised");
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
         ui::FormHost &host = window->host();
         host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
         host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ModeKey"), m_longEmployee);
@@ -594,6 +606,52 @@ private slots:
                                 .arg(body->viewport()->height())
                                 .arg(window->width())
                                 .arg(window->height())));
+    }
+
+    // The batch-entry sheet opened in the main window at its opening size (narrower than the sheet's
+    // columns need), then the main window maximised: the sheet follows, every column in view and
+    // inside the work area; the main window restored, the sheet stays inside the work area.
+    void batchSheetFollowsTheMainWindow()
+    {
+        FakeMessages messages; // outlives the forms
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
+        ui::FormHost &host = window->host();
+        const QString form = QStringLiteral("frmEarnDeductTabularEntry");
+        const db::Rowset code = d().query(QStringLiteral("SELECT Code, Description FROM tbpBuildPayroll WHERE "
+                                                         "ClassType = 'I' ORDER BY Code LIMIT 1"),
+                                          {}, {col("c"), col("d")});
+        QVERIFY(!code.isEmpty());
+        host.properties(form).set(QStringLiteral("FormType"), QStringLiteral("I"));
+        host.properties(form).set(QStringLiteral("Code"), code.text(0, 0));
+        host.properties(form).set(QStringLiteral("Description"), code.text(0, 1));
+        ui::Form *sheet = host.show(form);
+        QVERIFY(sheet);
+        QApplication::processEvents();
+        auto *area = window->findChild<QMdiArea *>();
+        const auto *grid = sheet->findChild<QTableView *>(QStringLiteral("mshList"));
+        QVERIFY(grid);
+        const QRect atOpening = sheet->frame()->geometry();
+        QVERIFY(QRect(QPoint(0, 0), area->viewport()->size()).contains(atOpening));
+
+        window->showMaximized();
+        QTRY_VERIFY(window->width() > 1300);
+        QApplication::processEvents();
+        checkWindow(sheet, *area);
+        checkColumnsInView(grid);
+        QVERIFY2(QRect(QPoint(0, 0), area->viewport()->size()).contains(sheet->frame()->geometry()),
+                 qPrintable(QStringLiteral("the sheet %1 wide in a work area %2 wide")
+                                .arg(sheet->frame()->width())
+                                .arg(area->viewport()->width())));
+
+        window->showNormal();
+        QTRY_VERIFY(window->width() < 1300);
+        QApplication::processEvents();
+        QVERIFY2(QRect(QPoint(0, 0), area->viewport()->size()).contains(sheet->frame()->geometry()),
+                 qPrintable(QStringLiteral("the sheet %1 wide in a work area %2 wide")
+                                .arg(sheet->frame()->width())
+                                .arg(area->viewport()->width())));
     }
 
     // The data entry maximised in the work area: nothing of it needs scrolling, both lists show
