@@ -32,9 +32,9 @@ QAbstractButton *buttonPassingOn(const QKeyEvent *key);
 
 // A window's border and the buttons of its title bar, as the form's design has them. Without a
 // control box the title bar has no button at all (the form's own button or Esc is the way out); the
-// minimise and maximise buttons need the control box. A fixed border cannot be sized by the clerk:
-// a dialog keeps the size it opens at, an inner window follows the work area (it grows to show what
-// it holds when the main window grows, and stays inside it when it shrinks).
+// minimise and maximise buttons need the control box. A fixed border: a dialog keeps the size it
+// opens at (every dialog of the host does); an inner window follows the work area (it grows to show
+// what it holds when the main window grows, and stays inside it when it shrinks).
 struct WindowBorder {
     bool sizable = true;
     bool controlBox = true;

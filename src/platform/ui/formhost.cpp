@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -52,10 +51,10 @@ public:
     void reject() override { close(); }
 };
 
-// The title bar a form's declared border asks for. Window managers that follow the Motif hints
-// show what these flags ask; openbox keeps the minimise button of any window and the maximise
-// button of any window that can be sized, whatever the hints say: a fixed border takes the
-// maximise button away there too, and the host restores a window minimised where it has no button.
+// The title bar a form's declared border asks for (Qt turns it into the window's Motif hints, which
+// most window managers follow). openbox draws the minimise and maximise buttons of every decorated
+// window whatever the hints say: there the maximise of a dialog (of a fixed size) does nothing, and
+// the host restores a window minimised where its form declares no minimise button.
 Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
 {
     Qt::WindowFlags flags = (kind == FormKind::Dialog ? Qt::Dialog : Qt::SubWindow) | Qt::CustomizeWindowHint
@@ -303,13 +302,6 @@ void FormHost::showFrame(Entry &e)
     if (!e.shownSinceLoad) {
         openAtDesignSize(e);
         e.shownSinceLoad = true;
-    }
-    // A dialog of a fixed border has its size fixed before it is first on view: the window manager
-    // leaves out the maximise button of a window it cannot size only when it knows so as it maps it.
-    if (e.kind == FormKind::Dialog && !frame->isVisible() && e.form->windowBorder() && !e.form->windowBorder()->sizable) {
-        if (QLayout *layout = frame->layout())
-            layout->activate();
-        frame->setFixedSize(frame->size());
     }
     if (e.kind == FormKind::MdiChild && m_area)
         fitInto(frame, m_area->viewport()->size());
