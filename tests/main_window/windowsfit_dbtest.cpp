@@ -40,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTabBar>
@@ -606,6 +607,54 @@ private slots:
                                 .arg(body->viewport()->height())
                                 .arg(window->width())
                                 .arg(window->height())));
+    }
+
+    // The Employee File opened in the main window at its opening size on a two-company site, the
+    // company of a long name chosen (the status bar then takes two lines): nothing of it scrolls.
+    void employeeFileFitsOnATwoCompanySite()
+    {
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("1"));
+        const QString oldName = gCompanyName;
+        const QString oldUser = gUserName;
+        gCompanyName = QStringLiteral("Demo Provincial Hospital Annex Extension Wing");
+        gUserName = QStringLiteral("ADMIN, ANN");
+        const auto restore = qScopeGuard([&] {
+            gPayrollSetup->setIsMultipleCompany(QStringLiteral("0"));
+            gCompanyName = oldName;
+            gUserName = oldUser;
+        });
+        FakeMessages messages; // outlives the forms
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("1")); // the main window's load read the options
+        window->repaintStatusBar();
+        QApplication::processEvents();
+        ui::FormHost &host = window->host();
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ModeKey"), m_longEmployee);
+        ui::Form *file = host.show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(file);
+        QApplication::processEvents();
+        const auto *body = file->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        QVERIFY(body);
+        QStringList pages;
+        if (const auto *tabs = file->findChild<QTabWidget *>(QStringLiteral("tabFile"))) {
+            for (int i = 0; i < tabs->count(); ++i)
+                pages << QStringLiteral("%1 %2").arg(tabs->tabText(i)).arg(tabs->widget(i)->minimumSizeHint().height());
+        }
+        QVERIFY2(body->widget()->minimumSizeHint().height() <= body->viewport()->height()
+                     && body->widget()->minimumSizeHint().width() <= body->viewport()->width(),
+                 qPrintable(QStringLiteral("the body needs %1x%2 in a view of %3x%4, the work area %5x%6, the status "
+                                           "bar %7 high; pages: %8")
+                                .arg(body->widget()->minimumSizeHint().width())
+                                .arg(body->widget()->minimumSizeHint().height())
+                                .arg(body->viewport()->width())
+                                .arg(body->viewport()->height())
+                                .arg(window->findChild<QMdiArea *>()->width())
+                                .arg(window->findChild<QMdiArea *>()->height())
+                                .arg(window->statusBar()->height())
+                                .arg(pages.join(QStringLiteral(", ")))));
     }
 
     // The batch-entry sheet opened in the main window at its opening size (narrower than the sheet's
