@@ -416,6 +416,9 @@ void frmEmployeeFile::buildWindow()
             w = buildPage(2);
             auto *frame = new QGroupBox(QStringLiteral(" Employment Dates "));
             auto *frameLayout = new QVBoxLayout(frame);
+            // The tallest page: narrow margins around its dates leave the file room to open without
+            // scrolling where the work area is a line shorter (a company's name in two lines below).
+            frameLayout->setContentsMargins(6, 2, 6, 2);
             m_dateTabs = new QTabWidget;
             m_dateTabs->addTab(buildPage(kDates1), QStringLiteral("Dates 1"));
             m_dateTabs->addTab(buildPage(kDates2), QStringLiteral("Dates 2"));

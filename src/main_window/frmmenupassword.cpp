@@ -60,6 +60,8 @@ QString FrmMenuPassword::gateCodeOf(const QString &keyOrCode)
 FrmMenuPassword::FrmMenuPassword(QWidget *parent) : ui::Form(parent), m_txtPassword(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Security Password"));
+    // No control box: Esc is the way out.
+    setWindowBorder({.sizable = false, .controlBox = false, .minButton = false, .maxButton = false});
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
     m_txtPassword->setEchoMode(QLineEdit::Password);
     QFont font(QStringLiteral("Tahoma"), 12);
@@ -79,9 +81,6 @@ FrmMenuPassword::FrmMenuPassword(QWidget *parent) : ui::Form(parent), m_txtPassw
 
 void FrmMenuPassword::formLoad()
 {
-    // No control box: Esc is the way out.
-    if (QWidget *window = frame(); window && window != this)
-        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_txtPassword->clear();
     m_txtPassword->setFocus();
     centreForm();

@@ -64,6 +64,8 @@ frmPassword::frmPassword(QWidget *parent)
       m_cmdClose(new QPushButton(QStringLiteral("Close"), this))
 {
     setWindowTitle(QStringLiteral(" User Password"));
+    // A fixed border without the control box: "Close" is the way out.
+    setWindowBorder({.sizable = false, .controlBox = false, .minButton = false, .maxButton = false});
     m_txtUserName->setObjectName(QStringLiteral("txtUserName"));
     m_txtUserName->setFont(QFont(QStringLiteral("Tahoma"), 8));
     m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
@@ -104,10 +106,6 @@ void frmPassword::formLoad()
     properties().set(WithRights, false);
     m_txtUserName->clear();
     m_txtPassword->clear();
-    QWidget *window = frame();
-    // A fixed border, without the control box: "Close" is the way out.
-    if (window && window != this)
-        window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Centred on the main window.
     placeOverMainWindow(*this);
     m_txtUserName->setFocus();

@@ -123,6 +123,9 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
       m_frame6(new QGroupBox)
 {
     setWindowTitle(QStringLiteral("Tabular Entry"));
+    // A fixed border without minimise or maximise; the close box stays, with the inner windows' close
+    // keys (Ctrl+F4, Ctrl+W) that its menu holds.
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     QFont big(QStringLiteral("Arial Black"));
     big.setPointSizeF(20.25);
     big.setBold(true);
@@ -363,10 +366,9 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
         ui::setWidestFigure(m_grid, c, ui::widestAmount());
     ui::setWidestFigure(m_grid, Payment, QString::number(standing_items::kMostPayments));
     ui::keepFiguresWhole(m_grid);
-    // The window opens showing every column side by side, within the work area it opens in.
-    ui::showGridColumns(m_grid, kShownRows, ui::workAreaOf(this) - QSize(60, 330), true);
-    if (frame() && frame()->isVisible())
-        ui::growIntoWorkArea(this);
+    // The window opens showing every column side by side, within the work area it opens in, and
+    // follows the work area when the main window is sized (its border is fixed).
+    ui::showListColumns(m_grid, kShownRows, QSize(60, 330));
 }
 
 void frmEarnDeductTabularEntry::setRows(QList<QStringList> rows)

@@ -162,6 +162,8 @@ frmReportOption::frmReportOption(QWidget *parent)
       m_cmdExit(new ui::HoverButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral(" Report Parameters "));
+    // A dialog of fixed size: never maximised, also when another window of the area is.
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = true, .maxButton = false});
     setObjectName(kFormName);
     setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -453,11 +455,7 @@ void frmReportOption::placeOverMainWindow()
 
 void frmReportOption::formLoad()
 {
-    // A dialog of fixed size: never maximised, also when another window of the area is.
     if (QWidget *window = frame()) {
-        window->setWindowFlags((window->windowFlags() & ~Qt::WindowMaximizeButtonHint) | Qt::CustomizeWindowHint
-                               | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                               | Qt::WindowCloseButtonHint);
         window->adjustSize();
         window->setFixedSize(window->sizeHint());
     }

@@ -44,6 +44,8 @@ frmRemindComputationStatus::frmRemindComputationStatus(QWidget *parent)
     : ui::Form(parent), m_mshList(new QTableView(this))
 {
     setWindowTitle(QStringLiteral("Inactive Computation Status"));
+    // A fixed dialog border: the close box, no minimise or maximise.
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_mshList->setObjectName(QStringLiteral("mshList"));
     m_mshList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_mshList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -40,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTabBar>
@@ -249,6 +250,29 @@ class WindowsFitTest : public QObject {
             host.unloadAll();
             gPayrollBuild.reset();
         }
+    };
+
+    // The main window made as the program makes it: loaded (its menu, toolbar and status bar), then
+    // shown at its own opening size (about 1100 x 745 on a 1366 x 768 screen); its forms are unloaded
+    // and the code catalogue dropped when it goes.
+    struct OpenMainWindow {
+        std::unique_ptr<frmMainMDIPersonnel> window;
+        OpenMainWindow()
+        {
+            gPayrollBuild = std::make_unique<clsPayrollBuild>();
+            frmMainMDIPersonnel::setSplashMilliseconds(0);
+            window = std::make_unique<frmMainMDIPersonnel>();
+            window->Load();
+            window->show();
+        }
+        ~OpenMainWindow()
+        {
+            window->host().unloadAll();
+            window.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            gPayrollBuild.reset();
+        }
+        bool shownAtItsOpeningSize() { return QTest::qWaitForWindowExposed(window.get()) && window->width() < 1366; }
     };
 
     // A profile box shows its whole text.
@@ -562,20 +586,9 @@ private slots:
     void dataEntryFitsAtTheMainWindowsOpeningSize()
     {
         FakeMessages messages; // outlives the forms
-        gPayrollBuild = std::make_unique<clsPayrollBuild>();
-        frmMainMDIPersonnel::setSplashMilliseconds(0);
-        // Made as the program makes it: loaded (its menu, toolbar and status bar), then shown.
-        auto window = std::make_unique<frmMainMDIPersonnel>();
-        window->Load();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const auto unload = qScopeGuard([&] {
-            window->host().unloadAll();
-            window.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            gPayrollBuild.reset();
-        });
-        QVERIFY2(window->width() < 1366, "the main window opened maximised");
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
         ui::FormHost &host = window->host();
         host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
         host.properties(QStringLiteral("frmPayrollDataEntry")).set(QStringLiteral("ModeKey"), m_longEmployee);
@@ -594,6 +607,100 @@ private slots:
                                 .arg(body->viewport()->height())
                                 .arg(window->width())
                                 .arg(window->height())));
+    }
+
+    // The Employee File opened in the main window at its opening size on a two-company site, the
+    // company of a long name chosen (the status bar then takes two lines): nothing of it scrolls.
+    void employeeFileFitsOnATwoCompanySite()
+    {
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("1"));
+        const QString oldName = gCompanyName;
+        const QString oldUser = gUserName;
+        gCompanyName = QStringLiteral("Demo Provincial Hospital Annex Extension Wing");
+        gUserName = QStringLiteral("ADMIN, ANN");
+        const auto restore = qScopeGuard([&] {
+            gPayrollSetup->setIsMultipleCompany(QStringLiteral("0"));
+            gCompanyName = oldName;
+            gUserName = oldUser;
+        });
+        FakeMessages messages; // outlives the forms
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
+        gPayrollSetup->setIsMultipleCompany(QStringLiteral("1")); // the main window's load read the options
+        window->repaintStatusBar();
+        QApplication::processEvents();
+        ui::FormHost &host = window->host();
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(QStringLiteral("frmEmployeeFile")).set(QStringLiteral("ModeKey"), m_longEmployee);
+        ui::Form *file = host.show(QStringLiteral("frmEmployeeFile"));
+        QVERIFY(file);
+        QApplication::processEvents();
+        const auto *body = file->findChild<QScrollArea *>(QStringLiteral("scrollingBody"));
+        QVERIFY(body);
+        QStringList pages;
+        if (const auto *tabs = file->findChild<QTabWidget *>(QStringLiteral("tabFile"))) {
+            for (int i = 0; i < tabs->count(); ++i)
+                pages << QStringLiteral("%1 %2").arg(tabs->tabText(i)).arg(tabs->widget(i)->minimumSizeHint().height());
+        }
+        QVERIFY2(body->widget()->minimumSizeHint().height() <= body->viewport()->height()
+                     && body->widget()->minimumSizeHint().width() <= body->viewport()->width(),
+                 qPrintable(QStringLiteral("the body needs %1x%2 in a view of %3x%4, the work area %5x%6, the status "
+                                           "bar %7 high; pages: %8")
+                                .arg(body->widget()->minimumSizeHint().width())
+                                .arg(body->widget()->minimumSizeHint().height())
+                                .arg(body->viewport()->width())
+                                .arg(body->viewport()->height())
+                                .arg(window->findChild<QMdiArea *>()->width())
+                                .arg(window->findChild<QMdiArea *>()->height())
+                                .arg(window->statusBar()->height())
+                                .arg(pages.join(QStringLiteral(", ")))));
+    }
+
+    // The batch-entry sheet opened in the main window at its opening size (narrower than the sheet's
+    // columns need), then the main window maximised: the sheet follows, every column in view and
+    // inside the work area; the main window restored, the sheet stays inside the work area.
+    void batchSheetFollowsTheMainWindow()
+    {
+        FakeMessages messages; // outlives the forms
+        OpenMainWindow opened;
+        QVERIFY(opened.shownAtItsOpeningSize());
+        frmMainMDIPersonnel *window = opened.window.get();
+        ui::FormHost &host = window->host();
+        const QString form = QStringLiteral("frmEarnDeductTabularEntry");
+        const db::Rowset code = d().query(QStringLiteral("SELECT Code, Description FROM tbpBuildPayroll WHERE "
+                                                         "ClassType = 'I' ORDER BY Code LIMIT 1"),
+                                          {}, {col("c"), col("d")});
+        QVERIFY(!code.isEmpty());
+        host.properties(form).set(QStringLiteral("FormType"), QStringLiteral("I"));
+        host.properties(form).set(QStringLiteral("Code"), code.text(0, 0));
+        host.properties(form).set(QStringLiteral("Description"), code.text(0, 1));
+        ui::Form *sheet = host.show(form);
+        QVERIFY(sheet);
+        QApplication::processEvents();
+        auto *area = window->findChild<QMdiArea *>();
+        const auto *grid = sheet->findChild<QTableView *>(QStringLiteral("mshList"));
+        QVERIFY(grid);
+        const QRect atOpening = sheet->frame()->geometry();
+        QVERIFY(QRect(QPoint(0, 0), area->viewport()->size()).contains(atOpening));
+
+        window->showMaximized();
+        QTRY_VERIFY(window->width() > 1300);
+        QApplication::processEvents();
+        checkWindow(sheet, *area);
+        checkColumnsInView(grid);
+        QVERIFY2(QRect(QPoint(0, 0), area->viewport()->size()).contains(sheet->frame()->geometry()),
+                 qPrintable(QStringLiteral("the sheet %1 wide in a work area %2 wide")
+                                .arg(sheet->frame()->width())
+                                .arg(area->viewport()->width())));
+
+        window->showNormal();
+        QTRY_VERIFY(window->width() < 1300);
+        QApplication::processEvents();
+        QVERIFY2(QRect(QPoint(0, 0), area->viewport()->size()).contains(sheet->frame()->geometry()),
+                 qPrintable(QStringLiteral("the sheet %1 wide in a work area %2 wide")
+                                .arg(sheet->frame()->width())
+                                .arg(area->viewport()->width())));
     }
 
     // The data entry maximised in the work area: nothing of it needs scrolling, both lists show

@@ -1,6 +1,7 @@
 #include "platform/ui/busyguard.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/scrollingbody.h"
+#include "platform/ui/workarea.h"
 
 #include <QtTest>
 
@@ -8,6 +9,8 @@
 #include <QPixmap>
 
 #include <QDialog>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -420,6 +423,99 @@ private slots:
         const QRect button(save->mapTo(m_area->viewport(), QPoint(0, 0)), save->size());
         QVERIFY(area.contains(button));
         QVERIFY(save->isVisible());
+    }
+
+    // The border a form declares gives its window the title bar's buttons: none without the control
+    // box, minimise and maximise only where declared; a fixed dialog cannot be sized, and a window
+    // minimised where it has no minimise button (openbox offers one on every window) comes back.
+    void aDeclaredBorderGivesItsTitleBar_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("controlBox");
+        QTest::addColumn<bool>("minButton");
+        QTest::addColumn<bool>("maxButton");
+        QTest::newRow("dialog without a control box") << true << false << false << false;
+        QTest::newRow("dialog with a close box only") << true << true << false << false;
+        QTest::newRow("dialog with minimise") << true << true << true << false;
+        QTest::newRow("inner window with a close box only") << false << true << false << false;
+        QTest::newRow("inner window with minimise and maximise") << false << true << true << true;
+    }
+    void aDeclaredBorderGivesItsTitleBar()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, controlBox);
+        QFETCH(bool, minButton);
+        QFETCH(bool, maxButton);
+        m_host->registerForm(QStringLiteral("frmBordered"), dialog ? ui::FormKind::Dialog : ui::FormKind::MdiChild,
+                             [=] {
+                                 auto *form = new ProbeForm;
+                                 form->setWindowBorder({.sizable = false, .controlBox = controlBox,
+                                                        .minButton = minButton, .maxButton = maxButton});
+                                 return static_cast<ui::Form *>(form);
+                             });
+        ui::Form *form = m_host->show(QStringLiteral("frmBordered"));
+        QVERIFY(form);
+        QWidget *frame = form->frame();
+        const Qt::WindowFlags flags = frame->windowFlags();
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), controlBox);
+        QCOMPARE(flags.testFlag(Qt::WindowSystemMenuHint), controlBox);
+        QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minButton);
+        QCOMPARE(flags.testFlag(Qt::WindowMaximizeButtonHint), maxButton);
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QCOMPARE(frame->windowType(), dialog ? Qt::Dialog : Qt::SubWindow);
+        if (dialog)
+            QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        frame->showMinimized();
+        if (minButton) {
+            QTest::qWait(20);
+            QVERIFY(frame->isMinimized());
+        } else {
+            QTRY_VERIFY(!frame->isMinimized());
+            QVERIFY(frame->isVisible());
+        }
+        m_host->unload(QStringLiteral("frmBordered"));
+    }
+
+    // An inner window of a fixed border follows the work area: opened in a narrow main window its
+    // list scrolls sideways; the main window widened, the window grows until every column shows;
+    // narrowed again, it stays inside the work area.
+    void aFixedInnerWindowFollowsTheWorkArea()
+    {
+        m_area->resize(900, 600);
+        m_host->registerForm(QStringLiteral("frmSheet"), ui::FormKind::MdiChild, [] {
+            auto *form = new ui::Form;
+            form->setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
+            auto *layout = new QVBoxLayout(form);
+            auto *list = new QTableWidget(3, 12);
+            list->setObjectName(QStringLiteral("list"));
+            for (int c = 0; c < 12; ++c)
+                list->setColumnWidth(c, 100);
+            layout->addWidget(list);
+            layout->addWidget(new QPushButton(QStringLiteral("Close")));
+            ui::showListColumns(list, 3, QSize(40, 100));
+            return form;
+        });
+        ui::Form *form = m_host->show(QStringLiteral("frmSheet"));
+        QVERIFY(form);
+        QWidget *frame = form->frame();
+        auto *list = form->findChild<QTableWidget *>(QStringLiteral("list"));
+        const auto inView = [&] { return list->horizontalHeader()->length() <= list->viewport()->width(); };
+        const auto inArea = [&] { return QRect(QPoint(0, 0), m_area->viewport()->size()).contains(frame->geometry()); };
+        QApplication::processEvents();
+        QVERIFY(!inView());
+        QVERIFY(inArea());
+        const int opened = frame->width();
+
+        m_area->resize(1366, 700);
+        QTRY_VERIFY2(inView(), qPrintable(QStringLiteral("columns %1 wide in a list %2 wide")
+                                              .arg(list->horizontalHeader()->length())
+                                              .arg(list->viewport()->width())));
+        QVERIFY(frame->width() > opened);
+        QVERIFY(inArea());
+
+        m_area->resize(900, 600);
+        QTRY_VERIFY(inArea());
+        m_host->unload(QStringLiteral("frmSheet"));
     }
 
     void wrongUsesAreRefusedLoudly()

@@ -5,6 +5,7 @@
 
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/form.h"
+#include "platform/ui/formhost.h"
 
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -47,6 +49,18 @@ int markPixels(QWidget *widget)
     return count;
 }
 
+// A window that gives `focused` the focus in its load routine, before it is on view, as entry
+// windows put the clerk in their first box.
+class FocusingForm final : public ui::Form {
+public:
+    QWidget *focused = nullptr;
+    void formLoad() override
+    {
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+};
+
 } // namespace
 
 class WindowLookTest : public QObject {
@@ -55,18 +69,32 @@ class WindowLookTest : public QObject {
 private slots:
     // Each control given the focus by the window (no Tab pressed in it) shows the mark; without the
     // focus it shows none.
+    //
+    // Opened as the program opens its inner windows (through the form host), a window that gives the
+    // control the focus while it loads, before it is on view, shows it with the focus and the mark:
+    // a window that opens with nothing focused (typing goes nowhere) fails here.
     void focusMarkWithoutTab_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("check box") << "check";
-        QTest::newRow("tab bar") << "tabs";
-        QTest::newRow("grid's current cell") << "grid";
-        QTest::newRow("empty grid") << "empty";
+        QTest::addColumn<bool>("focusedByTheWindow");
+        QTest::newRow("check box") << "check" << false;
+        QTest::newRow("tab bar") << "tabs" << false;
+        QTest::newRow("grid's current cell") << "grid" << false;
+        QTest::newRow("empty grid") << "empty" << false;
+        QTest::newRow("check box focused as the window loads") << "check" << true;
+        QTest::newRow("grid focused as the window loads") << "grid" << true;
     }
     void focusMarkWithoutTab()
     {
         QFETCH(QString, control);
-        QDialog window;
+        QFETCH(bool, focusedByTheWindow);
+        QMdiArea area;
+        ui::FormHost host(&area);
+        auto *form = new FocusingForm;
+        QDialog dialog;
+        QWidget &window = focusedByTheWindow ? static_cast<QWidget &>(*form) : dialog;
+        if (!focusedByTheWindow)
+            delete form;
         auto *layout = new QVBoxLayout(&window);
         auto *other = new QLineEdit;
         layout->addWidget(other);
@@ -89,6 +117,19 @@ private slots:
             marked = grid;
         }
         layout->addWidget(marked);
+        if (focusedByTheWindow) {
+            form->focused = marked;
+            host.registerForm(QStringLiteral("frmFocusing"), ui::FormKind::MdiChild, [form] { return form; });
+            area.resize(800, 600);
+            area.show();
+            QVERIFY(QTest::qWaitForWindowActive(&area));
+            QVERIFY(host.show(QStringLiteral("frmFocusing")));
+            QTRY_VERIFY2(marked->hasFocus(), qPrintable(QApplication::focusWidget()
+                                                            ? QApplication::focusWidget()->metaObject()->className()
+                                                            : "nothing has the focus"));
+            QVERIFY2(markPixels(marked) > 0, qPrintable(control));
+            return;
+        }
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         other->setFocus(Qt::OtherFocusReason);

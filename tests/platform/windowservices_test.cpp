@@ -518,6 +518,36 @@ private slots:
         QVERIFY(box.isEmpty());
     }
 
+    // A key typed over the selected date: one the mask refuses (Space, a letter, the blank "-") leaves the date as it was, with no change signalled; a digit starts a new date; Delete
+    // and Backspace clear it.
+    void dateBoxKeysOverItsSelection_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Space") << int(Qt::Key_Space) << " " << "12/15/2025";
+        QTest::newRow("a letter") << int(Qt::Key_A) << "a" << "12/15/2025";
+        QTest::newRow("the blank") << int(Qt::Key_Minus) << "-" << "12/15/2025";
+        QTest::newRow("a digit") << int(Qt::Key_0) << "0" << "0-/--/----";
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "" << "--/--/----";
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "" << "--/--/----";
+    }
+    void dateBoxKeysOverItsSelection()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        ui::DateBox box;
+        box.setText(QStringLiteral("12/15/2025"));
+        box.show();
+        box.lineEdit()->selectAll();
+        QSignalSpy changed(&box, &ui::DateBox::textChanged);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(box.lineEdit(), &press);
+        QCOMPARE(box.text(), shown);
+        QCOMPARE(changed.isEmpty(), shown == u"12/15/2025");
+    }
+
     // Entered by Tab or by a click anywhere in it, or clicked while it has the focus, the box's whole
     // text is selected: typed digits fill the date from its first place, empty box or not.
     void dateBoxSelectsItsTextOnFocus()

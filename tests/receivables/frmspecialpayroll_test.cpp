@@ -281,6 +281,32 @@ private slots:
         QVERIFY(m_calls->callsOf("sp_GetSpecialPayroll").isEmpty());
     }
 
+    // Tab from Close comes round to the date box, its date selected: a Space, a letter or a "-" typed
+    // there leaves the date and the list as they were (no question, nothing emptied); digits
+    // replace the date, and the list of the other date goes.
+    void keysTheDateBoxRefusesKeepTheDate()
+    {
+        frmSpecialPayroll *form = open(specialList({{"505", "E1", "SANTOS, ANA", dec("100"), "M", QVariant(), 1}}));
+        form->frame()->activateWindow();
+        QWidget *close = form->findChild<QWidget *>(QStringLiteral("cmdFileValue_0"));
+        close->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(close->hasFocus());
+        QTest::keyClick(close, Qt::Key_Tab);
+        QLineEdit *date = form->dateBox()->lineEdit();
+        QTRY_VERIFY(date->hasFocus());
+        QTRY_COMPARE(date->selectedText(), QStringLiteral("12/15/2025"));
+        FakeMessages none; // any question would fail the test
+        for (const QString &typed : {QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("-")}) {
+            QTest::keyClicks(date, typed);
+            QCOMPARE(form->dateBox()->text(), QStringLiteral("12/15/2025"));
+            QCOMPARE(form->model()->text(0, 1), QStringLiteral("E1"));
+            QVERIFY(form->saveButton()->isEnabled());
+        }
+        QTest::keyClicks(date, "12202025");
+        QCOMPARE(form->dateBox()->text(), QStringLiteral("12/20/2025"));
+        QCOMPARE(form->model()->text(0, 1), QString());
+    }
+
     // The Help Tip names what the control taking the focus is for, the date box too; the cell editor's
     // tip follows its column. The focus moves by the clerk's keys from the control named first: Tab
     // leaves the list for its buttons (the read-only total is passed over), and Enter, F2 or a typed

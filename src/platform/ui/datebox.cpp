@@ -33,6 +33,8 @@ DateBox::DateBox(QWidget *parent) : QWidget(parent), m_edit(new QLineEdit(this))
     // Entered by Tab or by a click, the whole date is selected, so that what is typed replaces it from
     // the first place (the caret would otherwise sit where the click put it, after "--/--/----" say).
     selectAllOnFocus(m_edit);
+    // ... and a Space or a letter typed on it leaves the date as it was.
+    keepTextOnRefusedKeys(m_edit);
     connect(m_edit, &QLineEdit::textChanged, this, [this] { emit textChanged(text()); });
     connect(m_edit, &QLineEdit::editingFinished, this, &DateBox::editingFinished);
 }

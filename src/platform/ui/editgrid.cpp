@@ -1,5 +1,7 @@
 #include "platform/ui/editgrid.h"
 
+#include "platform/ui/entryboxes.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -148,6 +150,8 @@ GridCellEditor::GridCellEditor(QTableView *view) : QLineEdit(view->viewport()), 
     p.setColor(QPalette::Base, QColor(105, 214, 250));
     setPalette(p);
     hide();
+    // A date editor's text stays when a key its mask refuses is typed over it.
+    keepTextOnRefusedKeys(this);
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::reposition);
     connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::reposition);
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &GridCellEditor::reposition);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,6 +97,47 @@ private:
     using QObject::QObject;
 };
 
+// Refuses, before the line edit sees it, a character typed over the selection of a masked box that
+// its mask would not take at any place of the selection.
+class RefusedKeyFilter final : public QObject {
+public:
+    static RefusedKeyFilter &instance()
+    {
+        static RefusedKeyFilter *filter = new RefusedKeyFilter(qApp);
+        return *filter;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!edit || edit->isReadOnly() || edit->inputMask().isEmpty() || !edit->hasSelectedText()
+            || key->text().size() != 1 || !key->text().at(0).isPrint()
+            || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        return !maskTakes(*edit, key->text());
+    }
+
+private:
+    using QObject::QObject;
+
+    // Typed into a copy of the box: the mask refuses the character when the copy signals so.
+    static bool maskTakes(const QLineEdit &edit, const QString &typed)
+    {
+        QLineEdit copy;
+        copy.setInputMask(edit.inputMask());
+        copy.setText(edit.text());
+        copy.setSelection(edit.selectionStart(), edit.selectionLength());
+        bool refused = false;
+        QObject::connect(&copy, &QLineEdit::inputRejected, &copy, [&refused] { refused = true; });
+        copy.insert(typed);
+        return !refused;
+    }
+};
+
 // Which window of the program has the focus: the MDI child that holds the focused widget, else its
 // top-level window. Modal windows (message boxes, questions, pickers) and pop-ups belong to the
 // window that opened them and are not counted.
@@ -162,6 +204,11 @@ void selectAllOnFocus(QLineEdit *edit)
 {
     LostToWindowTracker::instance();
     edit->installEventFilter(&SelectAllFilter::instance());
+}
+
+void keepTextOnRefusedKeys(QLineEdit *edit)
+{
+    edit->installEventFilter(&RefusedKeyFilter::instance());
 }
 
 void focusBoxAtFault(QWidget *box)

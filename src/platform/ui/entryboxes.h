@@ -20,6 +20,12 @@ namespace ui {
 // its figure, so the correction typed next replaces it.
 void selectAllOnFocus(QLineEdit *edit);
 
+// A masked box (a date "--/--/----", a time) keeps what it holds when a key its mask refuses is typed
+// over its selection: a Space or a letter on a selected date leaves the date as it was, where the
+// line edit would first wipe the selection and then refuse the key. A key the mask takes replaces
+// the selection as ever; Delete and Backspace still clear it.
+void keepTextOnRefusedKeys(QLineEdit *edit);
+
 // A refusal puts the focus in the box it names, with the box's text selected: the correction typed
 // next replaces the figure, also when the box had the focus before the message box. The tab or page
 // that holds the box comes forward first.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QAbstractButton;
 class QKeyEvent;
 
@@ -27,6 +29,18 @@ void installAccessKeys();
 // unanswered, while the press goes on to the button's parents: Enter there belongs to that button
 // (the form presses it), not to a form's own "Enter moves on". nullptr for any other press.
 QAbstractButton *buttonPassingOn(const QKeyEvent *key);
+
+// A window's border and the buttons of its title bar, as the form's design has them. Without a
+// control box the title bar has no button at all (the form's own button or Esc is the way out); the
+// minimise and maximise buttons need the control box. A fixed border: a dialog keeps the size it
+// opens at (every dialog of the host does); an inner window follows the work area (it grows to show
+// what it holds when the main window grows, and stays inside it when it shrinks).
+struct WindowBorder {
+    bool sizable = true;
+    bool controlBox = true;
+    bool minButton = true;
+    bool maxButton = true;
+};
 
 // Base of every form of the program. The form builds its controls in its constructor; the form host
 // (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
@@ -59,6 +73,11 @@ public:
     // The window that holds the form: its MDI sub-window or its dialog window.
     QWidget *frame() const;
 
+    // The border the form's window has, declared in the form's constructor; the form host gives its
+    // window the matching title bar. A form that declares none keeps the host's default window.
+    void setWindowBorder(const WindowBorder &border) { m_border = border; }
+    const std::optional<WindowBorder> &windowBorder() const { return m_border; }
+
     void unloadForm();
     void hideForm();
     // Centres the form: an MDI child in the MDI area, a dialog on the screen.
@@ -75,6 +94,7 @@ private:
     friend class FormHost;
     FormHost *m_host = nullptr;
     QString m_name;
+    std::optional<WindowBorder> m_border;
 };
 
 } // namespace ui

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -50,9 +51,40 @@ public:
     void reject() override { close(); }
 };
 
+// The title bar a form's declared border asks for (Qt turns it into the window's Motif hints, which
+// most window managers follow). openbox draws the minimise and maximise buttons of every decorated
+// window whatever the hints say: there the maximise of a dialog (of a fixed size) does nothing, and
+// the host restores a window minimised where its form declares no minimise button.
+Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
+{
+    Qt::WindowFlags flags = (kind == FormKind::Dialog ? Qt::Dialog : Qt::SubWindow) | Qt::CustomizeWindowHint
+                            | Qt::WindowTitleHint;
+    if (border.controlBox) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (border.minButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (border.maxButton)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+bool minimiseRefused(const Form *form)
+{
+    if (!form || !form->windowBorder())
+        return false;
+    const WindowBorder &border = *form->windowBorder();
+    return !(border.controlBox && border.minButton);
+}
+
 } // namespace
 
-FormHost::FormHost(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area) {}
+FormHost::FormHost(QMdiArea *area, QObject *parent) : QObject(parent), m_area(area)
+{
+    // Inner windows of a fixed border follow the work area as the main window is sized.
+    if (m_area)
+        m_area->viewport()->installEventFilter(this);
+}
 
 FormHost::~FormHost()
 {
@@ -139,10 +171,14 @@ QWidget *FormHost::makeFrame(Entry &e, Form *form)
             }
         }
         m_area->addSubWindow(sub);
+        if (form->windowBorder())
+            sub->setWindowFlags(titleBarFlags(*form->windowBorder(), FormKind::MdiChild));
         sub->hide();
         return sub;
     }
     auto *dialog = new FormDialog(m_area ? m_area->window() : nullptr);
+    if (form->windowBorder())
+        dialog->setWindowFlags(titleBarFlags(*form->windowBorder(), FormKind::Dialog));
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -457,9 +493,47 @@ void FormHost::centre(const QString &name)
         e.centrePending = true;
 }
 
+void FormHost::followWorkArea()
+{
+    if (!m_area)
+        return;
+    const QSize area = m_area->viewport()->size();
+    for (const auto &[name, e] : m_entries) {
+        if (e->kind != FormKind::MdiChild || !e->loaded() || !e->frame || !e->frame->isVisible()
+            || e->frame->isMaximized() || e->frame->isMinimized())
+            continue;
+        const auto &border = e->form->windowBorder();
+        if (!border || border->sizable)
+            continue;
+        refitLists(e->form);
+        growIntoWorkArea(e->form);
+        fitInto(e->frame, area);
+    }
+}
+
 bool FormHost::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_area && watched == m_area->viewport()) {
+        if (event->type() == QEvent::Resize)
+            followWorkArea();
+        return false;
+    }
     switch (event->type()) {
+    case QEvent::WindowStateChange:
+        // A window without a minimise button that the window manager minimised all the same (openbox
+        // offers the button on every window) comes back: a modal one would leave the program
+        // waiting on a window out of sight.
+        if (Entry *e = entryOfFrame(watched); e && e->loaded() && e->frame->isMinimized() && minimiseRefused(e->form)) {
+            QPointer<QWidget> frame = e->frame;
+            QTimer::singleShot(0, frame, [frame] {
+                if (!frame || !frame->isMinimized())
+                    return;
+                frame->showNormal();
+                frame->raise();
+                frame->activateWindow();
+            });
+        }
+        break;
     case QEvent::Close:
         if (Entry *e = entryOfFrame(watched); e && e->loaded()) {
             // The user closes the window: the host unloads it, or the form refuses.

@@ -99,6 +99,9 @@ private:
     void showFrame(Entry &e);
     void openAtDesignSize(Entry &e);
     static void fitInto(QWidget *frame, const QSize &area);
+    // The shown inner windows of a fixed border take the work area's new size: their lists show
+    // their columns within it, and the windows grow to what they hold, inside it.
+    void followWorkArea();
     // Takes a form's window down and forgets the form, without asking or telling the form.
     void takeDown(Entry &e);
     // Ends the form's modal show: its loop returns once the handler that ended it has returned.

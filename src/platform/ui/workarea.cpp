@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 
 namespace ui {
@@ -64,13 +65,44 @@ void growIntoWorkArea(QWidget *widget)
         frame->move(at);
 }
 
+namespace {
+
+// What showListColumns was asked for a list, kept on the list for refitLists.
+struct ListFit {
+    int rows = 0;
+    QSize around;
+    QSize design;
+};
+const char *const ListFitProperty = "ui_listFit";
+
+void applyListFit(QTableView *list, const ListFit &fit)
+{
+    showGridColumns(list, fit.rows, workAreaOf(list) - fit.around, true);
+    if (fit.design.isValid())
+        list->setMinimumSize(list->minimumSize().expandedTo(fit.design));
+}
+
+} // namespace
+
 void showListColumns(QTableView *list, int rows, const QSize &around, const QSize &design)
 {
-    showGridColumns(list, rows, workAreaOf(list) - around, true);
-    if (design.isValid())
-        list->setMinimumSize(list->minimumSize().expandedTo(design));
+    const ListFit fit{rows, around, design};
+    list->setProperty(ListFitProperty, QVariant::fromValue(QList<int>{rows, around.width(), around.height(),
+                                                                      design.width(), design.height()}));
+    applyListFit(list, fit);
     if (list->isVisible())
         growIntoWorkArea(list);
+}
+
+void refitLists(QWidget *window)
+{
+    if (!window)
+        return;
+    for (QTableView *list : window->findChildren<QTableView *>()) {
+        const QList<int> kept = list->property(ListFitProperty).value<QList<int>>();
+        if (kept.size() == 5)
+            applyListFit(list, {kept[0], QSize(kept[1], kept[2]), QSize(kept[3], kept[4])});
+    }
 }
 
 int titleBarWidth(const QWidget *window)

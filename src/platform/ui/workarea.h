@@ -25,6 +25,9 @@ void growIntoWorkArea(QWidget *widget);
 // minimum size, within the work area less `around` (the rest of its window), never less than its
 // `design` size, and a window already on view grows to it.
 void showListColumns(QTableView *list, int rows, const QSize &around, const QSize &design = QSize());
+// The lists of `window` laid out by showListColumns take the size of the work area as it is now (the
+// main window was sized): their minimum sizes follow it, larger or smaller.
+void refitLists(QWidget *window);
 
 // A box shows its whole text (a long name or position) where the work area has the room: the box,
 // and its window with it, widens; a text that still does not fit shows from its start.
