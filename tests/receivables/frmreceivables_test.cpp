@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTableView>
 
 using core::Decimal;
@@ -180,6 +181,56 @@ private slots:
         form->clickCell(0, 3);
         form->clickCell(0, 1);
         QVERIFY(!form->editor()->isOpen());
+    }
+
+    // By keys alone: Tab from the search box reaches the list; on an Amount cell Enter, F2 or a typed
+    // figure opens the editor (a typed figure goes in place of the cell's text); Enter writes it and
+    // moves down, and past the last row the focus goes to Save. Tab from the list goes on to the
+    // buttons instead of walking the cells. Before, only a click opened the editor.
+    void amountsByKeysAlone()
+    {
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")},
+                                                {"E2", "REYES, BEN", dec("300"), dec("0")}}));
+        auto *grid = form->findChild<QTableView *>("mshList");
+        QVERIFY(grid);
+        m_area->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 5 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 3);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(QApplication::focusWidget(), form->editor());
+        QTest::keyClicks(form->editor(), "250");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(0, 3), QStringLiteral("250.00"));
+        QCOMPARE(form->editor()->row(), 1);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QVERIFY(!form->editor()->isOpen());
+        QVERIFY(form->changed());
+
+        // A typed figure on the cell opens it with that figure in place of the cell's text.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QTest::keyClick(grid, Qt::Key_7);
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(form->editor()->text(), QStringLiteral("7"));
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("7.00"));
+
+        // Off the Amount column Enter opens nothing; Tab leaves the list for New.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(!form->editor()->isOpen());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(), QStringLiteral("&New"));
     }
 
     // Save sends the changed rows only, with the amount as a decimal, in one transaction, and takes
