@@ -327,6 +327,42 @@ private slots:
 
     // The picker: ticking an employee who holds deductions asks; Select All asks once; the search
     // includes the key just typed; Select replaces in one transaction and reloads the window.
+    // The picker by keys alone: Tab from the search box reaches the list, Space ticks the current
+    // row as a click does, and Tab goes on from the list to Select All, Select and Cancel (it used to
+    // walk the cells for good); Enter on Select selects.
+    void pickerByKeysAlone()
+    {
+        frmReceivables *form = open(deductions({}), {deductions({{"E3", "CRUZ, DAN", dec("80"), dec("0")}})});
+        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", dec("300.75")},
+                                                             {"E3", "CRUZ", "DAN", "", dec("80")}}));
+        m_calls->script("salded.employeesOfDate", db::Rowset({col("EmpNum")}, {}));
+        form->cmdNew_Click();
+        auto *picker = qobject_cast<frmReceivablesList *>(m_host->form("frmReceivablesList"));
+        QVERIFY(picker);
+        m_area->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && picker->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 5 && QApplication::focusWidget() != picker->grid(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker->grid());
+        picker->grid()->setCurrentIndex(picker->model()->index(0, 1));
+        QTest::keyClick(picker->grid(), Qt::Key_Space);
+        QCOMPARE(picker->model()->text(0, 0), QStringLiteral("1"));
+        QCOMPARE(picker->model()->text(1, 0), QString());
+        QTest::keyClick(picker->grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker->selectAll());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *select = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(select);
+        QCOMPARE(select->text(), QStringLiteral("Select"));
+        m_calls->clearLog();
+        m_calls->trail.clear();
+        QTest::keyClick(select, Qt::Key_Return);
+        QCOMPARE(m_calls->trail, (QStringList{"begin", "salded.deleteEmpDate@1", "salded.copyFromReceivables@1", "commit",
+                                              "sp_LoadEmployeeReceivables_New@0"}));
+        QCOMPARE(m_calls->callsOf("salded.copyFromReceivables").first().args.at(1).toString(), QStringLiteral("E3"));
+        QVERIFY(!m_host->isLoaded("frmReceivablesList"));
+    }
+
     void pickerTicksAndSelect()
     {
         frmReceivables *form = open(deductions({}), {deductions({{"E2", "REYES, BEN", dec("300.75"), dec("0")}})});
