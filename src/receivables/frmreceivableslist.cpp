@@ -1,6 +1,5 @@
 #include "receivables/frmreceivableslist.h"
 
-
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
