@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "payroll_codes/govtables.h"
 #include "platform/db/calls.h"
+#include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -93,6 +94,8 @@ frmTaxTableNew::frmTaxTableNew(QWidget *parent)
     resize(1100, 520);
 
     connect(m_grid, &QTableWidget::cellClicked, this, [this] { Show_TextBox(); });
+    // The keyboard's way into a cell, as the click is the mouse's; Tab leaves the grid for the buttons.
+    ui::openCellsByKeys(m_grid, m_txtEntry, [this](int, int, bool) { Show_TextBox(); });
     // The editor goes with its cell when the grid scrolls (a click on a partly visible cell scrolls it
     // into view just after the editor was opened on it).
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmTaxTableNew::followCell);

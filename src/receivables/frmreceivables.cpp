@@ -94,6 +94,8 @@ frmReceivables::frmReceivables(QWidget *parent)
     showColumns();
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
+    // The keyboard's way into an Amount cell, as the click is the mouse's; Tab leaves the list.
+    m_editor->openByKeys([this](int row, int column, bool) { clickCell(row, column); });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmReceivables::onEnter);
     connect(m_editor, &ui::GridCellEditor::movePressed, this, &frmReceivables::onMove);
     connect(m_cmdNew, &QPushButton::clicked, this, &frmReceivables::cmdNew_Click);

@@ -5,6 +5,7 @@
 #include "core/formats.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
@@ -83,6 +84,9 @@ frmReceivablesList::frmReceivablesList(QWidget *parent)
     showColumns();
 
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickRow(i.row()); });
+    // By keys: Space ticks the current row as a click does, and Tab leaves the list for its buttons.
+    ui::tickRowsWithSpace(m_grid, [this](int row) { clickRow(row); });
+    m_grid->setTabKeyNavigation(false);
     connect(m_chkSelectAll, &QCheckBox::clicked, this, &frmReceivablesList::chkSelectAll_Click);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString &typed) {
         QString text = typed.toUpper();

@@ -99,6 +99,8 @@ QTableView *listView(ui::EditGridModel *model, const QString &name)
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop of the Tab order: the arrows walk the rows, Tab goes on to the next control.
+    view->setTabKeyNavigation(false);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     ui::keepFiguresWhole(view);
     return view;

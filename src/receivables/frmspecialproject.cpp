@@ -214,6 +214,13 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     connect(m_cmdJournal, &QPushButton::clicked, this, [this] { cmdPrint_Click(121); });
     connect(m_cmdClose, &QPushButton::clicked, this, [this] { unloadForm(); });
     connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex &i) { clickCell(i.row(), i.column()); });
+    // The keyboard's way into a cell, as the click is the mouse's (Enter on an employee cell goes on
+    // to the employee list, as Enter in its editor does); Tab leaves the grid for the buttons.
+    m_editor->openByKeys([this](int row, int column, bool enter) {
+        clickCell(row, column);
+        if (enter && column == kEmpnum && m_editor->isOpen())
+            onEnter();
+    });
     connect(m_editor, &ui::GridCellEditor::enterPressed, this, &frmSpecialProject::onEnter);
     connect(m_editor, &ui::GridCellEditor::movePressed, this, &frmSpecialProject::onMove);
     connect(m_editor, &QLineEdit::textEdited, this, [this] { m_changed = true; });

@@ -72,6 +72,8 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
     m_cmdExit->setObjectName(QStringLiteral("cmdExit"));
     m_mshPreview->setObjectName(QStringLiteral("mshPreview"));
     m_mshPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One stop of the Tab order: Tab goes on from the preview to the window's buttons.
+    m_mshPreview->setTabKeyNavigation(false);
     m_mshPreview->horizontalHeader()->setVisible(false);
     m_mshPreview->verticalHeader()->setVisible(false);
     m_lblStatus->setObjectName(QStringLiteral("lblStatus"));

@@ -21,6 +21,7 @@
 #include "support/testdatabase.h"
 
 #include <QtTest>
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -927,6 +928,54 @@ private slots:
         QCOMPARE(grid->currentColumn(), 5);
         QVERIFY(editor->isVisible());
         QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", "01/01/2023"}).text(4, 5), stored);
+    }
+
+    // The tax table by keys alone: on a group cell Enter, F2 or a typed figure opens the editor (the
+    // figure in place of the cell's text), Enter writes it and moves on; Tab leaves the grid for the
+    // date, Refresh, Save and Exit, and Enter on Save saves what was typed. Before, only a click
+    // opened a cell, and Tab walked the cells for good.
+    void taxGridByKeysAlone()
+    {
+        auto *form = qobject_cast<frmTaxTableNew *>(m_host->show("frmTaxTableNew"));
+        QVERIFY(form);
+        QTableWidget *grid = form->grid();
+        QLineEdit *editor = form->editor();
+        form->window()->activateWindow();
+        QTRY_VERIFY(form->window()->isActiveWindow());
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        grid->setCurrentCell(0, 3);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        editor->hide();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(editor->isVisible());
+        editor->hide();
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_1);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClicks(editor, "250");
+        QCOMPARE(editor->text(), QString("1250"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(grid->item(0, 3)->text(), QString("1,250.00"));
+        QCOMPARE(grid->currentColumn(), 4);
+
+        editor->hide();
+        grid->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 6 && QApplication::focusWidget() != form->findChild<QPushButton *>("cmdSave"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, (QStringList{"cmbSchedDate", "cmdReload", "cmdSave"}));
+        FakeMessages messages;
+        messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, "Message", ui::vbYes);
+        messages.expect("Data has been successfully saved.", ui::vbOKOnly + ui::vbInformation, "Message");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(d().call(QStringLiteral("sp_GetTaxTableNew"), {"S", ""}).text(0, 3), QString("1250"));
     }
 
     void taxGridCellEditor()

@@ -7,7 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using db::Column;
 using db::ColumnType;
@@ -155,6 +158,34 @@ private slots:
         QCOMPARE(m_grid->currentIndex(), m_grid->model()->index(0, 0));
         QVERIFY(m_grid->selectionModel()->isRowSelected(0, QModelIndex()));
         QVERIFY(!m_grid->selectionModel()->isRowSelected(1, QModelIndex()));
+    }
+
+    // A filled list is one stop of its window's Tab order: Tab from it goes on to the next control
+    // and Shift+Tab back (the arrows walk its rows), instead of walking its cells for good.
+    void tabLeavesAFilledList()
+    {
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *grid = new QTableView(&window);
+        auto *button = new QPushButton(QStringLiteral("Close"), &window);
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(grid), static_cast<QWidget *>(button)})
+            layout->addWidget(w);
+        const db::Rowset rows({{QStringLiteral("Code"), ColumnType::Text}, {QStringLiteral("Name"), ColumnType::Text}},
+                              {{QStringLiteral("A"), QStringLiteral("ONE")}, {QStringLiteral("B"), QStringLiteral("TWO")}});
+        ui::FillGrid(grid, rows, QStringLiteral("(0)(1)"), QString());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 
     void columnsWiderThanTheGridScroll()

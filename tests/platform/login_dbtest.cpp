@@ -473,6 +473,35 @@ private slots:
         QCOMPARE(messages.pending(), 0);
     }
 
+    // Enter on a focused button of the user list presses that button: Close asks about the typed
+    // change and, answered No, closes with nothing saved. It used to press Save, the list's default
+    // button, and stored the change without a word.
+    void userListButtonsTakeEnter()
+    {
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        login::UserListDialog list(data.db(), QStringLiteral("ADMIN"));
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        FakeMessages messages;
+        QVERIFY(list.selectUser(QStringLiteral("ADMIN")));
+        type(&list, "txtLastname", QStringLiteral("Santos-Reyes"));
+        auto *close = child<QPushButton>(&list, "cmdClose");
+        close->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), close);
+        messages.expect(QStringLiteral("Do you want to save the changes to user ADMIN?"), ui::vbYesNoCancel + ui::vbQuestion,
+                        Title, ui::vbNo);
+        QTest::keyClick(close, Qt::Key_Return);
+        QVERIFY(!list.isVisible());
+        QCOMPARE(store.user(QStringLiteral("ADMIN"))->lastname, QStringLiteral("Santos"));
+        QCOMPARE(messages.pending(), 0);
+    }
+
     void fullRightsUserAddsAClerkFromTheLogin()
     {
         TestDatabase data(true);

@@ -166,6 +166,82 @@ private slots:
         }
     }
 
+    // A maintenance list by keys alone: Tab goes from the search box through the list and the buttons
+    // in the order they stand (New, Edit, Delete, OK, Cancel), and Enter or Space on a button presses
+    // that button. Enter on New, Edit, Delete or Cancel used to press OK instead, picking the current
+    // row and closing the list (a look-up cancelled by keys filled its box).
+    void buttonsByKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void buttonsByKeys()
+    {
+        QFETCH(int, key);
+        struct Recording final : lookup::PickListMaintenance {
+            QStringList done;
+            std::optional<QString> addItem(QWidget *) override
+            {
+                done << QStringLiteral("new");
+                return std::nullopt;
+            }
+            std::optional<QString> editItem(QWidget *, const QString &code) override
+            {
+                done << QStringLiteral("edit ") + code;
+                return std::nullopt;
+            }
+            bool deleteItem(QWidget *, const QString &code) override
+            {
+                done << QStringLiteral("delete ") + code;
+                return false;
+            }
+            QList<PickRow> reloadRows() override { return {}; }
+        };
+        const QList<PickRow> items = rows({{"ADM", "Administration"}, {"DIE", "Dietary"}});
+        const QStringList order{"txtSearch", "grdList", "cmdNew", "cmdEdit", "cmdDelete", "cmdOK", "cmdCancel"};
+        const auto tabTo = [&order](PickListDialog &dialog, const QString &name) {
+            QCOMPARE(QApplication::focusWidget(), dialog.searchBox());
+            for (qsizetype i = 1; i <= order.indexOf(name); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget()->objectName(), order.at(i));
+            }
+        };
+        for (const QString button : {"cmdNew", "cmdEdit", "cmdDelete"}) {
+            Recording maintenance;
+            PickListDialog dialog(QStringLiteral("Departments"), {}, items, &maintenance);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), dialog.searchBox());
+            tabTo(dialog, button);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            const QString word = button.mid(3).toLower();
+            QCOMPARE(maintenance.done, QStringList{word == u"new" ? word : word + QStringLiteral(" ADM")});
+            QCOMPARE(finished.size(), 0);
+            QVERIFY(!dialog.picked());
+        }
+        for (const QString button : {"cmdOK", "cmdCancel"}) {
+            Recording maintenance;
+            PickListDialog dialog(QStringLiteral("Departments"), {}, items, &maintenance);
+            QSignalSpy finished(&dialog, &QDialog::finished);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            dialog.activateWindow();
+            QTRY_COMPARE(QApplication::focusWidget(), dialog.searchBox());
+            tabTo(dialog, button);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            QCOMPARE(finished.size(), 1);
+            const bool ok = button == u"cmdOK";
+            QCOMPARE(finished.first().first().toInt(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(bool(dialog.picked()), ok);
+            QVERIFY(maintenance.done.isEmpty());
+        }
+    }
+
     // An empty list says how its first code is made; OK chooses no one only where the caller allows
     // it (the employee file's list), and never while the list has rows, even when a search hides them.
     void countNamesOneItemAndMany_data()

@@ -8,12 +8,14 @@
 #include "platform/reporting/frmreportviewer.h"
 #include "platform/reporting/reportdocument.h"
 #include "platform/reporting/reportoutput.h"
+#include "platform/ui/form.h"
 #include "support/fakemessages.h"
 #include "support/golden.h"
 #include "support/paintedtext.h"
 #include "support/xlsxreader.h"
 
 #include <QtTest>
+#include <QAbstractButton>
 
 #include <QImage>
 #include <QTreeWidget>
@@ -713,6 +715,37 @@ private slots:
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("NURSING SERVICE"));
         QCOMPARE(viewer.currentPage(), 1);
         QCOMPARE(box->text(), QStringLiteral("2"));
+    }
+
+    // The viewer's buttons by keys: Tab reaches them, and Enter on a focused button presses it as
+    // Space does (Enter on "Next page" used to do nothing).
+    void viewerButtonsTakeEnter()
+    {
+        ui::installAccessKeys();
+        const auto doc = openFixture(QStringLiteral("grouped"));
+        QCOMPARE(doc->pageCount(), 3);
+        frmReportViewer viewer(doc);
+        viewer.resize(1000, 700);
+        viewer.show();
+        viewer.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        auto *box = viewer.findChild<QLineEdit *>(QStringLiteral("pageBox"));
+        QVERIFY(box);
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QAbstractButton *next = nullptr;
+        for (int i = 0; i < 10 && !next; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+            if (button && button->text() == u">")
+                next = button;
+        }
+        QVERIFY(next);
+        QTest::keyClick(next, Qt::Key_Return);
+        QCOMPARE(viewer.currentPage(), 1);
+        QTest::keyClick(next, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(viewer.currentPage(), 2);
+        QCOMPARE(box->text(), QStringLiteral("3"));
     }
 
     // Every label of every template fits its box at its font, and no two labels of a band run into each

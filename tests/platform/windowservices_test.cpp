@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -363,6 +364,32 @@ private slots:
         } else {
             QCOMPARE(form.first->text(), kept);
         }
+    }
+
+    // Tab in a box of several lines (remarks, an address) moves the focus on, Shift+Tab back, as in
+    // every other box: the box takes no TAB character anyway, and it used to keep the focus for good.
+    void tabLeavesABoxOfSeveralLines()
+    {
+        EntryForm form;
+        auto *remarks = new QPlainTextEdit(&form);
+        auto *rich = new QTextEdit(&form);
+        auto *after = new QPushButton(QStringLiteral("Close"), &form);
+        for (QWidget *w : std::initializer_list<QWidget *>{remarks, rich, after})
+            form.layout()->addWidget(w);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        remarks->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), remarks);
+        QTest::keyClicks(remarks, "ON LEAVE");
+        QTest::keyClick(remarks, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), rich);
+        QTest::keyClick(rich, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), after);
+        rich->setFocus();
+        QTest::keyClick(rich, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), remarks);
+        QCOMPARE(remarks->toPlainText(), QStringLiteral("ON LEAVE"));
     }
 
     void entryKeysMoveCloseAndCallTheFormsKeys()

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTableView>
 
 using core::Decimal;
@@ -182,6 +183,56 @@ private slots:
         QVERIFY(!form->editor()->isOpen());
     }
 
+    // By keys alone: Tab from the search box reaches the list; on an Amount cell Enter, F2 or a typed
+    // figure opens the editor (a typed figure goes in place of the cell's text); Enter writes it and
+    // moves down, and past the last row the focus goes to Save. Tab from the list goes on to the
+    // buttons instead of walking the cells. Before, only a click opened the editor.
+    void amountsByKeysAlone()
+    {
+        frmReceivables *form = open(deductions({{"E1", "SANTOS, ANA", dec("1500"), dec("0")},
+                                                {"E2", "REYES, BEN", dec("300"), dec("0")}}));
+        auto *grid = form->findChild<QTableView *>("mshList");
+        QVERIFY(grid);
+        m_area->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 5 && QApplication::focusWidget() != grid; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), 3);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(QApplication::focusWidget(), form->editor());
+        QTest::keyClicks(form->editor(), "250");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(0, 3), QStringLiteral("250.00"));
+        QCOMPARE(form->editor()->row(), 1);
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QVERIFY(!form->editor()->isOpen());
+        QVERIFY(form->changed());
+
+        // A typed figure on the cell opens it with that figure in place of the cell's text.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QTest::keyClick(grid, Qt::Key_7);
+        QVERIFY(form->editor()->isOpen());
+        QCOMPARE(form->editor()->text(), QStringLiteral("7"));
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        QCOMPARE(form->model()->text(1, 3), QStringLiteral("7.00"));
+
+        // Off the Amount column Enter opens nothing; Tab leaves the list for New.
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(!form->editor()->isOpen());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(), QStringLiteral("&New"));
+    }
+
     // Save sends the changed rows only, with the amount as a decimal, in one transaction, and takes
     // the text still open in the editor first.
     void saveSendsTheChangedRowsInOneTransaction()
@@ -276,6 +327,42 @@ private slots:
 
     // The picker: ticking an employee who holds deductions asks; Select All asks once; the search
     // includes the key just typed; Select replaces in one transaction and reloads the window.
+    // The picker by keys alone: Tab from the search box reaches the list, Space ticks the current
+    // row as a click does, and Tab goes on from the list to Select All, Select and Cancel (it used to
+    // walk the cells for good); Enter on Select selects.
+    void pickerByKeysAlone()
+    {
+        frmReceivables *form = open(deductions({}), {deductions({{"E3", "CRUZ, DAN", dec("80"), dec("0")}})});
+        m_calls->script("receivables.list", receivablesList({{"E2", "REYES", "BEN", "", dec("300.75")},
+                                                             {"E3", "CRUZ", "DAN", "", dec("80")}}));
+        m_calls->script("salded.employeesOfDate", db::Rowset({col("EmpNum")}, {}));
+        form->cmdNew_Click();
+        auto *picker = qobject_cast<frmReceivablesList *>(m_host->form("frmReceivablesList"));
+        QVERIFY(picker);
+        m_area->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() && picker->isAncestorOf(QApplication::focusWidget()));
+        for (int i = 0; i < 5 && QApplication::focusWidget() != picker->grid(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker->grid());
+        picker->grid()->setCurrentIndex(picker->model()->index(0, 1));
+        QTest::keyClick(picker->grid(), Qt::Key_Space);
+        QCOMPARE(picker->model()->text(0, 0), QStringLiteral("1"));
+        QCOMPARE(picker->model()->text(1, 0), QString());
+        QTest::keyClick(picker->grid(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), picker->selectAll());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *select = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(select);
+        QCOMPARE(select->text(), QStringLiteral("Select"));
+        m_calls->clearLog();
+        m_calls->trail.clear();
+        QTest::keyClick(select, Qt::Key_Return);
+        QCOMPARE(m_calls->trail, (QStringList{"begin", "salded.deleteEmpDate@1", "salded.copyFromReceivables@1", "commit",
+                                              "sp_LoadEmployeeReceivables_New@0"}));
+        QCOMPARE(m_calls->callsOf("salded.copyFromReceivables").first().args.at(1).toString(), QStringLiteral("E3"));
+        QVERIFY(!m_host->isLoaded("frmReceivablesList"));
+    }
+
     void pickerTicksAndSelect()
     {
         frmReceivables *form = open(deductions({}), {deductions({{"E2", "REYES, BEN", dec("300.75"), dec("0")}})});

@@ -221,6 +221,48 @@ private slots:
         QVERIFY(sheet->dateList()->isHidden());
     }
 
+    // The sheet by keys alone: on the grid, Enter on an employee cell opens it and shows the
+    // employee list, Enter or a typed figure on a day cell opens it (the figure in place of the
+    // cell's text); Tab from the grid goes on to the buttons, and Enter on Save stores the row.
+    // Before, only a click opened a cell and Tab walked the cells for good.
+    void sheetByKeysAlone()
+    {
+        FakeMessages m;
+        frmSpecialProject *sheet = openSheet();
+        QTableView *grid = sheet->findChild<QTableView *>(QStringLiteral("mshList"));
+        QVERIFY(grid);
+        m_area->activateWindow();
+        sheet->editor()->closeEditor();
+        grid->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        grid->setCurrentIndex(sheet->model()->index(0, F::kEmpnum));
+        m_lookup->member(QStringLiteral("objEmployee")).pick(m_workers[0]);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(sheet->model()->text(0, F::kRate), QStringLiteral("350.00"));
+        QCOMPARE(sheet->editor()->column(), F::kFirstDay);
+        sheet->editor()->closeEditor();
+        grid->setFocus();
+        grid->setCurrentIndex(sheet->model()->index(0, F::kFirstDay));
+        QTest::keyClick(grid, Qt::Key_2);
+        QVERIFY(sheet->editor()->isOpen());
+        QCOMPARE(sheet->editor()->text(), QStringLiteral("2"));
+        QTest::keyClick(sheet->editor(), Qt::Key_Return);
+        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral("700.00"));
+
+        sheet->editor()->closeEditor();
+        grid->setFocus();
+        QStringList reached;
+        for (int i = 0; i < 6 && QApplication::focusWidget() != sheet->saveButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->metaObject()->className();
+        }
+        QCOMPARE(QApplication::focusWidget(), sheet->saveButton());
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        QTest::keyClick(sheet->saveButton(), Qt::Key_Return);
+        QCOMPARE(stored(m_workers[0], "GrossPay"), dec("700"));
+    }
+
     // A day cell holds the days of at most a month: more is refused as it is entered, naming the
     // column, and the editor stays on it with the figure selected; the corrected figure goes on.
     void dayCellPastAMonthRefusedAsEntered()

@@ -70,8 +70,8 @@ UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *p
     cmdSave->setObjectName(QStringLiteral("cmdSave"));
     auto *cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdNew->setAutoDefault(false);
-    cmdClose->setAutoDefault(false);
+    // Enter on a focused button presses that button (the buttons stay auto-default); Enter in a box
+    // presses Save.
     cmdSave->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdNew);

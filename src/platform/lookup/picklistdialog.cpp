@@ -55,13 +55,9 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
     m_lblEmpty->setWordWrap(true);
     m_lblEmpty->setVisible(false);
 
-    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    m_cmdOK->setDefault(true);
-    auto *cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
-
+    // The buttons are made in the order they stand, which is the order Tab takes them in. Each stays
+    // auto-default: Enter on a focused button presses that button, and Enter anywhere else (the
+    // search box, the list) presses OK.
     auto *buttons = new QHBoxLayout;
     if (m_maintenance) {
         auto *cmdNew = new QPushButton(QStringLiteral("&New"), this);
@@ -70,14 +66,18 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
         m_cmdEdit->setObjectName(QStringLiteral("cmdEdit"));
         m_cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
         m_cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-        for (QPushButton *b : {cmdNew, m_cmdEdit, m_cmdDelete}) {
-            b->setAutoDefault(false);
+        for (QPushButton *b : {cmdNew, m_cmdEdit, m_cmdDelete})
             buttons->addWidget(b);
-        }
         connect(cmdNew, &QPushButton::clicked, this, &PickListDialog::addItem);
         connect(m_cmdEdit, &QPushButton::clicked, this, &PickListDialog::editItem);
         connect(m_cmdDelete, &QPushButton::clicked, this, &PickListDialog::deleteItem);
     }
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    auto *cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
     buttons->addWidget(m_lblCount, 1);
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(cmdCancel);

@@ -2,6 +2,7 @@
 
 #include "platform/db/connectionsettings.h"
 #include "platform/reporting/reportoutput.h"
+#include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
@@ -313,6 +314,14 @@ bool frmReportViewer::scrollOnto(bool forward)
     if (!forward)
         m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
     return true;
+}
+
+// Enter on a focused button (a page button, Print, Export) presses it, as in every form.
+void frmReportViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (ui::pressButtonOnEnter(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }
 
 bool frmReportViewer::eventFilter(QObject *watched, QEvent *event)

@@ -51,6 +51,7 @@ public:
     std::function<QString(const QString &suggested)> chooseSaveFile;
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,8 +2,10 @@
 
 #include "platform/ui/entryboxes.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -216,33 +218,63 @@ void GridCellEditor::keyPressEvent(QKeyEvent *event)
     QLineEdit::keyPressEvent(event);
 }
 
-void GridCellEditor::openByKeys(std::function<void(int row, int column, bool enter)> open)
+namespace {
+
+// The keys on a grid whose cells open an editor of their own: Enter, F2 and a typed character call
+// `open` on the current cell; the character then goes into the editor `open` opened, through the
+// editor's own handling, in place of the cell's text.
+class CellKeys final : public QObject {
+public:
+    CellKeys(QTableView *view, QLineEdit *editor, std::function<bool()> editing,
+             std::function<void(int, int, bool)> open)
+        : QObject(view), m_view(view), m_editor(editor), m_editing(std::move(editing)), m_open(std::move(open))
+    {
+        view->setTabKeyNavigation(false);
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A key the open editor let pass goes on up to the grid: it is the editor's, not the grid's.
+        if (watched != m_view || event->type() != QEvent::KeyPress || m_editing())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = m_view->currentIndex();
+        const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (!current.isValid() || others.toInt() != 0)
+            return false;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const QString typed = key->text();
+        const bool character = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
+        if (!enter && key->key() != Qt::Key_F2 && !character)
+            return false;
+        m_open(current.row(), current.column(), enter);
+        if (character && m_editing()) {
+            QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), typed);
+            QCoreApplication::sendEvent(m_editor, &again);
+        }
+        return true;
+    }
+
+private:
+    QTableView *m_view;
+    QPointer<QLineEdit> m_editor;
+    std::function<bool()> m_editing;
+    std::function<void(int, int, bool)> m_open;
+};
+
+} // namespace
+
+void openCellsByKeys(QTableView *view, QLineEdit *editor, std::function<void(int row, int column, bool enter)> open)
 {
-    m_openByKeys = std::move(open);
-    m_view->setTabKeyNavigation(false);
-    m_view->installEventFilter(this);
+    new CellKeys(view, editor, [editor = QPointer<QLineEdit>(editor)] { return editor && editor->isVisible() && editor->hasFocus(); },
+                 std::move(open));
 }
 
-bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
+void GridCellEditor::openByKeys(std::function<void(int row, int column, bool enter)> open)
 {
-    if (watched != m_view || event->type() != QEvent::KeyPress || !m_openByKeys || isOpen())
-        return QLineEdit::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QModelIndex current = m_view->currentIndex();
-    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (!current.isValid() || others.toInt() != 0)
-        return false;
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    const QString typed = key->text();
-    const bool character = typed.size() == 1 && typed.at(0).isPrint() && !typed.at(0).isSpace();
-    if (!enter && key->key() != Qt::Key_F2 && !character)
-        return false;
-    m_openByKeys(current.row(), current.column(), enter);
-    if (character && isOpen()) {
-        QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), typed);
-        keyPressEvent(&again);
-    }
-    return true;
+    new CellKeys(m_view, this, [this] { return isOpen(); }, std::move(open));
 }
 
 int twipsToPixels(int twips, const QWidget *widget)

@@ -99,16 +99,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableView *m_view;
     std::function<QChar(QChar)> m_filter;
-    std::function<void(int, int, bool)> m_openByKeys;
     QString m_loaded;
     int m_row = -1;
     int m_column = -1;
 };
+
+// The same keyboard way into the cells for a grid with an editor of its own kind (a text box the
+// window lays over the current cell): on the grid, Enter, F2 and a typed character call `open` with
+// the current cell; a typed character then goes into `editor` (through its own filters) when `open`
+// gave it the focus. Tab and Shift+Tab leave the grid.
+void openCellsByKeys(QTableView *view, QLineEdit *editor, std::function<void(int row, int column, bool enter)> open);
 
 // A width in twips (1/1440 inch) as pixels at the screen's resolution.
 int twipsToPixels(int twips, const QWidget *widget);

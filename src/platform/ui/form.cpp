@@ -171,14 +171,21 @@ Form::Form(QWidget *parent) : QWidget(parent)
     installTextRules();
 }
 
+bool pressButtonOnEnter(QWidget *window, QKeyEvent *event)
+{
+    QAbstractButton *button = buttonForEnter(window, *event);
+    if (!button)
+        return false;
+    event->accept();
+    if (!event->isAutoRepeat())
+        button->click();
+    return true;
+}
+
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    if (QAbstractButton *button = buttonForEnter(this, *event)) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            button->click();
+    if (pressButtonOnEnter(this, event))
         return;
-    }
     QWidget::keyPressEvent(event);
 }
 

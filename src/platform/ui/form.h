@@ -42,6 +42,11 @@ struct WindowBorder {
     bool maxButton = true;
 };
 
+// Enter on a focused command button of `window` (a form, or a window of the program's own that is no
+// form: the report viewer) presses it, as Space does, where nothing before the window took the key.
+// True when a button was pressed; call it from the window's keyPressEvent.
+bool pressButtonOnEnter(QWidget *window, QKeyEvent *event);
+
 // Base of every form of the program. The form builds its controls in its constructor; the form host
 // (formhost.h) creates it on its load, puts it in an MDI sub-window or a dialog window, calls
 // formLoad, and destroys it on its unload. Its properties live in the host and outlive it.

@@ -219,6 +219,9 @@ void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visible
     const bool updates = grid->updatesEnabled();
     grid->setUpdatesEnabled(false);
     const auto restore = qScopeGuard([grid, updates] { grid->setUpdatesEnabled(updates); });
+    // A list is one stop of its window's Tab order: Tab goes on to the next control (the arrows walk
+    // the rows), else the controls after a long list are out of the keyboard's reach.
+    grid->setTabKeyNavigation(false);
 
     GridModel *model = nullptr;
     if (rowset.isEmpty()) {

@@ -21,7 +21,7 @@ bool isColumnListed(const QString &columns, int column);
 // `visibleColumns` show; they are sized to their texts (SizeGridColumns), and no cell wraps. The
 // first row is made current and selected across all columns. A result without rows gives a disabled
 // grid whose one column, shown whatever `visibleColumns` says, is headed "There are no items in this
-// view.".
+// view.". The list takes one stop of the Tab order: Tab and Shift+Tab leave it.
 void FillGrid(QTableView *grid, const db::Rowset &rowset, const QString &visibleColumns,
               const QString &formattedColumns);
 

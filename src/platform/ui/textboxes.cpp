@@ -89,8 +89,11 @@ protected:
                 box->setValidator(new OneLineText(box));
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(watched)) {
             guard(plain->document());
+            // A box of several lines takes no TAB: Tab moves the focus on, as from any other box.
+            plain->setTabChangesFocus(true);
         } else if (auto *rich = qobject_cast<QTextEdit *>(watched)) {
             guard(rich->document());
+            rich->setTabChangesFocus(true);
         }
         return false;
     }

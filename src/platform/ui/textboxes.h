@@ -9,7 +9,8 @@ namespace ui {
 // Every text box of the program refuses the characters no clerk means (core/typedtext.h), whether
 // typed, pasted or dropped: a box of one line every control character and line break, a box of
 // several lines every control character but its line breaks. The rest of what was pasted goes in.
-// A box with a validator or an input mask of its own (a figure, a date) keeps to that. Installed
+// A box with a validator or an input mask of its own (a figure, a date) keeps to that. Tab leaves a
+// box of several lines as it leaves any other box. Installed
 // once for the whole program, by the application and by the first form, before the boxes show.
 void installTextRules();
 
