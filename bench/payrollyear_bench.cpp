@@ -26,7 +26,8 @@
 //       [--company CODE]
 //
 // --demo N makes a demo hospital of N employees in a temporary folder (the time it took on its first
-// line) and runs its halves there.
+// line) and runs its halves there. Named data of an earlier version is brought up to date first, as
+// the program's start brings it (a demo made by an earlier build can so be run by this one).
 
 #include "core/dates.h"
 #include "data_entry/dataentryrows.h"
@@ -178,8 +179,9 @@ int main(int argc, char **argv)
     try {
         std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
         database::registerAll();
+        // A site's data of an earlier version is brought up to date first, as the program's start does.
+        database::prepareDatabases(*d);
         if (demoEmployees > 0) {
-            database::prepareDatabases(*d);
             QElapsedTimer made;
             made.start();
             const database::DemoReport report = database::createDemoHospital(*d, demoEmployees);
