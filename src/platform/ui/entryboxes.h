@@ -31,8 +31,9 @@ void keepTextOnRefusedKeys(QLineEdit *edit);
 // that holds the box comes forward first.
 void focusBoxAtFault(QWidget *box);
 
-// The largest whole part an amount column holds: fourteen digits (NUMERIC(18,4)).
-inline constexpr int AmountIntegerDigits = 14;
+// The whole part of the largest amount a box takes (9,999,999,999.99, the bound of
+// core::Figure::Amount): ten digits. A figure column is as wide as that amount.
+inline constexpr int AmountIntegerDigits = 10;
 
 // The largest amount a box shows and a column holds: 9,999,999,999.99 (the bound of
 // core::Figure::Amount).
@@ -43,7 +44,7 @@ core::Decimal largestAmount();
 QString amountRangeText(bool negativeAllowed = false);
 
 // An amount more than its box holds: "Amount Granted is too large: 999999999999999. The most it can
-// hold is 99,999,999,999,999.99."
+// hold is 9,999,999,999.99."
 QString tooLargeRefusal(const QString &caption, const QString &text);
 
 // The text an amount box shows once it is left: the figure in core::FormatAmount's `mode` ("0.00"
