@@ -467,7 +467,10 @@ private slots:
             QCOMPARE(frame->minimumSize(), frame->maximumSize());
         frame->showMinimized();
         if (minButton) {
-            QTest::qWait(20);
+            // The host restores a refused minimise from a zero timer: once the events are handled,
+            // a window that may be minimised stays so.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QVERIFY(frame->isMinimized());
         } else {
             QTRY_VERIFY(!frame->isMinimized());
