@@ -367,13 +367,17 @@ void frmManualEntry::save()
         return;
     // An empty box holds no amount here; a figure past what an amount holds is none either.
     const QString typedAmount = m_boxes[kAmountBox]->text().trimmed();
-    if (!core::isNumeric(typedAmount) || !ui::readBoxFigure(typedAmount, QStringLiteral("Amount"), true).ok()) {
-        ui::ShowMessage(QStringLiteral("The Amount box does not hold a valid amount%1. An amount is %2. Data has NOT "
-                                       "been saved.")
-                            .arg(typedAmount.isEmpty() ? QString() : QStringLiteral(": ") + typedAmount,
-                                 ui::amountRangeText(true)),
-                        ui::vbOKOnly + ui::vbExclamation, kManualTitle);
-        m_boxes[kAmountBox]->setFocus();
+    const ui::BoxFigure amount = ui::readBoxFigure(typedAmount, QStringLiteral("Amount"), true);
+    if (!core::isNumeric(typedAmount) || !amount.ok()) {
+        // A figure past the centavo is stored as typed or not at all: its refusal says so.
+        const QString refusal = amount.fault == core::FigureFault::TooManyDecimals
+                                    ? amount.refusal + QStringLiteral(" Data has NOT been saved.")
+                                    : QStringLiteral("The Amount box does not hold a valid amount%1. An amount is %2. "
+                                                     "Data has NOT been saved.")
+                                          .arg(typedAmount.isEmpty() ? QString() : QStringLiteral(": ") + typedAmount,
+                                               ui::amountRangeText(true));
+        ui::ShowMessage(refusal, ui::vbOKOnly + ui::vbExclamation, kManualTitle);
+        ui::focusBoxAtFault(m_boxes[kAmountBox]);
         return;
     }
     const QDate typed = typedDate();

@@ -27,7 +27,7 @@ Decimal nines(int integerDigits, int decimals)
     return value + Decimal::fromUnits(fraction);
 }
 
-constexpr std::size_t kKinds = static_cast<std::size_t>(Figure::DaysOfYear) + 1;
+constexpr std::size_t kKinds = static_cast<std::size_t>(Figure::DaysOfDate) + 1;
 
 const std::array<FigureRule, kKinds> &table()
 {
@@ -51,6 +51,7 @@ const std::array<FigureRule, kKinds> &table()
         set(Figure::HoursOfDay, false, false, 4, Decimal::fromInt(24), "hours", 0, "A day");
         set(Figure::DaysOfMonth, false, false, 4, Decimal::fromInt(31), "days", 0, "A month");
         set(Figure::DaysOfYear, false, false, 4, Decimal::fromInt(366), "days", 0, "A year");
+        set(Figure::DaysOfDate, false, false, 4, Decimal::fromInt(1), "day", 0, "A date");
         return t;
     }();
     return rules;
@@ -125,6 +126,13 @@ FigureReading readFigure(Figure kind, QStringView text, FigureColumn column)
                 return reading;
             }
     }
+    // What is typed is stored as typed: a decimal the figure cannot keep is refused, not rounded away.
+    for (qsizetype i = rule.decimals; !rule.whole && i < parts->fractionDigits.size(); ++i)
+        if (parts->fractionDigits.at(i) != u'0') {
+            reading.value = *value;
+            reading.fault = FigureFault::TooManyDecimals;
+            return reading;
+        }
     return checkFigure(kind, *value, column);
 }
 
@@ -153,6 +161,10 @@ QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, co
         return QStringLiteral("%1 is negative: %2").arg(name, text);
     case FigureFault::NotWhole:
         return QStringLiteral("%1 is not a whole number: %2").arg(name, text);
+    case FigureFault::TooManyDecimals:
+        return QStringLiteral("%1 has more decimals than it keeps: %2. It is kept to %3 decimals.")
+            .arg(name, text)
+            .arg(figureRule(kind, column).decimals);
     }
     return {};
 }
@@ -168,6 +180,23 @@ QString derivedFigureRefusal(Figure kind, const Decimal &value, const QString &f
     return QStringLiteral("Check %1: %2")
         .arg(typed.trimmed(), figureRefusal(kind, reading.fault, QStringLiteral("the %1 it gives").arg(figure.trimmed()),
                                             shown, column));
+}
+
+QString periodCountRefusal(Figure kind, const Decimal &figure, int maximumDays, const QString &caption)
+{
+    qint64 most = maximumDays;
+    if (kind == Figure::Hours)
+        most *= 24;
+    else if (kind == Figure::Minutes)
+        most *= 24 * 60;
+    else if (kind != Figure::Days)
+        return {};
+    if (figure > Decimal::fromInt(most))
+        return QStringLiteral("%1 is more than the %2 %3 of the period: %4")
+            .arg(caption)
+            .arg(Decimal::fromInt(most).toString(0, true))
+            .arg(figureRule(kind).unit, figure.toString(2, true));
+    return {};
 }
 
 QString plainName(const QString &name)

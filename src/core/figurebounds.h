@@ -27,6 +27,7 @@ enum class Figure {
     HoursOfDay,   // the hours of one working day: at most 24
     DaysOfMonth,  // the days of a month, or days counted within one: at most 31
     DaysOfYear,   // the days of a year: at most 366
+    DaysOfDate,   // the days worked on one date: at most 1
 };
 
 // The column a figure lands in: NUMERIC(18,4) (fourteen whole digits) or INTEGER (four bytes on
@@ -48,11 +49,13 @@ struct FigureRule {
 // The one table of bounds: what `kind` means, held to what `column` holds.
 FigureRule figureRule(Figure kind, FigureColumn column = FigureColumn::Numeric);
 
-// What is wrong with a figure.
-enum class FigureFault { None, NotANumber, TooLarge, Negative, NotWhole };
+// What is wrong with a figure. TooManyDecimals: a typed figure with more decimals than its kind
+// keeps (0.001 for an amount kept to the centavo), refused rather than stored as another figure.
+enum class FigureFault { None, NotANumber, TooLarge, Negative, NotWhole, TooManyDecimals };
 
-// A figure read or checked against its kind: `value` is the figure as it is kept and stored
-// (an amount rounded to the centavo: 0.001 is 0.00).
+// A figure read or checked against its kind: `value` is the figure as it is kept and stored. A
+// figure already a number (a computed one) is rounded to the places its kind keeps; a typed one is
+// kept as typed or refused.
 struct FigureReading {
     Decimal value;
     FigureFault fault = FigureFault::None;
@@ -60,7 +63,9 @@ struct FigureReading {
 };
 
 // A typed text: blank reads as 0; thousands commas accepted (core::isNumeric). More whole digits
-// than the column holds is TooLarge, not NotANumber, however many are typed.
+// than the column holds is TooLarge, not NotANumber, however many are typed; a decimal past the
+// places its kind keeps, other than a trailing zero, is TooManyDecimals ("0.001" for an amount,
+// "0.010" is 0.01).
 FigureReading readFigure(Figure kind, QStringView text, FigureColumn column = FigureColumn::Numeric);
 // A figure already a number.
 FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column = FigureColumn::Numeric);
@@ -75,6 +80,7 @@ QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric
 //   "# of Payments is not a whole number: 2.5"
 //   "Amount is negative: -500"
 //   "Rate is not a number: 12abc"
+//   "Amount has more decimals than it keeps: 0.001. It is kept to 2 decimals."
 // "" for FigureFault::None.
 QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown,
                       FigureColumn column = FigureColumn::Numeric);
@@ -88,6 +94,11 @@ QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, co
 // "" when the figure is within its bound.
 QString derivedFigureRefusal(Figure kind, const Decimal &value, const QString &figure, const QString &typed,
                              FigureColumn column = FigureColumn::Numeric);
+
+// Days, hours or minutes counted in a period of `maximumDays` days (24 hours, 1,440 minutes a day),
+// above what it holds: "No. of Days is more than the 15 days of the period: 43.00". "" when the
+// figure fits, and for any other kind.
+QString periodCountRefusal(Figure kind, const Decimal &figure, int maximumDays, const QString &caption);
 
 // An argument's name as a clerk reads it: "AmountGranted" -> "Amount Granted", "WPHours" ->
 // "WP Hours", "PeriodsLeft_Semi" -> "Periods Left Semi", "Group10" -> "Group 10".

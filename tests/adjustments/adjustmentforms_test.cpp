@@ -794,6 +794,10 @@ private slots:
             << "The Amount box does not hold a valid amount: -10,000,000,000. An amount is a number from "
                "-9,999,999,999.99 to 9,999,999,999.99. Data has NOT been saved."
             << "Manual Employee Payroll Entry";
+        QTest::newRow("a tenth of a centavo") << "101" << "0.001" << "03/15/2025"
+                                              << "Amount has more decimals than it keeps: 0.001. It is kept to 2 "
+                                                 "decimals. Data has NOT been saved."
+                                              << "Manual Employee Payroll Entry";
         QTest::newRow("no such day") << "101" << "5" << "02/30/2025" << "Please enter a valid payroll date (MM/DD/YYYY)."
                                      << "Manual Employee Payroll Entry";
         QTest::newRow("unknown code") << "999" << "5" << "03/15/2025" << "Invalid Code." << "Vantorin Program";

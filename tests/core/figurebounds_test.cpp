@@ -26,18 +26,30 @@ private slots:
 
         QTest::newRow("blank is 0") << Figure::Amount << numeric << "  " << "0.0000" << "";
         QTest::newRow("grouped amount") << Figure::Amount << numeric << "1,234.50" << "1234.5000" << "";
-        // The figure tested is the figure stored: an amount to the centavo, rounded once.
-        QTest::newRow("a tenth of a centavo is 0.00") << Figure::Amount << numeric << "0.001" << "0.0000" << "";
-        QTest::newRow("half a centavo rounds up") << Figure::Amount << numeric << "1.005" << "1.0100" << "";
-        QTest::newRow("rounded once, not twice") << Figure::Amount << numeric << "1.00449" << "1.0000" << "";
+        // A typed figure is stored as typed or refused: an amount keeps the centavo, a rate, days and
+        // hours four places; a trailing zero past them is no decimal.
+        QTest::newRow("a tenth of a centavo") << Figure::Amount << numeric << "0.001" << ""
+                                              << "Box has more decimals than it keeps: 0.001. It is kept to 2 decimals.";
+        QTest::newRow("half a centavo") << Figure::Amount << numeric << "1.005" << ""
+                                        << "Box has more decimals than it keeps: 1.005. It is kept to 2 decimals.";
+        QTest::newRow("a signed amount's centavo") << Figure::SignedAmount << numeric << "-1.00449" << ""
+                                                   << "Box has more decimals than it keeps: -1.00449. It is kept to 2 "
+                                                      "decimals.";
+        QTest::newRow("trailing zeros") << Figure::Amount << numeric << "0.0100" << "0.0100" << "";
         QTest::newRow("rate keeps four places") << Figure::Rate << numeric << "0.0725" << "0.0725" << "";
+        QTest::newRow("a rate's fifth place") << Figure::Rate << numeric << "0.07255" << ""
+                                              << "Box has more decimals than it keeps: 0.07255. It is kept to 4 "
+                                                 "decimals.";
+        QTest::newRow("days keep four places") << Figure::Days << numeric << "0.12345" << ""
+                                               << "Box has more decimals than it keeps: 0.12345. It is kept to 4 "
+                                                  "decimals.";
         // The largest amount is one SQLite's double keeps to the centavo with room for a half's sums
         // (99,999,999,999,999.99 comes back from it as ...999.98).
         QTest::newRow("the largest amount") << Figure::Amount << numeric << "9,999,999,999.99" << "9999999999.9900"
                                             << "";
-        QTest::newRow("rounding past the largest") << Figure::Amount << numeric << "9999999999.995" << ""
-                                                   << "Box is too large: 9999999999.995. The most it can hold is "
-                                                      "9,999,999,999.99.";
+        QTest::newRow("a centavo past the largest") << Figure::Amount << numeric << "10000000000.00" << ""
+                                                    << "Box is too large: 10000000000.00. The most it can hold is "
+                                                       "9,999,999,999.99.";
         QTest::newRow("fourteen digits") << Figure::Amount << numeric << "99,999,999,999,999.99" << ""
                                          << "Box is too large: 99,999,999,999,999.99. The most it can hold is "
                                             "9,999,999,999.99.";

@@ -306,24 +306,7 @@ bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QStrin
 
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption)
 {
-    return periodCountRefusal(core::Figure::Days, days, maximumDays, caption);
-}
-
-QString periodCountRefusal(core::Figure kind, const core::Decimal &figure, int maximumDays, const QString &caption)
-{
-    qint64 most = maximumDays;
-    if (kind == core::Figure::Hours)
-        most *= 24;
-    else if (kind == core::Figure::Minutes)
-        most *= 24 * 60;
-    else if (kind != core::Figure::Days)
-        return {};
-    if (figure > core::Decimal::fromInt(most))
-        return QStringLiteral("%1 is more than the %2 %3 of the period: %4")
-            .arg(caption)
-            .arg(core::Decimal::fromInt(most).toString(0, true))
-            .arg(core::figureRule(kind).unit, figure.toString(2, true));
-    return {};
+    return core::periodCountRefusal(core::Figure::Days, days, maximumDays, caption);
 }
 
 bool isBackFromAnotherWindow(const QWidget *frame)

@@ -67,7 +67,9 @@ QString computedAmountRefusal(const QString &caption, const QString &check);
 //       "# of Payments is too large: 999999999999999. The most it can hold is 99,999,999,999,999."
 //   a negative figure of a kind that has none:               "<caption> is negative: -5"
 //   a fraction of a count:                                   "<caption> is not a whole number: 2.5"
-// `value` is the figure as it is stored (an amount to the centavo: 0.001 reads as 0.00).
+//   more decimals than the figure keeps:
+//       "Amount has more decimals than it keeps: 0.001. It is kept to 2 decimals."
+// `value` is the figure as it is stored: what was typed, never a figure rounded from it.
 struct BoxFigure {
     core::Decimal value;
     QString refusal; // empty when the figure is accepted
@@ -90,10 +92,7 @@ bool refuseFigureNoBoxHolds(QLineEdit *box, const QString &caption, const QStrin
 // A count of days typed into a box, above the days of the period it counts in: refused as
 // "<caption> is more than the 15 days of the period: 999,999.00". "" when it fits.
 QString dayCountRefusal(const core::Decimal &days, int maximumDays, const QString &caption);
-// Time counted in a period of `maximumDays` days: days as dayCountRefusal, hours above 24 a day
-// ("<caption> is more than the 360 hours of the period: 999.00") and minutes above 1,440 a day
-// likewise; any other kind fits. "" when it fits.
-QString periodCountRefusal(core::Figure kind, const core::Decimal &figure, int maximumDays, const QString &caption);
+// Time counted in a period (hours, minutes): core::periodCountRefusal.
 
 // The activation rule of an entry window: true while the window's frame handles a WindowActivate that
 // brings it back from another window of the program (another entry window, a window over it), false
