@@ -50,4 +50,19 @@ bool isLeapYear(int year);
 bool isHalfDate(const QDate &date);
 QDate monthEnd(const QDate &date);
 
+// The pay period a payroll date falls in: its half (day 1 to 15, or day 16 to the month's end) or,
+// in a monthly period, its month. Invalid dates for an invalid date.
+struct PayPeriod {
+    QDate first;
+    QDate last;
+    int days() const { return first.isValid() ? static_cast<int>(first.daysTo(last)) + 1 : 0; }
+};
+PayPeriod payPeriodOf(const QDate &date, bool monthlyPeriod);
+
+// Whether a heading names one date of the calendar: a month by its English name or its first
+// three letters and a day, either order, a weekday after it allowed ("DEC 1 TUE", "December 01",
+// "1 DEC", "DEC 1, 2026"), or month/day with a year or without ("12/01", "12/1/2026"). "DAYS7",
+// "WEEK 1", "OVERTIME" and "" name none.
+bool namesOneDate(QStringView heading);
+
 } // namespace core

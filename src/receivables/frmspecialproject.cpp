@@ -196,10 +196,13 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
     }
     layout->addLayout(buttons);
     m_grid->setMinimumSize(ui::twipsToPixels(14000, this), ui::twipsToPixels(6000, this));
-    // The widest figures: seven typed characters in the day, earnings and deduction cells, the
-    // days of fifty such cells, the rate's "###,###.00" and any stored amount in the totals.
-    for (int column = kFirstDay; column <= kOtherDeductions; ++column)
+    // The widest figures: seven typed characters in the day cells (a month's days), the largest
+    // amount in the earnings and deduction cells and the totals, the days of fifty day cells and
+    // the rate's "###,###.00".
+    for (int column = kFirstDay; column <= kLastDay; ++column)
         ui::setWidestFigure(m_grid, column, ui::widestTypedFigure(kTypedLength));
+    for (int column = kOtherEarnings; column <= kOtherDeductions; ++column)
+        ui::setWidestFigure(m_grid, column, ui::widestAmount());
     ui::setWidestFigure(m_grid, kDays, QStringLiteral("999999999.99"));
     ui::setWidestFigure(m_grid, kRate, QStringLiteral("999,999.99"));
     for (int column : {kGross, kDeductions})
@@ -446,8 +449,9 @@ void frmSpecialProject::clickCell(int row, int column)
         return;
     }
     const QString text = m_model->text(row, column);
-    // Seven characters may be typed; a longer loaded value ("1,234.00") is shown whole.
-    m_editor->setMaxLength(qMax(kTypedLength, static_cast<int>(text.size())));
+    // An employee number searched for takes seven characters. A figure takes what is typed, all of
+    // it: one its cell cannot hold is refused at Enter, never cut short.
+    m_editor->setMaxLength(column == kEmpnum ? qMax(kTypedLength, static_cast<int>(text.size())) : 32767);
     m_editor->openAt(row, column, text);
 }
 
@@ -533,16 +537,35 @@ bool frmSpecialProject::takeTypedFigure()
     const int row = m_editor->row();
     const int column = m_editor->column();
     const QString typed = m_editor->text().trimmed();
-    // A day column holds the days of at most a month, as its save does; the editor stays open on a
-    // figure past it, for the correction.
-    if (column >= kFirstDay && column <= kLastDay) {
-        const QString caption = m_model->headerData(column, Qt::Horizontal).toString().trimmed();
-        if (const ui::BoxFigure figure = ui::readBoxFigure(typed, caption, core::Figure::DaysOfMonth); !figure.ok()) {
-            ui::ShowMessage(figure.refusal, ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
-            m_editor->setFocus();
-            m_editor->selectAll();
-            return false;
-        }
+    // The figure is held to what its cell stands for, as its save holds it: a column headed by one
+    // date to a day, any other day column to a month's days, the row's days together to the days of
+    // the sheet's period, an amount to the largest amount. The editor stays open on a figure past
+    // its bound, for the correction.
+    const QString caption = m_model->headerData(column, Qt::Horizontal).toString().trimmed();
+    const bool dayColumn = column >= kFirstDay && column <= kLastDay;
+    const core::Figure kind = !dayColumn                   ? core::Figure::Amount
+                              : core::namesOneDate(caption) ? core::Figure::DaysOfDate
+                                                            : core::Figure::DaysOfMonth;
+    const ui::BoxFigure figure = ui::readBoxFigure(typed, caption, kind);
+    QString refusal = figure.refusal;
+    if (refusal.isEmpty() && dayColumn) {
+        Decimal days = figure.value;
+        for (int other = kFirstDay; other <= kLastDay; ++other)
+            if (other != column)
+                days += cellValue(m_model->text(row, other));
+        const QDate date = m_loadedDate.isValid() ? m_loadedDate : m_date->date();
+        const core::PayPeriod period = core::payPeriodOf(date, gCompanySetup->monthlyPeriod());
+        // Without a date yet, the save holds the days to the date it is given.
+        if (period.first.isValid())
+            refusal = core::periodCountRefusal(core::Figure::Days, days, period.days(), QStringLiteral("No. of Days"));
+        if (!refusal.isEmpty())
+            refusal += QStringLiteral(" (%1 to %2).").arg(core::formatDate(period.first), core::formatDate(period.last));
+    }
+    if (!refusal.isEmpty()) {
+        ui::ShowMessage(refusal, ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
+        m_editor->setFocus();
+        m_editor->selectAll();
+        return false;
     }
     const QString text = typed.isEmpty() ? QString() : core::FormatNumberPattern(typed, kAmountPattern);
     if (m_model->setText(row, column, text))

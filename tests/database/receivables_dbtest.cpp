@@ -497,40 +497,53 @@ private slots:
     }
 
     // The sheet's gross and net pay are amounts the save works out: past an amount they are refused
-    // naming the employee and the boxes they come from, and nothing is stored; a day column holds the
-    // days of a month.
+    // naming the employee and the boxes they come from, and nothing is stored. A day column holds the
+    // days of a month, one headed by a date a day, and a row's days together the days of the sheet's
+    // half (03/16 to 03/31: 16 days).
     void specialProjectFiguresPastTheirBounds_data()
     {
+        QTest::addColumn<QString>("heading"); // of day column 1
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("days1");
         QTest::addColumn<QString>("days2");
         QTest::addColumn<QString>("deductions");
-        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("refusal"); // "" = saved
         QTest::newRow("gross past an amount")
-            << "9,999,999,999.99" << "31" << "31" << "0"
+            << "" << "9,999,999,999.99" << "1" << "1" << "0"
             << "Employee E1: Check Daily Rate, the days and Other Earnings: the Grosspay it gives is too large: "
-               "619999999999.38. The most it can hold is 9,999,999,999.99.";
+               "19999999999.98. The most it can hold is 9,999,999,999.99.";
         QTest::newRow("deductions past an amount")
-            << "1.00" << "1" << "0" << "9,999,999,999.99"
+            << "" << "1.00" << "1" << "0" << "9,999,999,999.99"
             << "Employee E1: Check the deductions: the Total Deductions it gives is too large: 39999999999.96. The "
                "most it can hold is 9,999,999,999.99.";
-        QTest::newRow("days past a month") << "350" << "9,999,999" << "0" << "0"
+        QTest::newRow("days past a month") << "" << "350" << "9,999,999" << "0" << "0"
                                            << "Days 1 is too large: 9,999,999. A month has at most 31 days.";
+        QTest::newRow("a month's days in a column, past the half")
+            << "" << "740" << "31" << "12" << "0"
+            << "Employee E1: No. of Days is more than the 16 days of the period: 43.00 (03/16/2025 to 03/31/2025).";
+        QTest::newRow("the half's days") << "" << "740" << "15" << "1" << "0" << "";
+        QTest::newRow("a column headed by a date")
+            << "MAR 16 SUN" << "740" << "2" << "0" << "0"
+            << "Employee E1: MAR 16 SUN is too large: 2.00. A date has at most 1 day.";
+        QTest::newRow("a date's day") << "03/16" << "740" << "1" << "15" << "0" << "";
+        QTest::newRow("a heading that names no date") << "WEEK 1" << "740" << "7" << "0" << "0" << "";
     }
     void specialProjectFiguresPastTheirBounds()
     {
+        QFETCH(QString, heading);
         QFETCH(QString, rate);
         QFETCH(QString, days1);
         QFETCH(QString, days2);
         QFETCH(QString, deductions);
         QFETCH(QString, refusal);
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = ? WHERE Code = 1"), {heading});
         const QDate date(2025, 3, 20);
         db::Values row{"E1", date, rate, days1, days2};
         for (int i = 3; i <= 50; ++i)
             row << "0";
         row << "0" << "0" << deductions << deductions << deductions << deductions << 0;
         QCOMPARE(refusalOf([&] { d().call("sp_Save_SpecialProjects", row); }), refusal);
-        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), 0);
+        QCOMPARE(d().call("sp_GetSpecialProject", {date}).size(), refusal.isEmpty() ? 1 : 0);
     }
 };
 

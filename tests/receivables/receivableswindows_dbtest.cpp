@@ -263,25 +263,63 @@ private slots:
         QCOMPARE(stored(m_workers[0], "GrossPay"), dec("700"));
     }
 
-    // A day cell holds the days of at most a month: more is refused as it is entered, naming the
-    // column, and the editor stays on it with the figure selected; the corrected figure goes on.
-    void dayCellPastAMonthRefusedAsEntered()
+    // A figure is held to what its cell stands for as it is entered, naming the column, and the editor
+    // stays on it with the figure selected: a day column to a month's days, one headed by a date to a
+    // day, the row's days to the 15 days of the sheet's half (03/01 to 03/15), an amount to the
+    // largest amount. What is typed is taken whole (the editor cuts nothing short) or refused.
+    void cellFigureHeldToWhatItStandsFor_data()
     {
+        QTest::addColumn<QString>("heading"); // of day column 1
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal"); // "" = entered
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("gross");
+        QTest::newRow("past a month") << "" << int(F::kFirstDay) << "9999999"
+                                      << "Days1 is too large: 9999999. A month has at most 31 days." << "" << ".00";
+        QTest::newRow("a month's days on a sheet of a half")
+            << "" << int(F::kFirstDay) << "31"
+            << "No. of Days is more than the 15 days of the period: 31.00 (03/01/2025 to 03/15/2025)." << "" << ".00";
+        QTest::newRow("the half's days") << "" << int(F::kFirstDay) << "15" << "" << "15.00" << "5,250.00";
+        QTest::newRow("a column headed by a date")
+            << "MAR 1 SAT" << int(F::kFirstDay) << "2" << "MAR 1 SAT is too large: 2. A date has at most 1 day." << ""
+            << ".00";
+        QTest::newRow("a date's day") << "MAR 1 SAT" << int(F::kFirstDay) << "1" << "" << "1.00" << "350.00";
+        QTest::newRow("the largest amount, whole")
+            << "" << int(F::kOtherEarnings) << "9999999999.99" << "" << "9,999,999,999.99" << "9,999,999,999.99";
+        QTest::newRow("past the largest amount")
+            << "" << int(F::kOtherEarnings) << "10000000000"
+            << "Other Earnings is too large: 10000000000. The most it can hold is 9,999,999,999.99." << "" << ".00";
+        QTest::newRow("a tenth of a centavo")
+            << "" << int(F::kHospital) << "0.001"
+            << "Hospital Acct. has more decimals than it keeps: 0.001. It is kept to 2 decimals." << "" << ".00";
+    }
+    void cellFigureHeldToWhatItStandsFor()
+    {
+        QFETCH(QString, heading);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        QFETCH(QString, shown);
+        QFETCH(QString, gross);
+        d().execute(QStringLiteral("UPDATE tbpSpecialProjectMaintenance SET Description = ? WHERE Code = 1"), {heading});
         FakeMessages m;
         frmSpecialProject *sheet = openSheet();
         pickWorker(sheet, 0, m_workers[0]);
-        const QString caption = sheet->model()->headerData(F::kFirstDay, Qt::Horizontal).toString().trimmed();
-        m.expect(QStringLiteral("%1 is too large: 9999999. A month has at most 31 days.").arg(caption),
-                 ui::vbOKOnly | ui::vbExclamation, kMessage);
-        enter(sheet, 0, F::kFirstDay, "9999999");
-        QCOMPARE(sheet->editor()->column(), F::kFirstDay);
-        QCOMPARE(sheet->editor()->selectedText(), QStringLiteral("9999999"));
-        QCOMPARE(sheet->model()->text(0, F::kFirstDay), QString());
-        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral(".00"));
-        sheet->editor()->setText(QStringLiteral("31"));
+        if (!refusal.isEmpty())
+            m.expect(refusal, ui::vbOKOnly | ui::vbExclamation, kMessage);
+        sheet->clickCell(0, column);
+        QCOMPARE(sheet->editor()->column(), column);
+        sheet->editor()->selectAll();
+        QTest::keyClicks(sheet->editor(), typed); // key by key, as typed
+        QCOMPARE(sheet->editor()->text(), typed);
         QTest::keyClick(sheet->editor(), Qt::Key_Return);
-        QCOMPARE(sheet->model()->text(0, F::kFirstDay), QStringLiteral("31.00"));
-        QCOMPARE(sheet->model()->text(0, F::kGross), QStringLiteral("10,850.00"));
+        QCOMPARE(sheet->model()->text(0, column), shown);
+        QCOMPARE(sheet->model()->text(0, F::kGross), gross);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(sheet->editor()->column(), column);
+            QCOMPARE(sheet->editor()->selectedText(), typed);
+        }
     }
 
     // The sheet opens on the date of the latest special payroll, not on that of the latest sheet.

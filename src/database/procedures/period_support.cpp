@@ -1,6 +1,8 @@
 #include "database/procedures/period_support.h"
 
 #include "core/dates.h"
+#include "core/daysoftheirown.h"
+#include "core/timekeepingformulas.h"
 #include "core/flags.h"
 #include "core/formats.h"
 #include "database/payroll/storepostings.h"
@@ -55,6 +57,58 @@ QString resolveCompany(const ProcedureContext &c, const QString &company)
         return code;
     const Rowset first = c.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col("Code")});
     return first.isEmpty() ? QString() : first.text(0, 0);
+}
+
+core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const QDate &date)
+{
+    const Rowset r = c.query(QStringLiteral("SELECT IsSameHalf FROM tbcCompanySetup WHERE Code = ?"),
+                             {resolveCompany(c, company)}, {col("IsSameHalf", ColumnType::Integer)});
+    return core::payPeriodOf(date, !r.isEmpty() && r.integer(0, 0) == 1);
+}
+
+void holdDaysToThePeriod(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
+                         const QString &title)
+{
+    if (empnum.isEmpty() || !date.isValid() || !core::daysOfTheirOwn(true).contains(core::codeKey(code)))
+        return;
+    c.db.checkBeforeCommit(QStringLiteral("days of the period:%1:%2").arg(empnum, date.toString(Qt::ISODate)),
+                           [empnum, date, title](db::Db &db) {
+        static const db::Signature signature{QStringLiteral("the days of a period"), {}, {}, QStringLiteral("period")};
+        const QVariantList none;
+        db::ProcedureContext w{db, signature, none, db.context()};
+        const Rowset employee = w.query(QStringLiteral("SELECT COALESCE(CompanyCode, ''), COALESCE(SalarySchemeCode, '') "
+                                                       "FROM tbcMaster WHERE Empnum = ?"),
+                                        {empnum}, {col("CompanyCode"), col("SalarySchemeCode")});
+        if (employee.isEmpty())
+            return;
+        const QStringList codes = core::daysOfTheirOwn(core::PaidByTheDay(employee.text(0, 1)));
+        const core::PayPeriod period = payPeriodOf(w, multipleCompanies(w) ? employee.text(0, 0) : QString(), date);
+        db::Values values{empnum, period.first, period.last};
+        QStringList marks;
+        for (const QString &kind : codes) {
+            values << kind;
+            marks << QStringLiteral("?");
+        }
+        const Rowset days = w.query(QStringLiteral("SELECT b.Code, COALESCE(MAX(p.Description), ''), SUM(b.AmountDay) "
+                                                   "FROM tbpWorkpay_Buffer b LEFT JOIN tbpBuildPayroll p ON p.Code = b.Code "
+                                                   "WHERE b.Empnum = ? AND b.PayrollDate BETWEEN ? AND ? AND "
+                                                   "b.DepartmentCode = '' AND b.Code IN (%1) GROUP BY b.Code")
+                                        .arg(marks.join(QStringLiteral(", "))),
+                                    values, {col("Code"), col("Description"), col("Days", ColumnType::Numeric)});
+        Decimal total;
+        QStringList names;
+        for (const QString &kind : codes)
+            for (int i = 0; i < days.size(); ++i)
+                if (core::codeKey(days.text(i, 0)) == kind && !days.amount(i, 2).isZero()) {
+                    total += days.amount(i, 2);
+                    const QString name = days.text(i, 1).trimmed();
+                    names << (name.isEmpty() ? kind : name);
+                }
+        if (const QString refusal = core::daysTogetherRefusal(names, total, period.days()); !refusal.isEmpty())
+            w.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 Nothing was saved.")
+                         .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal),
+                     title);
+    });
 }
 
 Profile loadProfile(ProcedureContext &c, const QString &company)

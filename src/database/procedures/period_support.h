@@ -3,6 +3,7 @@
 // What the period procedures share: the company profile as they read it, the scope of a company,
 // the action-lock check, the audit row, and the loaders of the year's pay lines and rules.
 
+#include "core/dates.h"
 #include "core/decimal.h"
 #include "database/payroll/annualtax.h"
 #include "database/payroll/earnedlines.h"
@@ -69,6 +70,18 @@ struct Profile {
 // The company a call works on: the code given, or for '' the single company (the row with the
 // smallest code; '' when there is none).
 QString resolveCompany(const ProcedureContext &c, const QString &company);
+
+// The pay period `date` falls in for a company ('' = the single company): its half, or its month
+// where the company keeps a monthly period. A site without a profile yet keeps halves.
+core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const QDate &date);
+
+// A write of an employee's days under pay code `code` for the period of `date`: when the code's days
+// take days of their own (core::daysOfTheirOwn), the days of the employee's period as the
+// transaction leaves them, whoever wrote them (data entry, the working-days sheets; not the
+// other-department workload), are held to the period's days just before it commits, refused under
+// `title` naming the employee.
+void holdDaysToThePeriod(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
+                         const QString &title);
 
 // The profile of a company ('' = the single company: the row with the smallest code). Throws when
 // there is none.

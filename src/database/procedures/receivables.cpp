@@ -5,6 +5,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/figurebounds.h"
 #include "core/formats.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -647,6 +648,47 @@ rowversions::RowKey specialProjectKey(ProcedureContext &c)
     return {{QStringLiteral("PayrollDate"), date}, {QStringLiteral("Empnum"), empnum}};
 }
 
+// The day columns whose heading names one date (core::namesOneDate), by number (1 to 50), with
+// the heading: each holds a day at most. A hidden column keeps its heading and its bound.
+QMap<int, QString> datedDayColumns(ProcedureContext &c)
+{
+    const Rowset columns = c.query(QStringLiteral("SELECT Code, Description FROM tbpSpecialProjectMaintenance"), {},
+                                   {col("Code", ColumnType::Integer), col("Description")});
+    QMap<int, QString> dated;
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString heading = columns.text(i, 1).trimmed();
+        if (core::namesOneDate(heading))
+            dated.insert(static_cast<int>(columns.integer(i, 0)), heading);
+    }
+    return dated;
+}
+
+// The days of a row held to what they stand for: a column that names one date to a day, the row's
+// days together to the days of the pay period of the sheet's date (its half, or its month where the
+// company keeps monthly periods). The refusal names the employee and the column, as the sheet shows
+// them; "" when the days fit.
+QString specialProjectDaysRefusal(ProcedureContext &c, const QString &empnum, const QDate &date,
+                                  const QList<Decimal> &dayColumns)
+{
+    const QMap<int, QString> dated = datedDayColumns(c);
+    Decimal days;
+    for (int i = 0; i < dayColumns.size(); ++i) {
+        days += dayColumns.at(i);
+        const auto heading = dated.constFind(i + 1);
+        if (heading == dated.cend())
+            continue;
+        if (const core::FigureReading reading = core::checkFigure(Figure::DaysOfDate, dayColumns.at(i)); !reading.ok())
+            return QStringLiteral("Employee %1: %2").arg(empnum, core::figureRefusal(Figure::DaysOfDate, reading.fault,
+                                                                                     *heading, dayColumns.at(i).toString(2)));
+    }
+    const core::PayPeriod period = period::payPeriodOf(c, period::companyOf(c), date);
+    if (const QString refusal = core::periodCountRefusal(Figure::Days, days, period.days(), QStringLiteral("No. of Days"));
+        !refusal.isEmpty())
+        return QStringLiteral("Employee %1: %2 (%3 to %4).")
+            .arg(empnum, refusal, core::formatDate(period.first), core::formatDate(period.last));
+    return {};
+}
+
 // One row of the sheet, written at the version the window loaded it at. Version 0: the window
 // loaded no row of the employee, and only a row it could not show (no gross pay) is replaced; a
 // row stored meanwhile by another workstation is refused, not overwritten.
@@ -661,11 +703,15 @@ Rowset saveSpecialProjects(ProcedureContext &c)
     const Decimal rate = c.amount(2);
     Decimal days;
     Values values{date, empnum, QVariant::fromValue(rate)};
+    QList<Decimal> dayColumns;
     for (int i = 0; i < kDayColumns; ++i) {
         const Decimal d = c.amount(3 + i);
         days += d;
+        dayColumns << d;
         values << QVariant::fromValue(d);
     }
+    if (const QString refusal = specialProjectDaysRefusal(c, empnum, date, dayColumns); !refusal.isEmpty())
+        c.refuse(refusal, kSpecialProjectTitle);
     // 3 + 50 = 53 is the caller's number of days: the sum of the columns is stored instead.
     const Decimal other = c.amount(54);
     const Decimal hospital = c.amount(55);
