@@ -1,6 +1,7 @@
 #include "data_entry/dataentrysave.h"
 
 #include "core/dates.h"
+#include "core/daysoftheirown.h"
 #include "core/decimal.h"
 #include "core/formats.h"
 #include "core/numbers.h"
@@ -21,19 +22,15 @@ core::Decimal valueOf(const QString &box)
     return core::Decimal::parse(box.trimmed().isEmpty() ? QStringLiteral("0") : box.trimmed()).value_or(core::Decimal());
 }
 
-// The days a worked day is counted under: each day of the half is a rest day, a legal or a special
-// holiday, or one of them on a rest day, never two of them at once, so together they are no more
-// than the half's days. (Regular days are left out: a monthly salary's regular days cover the whole
-// half, its holidays included, and the holiday worked is paid on top.)
-constexpr const char *kOneKindOfDay[] = {"034", "022", "023", "030", "031"};
-
-QString daysOfOneKindRefusal(const QHash<QString, RowAmounts> &amounts, int maximumDays, QString *code, int *unitOfBox)
+// The days that each take a day of the half (core::daysOfTheirOwn), held to the half's days
+// before the question; the save holds what is stored to them too, whoever wrote it.
+QString daysOfTheirOwnRefusal(const QHash<QString, RowAmounts> &amounts, int maximumDays, bool paidByTheDay,
+                              QString *code, int *unitOfBox)
 {
     core::Decimal total;
     QStringList captions;
     QString last;
-    for (const char *kind : kOneKindOfDay) {
-        const QString kindCode = QString::fromLatin1(kind);
+    for (const QString &kindCode : core::daysOfTheirOwn(paidByTheDay)) {
         const core::Decimal days = ui::readBoxFigure(amounts.value(kindCode).day, QString(), core::Figure::Days).value;
         if (days.isZero())
             continue;
@@ -41,19 +38,14 @@ QString daysOfOneKindRefusal(const QHash<QString, RowAmounts> &amounts, int maxi
         captions << rowOf(kindCode)->captionText().trimmed();
         last = kindCode;
     }
-    if (total <= core::Decimal::fromInt(maximumDays))
+    const QString refusal = core::daysTogetherRefusal(captions, total, maximumDays);
+    if (refusal.isEmpty())
         return {};
     if (code)
         *code = last;
     if (unitOfBox)
         *unitOfBox = 0;
-    const QString named = captions.size() == 1 ? captions.constFirst()
-                                               : captions.mid(0, captions.size() - 1).join(QStringLiteral(", "))
-                                                     + QStringLiteral(" and ") + captions.constLast();
-    return QStringLiteral("%1: %2 days are %3 days together, more than the %4 days of the period; no two of them "
-                          "fall on the same day.")
-        .arg(QLatin1StringView(kTabCaptions[0]), named, total.toString(2, true))
-        .arg(maximumDays);
+    return QStringLiteral("%1: %2").arg(QLatin1StringView(kTabCaptions[0]), refusal);
 }
 
 } // namespace
@@ -95,7 +87,8 @@ db::Values computeStatusArgs(const QString &empNum, const Switches &s)
     return args;
 }
 
-QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, QString *code, int *unitOfBox)
+QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, QString *code, int *unitOfBox,
+                   bool paidByTheDay)
 {
     for (const Row &row : rows()) {
         const RowAmounts a = amounts.value(row.codeText());
@@ -115,7 +108,7 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, Q
             QString refusal = figure.refusal;
             // Days, hours and minutes all lie within the half they are entered for.
             if (refusal.isEmpty() && maximumDays > 0)
-                refusal = ui::periodCountRefusal(kind, figure.value, maximumDays, name);
+                refusal = core::periodCountRefusal(kind, figure.value, maximumDays, name);
             if (!refusal.isEmpty()) {
                 if (code)
                     *code = row.codeText();
@@ -126,7 +119,7 @@ QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays, Q
         }
     }
     if (maximumDays > 0)
-        return daysOfOneKindRefusal(amounts, maximumDays, code, unitOfBox);
+        return daysOfTheirOwnRefusal(amounts, maximumDays, paidByTheDay, code, unitOfBox);
     return {};
 }
 

@@ -57,9 +57,11 @@ struct SaveRequest {
 // hours or minutes than the half holds (`maximumDays` days of 24 hours; 0 leaves them unchecked),
 // named by tab, row and unit:
 // "Overtime, Regular Day, HOUR is not a number: 2x"; "" when every box is fine. Empty boxes are 0.
-// `code` and `unit` (0 DAY, 1 HOUR, 2 MIN), when given, get the box refused.
+// Then the days that each take a day of their own (core::daysOfTheirOwn: Regular among them for an
+// employee `paidByTheDay`) together past the half's. `code` and `unit` (0 DAY, 1 HOUR, 2 MIN), when
+// given, get the box refused.
 QString invalidBox(const QHash<QString, RowAmounts> &amounts, int maximumDays = 0, QString *code = nullptr,
-                   int *unit = nullptr);
+                   int *unit = nullptr, bool paidByTheDay = false);
 
 // The pay codes whose amounts differ (as numbers) between two sets of boxes.
 QStringList changedCodes(const QHash<QString, RowAmounts> &before, const QHash<QString, RowAmounts> &after);

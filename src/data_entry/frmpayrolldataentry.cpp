@@ -569,6 +569,7 @@ void frmPayrollDataEntry::LoadEmployee(const QString &empNumber)
     m_info[3]->setText(lookUp(look.objdepartment(), e.DepartmentCode()));
     m_info[4]->setText(lookUp(look.objPosition(), e.PositionCode()));
     m_info[5]->setText(lookUp(look.objPayCycle(), e.SalarySchemeCode()));
+    m_salaryScheme = e.SalarySchemeCode();
     m_info[6]->setText(lookUp(look.objGender(), e.GenderCode()));
     m_info[7]->setText(e.MonthRate());
     m_info[8]->setText(e.DayRate());
@@ -872,14 +873,11 @@ void frmPayrollDataEntry::cmdSave_Click()
     const QHash<QString, dataentry::RowAmounts> amounts = currentAmounts();
     // The days of the half the amounts are entered for (of the month in a monthly period).
     const QDate loaded = core::parseDateText(m_loadedDate).value_or(QDate());
-    int halfDays = 0;
-    if (loaded.isValid())
-        halfDays = gCompanySetup->monthlyPeriod() ? loaded.daysInMonth()
-                   : loaded.day() <= 15               ? 15
-                                                      : loaded.daysInMonth() - 15;
+    const int halfDays = core::payPeriodOf(loaded, gCompanySetup->monthlyPeriod()).days();
     QString invalidCode;
     int invalidUnit = 0;
-    const QString invalid = dataentry::invalidBox(amounts, halfDays, &invalidCode, &invalidUnit);
+    const QString invalid = dataentry::invalidBox(amounts, halfDays, &invalidCode, &invalidUnit,
+                                                  core::PaidByTheDay(m_salaryScheme));
     if (!invalid.isEmpty()) {
         ui::ShowMessage(invalid, ui::vbExclamation, kTitle);
         // The box named, on its tab, its figure selected for the correction.

@@ -140,6 +140,7 @@ private:
     QHash<QString, dataentry::RowAmounts> m_loadedAmounts;
     QString m_loadedDate;  // the active half's date of the load: the amounts' date
     QString m_currentDate; // the monthly-aware date of the load: remarks, hold, lists
+    QString m_salaryScheme; // of the employee loaded: whether his Regular days take days of the half
     QStringList m_empList;
     int m_count = 0;
     int m_position = 0;

@@ -4,6 +4,7 @@
 // only in the state the window saw.
 
 #include "core/dates.h"
+#include "core/decimal.h"
 #include "data_entry/clsdataentrycollection.h"
 #include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
@@ -290,6 +291,83 @@ private slots:
         if (refusal.isEmpty()) {
             dataentry::saveEmployeePeriodData(d(), r);
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Code = '008' AND WPHours = 2")), 1);
+        } else {
+            expectRefusal(r, refusal);
+        }
+    }
+
+    // The days that each take a day of the half (rest days, holidays and, for an employee paid by the
+    // day, his Regular days) are held to the half's days where every save passes: at the commit of
+    // what was written, data entry's and the working-days sheet's together, so that a save that moves
+    // days from one code to another is not refused half-way.
+    void daysOfTheHalfHeldWhereEverySavePasses_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QString>("before");  // "regular|legal" saved first, "" none
+        QTest::addColumn<QString>("sheet");   // Regular days of the working-days sheet, "" none
+        QTest::addColumn<QString>("regular");
+        QTest::addColumn<QString>("legal");
+        QTest::addColumn<QString>("refusal"); // "" = saved
+        const QString tail = QStringLiteral(" days together, more than the 15 days of the period; no two of them fall "
+                                            "on the same day. Nothing was saved.");
+        QTest::newRow("daily-paid, 10 regular and 15 legal holiday days")
+            << "D" << false << "" << "" << "10" << "15"
+            << "Employee # 0007, 05/01/2025 to 05/15/2025: REGULAR and LEGAL HOLIDAY days are 25.00" + tail;
+        QTest::newRow("daily-paid, a whole half") << "D" << false << "" << "" << "10" << "5" << "";
+        QTest::newRow("daily-paid, days moved from one code to another")
+            << "D" << false << "5|10" << "" << "10" << "5" << "";
+        QTest::newRow("daily-paid, with the working-days sheet's regular days")
+            << "D" << false << "" << "10" << "0" << "6"
+            << "Employee # 0007, 05/01/2025 to 05/15/2025: REGULAR and LEGAL HOLIDAY days are 16.00" + tail;
+        QTest::newRow("hourly-paid as daily-paid")
+            << "H" << false << "" << "" << "15" << "1"
+            << "Employee # 0007, 05/01/2025 to 05/15/2025: REGULAR and LEGAL HOLIDAY days are 16.00" + tail;
+        QTest::newRow("monthly salary: its regular days cover the half") << "S" << false << "" << "" << "15" << "1" << "";
+        QTest::newRow("monthly salary, holidays past the half")
+            << "S" << false << "" << "" << "11" << "16"
+            << "Employee # 0007, 05/01/2025 to 05/15/2025: LEGAL HOLIDAY days are 16.00" + tail;
+        QTest::newRow("monthly period: the month's days") << "D" << true << "" << "" << "20" << "11" << "";
+    }
+    void daysOfTheHalfHeldWhereEverySavePasses()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(bool, monthly);
+        QFETCH(QString, before);
+        QFETCH(QString, sheet);
+        QFETCH(QString, regular);
+        QFETCH(QString, legal);
+        QFETCH(QString, refusal);
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = ? WHERE Empnum = ?"), {scheme, kEmp});
+        for (const auto &[code, name] : {std::pair{"001", "REGULAR"}, std::pair{"022", "LEGAL HOLIDAY"}})
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET Description = ? WHERE Code = ?"),
+                 {QString::fromLatin1(name), QString::fromLatin1(code)});
+        if (monthly)
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsSameHalf = 1"));
+        const auto save = [&](const QString &r, const QString &l) {
+            dataentry::SaveRequest req = request();
+            req.amounts.insert(QStringLiteral("001"), {r, QString(), QString()});
+            req.amounts.insert(QStringLiteral("022"), {l, QString(), QString()});
+            clsDataEntryCollection entries;
+            entries.Reload(kEmp, QStringLiteral("05/15/2025"), d());
+            req.loadedVersions = entries.Versions();
+            req.entryVersion = dataentry::entryVersion(d(), kEmp);
+            return req;
+        };
+        if (!before.isEmpty())
+            dataentry::saveEmployeePeriodData(d(), save(before.section(u'|', 0, 0), before.section(u'|', 1, 1)));
+        if (!sheet.isEmpty())
+            call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
+                 {kEmp, "001", 1, "0", sheet, "0", "0", "0", QDate(2025, 5, 15), "1", QDate(2025, 5, 15), 0, "S"});
+        const dataentry::SaveRequest r = save(regular, legal);
+        if (refusal.isEmpty()) {
+            dataentry::saveEmployeePeriodData(d(), r);
+            const Rowset stored = d().query(QStringLiteral("SELECT AmountDay FROM tbpWorkpay_Buffer WHERE Source = 'E' AND "
+                                                           "Code IN ('001', '022') ORDER BY Code"),
+                                            {}, {db::col(QStringLiteral("AmountDay"), db::ColumnType::Numeric)});
+            QCOMPARE(stored.size(), 2);
+            QCOMPARE(stored.amount(0, 0).toString(2), core::Decimal::parse(regular)->toString(2));
+            QCOMPARE(stored.amount(1, 0).toString(2), core::Decimal::parse(legal)->toString(2));
         } else {
             expectRefusal(r, refusal);
         }

@@ -229,9 +229,11 @@ private slots:
     }
 
     // Rest days and holidays worked are each a day of their own: together they are held within the
-    // half; the regular days of a monthly salary cover the whole half and are not counted with them.
+    // half; the regular days of a monthly salary cover the whole half and are not counted with them,
+    // those of an employee paid by the day are the other days he worked, and are.
     void daysThatCannotShareADay_data()
     {
+        QTest::addColumn<bool>("byTheDay");
         QTest::addColumn<QString>("regular");
         QTest::addColumn<QString>("restDay");
         QTest::addColumn<QString>("legal");
@@ -240,20 +242,31 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("box"); // the code the refusal brings forward
         QTest::newRow("regular 10, then 15 of each holiday")
-            << "10" << "" << "15" << "15" << "15"
+            << false << "10" << "" << "15" << "15" << "15"
             << "Work Load: Legal Hol, Special Hol and Legal + RD days are 45.00 days together, more than the 15 days "
                "of the period; no two of them fall on the same day."
             << "030";
         QTest::newRow("one past the half")
-            << "" << "4" << "" << "11.5" << ""
+            << false << "" << "4" << "" << "11.5" << ""
             << "Work Load: Rest Day and Special Hol days are 15.50 days together, more than the 15 days of the period; "
                "no two of them fall on the same day."
             << "023";
-        QTest::newRow("a whole half of them") << "" << "4" << "5" << "5" << "1" << "" << "";
-        QTest::newRow("a monthly salary's half and a holiday worked") << "15" << "" << "1" << "" << "" << "" << "";
+        QTest::newRow("a whole half of them") << false << "" << "4" << "5" << "5" << "1" << "" << "";
+        QTest::newRow("a monthly salary's half and a holiday worked") << false << "15" << "" << "1" << "" << "" << ""
+                                                                      << "";
+        QTest::newRow("paid by the day: 10 regular and 15 legal holiday days")
+            << true << "10" << "" << "15" << "" << ""
+            << "Work Load: Regular and Legal Hol days are 25.00 days together, more than the 15 days of the period; no "
+               "two of them fall on the same day."
+            << "022";
+        QTest::newRow("paid by the day: regular days alone past the half")
+            << true << "16" << "" << "" << "" << ""
+            << "Work Load, Regular, DAY is more than the 15 days of the period: 16.00" << "001";
+        QTest::newRow("paid by the day: a whole half") << true << "10" << "4" << "1" << "" << "" << "" << "";
     }
     void daysThatCannotShareADay()
     {
+        QFETCH(bool, byTheDay);
         QFETCH(QString, regular);
         QFETCH(QString, restDay);
         QFETCH(QString, legal);
@@ -269,10 +282,10 @@ private slots:
         amounts.insert("030", {legalOnRestDay, "", ""});
         QString code;
         int unit = -1;
-        QCOMPARE(dataentry::invalidBox(amounts, 15, &code, &unit), refusal);
+        QCOMPARE(dataentry::invalidBox(amounts, 15, &code, &unit, byTheDay), refusal);
         QCOMPARE(code, box);
         QCOMPARE(unit, box.isEmpty() ? -1 : 0);
-        QCOMPARE(dataentry::invalidBox(amounts), QString()); // no half given: nothing to hold them to
+        QCOMPARE(dataentry::invalidBox(amounts, 0, nullptr, nullptr, byTheDay), QString()); // no half given
     }
 
     void changedCodesCompareNumbers()

@@ -190,6 +190,8 @@ Rowset saveWorkPay(ProcedureContext &c)
     requireEmployee(c);
     refuseNegative(c, {2, 3, 4});
     writeWorkPay(c);
+    if (c.text(7).isEmpty())
+        period::holdDaysToThePeriod(c, c.text(0), c.text(1), c.date(5), kEntryTitle);
     return {};
 }
 

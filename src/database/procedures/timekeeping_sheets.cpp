@@ -82,7 +82,9 @@ Rowset saveWorkPay(ProcedureContext &c)
             c.refuse(db::kRecordNotFound, kWarning);
     }
     const QString table = QStringLiteral("tbpWorkpay_Buffer");
-    return timekeeping::idRow(c, table, timekeeping::writeRecord(c, table, id, columns, values));
+    const Rowset row = timekeeping::idRow(c, table, timekeeping::writeRecord(c, table, id, columns, values));
+    period::holdDaysToThePeriod(c, empnum, code, c.date(10), kWarning);
+    return row;
 }
 
 Rowset deleteWorkPay(ProcedureContext &c)

@@ -799,7 +799,13 @@ void Db::commit()
         if (m_depth <= 0)
             throw DbError("commit without a transaction");
         if (m_depth == 1) {
-            // A check that throws leaves the transaction open for its owner to roll back.
+            // The checks the writes asked for, then the commit check: one that throws leaves the
+            // transaction open for its owner to roll back. A check may ask for another.
+            while (!m_pendingChecks.isEmpty()) {
+                const auto checks = std::exchange(m_pendingChecks, {});
+                for (const auto &check : checks)
+                    check.second(*this);
+            }
             if (const CommitCheck check = g_commitCheck.load(); check && !m_readOnly && !m_lost && !m_checking) {
                 m_checking = true;
                 const auto done = qScopeGuard([this] { m_checking = false; });
@@ -819,13 +825,27 @@ void Db::commit()
     });
 }
 
+void Db::checkBeforeCommit(const QString &key, std::function<void(Db &)> check)
+{
+    if (m_depth == 0) {
+        check(*this);
+        return;
+    }
+    for (const auto &pending : std::as_const(m_pendingChecks))
+        if (pending.first == key)
+            return;
+    m_pendingChecks.append({key, std::move(check)});
+}
+
 void Db::rollback()
 {
     if (m_depth <= 0)
         throw DbError("rollback without a transaction");
     --m_depth;
-    if (m_depth == 0)
+    if (m_depth == 0) {
         m_notices.clear();
+        m_pendingChecks.clear();
+    }
     if (m_lost) {
         // The transaction ended with the lost connection; the new one has none to roll back.
         if (m_depth == 0)

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -89,6 +90,13 @@ public:
     quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
+
+    // A check of what the whole transaction leaves, asked for by a write inside it: a rule over
+    // several rows that no one write can judge alone (an employee's days of a half, written code by
+    // code). Run once per `key`, in the order first asked, just before the outermost transaction
+    // commits and before the commit check; a refusal it throws leaves the transaction to roll back.
+    // Outside a transaction it runs at once. A transaction rolled back forgets what it asked.
+    void checkBeforeCommit(const QString &key, std::function<void(Db &)> check);
 
     // A statement that returns no rows; gives the number of rows it changed.
     int execute(const QString &sql, const Values &params = {});
@@ -173,6 +181,8 @@ private:
     bool m_checking = false; // the commit check is running
     // What the commit check of the open transaction had to tell.
     QList<Notice> m_notices;
+    // The checks the open transaction's writes asked for (checkBeforeCommit), by key.
+    QList<std::pair<QString, std::function<void(Db &)>>> m_pendingChecks;
     std::unique_ptr<QLockFile> m_folderClaim;
     // The SQLite action locks' connection, once opened (lockConnection).
     std::unique_ptr<Db> m_lockSibling;
