@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/numbers.h"
+#include "core/profilefigures.h"
 #include "core/textlengths.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
@@ -681,37 +682,6 @@ void frmCompanySetup::cmdExit_Click()
 
 // ---- saving ----
 
-namespace {
-
-// What the figure of a number box means.
-std::optional<core::Figure> figureOfBox(int index)
-{
-    switch (index) {
-    case 14: // Days per Year
-    case 45:
-        return core::Figure::DaysOfYear;
-    case 36: // Day per Month
-    case 47:
-        return core::Figure::DaysOfMonth;
-    case 15: // Hrs per Day
-    case 46:
-        return core::Figure::HoursOfDay;
-    case 44: // No. of Pay Periods of the retro
-        return core::Figure::Count;
-    case 37: // # of Months of the 13th month
-        return core::Figure::Quantity;
-    case 38: // Masteral Rate
-        return core::Figure::Rate;
-    case 39: // retro amounts
-    case 43:
-        return core::Figure::Amount;
-    default:
-        return std::nullopt;
-    }
-}
-
-} // namespace
-
 bool frmCompanySetup::entriesAcceptable()
 {
     // A refusal names the box and brings it forward on its tab, its text selected for the correction.
@@ -741,26 +711,15 @@ bool frmCompanySetup::entriesAcceptable()
         if (const QString refusal = core::textLengthRefusal(u"CompanyName", f.box->text()); !refusal.isEmpty())
             return refuse(f.box, refusal);
     }
-    // The working-time factors divide every rate: the regular ones must be above 0; the probationary
-    // ones may be 0 (the regular ones are used then), never negative.
-    for (const TextField &f : m_texts) {
-        const QString text = f.box->text().trimmed();
-        const core::Decimal value = core::leadingNumber(text);
-        if ((f.index == 14 || f.index == 15) && value <= core::Decimal())
-            return refuse(f.box, QStringLiteral("%1 must be more than 0: %2")
-                                     .arg(f.caption.trimmed(), text.isEmpty() ? QStringLiteral("(empty)") : text));
-        if ((f.index == 45 || f.index == 46) && value.isNegative())
-            return refuse(f.box, QStringLiteral("%1 is negative: %2").arg(f.caption.trimmed(), text));
-    }
-    // Every figure by the bound of what it means (the one the save's call holds it to): a slip
+    // Every figure by what it means (core::profileFigure, the list the save's call binds it by): a slip
     // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
-    // limit, and none of them is below 0.
+    // limit, none of them is below 0, and the regular working-time factors, which divide every rate,
+    // are above 0 (the probationary ones may be 0: the regular ones are used then).
     for (const TextField &f : m_texts) {
-        const std::optional<core::Figure> kind = figureOfBox(f.index);
-        if (!kind)
-            continue;
-        if (const ui::BoxFigure figure = ui::readBoxFigure(f.box->text(), f.caption.trimmed(), *kind); !figure.ok())
-            return refuse(f.box, figure.refusal);
+        if (const QString refusal = core::profileFigureRefusal(QString::fromLatin1(f.property), f.caption.trimmed(),
+                                                               f.box->text());
+            !refusal.isEmpty())
+            return refuse(f.box, refusal);
     }
     for (const DateField &f : m_dates) {
         if (f.box->isEmpty() || f.box->date().isValid())

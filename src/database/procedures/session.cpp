@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/profilefigures.h"
 #include "core/textlengths.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
@@ -23,10 +24,11 @@ using core::Figure;
 // The profile's columns in the argument order of the save, with how each travels:
 // T text, K code (upper-cased), D date, N number, F flag ("1"/"0"), B Boolean ("True"/"False"),
 // C a count kept as text.
+// What an N or C column's figure means is core::profileFigure's, the list the profile window reads
+// its boxes by.
 struct ProfileColumn {
     const char *name;
     char kind;
-    Figure figure = Figure::Whole; // of an N column: what it means
 };
 
 constexpr ProfileColumn kProfile[] = {
@@ -38,8 +40,8 @@ constexpr ProfileColumn kProfile[] = {
     {"GSIS", 'T'},              {"Pagibig", 'T'},            {"BankAccount", 'T'},
     {"TaxCycle", 'K'},          {"GSISCycle", 'K'},          {"PagibigCycle", 'K'},
     {"BonusCycle", 'K'},        {"BonusFirstDate", 'D'},     {"BonusSecondDate", 'D'},
-    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N', Figure::DaysOfYear},
-    {"DayHours", 'N', Figure::HoursOfDay},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
+    {"BankCode", 'K'},          {"BankAddress", 'T'},        {"YearDays", 'N'},
+    {"DayHours", 'N'},          {"PayrollDate2", 'D'},       {"DataEntryStatus", 'F'},
     {"DataProcessStatus", 'F'}, {"AccumulationStatus", 'F'}, {"YearEndStatus", 'F'},
     {"ATMDiskPath", 'T'},       {"R3DiskPath", 'T'},         {"PagibigDiskPath", 'T'},
     {"SSSLoanDiskPath", 'T'},   {"AlphalistDiskPath", 'T'},  {"IsFirstHalf", 'B'},
@@ -51,12 +53,12 @@ constexpr ProfileColumn kProfile[] = {
     {"ReportSignatory9", 'T'},  {"ReportSignatory10", 'T'},  {"ContactNumber1", 'T'},
     {"ContactNumber2", 'T'},    {"PHIC", 'T'},               {"Others", 'T'},
     {"IsPagComputed", 'B'},     {"AnnualStart", 'D'},        {"AnnualEnd", 'D'},
-    {"MonthDays", 'N', Figure::DaysOfMonth},         {"BonusMonths", 'N', Figure::Quantity},        {"ProcessBonus", 'F'},
-    {"MasteralRate", 'N', Figure::Rate},      {"RetroDaily", 'N', Figure::Rate},         {"RetroMonthly", 'N', Figure::Rate},
+    {"MonthDays", 'N'},         {"BonusMonths", 'N'},        {"ProcessBonus", 'F'},
+    {"MasteralRate", 'N'},      {"RetroDaily", 'N'},         {"RetroMonthly", 'N'},
     {"RetroCount", 'C'},        {"RetroStart", 'D'},         {"RetroEnd", 'D'},
     {"RetroApply", 'D'},        {"RetroAsWhole", 'F'},       {"SchedDate", 'D'},
-    {"CutOffDate", 'D'},        {"YearDays2", 'N', Figure::DaysOfYear},          {"MonthDays2", 'N', Figure::DaysOfMonth},
-    {"DayHours2", 'N', Figure::HoursOfDay},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
+    {"CutOffDate", 'D'},        {"YearDays2", 'N'},          {"MonthDays2", 'N'},
+    {"DayHours2", 'N'},         {"IsLatePayroll", 'F'},      {"LatePayrollAdjBasis", 'D'},
     {"Region", 'T'},
 };
 constexpr int kProfileSize = static_cast<int>(std::size(kProfile));
@@ -87,9 +89,12 @@ Arg argument(const ProfileColumn &c)
     case 'D':
         return D(name);
     case 'N':
-        return N(name, c.figure);
-    case 'C':
-        return countText(name);
+        return N(name, core::profileFigure(name)->kind);
+    case 'C': {
+        Arg count = countText(name);
+        count.figure = core::profileFigure(name)->kind;
+        return count;
+    }
     case 'F':
     case 'B':
         return F(name);

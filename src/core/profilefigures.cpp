@@ -1,0 +1,45 @@
+#include "core/profilefigures.h"
+
+namespace core {
+
+namespace {
+
+struct Entry {
+    const char *column;
+    ProfileFigure figure;
+};
+
+constexpr Entry kProfileFigures[] = {
+    {"YearDays", {Figure::DaysOfYear, true}},    {"DayHours", {Figure::HoursOfDay, true}},
+    {"MonthDays", {Figure::DaysOfMonth, false}}, {"YearDays2", {Figure::DaysOfYear, false}},
+    {"DayHours2", {Figure::HoursOfDay, false}},  {"MonthDays2", {Figure::DaysOfMonth, false}},
+    {"BonusMonths", {Figure::Quantity, false}},  {"MasteralRate", {Figure::Rate, false}},
+    {"RetroDaily", {Figure::Amount, false}},     {"RetroMonthly", {Figure::Amount, false}},
+    {"RetroCount", {Figure::Count, false}},
+};
+
+} // namespace
+
+std::optional<ProfileFigure> profileFigure(QStringView column)
+{
+    for (const Entry &e : kProfileFigures)
+        if (QLatin1StringView(e.column) == column)
+            return e.figure;
+    return std::nullopt;
+}
+
+QString profileFigureRefusal(QStringView column, const QString &caption, const QString &text)
+{
+    const std::optional<ProfileFigure> figure = profileFigure(column);
+    if (!figure)
+        return {};
+    const FigureReading reading = readFigure(figure->kind, text);
+    if (!reading.ok())
+        return figureRefusal(figure->kind, reading.fault, caption, text);
+    if (figure->aboveZero && reading.value.isZero())
+        return QStringLiteral("%1 must be more than 0: %2")
+            .arg(caption.trimmed(), text.trimmed().isEmpty() ? QStringLiteral("(empty)") : text.trimmed());
+    return {};
+}
+
+} // namespace core
