@@ -34,12 +34,11 @@ QString profileFigureRefusal(QStringView column, const QString &caption, const Q
     if (!figure)
         return {};
     const FigureReading reading = readFigure(figure->kind, text);
-    if (!reading.ok())
-        return figureRefusal(figure->kind, reading.fault, caption, text);
-    if (figure->aboveZero && reading.value.isZero())
+    const bool notAboveZero = reading.fault == FigureFault::Negative || (reading.ok() && reading.value.isZero());
+    if (figure->aboveZero && notAboveZero)
         return QStringLiteral("%1 must be more than 0: %2")
             .arg(caption.trimmed(), text.trimmed().isEmpty() ? QStringLiteral("(empty)") : text.trimmed());
-    return {};
+    return figureRefusal(figure->kind, reading.fault, caption, text);
 }
 
 } // namespace core
