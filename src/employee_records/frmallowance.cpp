@@ -134,6 +134,11 @@ frmAllowance::frmAllowance(QWidget *parent)
     ui::installEntryKeys(this, keys);
 }
 
+void frmAllowance::formShown()
+{
+    records::focusCloseOnShow(*this);
+}
+
 void frmAllowance::formLoad()
 {
     centreForm();

@@ -25,6 +25,8 @@ public:
     explicit frmAllowance(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Each show: the focus on Close.
+    void formShown() override;
 
     void LoadEmployee(const QString &empNum);
     void RefreshList();

@@ -257,6 +257,11 @@ QString frmLongevitySteps::ModeKey() const
     return properties().text(QStringLiteral("ModeKey"));
 }
 
+void frmLongevitySteps::formShown()
+{
+    records::focusCloseOnShow(*this);
+}
+
 void frmLongevitySteps::formLoad()
 {
     centreForm();

@@ -30,6 +30,8 @@ public:
     explicit frmLongevitySteps(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Each show: the focus on Close.
+    void formShown() override;
     bool queryUnload(ui::UnloadMode mode) override;
 
     void LoadEmployee(const QString &empNum);

@@ -167,6 +167,11 @@ frmServiceRecord::frmServiceRecord(QWidget *parent)
     ShowPointer(false);
 }
 
+void frmServiceRecord::formShown()
+{
+    records::focusCloseOnShow(*this);
+}
+
 void frmServiceRecord::formLoad()
 {
     ShowPointer(false);

@@ -27,6 +27,8 @@ public:
     explicit frmServiceRecord(QWidget *parent = nullptr);
 
     void formLoad() override;
+    // Each show: the focus on Close.
+    void formShown() override;
     // Opens large enough to show its fields and its list's columns.
     QSize sizeHint() const override;
 

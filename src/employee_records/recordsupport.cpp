@@ -14,6 +14,7 @@
 #include "platform/ui/icons.h"
 #include "platform/ui/entryboxes.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QIcon>
@@ -99,6 +100,14 @@ QMenu *buildPopup(QWidget *parent, const PopupHandlers &handlers)
     for (QAction *a : menu->actions())
         a->setShortcutContext(Qt::WidgetShortcut);
     return menu;
+}
+
+void focusCloseOnShow(ui::Form &form)
+{
+    if (auto *list = form.findChild<QTableView *>(QStringLiteral("mshList")); list && list->isEnabled())
+        list->setFocus(Qt::OtherFocusReason);
+    if (auto *close = form.findChild<QAbstractButton *>(QStringLiteral("cmdExit")); close && close->isEnabled())
+        close->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit *readOnlyBox(const QString &objectName)

@@ -43,6 +43,10 @@ struct PopupHandlers {
 };
 QMenu *buildPopup(QWidget *parent, const PopupHandlers &handlers);
 
+// A list window shown (opened, or shown again after its dialog): its list, when it takes the focus,
+// selects its current row, and the focus then rests on the window's Close button ("cmdExit").
+void focusCloseOnShow(ui::Form &form);
+
 // A read-only box of a header.
 QLineEdit *readOnlyBox(const QString &objectName);
 

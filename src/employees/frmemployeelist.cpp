@@ -6,6 +6,7 @@
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/messages.h"
@@ -60,6 +61,8 @@ frmEmployeeList::frmEmployeeList(QWidget *parent)
       m_search(new UpperCaseEdit),
       m_tickedOnly(new QCheckBox(QStringLiteral("Show selected items only")))
 {
+    // Esc closes the window, as Close does.
+    ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral("Employee Selection List"));
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_tickedOnly->setObjectName(QStringLiteral("chkShowSelected"));

@@ -83,6 +83,8 @@ frmSynchronize::frmSynchronize(QWidget *parent)
       m_cmdSave(new QPushButton(QStringLiteral("&Save"))),
       m_cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
+    // Esc closes the window, as Close does.
+    ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral("Synchronization of Employee File"));
     m_grid->setObjectName(QStringLiteral("grdEmployee"));
     m_chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));

@@ -48,6 +48,8 @@ GovTableForm::GovTableForm(int tableIndex, const QString &caption, const QString
       m_fmeButton(new QFrame(this))
 {
     setWindowTitle(caption);
+    // A window of fixed size with a close box only: no minimise, no maximise.
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(gridName);
     m_cmbSchedDate->setObjectName(QStringLiteral("cmbSchedDate"));
     m_cmdReload->setObjectName(QStringLiteral("cmdReload"));

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/gridfill.h"
 #include "platform/ui/formhost.h"
@@ -56,6 +57,8 @@ frmReceivables::frmReceivables(QWidget *parent)
       m_cmdSave(new QPushButton(QStringLiteral("&Save"))),
       m_cmdClose(new QPushButton(QStringLiteral("&Close")))
 {
+    // Esc closes the window, as Close does.
+    ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral(" Post Salary Deduction"));
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setModel(m_model);

@@ -360,11 +360,8 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
             width = std::max(width, dateWidth);
         m_grid->setColumnWidth(c, width);
     }
-    // The amount columns hold any stored amount whole (a loan of 150,000.00 and beyond); Payment a
-    // count of payments.
-    for (int c : {Amount, Amortization})
-        ui::setWidestFigure(m_grid, c, ui::widestAmount());
-    ui::setWidestFigure(m_grid, Payment, QString::number(standing_items::kMostPayments));
+    // The figure columns keep the sheet's widths and widen to the figures they show (a loan of
+    // 150,000.00 and beyond, one typed in a cell): never cut, and no room kept for figures no row holds.
     ui::keepFiguresWhole(m_grid);
     // The window opens showing every column side by side, within the work area it opens in, and
     // follows the work area when the main window is sized (its border is fixed).

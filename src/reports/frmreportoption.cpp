@@ -162,8 +162,9 @@ frmReportOption::frmReportOption(QWidget *parent)
       m_cmdExit(new ui::HoverButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral(" Report Parameters "));
-    // A dialog of fixed size: never maximised, also when another window of the area is.
-    setWindowBorder({.sizable = false, .controlBox = true, .minButton = true, .maxButton = false});
+    // A dialog of fixed size with a close box only: never minimised, never maximised (also when
+    // another window of the area is).
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     setObjectName(kFormName);
     setStyleSheet(QStringLiteral("QGroupBox { color: #C00000; }"));
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -503,6 +504,18 @@ void frmReportOption::formShown()
     if (host() && host()->mdiArea())
         m_lastActive = host()->mdiArea()->activeSubWindow();
     activate();
+    // Chosen from the menu, also while on view for another report: the dialog takes the keys, Enter
+    // on Print/View prints and Esc closes.
+    m_cmdOK->setFocus(Qt::OtherFocusReason);
+}
+
+void frmReportOption::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        ResetReportOption();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void frmReportOption::formUnload()
@@ -679,6 +692,13 @@ void frmReportOption::runCommonStage(bool groupTree)
     const ReportCatalogueRow *row = catalogueRow(code);
     if (!row || !row->diskCode)
         return;
+    // A bank file that cannot be named is refused before the clerk is asked to save it.
+    if (isBankCode(code)) {
+        if (const QString refusal = bankFileNameNow(code).refusal; !refusal.isEmpty()) {
+            ui::ShowMessage(refusal, ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
+    }
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
@@ -820,6 +840,12 @@ bool frmReportOption::prepareDiskFile(int code)
     return true;
 }
 
+BankFileName frmReportOption::bankFileNameNow(int code) const
+{
+    return bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), core::today(),
+                        siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
+}
+
 // Codes 63 and 135 after Yes: the loan rows, "No record found!" on a multi-company site and "There is no
 // data to save!" otherwise when there is none.
 bool frmReportOption::loadLoanRows(int code)
@@ -869,9 +895,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
     } else if (isBankCode(code)) {
         if (!report)
             return;
-        const BankFileName name =
-            bankFileName(code, gPayrollSetup->ATMFormat(), profile(), m_scopes[3].code->text(), core::today(),
-                         siteOption(QStringLiteral("ATMFILECODE")), siteOption(QStringLiteral("ATMFILESUFFIX")));
+        const BankFileName name = bankFileNameNow(code);
         if (!name.refusal.isEmpty()) {
             ui::ShowMessage(name.refusal, ui::vbExclamation, QStringLiteral("Message"));
             return;

@@ -76,6 +76,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Esc that no control took closes the dialog as Close does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     struct Scope {
@@ -105,6 +107,8 @@ private:
     bool loadLoanRows(int code);
     // After Yes: the file of a remittance code (not the listings' workbooks).
     void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
+    // The name of the bank file of `code` as the clerk's choices and the profile give it now, or its refusal.
+    BankFileName bankFileNameNow(int code) const;
     DialogChoices choices() const;
     ReportProfile profile() const;
 

@@ -127,8 +127,8 @@ void frmAttendanceTabular::AllowanceData(int row, const QString &empNum)
     }
     if (profile.isEmpty())
         return;
-    setCell(row, Name, profile.text(0, "Lastname") + QStringLiteral(", ") + profile.text(0, "Firstname") +
-                           QStringLiteral(" ") + profile.text(0, "MI") + QStringLiteral("."));
+    setCell(row, Name, core::FormatPersonName(1, profile.text(0, "Firstname"), profile.text(0, "MI"),
+                                             profile.text(0, "Lastname")));
     const core::Decimal rate = profile.amount(0, "MonthRate");
     setCell(row, Rate, amountText(rate));
     const int days = yearDaysOf(row);

@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -158,7 +159,7 @@ frmOtherDepartmentWorkloadEntry::frmOtherDepartmentWorkloadEntry(QWidget *parent
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    m_grid->setMinimumSize(ui::twipsToPixels(12705, this), ui::twipsToPixels(4725, this) - 40);
+    m_grid->setMinimumHeight(ui::twipsToPixels(4725, this) - 40);
     applyLayout();
 
     for (QWidget *w : {static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_edit),
@@ -286,6 +287,13 @@ void frmOtherDepartmentWorkloadEntry::applyLayout()
     for (int c = 0; c < kColumns; ++c)
         m_grid->setColumnWidth(c, ui::twipsToPixels(kLayout[c].width, this));
     ui::keepFiguresWhole(m_grid);
+    // The list shows every column side by side, beside the scroll bar its rows may need: as wide as
+    // its columns (the headers widen them in this font), never narrower than its design.
+    int columns = 0;
+    for (int c = 0; c < kColumns; ++c)
+        columns += m_grid->columnWidth(c);
+    const int needed = columns + m_grid->verticalScrollBar()->sizeHint().width() + 2 * m_grid->frameWidth();
+    m_grid->setMinimumWidth(std::max(ui::twipsToPixels(12705, this), needed));
 }
 
 void frmOtherDepartmentWorkloadEntry::setCurrentCell(int row, int column)

@@ -171,8 +171,8 @@ bool frmOvertimeTabular::fillEmployee(int row)
     }
     if (profile.isEmpty())
         return false;
-    setCell(row, Name, profile.text(0, "Lastname") + QStringLiteral(", ") + profile.text(0, "Firstname") +
-                           QStringLiteral(" ") + profile.text(0, "MI") + QStringLiteral("."));
+    setCell(row, Name, core::FormatPersonName(1, profile.text(0, "Firstname"), profile.text(0, "MI"),
+                                             profile.text(0, "Lastname")));
     setCell(row, Rate, core::FormatAmount(profile.amount(0, "MonthRate").toPlainText(), 2));
     return true;
 }

@@ -129,8 +129,8 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
     }
     const int days = dailyPaid ? 0 : core::DaysInMonth(applicable.month(), applicable.year());
     const QString rate = workPayAmountText(core::WorkPayRate(monthRate, scheme, days));
-    setCell(row, Name, profile.text(0, "Lastname") + QStringLiteral(", ") + profile.text(0, "Firstname") +
-                           QStringLiteral(" ") + profile.text(0, "MI") + QStringLiteral("."));
+    setCell(row, Name, core::FormatPersonName(1, profile.text(0, "Firstname"), profile.text(0, "MI"),
+                                             profile.text(0, "Lastname")));
     setCell(row, Rate, rate);
     return true;
 }

@@ -657,9 +657,9 @@ private slots:
                                 .arg(pages.join(QStringLiteral(", ")))));
     }
 
-    // The batch-entry sheet opened in the main window at its opening size (narrower than the sheet's
-    // columns need), then the main window maximised: the sheet follows, every column in view and
-    // inside the work area; the main window restored, the sheet stays inside the work area.
+    // The batch-entry sheet opened in the main window at its opening size: every column in view
+    // (Remarks, Status and Ref. No. too); then the main window maximised: the sheet follows, inside
+    // the work area; the main window restored, the sheet stays inside the work area.
     void batchSheetFollowsTheMainWindow()
     {
         FakeMessages messages; // outlives the forms
@@ -683,6 +683,7 @@ private slots:
         QVERIFY(grid);
         const QRect atOpening = sheet->frame()->geometry();
         QVERIFY(QRect(QPoint(0, 0), area->viewport()->size()).contains(atOpening));
+        checkColumnsInView(grid);
 
         window->showMaximized();
         QTRY_VERIFY(window->width() > 1300);

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTabBar>
 
 class WindowsTabsTest : public QObject {
     Q_OBJECT
@@ -124,6 +125,118 @@ private slots:
                 missed << nameOf(b);
         }
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+    }
+
+    // The windows of a fixed size show no minimise and no maximise button in their title bar (a
+    // window minimised inside the main window left an icon the keyboard does not reach).
+    void fixedWindowsWithoutMinimiseOrMaximise_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"frmReportOption", "frmSSSTable", "frmMedicareTable", "frmTaxTableAnnual", "frmSalaryTable"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+
+    void fixedWindowsWithoutMinimiseOrMaximise()
+    {
+        QFETCH(QString, form);
+        ui::FormHost &host = m_window->host();
+        host.properties(form).set(QStringLiteral("ReportCode"), QStringLiteral("3"));
+        modal::MessageBoxAnswers answers;
+        ui::Form *f = host.show(form);
+        QVERIFY(f);
+        const auto closeAfter = qScopeGuard([&host, form] {
+            if (host.isLoaded(form))
+                host.unload(form);
+        });
+        const Qt::WindowFlags flags = f->frame()->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+
+    // The report dialog takes the keys at each opening from the menu, also chosen again for another
+    // report while on view: Enter on Print/View, and Esc closes it as Close does.
+    void reportDialogTakesTheKeysAtEachOpening()
+    {
+        ui::FormHost &host = m_window->host();
+        const QString form = QStringLiteral("frmReportOption");
+        modal::MessageBoxAnswers answers;
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        const auto closeAfter = qScopeGuard([&host, form] {
+            if (host.isLoaded(form))
+                host.unload(form);
+        });
+        for (const char *code : {"3", "17"}) {
+            host.properties(form).set(QStringLiteral("ReportCode"), QString::fromLatin1(code));
+            ui::Form *f = host.show(form);
+            QVERIFY(f);
+            QTRY_VERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdOK"));
+            // Where the clerk left it: the tab bar (Esc and Enter do nothing of their own there).
+            f->findChild<QTabBar *>()->setFocus();
+            QTRY_VERIFY(qobject_cast<QTabBar *>(QApplication::focusWidget()));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!host.isLoaded(form));
+        QCOMPARE(host.properties(form).value(QStringLiteral("ReportCode")).toInt(), 0);
+    }
+
+    // The list windows of an employee's records open with the focus on Close (their list's row
+    // selected on the way), not in the read-only Employee # box.
+    void recordListsOpenOnClose_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"frmServiceRecord", "frmAllowance", "frmLongevitySteps"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+
+    void recordListsOpenOnClose()
+    {
+        QFETCH(QString, form);
+        ui::FormHost &host = m_window->host();
+        host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(form).set(QStringLiteral("ModeKey"), m_empnum);
+        modal::MessageBoxAnswers answers;
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        ui::Form *f = host.show(form);
+        QVERIFY(f);
+        const auto closeAfter = qScopeGuard([&host, form] {
+            if (host.isLoaded(form))
+                host.unload(form);
+        });
+        QApplication::processEvents();
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), QStringLiteral("cmdExit"));
+    }
+
+    // Esc closes the list windows that have no other entry keys, from the list and from their search
+    // box alike.
+    void escapeClosesTheListWindows_data()
+    {
+        QTest::addColumn<QString>("form");
+        for (const char *form : {"frmEmployeeList", "frmSynchronize", "frmReceivables"})
+            QTest::newRow(form) << QString::fromLatin1(form);
+    }
+
+    void escapeClosesTheListWindows()
+    {
+        QFETCH(QString, form);
+        ui::FormHost &host = m_window->host();
+        modal::MessageBoxAnswers answers;
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        ui::Form *f = host.show(form);
+        QVERIFY(f);
+        const auto closeAfter = qScopeGuard([&host, form] {
+            if (host.isLoaded(form))
+                host.unload(form);
+        });
+        QTRY_VERIFY(QApplication::focusWidget() && f->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!host.isLoaded(form));
     }
 };
 

@@ -575,6 +575,31 @@ private slots:
         QCOMPARE(changed.isEmpty(), shown == u"12/15/2025");
     }
 
+    // A paste over the selected date goes in as typing does: a text the mask refuses leaves the date
+    // as it was; a date pasted replaces it.
+    void dateBoxPasteOverItsSelection_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a text") << "hello" << "12/15/2025";
+        QTest::newRow("blanks") << "   " << "12/15/2025";
+        QTest::newRow("a date with slashes") << "03/05/2024" << "03/05/2024";
+        QTest::newRow("the digits of a date") << "03052024" << "03/05/2024";
+    }
+    void dateBoxPasteOverItsSelection()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        ui::DateBox box;
+        box.setText(QStringLiteral("12/15/2025"));
+        box.show();
+        box.lineEdit()->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+        QTest::keySequence(box.lineEdit(), QKeySequence::Paste);
+        QCOMPARE(box.text(), shown);
+    }
+
     // Entered by Tab or by a click anywhere in it, or clicked while it has the focus, the box's whole
     // text is selected: typed digits fill the date from its first place, empty box or not.
     void dateBoxSelectsItsTextOnFocus()

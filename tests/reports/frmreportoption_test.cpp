@@ -555,6 +555,45 @@ private slots:
         QVERIFY(regular.readAll().contains("D0001"));
     }
 
+    // The longevity bank file is named by Others of the profile: without it the file is refused before
+    // the clerk is asked to save it or to insert a diskette, and nothing is written; with it the
+    // questions come.
+    void unnamedBankFileRefusedBeforeTheQuestions_data()
+    {
+        QTest::addColumn<QString>("others");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("Others empty") << "" << false;
+        QTest::newRow("Others given") << "DPH" << true;
+    }
+    void unnamedBankFileRefusedBeforeTheQuestions()
+    {
+        QFETCH(QString, others);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        QHash<QString, QString> values = profileValues("1");
+        values.insert("ATMDiskPath", dir.path());
+        values.insert("Others", others);
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->setATMFormat(QStringLiteral("0"));
+        const reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT LineText FROM tbcDiskTemp\", \"columns\": [{\"name\": \"LineText\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"LineText\", \"x\": 0, \"y\": 0, \"w\": 500, \"h\": 10}]}}}",
+            "DISKSTRINGREPORT.RPT");
+        m_document = reporting::ReportDocument::fromRows(t, db::Rowset({{"LineText", db::ColumnType::Text}}, {{QString("D0001")}}),
+                                                         {}, {});
+        FakeMessages messages;
+        open(161);
+        if (asked)
+            messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbNo);
+        else
+            messages.expect("The bank file cannot be named: Others of the company profile is empty.", ui::vbExclamation,
+                            "Message");
+        form()->cmdOK_Click();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
+    }
+
     // Close, and Esc on a pick button: the code and the caller's dates are reset, the dialog unloaded.
     void exitResetsTheCode()
     {

@@ -273,7 +273,7 @@ private slots:
                     {QDate(2025, 3, 15), QDate(2025, 3, 15)});
         f->RefreshSheet(QDate(2025, 3, 15), QDate(2025, 3, 15));
         QCOMPARE(f->sheetRows(), 3);
-        QCOMPARE(f->cell(0, 1), QStringLiteral("CRUZ, ANA"));
+        QCOMPARE(f->cell(0, 1), QStringLiteral("CRUZ, ANA B.")); // as typed
         QCOMPARE(f->cell(0, 2), QStringLiteral("26,100.00"));
         QCOMPARE(f->cell(0, 17), QStringLiteral("03/15/2025"));
         QVERIFY(f->recordId(0) > 0);

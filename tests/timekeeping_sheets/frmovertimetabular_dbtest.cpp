@@ -140,6 +140,7 @@ private slots:
 
         f->RefreshSheet(QDate(2008, 10, 15), QDate(2008, 10, 31));
         QCOMPARE(f->sheetRows(), 2);
+        QCOMPARE(f->cell(0, 1), QStringLiteral("SANTOS, LEA M.")); // as typed
         QCOMPARE(f->cell(0, 11), QStringLiteral("R"));
         QCOMPARE(f->cell(1, 11), QStringLiteral("L"));
         QCOMPARE(f->cell(1, 13), QStringLiteral("HA"));

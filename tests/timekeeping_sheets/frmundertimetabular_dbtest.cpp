@@ -269,7 +269,9 @@ private slots:
         f->RefreshSheet(QDate(2008, 11, 15), QDate(2008, 11, 30));
         QCOMPARE(f->sheetRows(), 3);
         QCOMPARE(f->cell(0, 0), QStringLiteral("0123"));
-        QCOMPARE(f->cell(0, 1), QStringLiteral("SANTOS, LEA"));
+        // Loaded again, the names read as typed: the middle initial kept, none for an employee without.
+        QCOMPARE(f->cell(0, 1), QStringLiteral("SANTOS, LEA M."));
+        QCOMPARE(f->cell(1, 1), QStringLiteral("TAN, RON"));
         QCOMPARE(f->cell(0, 2), QStringLiteral("500.00"));
         QCOMPARE(f->cell(0, 6), QStringLiteral("531.25"));
         QCOMPARE(f->cell(0, 7), QStringLiteral("11/15/2008"));

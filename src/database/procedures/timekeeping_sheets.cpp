@@ -30,7 +30,11 @@ QString dateFilter(const QString &column, const QDate &date, Values &values)
     return QStringLiteral("(? = 0 OR b.%1 = ?)").arg(column);
 }
 
-const QString kName = QStringLiteral("COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '')");
+// The name a sheet row shows, loaded as typed: "LAST, FIRST M.", without an initial "LAST, FIRST"
+// (core::FormatPersonName, mode 1, of the middle initial).
+const QString kName = QStringLiteral("COALESCE(m.Lastname, '') || ', ' || COALESCE(m.Firstname, '') || CASE WHEN "
+                                     "TRIM(COALESCE(m.MI, '')) <> '' THEN ' ' || SUBSTR(TRIM(m.MI), 1, 1) || '.' "
+                                     "ELSE '' END");
 
 Rowset getWorkPay(ProcedureContext &c)
 {

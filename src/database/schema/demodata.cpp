@@ -619,7 +619,7 @@ void DemoBuilder::writeCompany()
     const int changed = m_db.execute(
         QStringLiteral(
             "UPDATE tbcCompanySetup SET CompanyName = ?, Street = ?, Barangay = ?, ZIPCode = ?, Country = ?, Region = ?, "
-            "TIN = ?, GSIS = ?, Pagibig = ?, PHIC = ?, BankCode = ?, BankAccount = ?, BankAddress = ?, "
+            "TIN = ?, GSIS = ?, Pagibig = ?, PHIC = ?, BankCode = ?, BankAccount = ?, BankAddress = ?, Others = ?, "
             "OICPersonnel = ?, PayrollMaster = ?, Administrator = ?, ContactNumber1 = ?, SalTableDate = ?, "
             "PayrollDate = ?, PayrollDate2 = ?, PreviousDate = ?, PreviousDate2 = ?, AttendanceDate = ?, "
             "AnnualYear = ?, AnnualStart = ?, AnnualEnd = ?, BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, "
@@ -630,7 +630,9 @@ void DemoBuilder::writeCompany()
          QStringLiteral("Poblacion"), QStringLiteral("4000"), QStringLiteral("Philippines"), QStringLiteral("IV-A"),
          QStringLiteral("214-375-986-000"), QStringLiteral("03-9264153-1"), QStringLiteral("2006-1357-9246"),
          QStringLiteral("20-004517263-8"), QStringLiteral("LBP"), QStringLiteral("3402-1187-56"),
-         QStringLiteral("Land Bank of the Philippines, Capitol Branch"), QStringLiteral("Teresita M. Macaraeg"),
+         QStringLiteral("Land Bank of the Philippines, Capitol Branch"),
+         // The hospital's code at its bank: it names the longevity bank file (and the files of format 4).
+         QStringLiteral("DPH"), QStringLiteral("Teresita M. Macaraeg"),
          QStringLiteral("Rowena S. Dimaculangan"), QString::fromUtf8("Dr. Ramon C. Villaseñor"),
          QStringLiteral("(049) 545-0123"),
          m_salaryTableDate, m_payrollDate, m_payrollDate2, QDate(previous.year(), previous.month(), 15),

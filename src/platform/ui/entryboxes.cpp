@@ -5,6 +5,8 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -114,8 +116,14 @@ protected:
             return false;
         auto *edit = qobject_cast<QLineEdit *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (!edit || edit->isReadOnly() || edit->inputMask().isEmpty() || !edit->hasSelectedText()
-            || key->text().size() != 1 || !key->text().at(0).isPrint()
+        if (!edit || edit->isReadOnly() || edit->inputMask().isEmpty() || !edit->hasSelectedText())
+            return false;
+        // A paste goes in as typed text does: a text the mask refuses leaves the box as it was.
+        if (key->matches(QKeySequence::Paste)) {
+            const QString pasted = QGuiApplication::clipboard()->text();
+            return !pasted.isEmpty() && !maskTakes(*edit, pasted);
+        }
+        if (key->text().size() != 1 || !key->text().at(0).isPrint()
             || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
             return false;
         return !maskTakes(*edit, key->text());

@@ -23,6 +23,33 @@ namespace {
 
 const char *const kKeepsArrows = "entryKeysKeepArrows";
 
+// The form's window closed as its close box closes it: the host asks the form.
+void closeFormWindow(QWidget *form)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
+        sub->close();
+    else
+        form->window()->close();
+}
+
+// Esc that came up to the form untaken closes its window.
+class EscapeCloses final : public QObject {
+public:
+    explicit EscapeCloses(QWidget *form) : QObject(form) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        closeFormWindow(static_cast<QWidget *>(watched));
+        return true;
+    }
+};
+
 class EntryKeyFilter final : public QObject {
 public:
     static EntryKeyFilter &instance()
@@ -174,13 +201,7 @@ private:
         }
     }
 
-    static void closeWindowOf(QWidget *form)
-    {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(form->parentWidget()))
-            sub->close();
-        else
-            form->window()->close();
-    }
+    static void closeWindowOf(QWidget *form) { closeFormWindow(form); }
 
     QHash<QWidget *, EntryKeyHandlers> m_forms;
     // The last Ctrl key that reached a text box first.
@@ -237,6 +258,11 @@ private:
 void tickRowsWithSpace(QAbstractItemView *list, std::function<void(int row)> tick)
 {
     new SpaceTicks(list, std::move(tick));
+}
+
+void closeOnEscape(QWidget *form)
+{
+    new EscapeCloses(form);
 }
 
 void keepArrowsInBox(QWidget *box)

@@ -42,6 +42,11 @@ struct EntryKeyHandlers {
 // handlers; the form leaves the filter when it is destroyed.
 void installEntryKeys(QWidget *form, EntryKeyHandlers handlers = {});
 
+// Esc closes the form's window, as its close box does, where no control of the form took the key
+// first (an open cell editor, an open list of a combo box keep theirs): for the list and picker
+// windows that follow none of the entry keys but Esc.
+void closeOnEscape(QWidget *form);
+
 // Up and Down stay inside the box (a remarks box): they move to no other field. Enter still does.
 void keepArrowsInBox(QWidget *box);
 
