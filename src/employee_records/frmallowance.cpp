@@ -159,7 +159,8 @@ void frmAllowance::formLoad()
 
 void frmAllowance::LoadEmployee(const QString &empNum)
 {
-    m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
+    // One employee, not a department's walk: 1 of 1.
+    m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(std::max(m_count, 1)));
     try {
         ui::FillGrid(m_list, gEmployeeProfile->GetAllowance(empNum, QString()), kColumns, QString());
         gEmployeeProfile->GetEmployeeProfile(empNum);

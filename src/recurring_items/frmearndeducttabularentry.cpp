@@ -363,6 +363,12 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
     // The figure columns keep the sheet's widths and widen to the figures they show (a loan of
     // 150,000.00 and beyond, one typed in a cell): never cut, and no room kept for figures no row holds.
     ui::keepFiguresWhole(m_grid);
+    // Where this font's headers and dates need more than the sheet's widths, the name and the
+    // remarks give up the room their texts do not need: Status and Ref. No. stay in view.
+    if (!m_roomYielded) {
+        ui::yieldRoomFromTextColumns(m_grid, {Remarks, EmployeeName});
+        m_roomYielded = true;
+    }
     // The window opens showing every column side by side, within the work area it opens in, and
     // follows the work area when the main window is sized (its border is fixed).
     ui::showListColumns(m_grid, kShownRows, QSize(60, 330));

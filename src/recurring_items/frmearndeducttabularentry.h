@@ -125,4 +125,5 @@ private:
     // The rows were loaded for other dates by the date buttons: a save sends them all, to be saved
     // under the applicable date.
     bool m_sendAllRows = false;
+    bool m_roomYielded = false;
 };

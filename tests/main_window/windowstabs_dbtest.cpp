@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -210,6 +211,9 @@ private slots:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QCOMPARE(focus->objectName(), QStringLiteral("cmdExit"));
+        // One employee: the allowances' counter says so (it read "1 of 0").
+        if (form == u"frmAllowance")
+            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtPointer"))->text(), QStringLiteral("1 of 1"));
     }
 
     // Esc closes the list windows that have no other entry keys, from the list and from their search

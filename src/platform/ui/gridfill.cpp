@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace ui {
 
@@ -164,6 +165,108 @@ void keepFiguresWhole(QTableView *grid)
         fitter = new ColumnFitter(grid);
     fitter->watch(grid->model());
     fitColumns(grid);
+}
+
+namespace {
+
+// The text columns of a grid that give up room for the others (yieldRoomFromTextColumns).
+class RoomYielder : public QObject {
+public:
+    RoomYielder(QTableView *grid, const QList<int> &columns) : QObject(grid), m_grid(grid)
+    {
+        for (int c : columns)
+            m_design.append({c, grid->columnWidth(c)});
+        grid->viewport()->installEventFilter(this);
+        watch();
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            later();
+        return false;
+    }
+
+private:
+    void watch()
+    {
+        QAbstractItemModel *model = m_grid->model();
+        if (!model || model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        connect(model, &QAbstractItemModel::modelReset, this, &RoomYielder::later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &RoomYielder::later);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &RoomYielder::later);
+        connect(model, &QAbstractItemModel::dataChanged, this, &RoomYielder::later);
+    }
+
+    // After the rows' own widening (the fitter answers the same signals).
+    void later()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            fit();
+        });
+    }
+
+    // The narrowest a text column may be: its header and every text it shows, whole.
+    int least(int column) const
+    {
+        const QAbstractItemModel *model = m_grid->model();
+        const TextMeasure measure(m_grid->font());
+        const int padding = cellPadding(m_grid);
+        int width = m_grid->horizontalHeader()->isHidden() ? 0 : m_grid->horizontalHeader()->sectionSizeHint(column);
+        for (int r = 0; r < model->rowCount(); ++r)
+            width = qMax(width, measure.width(model->index(r, column).data().toString()) + padding);
+        return width;
+    }
+
+    void fit()
+    {
+        watch();
+        if (!m_grid->model())
+            return;
+        // Each text column at its design width, wider where a text needs it...
+        for (const auto &[column, design] : std::as_const(m_design)) {
+            if (!m_grid->isColumnHidden(column))
+                m_grid->setColumnWidth(column, qMax(design, least(column)));
+        }
+        // ... then narrowed, in turn, as far as the view lacks room.
+        int total = 0;
+        for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+            if (!m_grid->isColumnHidden(c))
+                total += m_grid->columnWidth(c);
+        }
+        const int view = m_grid->viewport()->width();
+        for (const auto &[column, design] : std::as_const(m_design)) {
+            if (total <= view || m_grid->isColumnHidden(column))
+                continue;
+            const int give = qMin(total - view, m_grid->columnWidth(column) - least(column));
+            if (give > 0) {
+                m_grid->setColumnWidth(column, m_grid->columnWidth(column) - give);
+                total -= give;
+            }
+        }
+    }
+
+    QTableView *m_grid;
+    QPointer<QAbstractItemModel> m_model;
+    QList<std::pair<int, int>> m_design;
+    bool m_pending = false;
+};
+
+} // namespace
+
+void yieldRoomFromTextColumns(QTableView *grid, const QList<int> &columns)
+{
+    new RoomYielder(grid, columns);
 }
 
 void setWidestFigure(QTableView *grid, int column, const QString &figure)

@@ -51,6 +51,12 @@ void keepFiguresWhole(QTableView *grid);
 void setWidestFigure(QTableView *grid, int column, const QString &figure);
 // Applies the rule now: after a form has set the grid's widths anew (or replaced its model).
 void fitColumns(QTableView *grid);
+// Where the grid's columns together are wider than its view, the text `columns` (a name, remarks),
+// in that order, give up the room of their design width that their texts and header do not need,
+// so that every column shows without scrolling sideways; no text is cut. They take their design
+// width back when the view grows. Kept from now on (the view sized, rows loaded, a cell changed);
+// call it after keepFiguresWhole, with the columns at their design widths.
+void yieldRoomFromTextColumns(QTableView *grid, const QList<int> &columns);
 
 // Gives the grid the minimum size that shows every visible column side by side and `rows` rows
 // (headers, frame and scroll bars included), no larger than `limit` (a side of 0 or less: no
