@@ -67,11 +67,12 @@ class RemittanceDbTest : public QObject {
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
 
     // What the commit of a save does with the changes the save recorded (the test's own transaction
-    // stays open, rolled back after the test).
-    void settle()
+    // stays open, rolled back after the test); `act` false forgets them, as for the fixture's own
+    // writes.
+    void settle(bool act = true)
     {
         QList<db::Notice> notices;
-        database::period::settlePayInputChanges(d(), true, notices);
+        database::period::settlePayInputChanges(d(), act, notices);
     }
 
     QStringList diskLines()
@@ -552,6 +553,7 @@ private slots:
         const auto stale = [&](const char *empnum) {
             exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
             exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Code = '008'"));
+            settle(false);
             d().call(QStringLiteral("sp_SavePayrollData"),
                      {QString::fromLatin1(empnum), "008", "500", "01/15/2025", "NUR", "", "AUTO", ""});
             settle();
@@ -563,7 +565,7 @@ private slots:
             QFAIL("not refused");
         } catch (const db::Refusal &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("process the payroll again")), e.what());
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("B001 Bautista, Liza C.")), e.what());
+            QVERIFY2(e.text().endsWith(QStringLiteral("first:\nB001 Bautista, Liza C.")), qPrintable(e.text()));
         }
         QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
         args[13] = QStringLiteral("P@");
@@ -817,6 +819,7 @@ private slots:
         const QStringList before = bankFileRows(diskLines());
         QCOMPARE(before, (QStringList{QStringLiteral("1234567890 1666.67"), QStringLiteral("4321 1666.67")}));
 
+        settle(false);
         d().call(procedure, {"B001", "001", "9000", "12/15/2025", "NUR", "", run ? "AUTO" : "OR-7", ""});
         settle();
         for (const QString &file : {bonus, special}) {
