@@ -117,12 +117,23 @@ bool thirteenthMonthWindow(const clsCompanySetup &profile)
 // active half (both halves of a monthly period) processed, and not accumulated any more.
 void processThirteenthMonth(bool initialise)
 {
+    QStringList toRunAgain;
     {
         const WaitCursor wait;
-        ProcessThirteenthMonthPay(initialise);
+        toRunAgain = ProcessThirteenthMonthPay(initialise);
     }
-    ui::ShowMessage(QStringLiteral("Processing of 13th Month Pay has been successfully completed."), ui::vbInformation,
-                    kThirteenthTitle);
+    QString done = QStringLiteral("Processing of 13th Month Pay has been successfully completed.");
+    if (!toRunAgain.isEmpty()) {
+        constexpr int kNamed = 20;
+        QString named = toRunAgain.mid(0, kNamed).join(QStringLiteral(", "));
+        if (toRunAgain.size() > kNamed)
+            named += QStringLiteral(" and %1 more").arg(toRunAgain.size() - kNamed);
+        done += QStringLiteral("\r\n\r\nThe payroll is marked entered and not processed: process it again before "
+                               "printing payslips, reports or files. These employees are to be run again (their pay, or "
+                               "the tax withheld over the 13th month, changed after the payroll was processed): %1")
+                    .arg(named);
+    }
+    ui::ShowMessage(done, toRunAgain.isEmpty() ? ui::vbInformation : ui::vbExclamation, kThirteenthTitle);
 }
 
 void thirteenthMonth()

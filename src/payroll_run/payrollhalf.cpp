@@ -86,7 +86,11 @@ HalfTimes RunActiveHalf()
         // Without the 13th-month command's warning: the first half on or after the bonus date.
         const QDate bonus = profileDate(profile.BonusSecondDate, "second bonus date");
         const QDate first = profileDate(profile.PayrollDate, "payroll date");
-        ProcessThirteenthMonthPay(profile.firstHalfActive() && first.year() == bonus.year() && first >= bonus);
+        // Employees whose withholding the 13th month changed are run again (the 13th month reads
+        // none of what that changes).
+        if (!ProcessThirteenthMonthPay(profile.firstHalfActive() && first.year() == bonus.year() && first >= bonus)
+                 .isEmpty())
+            regularRun();
     }
     times.runMs = clock.restart();
     AccumulateActiveHalf();

@@ -76,7 +76,7 @@ void SaveNewPayrollDate(const QDate &newFirst, const QDate &newSecond)
     }
 }
 
-void ProcessThirteenthMonthPay(bool initialise)
+QStringList ProcessThirteenthMonthPay(bool initialise)
 {
     clsCompanySetup &profile = *gCompanySetup;
     profile.RefreshCompany();
@@ -85,16 +85,23 @@ void ProcessThirteenthMonthPay(bool initialise)
     db::Values processArgs{profile.GetCurrentPayrollDate()};
     if (isMultipleCompanySite())
         processArgs << gCompanyCode;
+    QStringList toRunAgain;
     {
         const auto lock = TakeActionLock(QStringLiteral("13TH"), QStringLiteral("13th month processing"));
         db::Transaction tx(db::calls());
         if (initialise && core::flagIsOne(gPayrollSetup->IncludeProjected13months()))
             db::calls().exec(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
         db::calls().exec(QStringLiteral("sp_Process13thMonth"), processArgs);
+        const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {sessionCompanyKey()});
+        for (int i = 0; i < changed.size(); ++i)
+            toRunAgain << changed.text(i, 0);
         // A monthly period keeps its accumulated flags as they are.
-        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"), {sessionCompanyKey(), half, QString(), QStringLiteral("1"),
-                                                                monthly ? QString() : QStringLiteral("0")});
+        db::calls().exec(QStringLiteral("sp_SavePeriodFlags"),
+                         {sessionCompanyKey(), half, QString(),
+                          toRunAgain.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"),
+                          monthly ? QString() : QStringLiteral("0")});
         tx.commit();
     }
     profile.RefreshCompany();
+    return toRunAgain;
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // The database part of the period commands, one function per step, as the menu commands and the
 // period windows run them after their checks and questions (and as the payroll-year driver runs
@@ -24,5 +25,7 @@ void SaveNewPayrollDate(const QDate &newFirst, const QDate &newSecond);
 // The 13th-month command after its questions: with `initialise` and the projection option on, the
 // projection base first (PAYROLL_Compute13thMon_Initialized); then sp_Process13thMonth for the active
 // half and the half's flags (processed, not accumulated; a monthly period keeps its accumulated
-// flags), under the 13th-month lock.
-void ProcessThirteenthMonthPay(bool initialise);
+// flags), under the 13th-month lock. While employees are to be run again (their pay, or the
+// withholding over the 13th month, changed since the run) the half is left entered and not
+// processed, and they are returned in number order.
+QStringList ProcessThirteenthMonthPay(bool initialise);

@@ -948,6 +948,47 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
     }
 
+    // The half's withholding taxes at once the part of its de minimis excess that breaks the ceiling
+    // of the other benefits, the 13th month of its date among them: a 13th month computed after the
+    // run keeps as changed since the run the employee whose withholding it changes (A: 88,000 of
+    // other benefits, an excess of 1,000 and a 13th month of 1,250 cross the 90,000), and no one
+    // else (B: an excess far under the ceiling; C: over it without an excess). Processed again with
+    // the same figures after A's run, it changes nobody's withholding.
+    void thirteenthMonthOverTheCeilingOfTheHalf()
+    {
+        const Fixture a = addEmployee();
+        const Fixture b = addEmployee();
+        const Fixture c = addEmployee();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
+                            "= ?, BonusSecondDate = ? WHERE Code = '01'"),
+             {QDate(2026, 1, 1), kPeriod});
+        const auto noBonus = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+        });
+        for (const Fixture *f : {&a, &c})
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount, Source) VALUES "
+                                "('929', ?, ?, 88000, 88000, 'M')"),
+                 {QDate(2026, 6, 15), f->empnum});
+        for (const Fixture *f : {&a, &b})
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate, "
+                                "Half, Source) VALUES (?, ?, ?, '991', 'NUR', 1000, 0, 'S', 'R')"),
+                 {f->empnum, kPeriod, kPeriod});
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(d().query(QStringLiteral("SELECT Amount FROM tbpSpecialPayroll WHERE Empnum = ? AND Code = '505'"),
+                           {a.empnum}, {col("Amount", ColumnType::Numeric)})
+                     .amount(0, 0)
+                     .toString(2),
+                 QStringLiteral("1250.00"));
+        QCOMPARE(changed(), QStringList{a.empnum});
+        // A's run: his lines as they were, his withholding now over the 13th month.
+        exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+        QVERIFY(changed().isEmpty());
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QVERIFY(changed().isEmpty());
+    }
+
     // A run forgets the employees it processes again: the individual run of one of two changed
     // employees leaves the other, the run of everyone leaves none.
     void runsProcessTheChangedAgain()

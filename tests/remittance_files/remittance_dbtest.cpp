@@ -3,6 +3,7 @@
 // the disk text and the disk-text template, the Pag-IBIG monthly rows.
 
 #include "core/dates.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -64,6 +65,15 @@ class RemittanceDbTest : public QObject {
 
     db::Db &d() { return m_db->db(); }
     void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+
+    // What the commit of a save does with the changes the save recorded (the test's own transaction
+    // stays open, rolled back after the test); `act` false forgets them, as for the fixture's own
+    // writes.
+    void settle(bool act = true)
+    {
+        QList<db::Notice> notices;
+        database::period::settlePayInputChanges(d(), act, notices);
+    }
 
     QStringList diskLines()
     {
@@ -536,13 +546,17 @@ private slots:
         bankGoldens(QStringLiteral("bank_*"), QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
-        // A pay changed after the run (kept as changed since it until the run processes him again) is not
-        // sent: the file is refused naming him, and nothing is written. An employee changed outside the
-        // file's scope (paid in cash, of another report group) does not stop it.
+        // A pay changed after the run (the clerk's overtime typed into the month data, kept as changed
+        // since the run by the save's commit until the run processes him again) is not sent: the file
+        // is refused naming him, and nothing is written. An employee changed outside the file's scope
+        // (paid in cash, of another report group) does not stop it.
         const auto stale = [&](const char *empnum) {
             exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
-            exec(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, ?)"),
-                 {pay, QString::fromLatin1(empnum)});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Code = '008'"));
+            settle(false);
+            d().call(QStringLiteral("sp_SavePayrollData"),
+                     {QString::fromLatin1(empnum), "008", "500", "01/15/2025", "NUR", "", "AUTO", ""});
+            settle();
         };
         stale("B001");
         clsDiskette(d()).putLines({QStringLiteral("earlier")});
@@ -551,7 +565,7 @@ private slots:
             QFAIL("not refused");
         } catch (const db::Refusal &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("process the payroll again")), e.what());
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("B001 Bautista, Liza C.")), e.what());
+            QVERIFY2(e.text().endsWith(QStringLiteral("first:\nB001 Bautista, Liza C.")), qPrintable(e.text()));
         }
         QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
         args[13] = QStringLiteral("P@");
@@ -562,6 +576,7 @@ private slots:
         d().exec(QStringLiteral("sp_Report_BankRemittance_Disk"), args);
         QCOMPARE(diskLines(), lines);
         exec(QStringLiteral("DELETE FROM tbhPayrollStale"));
+        exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Code = '008'"));
         // The bank credits the pay on the active half's payroll date. Once January 31 is open the file
         // holds January 31's pay (none yet), not January 15's again, whatever the dates say.
         QCOMPARE(lines.first().mid(17, 8), QStringLiteral("01152025"));
@@ -763,6 +778,86 @@ private slots:
         QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 11500.00"),
                                                          QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
         exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+    }
+
+    // The 13th-month file of a 13th month that a change of one employee's pay left out of date (the
+    // basic typed over in the month data, or a cash earning of the period: the 13th month reads both)
+    // is refused naming him, and nothing is written; so is the special payrolls' file over it, while
+    // a file of another payroll code or of another employee is written. The 13th month processed
+    // again after his run is sent as it now stands.
+    void thirteenthMonthFileOfAChangedPay_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<bool>("run");
+        QTest::newRow("basic typed over in the month data") << QStringLiteral("sp_SavePayrollData") << true;
+        QTest::newRow("cash earning of the period") << QStringLiteral("sp_SavePayrollData_Cash") << false;
+    }
+    void thirteenthMonthFileOfAChangedPay()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(bool, run);
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        const QDate half(2025, 12, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, DataEntryStatus = 1,"
+                            " DataProcessStatus = 1, ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate = ?,"
+                            " BonusSecondDate = ? WHERE Code = '01'"),
+             {half, QDate(2025, 12, 31), QDate(2025, 1, 1), half});
+        for (const char *empnum : {"B001", "B005"}) {
+            exec(QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 1, MonthRate = 20000 WHERE Empnum = ?"),
+                 {QString::fromLatin1(empnum)});
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', 'NUR', 10000, 'F', 'R', 'R')"),
+                 {QString::fromLatin1(empnum), half, half});
+        }
+        d().call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const QString bonus = QStringLiteral("sp_Report_BankRemittanceBonus_Disk");
+        const QString special = QStringLiteral("sp_Report_BankRemittanceSpecial_Disk");
+        d().exec(bonus, args);
+        const QStringList before = bankFileRows(diskLines());
+        QCOMPARE(before, (QStringList{QStringLiteral("1234567890 1666.67"), QStringLiteral("4321 1666.67")}));
+
+        settle(false);
+        d().call(procedure, {"B001", "001", "9000", "12/15/2025", "NUR", "", run ? "AUTO" : "OR-7", ""});
+        settle();
+        for (const QString &file : {bonus, special}) {
+            clsDiskette(d()).putLines({QStringLiteral("earlier")});
+            try {
+                d().exec(file, args);
+                QFAIL(qPrintable(file + QStringLiteral(": not refused")));
+            } catch (const db::Refusal &e) {
+                QVERIFY2(e.text().contains(QStringLiteral("The 13th month pay of these employees is out of date")),
+                         qPrintable(e.text()));
+                QVERIFY2(e.text().endsWith(QStringLiteral(":\nB001 Bautista, Liza C.")), qPrintable(e.text()));
+            }
+            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        }
+        db::Values otherCode = args;
+        otherCode[16] = QStringLiteral("520");
+        d().exec(special, otherCode);
+        QCOMPARE(diskLines(), QStringList());
+        db::Values otherEmployee = args;
+        otherEmployee[10] = QStringLiteral("B005");
+        d().exec(bonus, otherEmployee);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 1666.67")});
+
+        if (run) {
+            // Processed again before his run, the 13th month still read his old pay.
+            d().call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+            QVERIFY_THROWS_EXCEPTION(db::Refusal, d().exec(bonus, args));
+            d().call(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"), {QStringLiteral("12/15/2025"),
+                                                                                     QStringLiteral("B001")});
+        }
+        d().call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+        d().exec(bonus, args);
+        const QString paid = d().query(QStringLiteral("SELECT NetAmount FROM tbpSpecialPayroll WHERE Empnum = 'B001'"), {},
+                                       {db::col("NetAmount", db::ColumnType::Numeric)})
+                                 .amount(0, 0)
+                                 .toString(2);
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 ") + paid, QStringLiteral("4321 1666.67")}));
+        QVERIFY(!bankFileRows(diskLines()).contains(before.first()));
     }
 
     // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by

@@ -5,6 +5,7 @@
 #include "core/figurebounds.h"
 #include "core/timekeepingformulas.h"
 #include "database/payroll/allowanceamounts.h"
+#include "database/payroll/thirteenthmonth.h"
 
 #include <QSet>
 
@@ -624,7 +625,7 @@ void Run::tax()
         if (l.periodDate < m_p.periodDate && m_r.codes.isBucket(l.code))
             bucketBefore += l.amount;
     const Decimal ceiling = m_r.benefitsCeiling;
-    m_benefitsTax = nonNegative(bucketBefore + excess - ceiling) - nonNegative(bucketBefore - ceiling);
+    m_benefitsTax = benefitsTax(bucketBefore, excess, ceiling);
 
     const QString wtax = codeOf(roles::WithholdingTax);
     if (!m_e.computeTax) {

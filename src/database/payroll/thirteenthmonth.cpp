@@ -153,4 +153,9 @@ QList<Decimal> taxableParts(const QList<BucketItem> &items, Decimal ceiling)
     return parts;
 }
 
+Decimal benefitsTax(Decimal bucketBefore, Decimal excess, Decimal ceiling)
+{
+    return std::max(Decimal(), bucketBefore + excess - ceiling) - std::max(Decimal(), bucketBefore - ceiling);
+}
+
 } // namespace payroll

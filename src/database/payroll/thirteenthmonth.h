@@ -96,4 +96,8 @@ struct BucketItem {
 // of an item beyond what is left of it is taxable. Results in the order of `items`.
 QList<core::Decimal> taxableParts(const QList<BucketItem> &items, core::Decimal ceiling);
 
+// The part of a half's de minimis excess that breaks the ceiling of the other benefits, the bucket
+// holding `bucketBefore` before it: what the half's withholding taxes at once.
+core::Decimal benefitsTax(core::Decimal bucketBefore, core::Decimal excess, core::Decimal ceiling);
+
 } // namespace payroll

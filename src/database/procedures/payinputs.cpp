@@ -314,6 +314,26 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
               values);
 }
 
+void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
+{
+    if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
+                {col("x", ColumnType::Integer)})
+            .isEmpty())
+        return;
+    QString key;
+    if (multipleCompanies(c)) {
+        const Rowset company = c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
+                                       {col("CompanyCode")});
+        key = company.isEmpty() ? QString() : core::codeKey(company.text(0, 0));
+        if (key.isEmpty())
+            return;
+    }
+    const Profile p = loadProfile(c, key);
+    if (!p.currentPeriod().isValid() || p.activeHalfAccumulated())
+        return;
+    markThirteenthMonth(c, key, p, {empnum});
+}
+
 QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate "
@@ -332,6 +352,15 @@ void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &compa
     c.execute(QStringLiteral("DELETE FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate = ? AND Empnum NOT IN "
                              "(SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
               {key, periodDate, key, periodDate});
+}
+
+void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
+                         const QStringList &empnums)
+{
+    for (const QString &empnum : empnums)
+        c.execute(QStringLiteral("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES (?, ?, ?) ON CONFLICT "
+                                 "(CompanyCode, PeriodDate, Empnum) DO NOTHING"),
+                  {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, empnum});
 }
 
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)

@@ -57,6 +57,12 @@ void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &
 void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
                         int sign);
 
+// A line the 13th month reads but the run does not (the current period's cash month data) was
+// written or deleted for `empnum`: where `code` counts in the 13th month, the 13th month computed for
+// his company's period is out of date for him. The processed half stays as it is: its pay does not
+// read the line.
+void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code);
+
 // The employees whose 13th month, computed for the company's period, a change has reached since, in
 // number order; processing the 13th month again forgets them, but for those still to be run again.
 QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
@@ -65,6 +71,11 @@ void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &compa
 // The employees of a company (its key, '' on a site of one company) changed since the period was
 // processed, in number order.
 QStringList changedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
+
+// Keeps the employees as changed since the run of the company's period (`empnums`), until a run
+// processes them again: what their half withholds no longer follows what it reads.
+void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
+                         const QStringList &empnums);
 
 // Forgets that the employees a run processes changed: `empnumClause` and `values` select them
 // (" AND Empnum = ?" and its value, or "" for all of the company's period).

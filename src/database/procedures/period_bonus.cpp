@@ -164,6 +164,42 @@ Decimal thirteenthPaid(const QList<SpecialRow> &rows, const payroll::CodeCatalog
     return paid;
 }
 
+// The de minimis excess of the half dated `d` (the period's lines dated on or after it, a monthly
+// period's second half), by employee: the half's withholding taxes the part of it that breaks the
+// ceiling of the other benefits, the 13th month of its date among them.
+QHash<QString, Decimal> deMinimisExcessOfHalf(ProcedureContext &c, const payroll::CodeCatalogue &codes, const QDate &d)
+{
+    QHash<QString, Decimal> excess;
+    for (const QString &code : codes.codesOf(payroll::roles::DeMinimisExcess)) {
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, SUM(Amount) FROM tbpDataMonth WHERE PeriodDate = ? AND "
+                                                "PayrollDate >= ? AND Code = ? AND Active = 1 GROUP BY Empnum"),
+                                 {d, d, code}, {col("Empnum"), col("Amount", ColumnType::Numeric)});
+        for (int i = 0; i < r.size(); ++i)
+            if (r.amount(i, 1) != Decimal())
+                excess[r.text(i, 0)] += r.amount(i, 1);
+    }
+    return excess;
+}
+
+// Whether the half's withholding, which counts the other benefits of the year before the period and
+// the special payrolls not yet posted dated up to its date (`d`), changes when this 13th month pays
+// `after` where it paid `before`.
+bool withholdingChanges(const QList<payroll::EarnedLine> &lines, const QList<SpecialRow> &rows,
+                        const payroll::CodeCatalogue &codes, const QDate &d, const Decimal &excess,
+                        const Decimal &ceiling, const Decimal &before, const Decimal &after)
+{
+    if (before == after)
+        return false;
+    Decimal others;
+    for (const payroll::EarnedLine &l : lines)
+        if (l.periodDate < d && codes.isBucket(l.code))
+            others += l.amount;
+    for (const SpecialRow &row : rows)
+        if (!row.posted && row.payrollDate <= d && codes.isBucket(row.code))
+            others += row.amount;
+    return payroll::benefitsTax(others + before, excess, ceiling) != payroll::benefitsTax(others + after, excess, ceiling);
+}
+
 // ---------------------------------------------------------------------------------------------
 // sp_Process13thMonth (PayrollDate [, CompanyCode])
 
@@ -192,6 +228,17 @@ Rowset process13thMonth(ProcedureContext &c)
     // A re-run replaces the computed rows of the date; rows typed in the special payroll window stay.
     db::Values replace{d};
     bindCompany(replace, company);
+    // What the rows replaced paid: the half's withholding counted them among the other benefits.
+    QHash<QString, Decimal> computedBefore;
+    {
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, Amount FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = "
+                                                "'C' AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
+                                     .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                 replace, {col("Empnum"), col("Amount", ColumnType::Numeric)});
+        for (int i = 0; i < r.size(); ++i)
+            computedBefore[r.text(i, 0)] += r.amount(i, 1);
+    }
+    const QHash<QString, Decimal> excess = deMinimisExcessOfHalf(c, codes, d);
     c.execute(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code "
                              "FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
                   .arg(employeeClause(company, QStringLiteral("Empnum"))),
@@ -226,6 +273,7 @@ Rowset process13thMonth(ProcedureContext &c)
     int paidEmployees = 0;
     Decimal total;
     Decimal overpaid;
+    QStringList retaxed;
     forEachEarnedYear(c, eligible, year, current, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const Employee e = byNumber.value(empnum);
@@ -237,7 +285,12 @@ Rowset process13thMonth(ProcedureContext &c)
                           input.paidBefore = thirteenthPaid(rows, codes, d.addDays(-1));
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           overpaid += r.overpaid;
-                          if (r.basis <= Decimal() || r.due <= Decimal())
+                          const bool pays = r.basis > Decimal() && r.due > Decimal();
+                          if (excess.contains(empnum)
+                              && withholdingChanges(lines, rows, codes, d, excess.value(empnum), rules.benefitsCeiling,
+                                                    computedBefore.value(empnum), pays ? r.due : Decimal()))
+                              retaxed << empnum;
+                          if (!pays)
                               return;
 
                           // The ceiling of the year, used up in payment order: the bucket lines, the
@@ -270,6 +323,10 @@ Rowset process13thMonth(ProcedureContext &c)
                       });
     // The 13th month now follows the pay as it stands, but for the employees still to be run again.
     clearThirteenthMonthOutOfDate(c, company, d);
+    // The half already run withheld over the other benefits as they were: where the 13th month
+    // changes what it withholds, its employee is to be run again (the 13th month itself reads none
+    // of what that run changes).
+    keepChangedSinceRun(c, company, d, retaxed);
     audit(c, c.signature.name,
           QStringLiteral("Company=%1;PayrollDate=%2").arg(company, d.toString(Qt::ISODate)),
           QStringLiteral("instalment=%1; employees=%2; total=%3; overpaid=%4")

@@ -435,24 +435,49 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     return d;
 }
 
-// The current period's net pay of employees whose pay changed after the run is not what the windows
-// now hold: a file from it would send the bank stale figures. It is refused, naming the employees of
-// the file's scope (paid by bank) to process again, and nothing is written.
-void refuseStaleNetPay(ProcedureContext &c, const period::Profile &profile)
+// A bank file pays figures the program holds as out of date for some employees of its scope (paid
+// by bank): the current period's net pay of those changed since the payroll was processed, and the
+// 13th month computed for the current period of those whose pay changed since it was. Every bank file
+// asks here before it writes anything: those are named (20, then how many more), the file is refused
+// and nothing is written. `fileCode` narrows a special payroll's file to one payroll code.
+void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile &profile, const BankPayDates &dates,
+                        const QString &fileCode)
 {
-    const QStringList changed = period::changedSinceRun(c, remittanceCompany(c, 29), profile.currentPeriod());
-    if (changed.isEmpty())
-        return;
+    const QString company = remittanceCompany(c, 29);
+    QStringList outOfDate;
     Values values;
+    QString paid; // the rows of the file that the marks are about
+    QString refusal;
+    if (pay == BankPay::NetPay) {
+        outOfDate = period::changedSinceRun(c, company, profile.currentPeriod());
+        refusal = QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll was "
+                                 "processed; process the payroll again first:\n");
+    } else if (pay == BankPay::Thirteenth || pay == BankPay::Special) {
+        outOfDate = period::thirteenthMonthOutOfDate(c, company, profile.currentPeriod());
+        paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code AND "
+                              "r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
+                              "s.PayrollDate BETWEEN ? AND ?%1)")
+                   .arg(fileCode.isEmpty() ? QString() : QStringLiteral(" AND s.Code = ?"));
+        refusal = QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
+                                 "their pay changed after it was processed. Process it again first (Reports > 13th Month "
+                                 "Reports > Process/Export Computed Data):\n");
+    }
+    if (outOfDate.isEmpty())
+        return;
     QStringList marks;
-    for (const QString &empnum : changed) {
+    for (const QString &empnum : std::as_const(outOfDate)) {
         values << empnum;
         marks << QStringLiteral("?");
+    }
+    if (!paid.isEmpty()) {
+        values << dates.from << dates.to;
+        if (!fileCode.isEmpty())
+            values << fileCode;
     }
     const QString scope = remittanceScope(c, values, 29);
     const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
                                                " WHERE m.IsCash = 0 AND m.Empnum IN (")
-                                    + marks.join(QLatin1Char(',')) + QStringLiteral(")") + scope
+                                    + marks.join(QLatin1Char(',')) + QStringLiteral(")") + paid + scope
                                     + QStringLiteral(" ORDER BY m.Empnum"),
                                 values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
     if (rows.isEmpty())
@@ -464,10 +489,7 @@ void refuseStaleNetPay(ProcedureContext &c, const period::Profile &profile)
                      + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
     if (rows.size() > kNamed)
         names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
-    c.refuse(QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll was "
-                            "processed; process the payroll again first:\n")
-                 + names.join(QLatin1Char('\n')),
-             QStringLiteral("Message"));
+    c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
 }
 
 // The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
@@ -480,8 +502,9 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
     if (!dates.currentPeriod && (!dates.from.isValid() || !dates.to.isValid()))
         c.refuse(QStringLiteral("%1: P15 or P16 is not a date: '%2', '%3'").arg(c.signature.name, c.text(14), c.text(15)),
                  QString());
-    if (pay == BankPay::NetPay)
-        refuseStaleNetPay(c, profile);
+    // P17 a special payroll's file: one payroll code, or "All files" (empty).
+    const QString fileCode = pay == BankPay::Special ? c.text(16).trimmed().toUpper() : QString();
+    refuseOutOfDatePay(c, pay, profile, dates, fileCode);
     Values values;
     if (!dates.currentPeriod)
         values << dates.from << dates.to;
@@ -498,13 +521,11 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                      .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
         break;
     case BankPay::Special: {
-        // P17 the payroll file; "All files" (empty) is every payroll file of the dates.
         source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount, s.PayrollDate AS PayDate FROM tbpSpecialPayroll s"
                                 " WHERE s.PayrollDate BETWEEN ? AND ?");
-        const QString file = c.text(16).trimmed().toUpper();
-        if (!file.isEmpty()) {
+        if (!fileCode.isEmpty()) {
             source += QStringLiteral(" AND s.Code = ?");
-            values << file;
+            values << fileCode;
         }
         break;
     }
