@@ -207,8 +207,8 @@ void frmAllowanceFile::cmdOK_Click()
     if (!m_cmdOK->isEnabled())
         return;
     // A grant pays: an amount or a share of the salary, never below 0.
-    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
-        !figure.ok()) {
+    const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
+    if (!figure.ok()) {
         ui::ShowMessage(figure.refusal, ui::vbInformation, kGrantTitle);
         ui::focusBoxAtFault(m_amount);
         return;
@@ -221,8 +221,8 @@ void frmAllowanceFile::cmdOK_Click()
     }
     const bool thisEmployee = m_thisEmployee->isChecked();
     // A grant for every active employee at once takes only an amount the clerk typed: an empty box
-    // would set every grant of the code to 0.00.
-    if (!thisEmployee && m_amount->text().trimmed().isEmpty()) {
+    // (or the 0.00 an empty one shows) would set every grant of the code to nothing.
+    if (!thisEmployee && figure.value == core::Decimal()) {
         ui::ShowMessage(QStringLiteral("Please enter the amount to apply to all active employees."), ui::vbInformation,
                         kGrantTitle);
         ui::focusBoxAtFault(m_amount);
