@@ -207,8 +207,8 @@ void frmAllowanceFile::cmdOK_Click()
     if (!m_cmdOK->isEnabled())
         return;
     // A grant pays: an amount or a share of the salary, never below 0.
-    if (const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
-        !figure.ok()) {
+    const ui::BoxFigure figure = ui::readBoxFigure(m_amount->text(), QStringLiteral("Amount"), core::Figure::Amount);
+    if (!figure.ok()) {
         ui::ShowMessage(figure.refusal, ui::vbInformation, kGrantTitle);
         ui::focusBoxAtFault(m_amount);
         return;
@@ -220,6 +220,14 @@ void frmAllowanceFile::cmdOK_Click()
         return;
     }
     const bool thisEmployee = m_thisEmployee->isChecked();
+    // A grant for every active employee at once takes only an amount the clerk typed: an empty box
+    // (or the 0.00 an empty one shows) would set every grant of the code to nothing.
+    if (!thisEmployee && figure.value == core::Decimal()) {
+        ui::ShowMessage(QStringLiteral("Please enter the amount to apply to all active employees."), ui::vbInformation,
+                        kGrantTitle);
+        ui::focusBoxAtFault(m_amount);
+        return;
+    }
     if (!thisEmployee && !confirmAllEmployees())
         return;
     db::Values args{flags(), properties().text(QStringLiteral("EmpNum")), codeOfTitle(m_title->text()),
@@ -254,7 +262,12 @@ bool frmAllowanceFile::confirmAllEmployees()
         return false;
     }
     // An active grant replaces each employee's other active grant of the code.
-    QString question = QStringLiteral("Apply these changes to all %1 active employees?").arg(count);
+    const QString amount = core::FormatAmount(m_amount->text(), 2);
+    const QString figure = m_calculation->currentIndex() == 1 ? amount + QStringLiteral("% of the salary rate") : amount;
+    QString question =
+        QStringLiteral("Apply these changes to all %1 active employees? Allowance %2: %3 each.")
+            .arg(count)
+            .arg(codeOfTitle(m_title->text()), figure);
     if (m_active->isChecked())
         question += QStringLiteral(" Their other active grants of allowance %1 are made inactive.")
                         .arg(codeOfTitle(m_title->text()));

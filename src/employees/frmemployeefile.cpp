@@ -1,4 +1,5 @@
 #include "employees/frmemployeefile.h"
+#include "platform/ui/textboxes.h"
 
 #include "controls/textbox.h"
 #include "core/clsage.h"
@@ -500,7 +501,10 @@ void frmEmployeeFile::buildWindow()
         m_tabs->addTab(w, QString::fromLatin1(kTabCaptions[page]));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &frmEmployeeFile::tabSelected);
-    m_txt.value(88)->setMaxLength(500);
+    // The detail lists' boxes hold their columns' lengths as the record's boxes do.
+    ui::holdColumnLength(m_txt.value(36), QStringLiteral("tbpEmployeeDependent"), QStringLiteral("DependentName"));
+    ui::holdColumnLength(m_txt.value(88), QStringLiteral("tbpEmployeeLeave"), QStringLiteral("Remarks"));
+    ui::holdColumnLength(m_txt.value(67), QStringLiteral("tbpEmployeeOffense"), QStringLiteral("Penalty"));
     m_tabs->tabBar()->installEventFilter(this);
 
     // Left panel: add/cancel and the sub-file buttons.

@@ -1,5 +1,6 @@
 #include "remittance_files/philhealthdiskette.h"
 
+#include "core/typedtext.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/ui/messages.h"
 #include "remittance_files/pagibigfiles.h"
@@ -32,11 +33,7 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
                     QStringLiteral("Malvery"));
-    QString safeCompany;
-    for (const QChar ch : company) {
-        if (ch != QLatin1Char('/') && ch != QLatin1Char('\\') && ch != QLatin1Char(':') && ch.category() != QChar::Other_Control)
-            safeCompany += ch;
-    }
+    const QString safeCompany = core::fileNamePart(company);
     QString folder = gCompanySetup->R3DiskPath.trimmed();
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
         folder.chop(1);

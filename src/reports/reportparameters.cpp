@@ -1,5 +1,7 @@
 #include "reports/reportparameters.h"
 
+#include "core/typedtext.h"
+
 #include "core/dates.h"
 #include "core/flags.h"
 #include "platform/db/connectionsettings.h"
@@ -505,13 +507,8 @@ QString resolveOutputFolder(const QString &folder, const QString &fieldName, QSt
 
 QString safeNamePart(const QString &text)
 {
-    QString out;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') || ch.category() == QChar::Other_Control)
-            continue;
-        out += ch;
-    }
-    return out.trimmed() == QLatin1String("..") ? QString() : out;
+    const QString out = core::fileNamePart(text);
+    return out == QLatin1String("..") ? QString() : out;
 }
 
 QString alphalistFileName(const QString &tin, const QString &annualYear)

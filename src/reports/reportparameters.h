@@ -86,7 +86,8 @@ QString monthName(int month);
 // folder: otherwise `error` gets a message naming it and its profile field, and "" is returned.
 QString resolveOutputFolder(const QString &folder, const QString &fieldName, QString *error);
 
-// A name part from a profile text: no path separators, no control characters.
+// A name part from a profile text: no path separators, no control or format characters, no blanks at
+// its ends (core::fileNamePart), and never "..".
 QString safeNamePart(const QString &text);
 
 // The file names of the remittance files (without the folder).

@@ -128,6 +128,9 @@ QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, 
     box->installEventFilter(this);
     ui::selectAllOnFocus(box);
     connect(box, &QLineEdit::textChanged, this, [this] { setDirty(true); });
+    // A text of the profile takes no more than its column holds; a figure keeps to its own rule.
+    if (kind != Kind::Factor && kind != Kind::Amount)
+        ui::holdColumnLength(box, QStringLiteral("tbcCompanySetup"), QString::fromLatin1(property));
     m_texts.append({index, property, kind, caption, box});
     m_controls << box;
     m_txtFileValue.insert(index, box);
@@ -232,7 +235,6 @@ frmCompanySetup::frmCompanySetup(QWidget *parent)
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Name "), this));
     QLineEdit *name = addText(1, "CompanyName", Kind::Text, QStringLiteral("Name "));
-    ui::holdColumnLength(name, QStringLiteral("CompanyName"));
     nameRow->addWidget(name, 1);
     layout->addLayout(nameRow);
     layout->addWidget(m_sstFileValue);

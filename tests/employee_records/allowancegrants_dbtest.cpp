@@ -302,8 +302,8 @@ private slots:
         QVERIFY(paid > Decimal());
     }
 
-    // "Apply changes to all Employees" names how many active employees the save writes; No writes
-    // nothing and keeps the dialog, Yes writes the grant of each.
+    // "Apply changes to all Employees" names how many active employees the save writes and the amount;
+    // an empty amount is refused; No writes nothing and keeps the dialog, Yes writes the grant of each.
     void saveForAllEmployeesAsksFirst()
     {
         const auto [empnum, amount] = laundryGrant();
@@ -330,11 +330,20 @@ private slots:
         dialog->scope(1)->click();
         dialog->dateOption(1)->setChecked(true);
         dialog->dateBox(1)->setText(QStringLiteral("03/01/2026"));
-        const QString question = QStringLiteral("Apply these changes to all %1 active employees? Their other active grants "
-                                                "of allowance %2 are made inactive.")
+        FakeMessages messages;
+        // An empty amount is no figure for everyone: refused before the question, nothing written.
+        dialog->amount()->setText(QString());
+        messages.expect(QStringLiteral("Please enter the amount to apply to all active employees."), ui::vbInformation,
+                        QStringLiteral("Employee Allowance"));
+        dialog->cmdOK_Click();
+        QCOMPARE(grantsOfDate(), 0);
+        QVERIFY(m_host->isLoaded(QStringLiteral("frmAllowanceFile")));
+        dialog->amount()->setText(QStringLiteral("120"));
+        // The question names the amount each employee is given.
+        const QString question = QStringLiteral("Apply these changes to all %1 active employees? Allowance %2: 120.00 "
+                                                "each. Their other active grants of allowance %2 are made inactive.")
                                      .arg(active)
                                      .arg(kLaundry);
-        FakeMessages messages;
         messages.expect(question, ui::vbYesNo + ui::vbQuestion, QStringLiteral("Employee Allowance"), ui::vbNo);
         dialog->cmdOK_Click();
         QCOMPARE(grantsOfDate(), 0);

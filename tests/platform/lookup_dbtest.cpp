@@ -596,6 +596,27 @@ private slots:
         blank.code = QStringLiteral("QQ");
         refused([&] { cycles.insert(blank); }, QStringLiteral("Enter the description."));
 
+        // A department's company and a section's department name stored codes.
+        lookup::CodeTable departments(*lookup::findMember(QStringLiteral("objdepartment")), db());
+        lookup::PickRow department;
+        department.code = QStringLiteral("zzd");
+        department.description = QStringLiteral("Dialysis");
+        department.extras[QStringLiteral("CompanyCode")] = QStringLiteral("C9");
+        refused([&] { departments.insert(department); }, QStringLiteral("Company C9 does not exist."));
+        QVERIFY(!departments.row(QStringLiteral("ZZD")));
+        department.extras[QStringLiteral("CompanyCode")] = QStringLiteral("c2");
+        departments.insert(department);
+        QCOMPARE(departments.row(QStringLiteral("ZZD"))->extras.value(QStringLiteral("CompanyCode")).toString(),
+                 QStringLiteral("C2"));
+        department.extras[QStringLiteral("CompanyCode")] = QStringLiteral("C9");
+        refused([&] { departments.update(department); }, QStringLiteral("Company C9 does not exist."));
+        lookup::CodeTable sections(*lookup::findMember(QStringLiteral("objSectionCode")), db());
+        lookup::PickRow section;
+        section.code = QStringLiteral("ZZS");
+        section.description = QStringLiteral("Night shift");
+        section.extras[QStringLiteral("DepartmentCode")] = QStringLiteral("NOPE");
+        refused([&] { sections.insert(section); }, QStringLiteral("Department NOPE does not exist."));
+
         // Every place a code can be used is asked (a wrong table or column name would fail here).
         for (const lookup::MemberDefinition &d : lookup::memberDefinitions()) {
             if (d.maintainable())

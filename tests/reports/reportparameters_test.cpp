@@ -349,6 +349,8 @@ private slots:
         QTest::newRow("PhilHealth, BRISENDA") << philHealthMonthlyFileName("7", "ST. JUDE", "01/15/2025") << "BRISENDA2025 JAN.TXT";
         QTest::newRow("PhilHealth, company") << philHealthMonthlyFileName("1", "ST. JUDE", "01/15/2025") << "ST. JUDE PH2025 JAN.TXT";
         QTest::newRow("PhilHealth, no path in the name") << philHealthMonthlyFileName("1", "A/B\\C\tD", "02/15/2025") << "ABCD PH2025 FEB.TXT";
+        QTest::newRow("PhilHealth, blanks after the name") << philHealthMonthlyFileName("1", "Demo Provincial Hospital   ", "12/15/2026") << "Demo Provincial Hospital PH2026 DEC.TXT";
+        QTest::newRow("PhilHealth, format characters in the name") << philHealthMonthlyFileName("1", "\u202EST.\u200B JUDE", "01/15/2025") << "ST. JUDE PH2025 JAN.TXT";
         QTest::newRow("Pag-IBIG fund by month") << pagibigFundFileName("03/01/2025") << "HDMF0325.DBF";
     }
 

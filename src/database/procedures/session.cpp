@@ -138,12 +138,18 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     const bool versionGiven = c.integer(versionArg) > 0;
     QVariantList values;
     for (int i = 0; i < kProfileSize; ++i) {
-        values << c.value(i);
-        // The name heads every report: a name longer than a report's line holds is refused, not cut.
-        if (qstrcmp(kProfile[i].name, "CompanyName") == 0) {
-            if (const QString refusal = core::textLengthRefusal(u"CompanyName", c.text(i)); !refusal.isEmpty())
-                c.refuse(refusal, QStringLiteral("Company Setup"));
+        // The profile's texts (the name that heads every report and names the agencies' files, the
+        // addresses, numbers and signatories) keep no blanks at their ends; a text longer than its
+        // column holds is refused, the box named, not cut.
+        if (kProfile[i].kind != 'T') {
+            values << c.value(i);
+            continue;
         }
+        const QString text = c.text(i).trimmed();
+        if (const QString refusal = core::textLengthRefusal(u"tbcCompanySetup", QString::fromLatin1(kProfile[i].name), text);
+            !refusal.isEmpty())
+            c.refuse(refusal, QStringLiteral("Company Setup"));
+        values << text;
     }
 
     const QString existing = period::resolveCompany(c, company);

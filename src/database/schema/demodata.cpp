@@ -10,6 +10,7 @@
 #include "core/dates.h"
 #include "core/decimal.h"
 #include "core/formats.h"
+#include "core/textlengths.h"
 #include "core/timekeepingformulas.h"
 
 #include <QDir>
@@ -1118,7 +1119,10 @@ void DemoBuilder::writeEmployees()
             {"Firstname", e.firstname},
             {"Middlename", e.middlename},
             {"MI", e.middlename.left(1)},
-            {"PositionTitle", QString::fromLatin1(e.position->description)},
+            // The title box holds fewer characters than a position's description may have.
+            {"PositionTitle", QString::fromLatin1(e.position->description)
+                                  .left(core::textLengthOf(u"tbcMaster", u"PositionTitle")->length)
+                                  .trimmed()},
             {"MachineNum", e.empnum},
             {"BirthPlace", e.birthPlace},
             {"BirthDate", date(e.birthDate)},

@@ -4,6 +4,7 @@
 #include "database/schema/companymode.h"
 #include "database/schema/firststart.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/textlengthchecks.h"
 #include "database/schema/yearlinetotals.h"
 #include "platform/db/worktables.h"
 
@@ -31,6 +32,9 @@ constexpr int kPayInputTriggersStep = 231;
 // SQLite's update triggers name the columns they watch; the projected-tax rows and settings are
 // watched only where the company computes its tax by them.
 constexpr int kPayInputTriggersByColumnStep = 232;
+// Every text column refuses a text longer than its declared length (one more step for each change
+// of the lengths or a new table).
+constexpr int kTextLengthChecksStep = 236;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -42,7 +46,8 @@ QList<db::Migration> payrollMigrations()
                                      payInputChangesMigration(kPayInputChangesStep),
                                      thirteenthMonthStaleMigration(kThirteenthMonthStaleStep),
                                      rebuildPayInputTriggers(kPayInputTriggersStep),
-                                     rebuildPayInputTriggers(kPayInputTriggersByColumnStep)};
+                                     rebuildPayInputTriggers(kPayInputTriggersByColumnStep),
+                                     textLengthChecksMigration(kTextLengthChecksStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

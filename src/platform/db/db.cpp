@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/textlengths.h"
 #include "platform/db/binder.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/sqlitememory.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QScopeGuard>
 #include <QSqlDriver>
@@ -44,6 +46,16 @@ std::atomic<CommitCheck> g_commitCheck{nullptr};
 thread_local int t_callDepth = 0;
 // The notices of the transactions this thread committed, told when its outermost call ends.
 thread_local QList<Notice> t_committedNotices;
+
+// A text longer than its column, refused by the database's checks (textlengthchecks.h: the message
+// carries "TEXTLENGTH table.column"), is told as the clerk's refusal naming the box.
+void throwTextLengthRefusal(const DbError &error)
+{
+    static const QRegularExpression marker(QStringLiteral("TEXTLENGTH (\\w+)\\.(\\w+)"));
+    const QRegularExpressionMatch m = marker.match(QString::fromUtf8(error.what()));
+    if (m.hasMatch())
+        throw Refusal(core::textLengthRefusalOf(m.captured(1), m.captured(2)), QStringLiteral("Message"));
+}
 
 // Runs one call of a connection; the outermost call of the thread tells the observer how long it
 // took, whether it returned or failed (after it has ended, so that what the observer runs may call
@@ -84,6 +96,13 @@ auto timedCall(Work &&work) -> decltype(work())
             ended();
             return result;
         }
+    } catch (const Refusal &) {
+        ended();
+        throw;
+    } catch (const DbError &e) {
+        ended();
+        throwTextLengthRefusal(e);
+        throw;
     } catch (...) {
         ended();
         throw;

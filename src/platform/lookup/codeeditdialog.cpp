@@ -33,6 +33,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
     m_txtCode = new QLineEdit(row.code, this);
     m_txtCode->setObjectName(QStringLiteral("txtCode"));
     m_txtCode->setReadOnly(!isNew || definition.codeIsDate);
+    ui::holdColumnLength(m_txtCode, definition.table, QStringLiteral("Code"));
     form->addRow(QStringLiteral("Code "), m_txtCode);
 
     // The description without the suffix the list adds ("Calamba, Laguna" is "Calamba" + province).
@@ -44,7 +45,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
     }
     m_txtDescription = new QLineEdit(description, this);
     m_txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    ui::holdColumnLength(m_txtDescription, QStringLiteral("Description"));
+    ui::holdColumnLength(m_txtDescription, definition.table, QStringLiteral("Description"));
     form->addRow(QStringLiteral("Description "), m_txtDescription);
 
     for (const ExtraField &f : definition.extras) {
@@ -54,6 +55,7 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
         case Kind::Text:
         case Kind::Code: {
             auto *edit = new QLineEdit(value.toString(), this);
+            ui::holdColumnLength(edit, definition.table, f.column);
             w = edit;
             break;
         }

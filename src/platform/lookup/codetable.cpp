@@ -105,7 +105,7 @@ PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
         throw CodeTableError(QStringLiteral("Enter the code."));
     if (r.description.isEmpty())
         throw CodeTableError(QStringLiteral("Enter the description."));
-    if (const QString refusal = core::textLengthRefusal(u"Description", r.description); !refusal.isEmpty())
+    if (const QString refusal = core::textLengthRefusal(m_definition.table, u"Description", r.description); !refusal.isEmpty())
         throw CodeTableError(refusal);
     for (const ExtraField &f : m_definition.extras) {
         const QVariant v = r.extras.value(f.column);
@@ -115,6 +115,10 @@ PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
             r.extras[f.column] = core::codeKey(v.toString());
             if (f.kind == Kind::Choice && !f.choices.contains(r.extras[f.column].toString()))
                 throw CodeTableError(QStringLiteral("%1 is not one of the choices.").arg(f.label.trimmed()));
+            // A code of another table names one that is stored there (the table is the program's own).
+            if (const QString given = r.extras[f.column].toString(); !f.codeOf.isEmpty() && !given.isEmpty()
+                && m_calls.query(QStringLiteral("SELECT 1 FROM %1 WHERE Code = ?").arg(f.codeOf), {given}).isEmpty())
+                throw CodeTableError(QStringLiteral("%1 %2 does not exist.").arg(f.label.trimmed(), given));
             break;
         case Kind::Text:
             r.extras[f.column] = v.toString().trimmed();

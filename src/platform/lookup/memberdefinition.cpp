@@ -66,7 +66,8 @@ QList<MemberDefinition> buildDefinitions()
                        ref("tbpDataMonth_Cash", "DepartmentCode", "the processed payroll"),
                        ref("tbpDataYear", "DepartmentCode", "the year's payroll history"),
                        ref("tbpDataYear_Cash", "DepartmentCode", "the year's payroll history")},
-                      {{QStringLiteral("CompanyCode"), QStringLiteral("Company "), Kind::Code, {}, {}}});
+                      {{QStringLiteral("CompanyCode"), QStringLiteral("Company "), Kind::Code, {}, {},
+                        QStringLiteral("tbcCompanySetup")}});
     list << codeTable("objPosition", "Positions", "tbcPosition",
                       {employeeFile("PositionCode"), ref("tbpServiceRecord", "PositionCode", "the service records"),
                        ref("tbpBuildPayroll", "Position", "the payroll codes")},
@@ -139,7 +140,8 @@ QList<MemberDefinition> buildDefinitions()
                        ref("tbpDataMonth_Cash", "SectionCode", "the processed payroll"),
                        ref("tbpDataYear", "SectionCode", "the year's payroll history"),
                        ref("tbpDataYear_Cash", "SectionCode", "the year's payroll history")},
-                      {{QStringLiteral("DepartmentCode"), QStringLiteral("Department "), Kind::Code, {}, {}}});
+                      {{QStringLiteral("DepartmentCode"), QStringLiteral("Department "), Kind::Code, {}, {},
+                        QStringLiteral("tbcDepartment")}});
     list << codeTable("objBloodType", "Blood Types", "tbcBloodType", {employeeFile("BloodTypeCode")});
     list << codeTable("objReligion", "Religions", "tbcReligion", {employeeFile("ReligionCode")});
     list << codeTable("objNationality", "Nationalities", "tbcNationality", {employeeFile("NationalityCode")});

@@ -122,7 +122,12 @@ void installTextRules()
 
 void holdColumnLength(QLineEdit *box, const QString &column)
 {
-    if (const auto limit = core::textLengthOf(column))
+    holdColumnLength(box, QString(), column);
+}
+
+void holdColumnLength(QLineEdit *box, const QString &table, const QString &column)
+{
+    if (const auto limit = core::textLengthOf(table, column))
         box->setMaxLength(limit->length);
 }
 

@@ -17,5 +17,7 @@ void installTextRules();
 // A box of a stored text column takes no more characters than the column may hold
 // (core::textLengthOf), typed or pasted; a column without a limit takes any length.
 void holdColumnLength(QLineEdit *box, const QString &column);
+// The same for a column of one table (its own length where the table declares one).
+void holdColumnLength(QLineEdit *box, const QString &table, const QString &column);
 
 } // namespace ui

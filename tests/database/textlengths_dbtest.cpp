@@ -1,0 +1,226 @@
+// Text held to its column on both databases: every text column has a declared length and the
+// database's checks; a longer text is refused whoever saves it (a procedure, a window's own
+// statement), with the box named and nothing stored; a text of the length is stored whole; an
+// older database keeps its over-long texts until they are changed; the company profile stores its
+// texts without blanks at their ends.
+
+#include "core/textlengths.h"
+#include "database/procedures/registerall.h"
+#include "database/schema/migrationlist.h"
+#include "platform/db/db.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using db::Refusal;
+using db::Rowset;
+
+namespace {
+
+// The number the text checks are made at (migrationlist.cpp).
+constexpr int kTextChecksStep = 236;
+
+QString letters(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(u'a' + i % 26);
+    return text;
+}
+
+} // namespace
+
+class TextLengthsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_data;
+
+    db::Db &d() { return m_data->db(); }
+
+    QString refusalOf(const std::function<void()> &save)
+    {
+        try {
+            save();
+        } catch (const Refusal &e) {
+            return e.text();
+        }
+        return QStringLiteral("(saved)");
+    }
+
+    void addEmployee(const QString &empnum)
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname) VALUES (?, 'Cruz', 'Ana')"),
+                    {empnum});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init()
+    {
+        m_data = std::make_unique<TestDatabase>();
+        m_data->migrate();
+        d().setContext({QStringLiteral("CLERK1"), QString()});
+    }
+
+    void cleanup() { m_data.reset(); }
+
+    // Every text column of the payroll database has a length, and every table holding one has its
+    // checks: a table or column added later without its length (or without a new step making the
+    // checks) fails here, named.
+    void everyTextColumnHeld()
+    {
+        QStringList missing;
+        if (d().isPostgres()) {
+            const Rowset columns = d().query(
+                QStringLiteral("SELECT c.table_name, c.column_name FROM information_schema.columns c JOIN "
+                               "information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = "
+                               "c.table_name AND t.table_type = 'BASE TABLE' WHERE c.table_schema = 'payroll' AND "
+                               "c.data_type = 'text' AND c.table_name <> 'tbcschemaversion'"),
+                {}, {db::col(QStringLiteral("t")), db::col(QStringLiteral("c"))});
+            QVERIFY(columns.size() > 300);
+            for (int i = 0; i < columns.size(); ++i) {
+                if (!core::textLengthOf(columns.text(i, 0), columns.text(i, 1)))
+                    missing << columns.text(i, 0) + u'.' + columns.text(i, 1);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no length: ") + missing.join(QStringLiteral(", "))));
+
+        const Rowset tables =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                                           "'payroll' AND table_type = 'BASE TABLE' AND table_name <> 'tbcschemaversion'"),
+                            {}, {db::col(QStringLiteral("t"))})
+                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                           "'sqlite~_%' ESCAPE '~' AND name <> 'tbcSchemaVersion'"),
+                            {}, {db::col(QStringLiteral("t"))});
+        const Rowset triggers =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"), {},
+                            {db::col(QStringLiteral("n"))})
+                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {},
+                            {db::col(QStringLiteral("n"))});
+        QSet<QString> made;
+        for (int i = 0; i < triggers.size(); ++i)
+            made.insert(triggers.text(i, 0).toLower());
+        QStringList unchecked;
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString table = tables.text(i, 0);
+            const Rowset sample = d().query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
+            bool held = false;
+            for (const db::Column &c : sample.columns())
+                held = held || core::textLengthOf(table, c.label).has_value();
+            if (held && !made.contains(table.toLower() + QStringLiteral("_text_insert")))
+                unchecked << table;
+        }
+        QVERIFY2(unchecked.isEmpty(), qPrintable(QStringLiteral("no checks: ") + unchecked.join(QStringLiteral(", "))));
+    }
+
+    // A text one character over its column is refused, the box named, whatever saves it; one of the
+    // length is stored whole.
+    void overLongTextRefused_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("distinguishing mark, statement") << "master" << "tbcMaster" << "DMark";
+        QTest::newRow("distinguishing mark, employee file save") << "section" << "tbcMaster" << "DMark";
+        QTest::newRow("dependent's name, procedure") << "dependent" << "tbpEmployeeDependent" << "DependentName";
+        QTest::newRow("company street, statement") << "company" << "tbcCompanySetup" << "Street";
+        QTest::newRow("loan remarks, statement") << "store" << "tbpEmployeeStore" << "Remarks";
+    }
+
+    void overLongTextRefused()
+    {
+        QFETCH(QString, save);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        addEmployee(QStringLiteral("0001"));
+        const int length = core::textLengthOf(table, column)->length;
+        const auto write = [&](const QString &text) {
+            if (save == u"master")
+                d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ? WHERE Empnum = '0001'"), {text});
+            else if (save == u"section")
+                d().call(QStringLiteral("sp_SaveEmployeeIdentification"),
+                         {QStringLiteral("0001"), QStringLiteral("Cruz"), QStringLiteral("Ana"), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), text,
+                          QString(), QString(), QString(), QString(), QStringLiteral("CLERK1"), QString(),
+                          QStringLiteral("0"), QString(), QString()});
+            else if (save == u"dependent")
+                d().call(QStringLiteral("sp_SaveEmployeeDependent"),
+                         {QStringLiteral("0001"), text, QString(), QString(), QString(), 0, 0});
+            else if (save == u"company")
+                d().execute(QStringLiteral("UPDATE tbcCompanySetup SET Street = ?"), {text});
+            else
+                d().execute(QStringLiteral("INSERT INTO tbpEmployeeStore (Empnum, Code, ClassType, Remarks) VALUES ('0001', '601', 'L', ?)"),
+                            {text});
+        };
+        const QString refusal = refusalOf([&] { write(letters(length + 1)); });
+        QCOMPARE(refusal, core::textLengthRefusalOf(table, column));
+        QVERIFY(refusal.endsWith(QStringLiteral("is longer than %1 characters. Nothing was saved.").arg(length)));
+        const QString stored = QStringLiteral("SELECT COALESCE(MAX(LENGTH(%1)), 0) FROM %2").arg(column, table);
+        QVERIFY(d().query(stored, {}, {db::col(QStringLiteral("n"), db::ColumnType::Integer)}).integer(0, 0) <= length);
+        write(letters(length));
+        QCOMPARE(d().query(stored, {}, {db::col(QStringLiteral("n"), db::ColumnType::Integer)}).integer(0, 0), length);
+    }
+
+    // An older database: a text stored before the checks stays as it was, its row can be saved in its
+    // other columns, and only a change of that text is held to the length.
+    void olderDatabaseKeepsItsTexts()
+    {
+        m_data = std::make_unique<TestDatabase>();
+        QList<db::Migration> before;
+        for (const db::Migration &m : database::payrollMigrations()) {
+            if (m.number < kTextChecksStep)
+                before << m;
+        }
+        db::applyMigrations(d(), db::Target::Password, database::passwordMigrations());
+        db::applyMigrations(d(), db::Target::Payroll, before);
+        addEmployee(QStringLiteral("0001"));
+        const QString old = letters(5017);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ? WHERE Empnum = '0001'"), {old});
+
+        m_data->migrate();
+        QCOMPARE(db::appliedVersion(d(), db::Target::Payroll) >= kTextChecksStep, true);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET Lastname = 'Reyes', DMark = DMark WHERE Empnum = '0001'"));
+        QCOMPARE(refusalOf([&] {
+                     d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ? WHERE Empnum = '0001'"), {old + u'x'});
+                 }),
+                 QStringLiteral("Distinguishing Mark is longer than 60 characters. Nothing was saved."));
+        const Rowset row = d().query(QStringLiteral("SELECT Lastname, DMark FROM tbcMaster WHERE Empnum = '0001'"), {},
+                                     {db::col(QStringLiteral("Lastname")), db::col(QStringLiteral("DMark"))});
+        QCOMPARE(row.text(0, 0), QStringLiteral("Reyes"));
+        QCOMPARE(row.text(0, 1), old);
+    }
+
+    // The profile's texts keep no blanks at their ends: the name heads the reports and names the
+    // agencies' files.
+    void companyProfileTextsTrimmed()
+    {
+        const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
+        const int version = static_cast<int>(p.columns().size()) - 1;
+        db::Values v;
+        for (int i = 0; i < version; ++i) {
+            const QString label = p.columns().at(i).label;
+            if (label == u"CompanyName")
+                v << QStringLiteral("  Demo Provincial Hospital   ");
+            else if (label == u"Street")
+                v << QStringLiteral("Rizal Avenue ");
+            else
+                v << p.text(0, i);
+        }
+        v << QString() << p.integer(0, version);
+        d().call(QStringLiteral("sp_SaveCompanyProfile"), v);
+        const Rowset saved = d().query(QStringLiteral("SELECT CompanyName, Street FROM tbcCompanySetup"), {},
+                                       {db::col(QStringLiteral("CompanyName")), db::col(QStringLiteral("Street"))});
+        QCOMPARE(saved.text(0, 0), QStringLiteral("Demo Provincial Hospital"));
+        QCOMPARE(saved.text(0, 1), QStringLiteral("Rizal Avenue"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TextLengthsTest)
+#include "textlengths_dbtest.moc"
