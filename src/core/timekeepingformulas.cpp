@@ -34,11 +34,8 @@ Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRat
         "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
 }
 
-// Hours and minutes priced as the payroll run prices the same units: multiplier x (hours x the hour's
-// rate + minutes x the minute's rate), where the hour's and the minute's rates are those of the day's
-// rate of the salary scheme (DayRateOf), each to the centavo, as the run derives them (an hourly-paid
-// employee's hour is his rate). So an overtime entered here and the same overtime entered in data
-// entry pay the same figure.
+// Hours and minutes at the multiplier of their pay code, on the day's rate of the salary scheme
+// (DayRateOf: the rate itself for "D", eight hours of it for "H", else a month's over the year days).
 ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                        const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
                        bool companyMonthDaysZero)
@@ -48,25 +45,24 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
     const Decimal minutes = leadingNumber(strMinutes);
     if ((hours.isZero() && minutes.isZero()) || companyMonthDaysZero)
         return {};
-    Decimal hourRate;
-    Decimal minuteRate;
-    if (strSalaryScheme == u"H") {
-        hourRate = rate;
-        minuteRate = exact(rate).dividedBy(kHourMinutes).rounded(2);
-    } else {
-        const ExactAmount daily = DayRateOf(rate, strSalaryScheme, [&strYearDays] {
-            const int yearDays = WholeYearDays(strYearDays);
-            if (yearDays == 0)
-                refuseZeroYearDays();
-            return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
-        });
-        hourRate = daily.dividedBy(kDayHours).rounded(2);
-        minuteRate = daily.dividedBy(kDayHours * kHourMinutes).rounded(2);
-    }
-    return (exact(hourRate).times(hours) + exact(minuteRate).times(minutes)).times(multiplier);
+    const ExactAmount daily = DayRateOf(rate, strSalaryScheme, [&strYearDays] {
+        const int yearDays = WholeYearDays(strYearDays);
+        if (yearDays == 0)
+            refuseZeroYearDays();
+        return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
+    });
+    return PriceTime(daily, multiplier, Decimal(), hours, minutes);
 }
 
 } // namespace
+
+ExactAmount PriceTime(const ExactAmount &dayRate, Decimal multiplier, Decimal days, Decimal hours, Decimal minutes,
+                      int dayHours)
+{
+    const std::int64_t dayMinutes = std::int64_t{dayHours} * kHourMinutes;
+    const Decimal time = days * dayMinutes + hours * kHourMinutes + minutes;
+    return dayRate.times(multiplier).times(time).dividedBy(dayMinutes);
+}
 
 Decimal AmountTextValue(const QString &text)
 {
@@ -139,8 +135,7 @@ ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Deci
         refuseZeroYearDays();
     const ExactAmount daily = exact(monthRate).times(12).dividedBy(yearDays);
     const ExactAmount dailyLongevity = exact(longevity).times(12).dividedBy(yearDays);
-    ExactAmount result = (daily + dailyLongevity).times(woDays) + daily.dividedBy(kDayHours).times(woHour) +
-                         daily.dividedBy(kDayHours * kHourMinutes).times(woMin);
+    ExactAmount result = PriceTime(daily, Decimal::fromInt(1), woDays, woHour, woMin) + dailyLongevity.times(woDays);
     // The whole month's hazard pay goes only with a whole month away: total days above 0 and equal to
     // the month's days (no days at all is not a whole month).
     if (totalDays > Decimal() && totalDays == Decimal::fromInt(monthDays))
@@ -196,10 +191,8 @@ Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMo
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
                                  const QString &strMinutes)
 {
-    const Decimal rate = AmountTextValue(strRate);
-    const Decimal minutes = leadingNumber(strDays) * (kDayHours * kHourMinutes) + leadingNumber(strHours) * kHourMinutes +
-                            leadingNumber(strMinutes);
-    return exact(rate).dividedBy(kDayHours * kHourMinutes).times(minutes);
+    return PriceTime(exact(AmountTextValue(strRate)), Decimal::fromInt(1), leadingNumber(strDays),
+                     leadingNumber(strHours), leadingNumber(strMinutes));
 }
 
 namespace {

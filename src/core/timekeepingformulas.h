@@ -33,6 +33,13 @@ inline constexpr int kSubsistenceThresholdDays = 25;
 inline constexpr int kSubsistenceDivisorDays = 30;
 inline const QString kNightDiffPayCode = QStringLiteral("005");
 
+// The price of a stretch of work at a day's rate, the one pricing of time-keeping for the windows,
+// the reports and the payroll run: multiplier x day's rate x the time in minutes / the day's
+// minutes, the time being days x dayHours x 60 + hours x 60 + minutes. Exact: no hour's or
+// minute's rate is rounded on the way; the caller rounds the result once.
+ExactAmount PriceTime(const ExactAmount &dayRate, Decimal multiplier, Decimal days, Decimal hours, Decimal minutes,
+                      int dayHours = kDayHours);
+
 // An amount text as FormatAmount mode 1 reads it: empty or not a number counts as 0, a number is
 // taken to two decimals.
 Decimal AmountTextValue(const QString &text);

@@ -53,18 +53,16 @@ private slots:
         QTest::addColumn<QString>("expected"); // to centavos, half away from zero
         QTest::newRow("monthly, 2 h 30 min regular") << "261" << "R" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
         QTest::newRow("daily rate under D") << "261" << "R" << "1,200.00" << "2" << "30" << "D" << false << "468.75";
-        // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day, 6.90 an hour and 0.11 a
-        // minute: 1.25 x (2 x 6.90 + 30 x 0.11).
-        QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.38";
-        // The hour's and the minute's rates to the centavo, as the payroll run prices the same hours:
-        // 27,531 x 12 / 261 a day, 158.22 an hour, 2.64 a minute; 1.25 x (2 x 158.22 + 30 x 2.64)
-        // (the day's rate taken whole over 150 minutes would give 494.45).
-        QTest::newRow("rates to the centavo, as the run") << "261" << "R" << "27,531.00" << "2" << "30" << "M" << false
-                                                          << "494.55";
+        // "d" is not the daily scheme: 1,200 x 12 / 261 = 55.172... a day.
+        QTest::newRow("d takes the monthly branch") << "261" << "R" << "1,200.00" << "2" << "30" << "d" << false << "21.55";
+        // 27,531 x 12 / 261 a day, taken whole over 150 of its 480 minutes: 494.4504... (its hour's
+        // and minute's rates to the centavo, 158.22 and 2.64, would give 494.55).
+        QTest::newRow("the day's rate taken whole") << "261" << "R" << "27,531.00" << "2" << "30" << "M" << false
+                                                    << "494.45";
         // An hourly-paid employee's rate is the hour's, as the run pays it: 100 x 1.25 x 2 hours.
         QTest::newRow("hourly rate under H") << "261" << "R" << "100.00" << "2" << "0" << "H" << false << "250.00";
-        // ... and its minute 1.67: 1.25 x 30 x 1.67.
-        QTest::newRow("hourly rate needs no year days") << "0" << "R" << "100.00" << "0" << "30" << "H" << false << "62.63";
+        // ... and half an hour of it half of that hour (not 30 minutes at 1.67).
+        QTest::newRow("hourly rate needs no year days") << "0" << "R" << "100.00" << "0" << "30" << "H" << false << "62.50";
         QTest::newRow("lower-case day code") << "261" << "r" << "26,100.00" << "2" << "30" << "M" << false << "468.75";
         QTest::newRow("first letter of the day code") << "261" << "Regular" << "26,100.00" << "2" << "30" << "M" << false
                                                      << "468.75";
@@ -90,6 +88,84 @@ private slots:
         QFETCH(QString, expected);
         const ExactAmount amount =
             core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero);
+        QCOMPARE(toCentavos(amount).toString(2), expected);
+    }
+
+    // Rows where the hour's and the minute's rates taken to the centavo first would pay another
+    // figure: the amount is multiplier x the day's rate x the minutes / 480, rounded once. The
+    // figure the rounded rates gave is beside each.
+    void roundedRatesDiffer_data()
+    {
+        QTest::addColumn<QString>("multiplier");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("expected");
+        // 500 x 1.25 x 150 / 480 = 195.3125 (62.50 an hour and 1.04 a minute gave 195.25).
+        QTest::newRow("daily 500, 2 h 30 min at 1.25") << "1.25" << "500.00" << "D" << "2" << "30" << "195.31";
+        // 740 x 1.25 x 150 / 480 = 289.0625 (92.50 and 1.54 gave 289.00).
+        QTest::newRow("daily 740, 2 h 30 min at 1.25") << "1.25" << "740.00" << "D" << "2" << "30" << "289.06";
+        // 695 x 1.25 x 2 / 8 = 217.1875 (86.88 an hour gave 217.20).
+        QTest::newRow("daily 695, 2 h at 1.25") << "1.25" << "695.00" << "D" << "2" << "0" << "217.19";
+        // 695 x 1.25 x 15 / 8 = 1,628.90625 (86.88 an hour gave 1,629.00).
+        QTest::newRow("daily 695, 15 h at 1.25") << "1.25" << "695.00" << "D" << "15" << "0" << "1628.91";
+        // 61,511.18 x 12 / 261 = 2,828.10... a day; x 2.60 x 80 / 480 = 1,225.5100... (353.51 an hour
+        // and 5.89 a minute gave 1,225.41).
+        QTest::newRow("monthly, 1 h 20 min at 2.60") << "2.60" << "61,511.18" << "M" << "1" << "20" << "1225.51";
+        // 27,531 x 12 / 261 x 0.10 x 465 / 480 = 122.6237... (158.22 and 2.64 gave 122.63).
+        QTest::newRow("monthly, 7 h 45 min at 0.10") << "0.10" << "27,531.00" << "M" << "7" << "45" << "122.62";
+    }
+
+    void roundedRatesDiffer()
+    {
+        QFETCH(QString, multiplier);
+        QFETCH(QString, rate);
+        QFETCH(QString, scheme);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, expected);
+        const core::PayCodeRateLookup lookup = [multiplier](const QString &) -> std::optional<QString> {
+            return multiplier;
+        };
+        const ExactAmount overtime = core::ComputeOvertimeAmount("261", "R", rate, hours, minutes, scheme, lookup, false);
+        const ExactAmount nightDiff = core::ComputeNightDiffAmount("261", rate, hours, minutes, scheme, lookup, false);
+        QCOMPARE(toCentavos(overtime).toString(2), expected);
+        QCOMPARE(toCentavos(nightDiff).toString(2), expected);
+        // The sheets round halves to the even digit; none of these is a tie.
+        QCOMPARE(overtime.rounded(2, Rounding::HalfToEven).toString(2), expected);
+    }
+
+    // The one pricing of a stretch of time: days, hours and minutes over the day's minutes, at the
+    // day hours given (the payroll run passes its company's).
+    void priceTime_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("multiplier");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("expected");
+        // 740 x (2 x 480 + 15) / 480 = 1,503.125 (2 x 740 + 15 x 1.54 gave 1,503.10).
+        QTest::newRow("2 days 15 min") << "740" << "1" << "2" << "0" << "15" << 8 << "1503.13";
+        // 2 x 740 x 270 / 480 = 832.50 (2 x (4 x 92.50 + 30 x 1.54) gave 832.40).
+        QTest::newRow("4 h 30 min at 2") << "740" << "2" << "0" << "4" << "30" << 8 << "832.50";
+        QTest::newRow("a day of 6 hours") << "600" << "1" << "1" << "3" << "0" << 6 << "900.00";
+        QTest::newRow("nothing") << "740" << "1.25" << "0" << "0" << "0" << 8 << "0.00";
+    }
+
+    void priceTime()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, multiplier);
+        QFETCH(QString, days);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(int, dayHours);
+        QFETCH(QString, expected);
+        const ExactAmount amount = core::PriceTime(ExactAmount::of(dec(day)), dec(multiplier), dec(days), dec(hours),
+                                                   dec(minutes), dayHours);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 

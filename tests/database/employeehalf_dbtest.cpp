@@ -206,7 +206,9 @@ private slots:
         QCOMPARE(second.netPay.toString(2), secondNet);
     }
 
-    // E4: a daily-paid employee's entered units, each priced once.
+    // E4: a daily-paid employee's entered units, each priced once on the day's 800 (the stored hour's
+    // and minute's rates, 100 and 1.67, are not what prices them): 6 h 30 min of overtime is
+    // 800 x 1.25 x 390 / 480 = 812.50, 45 minutes late 800 x 45 / 480 = 75.00.
     void dailyPaidUnits()
     {
         EmployeeInput e = nurse();
@@ -219,26 +221,27 @@ private slots:
                    units("012", "0", "1"),      units("008", "0", "6", "30"), units("005", "0", "4"),
                    units("022", "1")};
         const PayResult r = run(e, halfOf(date(2025, 3, 15)), d);
-        expect(r, "001:8800.00 002:0.00 005:40.00 008:812.63 010:75.15 012:100.00 022:1600.00 301:500.00 "
-                  "302:215.63 303:100.00 305:50.00 351:1000.00 352:215.62 353:100.00 354:15.00 355:100.00",
-               "10211.85");
+        expect(r, "001:8800.00 002:0.00 005:40.00 008:812.50 010:75.00 012:100.00 022:1600.00 301:500.00 "
+                  "302:215.63 303:100.00 305:50.00 351:1000.00 352:215.63 353:100.00 354:15.00 355:100.00",
+               "10211.87");
         QCOMPARE(lineOf(r, "002")->days, dec("2"));
         QCOMPARE(lineOf(r, "008")->rate, dec("125"));
         QCOMPARE(lineOf(r, "022")->rate, dec("1600"));
         QCOMPARE(lineOf(r, "301")->rate, dec("22000"));
-        QCOMPARE(lineOf(r, "302")->rate, dec("17249.70"));
+        QCOMPARE(lineOf(r, "302")->rate, dec("17250"));
         QVERIFY(!lineOf(r, "304"));
     }
 
     // E5: a minimum wage earner withholds nothing; the same pay under status "S" does; the second
-    // half reports the rice subsidy above its ceiling.
+    // half reports the rice subsidy above its ceiling. His 16 hours of overtime are priced on the
+    // day's 695: 695 x 1.25 x 16 / 8 = 1,737.50 (the stored hour's rate 86.88 would pay 1,737.60).
     void minimumWageEarner_data()
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("net");
-        QTest::newRow("MWE") << "MWE" << "" << "13018.72";
-        QTest::newRow("single") << "S" << "202.76" << "12815.96";
+        QTest::newRow("MWE") << "MWE" << "" << "13018.62";
+        QTest::newRow("single") << "S" << "202.74" << "12815.88";
     }
     void minimumWageEarner()
     {
@@ -255,7 +258,7 @@ private slots:
         d.units = {units("001", "13"), units("022", "1"), units("008", "0", "16"), units("005", "0", "8")};
         d.allowances = {{QStringLiteral("RICE"), dec("2500"), false}, {QStringLiteral("TRANSPO"), dec("1000"), false}};
         const PayResult r = run(e, halfOf(date(2025, 8, 15)), d);
-        QString lines = QStringLiteral("001:9035.00 005:69.50 008:1737.60 022:1390.00 301:500.00 302:225.88 "
+        QString lines = QStringLiteral("001:9035.00 005:69.50 008:1737.50 022:1390.00 301:500.00 302:225.88 "
                                        "303:100.00 305:137.50 351:1000.00 352:225.88 353:100.00 354:15.00 355:275.00 "
                                        "RICE:1250.00 TRANSPO:500.00");
         if (!tax.isEmpty())
@@ -372,7 +375,7 @@ private slots:
         expect(r, "001:10000.00 002:5517.24 301:225.00 302:250.00 303:100.00 351:450.00 352:250.00 353:100.00 "
                   "354:-5.00 404:1800.00 601:2500.00 607:2000.00",
                "-2392.24");
-        QCOMPARE(lineOf(r, "002")->rate, dec("919.54"));
+        QCOMPARE(lineOf(r, "002")->rate, dec("919.5402"));
         QCOMPARE(r.collections.size(), 3);
     }
 

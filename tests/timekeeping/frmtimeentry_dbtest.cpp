@@ -376,8 +376,9 @@ private slots:
     // record saved again replaces itself with its code; another employee starts a new record.
     // Get Previous Rate for a daily-paid employee (695.00 a day): the salary history keeps his rate as
     // the month's 15,116.25; picked, the rate boxes hold the day's 695.00 again, and two hours of
-    // regular overtime cost 217.20 (the hour's rate to the centavo, as the run prices hours) before
-    // the pick and after it, which the save stores for the run.
+    // regular overtime cost 217.19 (695 x 1.25 x 2 / 8 = 217.1875; the hour's rate taken to the
+    // centavo first, 86.88, would give 217.20) before the pick and after it, which the save stores
+    // for the run.
     void previousRateOfADailyPaidEmployee()
     {
         d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, MonthRate, "
@@ -392,7 +393,7 @@ private slots:
         type(f, 21, "14");
         type(f, TimeEntryForm::WPHours, "2");
         keys(f->txtFileValue(TimeEntryForm::DayCode), "r");
-        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.20"));
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.19"));
 
         QTimer::singleShot(0, this, [this] {
             auto *picker = qobject_cast<frmSalaryList *>(m_host->form(QStringLiteral("frmSalaryList")));
@@ -402,10 +403,10 @@ private slots:
         f->cmdLoadHistory_Click();
         QCOMPARE(f->txtFileValue(13)->text(), QStringLiteral("695.00"));
         QCOMPARE(f->txtFileValue(8)->text(), QStringLiteral("695.00"));
-        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.20"));
+        QCOMPARE(f->txtFileValue(19)->text(), QStringLiteral("217.19"));
         messages.expect(kSure, ui::vbYesNo, kOvertime, ui::vbYes);
         f->cmdSave_Click();
-        QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"), QStringList{"21720"});
+        QCOMPARE(rows("SELECT CAST(CAST(Amount * 100 AS INTEGER) AS TEXT) FROM tbpOvertime_Buffer"), QStringList{"21719"});
     }
 
     void nightDifferential()

@@ -72,21 +72,35 @@ class ImportThenRunTest : public QObject {
 
     db::Db &d() { return m_db->db(); }
 
-    // Regular overtime of 0003 (27,531.00 a month, 261 days) as the overtime form prices it, with the
-    // multiplier of the stored catalogue.
-    QString formOvertime(const QString &hours, const QString &minutes)
+    // The multiplier of a pay code in the stored catalogue, as the time-keeping windows look it up.
+    core::PayCodeRateLookup storedCatalogue()
     {
-        const core::PayCodeRateLookup catalogue = [this](const QString &code) -> std::optional<QString> {
+        return [this](const QString &code) -> std::optional<QString> {
             const Rowset r = d().query(QStringLiteral("SELECT Rate FROM tbpBuildPayroll WHERE Code = ?"), {code},
                                        {col("Rate", ColumnType::Numeric)});
             if (r.isEmpty())
                 return std::nullopt;
             return r.amount(0, 0).toPlainText();
         };
-        return core::ComputeOvertimeAmount(QStringLiteral("261"), QStringLiteral("R"), QStringLiteral("27531"), hours,
-                                           minutes, QStringLiteral("M"), catalogue, false)
-            .rounded(2)
-            .toPlainText();
+    }
+
+    // Overtime ("R", "L", ...) or night differential ("") as the one-employee form prices it for an
+    // employee of the rate and salary scheme, over 261 days.
+    QString formAmount(const QString &dayCode, const QString &rate, const QString &scheme, const QString &hours,
+                       const QString &minutes)
+    {
+        const QString days = QStringLiteral("261");
+        const core::ExactAmount amount =
+            dayCode.isEmpty()
+                ? core::ComputeNightDiffAmount(days, rate, hours, minutes, scheme, storedCatalogue(), false)
+                : core::ComputeOvertimeAmount(days, dayCode, rate, hours, minutes, scheme, storedCatalogue(), false);
+        return amount.rounded(2).toPlainText();
+    }
+
+    // Regular overtime of 0003 (27,531.00 a month) as the overtime form prices it.
+    QString formOvertime(const QString &hours, const QString &minutes)
+    {
+        return formAmount(QStringLiteral("R"), QStringLiteral("27531"), QStringLiteral("M"), hours, minutes);
     }
 
     void addEmployee(const QString &empnum, const char *last, const char *monthRate = "26100",
@@ -267,11 +281,11 @@ private slots:
         QCOMPARE(line(QStringLiteral("0002"), "002"), *Decimal::parse(QStringLiteral("1200")));
     }
 
-    // Employee 0003: 27,531.00 a month over 261 days, a day 1,265.7931..., 158.22 an hour and 2.64 a
-    // minute; 0004 daily-paid at 695.00. The amounts stored are those the forms, the sheets and the
-    // import price (or a clerk typed), and the run pays them as stored. The same overtime pays one
-    // figure whichever window entered it: the forms price hours and minutes as the run prices data
-    // entry's units, at the hour's and the minute's rates to the centavo.
+    // Employee 0003: 27,531.00 a month over 261 days, a day 1,265.7931...; 0004 daily-paid at 695.00.
+    // The amounts stored are those the forms, the sheets and the import price (or a clerk typed), and
+    // the run pays them as stored. The same overtime pays one figure whichever window entered it: the
+    // forms and the run price hours and minutes alike, on the day's rate taken whole (the hour's and
+    // the minute's rates to the centavo, 158.22 and 2.64, would pay 494.55 for 2 h 30 min).
     void theRunPaysTheStoredAmount_data()
     {
         QTest::addColumn<QString>("table");
@@ -287,7 +301,7 @@ private slots:
         QTest::newRow("overtime typed over on the form")
             << ot << "F" << "0003" << "008" << "0" << "1" << "0" << "1000.00" << "1000.00";
         QTest::newRow("overtime of the form, 2 h 30 min")
-            << ot << "F" << "0003" << "008" << "0" << "2" << "30" << "form" << "494.55";
+            << ot << "F" << "0003" << "008" << "0" << "2" << "30" << "form" << "494.45";
         QTest::newRow("night differential of the sheet, 1 h 45 min")
             << nd << "S" << "0003" << "005" << "0" << "1" << "45" << "27.69" << "27.69";
         QTest::newRow("absence of the form, 2 d 3 h 45 min")
@@ -299,11 +313,12 @@ private slots:
             << "workpay" << "S" << "0003" << "010" << "0" << "1" << "15" << "138.77" << "138.77";
         QTest::newRow("daily-paid absence of the form")
             << "attendance" << "F" << "0004" << "002" << "1" << "0" << "0" << "0.00" << "0.00";
-        // Data entry stores units without an amount: the run prices them from the stored rates.
+        // Data entry stores units without an amount: the run prices them on the day's rate, 75 of
+        // its 480 minutes for the lates (158.22 + 15 x 2.64 = 197.82 on the rounded rates).
         QTest::newRow("overtime of data entry")
-            << ot << "E" << "0003" << "008" << "0" << "2" << "30" << "0.00" << "494.55";
+            << ot << "E" << "0003" << "008" << "0" << "2" << "30" << "0.00" << "494.45";
         QTest::newRow("lates of data entry")
-            << "workpay" << "E" << "0003" << "010" << "0" << "1" << "15" << "0.00" << "197.82";
+            << "workpay" << "E" << "0003" << "010" << "0" << "1" << "15" << "0.00" << "197.78";
     }
 
     void theRunPaysTheStoredAmount()
@@ -338,7 +353,7 @@ private slots:
                      QStringLiteral("008"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("30"),
                      QStringLiteral("0"));
         runHalf();
-        QCOMPARE(line(QStringLiteral("0003"), "008"), *Decimal::parse(QStringLiteral("989.10")));
+        QCOMPARE(line(QStringLiteral("0003"), "008"), *Decimal::parse(QStringLiteral("988.90")));
         const Rowset units = d().query(QStringLiteral("SELECT Hours, Minutes FROM tbpDataMonth WHERE Empnum = '0003' AND "
                                                       "Code = '008' AND Active = 1"),
                                        {}, {col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
@@ -346,10 +361,89 @@ private slots:
         QCOMPARE(units.amount(0, 1), *Decimal::parse(QStringLiteral("60")));
     }
 
+    // The same hours entered on a one-employee form (the amount it shows, stored) and in data entry
+    // (units the run prices) pay one figure, the form's: multiplier x the day's rate x the minutes /
+    // 480, rounded once. Beside each, what the hour's and the minute's rates to the centavo paid.
+    void formAndDataEntryPayOneFigure_data()
+    {
+        QTest::addColumn<QString>("dayCode"); // "" night differential
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("paid");
+        // 740 x 1.25 x 150 / 480 = 289.0625 (289.00).
+        QTest::newRow("daily 740, R 2 h 30 min") << "R" << "740" << "D" << "2" << "30" << "289.06";
+        // 695 x 1.25 x 15 / 8 = 1,628.90625 (1,629.00).
+        QTest::newRow("daily 695, R 15 h") << "R" << "695" << "D" << "15" << "0" << "1628.91";
+        // 61,511.18 x 12 / 261 = 2,828.10... a day; x 2.60 x 80 / 480 = 1,225.5115... (1,225.41 on
+        // 353.51 an hour and 5.89 a minute).
+        QTest::newRow("monthly, L 1 h 20 min") << "L" << "61511.18" << "M" << "1" << "20" << "1225.51";
+        // 27,531 x 12 / 261 x 0.10 x 465 / 480 = 122.6237... (0.10 x (7 x 158.22 + 45 x 2.64) = 122.63).
+        QTest::newRow("monthly, night differential 7 h 45 min") << "" << "27531" << "M" << "7" << "45" << "122.62";
+    }
+
+    void formAndDataEntryPayOneFigure()
+    {
+        QFETCH(QString, dayCode);
+        QFETCH(QString, rate);
+        QFETCH(QString, scheme);
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, paid);
+        const QString shown = formAmount(dayCode, rate, scheme, hours, minutes);
+        QCOMPARE(*Decimal::parse(shown), *Decimal::parse(paid));
+        const QString table = dayCode.isEmpty() ? QStringLiteral("tbpNightDiff_Buffer") : QStringLiteral("tbpOvertime_Buffer");
+        const QString code = dayCode.isEmpty() ? core::kNightDiffPayCode : core::OTDayCode2PayCode(dayCode);
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", rate.toLatin1().constData(), scheme.toLatin1().constData());
+        addEmployee(QStringLiteral("0004"), "FLORES", rate.toLatin1().constData(), scheme.toLatin1().constData());
+        addBufferRow(table, QStringLiteral("F"), QStringLiteral("0003"), code, QStringLiteral("0"), hours, minutes, shown);
+        addBufferRow(table, QStringLiteral("E"), QStringLiteral("0004"), code, QStringLiteral("0"), hours, minutes,
+                     QStringLiteral("0"));
+        runHalf();
+        QCOMPARE(line(QStringLiteral("0003"), code.toLatin1().constData()), *Decimal::parse(paid));
+        QCOMPARE(line(QStringLiteral("0004"), code.toLatin1().constData()), *Decimal::parse(paid));
+    }
+
+    // The other-department workload rows: one line per department, the days, hours and minutes priced
+    // on the day's rate (the employee's, or the row's own) at the code's multiplier, rounded once.
+    void workloadRowsPricedOnTheDaysRate()
+    {
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "740", "D");
+        const auto workload = [this](const QString &department, const QString &code, const char *rate, const char *days,
+                                     const char *hours, const char *minutes) {
+            d().execute(QStringLiteral("INSERT INTO tbpWorkpay_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                       "Source, Code, DepartmentCode, Rate, AmountDay, AmountHour, AmountMinutes) "
+                                       "VALUES ('0003', ?, ?, 'W', ?, ?, ?, ?, ?, ?)"),
+                        {kHalf, kHalf, code, department, *Decimal::parse(QString::fromLatin1(rate)),
+                         *Decimal::parse(QString::fromLatin1(days)), *Decimal::parse(QString::fromLatin1(hours)),
+                         *Decimal::parse(QString::fromLatin1(minutes))});
+        };
+        // 740 x (2 x 480 + 15) / 480 = 1,503.125 (2 x 740 + 15 x 1.54 paid 1,503.10).
+        workload(QStringLiteral("HK"), QStringLiteral("001"), "0", "2", "0", "15");
+        // Legal holiday work at 2.00: 2 x 740 x 270 / 480 = 832.50 (2 x (4 x 92.50 + 30 x 1.54) paid 832.40).
+        workload(QStringLiteral("LAB"), QStringLiteral("022"), "0", "0", "4", "30");
+        // A row that carries its own day's rate, 697.
+        workload(QStringLiteral("OPD"), QStringLiteral("001"), "697", "0", "1", "7");
+        runHalf();
+        const auto departmentLine = [this](const char *code, const char *department) {
+            const Rowset r = d().query(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = '0003' AND "
+                                                      "PayrollDate = ? AND Code = ? AND DepartmentCode = ? AND Active = 1"),
+                                       {kHalf, QString::fromLatin1(code), QString::fromLatin1(department)},
+                                       {col("Amount", ColumnType::Numeric)});
+            return r.isEmpty() ? QString() : r.amount(0, 0).toString(2);
+        };
+        QCOMPARE(departmentLine("001", "HK"), QStringLiteral("1503.13"));
+        QCOMPARE(departmentLine("022", "LAB"), QStringLiteral("832.50"));
+        // 697 x 67 / 480 = 97.2895... (87.12 + 7 x 1.45 = 97.27 on the rounded rates).
+        QCOMPARE(departmentLine("001", "OPD"), QStringLiteral("97.29"));
+    }
+
     // The monthly and by-entry overtime and night-differential reports list each row at what the run
     // pays for it: a form's row at its amount, data entry's hours priced as the run prices them (two
-    // hours of 0004, daily-paid at 695.00: 217.19 from the form, 217.20 from data entry, on the
-    // hour's rate 86.88); the rows of an employee and code add up to the line the run stored.
+    // hours of 0004, daily-paid at 695.00: 217.19 from the form and from data entry, where the
+    // hour's rate 86.88 gave 217.20); the rows of an employee and code add up to the line the run
+    // stored.
     void timekeepingReportsListWhatTheRunPays()
     {
         addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");

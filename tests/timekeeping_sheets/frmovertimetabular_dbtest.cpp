@@ -110,9 +110,9 @@ private slots:
         m_db.reset();
     }
 
-    // The typed row: times get their separator, the amount follows the daily rate (500.00: 62.50 an
-    // hour and 1.04 a minute, as the run prices them); stored with its pay code and loaded back with
-    // its letter; "H" is kept and shown as "HA"; saved twice, once.
+    // The typed row: times get their separator, the amount follows the daily rate (500.00 x 1.25 over
+    // 150 of the day's 480 minutes: 195.3125); stored with its pay code and loaded back with its
+    // letter; "H" is kept and shown as "HA"; saved twice, once.
     void typedRowSavedAndLoaded()
     {
         FakeMessages messages;
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(f->cell(2, 2), QStringLiteral("500.00"));
         QCOMPARE(f->cell(2, 5), QStringLiteral("17:00"));
         QCOMPARE(f->cell(2, 6), QStringLiteral("19:30"));
-        QCOMPARE(f->cell(2, 12), QStringLiteral("195.25"));
+        QCOMPARE(f->cell(2, 12), QStringLiteral("195.31"));
         fillRow(f, 3, "L", "H");
         enter(f, 3, 4, "16");
         messages.expect(kSaved, ui::vbOKOnly, kProgram);
@@ -136,7 +136,7 @@ private slots:
                       "tbpOvertime_Buffer ORDER BY DayText"),
                  (QStringList{"00123 008 3 10 15 17:00 19:30 S S", "00123 026 4 10 16 17:00 19:30 HA S"}));
         QCOMPARE(rows("SELECT CAST(Amount * 100 AS INTEGER) FROM tbpOvertime_Buffer WHERE Code = '008'"),
-                 QStringList{"19525"});
+                 QStringList{"19531"});
 
         f->RefreshSheet(QDate(2008, 10, 15), QDate(2008, 10, 31));
         QCOMPARE(f->sheetRows(), 2);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(f->cell(0, 11), QStringLiteral("R"));
         QCOMPARE(f->cell(1, 11), QStringLiteral("L"));
         QCOMPARE(f->cell(1, 13), QStringLiteral("HA"));
-        QCOMPARE(f->cell(0, 12), QStringLiteral("195.25"));
+        QCOMPARE(f->cell(0, 12), QStringLiteral("195.31"));
         QCOMPARE(f->cell(0, 14), QStringLiteral("10/15/2008"));
     }
 

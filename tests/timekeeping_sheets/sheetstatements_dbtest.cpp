@@ -178,7 +178,7 @@ private slots:
                                   << QStringList{"0=00123", "3=10", "4=15", "5=1700", "6=1930", "7=2", "8=30", "11=R",
                                                  "13=S"}
                                   << statement({"00123", "008", "3", "10", "15", "2.00", "30.00", "0.00", "0.00",
-                                                "17:00", "19:30", "S", "10/15/2008", "500.00", "195.25", "1",
+                                                "17:00", "19:30", "S", "10/15/2008", "500.00", "195.31", "1",
                                                 "10/31/2008", "", "0", "S"});
         QTest::newRow("night differential")
             << "frmNightDiffTabular" << "00123" << "24000" << "M" << QDate(2008, 10, 15)
@@ -229,9 +229,8 @@ private slots:
         const QStringList overtime{"0=00123", "3=10", "4=15", "5=1700", "6=1930", "11=R", "13=S"};
         const QDate october(2008, 10, 15);
         const QDate november(2008, 11, 15);
-        // Priced as the run prices the same hours: 62.50 an hour and 1.04 a minute of the day's 500.
         QTest::newRow("overtime, daily 500, 2:30") << "frmOvertimeTabular" << "500" << "D" << october
-                                                   << overtime + QStringList{"7=2", "8=30"} << QStringList{"12=195.25"}
+                                                   << overtime + QStringList{"7=2", "8=30"} << QStringList{"12=195.31"}
                                                    << "11=X" << "Invalid Day Code on record #3.";
         QTest::newRow("overtime, monthly 870, one hour") << "frmOvertimeTabular" << "870" << "M" << october
                                                          << overtime + QStringList{"7=1"} << QStringList{"12=6.25"}

@@ -874,45 +874,41 @@ BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
     r.dayHours = groupP && p.dayHours2 > 0 ? p.dayHours2 : p.dayHours;
     if (r.yearDays <= 0 || r.dayHours <= 0)
         return r;
-    r.day = e.dayRate;
-    r.hour = e.hourRate;
-    r.minute = e.minuteRate;
     const Decimal mo = e.monthRate;
     switch (r.basis) {
-    case BasicRates::Basis::Monthly: {
-        const ExactAmount year = core::DayOfMonthRate(mo, r.yearDays);
-        if (r.day.isZero())
-            r.day = year.rounded(2);
-        if (r.hour.isZero())
-            r.hour = year.dividedBy(r.dayHours).rounded(2);
-        if (r.minute.isZero())
-            r.minute = year.dividedBy(r.dayHours).dividedBy(60).rounded(2);
+    case BasicRates::Basis::Monthly:
+        r.day = core::DayOfMonthRate(mo, r.yearDays);
         break;
-    }
     case BasicRates::Basis::Daily:
-        if (r.day.isZero())
-            r.day = mo;
-        if (r.hour.isZero())
-            r.hour = ExactAmount::of(r.day).dividedBy(r.dayHours).rounded(2);
-        if (r.minute.isZero())
-            r.minute = ExactAmount::of(r.day).dividedBy(r.dayHours).dividedBy(60).rounded(2);
+        r.day = ExactAmount::of(e.dayRate.isZero() ? mo : e.dayRate);
         break;
     case BasicRates::Basis::Hourly:
-        if (r.hour.isZero())
-            r.hour = mo;
-        r.day = ExactAmount::of(r.hour).times(r.dayHours).rounded(2);
-        if (r.minute.isZero())
-            r.minute = ExactAmount::of(r.hour).dividedBy(60).rounded(2);
+        r.day = ExactAmount::of(e.hourRate.isZero() ? mo : e.hourRate).times(std::int64_t{r.dayHours});
         break;
     }
     return r;
 }
 
+namespace {
+
+// The day's rate of a rate set of the employee file: its day rate, else its hour's or its minute's
+// taken to the day.
+ExactAmount dayOfRateSet(const EmployeeInput::RateSet &set, int dayHours)
+{
+    if (!set.day.isZero())
+        return ExactAmount::of(set.day);
+    if (!set.hour.isZero())
+        return ExactAmount::of(set.hour).times(std::int64_t{dayHours});
+    return ExactAmount::of(set.minute).times(std::int64_t{dayHours} * 60);
+}
+
+} // namespace
+
 UnitsPrice priceUnits(const WorkUnits &u, const PayCode &c, const CodeCatalogue &codes, const EmployeeInput &e,
                       const BasicRates &rates, const QString &absenceCode)
 {
     UnitsPrice price;
-    Decimal dr = rates.day, hr = rates.hour, mr = rates.minute;
+    ExactAmount day = rates.day;
     bool basicSet = true;
     const EmployeeInput::RateSet *set = nullptr;
     if (codes.hasRole(u.code, roles::RateSet2))
@@ -925,29 +921,22 @@ UnitsPrice priceUnits(const WorkUnits &u, const PayCode &c, const CodeCatalogue 
         set = &e.rleOverload;
     if (set) {
         basicSet = false;
-        dr = set->day;
-        hr = set->hour;
-        mr = set->minute;
-        price.zeroRate = (!u.days.isZero() && dr.isZero()) || (!u.hours.isZero() && hr.isZero())
-                         || (!u.minutes.isZero() && mr.isZero());
+        day = dayOfRateSet(*set, rates.dayHours);
+        price.zeroRate = day.isZero() && !(u.days.isZero() && u.hours.isZero() && u.minutes.isZero());
     }
-    if (u.ownDayRate) {
-        dr = *u.ownDayRate;
-        hr = ExactAmount::of(dr).dividedBy(rates.dayHours).rounded(2);
-        mr = ExactAmount::of(hr).dividedBy(60).rounded(2);
-    }
+    if (u.ownDayRate)
+        day = ExactAmount::of(*u.ownDayRate);
     const bool monthly = rates.basis == BasicRates::Basis::Monthly;
     const bool dayType = c.workType == u"W" || c.workType == u"V";
     const Decimal k = basicSet && dayType && monthly ? c.addRate1 : c.rate;
-    const ExactAmount base = ExactAmount::of(dr).times(u.days) + ExactAmount::of(hr).times(u.hours)
-                             + ExactAmount::of(mr).times(u.minutes);
-    price.amount = base.times(k).rounded(2);
+    price.amount = core::PriceTime(day, k, u.days, u.hours, u.minutes, rates.dayHours).rounded(2);
     if (u.code == absenceCode && !monthly)
         price.amount = Decimal(); // days not worked are simply not entered as regular days
     // What time-keeping priced, or the clerk typed over, is what the line pays.
     if (u.keptAmount)
         price.amount = *u.keptAmount;
-    price.rate = Decimal::mul(k, u.days.isZero() ? hr : dr, 4);
+    const ExactAmount lineRate = day.times(k);
+    price.rate = (u.days.isZero() ? lineRate.dividedBy(std::int64_t{rates.dayHours}) : lineRate).rounded(4);
     return price;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/exactamount.h"
 #include "database/payroll/annualtax.h"
 #include "database/payroll/earnedlines.h"
 #include "database/payroll/ruletables.h"
@@ -106,26 +107,28 @@ void addUnits(QList<WorkUnits> &units, const QString &code, const QString &depar
 // section, nature, salary scheme, employment type; '' = all) take him.
 bool codeApplies(const PayCode &code, const EmployeeInput &employee);
 
-// The rates the run prices units with: the employee's own day, hour and minute rates, each that is 0
-// derived by his salary scheme ("D" daily-paid, "H" hourly-paid, any other monthly-paid) from his
-// month rate, over the year days and day hours of his report group. With year days or day hours not
-// above 0 the rates are left 0 (the run refuses to price them).
+// The day's rate the run prices an employee's units with (core::PriceTime), by his salary scheme
+// ("D" daily-paid, "H" hourly-paid, any other monthly-paid), over the year days and day hours of his
+// report group: a daily-paid employee's `DayRate` (his month rate when 0); an hourly-paid one's
+// `HourRate` (his month rate when 0) times the day hours; a monthly-paid one's month rate x 12 / year
+// days, as the time-keeping windows take it. Exact. With year days or day hours not above 0 the day
+// is left 0 (the run refuses to price it).
 struct BasicRates {
     enum class Basis { Monthly, Daily, Hourly };
     Basis basis = Basis::Monthly;
     int yearDays = 0;
     int dayHours = 0;
-    core::Decimal day;
-    core::Decimal hour;
-    core::Decimal minute;
+    core::ExactAmount day;
 };
 BasicRates basicRates(const EmployeeInput &employee, const PeriodInput &period);
 
-// What the run pays for a code's units: round2(k x (days x DR + hours x HR + minutes x MR)) on the
-// rates of the code's rate set (a workload row's own day rate instead), k the code's multiplier
-// (AddRate1 for a monthly-paid employee's day-type code of the basic set); an absence of an employee
-// not monthly-paid is not paid for; units that carry their amount pay it. `rate` is the line's rate,
-// `zeroRate` that units fell on a rate of 0 of a rate set.
+// What the run pays for a code's units: core::PriceTime of the days, hours and minutes at the day's
+// rate of the code's rate set (the basic set's BasicRates::day; a set of the employee file its day
+// rate, or its hour's or minute's when that is 0; a workload row's own day rate) and the code's
+// multiplier k (AddRate1 for a monthly-paid employee's day-type code of the basic set), rounded once;
+// an absence of an employee not monthly-paid is not paid for; units that carry their amount pay it.
+// `rate` is the line's rate (k x the day's rate, or the hour's for a line without days), `zeroRate`
+// that units fell on a rate set of rate 0.
 struct UnitsPrice {
     core::Decimal amount;
     core::Decimal rate;
