@@ -7,6 +7,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/gridfill.h"
@@ -152,7 +153,7 @@ frmManualEntry::frmManualEntry(QWidget *parent)
         setChanged(true);
         m_cmdSave->setEnabled(true);
     });
-    connect(m_date, &QLineEdit::editingFinished, this, &frmManualEntry::dateLeft);
+    ui::whenBoxLeft(m_date, [this] { dateLeft(); });
     for (QRadioButton *option : {m_optMonth, m_optYear})
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on && !m_filling)
@@ -332,6 +333,9 @@ void frmManualEntry::enterPressedIn(QWidget *box)
 
 void frmManualEntry::dateLeft()
 {
+    // A date typed in full is checked; an empty or partly typed one is left to the save.
+    if (!m_date->hasAcceptableInput())
+        return;
     const QDate typed = typedDate();
     if (!typed.isValid()) {
         ui::ShowMessage(QStringLiteral("Please enter a valid payroll date (MM/DD/YYYY)."), ui::vbOKOnly + ui::vbExclamation,

@@ -6,6 +6,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/hoverbutton.h"
 #include "platform/ui/messages.h"
@@ -123,7 +124,7 @@ frmPreviousTaxEntry::frmPreviousTaxEntry(QWidget *parent)
                     m_pending[column * 100 + item] = true;
                     m_cmdSave->setEnabled(true);
                 });
-                connect(b, &QLineEdit::editingFinished, this, [this, column, item] { leaveItem(column, item); });
+                ui::whenBoxLeft(b, [this, column, item] { leaveItem(column, item); });
             }
         }
         m_tabs->addTab(page, QString::fromLatin1(kTabs[column]));

@@ -8,6 +8,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "session/components.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/gridfill.h"
@@ -72,7 +73,7 @@ QLineEdit *frmViewProcessedData::addBox(int index, bool typed)
             m_derivePending = true;
             m_cmdSave->setEnabled(true);
         });
-        connect(box, &QLineEdit::editingFinished, this, [this, index] { leaveBox(index); });
+        ui::whenBoxLeft(box, [this, index] { leaveBox(index); });
     }
     return box;
 }

@@ -15,6 +15,7 @@
 #include "platform/login/clscurrentuser.h"
 #include "platform/ui/entrystyle.h"
 #include "platform/ui/busyguard.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
@@ -319,6 +320,7 @@ void frmEmployeeFile::addField(QWidget *parent, QGridLayout *grid, int row, int 
         box = edit;
         const int index = f.index;
         connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
+        ui::whenBoxLeft(edit, [this, index] { fieldLeft(index); });
         if (kReadOnly.contains(index))
             edit->setReadOnly(true);
         // Every field selects its whole text on the focus, a click into a filled name or place too:
@@ -903,20 +905,6 @@ bool frmEmployeeFile::eventFilter(QObject *watched, QEvent *event)
                                          || event->type() == QEvent::MouseButtonRelease)) {
         const int at = m_tabs->tabBar()->tabAt(static_cast<QMouseEvent *>(event)->position().toPoint());
         return m_disabledHeaders.contains(at);
-    }
-    if (event->type() == QEvent::FocusOut) {
-        // A message box or another window taking the focus is no leaving of the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        // Nor is the window closing: only a move to another control of the window checks.
-        QWidget *next = QApplication::focusWidget();
-        if (!next || !isAncestorOf(next))
-            return false;
-        const int index = m_indexOf.value(static_cast<QWidget *>(watched), -1);
-        if (index >= 0)
-            fieldLeft(index);
-        return false;
     }
     if (event->type() != QEvent::KeyPress)
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -66,6 +67,10 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
     m_grid->setTabKeyNavigation(false);
     m_grid->installEventFilter(this);
     m_txtEntry->installEventFilter(this);
+    ui::whenBoxLeft(m_txtEntry, [this] {
+        if (!m_entering && m_txtEntry->isOpen())
+            codeBoxLeft(m_txtEntry->row());
+    });
     m_txtEntry->setCharFilter([](QChar c) { return c == u'\'' ? QChar(u'`') : c; });
     connect(m_grid, &QTableWidget::cellClicked, this, &frmNegativeNetPayHierarchy::clickCell);
     // Up and Down on the grid move the selected row.
@@ -205,11 +210,6 @@ bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
             m_column = 0;
             paint(false);
         }
-    } else if (event->type() == QEvent::FocusOut && watched == m_txtEntry && !m_entering && m_txtEntry->isOpen()) {
-        // A message or the pick list over the window takes the focus for a while: that is no leaving.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            codeBoxLeft(m_txtEntry->row());
     }
     return ui::Form::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/entrykeys.h"
@@ -120,7 +121,7 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
         if (!m_filling)
             m_typed = true;
     });
-    connect(m_code, &QLineEdit::editingFinished, this, &frmRemittanceEntry::codeLeft);
+    ui::whenBoxLeft(m_code, [this] { codeLeft(); });
     connect(m_cmdCodeList, &QPushButton::clicked, this, &frmRemittanceEntry::cmdShowList_Click);
     connect(m_cmdCalendar, &QPushButton::clicked, this, &frmRemittanceEntry::pickRemittanceDate);
     connect(m_list, &QTableView::clicked, this, [this](const QModelIndex &i) { clickRow(i.row()); });

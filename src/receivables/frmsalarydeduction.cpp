@@ -4,6 +4,7 @@
 #include "core/decimal.h"
 #include "core/formats.h"
 #include "platform/db/calls.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/editgrid.h"
 #include "platform/ui/gridfill.h"
@@ -158,6 +159,7 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     m_date->setObjectName(QStringLiteral("dtpFileValue1"));
     m_date->lineEdit()->installEventFilter(this);
     ui::selectAllOnFocus(m_boxes[Amount]);
+    ui::whenBoxLeft(m_boxes[Amount], [this] { amountLeft(); });
     ui::selectAllOnFocus(m_date->lineEdit());
     m_cmdShow->setObjectName(QStringLiteral("cmdShowList1"));
     m_cmdShow->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -485,10 +487,6 @@ bool frmSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
         else if (watched == m_date->lineEdit())
             hint = QStringLiteral("Enter payroll date to search then click SEARCH button.");
         m_hint->setText(hint);
-    } else if (event->type() == QEvent::FocusOut && watched == m_boxes[Amount]) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            QTimer::singleShot(0, this, &frmSalaryDeduction::amountLeft);
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == m_boxes[Employee] && key == Qt::Key_Down && m_patients->isVisible()

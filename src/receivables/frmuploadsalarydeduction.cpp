@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "platform/db/calls.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/entrykeys.h"
 #include "platform/ui/editgrid.h"
@@ -80,7 +81,12 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     m_date->setToolTip(QStringLiteral("Payroll Date"));
     m_receipt->setObjectName(QStringLiteral("txtRefNum"));
     m_receipt->setToolTip(QStringLiteral("Payment Reference Number"));
-    m_receipt->installEventFilter(this);
+    // Leaving the receipt for anything but Print and Exit checks it.
+    ui::whenBoxLeft(m_receipt, [this] {
+        const QWidget *to = QApplication::focusWidget();
+        if (m_receipt->isEnabled() && to != m_cmdPrint && to != m_cmdClose)
+            checkReceipt();
+    });
     for (QLineEdit *amount : {m_receiptAmount, m_tagged}) {
         amount->setReadOnly(true);
         amount->setAlignment(Qt::AlignRight);
@@ -380,22 +386,3 @@ void frmUploadSalaryDeduction::cmdPrint_Click()
         ShowReportViewer(true, QStringLiteral("Salary Deduction Report"), false);
 }
 
-bool frmUploadSalaryDeduction::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_receipt && event->type() == QEvent::FocusOut) {
-        // Leaving the receipt for anything but Print and Exit checks it.
-        // The control taking the focus is known now; by the time the check runs, Print may have
-        // opened the report and moved the focus on.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        QWidget *to = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_receipt->isEnabled()
-            && to != m_cmdPrint && to != m_cmdClose) {
-            QTimer::singleShot(0, this, [this] {
-                if (QApplication::focusWidget() == m_receipt || !m_receipt->isEnabled())
-                    return;
-                checkReceipt();
-            });
-        }
-    }
-    return ui::Form::eventFilter(watched, event);
-}

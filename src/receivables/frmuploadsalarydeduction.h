@@ -44,9 +44,6 @@ public:
     QPushButton *uploadButton() const { return m_cmdUpload; }
     QPushButton *printButton() const { return m_cmdPrint; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     bool loadDate();
     void showColumns();

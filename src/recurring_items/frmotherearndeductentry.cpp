@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/entryboxes.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
@@ -133,6 +134,8 @@ frmOtherEarnDeductEntry::frmOtherEarnDeductEntry(QWidget *parent)
         layout->addWidget(box);
         code->installEventFilter(this);
         const int index = f.index;
+        if (index != kEmploymentType)
+            ui::whenBoxLeft(code, [this, index] { describe(index); });
         connect(pick, &QPushButton::clicked, this, [this, index] { cmdShowList_Click(index); });
         connect(code, &QLineEdit::textEdited, this, [code](const QString &text) {
             const QString kept = codeText(text);
@@ -232,8 +235,6 @@ bool frmOtherEarnDeductEntry::eventFilter(QObject *watched, QEvent *event)
         const int index = it.key();
         if (event->type() == QEvent::FocusIn && (index == kDepartment || index == kGroup)) {
             m_chosen.value(index)->setChecked(true);
-        } else if (event->type() == QEvent::FocusOut && index != kEmploymentType) {
-            describe(index);
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -6,6 +6,7 @@
 #include "employees/clsemployeeprofile.h"
 #include "platform/db/calls.h"
 #include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/boxleft.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/hints.h"
 #include "platform/ui/entryboxes.h"
@@ -52,27 +53,6 @@ const QString kUnsaved = QStringLiteral("Record is not yet saved. Do you wish to
 const QString kInvalidDate = QStringLiteral("Invalid Date. Please check.");
 // The title of the refusal to delete an entry with deductions.
 const QString kInformationTitle = QStringLiteral("Information");
-
-// Watches the focus leaving a text box of the window.
-class LeaveWatcher final : public QObject {
-public:
-    LeaveWatcher(QObject *parent, std::function<void()> left) : QObject(parent), m_left(std::move(left)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // A message box or question of the program over the window leaves the box where it is:
-        // the box is left only when the focus moves on inside the program's windows.
-        if (event->type() == QEvent::FocusOut
-            && !(static_cast<QFocusEvent *>(event)->reason() == Qt::ActiveWindowFocusReason
-                 && QApplication::activeModalWidget()))
-            m_left();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_left;
-};
 
 QString cell(const QTableView *grid, int row, int column)
 {
@@ -554,7 +534,7 @@ void frmStandingItems::wireEditing()
         QLineEdit *edit = it.value();
         connect(edit, &QLineEdit::textEdited, this, [this, index] { textEdited(index); });
         connect(edit, &QLineEdit::textChanged, this, [this, index] { textChanged(index); });
-        edit->installEventFilter(new LeaveWatcher(edit, [this, index] { textLeft(index); }));
+        ui::whenBoxLeft(edit, [this, index] { textLeft(index); });
     }
     // Up and Down stay in the remarks; Enter leaves it.
     ui::keepArrowsInBox(m_txt.value(9));

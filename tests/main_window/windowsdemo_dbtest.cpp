@@ -25,6 +25,7 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTableView>
@@ -37,6 +38,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+
+// Qt's switch of the Alt letters of menus and buttons (on by the platform on the clerks' desktops).
+void qt_set_sequence_auto_mnemonic(bool on);
 
 namespace {
 
@@ -60,6 +64,27 @@ protected:
         }
         return false;
     }
+};
+
+// Calls `shown` for every message box of the program as it comes on view.
+class BoxWatch final : public QObject {
+public:
+    explicit BoxWatch(std::function<void(QMessageBox *)> shown) : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *box = qobject_cast<QMessageBox *>(watched))
+                m_shown(box);
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox *)> m_shown;
 };
 
 } // namespace
@@ -493,6 +518,109 @@ private slots:
         QVERIFY(earnings->cmdFileValue(3)->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!host().isLoaded(QStringLiteral("frmOtherEarnings")));
+    }
+
+    // ---- a box left for the menu bar ----
+
+    // A box whose leaving is checked, left for the menu bar by Alt+F as a clerk reaching for a
+    // command does: no message box opens while the menu bar handles its key (one opened there, twice
+    // for the one leave, left the menu bar working on a menu that was gone, and the next Alt key
+    // ended the program). Back in the box from the menu (Esc), Tab leaves it and its check speaks
+    // once; Alt+N and Alt+S then act as ever, the Setup menu opening.
+    void aBoxLeftForTheMenuBar_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("O.R. remittance, Code") << "frmRemittanceEntry" << "txtFileValue_0" << "X"
+                                               << "No Data reported for this code. Try another one.";
+        QTest::newRow("manual entry, Payroll Date") << "frmManualEntry" << "dtpFileValue" << "99999999"
+                                                    << "Please enter a valid payroll date (MM/DD/YYYY).";
+    }
+
+    void aBoxLeftForTheMenuBar()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        // The menu bar as on the clerks' desktops, with its Alt letters (the test's platform keeps it
+        // out of the window and its letters off).
+        qt_set_sequence_auto_mnemonic(true);
+        const auto noLetters = qScopeGuard([] { qt_set_sequence_auto_mnemonic(false); });
+        m_window->menuBar()->setNativeMenuBar(false);
+        m_window->BuildPayrollMenu();
+        for (QAction *menu : m_window->menuBar()->actions())
+            menu->setEnabled(true);
+        QTRY_VERIFY(m_window->menuBar()->isVisible());
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        ui::Form *f = open(form);
+        QVERIFY(f);
+        auto *edit = f->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+
+        // Every box is answered by Enter once it is on view, as the clerk does.
+        struct Shown {
+            QString text;
+            bool inMenu;
+        };
+        QList<Shown> shown;
+        BoxWatch watch([&shown](QMessageBox *m) {
+            shown << Shown{m->text(), QApplication::activePopupWidget() != nullptr
+                                          || qobject_cast<QMenuBar *>(QApplication::focusWidget()) != nullptr};
+            QTimer::singleShot(0, m, [m] { QTest::keyClick(m, Qt::Key_Return); });
+        });
+        const auto altKey = [](Qt::Key key) {
+            QWidget *to = QApplication::focusWidget();
+            QVERIFY(to);
+            QTest::keyPress(to, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(to, key, Qt::AltModifier);
+            if (QWidget *now = QApplication::focusWidget())
+                QTest::keyRelease(now, Qt::Key_Alt);
+        };
+        altKey(Qt::Key_F);
+        for (const Shown &s : std::as_const(shown))
+            QVERIFY2(!s.inMenu, qPrintable(QStringLiteral("shown inside the menu's key: ") + s.text));
+        QCOMPARE(shown.size(), 0);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        // Esc closes the menu, Esc again leaves the menu bar: the box has the focus again.
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        if (qobject_cast<QMenuBar *>(QApplication::focusWidget()))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, message);
+        QVERIFY(!shown.first().inMenu);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        shown.clear();
+        m_window->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget());
+        altKey(Qt::Key_N);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        if (QWidget *popup = QApplication::activePopupWidget())
+            QTest::keyClick(popup, Qt::Key_Escape);
+        for (const Shown &s : std::as_const(shown))
+            QVERIFY2(!s.inMenu, qPrintable(QStringLiteral("shown inside the menu's key: ") + s.text));
+        QVERIFY(host().isLoaded(form));
+        f->activateWindow();
+        edit->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        altKey(Qt::Key_S);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *setup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(setup);
+        QCOMPARE(setup->title(), QStringLiteral("&Setup"));
+        QTest::keyClick(setup, Qt::Key_Escape);
+        for (const Shown &s : std::as_const(shown))
+            QVERIFY2(!s.inMenu, qPrintable(QStringLiteral("shown inside the menu's key: ") + s.text));
     }
 
     // ---- a pick list cancelled from a modal form ----

@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textboxes.h"
+#include "platform/ui/windowsinview.h"
 
 #include <exception>
 
@@ -15,6 +16,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     dropInputAfterDatabaseWaits();
     installAccessKeys();
     installTextRules();
+    installWindowsInView();
     applyProgramStyle();
 }
 

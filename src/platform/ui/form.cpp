@@ -2,6 +2,7 @@
 
 #include "platform/ui/formhost.h"
 #include "platform/ui/textboxes.h"
+#include "platform/ui/windowsinview.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -169,6 +170,7 @@ Form::Form(QWidget *parent) : QWidget(parent)
 {
     AccessKeys::install();
     installTextRules();
+    installWindowsInView();
 }
 
 bool pressButtonOnEnter(QWidget *window, QKeyEvent *event)

@@ -54,7 +54,7 @@ public:
 // The title bar a form's declared border asks for (Qt turns it into the window's Motif hints, which
 // most window managers follow). openbox draws the minimise and maximise buttons of every decorated
 // window whatever the hints say: there the maximise of a dialog (of a fixed size) does nothing, and
-// the host restores a window minimised where its form declares no minimise button.
+// a window minimised where it asks for no minimise button comes back (windowsinview.h).
 Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
 {
     Qt::WindowFlags flags = (kind == FormKind::Dialog ? Qt::Dialog : Qt::SubWindow) | Qt::CustomizeWindowHint
@@ -67,14 +67,6 @@ Qt::WindowFlags titleBarFlags(const WindowBorder &border, FormKind kind)
             flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
-}
-
-bool minimiseRefused(const Form *form)
-{
-    if (!form || !form->windowBorder())
-        return false;
-    const WindowBorder &border = *form->windowBorder();
-    return !(border.controlBox && border.minButton);
 }
 
 } // namespace
@@ -519,21 +511,6 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     switch (event->type()) {
-    case QEvent::WindowStateChange:
-        // A window without a minimise button that the window manager minimised all the same (openbox
-        // offers the button on every window) comes back: a modal one would leave the program
-        // waiting on a window out of sight.
-        if (Entry *e = entryOfFrame(watched); e && e->loaded() && e->frame->isMinimized() && minimiseRefused(e->form)) {
-            QPointer<QWidget> frame = e->frame;
-            QTimer::singleShot(0, frame, [frame] {
-                if (!frame || !frame->isMinimized())
-                    return;
-                frame->showNormal();
-                frame->raise();
-                frame->activateWindow();
-            });
-        }
-        break;
     case QEvent::Close:
         if (Entry *e = entryOfFrame(watched); e && e->loaded()) {
             // The user closes the window: the host unloads it, or the form refuses.

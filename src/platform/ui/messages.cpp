@@ -2,6 +2,7 @@
 #include "platform/ui/workarea.h"
 
 #include "platform/ui/messagelist.h"
+#include "platform/ui/windowsinview.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -115,6 +116,7 @@ class MessageBoxService final : public MessageService {
 public:
     int showMessage(const QString &prompt, int buttons, const QString &title) override
     {
+        installWindowsInView();
         QWidget *owner = messageOwner();
         const auto giveBack = qScopeGuard([owner = QPointer<QWidget>(owner)] { returnActivation(owner); });
         if (isMessageList(prompt, buttons)) {

@@ -1,0 +1,156 @@
+#include "platform/ui/windowsinview.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define PAYROLL_HAS_XCB 1
+#endif
+
+namespace ui {
+
+namespace {
+
+// A window taken off the screen (minimised) comes back as it was, in front, and active.
+void bringBack(QWidget *w)
+{
+    if (!w->isMinimized())
+        return;
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+// The native window of a widget is gone: the widget forgets it, so that its next show opens a new
+// one. QWidget::destroy is the widget's own business; reached through a derived class.
+struct NativeWindowForgetter : QWidget {
+    static void forget(QWidget *w) { (w->*(&NativeWindowForgetter::destroy))(true, true); }
+};
+
+// A modal window or a dialog of the program whose native window went away from under it.
+void windowGone(QWidget *w)
+{
+    QPointer<QWidget> window(w);
+    // As its close box would: a message box takes its Cancel or No, a dialog rejects, a form of the
+    // host is unloaded (or asks first).
+    window->close();
+    if (window && window->isVisible())
+        window->hide();
+    if (window && !window->isVisible())
+        NativeWindowForgetter::forget(window);
+}
+
+// A window that a modal window of the program stands over (the main window behind a question):
+// the modal window is in view only with it.
+bool standsBehindModal(const QWidget *w)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!w->isWindow() || !modal || modal == w || !modal->isVisible())
+        return false;
+    for (const QWidget *owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner == w)
+            return true;
+    }
+    return false;
+}
+
+class WindowsInView final : public QObject
+#ifdef PAYROLL_HAS_XCB
+    , public QAbstractNativeEventFilter
+#endif
+{
+public:
+    static void install()
+    {
+        static WindowsInView *rules = nullptr;
+        if (rules || !qApp)
+            return;
+        rules = new WindowsInView(qApp);
+        qApp->installEventFilter(rules);
+#ifdef PAYROLL_HAS_XCB
+        qApp->installNativeEventFilter(rules);
+#endif
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (!w->isMinimized() || !(staysInView(w) || standsBehindModal(w)))
+            return false;
+        // After the window manager's change is through: from a zero timer.
+        QPointer<QWidget> window(w);
+        QTimer::singleShot(0, w, [window] {
+            if (!window || !window->isMinimized() || !window->isVisible()
+                || !(staysInView(window) || standsBehindModal(window)))
+                return;
+            if (window->isWindow()) {
+                // openbox minimised the window it stands over with it.
+                for (QWidget *owner = window->parentWidget(); owner; owner = owner->parentWidget()) {
+                    if (owner->isWindow()) {
+                        bringBack(owner);
+                        break;
+                    }
+                }
+            }
+            bringBack(window);
+        });
+        return false;
+    }
+
+#ifdef PAYROLL_HAS_XCB
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !message)
+            return false;
+        const auto *generic = static_cast<const xcb_generic_event_t *>(message);
+        if ((generic->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->internalWinId() || w->internalWinId() != WId(destroyed->window) || !w->isVisible()
+                || !(w->isModal() || w->windowType() == Qt::Dialog))
+                continue;
+            // Not inside the platform's own handling of the event.
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, w, [window, id = destroyed->window] {
+                if (window && window->internalWinId() == WId(id) && window->isVisible())
+                    windowGone(window);
+            });
+        }
+        return false;
+    }
+#endif
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+bool staysInView(const QWidget *window)
+{
+    if (!window || !(window->isWindow() || qobject_cast<const QMdiSubWindow *>(window)))
+        return false;
+    if (window->isWindow() && window->isModal())
+        return true;
+    const Qt::WindowFlags flags = window->windowFlags();
+    return (flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowMinimizeButtonHint);
+}
+
+void installWindowsInView()
+{
+    WindowsInView::install();
+}
+
+} // namespace ui

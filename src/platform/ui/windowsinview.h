@@ -1,0 +1,24 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+// The program's windows stay within the clerk's reach, whatever the window manager does to them:
+// - A modal window (a message box, a question, a dialog the program waits on) that is minimised
+//   comes back at once, and the window it stands over with it: openbox draws a minimise button on
+//   every decorated window and minimises the dialog and the main window together, leaving a black
+//   screen and a program waiting on a window out of sight. So does any window that asks for no
+//   minimise button (a form whose border declares none).
+// - A modal window or a dialog whose native window is destroyed from outside the program (a tool
+//   closing it by force) is closed as by its close box: the wait on it ends (a form that refuses
+//   to close is hidden instead), and a later show opens a new window.
+// Installed once for the whole program, by the application, by the first form and by the first
+// message box.
+void installWindowsInView();
+
+// Whether `window` (a top-level window or an inner window of the work area) is brought back when
+// it is minimised: modal, or without a minimise button.
+bool staysInView(const QWidget *window);
+
+} // namespace ui

@@ -1,0 +1,178 @@
+// The program's windows within the clerk's reach: a modal window minimised by the window manager
+// (openbox offers a minimise button on every window and minimises the main window with the dialog)
+// comes back with the window behind it, and a modal window destroyed from outside ends its wait.
+
+#include "platform/ui/formhost.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/windowsinview.h"
+#include "support/modal.h"
+
+#include <QtTest>
+
+#include <QAbstractEventDispatcher>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// A dialog form of the host that declares no border of its own, as the payroll run's dialog.
+class RunDialogForm : public ui::Form {
+public:
+    RunDialogForm()
+    {
+        setWindowTitle(QStringLiteral("Processing..."));
+        new QLineEdit(this);
+    }
+};
+
+// The modal window on view.
+QWidget *shownModal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->isModal())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class WindowsInViewTest : public QObject {
+    Q_OBJECT
+
+    QMainWindow *m_main = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    // Shows the modal window of `kind` and runs `act` on it once it is up; returns what the show
+    // returned ("gone" when it came back, "waiting" when it was still up a while after `act`).
+    QString showModal(const QString &kind, std::function<void(QWidget *)> act)
+    {
+        QString outcome;
+        struct Wait {
+            bool done = false;
+            bool waitedOut = false;
+        };
+        const auto wait = std::make_shared<Wait>();
+        modal::whenReady([] { return shownModal() != nullptr; }, [this, act, wait] {
+            // Not ended: the test goes on (and fails) instead of waiting for ever.
+            QTimer::singleShot(3000, this, [wait] {
+                if (wait->done)
+                    return;
+                wait->waitedOut = true;
+                if (QWidget *still = shownModal())
+                    still->hide();
+            });
+            act(shownModal());
+        });
+        if (kind == u"message box") {
+            const int answer = ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo,
+                                               QStringLiteral("Payroll Adjustments"));
+            outcome = answer == ui::vbNo ? QStringLiteral("No") : QString::number(answer);
+        } else if (kind == u"dialog") {
+            QDialog dialog(m_main);
+            dialog.setWindowTitle(QStringLiteral("Employee Selection List"));
+            outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
+        } else {
+            m_host->showModal(QStringLiteral("frmProcessPayroll"));
+            outcome = m_host->isLoaded(QStringLiteral("frmProcessPayroll")) ? QStringLiteral("loaded")
+                                                                            : QStringLiteral("unloaded");
+        }
+        wait->done = true;
+        return wait->waitedOut ? QStringLiteral("waiting") : outcome;
+    }
+
+private slots:
+    void init()
+    {
+        ui::installWindowsInView();
+        m_main = new QMainWindow;
+        auto *area = new QMdiArea;
+        m_main->setCentralWidget(area);
+        m_main->resize(1000, 700);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        m_host = new ui::FormHost(area);
+        m_host->registerForm(QStringLiteral("frmProcessPayroll"), ui::FormKind::Dialog,
+                             [] { return static_cast<ui::Form *>(new RunDialogForm); });
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_main;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Minimised with the main window behind it, as openbox does: both come back, the modal window
+    // in front, and it is answered as ever.
+    void aMinimisedModalWindowComesBack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("message box") << "message box" << "No";
+        QTest::newRow("dialog") << "dialog" << "rejected";
+        QTest::newRow("dialog form without a border of its own") << "form" << "unloaded";
+    }
+
+    void aMinimisedModalWindowComesBack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
+        bool cameBack = false;
+        const QString shown = showModal(kind, [&](QWidget *modal) {
+            QPointer<QWidget> window(modal);
+            modal->setWindowState(Qt::WindowMinimized);
+            m_main->setWindowState(m_main->windowState() | Qt::WindowMinimized);
+            QTRY_VERIFY(window && !window->isMinimized() && !m_main->isMinimized());
+            QVERIFY(window->isVisible());
+            cameBack = true;
+            // Closed by its close box.
+            window->close();
+        });
+        QVERIFY(cameBack);
+        QCOMPARE(shown, outcome);
+    }
+
+    // The native window of a modal window destroyed from outside the program (xdotool's
+    // windowclose): the window is closed as by its close box and the program waits no more.
+    void aModalWindowDestroyedFromOutsideEndsItsWait_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("message box") << "message box" << "No";
+        QTest::newRow("dialog") << "dialog" << "rejected";
+        QTest::newRow("dialog form") << "form" << "unloaded";
+    }
+
+    void aModalWindowDestroyedFromOutsideEndsItsWait()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
+        const QString shown = showModal(kind, [](QWidget *modal) {
+            QVERIFY(modal->internalWinId());
+            // What the X server reports to the program.
+            xcb_destroy_notify_event_t gone{};
+            gone.response_type = XCB_DESTROY_NOTIFY;
+            gone.event = xcb_window_t(modal->internalWinId());
+            gone.window = xcb_window_t(modal->internalWinId());
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
+                                                                    &result);
+        });
+        QCOMPARE(shown, outcome);
+        QCOMPARE(shownModal(), nullptr);
+    }
+};
+
+QTEST_MAIN(WindowsInViewTest)
+#include "windowsinview_test.moc"
