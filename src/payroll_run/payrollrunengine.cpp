@@ -1,6 +1,7 @@
 #include "payroll_run/payrollrunengine.h"
 
 #include "core/flags.h"
+#include "core/runsettings.h"
 #include "platform/db/calls.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -13,28 +14,38 @@ RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
 {
     const clsCompanySetup &p = *gCompanySetup;
     const clsPayrollSetup &o = *gPayrollSetup;
+    // The profile's settings and the site's options the run is paid by are inputs of its list (a
+    // change of them marks the half it reaches): one the list does not name is refused.
+    const auto setting = [&p](const char *name) {
+        core::requireRunSetting(QLatin1String(name));
+        return p.textOf(QLatin1String(name));
+    };
+    const auto option = [](const char *property, const QString &value) {
+        core::requireRunOption(QLatin1String(property));
+        return value;
+    };
     RunSettings s;
     s.halfDate = p.GetCurrentPayrollDateByPass();
     s.periodDate = p.GetCurrentPayrollDate();
     s.firstHalf = p.firstHalfActive();
     s.monthlyPeriod = p.monthlyPeriod();
-    s.taxCycle = p.TaxCycle;
-    s.yearDays = p.YearDays;
-    s.dayHours = p.DayHours;
-    s.monthDays = p.MonthDays;
-    s.pagibigComputed = core::flagIsTrue(p.IsPagComputed);
+    s.taxCycle = setting("TaxCycle");
+    s.yearDays = setting("YearDays");
+    s.dayHours = setting("DayHours");
+    s.monthDays = setting("MonthDays");
+    s.pagibigComputed = core::flagIsTrue(setting("IsPagComputed"));
     s.reapplyAdjustments = reapply;
     s.user = gUserCode;
-    s.bonusFirstDate = p.BonusFirstDate;
-    s.bonusSecondDate = p.BonusSecondDate;
-    s.bonusCycle = p.BonusCycle;
-    s.processBonus = p.ProcessBonus;
-    s.isLatePayroll = p.IsLatePayroll;
-    s.latePayrollAdjBasis = p.LatePayrollAdjBasis;
+    s.bonusFirstDate = setting("BonusFirstDate");
+    s.bonusSecondDate = setting("BonusSecondDate");
+    s.bonusCycle = setting("BonusCycle");
+    s.processBonus = setting("ProcessBonus");
+    s.isLatePayroll = setting("IsLatePayroll");
+    s.latePayrollAdjBasis = setting("LatePayrollAdjBasis");
     s.multipleCompany = o.IsMultipleCompany() == u"1";
     s.company = gCompanyCode;
-    s.variant7 = o.ClientType() == u"7";
-    s.viewHierarchy = o.ViewHierarchy() == u"1";
+    s.variant7 = option("CLIENTTYPE", o.ClientType()) == u"7";
+    s.viewHierarchy = option("VIEWHIERARCHY", o.ViewHierarchy()) == u"1";
     // ProcessOnce 0: the group typed in the box; any other number: everyone at once.
     s.groupRun = core::flagNumberEquals(o.ProcessOnce(), 0);
     s.group = s.groupRun ? groupText : QString();

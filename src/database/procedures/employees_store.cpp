@@ -37,29 +37,27 @@ QHash<QString, QList<payroll::StoreItem>> loadStoreItems(db::Db &db, const QStri
     const Rowset entries = db.query(
         QStringLiteral("SELECT s.Empnum, %2 FROM tbpEmployeeStore s WHERE %1 ORDER BY s.Empnum, s.SequenceNum")
             .arg(where, runInputColumns(QStringLiteral("tbpEmployeeStore"), QStringLiteral("s."))),
-        values,
-        {col("Empnum"), col("SequenceNum", ColumnType::Integer), col("Code"), col("ClassType"), col("DepartmentCode"),
-         col("DateStart", ColumnType::Date), col("DateEnd", ColumnType::Date), col("AmountGranted", ColumnType::Numeric),
-         col("Payments", ColumnType::Numeric), col("Amortization", ColumnType::Numeric),
-         col("OpeningPaid", ColumnType::Numeric), col("OpeningPayments", ColumnType::Integer)});
+        values);
+    // The list's columns are taken by name (a column added to it moves nothing).
     QHash<qint64, payroll::StoreItem> bySequence;
     QHash<qint64, QString> owner;
     QList<qint64> order;
     for (int i = 0; i < entries.size(); ++i) {
+        const auto name = [](const char *label) { return QString::fromLatin1(label); };
         payroll::StoreItem item;
-        item.sequenceNum = entries.integer(i, 1);
-        item.code = entries.text(i, 2);
-        item.classType = entries.text(i, 3);
-        item.departmentCode = entries.text(i, 4);
-        item.dateStart = entries.date(i, 5);
-        item.dateEnd = entries.date(i, 6);
-        item.amountGranted = entries.amount(i, 7);
-        item.payments = static_cast<int>(entries.amount(i, 8).rounded(0).units() / Decimal::Unit);
-        item.amortization = entries.amount(i, 9);
-        item.openingPaid = entries.amount(i, 10);
-        item.openingPayments = static_cast<int>(entries.integer(i, 11));
+        item.sequenceNum = entries.integer(i, name("SequenceNum"));
+        item.code = entries.text(i, name("Code"));
+        item.classType = entries.text(i, name("ClassType"));
+        item.departmentCode = entries.text(i, name("DepartmentCode"));
+        item.dateStart = entries.date(i, name("DateStart"));
+        item.dateEnd = entries.date(i, name("DateEnd"));
+        item.amountGranted = entries.amount(i, name("AmountGranted"));
+        item.payments = static_cast<int>(entries.amount(i, name("Payments")).rounded(0).units() / Decimal::Unit);
+        item.amortization = entries.amount(i, name("Amortization"));
+        item.openingPaid = entries.amount(i, name("OpeningPaid"));
+        item.openingPayments = static_cast<int>(entries.integer(i, name("OpeningPayments")));
         bySequence.insert(item.sequenceNum, item);
-        owner.insert(item.sequenceNum, entries.text(i, 0));
+        owner.insert(item.sequenceNum, entries.text(i, name("Empnum")));
         order << item.sequenceNum;
     }
     if (!order.isEmpty()) {
@@ -67,14 +65,14 @@ QHash<QString, QList<payroll::StoreItem>> loadStoreItems(db::Db &db, const QStri
             QStringLiteral("SELECT %2 FROM tbpEmployeeDelay d JOIN tbpEmployeeStore s ON s.SequenceNum = d.SequenceNum "
                            "WHERE d.Active = 1 AND %1 ORDER BY d.SequenceNum, d.SkipDate")
                 .arg(where, runInputColumns(QStringLiteral("tbpEmployeeDelay"), QStringLiteral("d."))),
-            values,
-            {col("SequenceNum", ColumnType::Integer), col("SkipDate", ColumnType::Date),
-             col("ResumeDate", ColumnType::Date), col("DelayType")});
+            values);
         for (int i = 0; i < delays.size(); ++i) {
-            auto it = bySequence.find(delays.integer(i, 0));
+            auto it = bySequence.find(delays.integer(i, QStringLiteral("SequenceNum")));
+            const QString kind = delays.text(i, QStringLiteral("DelayType"));
             if (it != bySequence.end())
-                it->delays << payroll::StoreDelay{delays.date(i, 1), delays.date(i, 2),
-                                                  delays.text(i, 3).isEmpty() ? QChar(u'S') : delays.text(i, 3).at(0)};
+                it->delays << payroll::StoreDelay{delays.date(i, QStringLiteral("SkipDate")),
+                                                  delays.date(i, QStringLiteral("ResumeDate")),
+                                                  kind.isEmpty() ? QChar(u'S') : kind.at(0)};
         }
         db::Values paidValues{before};
         paidValues << values;

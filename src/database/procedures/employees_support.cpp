@@ -191,8 +191,10 @@ void refreshSortName(const ProcedureContext &c, const QString &empnum)
 db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &columns, const QList<db::Column> &types,
                               const QString &filter, const db::Values &filterValues)
 {
-    QList<db::Column> rowTypes{db::col("Empnum")};
-    rowTypes += types;
+    // No types: the rows as the statement labels them (the caller takes each value by its name).
+    QList<db::Column> rowTypes;
+    if (!types.isEmpty())
+        rowTypes = QList<db::Column>{db::col("Empnum")} + types;
     const db::Rowset rows =
         db.query(QStringLiteral("SELECT Empnum, %1 FROM tbpServiceRecord WHERE DateStart <= ? AND (DateEnd IS NULL OR "
                                 "DateEnd >= ?)%2 ORDER BY Empnum, DateStart DESC, ServiceId DESC")

@@ -44,7 +44,8 @@ void refreshSortName(const db::ProcedureContext &c, const QString &empnum);
 // The service row in force on a day, one per employee: the row whose dates hold the day. A row that
 // starts after it (a rate change entered ahead) is not yet the employee's, and a closed row still
 // holds the days it covered; of two rows that hold the day the later start stands, then the later
-// entered. The rows carry Empnum, then `columns` with their `types`; `filter` narrows the employees
+// entered. The rows carry Empnum, then `columns` with their `types` (none: as the statement labels
+// them, each value taken by its name); `filter` narrows the employees
 // (a condition on the column Empnum starting with " AND ", its values in `filterValues`). What the
 // run pays and what time-keeping prices for a half both come from this row.
 db::Rowset serviceRowsInForce(db::Db &db, const QDate &day, const QStringList &columns, const QList<db::Column> &types,

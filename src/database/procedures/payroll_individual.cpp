@@ -219,14 +219,14 @@ Rowset recomputeOthers(ProcedureContext &c)
     p.taxCycle = c.text(7).trimmed().toUpper();
     const Rowset cycles = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?")
                                       .arg(runInputColumns(QStringLiteral("tbcCompanySetup"))),
-                                  {profile.code},
-                                  {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
+                                  {profile.code});
+    // Taken by name: the list's columns, whatever else it reads of the profile.
     if (!cycles.isEmpty()) {
-        if (!cycles.text(0, 0).isEmpty())
-            p.gsisCycle = cycles.text(0, 0);
-        if (!cycles.text(0, 1).isEmpty())
-            p.pagibigCycle = cycles.text(0, 1);
-        p.projectedTax = cycles.integer(0, 2) == 1;
+        if (!cycles.text(0, QStringLiteral("GSISCycle")).isEmpty())
+            p.gsisCycle = cycles.text(0, QStringLiteral("GSISCycle"));
+        if (!cycles.text(0, QStringLiteral("PagibigCycle")).isEmpty())
+            p.pagibigCycle = cycles.text(0, QStringLiteral("PagibigCycle"));
+        p.projectedTax = cycles.integer(0, QStringLiteral("IsProjectedTax")) == 1;
     }
     auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
     if (whole(profile.yearDays) > 0)

@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/flags.h"
+#include "core/runsettings.h"
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
@@ -38,14 +39,20 @@ db::Column num(const char *label)
     return col(QString::fromLatin1(label), ColumnType::Numeric);
 }
 
+// The rows of the run's list of inputs are read as the statement labels them and each value taken by
+// its column's name (typed as it is taken), so that a column added to the list moves nothing.
+QString label(const char *name)
+{
+    return QString::fromLatin1(name);
+}
+
 // The rows of `table` of its latest schedule on or before `date` (extra condition and order given).
-Rowset scheduleRows(db::Db &db, const QString &table, const QString &columns, const QList<db::Column> &types,
-                    const QDate &date, const QString &order)
+Rowset scheduleRows(db::Db &db, const QString &table, const QString &columns, const QDate &date, const QString &order)
 {
     return db.query(QStringLiteral("SELECT %2 FROM %1 WHERE SchedDate = (SELECT MAX(SchedDate) FROM %1 WHERE "
                                    "SchedDate <= ?) ORDER BY %3")
                         .arg(table, columns, order),
-                    {date}, types);
+                    {date});
 }
 
 } // namespace runload
@@ -53,90 +60,80 @@ Rowset scheduleRows(db::Db &db, const QString &table, const QString &columns, co
 
 payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
 {
-    using runload::num;
+    using runload::label;
     using runload::scheduleRows;
     payroll::RuleTables rules;
-    const Rowset build = db.query(
-        QStringLiteral("SELECT %1 FROM tbpBuildPayroll").arg(runInputColumns(QStringLiteral("tbpBuildPayroll"))),
-        {},
-        {col("Code"), col("ClassType"), col("TaxType"), col("PayType"), col("WorkType"), col("ReportType"),
-         col("In13thMonth"), num("Rate"), num("AddRate1"), num("Maximum"), num("Minimum"), col("PayScheme"),
-         col("Status"), col("Department"), col("Position"), col("Section"), col("EmploymentNature"),
-         col("SalaryScheme"), col("EmploymentType")});
+    const Rowset build =
+        db.query(QStringLiteral("SELECT %1 FROM tbpBuildPayroll").arg(runInputColumns(QStringLiteral("tbpBuildPayroll"))));
     for (int i = 0; i < build.size(); ++i) {
+        const auto text = [&](const char *name) { return build.text(i, label(name)); };
         payroll::PayCode code;
-        code.code = build.text(i, 0);
-        code.classType = build.text(i, 1);
-        code.taxType = build.text(i, 2);
-        code.payType = build.text(i, 3);
-        code.workType = build.text(i, 4);
-        code.reportType = build.text(i, 5);
-        code.in13thMonth = core::flagIsOne(build.text(i, 6));
-        code.rate = build.amount(i, 7);
-        code.addRate1 = build.amount(i, 8);
-        code.maximum = build.amount(i, 9);
-        code.minimum = build.amount(i, 10);
-        code.payScheme = build.text(i, 11).isEmpty() ? QStringLiteral("B") : build.text(i, 11);
-        code.active = core::flagIsOne(build.text(i, 12));
-        code.department = build.text(i, 13);
-        code.position = build.text(i, 14);
-        code.section = build.text(i, 15);
-        code.employmentNature = build.text(i, 16);
-        code.salaryScheme = build.text(i, 17);
-        code.employmentType = build.text(i, 18);
+        code.code = text("Code");
+        code.classType = text("ClassType");
+        code.taxType = text("TaxType");
+        code.payType = text("PayType");
+        code.workType = text("WorkType");
+        code.reportType = text("ReportType");
+        code.in13thMonth = core::flagIsOne(text("In13thMonth"));
+        code.rate = build.amount(i, label("Rate"));
+        code.addRate1 = build.amount(i, label("AddRate1"));
+        code.maximum = build.amount(i, label("Maximum"));
+        code.minimum = build.amount(i, label("Minimum"));
+        code.payScheme = text("PayScheme").isEmpty() ? QStringLiteral("B") : text("PayScheme");
+        code.active = core::flagIsOne(text("Status"));
+        code.department = text("Department");
+        code.position = text("Position");
+        code.section = text("Section");
+        code.employmentNature = text("EmploymentNature");
+        code.salaryScheme = text("SalaryScheme");
+        code.employmentType = text("EmploymentType");
         rules.codes.addCode(code);
     }
     const Rowset roleRows = db.query(QStringLiteral("SELECT %1 FROM tbcPayCodeRole ORDER BY Role, Code")
-                                         .arg(runInputColumns(QStringLiteral("tbcPayCodeRole"))),
-                                     {},
-                                     {col("Role"), col("Code")});
+                                         .arg(runInputColumns(QStringLiteral("tbcPayCodeRole"))));
     for (int i = 0; i < roleRows.size(); ++i)
-        rules.codes.addRole(roleRows.text(i, 0), roleRows.text(i, 1));
+        rules.codes.addRole(roleRows.text(i, label("Role")), roleRows.text(i, label("Code")));
 
-    const Rowset payCycles = db.query(QStringLiteral("SELECT %1 FROM tbcPayCycle").arg(runInputColumns(QStringLiteral("tbcPayCycle"))),
-                                      {}, {col("Code")});
+    const Rowset payCycles = db.query(QStringLiteral("SELECT %1 FROM tbcPayCycle").arg(runInputColumns(QStringLiteral("tbcPayCycle"))));
     for (int i = 0; i < payCycles.size(); ++i)
-        rules.payCycles.insert(payCycles.text(i, 0));
+        rules.payCycles.insert(payCycles.text(i, label("Code")));
 
     const QDate yearEnd(runDate.year(), 12, 31);
     const Rowset ceiling = db.query(QStringLiteral("SELECT %1 FROM tbcStatutoryConstant WHERE Name = ? AND "
                                                    "SchedDate <= ? ORDER BY SchedDate DESC LIMIT 1")
                                         .arg(runInputColumns(QStringLiteral("tbcStatutoryConstant"))),
-                                    {QStringLiteral("BENEFITS_CEILING"), yearEnd}, {num("Value")});
+                                    {QStringLiteral("BENEFITS_CEILING"), yearEnd});
     if (!ceiling.isEmpty())
-        rules.benefitsCeiling = ceiling.amount(0, 0);
+        rules.benefitsCeiling = ceiling.amount(0, label("Value"));
     const Rowset annual = scheduleRows(db, QStringLiteral("tbcTaxTableAnnual"), runInputColumns(QStringLiteral("tbcTaxTableAnnual")),
-                                       {num("RangeFrom"), num("Rate"), num("Amount")}, yearEnd,
-                                       QStringLiteral("RangeFrom"));
+                                       yearEnd, QStringLiteral("RangeFrom"));
     for (int i = 0; i < annual.size(); ++i)
-        rules.annualTable.brackets.append({annual.amount(i, 0), annual.amount(i, 1), annual.amount(i, 2)});
+        rules.annualTable.brackets.append(
+            {annual.amount(i, label("RangeFrom")), annual.amount(i, label("Rate")), annual.amount(i, label("Amount"))});
 
-    const Rowset sss = scheduleRows(
-        db, QStringLiteral("tbcSSSTable"), runInputColumns(QStringLiteral("tbcSSSTable")),
-        {num("RangeFrom"), num("RangeTo"), num("PersonalShare"), num("EmployerShare"), num("PersonalMPF"),
-         num("EmployerMPF"), num("ECC"), num("MonthlySalaryCredit")},
-        runDate, QStringLiteral("Bracket"));
-    for (int i = 0; i < sss.size(); ++i)
-        rules.sss.append({sss.amount(i, 0), sss.amount(i, 1), sss.amount(i, 2), sss.amount(i, 3), sss.amount(i, 4),
-                          sss.amount(i, 5), sss.amount(i, 6), sss.amount(i, 7)});
+    const Rowset sss = scheduleRows(db, QStringLiteral("tbcSSSTable"), runInputColumns(QStringLiteral("tbcSSSTable")), runDate,
+                                    QStringLiteral("Bracket"));
+    for (int i = 0; i < sss.size(); ++i) {
+        const auto amount = [&](const char *name) { return sss.amount(i, label(name)); };
+        rules.sss.append({amount("RangeFrom"), amount("RangeTo"), amount("PersonalShare"), amount("EmployerShare"),
+                          amount("PersonalMPF"), amount("EmployerMPF"), amount("ECC"), amount("MonthlySalaryCredit")});
+    }
 
-    const Rowset phic = scheduleRows(db, QStringLiteral("tbcMedicareTable"),
-                                     runInputColumns(QStringLiteral("tbcMedicareTable")),
-                                     {num("RangeFrom"), num("RangeTo"), num("PersonalShare"), num("EmployerShare"),
-                                      num("PremiumRate")},
+    const Rowset phic = scheduleRows(db, QStringLiteral("tbcMedicareTable"), runInputColumns(QStringLiteral("tbcMedicareTable")),
                                      runDate, QStringLiteral("Bracket"));
-    for (int i = 0; i < phic.size(); ++i)
+    for (int i = 0; i < phic.size(); ++i) {
+        const auto amount = [&](const char *name) { return phic.amount(i, label(name)); };
         rules.medicare.append(
-            {phic.amount(i, 0), phic.amount(i, 1), phic.amount(i, 2), phic.amount(i, 3), phic.amount(i, 4)});
+            {amount("RangeFrom"), amount("RangeTo"), amount("PersonalShare"), amount("EmployerShare"), amount("PremiumRate")});
+    }
 
-    const Rowset hdmf = scheduleRows(db, QStringLiteral("tbcPagibigTable"),
-                                     runInputColumns(QStringLiteral("tbcPagibigTable")),
-                                     {num("RangeFrom"), num("RangeTo"), num("PersonalRate"), num("EmployerRate"),
-                                      num("FundSalaryCap")},
+    const Rowset hdmf = scheduleRows(db, QStringLiteral("tbcPagibigTable"), runInputColumns(QStringLiteral("tbcPagibigTable")),
                                      runDate, QStringLiteral("Bracket"));
-    for (int i = 0; i < hdmf.size(); ++i)
+    for (int i = 0; i < hdmf.size(); ++i) {
+        const auto amount = [&](const char *name) { return hdmf.amount(i, label(name)); };
         rules.pagibig.append(
-            {hdmf.amount(i, 0), hdmf.amount(i, 1), hdmf.amount(i, 2), hdmf.amount(i, 3), hdmf.amount(i, 4)});
+            {amount("RangeFrom"), amount("RangeTo"), amount("PersonalRate"), amount("EmployerRate"), amount("FundSalaryCap")});
+    }
 
     // Withholding: per cycle, the latest schedule of that cycle on or before the run date.
     const Rowset cycles = db.query(QStringLiteral("SELECT DISTINCT PayCycle FROM tbcTaxTable"), {}, {col("PayCycle")});
@@ -149,30 +146,26 @@ payroll::RuleTables loadRunRules(db::Db &db, const QDate &runDate)
             continue;
         const QDate at = sched.date(0, 0);
         payroll::WithholdingTable table;
-        QList<db::Column> levelTypes{col("Code")};
-        for (int g = 1; g <= payroll::WithholdingTable::Columns; ++g)
-            levelTypes << col(QStringLiteral("Group%1").arg(g), ColumnType::Numeric);
         const Rowset levels =
             db.query(QStringLiteral("SELECT %1 FROM tbcTaxTable WHERE PayCycle = ? AND SchedDate = ? ORDER BY Code")
                          .arg(runInputColumns(QStringLiteral("tbcTaxTable"))),
-                     {cycle, at}, levelTypes);
+                     {cycle, at});
         for (int i = 0; i < levels.size(); ++i) {
             std::array<Decimal, payroll::WithholdingTable::Columns> row{};
             for (int g = 0; g < payroll::WithholdingTable::Columns; ++g)
-                row[static_cast<std::size_t>(g)] = levels.amount(i, g + 1);
-            table.levelsByCode.insert(levels.text(i, 0), row);
+                row[static_cast<std::size_t>(g)] = levels.amount(i, QStringLiteral("Group%1").arg(g + 1));
+            table.levelsByCode.insert(levels.text(i, label("Code")), row);
         }
         const Rowset ranges = db.query(QStringLiteral("SELECT %1 FROM tbcTaxRange WHERE PayCycle = ? AND SchedDate = ? "
                                                       "ORDER BY GroupNum")
                                            .arg(runInputColumns(QStringLiteral("tbcTaxRange"))),
-                                       {cycle, at},
-                                       {col("GroupNum", ColumnType::Integer), num("Amount"), num("Percentage")});
+                                       {cycle, at});
         for (int i = 0; i < ranges.size(); ++i) {
-            const qint64 g = ranges.integer(i, 0);
+            const qint64 g = ranges.integer(i, label("GroupNum"));
             if (g < 1 || g > payroll::WithholdingTable::Columns)
                 continue;
-            table.amount[static_cast<std::size_t>(g - 1)] = ranges.amount(i, 1);
-            table.percentage[static_cast<std::size_t>(g - 1)] = ranges.amount(i, 2);
+            table.amount[static_cast<std::size_t>(g - 1)] = ranges.amount(i, label("Amount"));
+            table.percentage[static_cast<std::size_t>(g - 1)] = ranges.amount(i, label("Percentage"));
         }
         rules.withholding.insert(cycle, table);
     }
@@ -312,6 +305,13 @@ void setCache(const db::Db &db, std::shared_ptr<RunCache> cache)
         caches().erase(&db);
 }
 
+// A site option the run follows: one of its list's inputs.
+QString runOption(ProcedureContext &c, const QString &property)
+{
+    core::requireRunOption(property);
+    return period::option(c, property);
+}
+
 QChar firstChar(const QString &text, QChar fallback)
 {
     return text.isEmpty() ? fallback : text.at(0);
@@ -321,6 +321,7 @@ QChar firstChar(const QString &text, QChar fallback)
 void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
                     RunCache &cache, QHash<QString, EmployeePeriodData> &out)
 {
+    using runload::label;
     db::Db &db = c.db;
     const bool monthly = profile.sameHalf;
     // In a monthly period data entry may have used either half date of the month.
@@ -337,16 +338,15 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "AND ?%1 ORDER BY Empnum, Code, DepartmentCode")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpWorkpay_Buffer"))),
-                                  withScope({inputFrom, inputTo}, scope),
-                                  {col("Empnum"), col("Code"), col("DepartmentCode"), col("Source"),
-                                   runload::num("Rate"), runload::num("AmountDay"), runload::num("AmountHour"),
-                                   runload::num("AmountMinutes"), runload::num("Amount")});
+                                  withScope({inputFrom, inputTo}, scope));
         for (int i = 0; i < r.size(); ++i) {
-            const bool own = r.text(i, 3) == u"W" && r.amount(i, 4) > Decimal();
-            const std::optional<Decimal> rate = own ? std::optional<Decimal>(r.amount(i, 4)) : std::nullopt;
-            payroll::addUnits(data(r.text(i, 0)).units, r.text(i, 1), r.text(i, 2), rate,
-                              core::KeepsItsAmount(r.text(i, 3)), r.amount(i, 5), r.amount(i, 6), r.amount(i, 7),
-                              r.amount(i, 8));
+            const auto text = [&](const char *name) { return r.text(i, label(name)); };
+            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
+            const bool own = text("Source") == u"W" && amount("Rate") > Decimal();
+            const std::optional<Decimal> rate = own ? std::optional<Decimal>(amount("Rate")) : std::nullopt;
+            payroll::addUnits(data(text("Empnum")).units, text("Code"), text("DepartmentCode"), rate,
+                              core::KeepsItsAmount(text("Source")), amount("AmountDay"), amount("AmountHour"),
+                              amount("AmountMinutes"), amount("Amount"));
         }
     }
     for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer"}) {
@@ -354,27 +354,27 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "Code <> ''%2 ORDER BY Empnum, Code")
                                       .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QLatin1String(table))),
-                                  withScope({inputFrom, inputTo}, scope),
-                                  {col("Empnum"), col("Code"), col("Source"), runload::num("WPHours"),
-                                   runload::num("WPMinutes"), runload::num("Amount")});
-        for (int i = 0; i < r.size(); ++i)
-            payroll::addUnits(data(r.text(i, 0)).units, r.text(i, 1), {}, std::nullopt,
-                              core::KeepsItsAmount(r.text(i, 2)), {}, r.amount(i, 3), r.amount(i, 4), r.amount(i, 5));
+                                  withScope({inputFrom, inputTo}, scope));
+        for (int i = 0; i < r.size(); ++i) {
+            const auto text = [&](const char *name) { return r.text(i, label(name)); };
+            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
+            payroll::addUnits(data(text("Empnum")).units, text("Code"), {}, std::nullopt,
+                              core::KeepsItsAmount(text("Source")), {}, amount("WPHours"), amount("WPMinutes"),
+                              amount("Amount"));
+        }
     }
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
                                                  "AND ?%1")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpAttendance_Buffer"))),
-                                  withScope({inputFrom, inputTo}, scope),
-                                  {col("Empnum"), col("Source"), runload::num("WOPDays"), runload::num("WOPHours"),
-                                   runload::num("WOPMinutes"), runload::num("BasicAmount"),
-                                   runload::num("AllowanceAmount")});
+                                  withScope({inputFrom, inputTo}, scope));
         for (int i = 0; i < r.size(); ++i) {
-            EmployeePeriodData &d = data(r.text(i, 0));
-            payroll::addUnits(d.absences, {}, {}, std::nullopt, core::KeepsItsAmount(r.text(i, 1)), r.amount(i, 2),
-                              r.amount(i, 3), r.amount(i, 4), r.amount(i, 5));
-            d.absenceAllowance += r.amount(i, 6);
+            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
+            EmployeePeriodData &d = data(r.text(i, label("Empnum")));
+            payroll::addUnits(d.absences, {}, {}, std::nullopt, core::KeepsItsAmount(r.text(i, label("Source"))),
+                              amount("WOPDays"), amount("WOPHours"), amount("WOPMinutes"), amount("BasicAmount"));
+            d.absenceAllowance += amount("AllowanceAmount");
         }
     }
     // Standing items.
@@ -390,20 +390,18 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "(DateGranted IS NULL OR DateGranted <= ?)%1 ORDER BY Empnum, AllowanceId")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpEmployeeAllowance"))),
-                                  withScope({runDate}, scope),
-                                  {col("Empnum"), col("AllowCode"), runload::num("Amount"),
-                                   col("IsPercent", ColumnType::Integer)});
+                                  withScope({runDate}, scope));
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).allowances << payroll::CodeAllowance{r.text(i, 1), r.amount(i, 2), r.integer(i, 3) == 1};
+            data(r.text(i, label("Empnum"))).allowances << payroll::CodeAllowance{
+                r.text(i, label("AllowCode")), r.amount(i, label("Amount")), r.integer(i, label("IsPercent")) == 1};
     }
     {
         // The service row in force for the half paid (at its end).
         const Rowset r = employees::serviceRowsInForce(db, employees::serviceDayOfHalf(runDate, monthly),
-                                                       runInput(QStringLiteral("tbpServiceRecord")).read,
-                                                       {runload::num("PERA")},
+                                                       runInput(QStringLiteral("tbpServiceRecord")).read, {},
                                                        scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).servicePera = r.amount(i, 1);
+            data(r.text(i, label("Empnum"))).servicePera = r.amount(i, label("PERA"));
     }
     {
         const QDate windowStart = monthly || runDate.day() == 15 ? QDate(runDate.year(), runDate.month(), 1)
@@ -412,28 +410,28 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "AND ? AND PostedPeriodDate IS NULL%1")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpLongevityPay"))),
-                                  withScope({windowStart, monthly ? last : runDate}, scope),
-                                  {col("Empnum"), runload::num("Amount")});
+                                  withScope({windowStart, monthly ? last : runDate}, scope));
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).longevity += r.amount(i, 1);
+            data(r.text(i, label("Empnum"))).longevity += r.amount(i, label("Amount"));
     }
     // Receivables (a site of variant 8 deducts its patient accounts, the active posted rows of the
     // date), salary holds, the users' adjustments.
     {
-        const bool patientAccounts = period::option(c, QStringLiteral("ClientType")) == u"8";
+        const bool patientAccounts = runOption(c, QStringLiteral("ClientType")) == u"8";
         const Rowset r =
             patientAccounts
                 ? db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpSalaryDeductionPost WHERE PayrollDate = ? AND "
                                           "Status = 1%1")
                                .arg(scope.clause(QStringLiteral("Empnum")),
                                     runInputColumns(QStringLiteral("tbpSalaryDeductionPost"))),
-                           withScope({runDate}, scope), {col("Empnum"), runload::num("Amount")})
+                           withScope({runDate}, scope))
                 : db.query(QStringLiteral("SELECT EmpNum, %2 FROM tbhSalaryDeduction WHERE PayrollDate = ?%1")
                                .arg(scope.clause(QStringLiteral("EmpNum")),
                                     runInputColumns(QStringLiteral("tbhSalaryDeduction"))),
-                           withScope({runDate}, scope), {col("EmpNum"), runload::num("AmountToDeduct")});
+                           withScope({runDate}, scope));
+        const QString amount = patientAccounts ? label("Amount") : label("AmountToDeduct");
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).receivables += r.amount(i, 1);
+            data(r.text(i, label("Empnum"))).receivables += r.amount(i, amount);
     }
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcHoldSalary WHERE PayrollDate = ? AND Status = "
@@ -522,25 +520,22 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "BETWEEN ? AND ? AND PostedPeriodDate IS NULL%1")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpSpecialPayroll"))),
-                                  withScope({QDate(year, 1, 1), runDate}, scope),
-                                  {col("Empnum"), col("Code"), runload::num("Amount")});
+                                  withScope({QDate(year, 1, 1), runDate}, scope));
         for (int i = 0; i < r.size(); ++i)
-            if (cache.rules.codes.isBucket(r.text(i, 1)))
-                data(r.text(i, 0)).unpostedBenefits += r.amount(i, 2);
+            if (cache.rules.codes.isBucket(r.text(i, label("Code"))))
+                data(r.text(i, label("Empnum"))).unpostedBenefits += r.amount(i, label("Amount"));
     }
     {
-        QList<db::Column> types{col("Empnum")};
-        for (const char *name : payroll::AnnualTaxItems::columnNames())
-            types << runload::num(name);
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, %1 FROM tbpAnnualTax WHERE TaxYear = ? AND Kind = 3%2")
                                       .arg(runInputColumns(QStringLiteral("tbpAnnualTax")),
                                            scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({year}, scope), types);
+                                  withScope({year}, scope));
+        const auto names = payroll::AnnualTaxItems::columnNames();
         for (int i = 0; i < r.size(); ++i) {
             payroll::AnnualTaxItems items;
             for (int k = 0; k < payroll::AnnualTaxItems::Count; ++k)
-                items[k] = r.amount(i, k + 1);
-            data(r.text(i, 0)).taxAdjustment = items;
+                items[k] = r.amount(i, label(names[static_cast<std::size_t>(k)]));
+            data(r.text(i, label("Empnum"))).taxAdjustment = items;
         }
     }
     {
@@ -548,26 +543,24 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                                  "BETWEEN ? AND ?%1 ORDER BY Empnum, Payrolldate")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpProjectedTax"))),
-                                  withScope({QDate(year, 1, 1), runDate}, scope),
-                                  {col("Empnum"), runload::num("TaxPerPeriod")});
+                                  withScope({QDate(year, 1, 1), runDate}, scope));
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, 0)).projectedTaxPerPeriod = r.amount(i, 1);
+            data(r.text(i, label("Empnum"))).projectedTaxPerPeriod = r.amount(i, label("TaxPerPeriod"));
     }
     // Employee-file values the call does not pass.
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbcMaster WHERE 1 = 1%1")
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbcMaster"))),
-                                  withScope({}, scope),
-                                  {col("Empnum"), col("YearDays", ColumnType::Integer), col("IsCash", ColumnType::Integer),
-                                   runload::num("RLEDayRate"), runload::num("RLEHourRate"), runload::num("RLEMinuteRate"),
-                                   runload::num("RLEOverloadDayRate"), runload::num("RLEOverloadHourRate"),
-                                   runload::num("RLEOverloadMinuteRate")});
+                                  withScope({}, scope));
         for (int i = 0; i < r.size(); ++i) {
-            cache.yearDays.insert(r.text(i, 0), static_cast<int>(r.integer(i, 1)));
-            cache.isCash.insert(r.text(i, 0), r.integer(i, 2) == 1);
-            cache.rle.insert(r.text(i, 0), {r.amount(i, 3), r.amount(i, 4), r.amount(i, 5), r.amount(i, 6),
-                                            r.amount(i, 7), r.amount(i, 8)});
+            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
+            const QString empnum = r.text(i, label("Empnum"));
+            cache.yearDays.insert(empnum, static_cast<int>(r.integer(i, label("YearDays"))));
+            cache.isCash.insert(empnum, r.integer(i, label("IsCash")) == 1);
+            cache.rle.insert(empnum, {amount("RLEDayRate"), amount("RLEHourRate"), amount("RLEMinuteRate"),
+                                      amount("RLEOverloadDayRate"), amount("RLEOverloadHourRate"),
+                                      amount("RLEOverloadMinuteRate")});
         }
     }
 }
@@ -666,7 +659,7 @@ Scope scopeOf(ProcedureContext &c, const period::Profile &profile, const QString
     Scope scope;
     scope.group = group.trimmed().toUpper();
     scope.company = company;
-    scope.skipGroupR = period::option(c, QStringLiteral("ClientType")) == u"7" && !profile.sameHalf
+    scope.skipGroupR = runOption(c, QStringLiteral("ClientType")) == u"7" && !profile.sameHalf
                        && runDate.day() != 15 && scope.group.isEmpty();
     return scope;
 }
@@ -768,12 +761,11 @@ db::Rowset processPayrollData(ProcedureContext &c)
             cache->profile = period::loadProfile(c, company);
         const Rowset cycles = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?")
                                           .arg(runInputColumns(QStringLiteral("tbcCompanySetup"))),
-                                      {cache->profile->code},
-                                      {col("GSISCycle"), col("PagibigCycle"), col("IsProjectedTax", ColumnType::Integer)});
+                                      {cache->profile->code});
         if (!cycles.isEmpty()) {
-            cache->gsisCycle = cycles.text(0, 0);
-            cache->pagibigCycle = cycles.text(0, 1);
-            cache->projectedTax = cycles.integer(0, 2) == 1;
+            cache->gsisCycle = cycles.text(0, runload::label("GSISCycle"));
+            cache->pagibigCycle = cycles.text(0, runload::label("PagibigCycle"));
+            cache->projectedTax = cycles.integer(0, runload::label("IsProjectedTax")) == 1;
         }
     }
     const period::Profile &profile = *cache->profile;

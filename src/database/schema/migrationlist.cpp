@@ -26,8 +26,8 @@ constexpr int kYearLineTotalsStep = 108;
 constexpr int kPayInputChangesStep = 175;
 // The employees whose computed 13th month a change has reached since.
 constexpr int kThirteenthMonthStaleStep = 227;
-// The triggers of that record, made from the run's list of inputs (one more step for each change of it
-// or of the triggers' form; each step makes them as they are now).
+// The triggers of that record, made from the run's list of inputs by these steps once; now at every
+// start after the last step (syncPayInputTriggers), and the steps make nothing.
 constexpr int kPayInputTriggersStep = 231;
 // SQLite's update triggers name the columns they watch; the projected-tax rows and settings are
 // watched only where the company computes its tax by them.
@@ -69,6 +69,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
 {
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
+    syncPayInputTriggers(db);
     moveSingleCompanyRows(db);
     completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);

@@ -4,7 +4,10 @@
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
+#include <QCryptographicHash>
+#include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace database {
@@ -79,26 +82,32 @@ QStringList payInputRowColumns(const RunInput &t)
 // names the columns it watches, so a statement that sets none of them is prepared without it, and
 // asks only whether one of them changed; the record itself is the row's image, out and in (a row
 // written back as it was cancels out).
-void createSqlitePayInputTriggers(db::Db &db, const RunInput &t)
+QStringList sqlitePayInputTriggers(const RunInput &t)
 {
     const QString &table = t.table;
     const auto add = [&](const QString &row, int sign) {
         return kPayInputChangeInsert + payInputChangeSelect(t, row, sign, true) + QStringLiteral(" WHERE ") + payInputFilter(t, row) + u';';
     };
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_insert AFTER INSERT ON %1 BEGIN %2 END")
-                   .arg(table, add(QStringLiteral("NEW"), 1)));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 BEGIN %2 END")
-                   .arg(table, add(QStringLiteral("OLD"), -1)));
+    QStringList out;
+    out << QStringLiteral("CREATE TRIGGER %1_pay_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, add(QStringLiteral("NEW"), 1));
+    out << QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, add(QStringLiteral("OLD"), -1));
     const QStringList columns = payInputRowColumns(t);
     QStringList changed;
     for (const QString &c : columns)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE OF %2 ON %1 WHEN %3 BEGIN %4 %5 END")
-                   .arg(table, columns.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
-                        add(QStringLiteral("OLD"), -1), add(QStringLiteral("NEW"), 1)));
+    out << QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE OF %2 ON %1 WHEN %3 BEGIN %4 %5 END")
+               .arg(table, columns.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
+                    add(QStringLiteral("OLD"), -1), add(QStringLiteral("NEW"), 1));
+    return out;
 }
 
-void createPostgresPayInputTriggers(db::Db &db, const RunInput &t)
+// The function that keeps the changes of `table` (its row-by-row twin is <function>_row).
+QString payInputFunction(const QString &table)
+{
+    return QStringLiteral("pay_input_change_%1").arg(table.toLower());
+}
+
+QStringList postgresPayInputTriggers(const RunInput &t)
 {
     const QString &table = t.table;
     // Nothing is kept while the program's own steps write (Db::QuietCommits: the demo, the schema).
@@ -108,13 +117,13 @@ void createPostgresPayInputTriggers(db::Db &db, const RunInput &t)
                           + QStringLiteral(" FROM new_rows n WHERE ") + payInputFilter(t, QStringLiteral("n"));
     const QString outOld = kPayInputChangeInsert + payInputChangeSelect(t, QStringLiteral("o"), -1, false)
                            + QStringLiteral(" FROM old_rows o WHERE ") + payInputFilter(t, QStringLiteral("o"));
-    const QString function = QStringLiteral("pay_input_change_%1").arg(table.toLower());
-    db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
-                              "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
-                   .arg(function, quiet, inNew, outOld));
-    createStatementTriggers(db, table,
-                            {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
-                             QString(), QStringLiteral("old_rows"), QStringLiteral("new_rows")});
+    const QString function = payInputFunction(table);
+    QStringList out;
+    out << QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 "
+                          "IF TG_OP = 'INSERT' THEN %3; ELSE %4; END IF; RETURN NULL; END $body$")
+               .arg(function, quiet, inNew, outOld);
+    out << statementTriggerSql(table, {QStringLiteral("pay"), function + QStringLiteral("()"), function + QStringLiteral("()"),
+                                       QString(), QStringLiteral("old_rows"), QStringLiteral("new_rows")});
     // An update row by row, and only for a row whose image, date or standing changed (the server
     // tests that without calling the function): out as it was, in as it is. A standing that looks
     // beyond the row (a subquery, which a trigger's condition cannot hold) is left to the function.
@@ -128,12 +137,62 @@ void createPostgresPayInputTriggers(db::Db &db, const RunInput &t)
         return QStringLiteral("IF %1 THEN %2; END IF;")
             .arg(payInputFilter(t, row), kPayInputChangeInsert + payInputChangeSelect(t, row, sign, false));
     };
-    db.execute(QStringLiteral("CREATE FUNCTION %1_row() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3 %4 "
-                              "RETURN NULL; END $body$")
-                   .arg(function, quiet, one(QStringLiteral("OLD"), -1), one(QStringLiteral("NEW"), 1)));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 FOR EACH ROW WHEN (%2 IS DISTINCT FROM %3) "
-                              "EXECUTE FUNCTION %4_row()")
-                   .arg(table, state(QStringLiteral("OLD")), state(QStringLiteral("NEW")), function));
+    out << QStringLiteral("CREATE FUNCTION %1_row() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN %2 %3 %4 "
+                          "RETURN NULL; END $body$")
+               .arg(function, quiet, one(QStringLiteral("OLD"), -1), one(QStringLiteral("NEW"), 1));
+    out << QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE ON %1 FOR EACH ROW WHEN (%2 IS DISTINCT FROM %3) "
+                          "EXECUTE FUNCTION %4_row()")
+               .arg(table, state(QStringLiteral("OLD")), state(QStringLiteral("NEW")), function);
+    return out;
+}
+
+// The server keeps a function's body as given but rewrites a trigger's condition: each function
+// carries the digest of all that makes its table's triggers, which tells whether they are the
+// list's.
+QString payInputDigest(const QStringList &statements)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(statements.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+// The triggers the list makes, as the database keeps them: SQLite the triggers' own text by name,
+// PostgreSQL the functions' digests by name.
+QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool sqlite)
+{
+    QMap<QString, QString> out;
+    for (const RunInput &t : list) {
+        if (t.byWriters)
+            continue;
+        if (sqlite) {
+            const QStringList statements = sqlitePayInputTriggers(t);
+            int i = 0;
+            for (const char *kind : {"insert", "delete", "update"})
+                out.insert(QStringLiteral("%1_pay_%2").arg(t.table.toLower(), QLatin1String(kind)), statements.at(i++));
+        } else {
+            const QString digest = payInputDigest(postgresPayInputTriggers(t));
+            out.insert(payInputFunction(t.table), digest);
+            out.insert(payInputFunction(t.table) + QStringLiteral("_row"), digest);
+        }
+    }
+    return out;
+}
+
+QMap<QString, QString> storedPayInputTriggers(db::Db &db)
+{
+    QMap<QString, QString> out;
+    const db::Rowset r =
+        db.isPostgres()
+            ? db.query(QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), '') FROM pg_proc p "
+                                      "WHERE p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
+                                      "AND p.proname LIKE 'pay\\_input\\_change\\_%'"),
+                       {}, {db::col("Name"), db::col("Made")})
+            : db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
+                                      "'%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE '\\' OR "
+                                      "name LIKE '%\\_pay\\_update' ESCAPE '\\')"),
+                       {}, {db::col("Name"), db::col("Made")});
+    for (int i = 0; i < r.size(); ++i)
+        out.insert(r.text(i, 0).toLower(), r.text(i, 1));
+    return out;
 }
 
 // What a transaction changed (emptied before each commit): rebuilt whole when the scopes it takes change.
@@ -169,19 +228,6 @@ void payInputMigrationText(db::Db &db, const QString &text)
 {
     for (const QString &statement : db::expandMigration(text, db.backend()))
         db.execute(statement);
-}
-
-// The triggers of `t`, whichever list made them.
-void dropPayInputTriggers(db::Db &db, const RunInput &t)
-{
-    if (!db.isPostgres()) {
-        for (const char *kind : {"insert", "delete", "update"})
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_pay_%2").arg(t.table, QLatin1String(kind)));
-        return;
-    }
-    const QString function = QStringLiteral("pay_input_change_%1").arg(t.table.toLower());
-    db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(function));
-    db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1_row() CASCADE").arg(function));
 }
 
 } // namespace
@@ -221,21 +267,67 @@ db::Migration rebuildPayInputTriggers(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("pay_input_triggers");
-    m.step = [](db::Db &db) {
-        for (const RunInput &t : runInputs())
-            dropPayInputTriggers(db, t);
-        db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
-        payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
-        for (const RunInput &t : runInputs()) {
-            if (t.byWriters)
-                continue;
-            if (db.isPostgres())
-                createPostgresPayInputTriggers(db, t);
-            else
-                createSqlitePayInputTriggers(db, t);
-        }
-    };
+    // The triggers are made after the last step, at every start (syncPayInputTriggers): a list
+    // that reads a column a later step adds is made once the column is there.
+    m.step = [](db::Db &) {};
     return m;
+}
+
+void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
+{
+    // Whatever list made those there: a table the list no longer reads keeps no triggers.
+    const QMap<QString, QString> stored = storedPayInputTriggers(db);
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (db.isPostgres())
+            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(it.key()));
+        else
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(it.key()));
+    }
+    db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
+    payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
+    for (const RunInput &t : list) {
+        if (t.byWriters)
+            continue;
+        if (!db.isPostgres()) {
+            for (const QString &statement : sqlitePayInputTriggers(t))
+                db.execute(statement);
+            continue;
+        }
+        const QStringList statements = postgresPayInputTriggers(t);
+        for (const QString &statement : statements)
+            db.execute(statement);
+        const QString digest = payInputDigest(statements);
+        for (const QString &function : {payInputFunction(t.table), payInputFunction(t.table) + QStringLiteral("_row")})
+            db.execute(QStringLiteral("COMMENT ON FUNCTION %1() IS '%2'").arg(function, digest));
+    }
+}
+
+bool syncPayInputTriggers(db::Db &db)
+{
+    const QMap<QString, QString> made = payInputTriggersOfList(runInputs(), !db.isPostgres());
+    if (storedPayInputTriggers(db) == made)
+        return false;
+    if (db.readOnly())
+        throw db::DbError("The databases need an upgrade by this program, which cannot be made while another "
+                          "program works in the data folder: close the other program, then start this one again.");
+    // One program at a time, as the migrations.
+    if (db.isPostgres())
+        db.query(QStringLiteral("SELECT pg_advisory_lock(73110001)"));
+    const auto unlock = qScopeGuard([&db] {
+        if (db.isPostgres()) {
+            try {
+                db.query(QStringLiteral("SELECT pg_advisory_unlock(73110001)"));
+            } catch (...) {
+            }
+        }
+    });
+    const db::Db::QuietCommits quiet(db);
+    db::Transaction tx(db);
+    // Another program may have made them while this one waited.
+    if (storedPayInputTriggers(db) != made)
+        makePayInputTriggers(db, runInputs());
+    tx.commit();
+    return true;
 }
 
 } // namespace database

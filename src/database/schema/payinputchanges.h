@@ -30,9 +30,18 @@ struct RunInput;
 // appends " AND " and its own condition on the rows.
 QString payInputRowsInsert(const RunInput &t, const QString &alias, int sign, bool sqlite);
 
-// The migration step that (re)makes the triggers from the run's list of inputs (runinputs.h), as a
-// later list watches them (the triggers differ per database). Each change of the list takes one more
-// such step.
+// A step that once made the triggers; they are made at every start now (syncPayInputTriggers). Its
+// number stays taken.
 db::Migration rebuildPayInputTriggers(int number);
+
+// The triggers follow the run's list of inputs (runinputs.h): at every start, after the migrations,
+// those the database holds are compared with those the list makes (SQLite: each trigger's text;
+// PostgreSQL: a digest kept with each function), and where they differ all of them are made again,
+// those of a table the list no longer reads dropped. True when they were made again.
+bool syncPayInputTriggers(db::Db &db);
+
+// Drops every trigger of the record of changes, whichever list made it, and makes those of `list`
+// (the tests make a database's triggers as an earlier list made them).
+void makePayInputTriggers(db::Db &db, const QList<RunInput> &list);
 
 } // namespace database

@@ -1,5 +1,6 @@
 #include "database/schema/runinputs.h"
 
+#include "core/runsettings.h"
 #include "database/payroll/annualtax.h"
 #include "database/payroll/ruletables.h"
 #include "platform/db/db.h"
@@ -28,6 +29,12 @@ RunInput siteRunInput(const char *table, const char *date, const char *read, con
 {
     return {QString::fromLatin1(table), QStringLiteral("''"), QString::fromLatin1(date), 'G', runInputNames(read), runInputNames(also),
             QString::fromLatin1(filter), QString(), QString()};
+}
+
+RunInput withFilter(RunInput input, const QString &filter)
+{
+    input.filter = filter;
+    return input;
 }
 
 // The pay scheme of the row's payroll code (its column Code).
@@ -74,6 +81,15 @@ const char *const kUsesProjectedTax =
 // its tax by them.
 const char *const kSettingsInUse = "EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.IsProjectedTax = 1 AND "
                                    "(s.Code = %1.CompanyCode OR %1.CompanyCode = ''))";
+
+// The site options the run follows (tbcPayrollSetup, by Property).
+QString runOptionFilter()
+{
+    QStringList quoted;
+    for (const QString &property : core::runSiteOptions())
+        quoted << QStringLiteral("'%1'").arg(property);
+    return QStringLiteral("%1.Property IN (") + quoted.join(QStringLiteral(", ")) + u')';
+}
 
 // A line of the half that the run derives figures from: an earning (the gross, the
 // contribution bases, the tax, the 13th month) or a deduction that lowers the taxable pay
@@ -144,11 +160,11 @@ QList<RunInput> makeRunInputList()
                       "MasteralDate"),
 
         // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
-        // client sends the rest with each employee), and the projected-tax settings of the company.
+        // client sends the rest with each employee, taken by the names core::runProfileSettings gives),
+        // and the projected-tax settings of the company.
         {QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
          runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"),
-         runInputNames("TaxCycle, IsTaxDueActual, YearDays, DayHours, MonthDays, YearDays2, DayHours2, MonthDays2, IsPagComputed, "
-               "BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, IsLatePayroll, LatePayrollAdjBasis"),
+         core::runProfileSettings(),
          QString(), QString(), QString()},
         {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
          runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {},
@@ -174,7 +190,7 @@ QList<RunInput> makeRunInputList()
         siteRunInput("tbpNegativeNetpayHierarchy", "", "Position, Code"),
         // Which employee statuses the run pays.
         siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
-        siteRunInput("tbcPayrollSetup", "", "Value", "Property", "%1.Property IN ('CLIENTTYPE', 'VIEWHIERARCHY')"),
+        withFilter(siteRunInput("tbcPayrollSetup", "", "Value", "Property"), runOptionFilter()),
     };
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
     withholding.read = runInputWithholdingColumns();

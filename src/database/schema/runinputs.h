@@ -10,8 +10,8 @@ namespace database {
 // takes its columns from and that the record of changes (payinputchanges.h) watches, so that an
 // input the run starts to read is watched by the same line that makes the run read it.
 //
-// A list that changes takes a new migration step that calls rebuildPayInputTriggers, so that
-// databases made before it watch the new list too.
+// The triggers follow the list by themselves: the program's start makes them again wherever they
+// differ from what the list makes (syncPayInputTriggers), on databases made before a change too.
 struct RunInput {
     QString table;
     // Whose pay the row is, as an expression of the row (%1 stands for the row): an employee's number
@@ -50,5 +50,6 @@ const RunInput &runInput(const QString &table);
 
 // The columns the run reads of `table`, each prefixed (an alias), joined for a SELECT list.
 QString runInputColumns(const QString &table, const QString &prefix = QString());
+
 
 } // namespace database

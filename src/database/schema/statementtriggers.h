@@ -3,6 +3,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace database {
 
@@ -19,5 +20,7 @@ struct StatementTriggers {
     QString newRows;
 };
 void createStatementTriggers(db::Db &db, const QString &table, const StatementTriggers &triggers);
+// The statements that make them.
+QStringList statementTriggerSql(const QString &table, const StatementTriggers &triggers);
 
 } // namespace database
