@@ -180,9 +180,15 @@ bool frmReceivables::takeEditorText()
     const ui::BoxFigure figure = ui::readBoxFigure(typed, QStringLiteral("Amount"));
     const std::optional<core::Decimal> amount = figure.ok() ? std::optional<core::Decimal>(figure.value) : std::nullopt;
     if (!amount) {
-        ui::ShowMessage(QStringLiteral("The amount for %1 is not a valid amount: %2. An amount is %3. Please check.")
-                            .arg(employeeOf(row), typed, ui::amountRangeText()),
-                        ui::vbOKOnly | ui::vbExclamation, kTitle);
+        // A figure past the centavo is refused as such: it is stored as typed or not at all.
+        const QString refusal =
+            figure.fault == core::FigureFault::TooManyDecimals
+                ? core::figureRefusal(core::Figure::Amount, figure.fault,
+                                      QStringLiteral("The amount for %1").arg(employeeOf(row)), typed)
+                      + QStringLiteral(" Please check.")
+                : QStringLiteral("The amount for %1 is not a valid amount: %2. An amount is %3. Please check.")
+                      .arg(employeeOf(row), typed, ui::amountRangeText());
+        ui::ShowMessage(refusal, ui::vbOKOnly | ui::vbExclamation, kTitle);
         m_editor->setFocus();
         return false;
     }

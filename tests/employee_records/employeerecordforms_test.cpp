@@ -240,6 +240,12 @@ private slots:
         for (const auto &[index, text] : typed)
             form->field(index)->setText(text);
         QVERIFY(form->saveButton()->isEnabled());
+        // A tenth of a centavo of Laundry is no amount it keeps: refused, nothing sent.
+        messages.expect("Laundry has more decimals than it keeps: 0.001. It is kept to 2 decimals.", ui::vbInformation,
+                        kRecordFile);
+        form->cmdSave_Click();
+        QVERIFY(m_calls->callsOf("sp_SaveEmployeeServiceRecord").isEmpty());
+        form->field(15)->setText("0.00");
         messages.expect("Are you sure you want to save?", ui::vbYesNo + ui::vbQuestion, kRecordFile, ui::vbYes);
         messages.expect("ServiceRecord File has been successfully saved.", ui::vbInformation, kRecordFile);
         form->cmdSave_Click();
@@ -249,7 +255,7 @@ private slots:
                                   "10000.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "S", "ENC01", "005"};
         QCOMPARE(saves.at(0).args, expected);
         QVERIFY(m_calls->callsOf("sp_DeleteEmployeeServiceRecord").isEmpty());
-        // The boxes show what was stored: a tenth of a centavo of Laundry is 0.00, not 0.001.
+        // The boxes show what was stored.
         QCOMPARE(form->field(15)->text(), QStringLiteral("0.00"));
         QCOMPARE(form->field(9)->text(), QStringLiteral("10,000.00"));
         QVERIFY(!form->saveButton()->isEnabled());

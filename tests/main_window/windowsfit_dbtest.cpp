@@ -455,14 +455,15 @@ private slots:
             project->dateBox()->setDate(m_projectDate);
             project->cmdShow_Click();
             QVERIFY(project->model()->rowCount() > 1);
-            // The widest figure a day cell takes (the days of a month, to the fourth place).
+            // The widest figure this day cell takes: the demo heads it by a date, which holds a day
+            // (to the fourth place).
             int day = frmSpecialProject::kFirstDay;
             while (!project->columnShown(day))
                 ++day;
             project->clickCell(0, day);
-            project->editor()->setText(QStringLiteral("30.9999"));
+            project->editor()->setText(QStringLiteral("0.9999"));
             QTest::keyClick(project->editor(), Qt::Key_Return);
-            QCOMPARE(project->model()->text(0, day), QStringLiteral("31.00"));
+            QCOMPARE(project->model()->text(0, day), QStringLiteral("1.00"));
         } else if (auto *special = qobject_cast<frmSpecialPayroll *>(window)) {
             special->cmdShow_Click();
         } else if (auto *upload = qobject_cast<frmUploadSalaryDeduction *>(window)) {

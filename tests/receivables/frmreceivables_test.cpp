@@ -129,8 +129,10 @@ private slots:
             << "10000000000" << ""
             << "The amount for E1 SANTOS, ANA is not a valid amount: 10000000000. An amount is a number from 0.00 to "
                "9,999,999,999.99. Please check.";
-        // Kept to the centavo, and shown as it is kept.
-        QTest::newRow("half a centavo") << "1.005" << "1.01" << "";
+        // Stored as typed or refused: an amount keeps the centavo.
+        QTest::newRow("half a centavo") << "1.005" << ""
+                                        << "The amount for E1 SANTOS, ANA has more decimals than it keeps: 1.005. It is "
+                                           "kept to 2 decimals. Please check.";
     }
 
     // Enter writes the pattern's text and moves on; a refused amount stays in the editor.

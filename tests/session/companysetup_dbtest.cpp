@@ -77,6 +77,9 @@ QHash<QString, Sample> fullProfile()
     v["MonthDays2"] = {"26", "26"};
     v["DayHours2"] = {"8", "8"};
     v["RetroCount"] = {" 3 ", "3"};
+    // The retro figures are amounts, kept to the centavo.
+    v["RetroDaily"] = {"68.12", "68.12"};
+    v["RetroMonthly"] = {"1,500.25", "1500.25"};
     return v;
 }
 

@@ -89,9 +89,13 @@ QVariant bindNumeric(const Signature &signature, int index, const QVariant &valu
     const QString text = value.toString();
     if (text.trimmed().isEmpty())
         return blank;
-    const core::FigureReading reading = core::readFigure(arg.figure, text);
+    core::FigureReading reading = core::readFigure(arg.figure, text);
     if (reading.fault == core::FigureFault::NotANumber)
         refuse(signature, index, "a number", value);
+    // A text sent to a call is a figure as a caller holds it (a computed rate, a loaded value), kept to
+    // the places its column keeps; a clerk's typed figure is refused by its box before it is sent.
+    if (reading.fault == core::FigureFault::TooManyDecimals)
+        reading = core::checkFigure(arg.figure, reading.value);
     return QVariant::fromValue(boundFigure(signature, index, reading, text));
 }
 
