@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -217,7 +218,14 @@ void frmSpecialPayroll::formLoad()
 // once the form is in it); a load that widened a column widens the window.
 void frmSpecialPayroll::showColumns()
 {
-    ui::showGridColumns(m_grid, 12, ui::workAreaOf(this) - QSize(80, 260), true);
+    // The list takes what the work area leaves beside the rest of the window (its heading, date,
+    // total, buttons, tip and title bar), never more: a list as high as twelve rows in a lower work
+    // area laid the Grand Total over its foot.
+    const int list = std::max(m_grid->minimumHeight(), m_grid->minimumSizeHint().height());
+    const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight)
+                         + 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int besides = layout() ? layout()->totalMinimumSize().height() - list + titleBar : 260;
+    ui::showGridColumns(m_grid, 12, ui::workAreaOf(this) - QSize(80, std::max(besides, 260)), true);
     if (frame() && frame()->isVisible())
         ui::growIntoWorkArea(this);
 }

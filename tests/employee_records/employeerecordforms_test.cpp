@@ -631,7 +631,7 @@ private slots:
         m_calls->script("sp_GetEmployeeAllFields", profileRow({{"EmpNum", "00123"}, {"Lastname", "Santos"}, {"Firstname", "Ana"},
                                                                {"Middlename", "Reyes"}, {"DateEmployed", "01/05/2015"}}));
         auto *form = open<frmAllowance>(QStringLiteral("frmAllowance"), "0", "00123");
-        QCOMPARE(form->pointer()->text(), QStringLiteral("1 of 0"));
+        QCOMPARE(form->pointer()->text(), QStringLiteral("1 of 1")); // one employee, not "1 of 0"
         QCOMPARE(form->dateOfEmployment(), QStringLiteral("01/05/2015"));
         ui::FormProperties &p = m_host->properties(QStringLiteral("frmAllowanceFile"));
         // The dialog is modal: close it as soon as it is up.

@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(report.applied, QStringList{"payroll 0002 second"});
     }
 
+    // A database of a site that gave its bank-file code and suffix to the two options nothing read:
+    // brought up to date, the options the bank files are named by hold them (one the site had set
+    // itself is kept), and the two unread rows are gone.
+    void bankFileOptionsCarriedOver()
+    {
+        TestDatabase t;
+        Db &d = t.db();
+        const int step = 236;
+        QList<Migration> older;
+        for (const Migration &m : database::payrollMigrations()) {
+            if (m.number < step)
+                older << m;
+        }
+        applyMigrations(d, Target::Password, database::passwordMigrations());
+        applyMigrations(d, Target::Payroll, older);
+        d.execute("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = 'ATMBANKCODE6'", {" LBP123 "});
+        d.execute("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = 'ATMFILESUFFIX8'", {"OLDSUFX8"});
+        d.execute("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = 'ATMFILESUFFIX'", {"SUF00001"});
+        applyMigrations(d, Target::Payroll, database::payrollMigrations());
+        const Rowset options = d.query("SELECT Property, Value FROM tbcPayrollSetup WHERE Property LIKE 'ATM%' "
+                                       "AND Property <> 'ATMFORMAT' ORDER BY Property",
+                                       {}, {col("p"), col("v")});
+        QStringList kept;
+        for (int i = 0; i < options.size(); ++i)
+            kept << options.text(i, 0) + u'=' + options.text(i, 1);
+        QCOMPARE(kept, (QStringList{"ATMFILECODE=LBP123", "ATMFILESUFFIX=SUF00001"}));
+    }
+
     void cppStep()
     {
         TestDatabase t;
