@@ -197,9 +197,9 @@ private slots:
         QCOMPARE(row.text(0, 1), old);
     }
 
-    // The profile's texts keep no blanks at their ends: the name heads the reports and names the
-    // agencies' files.
-    void companyProfileTextsTrimmed()
+    // The profile's texts and a dependent's name keep no blanks at their ends: the company name heads
+    // the reports and names the agencies' files.
+    void storedTextsTrimmed()
     {
         const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
         const int version = static_cast<int>(p.columns().size()) - 1;
@@ -219,6 +219,15 @@ private slots:
                                        {db::col(QStringLiteral("CompanyName")), db::col(QStringLiteral("Street"))});
         QCOMPARE(saved.text(0, 0), QStringLiteral("Demo Provincial Hospital"));
         QCOMPARE(saved.text(0, 1), QStringLiteral("Rizal Avenue"));
+
+        // A dependent's name cut at its box's length may end in a blank: it is stored without.
+        addEmployee(QStringLiteral("0002"));
+        d().call(QStringLiteral("sp_SaveEmployeeDependent"),
+                 {QStringLiteral("0002"), QStringLiteral("Maria Clara "), QString(), QString(), QString(), 0, 0});
+        QCOMPARE(d().query(QStringLiteral("SELECT DependentName FROM tbpEmployeeDependent WHERE Empnum = '0002'"), {},
+                           {db::col(QStringLiteral("n"))})
+                     .text(0, 0),
+                 QStringLiteral("Maria Clara"));
     }
 };
 

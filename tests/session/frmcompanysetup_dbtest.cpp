@@ -166,7 +166,7 @@ private slots:
     }
 
     // The name box takes no control character of a paste and no more than a report's line holds;
-    // the name is stored as typed, a trailing blank included (reports head it without).
+    // the name is stored without the blanks at its ends (it heads the reports and names the files).
     void theNameKeepsToWhatAReportHeads()
     {
         QVERIFY(m_host->show(m_name));
@@ -184,7 +184,7 @@ private slots:
         save();
         const db::Rowset stored =
             m_db->db().query(QStringLiteral("SELECT CompanyName FROM tbcCompanySetup"), {}, {db::col("CompanyName")});
-        QCOMPARE(stored.text(0, 0), QStringLiteral("ST. LUKE'S MEDICAL CENTER "));
+        QCOMPARE(stored.text(0, 0), QStringLiteral("ST. LUKE'S MEDICAL CENTER"));
     }
 
     // The window stays open beside the menu: a profile stored meanwhile, by another workstation or

@@ -311,7 +311,8 @@ Rowset saveServiceRecord(ProcedureContext &c)
 Rowset saveDependent(ProcedureContext &c)
 {
     const qint64 id = c.integer(7);
-    const Values values{c.args.at(1), c.args.at(2), c.args.at(3), c.args.at(4), c.args.at(5), c.args.at(6),
+    // The name is kept without blanks at its ends (a name cut at its box's length may end in one).
+    const Values values{c.text(1).trimmed(), c.args.at(2), c.args.at(3), c.args.at(4), c.args.at(5), c.args.at(6),
                         c.text(0)};
     if (id > 0) {
         Values update = values;
