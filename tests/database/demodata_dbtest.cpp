@@ -1,5 +1,6 @@
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/exactamount.h"
 #include "core/formats.h"
 #include "database/payroll/longevity.h"
 #include "database/procedures/registerall.h"
@@ -980,16 +981,21 @@ private slots:
             const Decimal basic = thirteenth.amount(i, "Basic");
             const QDate left = thirteenth.date(i, "Resigned");
             if (left.isValid()) {
-                // Resigned in November: every half up to the one of his leaving, the days after it absent,
-                // and no half projected.
+                // Resigned in November: every half up to the one of his leaving, the days after it absent
+                // (each at his month rate x 12 / his year days, the days' sum rounded once), and no half
+                // projected.
                 ++resigned;
                 int halves = 0;
                 for (QDate d(2026, 1, 15); QDate(d.year(), d.month(), d.day() == 15 ? 1 : 16) <= left;
                      d = d.day() == 15 ? core::monthEnd(d) : QDate(d.addDays(1).year(), d.addDays(1).month(), 15))
                     ++halves;
                 QCOMPARE(thirteenth.integer(i, "Halves"), halves);
-                QCOMPARE(basic, Decimal::div(thirteenth.amount(i, "MonthRate"), Decimal::fromInt(2), 2) * halves
-                                    - Decimal::mul(thirteenth.amount(i, "AbsentDays"), thirteenth.amount(i, "DayRate"), 2));
+                const Decimal absent = core::ExactAmount::of(thirteenth.amount(i, "MonthRate"))
+                                           .times(12)
+                                           .dividedBy(thirteenth.amount(i, "YearDays"))
+                                           .times(thirteenth.amount(i, "AbsentDays"))
+                                           .rounded(2);
+                QCOMPARE(basic, Decimal::div(thirteenth.amount(i, "MonthRate"), Decimal::fromInt(2), 2) * halves - absent);
                 QVERIFY2(thirteenth.amount(i, "Thirteenth") == Decimal::div(basic, Decimal::fromInt(12), 2), qPrintable(who));
             } else if (thirteenth.text(i, "Scheme") == QLatin1String("D") && !who.startsWith(u'C')) {
                 // A daily-paid employee employed all year: 23 halves of days (January 15 to December 15), and
