@@ -44,7 +44,7 @@ using Read = std::pair<QString, QString>; // table, column (lower case)
 // before are prepared again (the schema changes under them), so that none escapes.
 class ReadLog {
 public:
-    explicit ReadLog(db::Db &db) : m_db(db)
+    explicit ReadLog(db::Db &db)
     {
         const db::Rowset triggers = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"));
         for (int i = 0; i < triggers.size(); ++i)
@@ -80,7 +80,6 @@ private:
         return SQLITE_OK;
     }
 
-    db::Db &m_db;
     sqlite3 *m_native = nullptr;
     QSet<QString> m_triggers;
     std::set<Read> m_reads;
@@ -224,10 +223,12 @@ class RunInputsTest : public QObject {
     // The session loads again what the test changed (its own reads are not the run's).
     void reload()
     {
-        m_log->pause(true);
+        if (m_log)
+            m_log->pause(true);
         gPayrollSetup->PayrollSetup();
         gCompanySetup->RefreshCompany();
-        m_log->pause(false);
+        if (m_log)
+            m_log->pause(false);
     }
     void setOption(const char *property, const char *value)
     {
@@ -334,18 +335,22 @@ private slots:
         QFETCH(int, path);
         std::unique_ptr<TestDatabase> database = openDemoSession(30, QDate(2026, 12, 10));
         db::Db &d = database->db();
-        if (d.isPostgres())
-            QSKIP("SQLite tells the columns a statement reads; the list is the same on PostgreSQL.");
+        m_db = &d;
+        const auto done = qScopeGuard([this] {
+            m_db = nullptr;
+            m_log = nullptr;
+        });
+        // SQLite tells the columns a statement reads; the server runs the same ways (the list and
+        // the reads are the same there), each taking its columns by name as the server labels them.
+        if (d.isPostgres()) {
+            walk(static_cast<Path>(path));
+            return;
+        }
         std::set<Read> reads;
         {
             ReadLog log(d);
             QVERIFY(log.attached());
-            m_db = &d;
             m_log = &log;
-            const auto done = qScopeGuard([this] {
-                m_db = nullptr;
-                m_log = nullptr;
-            });
             walk(static_cast<Path>(path));
             reads = log.reads();
         }

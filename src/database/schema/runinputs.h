@@ -25,7 +25,7 @@ struct RunInput {
     // every employee of the company in `owner`, 'G' every employee of every company (both: the halves
     // from the row's date on, any half without one).
     char scope = 'A';
-    QStringList read; // the columns the run reads, in the order the loader reads them
+    QStringList read; // the columns the run reads (the loader takes each by its name)
     QStringList also; // the columns that decide which rows count or tell one row from another
     QString filter;   // the rows that count, as a condition on the row ("" all)
     // Scope 'R', a row paid in the halves from its date (none: the first) to `until` that `scheme`
