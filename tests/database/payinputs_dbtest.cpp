@@ -1027,6 +1027,7 @@ private slots:
         const auto noBonus = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'")); });
         if (w.prepare)
             w.prepare(d(), f);
+        processedHalf();
         individualRun(d(), f.empnum);
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         exec(QStringLiteral("DELETE FROM tbhThirteenthMonthStale"));
