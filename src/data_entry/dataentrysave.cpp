@@ -177,8 +177,10 @@ qint64 saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
         if (r.hold)
             calls.exec(QStringLiteral("hold.insert"), {r.empNum, r.currentDate});
     }
-    calls.exec(QStringLiteral("sp_SavePeriodFlags"),
-               {r.companyCode, r.half, QStringLiteral("1"), QStringLiteral("0"), QString()});
+    // The half is marked entered. A half processed meanwhile (another clerk's run since the window
+    // was opened) is opened again by the commit's check of the pay changed, which says so and keeps
+    // the employee as changed since the run, as for every other writer.
+    calls.exec(QStringLiteral("sp_SavePeriodFlags"), {r.companyCode, r.half, QStringLiteral("1"), QString(), QString()});
     const qint64 version = entryVersion(calls, r.empNum);
     tx.commit();
     return version;

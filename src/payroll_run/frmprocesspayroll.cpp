@@ -421,6 +421,7 @@ void frmProcessPayroll::completeRun()
     if (const auto *retro = dynamic_cast<const RetroRunEngine *>(m_engine.get()))
         warning = retro->warning();
     const QStringList stillChanged = m_engine->stillChanged();
+    const bool periodRun = period != nullptr;
     m_engine.reset();
     m_prbProcess->setValue(m_prbProcess->maximum());
     m_lblPercent->setText(QStringLiteral("100%"));
@@ -436,7 +437,10 @@ void frmProcessPayroll::completeRun()
     if (!warning.isEmpty())
         ui::ShowMessage(warning, ui::vbExclamation, QStringLiteral("Malvery"));
     ui::ShowMessage(QStringLiteral("Processing is done."), ui::vbInformation, kProcessingTitle);
-    ShowStillChanged(stillChanged);
+    if (periodRun)
+        ShowHalfToProcessAgain(stillChanged);
+    else
+        ShowStillChanged(stillChanged);
 }
 
 void frmProcessPayroll::fail(const std::exception &error)

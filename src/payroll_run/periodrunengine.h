@@ -7,7 +7,8 @@
 
 // The retro and projected-tax runs: the employees of a list, an initialising call, one call per
 // employee and a finalising call, the whole run one transaction under the run's own lock. Neither
-// changes a period flag.
+// changes a period flag; what they change of the half's pay marks it as any change does, and after
+// the run stillChanged() names everyone the half still has to process again.
 class PeriodRunEngine : public RunEngine {
 public:
     ~PeriodRunEngine() override;
@@ -29,8 +30,8 @@ protected:
     virtual void initialize() = 0;
     virtual void process(const clsProcessEmployee &employee) = 0;
     virtual void finalize() = 0;
-
-private:
+    // The company whose half the run works in ('' on a site of one company).
+    virtual QString companyKey() const = 0;
 };
 
 // The retro run: the employees of every group (ProcessOnce 1) or of group "R", of the selected
@@ -55,6 +56,7 @@ protected:
     void initialize() override;
     void process(const clsProcessEmployee &employee) override;
     void finalize() override;
+    QString companyKey() const override { return m_company; }
 
 private:
     QString m_retroApply;
@@ -83,6 +85,7 @@ protected:
     void initialize() override;
     void process(const clsProcessEmployee &employee) override;
     void finalize() override;
+    QString companyKey() const override { return m_settings.company; }
 
 private:
     RunSettings m_settings;

@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 #include "platform/ui/messages.h"
+#include "session/periodguard.h"
 #include "session/periodlock.h"
 
 #include <cmath>
@@ -88,12 +89,20 @@ void ShowStillChanged(const QStringList &empnums)
 {
     if (empnums.isEmpty())
         return;
-    const QString who = empnums.size() == 1   ? QStringLiteral("of employee # %1").arg(empnums.first())
-                        : empnums.size() <= 10 ? QStringLiteral("of employees # %1").arg(empnums.join(QStringLiteral(", ")))
-                                               : QStringLiteral("of %1 employees").arg(empnums.size());
     ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed and was not processed again by "
                                    "this run. The half stays entered and not processed: process it too, or the payroll "
                                    "of everyone, before printing payslips, reports or files.")
-                        .arg(who),
+                        .arg(WhosePay(empnums)),
+                    ui::vbExclamation, QStringLiteral("Quorvel"));
+}
+
+void ShowHalfToProcessAgain(const QStringList &empnums)
+{
+    if (empnums.isEmpty())
+        return;
+    ui::ShowMessage(QStringLiteral("The pay %1 changed after this half was processed. The half is entered and not "
+                                   "processed: process the payroll again (Activities > Process Payroll) before printing "
+                                   "payslips, reports or files.")
+                        .arg(WhosePay(empnums)),
                     ui::vbExclamation, QStringLiteral("Quorvel"));
 }

@@ -42,7 +42,8 @@ public:
     // The employee numbers of the run, in its order.
     QStringList employeeNumbers() const;
     // After finish(): the employees whose pay changed after the half was processed and whom this run
-    // left out; while there are any the half stays entered and not processed.
+    // left out (the retro and projected-tax runs: whom the half has to process again); while there
+    // are any the half stays entered and not processed.
     const QStringList &stillChanged() const { return m_stillChanged; }
 
 protected:
@@ -73,3 +74,7 @@ void ShowRunError(const std::exception &error);
 // What the run windows say after a run that left out employees whose pay changed after the half
 // was processed (RunEngine::stillChanged); nothing when there are none.
 void ShowStillChanged(const QStringList &empnums);
+
+// What the run windows say after a run of the period (retro, projected tax) when the half has
+// employees to process again, its own changes or earlier ones; nothing when there are none.
+void ShowHalfToProcessAgain(const QStringList &empnums);

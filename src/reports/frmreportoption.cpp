@@ -524,6 +524,23 @@ void frmReportOption::formUnload()
         disconnect(host()->mdiArea(), nullptr, this, nullptr);
 }
 
+namespace {
+
+// The dialog's word after the period guard's: a half whose employees' pay changed after it was
+// processed names them, and what to do.
+QString processFirstText()
+{
+    QString text = QStringLiteral("Please process your data first before viewing reports.");
+    const QStringList changed = EmployeesToProcessAgain();
+    if (!changed.isEmpty())
+        text += QStringLiteral("\n\nThe pay %1 changed after the payroll was processed: process the payroll again "
+                               "(Activities > Process Payroll).")
+                    .arg(WhosePay(changed));
+    return text;
+}
+
+} // namespace
+
 void frmReportOption::activate()
 {
     // Brought forward over a maximised viewer, the area maximises it too: a fixed-size dialog is
@@ -536,8 +553,7 @@ void frmReportOption::activate()
     // 1. Period guard of the code.
     const Guard guard = guardOf(code);
     if (guard != Guard::None && CheckStoredPayrollStatus(true, true, guard == Guard::EPA))
-        ui::ShowMessage(QStringLiteral("Please process your data first before viewing reports."), ui::vbOKOnly,
-                        QStringLiteral("Vantorin Program"));
+        ui::ShowMessage(processFirstText(), ui::vbOKOnly, QStringLiteral("Vantorin Program"));
     // 2.-4. Options shown by site options.
     const bool medical = code == 39 || code == 48 || code == 55 || code == 152 || code == 153;
     m_optGroupExceptMedical->setVisible(medical && core::flagIsOne(gPayrollSetup->ViewAllExceptMedicalStaffSupportOption()));

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <exception>
+
 bool CheckPayrollStatus(bool needEntry, bool needProcessing, bool needAccumulation)
 {
     const clsCompanySetup &c = *gCompanySetup;
@@ -66,4 +68,28 @@ void ShowPeriodNotices(const QList<db::Notice> &notices)
 void InstallPeriodNotices()
 {
     db::setNoticeObserver(&ShowPeriodNotices);
+}
+
+QString WhosePay(const QStringList &empnums)
+{
+    constexpr qsizetype kNamed = 10;
+    if (empnums.size() == 1)
+        return QStringLiteral("of employee # %1").arg(empnums.first());
+    QString named = empnums.mid(0, kNamed).join(QStringLiteral(", "));
+    if (empnums.size() > kNamed)
+        named += QStringLiteral(" and %1 more").arg(empnums.size() - kNamed);
+    return QStringLiteral("of employees # %1").arg(named);
+}
+
+QStringList EmployeesToProcessAgain()
+{
+    QStringList empnums;
+    try {
+        const db::Rowset changed = db::calls().call(QStringLiteral("sp_GetChangedSinceRun"), {sessionCompanyKey()});
+        for (int i = 0; i < changed.size(); ++i)
+            empnums << changed.text(i, 0);
+    } catch (const std::exception &) {
+        // The names add to a message that stands without them.
+    }
+    return empnums;
 }

@@ -3,6 +3,8 @@
 #include "platform/db/calls.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 // The period guard: an action that needs the active half entered, processed or accumulated first
 // asks here. Shows the warning of the first step missing (OK with the stop icon, title "Malvery")
@@ -33,3 +35,11 @@ bool DeclineRerunOfAccumulatedHalf(const QString &title);
 void ShowPeriodNotices(const QList<db::Notice> &notices);
 // Makes ShowPeriodNotices the program's notice observer.
 void InstallPeriodNotices();
+
+// Whose pay a message names: "of employee # 0001", "of employees # 0001, 0002", ten named and then
+// "and N more".
+QString WhosePay(const QStringList &empnums);
+
+// The employees of the session's company whose pay changed after its half was processed and whom no
+// run has processed since, in number order (none when they cannot be read).
+QStringList EmployeesToProcessAgain();

@@ -146,10 +146,23 @@ private slots:
                   "ReportGroup, CurrentHalf) VALUES ('', 3, 5, ?, 'C', '2')",
                   {QDate(2025, 10, 31)});
 
+        // The half processed, E001 paid in it: rows that change company change no figure of it.
+        d.execute("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, DataEntryStatus2 = 1, "
+                  "DataProcessStatus2 = 1 WHERE Code = ?",
+                  {first});
+        d.execute("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Rate, Half, "
+                  "Source, CompanyCode) SELECT 'E001', PayrollDate, PayrollDate, '001', 'NUR', 15000, 0, 'F', 'R', '' FROM "
+                  "tbcCompanySetup WHERE Code = ?",
+                  {first});
+
         d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
         for (int start = 0; start < 2; ++start) {
             database::prepareDatabases(d);
+            const db::Rowset flags = d.query("SELECT DataProcessStatus, DataProcessStatus2 FROM tbcCompanySetup WHERE Code = ?",
+                                             {first}, {col("p", db::ColumnType::Integer), col("p2", db::ColumnType::Integer)});
+            QCOMPARE(flags.integer(0, 0) * 10 + flags.integer(0, 1), 11);
+            QCOMPARE(rows(d, "SELECT COUNT(*) FROM tbhPayrollStale"), QStringLiteral("0"));
             QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcMaster"), first);
             QCOMPARE(rows(d, "SELECT CompanyCode, AccumulatedBy FROM tbhPayrollPeriod"), first + "|CLERK");
             QCOMPARE(rows(d, "SELECT CompanyCode, ORNum FROM tbpRemittance"), first + "|OR-1");

@@ -11,6 +11,8 @@
 // employees again.
 
 #include "core/decimal.h"
+#include "data_entry/clsdataentrycollection.h"
+#include "data_entry/dataentrysave.h"
 #include "database/procedures/registerall.h"
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
@@ -102,8 +104,8 @@ qint64 idOf(const Rowset &r)
     return r.integer(0, 0);
 }
 
-// The per-employee arguments of the projected-tax run, as the run's list gives them.
-db::Values taxArguments(db::Db &d, const QString &empnum)
+// The per-employee arguments of the payroll run, as the run's list gives them.
+db::Values runArguments(db::Db &d, const QString &empnum)
 {
     const clsProcessCollection list =
         clsProcessCollection::fromList(d.call(QStringLiteral("sp_GetProcessEmployees"), {QStringLiteral("R"), QString()}));
@@ -115,10 +117,47 @@ db::Values taxArguments(db::Db &d, const QString &empnum)
     s.dayHours = QStringLiteral("8");
     s.monthDays = QStringLiteral("22");
     s.user = QStringLiteral("CLERK");
+    s.processBonus = QStringLiteral("0");
+    s.isLatePayroll = QStringLiteral("0");
     for (int i = 0; i < list.Count(); ++i)
         if (list.Item(i).EmpNum() == empnum)
-            return processArguments(list.Item(i), s).mid(0, 54);
+            return processArguments(list.Item(i), s);
     return {};
+}
+
+// The projected-tax run's: the payroll run's first 54.
+db::Values taxArguments(db::Db &d, const QString &empnum)
+{
+    return runArguments(d, empnum).mid(0, 54);
+}
+
+// The individual run of one employee, as its window makes it (the period flags are the window's).
+void individualRun(db::Db &d, const QString &empnum)
+{
+    together(d, [&] {
+        d.call(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"), {kHalf, empnum});
+        d.call(QStringLiteral("sp_ProcessPayrollData"), runArguments(d, empnum));
+        d.call(QStringLiteral("sp_ProcessPayrollData_Finalize_Individual"), {"S", kHalf, empnum});
+    });
+}
+
+// The Payroll Data Entry window's save of the employee's half: Regular `days`, the switches as
+// stored, from the entries as they stand when the window loaded them.
+void dataEntrySave(db::Db &d, const Fixture &f, const char *days)
+{
+    dataentry::SaveRequest r;
+    r.empNum = f.empnum;
+    r.loadedDate = kHalf;
+    r.currentDate = kHalf;
+    r.half = QStringLiteral("S");
+    r.monthRate = QStringLiteral("30,000.00");
+    r.amounts.insert(QStringLiteral("001"), {QString::fromLatin1(days), QString(), QString()});
+    r.switches = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    clsDataEntryCollection entries;
+    entries.Reload(f.empnum, kHalf, d);
+    r.loadedVersions = entries.Versions();
+    r.entryVersion = dataentry::entryVersion(d, f.empnum);
+    dataentry::saveEmployeePeriodData(d, r);
 }
 
 // The period's runs, each as its command makes it: the initialising call, the employee, the
@@ -172,6 +211,9 @@ const QHash<QString, Writer> &writers()
         w.insert(QStringLiteral("allowance grant"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", f.empnum, "201", "2500", "01/05/2015"});
                  }));
+        w.insert(QStringLiteral("laundry allowance grant"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SaveEmployeeAllowance"), {"101", f.empnum, "206", "100", "01/05/2015"});
+                 }));
         w.insert(QStringLiteral("service record"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveEmployeeServiceRecord"),
                             {f.empnum, "01/05/2015", "", "RN2", "360000", "A", "0", "M", "P", "", "", "30000", 0, 0,
@@ -186,6 +228,10 @@ const QHash<QString, Writer> &writers()
         w.insert(QStringLiteral("data entry days"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveWorkPay"), {f.empnum, "001", "10.00", "0.00", "0.00", kHalf, "1"});
                  }));
+        // The window's whole save, opened before another clerk processed the half: the half is
+        // opened again by the change it makes, and said so.
+        w.insert(QStringLiteral("Payroll Data Entry save"),
+                 repeat([](db::Db &d, Fixture &f) { dataEntrySave(d, f, "11"); }));
         w.insert(QStringLiteral("data entry switches"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveComputeStatus"),
                             {f.empnum, "0", "1", "1", "1", "1", "0", "0", "0", "0", "0", "0", "", "0"});
@@ -258,10 +304,12 @@ const QHash<QString, Writer> &writers()
                                                                                       "WHERE Empnum = ?"),
                                                                        {f.empnum});
                                                          }});
-        // The projected tax is read only where the company computes its tax by it.
+        // The projected tax is read only where the company computes its tax by it. The run of the
+        // half starts by clearing every row of the date: only the employee's own is there.
         const auto projectedTaxIs = [](int on) {
             return [on](db::Db &d, Fixture &) {
                 d.execute(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {on});
+                d.execute(QStringLiteral("DELETE FROM tbpProjectedTax"));
             };
         };
         w.insert(QStringLiteral("projected-tax run"), Writer{projectedTaxRun, projectedTaxRun, true, projectedTaxIs(1)});
@@ -861,7 +909,10 @@ private slots:
     void projectedTaxOfTheCompanyThatComputesByIt()
     {
         const auto single = twoCompanies();
-        const auto noProjectedTax = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0")); });
+        const auto noProjectedTax = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0"));
+            exec(QStringLiteral("DELETE FROM tbpProjectedTax"));
+        });
         exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
         const Fixture first = addEmployee(QStringLiteral("01"));
         const Fixture second = addEmployee(QStringLiteral("02"));
@@ -987,6 +1038,72 @@ private slots:
         QVERIFY(changed().isEmpty());
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         QVERIFY(changed().isEmpty());
+    }
+
+    // What a change marks is what running it again changes. The half's lines of an employee marked
+    // differ once he is run again, and his 13th month computed again differs where it was marked;
+    // a change that marks nothing leaves the lines and the 13th month as they stand.
+    void rerunFollowsTheMarks_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("halfMarked");
+        QTest::addColumn<bool>("thirteenthMarked");
+        QTest::newRow("the monthly rate (the basic pay)") << "rates of the employee file" << true << true;
+        QTest::newRow("an insurance amortization (a deduction)")
+            << "standing item's amortization (windows, editor, batch entry, sheet)" << true << false;
+        QTest::newRow("a laundry allowance (outside the basic pay)") << "laundry allowance grant" << true << false;
+        QTest::newRow("a manual deduction line") << "manual entry of a deduction into month data" << false << false;
+    }
+    void rerunFollowsTheMarks()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, halfMarked);
+        QFETCH(bool, thirteenthMarked);
+        const Writer &w = writers().value(writer);
+        QVERIFY(w.change);
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
+                            "= ?, BonusSecondDate = ? WHERE Code = '01'"),
+             {QDate(2026, 1, 1), kPeriod});
+        const auto noBonus = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'")); });
+        if (w.prepare)
+            w.prepare(d(), f);
+        processedHalf();
+        individualRun(d(), f.empnum);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhThirteenthMonthStale"));
+        processedHalf();
+
+        const auto lines = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Code, Amount FROM tbpDataMonth WHERE Empnum = ? AND PeriodDate = ? "
+                                                      "ORDER BY Code, Amount"),
+                                       {f.empnum, kPeriod}, {col("Code"), col("Amount", ColumnType::Numeric)});
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.text(i, 0) + u' ' + r.amount(i, 1).toString(2);
+            return out.join(QStringLiteral(", "));
+        };
+        const auto thirteenth = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Amount, TaxableAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
+                                                      "PayrollDate = ? AND Source = 'C'"),
+                                       {f.empnum, kPeriod},
+                                       {col("Amount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric)});
+            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
+        };
+        const auto markedForThirteenth = [&] {
+            return text(QStringLiteral("SELECT Empnum FROM tbhThirteenthMonthStale WHERE Empnum = ?"), {f.empnum}) == f.empnum;
+        };
+        QVERIFY(thirteenth() != u"none");
+
+        w.change(d(), f);
+        QCOMPARE(changed().contains(f.empnum), halfMarked);
+        QCOMPARE(markedForThirteenth(), thirteenthMarked);
+        const QString linesStored = lines();
+        const QString thirteenthStored = thirteenth();
+        individualRun(d(), f.empnum);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(lines() != linesStored, halfMarked);
+        QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
     }
 
     // A run forgets the employees it processes again: the individual run of one of two changed

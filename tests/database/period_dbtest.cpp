@@ -774,7 +774,7 @@ private slots:
         exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 13000 WHERE Code = '401'"));
         expectRefusal(name, {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
                       QStringLiteral("1 employee(s) have a negative net pay for 03/15/2025. Please adjust them before "
-                                     "accumulating."),
+                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
                       quorvel);
         exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 0 WHERE Code = '401'"));
 

@@ -312,7 +312,7 @@ private slots:
         QStringList names = callNames();
         names.removeAll(QStringLiteral("rights.canProcess"));
         QCOMPARE(names, QStringList({"sp_GetProcessEmployees", "sp_ProcessRetro_Initialize", "sp_ProcessRetro",
-                                     "sp_ProcessRetro", "sp_ProcessRetro_Finalize"}));
+                                     "sp_ProcessRetro", "sp_ProcessRetro_Finalize", "sp_GetChangedSinceRun"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro_Initialize")).first().args,
                  db::Values({QStringLiteral("3/31/2025")}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessRetro")).at(1).args,
@@ -344,7 +344,7 @@ private slots:
             });
         }
         QCOMPARE(callNames(), QStringList({"sp_GetProcessEmployees", "sp_ProcessRetro_Initialize",
-                                           "sp_ProcessRetro_Finalize"}));
+                                           "sp_ProcessRetro_Finalize", "sp_GetChangedSinceRun"}));
 
         m_calls->clearLog();
         FakeMessages messages;
@@ -392,8 +392,16 @@ private slots:
         gCompanyCode = QStringLiteral("02");
         m_host->properties(kForm).set(QStringLiteral("Mode"), 2);
         m_calls->script(QStringLiteral("sp_GetProcessEmployees"), employeeList(2, QStringLiteral("P")));
+        // The half left entered and not processed (the tax it changed, or earlier changes): who is to
+        // be run again, and how.
+        m_calls->script(QStringLiteral("sp_GetChangedSinceRun"),
+                        db::Rowset({{QStringLiteral("Empnum")}}, {{QStringLiteral("E001")}, {QStringLiteral("E002")}}));
         FakeMessages messages;
         messages.expect(QStringLiteral("Processing is done."), ui::vbInformation, QStringLiteral("Processing..."));
+        messages.expect(QStringLiteral("The pay of employees # E001, E002 changed after this half was processed. The half is "
+                                       "entered and not processed: process the payroll again (Activities > Process "
+                                       "Payroll) before printing payslips, reports or files."),
+                        ui::vbExclamation, QStringLiteral("Quorvel"));
         modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
             button("cmdDone")->click();
             QCOMPARE(f->windowTitle(), QStringLiteral("Projected Tax processing for 03/31/2025..."));
@@ -402,7 +410,9 @@ private slots:
         });
         QCOMPARE(callNames(), QStringList({"sp_GetProcessEmployees", "sp_ProcessPayrollData_Tax_Initialize",
                                            "sp_ProcessPayrollData_Tax", "sp_ProcessPayrollData_Tax",
-                                           "sp_ProcessPayrollData_Tax_Finalize"}));
+                                           "sp_ProcessPayrollData_Tax_Finalize", "sp_GetChangedSinceRun"}));
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetChangedSinceRun")).first().args,
+                 db::Values({multiCompany ? QStringLiteral("02") : QString()}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_GetProcessEmployees")).first().args,
                  db::Values({QStringLiteral("R"), multiCompany ? QStringLiteral("02") : QString()}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_ProcessPayrollData_Tax_Initialize")).first().args,

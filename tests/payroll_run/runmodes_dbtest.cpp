@@ -402,7 +402,15 @@ private slots:
         setRetro("3", asWhole, "1000");
         e18Employee();
         exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0"));
+        // On a processed half: the row is a special payroll of its own, which the half does not pay,
+        // so the half stays processed and nobody is to be run again.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1"));
         runWhole(Kind::Retro);
+        QCOMPARE(d().query(QStringLiteral("SELECT DataProcessStatus2 FROM tbcCompanySetup"), {},
+                           {db::col("p", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 1);
+        QVERIFY(d().call(QStringLiteral("sp_GetChangedSinceRun"), {QString()}).isEmpty());
         QCOMPARE(retroLine(QStringLiteral("E005")), QString());
         const Rowset r = d().query(QStringLiteral("SELECT Code, PayrollDate, Source, Amount, NetAmount FROM tbpSpecialPayroll"),
                                    {},
@@ -521,6 +529,8 @@ private slots:
         setHalf(date(2025, 7, 31), false);
         exec(QStringLiteral("DELETE FROM tbpProjectedTaxSettings"));
         const Rowset r = d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Get"), {1});
+        // The window's load only reads: Proceed saves.
+        QVERIFY(d().query(QStringLiteral("SELECT 1 FROM tbpProjectedTaxSettings")).isEmpty());
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.amount(0, QStringLiteral("PeriodsLeft_Monthly")), dec("6"));
         QCOMPARE(r.amount(0, QStringLiteral("PeriodsLeft_Semi")), dec("11"));

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace database::period {
 
@@ -48,6 +49,8 @@ struct PayChange {
     QChar scope;
     QDate until;    // scope R: the last date it can be paid on (invalid: none)
     QString scheme; // scope R: the pay scheme of its code ('' any half)
+    QString table;  // the input the row is of, and the row's image as recorded
+    QString image;
 
     bool companyWide() const { return scope == u'C' || scope == u'G'; }
 };
@@ -146,6 +149,27 @@ bool thirteenthMonthComputed(db::ProcedureContext &c, const QString &key, const 
                 .isEmpty();
 }
 
+// Whether an employee's change can alter the 13th month: a row of a pay code that neither counts
+// toward it nor shares its ceiling of benefits (a deduction, an allowance outside the basic pay)
+// changes the half's pay and leaves the 13th month as computed; a row without a code of its own
+// (absences, the employee's rates, the service record) may change it. The code is read from the
+// row's image, where the input watches it.
+bool reachesThirteenthMonth(const PayChange &change, const payroll::CodeCatalogue &codes)
+{
+    const QStringList watched = runInput(change.table).watched();
+    qsizetype at = watched.indexOf(QStringLiteral("Code"));
+    if (at < 0)
+        at = watched.indexOf(QStringLiteral("AllowCode"));
+    if (at < 0)
+        return true;
+    const QStringList parts = change.image.split(u'|');
+    if (at >= parts.size())
+        return true;
+    const QString code = parts.at(at);
+    const payroll::PayCode *known = codes.find(code);
+    return !known || known->in13thMonth || codes.isBucket(code);
+}
+
 // The 13th month of the period computed before these changes is out of date for the employees it
 // pays whose pay they reached.
 void markThirteenthMonth(db::ProcedureContext &c, const QString &key, const Profile &p, const QStringList &reached)
@@ -178,13 +202,12 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     // What is left once the rows written back as they were cancel out, with the employee's company.
     const Rowset rows = c.query(
         QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
-                       "COALESCE(ch.PayScheme, '') FROM (SELECT Empnum, PayrollDate, Scope, UntilDate, PayScheme FROM "
-                       "tbhPayInputChange GROUP BY Empnum, PayrollDate, Scope, TableName, Image, UntilDate, PayScheme "
-                       "HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m ON m.Empnum = ch.Empnum "
-                       "GROUP BY ch.Empnum, ch.PayrollDate, ch.Scope, m.CompanyCode, ch.UntilDate, ch.PayScheme "
-                       "ORDER BY ch.Empnum"),
+                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image FROM (SELECT Empnum, PayrollDate, Scope, "
+                       "UntilDate, PayScheme, TableName, Image FROM tbhPayInputChange GROUP BY Empnum, PayrollDate, "
+                       "Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m "
+                       "ON m.Empnum = ch.Empnum ORDER BY ch.Empnum"),
         {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
-             col("UntilDate", ColumnType::Date), col("PayScheme")});
+             col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image")});
     c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
     if (rows.isEmpty())
         return;
@@ -199,7 +222,8 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         companies = QStringList{QString()};
     QMap<QString, QList<PayChange>> byCompany;
     for (int i = 0; i < rows.size(); ++i) {
-        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5)};
+        const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
+                               rows.text(i, 6), rows.text(i, 7)};
         if (change.scope == u'G') {
             for (const QString &key : std::as_const(companies))
                 byCompany[key].append(change);
@@ -214,6 +238,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             continue;
         byCompany[key].append(change);
     }
+    std::optional<payroll::CodeCatalogue> catalogue;
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
         const QString &key = it.key();
         const Profile p = loadProfile(c, key);
@@ -222,14 +247,24 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         bool everyone = false;
         QStringList reached;
         QSet<QString> seen;
+        // The employees whose 13th month the changes may alter (a company-wide change: everyone's).
+        QSet<QString> thirteenth;
         for (const PayChange &change : it.value()) {
             if (!payChangeReaches(change, p))
                 continue;
-            if (change.companyWide())
+            if (change.companyWide()) {
                 everyone = true;
-            else if (!seen.contains(change.empnum)) {
+                continue;
+            }
+            if (!seen.contains(change.empnum)) {
                 seen.insert(change.empnum);
                 reached << change.empnum;
+            }
+            if (!thirteenth.contains(change.empnum)) {
+                if (!catalogue)
+                    catalogue = loadCodeCatalogue(c);
+                if (reachesThirteenthMonth(change, *catalogue))
+                    thirteenth.insert(change.empnum);
             }
         }
         if (!everyone && reached.isEmpty())
@@ -254,7 +289,11 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             }
             std::sort(reached.begin(), reached.end());
         }
-        markThirteenthMonth(c, key, p, reached);
+        QStringList thirteenthReached;
+        for (const QString &empnum : std::as_const(reached))
+            if (everyone || thirteenth.contains(empnum))
+                thirteenthReached << empnum;
+        markThirteenthMonth(c, key, p, thirteenthReached);
         // A half not processed: the employees who hold lines in it, read once for all (a save of
         // every employee's days changes a thousand). The retro's own line ('T') is what the run will
         // carry, no pay processed before.
@@ -289,19 +328,6 @@ void forgetPayInputChanges(db::ProcedureContext &c)
 {
     if (payChangeRecordKept(c.db))
         c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
-}
-
-void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &where, const db::Values &values, int sign)
-{
-    if (!payChangeRecordKept(c.db))
-        return;
-    QStringList image;
-    for (const QString &column : rows.columns.split(u','))
-        image << QStringLiteral("COALESCE(CAST(%1 AS TEXT), '~')").arg(column.trimmed());
-    c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) SELECT "
-                             "Empnum, %1, ?, ?, %2, ? FROM %3 WHERE %4")
-                  .arg(rows.date, image.join(QStringLiteral(" || '|' || ")), rows.table, where),
-              db::Values{QString(rows.scope), rows.table, sign} + values);
 }
 
 void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,

@@ -36,21 +36,6 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices);
 // the run forgets what its transaction recorded so far.
 void forgetPayInputChanges(db::ProcedureContext &c);
 
-// Rows a run writes into a table too busy for the triggers (the retro's lines of the half in the
-// month lines), recorded as the triggers record theirs: before the run clears them (sign -1) and
-// after it writes them (+1), so that a run that writes the same figures again changes nothing.
-// `table` holds the rows, `columns` are the figures of their image, `date` the column of the payroll
-// date they pay and `scope` reads as the triggers' (schema/payinputchanges.cpp); `where` and
-// `values` pick the rows.
-struct PayRows {
-    QString table;
-    QString columns;
-    QString date;
-    QChar scope;
-};
-void recordPayRows(db::ProcedureContext &c, const PayRows &rows, const QString &where, const db::Values &values,
-                   int sign);
-
 // The rows of a run input its writers record themselves (runinputs.h, RunInput::byWriters), picked by
 // `where` (a condition on the table's columns) and `values`, counted `sign`: -1 before the write, +1
 // after it, as its triggers would record them. Rows the input's reach leaves out are not recorded.

@@ -82,24 +82,24 @@ Rowset readSettings(ProcedureContext &c, const QString &company)
 }
 
 // PAYROLL_ProjectedTax_Settings_Get (SettingsKey): the company's row (the key the window passes
-// names no row), made from the company's current period when it is missing. A row saved for an
-// earlier payroll date, or for another year, gives the rest of the year from the current one
-// instead (its payroll group kept), for the clerk to check and save by Proceed.
+// names no row); when it is missing, the rest of the year from the company's current period, payroll
+// group R. A row saved for an earlier payroll date, or for another year, gives the rest of the year
+// from the current one instead (its payroll group kept). It only reads: the clerk checks the
+// settings and Proceed saves them.
 Rowset settingsGet(ProcedureContext &c)
 {
     const QString company = period::companyOf(c);
-    Rowset r = readSettings(c, company);
+    const Rowset r = readSettings(c, company);
     const period::Profile p = period::loadProfile(c, company);
     const QDate dc = p.currentPeriod();
     const payroll::RemainingYear rest = payroll::remainingYear(dc);
     const QString half = p.firstHalf ? QStringLiteral("1") : QStringLiteral("2");
-    if (r.isEmpty()) {
-        c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
-                                 "Payrolldate, ReportGroup, CurrentHalf, UpdatedBy) VALUES (?, ?, ?, ?, 'R', ?, ?)"),
-                  {company, Decimal::fromInt(rest.months), Decimal::fromInt(rest.halves), dc, half, period::userOf(c)});
-        r = readSettings(c, company);
-    }
     Rowset out = c.result();
+    if (r.isEmpty()) {
+        out.appendRow({QVariant::fromValue(Decimal::fromInt(rest.months)), QVariant::fromValue(Decimal::fromInt(rest.halves)),
+                       dc, QStringLiteral("R"), half});
+        return out;
+    }
     for (int i = 0; i < r.size(); ++i) {
         const QDate stored = r.date(i, 2);
         if (dc.isValid() && (!stored.isValid() || stored < dc || stored.year() != dc.year()))

@@ -210,10 +210,8 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
 }
 
 // What the retro writes that the payroll pays, as the record of pay changes keeps it: the RETRO
-// lines of the half (as the run's inputs record the half's lines) and the CBA rows of the year's
-// special payroll.
-const period::PayRows kRetroCba{QStringLiteral("tbpSpecialPayroll"), QStringLiteral("Code, Amount"),
-                                QStringLiteral("PayrollDate"), u'Y'};
+// lines of the half (as the run's inputs record the half's lines). The CBA rows are a special
+// payroll of their own, which the run of the half does not read: they mark nobody.
 const QString kRetroLinesWhere = QStringLiteral("PeriodDate = ? AND Source = 'T'");
 const QString kRetroCbaWhere = QStringLiteral("PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code FROM "
                                               "tbcPayCodeRole WHERE Role = 'RETRO_CBA')");
@@ -222,7 +220,6 @@ const QString kRetroCbaWhere = QStringLiteral("PayrollDate = ? AND Source = 'C' 
 void recordRetroRows(ProcedureContext &c, const QString &scope, const db::Values &values, int sign)
 {
     period::recordPayInputRows(c, QStringLiteral("tbpDataMonth"), kRetroLinesWhere + scope, values, sign);
-    period::recordPayRows(c, kRetroCba, kRetroCbaWhere + scope, values, sign);
 }
 
 // Deletes the retro output of the retro date: the details, the RETRO lines and the CBA rows (of

@@ -405,16 +405,19 @@ Rowset accumulation(ProcedureContext &c)
                                      "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
                           .arg(onDates, lineScope),
                       netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
-    QSet<QString> negative;
+    QStringList negative;
     for (int i = 0; i < netPays.size(); ++i) {
-        if (netPays.amount(i, 1) < minimum)
-            negative.insert(netPays.text(i, 0));
+        if (netPays.amount(i, 1) < minimum && !negative.contains(netPays.text(i, 0)))
+            negative << netPays.text(i, 0);
     }
-    if (!negative.isEmpty())
-        c.refuse(QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before accumulating.")
+    if (!negative.isEmpty()) {
+        negative.sort();
+        c.refuse(QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before accumulating: "
+                                "employee # %3 (Activities > View Negative Netpays...).")
                      .arg(negative.size())
-                     .arg(shown),
+                     .arg(shown, namedEmployees(negative)),
                  kQuorvel);
+    }
 
     // R8: the bonus half without its 13th month.
     const payroll::DateWindow window = payroll::periodWindow(periodDate, p.sameHalf);
@@ -439,9 +442,7 @@ Rowset accumulation(ProcedureContext &c)
     // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
     // figure.
     if (const QStringList outOfDate = thirteenthMonthOutOfDate(c, company, periodDate); !outOfDate.isEmpty()) {
-        QString named = outOfDate.mid(0, 10).join(QStringLiteral(", "));
-        if (outOfDate.size() > 10)
-            named += QStringLiteral(" and %1 more").arg(outOfDate.size() - 10);
+        const QString named = namedEmployees(outOfDate);
         c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
                                 "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
                                 "Computed Data).")

@@ -332,6 +332,15 @@ void analyseMonthLines(ProcedureContext &c)
     }
 }
 
+QString namedEmployees(const QStringList &empnums)
+{
+    constexpr qsizetype kNamed = 10;
+    QString named = empnums.mid(0, kNamed).join(QStringLiteral(", "));
+    if (empnums.size() > kNamed)
+        named += QStringLiteral(" and %1 more").arg(empnums.size() - kNamed);
+    return named;
+}
+
 QString option(const ProcedureContext &c, const QString &property)
 {
     const Rowset r = c.query(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"),

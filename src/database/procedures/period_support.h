@@ -162,6 +162,9 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
 // automatic analysis refines them later. Inside the caller's transaction.
 void analyseMonthLines(ProcedureContext &c);
 
+// Employee numbers as a refusal names them: the first ten, then "and N more".
+QString namedEmployees(const QStringList &empnums);
+
 // A site option (tbcPayrollSetup), trimmed; "" when the row is missing.
 QString option(const ProcedureContext &c, const QString &property);
 

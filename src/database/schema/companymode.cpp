@@ -122,6 +122,9 @@ void moveSingleCompanyRows(db::Db &db)
     if (company.isEmpty())
         return;
 
+    // The rows change company, not figure: no processed half is reopened and no employee is marked
+    // (the first company's half pays as it did).
+    const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
     for (const CompanyTable &t : kCompanyTables) {
         QStringList same;
@@ -199,6 +202,8 @@ void completeNewCompanies(db::Db &db, const QDate &today)
     }
     const bool severalCompanies =
         any(db, QStringLiteral("SELECT 1 FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY' AND TRIM(Value) = '1'"));
+    // A company just added has no half processed and no employee to mark.
+    const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
     for (int i = 0; i < fresh.size(); ++i) {
         const QString code = fresh.text(i, 0);
