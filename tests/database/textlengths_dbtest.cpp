@@ -18,7 +18,7 @@ using db::Rowset;
 namespace {
 
 // The number the text checks are made at (migrationlist.cpp).
-constexpr int kTextChecksStep = 236;
+constexpr int kTextChecksStep = 237;
 
 QString letters(int count)
 {

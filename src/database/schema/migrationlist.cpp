@@ -34,7 +34,7 @@ constexpr int kPayInputTriggersStep = 231;
 constexpr int kPayInputTriggersByColumnStep = 232;
 // Every text column refuses a text longer than its declared length (one more step for each change
 // of the lengths or a new table).
-constexpr int kTextLengthChecksStep = 236;
+constexpr int kTextLengthChecksStep = 237;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
