@@ -449,6 +449,21 @@ Rowset accumulation(ProcedureContext &c)
                  kQuorvel);
     }
 
+    // R10: the year's last half with a 13th month paid earlier on a projected basic that the halves
+    // since then did not pay as projected: processing it again for this date pays the difference.
+    if (c.flag(2) == 1) {
+        if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
+            QString named = unsettled.mid(0, 10).join(QStringLiteral(", "));
+            if (unsettled.size() > 10)
+                named += QStringLiteral(" and %1 more").arg(unsettled.size() - 10);
+            c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
+                                    "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "
+                                    "Process/Export Computed Data).")
+                         .arg(QString::number(periodDate.year()), named, shown),
+                     kQuorvel);
+        }
+    }
+
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
     // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
     const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
