@@ -1002,7 +1002,7 @@ private slots:
                              == Decimal::mulDiv(basic * 24 + projected, Decimal::fromInt(1), Decimal::fromInt(288), 2),
                          qPrintable(who));
                 // December 31 paid his days: the year's 13th month, its settlement of December 31 with it, is
-                // the year's basic as paid over twelve.
+                // the year's basic as paid over twelve; a December 31 below the projection takes nothing back.
                 const db::Rowset year = t.db().query(
                     QStringLiteral("SELECT (SELECT SUM(s.Amount) FROM tbpSpecialPayroll s WHERE s.Empnum = ? AND s.Code IN"
                                    " (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')), (SELECT SUM(CASE WHEN"
@@ -1011,7 +1011,8 @@ private slots:
                                    " y.PeriodDate BETWEEN ? AND ?)"),
                     {who, who, QDate(2026, 1, 1), QDate(2026, 12, 31)},
                     {{"Paid", ColumnType::Numeric}, {"Basic", ColumnType::Numeric}});
-                QVERIFY2(year.amount(0, "Paid") == Decimal::div(year.amount(0, "Basic"), Decimal::fromInt(12), 2),
+                const Decimal owed = Decimal::div(year.amount(0, "Basic"), Decimal::fromInt(12), 2);
+                QVERIFY2(year.amount(0, "Paid") == std::max(owed, thirteenth.amount(i, "Thirteenth")),
                          qPrintable(QStringLiteral("%1: 13th month %2, basic %3")
                                         .arg(who, year.amount(0, "Paid").toString(2), year.amount(0, "Basic").toString(2))));
             }
