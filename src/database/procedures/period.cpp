@@ -39,6 +39,15 @@ using db::ColumnType;
 using db::Rowset;
 
 const QString kQuorvel = QStringLiteral("Quorvel");
+
+// The first ten employee numbers of a refusal, and how many more.
+QString tenNamed(const QStringList &empnums)
+{
+    QString named = empnums.mid(0, 10).join(QStringLiteral(", "));
+    if (empnums.size() > 10)
+        named += QStringLiteral(" and %1 more").arg(empnums.size() - 10);
+    return named;
+}
 const QString kPayrollDateTitle = QStringLiteral("Payroll Date");
 
 // The columns of a pay line, copied whole from the month tables into the year tables.
@@ -439,13 +448,10 @@ Rowset accumulation(ProcedureContext &c)
     // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
     // figure.
     if (const QStringList outOfDate = thirteenthMonthOutOfDate(c, company, periodDate); !outOfDate.isEmpty()) {
-        QString named = outOfDate.mid(0, 10).join(QStringLiteral(", "));
-        if (outOfDate.size() > 10)
-            named += QStringLiteral(" and %1 more").arg(outOfDate.size() - 10);
         c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
                                 "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
                                 "Computed Data).")
-                     .arg(shown, named),
+                     .arg(shown, tenNamed(outOfDate)),
                  kQuorvel);
     }
 
@@ -453,13 +459,10 @@ Rowset accumulation(ProcedureContext &c)
     // since then did not pay as projected: processing it again for this date pays the difference.
     if (c.flag(2) == 1) {
         if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
-            QString named = unsettled.mid(0, 10).join(QStringLiteral(", "));
-            if (unsettled.size() > 10)
-                named += QStringLiteral(" and %1 more").arg(unsettled.size() - 10);
             c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
                                     "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "
                                     "Process/Export Computed Data).")
-                         .arg(QString::number(periodDate.year()), named, shown),
+                         .arg(QString::number(periodDate.year()), tenNamed(unsettled), shown),
                      kQuorvel);
         }
     }
