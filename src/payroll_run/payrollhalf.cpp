@@ -40,6 +40,16 @@ bool bonusHalf(const clsCompanySetup &profile, const QDate &half)
     return bonus && *bonus > halfBefore(half) && *bonus <= half;
 }
 
+// The year's last half after an earlier bonus half of the year: the 13th month processed again
+// settles what the halves since then paid against the basic it projected for them.
+bool settlingHalf(const clsCompanySetup &profile, const QDate &half)
+{
+    if (!core::flagIsOne(profile.ProcessBonus) || half.month() != 12 || half.day() != half.daysInMonth())
+        return false;
+    const auto bonus = core::parseDateText(profile.BonusSecondDate);
+    return bonus && bonus->year() == half.year() && *bonus <= halfBefore(half);
+}
+
 // The regular run of everyone, as the run dialog drives the engine; the employees run.
 int regularRun()
 {
@@ -90,6 +100,10 @@ HalfTimes RunActiveHalf()
         // none of what that changes).
         if (!ProcessThirteenthMonthPay(profile.firstHalfActive() && first.year() == bonus.year() && first >= bonus)
                  .isEmpty())
+            regularRun();
+    } else if (settlingHalf(profile, times.payrollDate)) {
+        // The 13th-month command's warned path, as the clerk answers it in the year's last half.
+        if (!ProcessThirteenthMonthPay(false).isEmpty())
             regularRun();
     }
     times.runMs = clock.restart();

@@ -967,10 +967,11 @@ private slots:
                            " y.PeriodDate) FROM tbpDataYear y WHERE y.Empnum = m.Empnum AND y.Code = '001' AND y.Amount > 0"
                            " AND y.PeriodDate BETWEEN ? AND ?), (SELECT COALESCE(SUM(y.Days), 0) FROM tbpDataYear y"
                            " WHERE y.Empnum = m.Empnum AND y.Code = '002' AND y.PeriodDate BETWEEN ? AND ?)"
-                           " FROM tbcMaster m JOIN tbpSpecialPayroll s ON s.Empnum = m.Empnum AND s.Code IN (SELECT Code"
-                           " FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') WHERE m.DateEmployed < ? ORDER BY m.Empnum"),
+                           " FROM tbcMaster m JOIN tbpSpecialPayroll s ON s.Empnum = m.Empnum AND s.PayrollDate = ? AND s.Code IN"
+                           " (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH') WHERE m.DateEmployed < ? ORDER BY"
+                           " m.Empnum"),
             {QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1), QDate(2026, 12, 15), QDate(2026, 1, 1),
-             QDate(2026, 12, 15), QDate(2026, 1, 1)},
+             QDate(2026, 12, 15), QDate(2026, 12, 15), QDate(2026, 1, 1)},
             {{"Empnum", ColumnType::Text}, {"Scheme", ColumnType::Text}, {"MonthRate", ColumnType::Numeric},
              {"DayRate", ColumnType::Numeric}, {"YearDays", ColumnType::Numeric}, {"Employed", ColumnType::Date},
              {"Resigned", ColumnType::Date}, {"Thirteenth", ColumnType::Numeric}, {"Basic", ColumnType::Numeric},
@@ -1006,6 +1007,20 @@ private slots:
                 QVERIFY2(thirteenth.amount(i, "Thirteenth")
                              == Decimal::mulDiv(basic * 24 + projected, Decimal::fromInt(1), Decimal::fromInt(288), 2),
                          qPrintable(who));
+                // December 31 paid his days: the year's 13th month, its settlement of December 31 with it, is
+                // the year's basic as paid over twelve; a December 31 below the projection takes nothing back.
+                const db::Rowset year = t.db().query(
+                    QStringLiteral("SELECT (SELECT SUM(s.Amount) FROM tbpSpecialPayroll s WHERE s.Empnum = ? AND s.Code IN"
+                                   " (SELECT Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')), (SELECT SUM(CASE WHEN"
+                                   " b.PayType = 'E' THEN y.Amount ELSE -y.Amount END) FROM tbpDataYear y JOIN"
+                                   " tbpBuildPayroll b ON b.Code = y.Code WHERE y.Empnum = ? AND b.In13thMonth = '1' AND"
+                                   " y.PeriodDate BETWEEN ? AND ?)"),
+                    {who, who, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+                    {{"Paid", ColumnType::Numeric}, {"Basic", ColumnType::Numeric}});
+                const Decimal owed = Decimal::div(year.amount(0, "Basic"), Decimal::fromInt(12), 2);
+                QVERIFY2(year.amount(0, "Paid") == std::max(owed, thirteenth.amount(i, "Thirteenth")),
+                         qPrintable(QStringLiteral("%1: 13th month %2, basic %3")
+                                        .arg(who, year.amount(0, "Paid").toString(2), year.amount(0, "Basic").toString(2))));
             }
         }
         QVERIFY(dailyPaid >= 2);

@@ -1008,6 +1008,57 @@ private slots:
                  dec("15000"));
     }
 
+    // A daily-paid employee's 13th month of 12/15 projects the second half at his current rate
+    // (650.00 x 261 / 24 = 7,068.75); 12/31 then pays 11 days (7,150.00). Processing the 13th month
+    // again in the second half pays the difference, and the year carries the year's basic / 12.
+    void thirteenthMonthSettledInTheLastHalf()
+    {
+        setPeriod(date(2025, 12, 15), date(2025, 12, 31), true);
+        setFlags(1, 1, 0, 0, 0, 0);
+        profile(QStringLiteral("BonusCycle = 'M', BonusFirstDate = ?, BonusSecondDate = ?, ProcessBonus = 1, BonusMonths = 1"),
+                {date(2025, 1, 1), date(2025, 12, 15)});
+        const QString e = QStringLiteral("E021");
+        addEmployee(e, "0");
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D', DayRate = 650, YearDays = 261 WHERE Empnum = ?"), {e});
+        // 22 halves of 11 days and one of 9: 163,150.00 through 12/15.
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 11, 30))) {
+            addPeriod(p, true);
+            addLine(QStringLiteral("tbpDataYear"), e, p, "001", p == date(2025, 2, 28) ? "5850" : "7150");
+        }
+        addLine(QStringLiteral("tbpDataMonth"), e, date(2025, 12, 15), "001", "7150");
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("PAYROLL_Compute13thMon_Initialized"));
+            call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+            tx.commit();
+        }
+        const QString paid = QStringLiteral("SELECT SUM(Amount) FROM tbpSpecialPayroll WHERE Empnum = 'E021' AND Code = '505'");
+        QCOMPARE(amount(paid), dec("14184.90")); // (163,150.00 + 7,068.75) / 12
+        accumulate(date(2025, 12, 15), true, QStringLiteral("1"));
+
+        setPeriod(date(2025, 12, 15), date(2025, 12, 31), false);
+        setFlags(1, 1, 1, 1, 1, 0);
+        addLine(QStringLiteral("tbpDataMonth"), e, date(2025, 12, 31), "001", "7150");
+        // The year's last half cannot be accumulated with the difference unpaid.
+        expectRefusal(QStringLiteral("sp_Accumulation"),
+                      {QStringLiteral("12/31/2025"), QStringLiteral("FALSE"), QStringLiteral("1"), QStringLiteral("12/15/2025")},
+                      QStringLiteral("The 13th month pay of 2025 is short of the year's basic pay as paid for employee # E021. "
+                                     "Process it again for 12/31/2025 first to pay the difference (Reports > 13th Month "
+                                     "Reports > Process/Export Computed Data)."),
+                      QStringLiteral("Quorvel"));
+        const Rowset settled = call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/31/2025")});
+        QCOMPARE(settled.amount(0, "Total"), dec("6.77"));
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpSpecialPayroll WHERE Empnum = 'E021' AND Code = '505' AND "
+                                       "PayrollDate = ?"),
+                        {date(2025, 12, 31)}),
+                 dec("6.77"));
+        accumulate(date(2025, 12, 31), false, QStringLiteral("1"));
+        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Empnum = 'E021' AND Code = '505'")),
+                 dec("14191.67")); // 170,300.00 / 12
+        QCOMPARE(amount(QStringLiteral("SELECT NonTaxable13thMonth FROM tbpAnnualTax WHERE Empnum = 'E021' AND Kind = 1")),
+                 dec("14191.67"));
+    }
+
     void thirteenthMonthInstalmentsAndRefusals()
     {
         setUpThirteenth();

@@ -358,8 +358,9 @@ private slots:
         };
         const Profile december = with(march(true), {{"PayrollDate", "12/15/2024"}, {"PayrollDate2", "12/31/2024"}});
         const QStringList initialised{"begin", "PAYROLL_Compute13thMon_Initialized@1", "sp_Process13thMonth@1",
-                                      "sp_SavePeriodFlags@1", "commit"};
-        const QStringList processedOnly{"begin", "sp_Process13thMonth@1", "sp_SavePeriodFlags@1", "commit"};
+                                      "sp_GetChangedSinceRun@1", "sp_SavePeriodFlags@1", "commit"};
+        const QStringList processedOnly{"begin", "sp_Process13thMonth@1", "sp_GetChangedSinceRun@1",
+                                        "sp_SavePeriodFlags@1", "commit"};
         const db::Values firstHalf{"", "F", "", "1", "0"};
         QTest::newRow("December, on the bonus date")
             << december << "1" << false << initialised << firstHalf << "12/15/2024";

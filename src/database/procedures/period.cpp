@@ -39,6 +39,7 @@ using db::ColumnType;
 using db::Rowset;
 
 const QString kQuorvel = QStringLiteral("Quorvel");
+
 const QString kPayrollDateTitle = QStringLiteral("Payroll Date");
 
 // The columns of a pay line, copied whole from the month tables into the year tables.
@@ -442,12 +443,23 @@ Rowset accumulation(ProcedureContext &c)
     // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
     // figure.
     if (const QStringList outOfDate = thirteenthMonthOutOfDate(c, company, periodDate); !outOfDate.isEmpty()) {
-        const QString named = namedEmployees(outOfDate);
         c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
                                 "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
                                 "Computed Data).")
-                     .arg(shown, named),
+                     .arg(shown, namedEmployees(outOfDate)),
                  kQuorvel);
+    }
+
+    // R10: the year's last half with a 13th month paid earlier on a projected basic that the halves
+    // since then did not pay as projected: processing it again for this date pays the difference.
+    if (c.flag(2) == 1) {
+        if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
+            c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
+                                    "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "
+                                    "Process/Export Computed Data).")
+                         .arg(QString::number(periodDate.year()), namedEmployees(unsettled), shown),
+                     kQuorvel);
+        }
     }
 
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')

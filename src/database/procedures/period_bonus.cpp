@@ -200,6 +200,42 @@ bool withholdingChanges(const QList<payroll::EarnedLine> &lines, const QList<Spe
     return payroll::benefitsTax(others + before, excess, ceiling) != payroll::benefitsTax(others + after, excess, ceiling);
 }
 
+// The employees the 13th month of date `d` goes to, in number order (`byNumber` receives them):
+// flagged, active or resigned within the year, and without a 13th month typed in the special
+// payroll window for the date.
+QStringList thirteenthMonthEmployees(ProcedureContext &c, const Profile &p, const QString &company, const QDate &d,
+                                     const QHash<QString, QList<SpecialRow>> &specials,
+                                     const payroll::CodeCatalogue &codes, QHash<QString, Employee> &byNumber)
+{
+    QStringList eligible;
+    for (const Employee &e : loadEmployees(c, p, company)) {
+        if (e.compute13thMonth != 1)
+            continue;
+        if (!e.active && !(e.dateResigned.isValid() && e.dateResigned.year() == d.year()))
+            continue;
+        const QList<SpecialRow> rows = specials.value(e.empnum);
+        const bool typed = std::any_of(rows.cbegin(), rows.cend(), [&](const SpecialRow &r) {
+            return r.payrollDate == d && r.source == u"M" && codes.hasRole(r.code, payroll::roles::Thirteenth);
+        });
+        if (typed)
+            continue;
+        byNumber.insert(e.empnum, e);
+        eligible << e.empnum;
+    }
+    return eligible;
+}
+
+payroll::ThirteenthInput thirteenthInput(const Employee &e, const QList<payroll::EarnedLine> &lines, const Decimal &paid,
+                                         const QDate &d)
+{
+    payroll::ThirteenthInput input;
+    input.lines = lines;
+    input.rate = e.rate;
+    input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
+    input.paidBefore = paid;
+    return input;
+}
+
 // ---------------------------------------------------------------------------------------------
 // sp_Process13thMonth (PayrollDate [, CompanyCode])
 
@@ -246,21 +282,7 @@ Rowset process13thMonth(ProcedureContext &c)
 
     const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
     QHash<QString, Employee> byNumber;
-    QStringList eligible;
-    for (const Employee &e : loadEmployees(c, p, company)) {
-        if (e.compute13thMonth != 1)
-            continue;
-        if (!e.active && !(e.dateResigned.isValid() && e.dateResigned.year() == year))
-            continue;
-        const QList<SpecialRow> rows = specials.value(e.empnum);
-        const bool typed = std::any_of(rows.cbegin(), rows.cend(), [&](const SpecialRow &r) {
-            return r.payrollDate == d && r.source == u"M" && codes.hasRole(r.code, payroll::roles::Thirteenth);
-        });
-        if (typed)
-            continue;
-        byNumber.insert(e.empnum, e);
-        eligible << e.empnum;
-    }
+    const QStringList eligible = thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
 
     db::Statement insert = c.db.prepare(QStringLiteral(
         "INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, Source, BasisAmount, TaxableAmount, "
@@ -278,11 +300,8 @@ Rowset process13thMonth(ProcedureContext &c)
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const Employee e = byNumber.value(empnum);
                           const QList<SpecialRow> rows = specials.value(empnum);
-                          payroll::ThirteenthInput input;
-                          input.lines = lines;
-                          input.rate = e.rate;
-                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(rows, codes, d.addDays(-1));
+                          const payroll::ThirteenthInput input =
+                              thirteenthInput(e, lines, thirteenthPaid(rows, codes, d.addDays(-1)), d);
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           overpaid += r.overpaid;
                           const bool pays = r.basis > Decimal() && r.due > Decimal();
@@ -387,11 +406,8 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
     forEachEarnedYear(c, flagged, year, d, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
                           const Employee e = byNumber.value(empnum);
-                          payroll::ThirteenthInput input;
-                          input.lines = lines;
-                          input.rate = e.rate;
-                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d.addDays(-1));
+                          const payroll::ThirteenthInput input =
+                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d.addDays(-1)), d);
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
                                           user);
@@ -430,11 +446,8 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
     db::Statement upsert = prepareProjectionUpsert(c);
     forEachEarnedYear(c, {empnum}, year, d, accumulatedPeriods(c, company),
                       [&](const QString &, const QList<payroll::EarnedLine> &lines) {
-                          payroll::ThirteenthInput input;
-                          input.lines = lines;
-                          input.rate = e.rate;
-                          input.projectable = e.active && !(e.dateResigned.isValid() && e.dateResigned <= d);
-                          input.paidBefore = thirteenthPaid(specials.value(empnum), codes, d);
+                          const payroll::ThirteenthInput input =
+                              thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d), d);
                           storeProjection(upsert, empnum, year, half,
                                           payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
                       });
@@ -445,6 +458,43 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
 // Longevity
 
 } // namespace
+
+QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, const QString &company)
+{
+    const QDate d = p.currentPeriod();
+    if (!p.processBonus || !d.isValid())
+        return {};
+    const int year = d.year();
+    const payroll::DateWindow window = payroll::periodWindow(d, p.sameHalf);
+    const auto multiplier = payroll::bonusMultiplier(p.bonusMonths);
+    if (!window.contains(QDate(year, 12, 31)) || !multiplier)
+        return {};
+    const payroll::BonusSettings settings = bonusSettings(c, p, *multiplier);
+    if (!settings.includeProjection)
+        return {};
+    const payroll::CodeCatalogue codes = loadCodeCatalogue(c);
+    const QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, year);
+    QHash<QString, Employee> byNumber;
+    QStringList projected;
+    for (const QString &empnum : thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber)) {
+        const QList<SpecialRow> rows = specials.value(empnum);
+        if (std::any_of(rows.cbegin(), rows.cend(), [&](const SpecialRow &r) {
+                return r.source == u"C" && r.payrollDate <= window.after && codes.hasRole(r.code, payroll::roles::Thirteenth);
+            }))
+            projected << empnum;
+    }
+    QStringList unsettled;
+    forEachEarnedYear(c, projected, year, d, accumulatedPeriods(c, company),
+                      [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                          const payroll::ThirteenthInput input =
+                              thirteenthInput(byNumber.value(empnum), lines,
+                                              thirteenthPaid(specials.value(empnum), codes, d), d);
+                          const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
+                          if (r.basis > Decimal() && r.due > Decimal())
+                              unsettled << empnum;
+                      });
+    return unsettled;
+}
 
 payroll::LongevityRules longevityRules(ProcedureContext &c)
 {

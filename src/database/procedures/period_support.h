@@ -216,6 +216,12 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
 // for one date) back to on. Returns the number of switches changed.
 int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 
+// The employees whose 13th month, computed earlier in the year with the basic of the halves still
+// to come projected, falls short of the year's basic as paid: those the 13th month processed for
+// the company's current period, when it holds December 31, would pay the difference. Empty where
+// the 13th month is not processed, or not projected.
+QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, const QString &company);
+
 // The user of the call, as stored in the "...By" columns.
 QString userOf(const ProcedureContext &c);
 
