@@ -117,10 +117,12 @@ private slots:
                 reached << now;
         }
         QVERIFY2(round, qPrintable(QStringLiteral("Tab never came round to %1").arg(nameOf(first))));
+        // Every command button it shows, whatever its own focus settings say: a button that no longer
+        // takes the focus by Tab is out of the keyboard's reach too.
         QStringList missed;
         for (QAbstractButton *b : f->findChildren<QAbstractButton *>()) {
             if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b) || !b->isVisibleTo(f) || !b->isEnabled()
-                || !(b->focusPolicy() & Qt::TabFocus) || QByteArray(b->metaObject()->className()) == "QTableCornerButton")
+                || QByteArray(b->metaObject()->className()) == "QTableCornerButton")
                 continue;
             if (!reached.contains(b))
                 missed << nameOf(b);

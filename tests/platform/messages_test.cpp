@@ -1,14 +1,19 @@
+#include "platform/reporting/frmreportviewer.h"
+#include "platform/reporting/reporttemplate.h"
 #include "platform/ui/messagelist.h"
 #include "platform/ui/messages.h"
+#include "reports/modreports.h"
 #include "support/fakemessages.h"
 
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 class MessagesTest : public QObject {
@@ -148,48 +153,68 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), &form);
     }
 
-    // A viewer opened in front of the main window while its command goes on: the questions that
-    // follow stand over the viewer (a box owned by the main window would raise it over the viewer),
-    // the viewer is the active window after each, and once the clerk activates the main window its
-    // boxes are its own again.
+    // The report viewer opened in front of the main window while its command goes on (the disk
+    // file's questions after a remittance report): the questions that follow stand over the viewer
+    // (a box owned by the main window would raise it over the viewer), the clerk answers them by
+    // the keyboard and the mouse, the viewer is the active window after each, and once the clerk
+    // activates the main window its boxes are its own again.
     void questionsAfterAViewerStandOverIt()
     {
         QWidget main;
         main.setWindowTitle(QStringLiteral("Payroll"));
+        main.resize(800, 600);
         main.show();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
-        auto *viewer = new QWidget(&main, Qt::Window);
-        viewer->setWindowTitle(QStringLiteral("SSS R-3"));
-        viewer->show();
-        viewer->raise();
-        viewer->activateWindow();
-        // Asked at once, before the window system has activated the viewer.
-        ui::askOver(viewer);
+        setReportViewerOwner(&main);
+        const auto noOwner = qScopeGuard([] { setReportViewerOwner(nullptr); });
+        const reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT Empnum FROM tbcMaster\", \"columns\": [{\"name\": \"Empnum\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"Empnum\", \"x\": 0, \"y\": 0, \"w\": 60, \"h\": 10}]}}}",
+            QStringLiteral("SSSR3.RPT"));
+        db::Rowset rows({db::Column{QStringLiteral("Empnum"), db::ColumnType::Text}});
+        rows.appendRow({QStringLiteral("0001")});
+        gCurrentReport = reporting::ReportDocument::fromRows(t, rows, {}, {});
+        // Asked at once, before the window system has activated the viewer, as the disk command does.
+        QPointer<reporting::frmReportViewer> viewer = ShowReportViewer(false, QStringLiteral("SSS R-3"), false);
+        QVERIFY(viewer);
+        const auto closeViewer = qScopeGuard([&viewer] { delete viewer.data(); });
+
+        // Each box is answered as the clerk does, once it is on view: Enter on its default button,
+        // or a click on its OK.
         QList<QWidget *> owners;
-        const auto answer = [this, &owners] {
-            QTimer::singleShot(0, this, [&owners] {
+        QList<QWidget *> activeAfter;
+        const auto answer = [this, &owners](bool byMouse) {
+            QTimer::singleShot(0, this, [&owners, byMouse] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 QVERIFY(box);
+                QVERIFY(QTest::qWaitForWindowExposed(box));
                 owners << box->parentWidget();
-                box->button(box->buttons().size() > 1 ? QMessageBox::Yes : QMessageBox::Ok)->click();
+                if (byMouse) {
+                    QAbstractButton *ok = box->button(QMessageBox::Ok);
+                    QVERIFY(ok);
+                    QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+                } else {
+                    QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+                }
             });
         };
-        answer();
+        answer(false);
         QCOMPARE(ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
                                  QStringLiteral("Report Options")),
                  ui::vbYes);
-        answer();
-        ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"));
-        QCOMPARE(owners, (QList<QWidget *>{viewer, viewer}));
-        QTRY_COMPARE(QApplication::activeWindow(), viewer);
+        QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+        answer(true);
+        QCOMPARE(ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!")), ui::vbOK);
+        QCOMPARE(owners, (QList<QWidget *>{viewer.data(), viewer.data()}));
+        QTRY_COMPARE(QApplication::activeWindow(), viewer.data());
+        QVERIFY(viewer->isVisible());
 
         main.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &main);
-        answer();
+        answer(false);
         ui::ShowMessage(QStringLiteral("No record found!"));
         QCOMPARE(owners.last(), &main);
-        delete viewer;
     }
 
     // A refusal that lists employee after employee: a window whose list scrolls and can be saved as
