@@ -30,7 +30,7 @@ struct ExtraField {
     Kind kind = Kind::Text;
     QStringList choices;
     QStringList choiceCaptions;
-    QString codeOf; // Kind::Code: the table whose Code it must be ("" for any), when not empty
+    QString codeOf = {}; // Kind::Code: the table whose Code it must be ("" for any), when not empty
 };
 
 // A column of another table that holds codes of a code table: a code in use there is not deleted.
