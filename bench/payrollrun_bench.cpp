@@ -122,7 +122,8 @@ int main(int argc, char **argv)
             d->execute(QStringLiteral("DROP TABLE ") + table);
             return ms;
         };
-        // Shaped as the month table: the same definition under another name, with its indexes (one
+        // Shaped as the month table: the same definition under another name, with its indexes and
+        // checks, the table made before them (one
         // left by a benchmark that failed half-way goes first).
         d->execute(QStringLiteral("DROP TABLE IF EXISTS bench_floor"));
         if (d->isPostgres()) {
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
         } else {
             const db::Rowset definition = d->query(
                 QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tbpDataMonth' AND sql IS NOT NULL "
-                               "ORDER BY type DESC"),
+                               "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END"),
                 {}, {{QStringLiteral("sql"), db::ColumnType::Text}});
             for (int i = 0; i < definition.size(); ++i)
                 d->execute(QString(definition.text(i, 0)).replace(QStringLiteral("tbpDataMonth"), QStringLiteral("bench_floor")));

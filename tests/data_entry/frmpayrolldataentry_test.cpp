@@ -359,7 +359,9 @@ private slots:
                  (db::Values{"0007", remarksDate, "ONeils shift. Ok"}));
         QCOMPARE(m_calls->callsOf(QStringLiteral("hold.delete")).first().args, (db::Values{"0007", remarksDate}));
         QVERIFY(m_calls->callsOf(QStringLiteral("hold.insert")).isEmpty());
-        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args, (db::Values{"", half, "1", "0", ""}));
+        // Entered; the processed flag is left to the commit's check, which reopens a processed half the
+        // save changed and says so.
+        QCOMPARE(m_calls->callsOf(QStringLiteral("sp_SavePeriodFlags")).first().args, (db::Values{"", half, "1", "", ""}));
         QVERIFY(!f.saveButton()->isEnabled());
         QVERIFY(!f.isDirty());
     }

@@ -441,8 +441,12 @@ private slots:
             Rowset count({col("Count", db::ColumnType::Integer)});
             count.appendRow({qint64(42)});
             m_calls->script("sp_GetAllowanceScopeCount", count);
-            messages.expect(QStringLiteral("Apply these changes to all 42 active employees?"), ui::vbYesNo + ui::vbQuestion,
-                            kAllowance, ui::vbYes);
+            // The question names the amount each employee is given.
+            QString question = QStringLiteral("Apply these changes to all 42 active employees? Allowance 204: 1,500.00%1 each.")
+                                   .arg(percentage ? QStringLiteral("% of the salary rate") : QString());
+            if (active)
+                question += QStringLiteral(" Their other active grants of allowance 204 are made inactive.");
+            messages.expect(question, ui::vbYesNo + ui::vbQuestion, kAllowance, ui::vbYes);
         }
         messages.expect(allEmployees ? QStringLiteral("Changes has been succesfully applied to ALL EMPLOYEES.")
                                      : QStringLiteral("Changes has been succesfully applied to SANTOS, ANA R.."),

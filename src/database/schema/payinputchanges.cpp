@@ -1,5 +1,7 @@
 #include "database/schema/payinputchanges.h"
 
+#include "database/schema/textlengthchecks.h"
+
 #include "database/schema/runinputs.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
@@ -285,6 +287,7 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
     }
     db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
     payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
+    makeTextLengthChecks(db, QStringLiteral("tbhPayInputChange"));
     for (const RunInput &t : list) {
         if (t.byWriters)
             continue;

@@ -116,7 +116,27 @@ void makePostgresChecks(db::Db &db, const QString &table, const QList<TextColumn
                    .arg(table, changedOver.join(QStringLiteral(" OR ")), arguments.join(QStringLiteral(", "))));
 }
 
+void makeChecks(db::Db &db, const QString &table, const QList<TextColumn> &columns)
+{
+    if (db.isPostgres())
+        makePostgresChecks(db, table, columns);
+    else
+        makeSqliteChecks(db, table, columns);
+}
+
 } // namespace
+
+void makeTextLengthChecks(db::Db &db, const QString &table)
+{
+    const QMap<QString, QList<TextColumn>> tables = heldColumns(db);
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        if (it.key().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (db.isPostgres())
+            db.execute(QString::fromLatin1(kPostgresRefusal));
+        makeChecks(db, it.key(), it.value());
+    }
+}
 
 db::Migration textLengthChecksMigration(int number)
 {
@@ -127,12 +147,8 @@ db::Migration textLengthChecksMigration(int number)
         if (db.isPostgres())
             db.execute(QString::fromLatin1(kPostgresRefusal));
         const QMap<QString, QList<TextColumn>> tables = heldColumns(db);
-        for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-            if (db.isPostgres())
-                makePostgresChecks(db, it.key(), it.value());
-            else
-                makeSqliteChecks(db, it.key(), it.value());
-        }
+        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
+            makeChecks(db, it.key(), it.value());
     };
     return m;
 }

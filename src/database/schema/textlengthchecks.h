@@ -15,4 +15,8 @@ namespace database {
 // database. A change of the list, or a new table, takes one more such step.
 db::Migration textLengthChecksMigration(int number);
 
+// The checks of one table made again from the list: for a table a later step or start makes anew
+// (the record of the run's input changes, rebuilt with its triggers).
+void makeTextLengthChecks(db::Db &db, const QString &table);
+
 } // namespace database

@@ -31,6 +31,9 @@ bool movesOnInWindow(const QWidget *box, Qt::FocusReason reason, const QWidget *
         return false;
     if (!next || next == box || box->isAncestorOf(next))
         return false;
+    // The window closing or hiding: Qt hands the focus on within it as it goes.
+    if (!ownWindowOf(box)->isVisible() || !next->isVisible())
+        return false;
     if (qobject_cast<const QMenuBar *>(next) || qobject_cast<const QMenu *>(next) || QApplication::activePopupWidget()
         || next->window()->windowType() == Qt::Popup)
         return false;
