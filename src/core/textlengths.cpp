@@ -169,7 +169,7 @@ QList<TextLength> buildLengths()
         entry("Pagibig", "Pag-ibig #", 20),
         entry("PHIC", "PHIC #", 20),
         // The company profile: the name heads every report.
-        entry("CompanyName", "Name", 100),
+        entry("CompanyName", "Name", 60),
         entry("OICPersonnel", "OIC Personnel", 60),
         entry("PayrollMaster", "Payroll Master", 60),
         entry("Administrator", "Administrator", 60),

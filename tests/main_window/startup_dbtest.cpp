@@ -263,8 +263,9 @@ private slots:
         QTest::addColumn<QString>("company");
         QTest::addColumn<int>("width"); // 0: the main window's first size
         QTest::addColumn<int>("lines");
-        QTest::newRow("long name at 1366 x 768")
-            << "Our Lady of Perpetual Help Medical Center and Hospital Foundation, Inc." << 1366 << 2;
+        // The longest name the profile takes (60 characters).
+        QTest::newRow("longest name at 1366 x 768")
+            << "Our Lady of Perpetual Help Medical Center and Hospital, Inc." << 1366 << 1;
         QTest::newRow("44 characters at the first size") << "Annex Clinic of San Isidro Labrador Hospital" << 0 << 2;
         QTest::newRow("usual name at 1366 x 768") << "Annex Clinic Inc" << 1366 << 1;
     }
