@@ -547,8 +547,15 @@ private slots:
         QFETCH(QString, message);
         // The menu bar as on the clerks' desktops, with its Alt letters (the test's platform keeps it
         // out of the window and its letters off).
+        // Both as they were for the next test (Qt tells whether the letters are on by the mnemonic of
+        // a text).
+        const bool letters = !QKeySequence::mnemonic(QStringLiteral("&S")).isEmpty();
         qt_set_sequence_auto_mnemonic(true);
-        const auto noLetters = qScopeGuard([] { qt_set_sequence_auto_mnemonic(false); });
+        const bool native = m_window->menuBar()->isNativeMenuBar();
+        const auto asBefore = qScopeGuard([this, native, letters] {
+            qt_set_sequence_auto_mnemonic(letters);
+            m_window->menuBar()->setNativeMenuBar(native);
+        });
         m_window->menuBar()->setNativeMenuBar(false);
         m_window->BuildPayrollMenu();
         for (QAction *menu : m_window->menuBar()->actions())
@@ -576,13 +583,14 @@ private slots:
                                           || qobject_cast<QMenuBar *>(QApplication::focusWidget()) != nullptr};
             QTimer::singleShot(0, m, [m] { QTest::keyClick(m, Qt::Key_Return); });
         });
-        const auto altKey = [](Qt::Key key) {
+        const auto altKey = [this](Qt::Key key) {
             QWidget *to = QApplication::focusWidget();
             QVERIFY(to);
             QTest::keyPress(to, Qt::Key_Alt, Qt::AltModifier);
             QTest::keyClick(to, key, Qt::AltModifier);
-            if (QWidget *now = QApplication::focusWidget())
-                QTest::keyRelease(now, Qt::Key_Alt);
+            // Alt comes up wherever the focus went, or the next test's keys go with Alt held.
+            QWidget *now = QApplication::focusWidget();
+            QTest::keyRelease(now ? now : static_cast<QWidget *>(m_window.get()), Qt::Key_Alt);
         };
         altKey(Qt::Key_F);
         for (const Shown &s : std::as_const(shown))
