@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 
 namespace ui {
 
@@ -65,9 +66,12 @@ protected:
             return false;
         const QPointer<BoxLeftWatcher> alive(this);
         m_checking = true;
+        // Cleared however the check ends (a refusal thrown out of it too), or the box is never checked again.
+        const auto done = qScopeGuard([this, alive] {
+            if (alive)
+                m_checking = false;
+        });
         m_check();
-        if (alive)
-            m_checking = false;
         return false;
     }
 
