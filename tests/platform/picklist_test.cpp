@@ -1,6 +1,7 @@
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/lookup/picklistdialog.h"
 #include "platform/lookup/picklistmodel.h"
+#include "platform/ui/typeahead.h"
 #include "support/fakelookup.h"
 #include "support/modal.h"
 #include "support/recordingcalls.h"
@@ -12,6 +13,11 @@
 #include <QLabel>
 #include <QTableView>
 #include <QtTest>
+
+#include <QAbstractEventDispatcher>
+#include <QMessageBox>
+
+#include <xcb/xcb.h>
 
 using lookup::PickListDialog;
 using lookup::PickListModel;
@@ -45,6 +51,49 @@ QStringList shownCodes(const PickListModel &model)
     for (int i = 0; i < model.rowCount(); ++i)
         codes << model.shownRow(i).code;
     return codes;
+}
+
+// A key the clerk typed, as the X server reports it to the program (to the native window `window`,
+// the one with the focus), then as Qt delivers it: to the window the report names after the program's
+// filters saw it, and not at all when a modal window blocks that window.
+struct TypedKey {
+    Qt::Key key;
+    QString text;
+    quint16 state = 0; // X modifier bits: 1 Shift, 8 Alt
+};
+
+void typeAsTheXServerSends(QWidget *window, const QList<TypedKey> &keys)
+{
+    static quint32 time = 5000;
+    for (const TypedKey &typed : keys) {
+        xcb_key_press_event_t press{};
+        press.response_type = XCB_KEY_PRESS;
+        press.event = xcb_window_t(window->winId());
+        press.detail = xcb_keycode_t(10 + (typed.key & 0x7f));
+        press.state = typed.state;
+        press.time = ++time;
+        qintptr result = 0;
+        if (QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &press,
+                                                                    &result))
+            continue;
+        QWidget *to = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->internalWinId() == WId(press.event))
+                to = w;
+        }
+        QVERIFY(to);
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (modal && to != modal)
+            continue; // Qt drops a key for a blocked window
+        const Qt::KeyboardModifiers modifiers =
+            (typed.state & 1 ? Qt::ShiftModifier : Qt::NoModifier) | (typed.state & 8 ? Qt::AltModifier : Qt::NoModifier);
+        QKeyEvent override(QEvent::ShortcutOverride, typed.key, modifiers, press.detail, 0, press.state, typed.text);
+        override.setTimestamp(press.time);
+        QApplication::sendEvent(to->windowHandle(), &override);
+        QKeyEvent key(QEvent::KeyPress, typed.key, modifiers, press.detail, 0, press.state, typed.text);
+        key.setTimestamp(press.time);
+        QApplication::sendEvent(to->windowHandle(), &key);
+    }
 }
 
 } // namespace
@@ -343,6 +392,43 @@ private slots:
         QCOMPARE(build.objEmployee().Code(), QStringLiteral("004321"));
         QCOMPARE(build.objEmployee().Name(), QStringLiteral("Santos 4321, Maria L."));
         QCOMPARE(build.objEmployee().Middlename(), QStringLiteral("Luna"));
+    }
+
+    // Keys typed ahead of the pick list (the command chosen, then the name typed at once) reach the X
+    // server's focus window, the main window, which the list now blocks: the text lands in the search
+    // box, Backspace too; Return and an Alt key typed ahead answer nothing. Once the list has the
+    // keys itself, Return picks.
+    void keysTypedAheadLandInTheSearchBox()
+    {
+        ui::installTypeAhead();
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Payroll"));
+        main.show();
+        PickListDialog dialog(QStringLiteral("Employees"), {},
+                              rows({{"0096", "Herrera, Rosario R."}, {"0100", "Herrera, Angelica D."},
+                                    {"0148", "Ramos, Ernesto L."}}));
+        onModal<PickListDialog>(this, [&](PickListDialog *d) {
+            typeAsTheXServerSends(&main, {{Qt::Key_H, "H", 1}, {Qt::Key_E, "e"}, {Qt::Key_R, "r"}, {Qt::Key_X, "x"},
+                                          {Qt::Key_Backspace, "\b"}, {Qt::Key_R, "r"}, {Qt::Key_Space, " "},
+                                          {Qt::Key_R, "r"}, {Qt::Key_O, "o"}, {Qt::Key_Return, "\r"},
+                                          {Qt::Key_Escape, "\x1b"}, {Qt::Key_C, "c", 8}});
+            QCOMPARE(d->searchBox()->text(), QStringLiteral("Herr ro"));
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->currentCode(), QStringLiteral("0096"));
+            typeAsTheXServerSends(d, {{Qt::Key_Return, "\r"}});
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+        QCOMPARE(dialog.picked()->code, QStringLiteral("0096"));
+
+        // A question on view: nothing typed ahead reaches its answers.
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Payroll"), QStringLiteral("Save the changes?"),
+                             QMessageBox::Yes | QMessageBox::No, &main);
+        onModal<QMessageBox>(this, [&](QMessageBox *box) {
+            typeAsTheXServerSends(&main, {{Qt::Key_Y, "y"}, {Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}});
+            QVERIFY(box->isVisible());
+            box->done(QMessageBox::No);
+        });
+        QCOMPARE(question.exec(), int(QMessageBox::No));
     }
 
     // The fake of the client tests: scripted picks and cancels, recorded calls.

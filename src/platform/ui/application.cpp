@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textboxes.h"
+#include "platform/ui/typeahead.h"
 #include "platform/ui/windowsinview.h"
 
 #include <exception>
@@ -17,6 +18,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     installAccessKeys();
     installTextRules();
     installWindowsInView();
+    installTypeAhead();
     applyProgramStyle();
 }
 
