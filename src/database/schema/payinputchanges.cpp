@@ -264,6 +264,32 @@ db::Migration thirteenthMonthStaleMigration(int number)
     return m;
 }
 
+// tbhComputedPayStale: the employees whose computed figure (the 13th month, the longevity pay, the CBA
+// retro pay, named by the role of its pay code) a change has reached since it was computed, per
+// company and period, until that figure is computed again. It takes over the 13th month's marks.
+const char *const kComputedPayStaleSql = R"sql(
+CREATE TABLE tbhComputedPayStale (
+    CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
+    PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
+    Role TEXT NOT NULL CHECK (Role IN ('THIRTEENTH', 'LONGEVITY', 'RETRO_CBA')),
+    Empnum TEXT NOT NULL CHECK (Empnum = UPPER(TRIM(Empnum))),
+    MarkedAt {{TS}} DEFAULT {{NOW}},
+    PRIMARY KEY (CompanyCode, PeriodDate, Role, Empnum)
+);
+INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum, MarkedAt)
+    SELECT CompanyCode, PeriodDate, 'THIRTEENTH', Empnum, MarkedAt FROM tbhThirteenthMonthStale;
+DROP TABLE tbhThirteenthMonthStale;
+)sql";
+
+db::Migration computedPayStaleMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("computed_pay_stale");
+    m.step = [](db::Db &db) { payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql)); };
+    return m;
+}
+
 db::Migration rebuildPayInputTriggers(int number)
 {
     db::Migration m;

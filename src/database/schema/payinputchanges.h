@@ -23,6 +23,11 @@ db::Migration payInputChangesMigration(int number);
 // reached since.
 db::Migration thirteenthMonthStaleMigration(int number);
 
+// A later step: tbhComputedPayStale, the same marks for every computed figure the run does not pay
+// itself (the 13th month, the longevity pay, the CBA retro pay, by the role of its code), the 13th
+// month's moved into it.
+db::Migration computedPayStaleMigration(int number);
+
 struct RunInput;
 
 // The statement that records the rows of `t` that count, as the alias `alias`, counted `sign`, as its
