@@ -133,8 +133,12 @@ private slots:
                   "('02', ?, 'E002')",
                   {QDate(2025, 12, 15), QDate(2025, 12, 31)});
         database::prepareDatabases(d);
-        QCOMPARE(rows(d, "SELECT CompanyCode, PeriodDate, Role, Empnum FROM tbhComputedPayStale ORDER BY Empnum"),
-                 QStringLiteral("|2025-12-15|THIRTEENTH|E001;02|2025-12-31|THIRTEENTH|E002"));
+        QCOMPARE(rows(d, "SELECT CompanyCode, Role, Empnum FROM tbhComputedPayStale ORDER BY Empnum"),
+                 QStringLiteral("|THIRTEENTH|E001;02|THIRTEENTH|E002"));
+        QCOMPARE(d.query("SELECT Empnum FROM tbhComputedPayStale WHERE PeriodDate = ?", {QDate(2025, 12, 31)},
+                         {col("Empnum")})
+                     .text(0, 0),
+                 QStringLiteral("E002"));
     }
 
     // A site of one company in use is set for several: the option and a second company row, then

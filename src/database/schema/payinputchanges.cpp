@@ -286,7 +286,10 @@ db::Migration computedPayStaleMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("computed_pay_stale");
-    m.step = [](db::Db &db) { payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql)); };
+    m.step = [](db::Db &db) {
+        payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql));
+        makeTextLengthChecks(db, QStringLiteral("tbhComputedPayStale"));
+    };
     return m;
 }
 
