@@ -215,7 +215,7 @@ CREATE TABLE tbhPayInputChange (
 // A list of employees marked per company and period (%1 the table): tbhPayrollStale, the employees
 // whose pay changed after their half was processed, until a run processes them again;
 // tbhThirteenthMonthStale, those whose computed 13th month a change has reached since, until the 13th
-// month of that period is processed again.
+// month of that period is processed again (a later step moves them into tbhComputedPayStale).
 const char *const kEmployeesMarkedSql = R"sql(
 CREATE TABLE %1 (
     CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
