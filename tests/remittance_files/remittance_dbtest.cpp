@@ -864,12 +864,13 @@ private:
     // The longevity run as the command makes it (the run's employee list read back from the file) and
     // the retro run over every employee, each committed as the client commits it: what the run's own
     // writes recorded (the automatic steps) is settled with it.
-    void processLongevity()
+    void processLongevity(const QString &company = QString())
     {
         d().call(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("12/15/2025")});
         const Rowset list = d().query(QStringLiteral("SELECT Empnum, DateEmployed, EmployeeStatusCode, ReportGroupCode,"
-                                                     " LongevityDate FROM tbcMaster WHERE ComputeLongevity = 1 ORDER BY Empnum"),
-                                      {},
+                                                     " LongevityDate FROM tbcMaster WHERE ComputeLongevity = 1 AND (? = ''"
+                                                     " OR CompanyCode = ?) ORDER BY Empnum"),
+                                      {company, company},
                                       {db::col("Empnum"), db::col("DateEmployed", db::ColumnType::Date),
                                        db::col("EmployeeStatusCode"), db::col("ReportGroupCode"),
                                        db::col("LongevityDate", db::ColumnType::Date)});
@@ -996,6 +997,45 @@ private slots:
         }
         d().exec(procedure, args);
         QCOMPARE(bankFileRows(diskLines()), after);
+    }
+
+    // On a site of two companies, a change of one company's employee marks his longevity in his
+    // company's period: that company's file is refused, the other company's is written.
+    void computedPayMarksKeepToTheCompany()
+    {
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        multiCompanySite(true);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1"),
+             {QDate(2025, 12, 15), QDate(2025, 12, 31)});
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, MonthRate = 20000 WHERE Empnum IN ('B001', 'B005')"));
+        settle(false);
+        for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
+            d().setContext({QStringLiteral("CLERK"), company});
+            processLongevity(company);
+        }
+        exec(QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B005' AND EffectivityDate = '2025-01-05'"));
+        settle();
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const QString file = QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New");
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        args[29] = QStringLiteral("01");
+        d().exec(file, args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 2000.00")});
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+        args[29] = QStringLiteral("02");
+        try {
+            d().exec(file, args);
+            QFAIL("not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().endsWith(QStringLiteral(":\nB005 Fajardo, Pia")), qPrintable(e.text()));
+        }
+        processLongevity(QStringLiteral("02"));
+        d().exec(file, args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 3000.00")});
+        d().setContext(m_context);
+        multiCompanySite(false);
     }
 
     // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by
