@@ -17,6 +17,8 @@ namespace {
 constexpr int kCompanyKeyMigration = 33;
 // The migration that gives each company its projected-tax settings.
 constexpr int kProjectedTaxSettingsMigration = 220;
+// The migration that keeps the marks of every computed figure where the 13th month's were.
+constexpr int kComputedPayStaleMigration = 238;
 
 // Applies every migration before `number` (the company key's), to a database that then gets the
 // old rows.
@@ -119,6 +121,24 @@ private slots:
         // Each company starts from the site's first time-keeping settings.
         QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcTimekeepingSettings ORDER BY CompanyCode"),
                  QStringLiteral(";01;02"));
+    }
+
+    // The 13th month's marks of an older database stay the 13th month's, under their company keys.
+    void thirteenthMonthMarksStayThroughTheUpgrade()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        migrateToBefore(d, kComputedPayStaleMigration);
+        d.execute("INSERT INTO tbhThirteenthMonthStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, 'E001'), "
+                  "('02', ?, 'E002')",
+                  {QDate(2025, 12, 15), QDate(2025, 12, 31)});
+        database::prepareDatabases(d);
+        QCOMPARE(rows(d, "SELECT CompanyCode, Role, Empnum FROM tbhComputedPayStale ORDER BY Empnum"),
+                 QStringLiteral("|THIRTEENTH|E001;02|THIRTEENTH|E002"));
+        QCOMPARE(d.query("SELECT Empnum FROM tbhComputedPayStale WHERE PeriodDate = ?", {QDate(2025, 12, 31)},
+                         {col("Empnum")})
+                     .text(0, 0),
+                 QStringLiteral("E002"));
     }
 
     // A site of one company in use is set for several: the option and a second company row, then

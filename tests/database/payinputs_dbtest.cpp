@@ -1071,7 +1071,7 @@ private slots:
         processedHalf();
         individualRun(d(), f.empnum);
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
-        exec(QStringLiteral("DELETE FROM tbhThirteenthMonthStale"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
         processedHalf();
 
         const auto lines = [&] {
@@ -1091,7 +1091,7 @@ private slots:
             return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
         };
         const auto markedForThirteenth = [&] {
-            return text(QStringLiteral("SELECT Empnum FROM tbhThirteenthMonthStale WHERE Empnum = ?"), {f.empnum}) == f.empnum;
+            return text(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE Empnum = ? AND Role = 'THIRTEENTH'"), {f.empnum}) == f.empnum;
         };
         QVERIFY(thirteenth() != u"none");
 

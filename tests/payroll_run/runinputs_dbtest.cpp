@@ -142,11 +142,11 @@ const std::set<Read> &ownRecords()
         addColumns(r, "tbpPayrollAdjustment", "LineId, Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy");
         // The run's collections of the standing items.
         addColumns(r, "tbhStorePayment", "SequenceNum, Empnum, Code, PayrollDate, PeriodDate, Amount, Status, Source");
-        // The record of changes, the employees changed since a run or a 13th month, the locks, the
+        // The record of changes, the employees changed since a run or since a figure computed apart from it, the locks, the
         // period and year-end history.
         addColumns(r, "tbhPayInputChange", "Empnum, PayrollDate, Scope, TableName, Image, Sign, UntilDate, PayScheme");
         addColumns(r, "tbhPayrollStale", "CompanyCode, PeriodDate, Empnum");
-        addColumns(r, "tbhThirteenthMonthStale", "CompanyCode, PeriodDate, Empnum");
+        addColumns(r, "tbhComputedPayStale", "CompanyCode, PeriodDate, Role, Empnum");
         addColumns(r, "tbcActionLock", "LockName, CompanyCode, HeldBy, HeldSince, HostName, ProcessId, Workstation");
         addColumns(r, "tbhPayrollPeriod", "CompanyCode, PeriodDate, AccumulatedAt");
         addColumns(r, "tbhYearEnd", "CompanyCode, TaxYear");

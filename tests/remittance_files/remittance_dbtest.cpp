@@ -860,6 +860,184 @@ private slots:
         QVERIFY(!bankFileRows(diskLines()).contains(before.first()));
     }
 
+private:
+    // The longevity run as the command makes it (the run's employee list read back from the file) and
+    // the retro run over every employee, each committed as the client commits it: what the run's own
+    // writes recorded (the automatic steps) is settled with it.
+    void processLongevity(const QString &company = QString())
+    {
+        d().call(QStringLiteral("sp_ProcessLongevity_Initialize"), {QStringLiteral("12/15/2025")});
+        const Rowset list = d().query(QStringLiteral("SELECT Empnum, DateEmployed, EmployeeStatusCode, ReportGroupCode,"
+                                                     " LongevityDate FROM tbcMaster WHERE ComputeLongevity = 1 AND (? = ''"
+                                                     " OR CompanyCode = ?) ORDER BY Empnum"),
+                                      {company, company},
+                                      {db::col("Empnum"), db::col("DateEmployed", db::ColumnType::Date),
+                                       db::col("EmployeeStatusCode"), db::col("ReportGroupCode"),
+                                       db::col("LongevityDate", db::ColumnType::Date)});
+        for (int i = 0; i < list.size(); ++i)
+            d().call(QStringLiteral("sp_ProcessLongevity"),
+                     {list.text(i, 0), QString(), core::formatDate(list.date(i, 1)), list.text(i, 2), list.text(i, 3),
+                      core::formatDate(list.date(i, 4)), QStringLiteral("1"), QStringLiteral("12/15/2025")});
+        d().call(QStringLiteral("sp_ProcessLongevity_Finalize"), {QStringLiteral("12/15/2025")});
+        settle();
+    }
+    void processRetro()
+    {
+        d().call(QStringLiteral("sp_ProcessRetro_Initialize"), {QStringLiteral("12/15/2025")});
+        for (const char *empnum : {"B001", "B002", "B003", "B004", "B005"})
+            d().call(QStringLiteral("sp_ProcessRetro"), {QString::fromLatin1(empnum), QStringLiteral("12/15/2025")});
+        d().call(QStringLiteral("sp_ProcessRetro_Finalize"), {QStringLiteral("12/15/2025")});
+        settle();
+    }
+
+private slots:
+    // The longevity (161) and CBA retro (165) files of a figure that a change of what it is computed
+    // from left out of date are refused naming the employee, and nothing is written; a change it does
+    // not read (another input, another employee) refuses nothing. Processed again, the file pays the
+    // figure as it now stands. Bautista's longevity: two automatic steps of 5% on 20,000.00 (the run
+    // makes them: no mark of its own); the CBA retro: 1,000.00 a month over November's two halves.
+    void computedPayFileOfAChangedInput_data()
+    {
+        QTest::addColumn<bool>("longevity");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("after");
+        const QString steps = QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B001' AND"
+                                             " EffectivityDate = '2025-01-05'");
+        const QStringList longevity{QStringLiteral("1234567890 2000.00")};
+        QTest::newRow("161, a step's rate") << true << steps << true << QStringList{QStringLiteral("1234567890 3000.00")};
+        QTest::newRow("161, a step added") << true
+                                           << QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active,"
+                                                             " Rate, IsDeleted) VALUES ('B001', '2025-06-01', 1, 25000, 0)")
+                                           << true << QStringList{QStringLiteral("1234567890 3750.00")};
+        QTest::newRow("161, his monthly rate") << true
+                                               << QStringLiteral("UPDATE tbcMaster SET MonthRate = 24000 WHERE Empnum = 'B001'")
+                                               << true << longevity;
+        QTest::newRow("161, a first step of one without it")
+            << true
+            << QStringLiteral("INSERT INTO tbpLongevityStep (Empnum, EffectivityDate, Active, Rate, IsDeleted) VALUES"
+                              " ('B005', '2025-06-01', 1, 0, 0)")
+            << true << QStringList{QStringLiteral("1234567890 2000.00"), QStringLiteral("4321 1000.00")};
+        QTest::newRow("161, his tax status") << true
+                                             << QStringLiteral("UPDATE tbcMaster SET TaxStatus = 'ME2' WHERE Empnum = 'B001'")
+                                             << false << longevity;
+        QTest::newRow("161, another employee's rate")
+            << true << QStringLiteral("UPDATE tbcMaster SET MonthRate = 30000 WHERE Empnum = 'B003'") << false << longevity;
+        const QStringList retro{QStringLiteral("1234567890 1000.00"), QStringLiteral("777 1000.00"),
+                                QStringLiteral("4321 1000.00")};
+        QTest::newRow("165, an absence in the span")
+            << false
+            << QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                              " Source, ReportGroupCode) VALUES ('B001', '2025-11-15', '2025-11-15', '002', 'NUR', 2000, 'F',"
+                              " 'R', 'R')")
+            << true << QStringList{QStringLiteral("1234567890 900.00"), QStringLiteral("777 1000.00"), QStringLiteral("4321 1000.00")};
+        QTest::newRow("165, his pay scheme") << false
+                                             << QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'B001'")
+                                             << true << QStringList{QStringLiteral("777 1000.00"), QStringLiteral("4321 1000.00")};
+        QTest::newRow("165, his monthly rate") << false
+                                               << QStringLiteral("UPDATE tbcMaster SET MonthRate = 24000 WHERE Empnum = 'B001'")
+                                               << false << retro;
+        QTest::newRow("165, the pay scheme of one without it")
+            << false << QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'B004'") << false << retro;
+    }
+    void computedPayFileOfAChangedInput()
+    {
+        QFETCH(bool, longevity);
+        QFETCH(QString, change);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, after);
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        const QDate half(2025, 12, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, RetroStart = ?,"
+                            " RetroEnd = ?, RetroApply = ?, RetroMonthly = 1000, RetroDaily = 0, RetroAsWhole = 0"
+                            " WHERE Code = '01'"),
+             {half, QDate(2025, 12, 31), QDate(2025, 11, 1), QDate(2025, 11, 30), half});
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, MonthRate = 20000 WHERE Empnum IN ('B001', 'B005')"));
+        exec(QStringLiteral("UPDATE tbcMaster SET DateEmployed = ? WHERE Empnum = 'B005'"), {QDate(2023, 1, 5)});
+        for (const char *empnum : {"B001", "B003", "B005"})
+            for (const QDate &period : {QDate(2025, 11, 15), QDate(2025, 11, 30)})
+                line(QString::fromLatin1(empnum), period, "001", "10000.00");
+        settle(false);
+        const QString procedure = longevity ? QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")
+                                            : QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk");
+        const auto process = [&] { longevity ? processLongevity() : processRetro(); };
+        process();
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        d().exec(procedure, args);
+        const QStringList before = bankFileRows(diskLines());
+        const QStringList computed = longevity ? QStringList{QStringLiteral("1234567890 2000.00")}
+                                               : QStringList{QStringLiteral("1234567890 1000.00"),
+                                                             QStringLiteral("777 1000.00"), QStringLiteral("4321 1000.00")};
+        QCOMPARE(before, computed);
+
+        exec(change);
+        settle();
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        if (refused) {
+            try {
+                d().exec(procedure, args);
+                QFAIL("not refused");
+            } catch (const db::Refusal &e) {
+                const QString what = longevity ? QStringLiteral("The longevity pay of these employees is out of date")
+                                               : QStringLiteral("The CBA retro pay of these employees is out of date");
+                QVERIFY2(e.text().contains(what), qPrintable(e.text()));
+                const QString named = change.contains(QLatin1String("B005")) ? QStringLiteral(":\nB005 Fajardo, Pia")
+                                                                             : QStringLiteral(":\nB001 Bautista, Liza C.");
+                QVERIFY2(e.text().endsWith(named), qPrintable(e.text()));
+            }
+            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+            // The file of another date pays no figure of the period.
+            db::Values earlier = args;
+            earlier[14] = earlier[15] = QStringLiteral("11/30/2025");
+            d().exec(procedure, earlier);
+            QCOMPARE(diskLines(), QStringList());
+            process();
+        }
+        d().exec(procedure, args);
+        QCOMPARE(bankFileRows(diskLines()), after);
+    }
+
+    // On a site of two companies, a change of one company's employee marks his longevity in his
+    // company's period: that company's file is refused, the other company's is written.
+    void computedPayMarksKeepToTheCompany()
+    {
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        multiCompanySite(true);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1"),
+             {QDate(2025, 12, 15), QDate(2025, 12, 31)});
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, MonthRate = 20000 WHERE Empnum IN ('B001', 'B005')"));
+        settle(false);
+        for (const QString &company : {QStringLiteral("01"), QStringLiteral("02")}) {
+            d().setContext({QStringLiteral("CLERK"), company});
+            processLongevity(company);
+        }
+        exec(QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B005' AND EffectivityDate = '2025-01-05'"));
+        settle();
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const QString file = QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New");
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("01")});
+        args[29] = QStringLiteral("01");
+        d().exec(file, args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 2000.00")});
+        d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+        args[29] = QStringLiteral("02");
+        try {
+            d().exec(file, args);
+            QFAIL("not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().endsWith(QStringLiteral(":\nB005 Fajardo, Pia")), qPrintable(e.text()));
+        }
+        processLongevity(QStringLiteral("02"));
+        d().exec(file, args);
+        QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 3000.00")});
+        d().setContext(m_context);
+        multiCompanySite(false);
+    }
+
     // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by
     // bank (a held salary does not hold it back), the same accounts, amounts, count and company account.
     void longevityBankFileAndTransmittal()

@@ -164,6 +164,7 @@ inline const QString TaxRefund = QStringLiteral("TAX_REFUND");
 inline const QString DeMinimisExcess = QStringLiteral("DEMINIMIS_EXCESS");
 inline const QString Hazard = QStringLiteral("HAZARD");
 inline const QString Longevity = QStringLiteral("LONGEVITY");
+inline const QString RetroCba = QStringLiteral("RETRO_CBA");
 inline const QString Absence = QStringLiteral("ABSENCE");
 inline const QString AbsenceAllowance = QStringLiteral("ABSENCE_ALLOWANCE");
 inline const QString SssEE = QStringLiteral("SSS_EE");

@@ -8,6 +8,7 @@
 #include "database/schema/runinputs.h"
 #include "platform/db/db.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -51,6 +52,7 @@ struct PayChange {
     QString scheme; // scope R: the pay scheme of its code ('' any half)
     QString table;  // the input the row is of, and the row's image as recorded
     QString image;
+    int sign = 0;   // +1 the row as it is now, -1 as it was
 
     bool companyWide() const { return scope == u'C' || scope == u'G'; }
 };
@@ -135,17 +137,80 @@ void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
               {userOf(c), p.code});
 }
 
-// Whether the 13th month of the period of `p` was computed for the company and not yet posted.
-bool thirteenthMonthComputed(db::ProcedureContext &c, const QString &key, const Profile &p)
+// A figure computed apart from the run (payinputs.h): the unposted rows that hold it, whom it is
+// computed for, and what of an employee's it reads (table: the watched columns it reads, none: any
+// change of the table; a company-wide input: any change of it).
+struct ComputedFigure {
+    QString role;
+    QString rows; // a SELECT of its rows dated after ? through ?, unposted; %1 the employee clause
+    QString who;  // a condition on tbcMaster m: whom it is computed for (who has it, or may be owed it)
+    QHash<QString, QStringList> reads;
+};
+
+// Marks that stand for "computed in this transaction" in the record of changes: the figure's role
+// behind this prefix in place of a table's name.
+const QString kComputedMarker = QStringLiteral("@");
+
+const QList<ComputedFigure> &computedFigures()
+{
+    static const QString specialRows = QStringLiteral(
+        "SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND PayrollDate > ? AND "
+        "PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = '%2')%1");
+    static const QList<ComputedFigure> figures{
+        // The 13th month reads the employee's lines and rates (reachesThirteenthMonth).
+        {payroll::roles::Thirteenth, specialRows.arg(QStringLiteral("%1"), payroll::roles::Thirteenth),
+         QStringLiteral("m.Compute13thMonth = 1"), {}},
+        // The longevity pay: the steps, the current monthly rate, the service dates, the switch, the
+        // status and whether he is paid in cash (kept with the pay); the company's factors and the
+        // statuses paid.
+        {payroll::roles::Longevity,
+         QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND PayrollDate > ? AND "
+                        "PayrollDate <= ?%1"),
+         QStringLiteral("(m.ComputeLongevity = 1 OR EXISTS (SELECT 1 FROM tbpLongevityPay l WHERE l.Empnum = m.Empnum AND "
+                        "l.PostedPeriodDate IS NULL))"),
+         {{QStringLiteral("tbpLongevityStep"), {}},
+          {QStringLiteral("tbcMaster"),
+           {QStringLiteral("CompanyCode"), QStringLiteral("EmployeeStatusCode"), QStringLiteral("ReportGroupCode"),
+            QStringLiteral("SalarySchemeCode"), QStringLiteral("YearDays"), QStringLiteral("IsCash"),
+            QStringLiteral("DateEmployed"), QStringLiteral("LongevityDate"), QStringLiteral("ComputeLongevity"),
+            QStringLiteral("MinuteRate"), QStringLiteral("HourRate"), QStringLiteral("DayRate"),
+            QStringLiteral("MonthRate")}},
+          {QStringLiteral("tbcCompanySetup"), {}},
+          {QStringLiteral("tbcEmployeeStatus"), {}}}},
+        // The CBA retro pay: the year's earned lines of the retro span, the pay scheme and year days;
+        // the company's settings and the build file's codes.
+        {payroll::roles::RetroCba, specialRows.arg(QStringLiteral("%1"), payroll::roles::RetroCba),
+         QStringLiteral("EXISTS (SELECT 1 FROM tbpSpecialPayroll s WHERE s.Empnum = m.Empnum AND s.Source = 'C' AND "
+                        "s.PostedPeriodDate IS NULL AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = "
+                        "'RETRO_CBA'))"),
+         {{QStringLiteral("tbpDataYear"), {}},
+          {QStringLiteral("tbpDataYear_Cash"), {}},
+          {QStringLiteral("tbcMaster"),
+           {QStringLiteral("CompanyCode"), QStringLiteral("ReportGroupCode"), QStringLiteral("SalarySchemeCode"),
+            QStringLiteral("YearDays")}},
+          {QStringLiteral("tbcCompanySetup"), {}},
+          {QStringLiteral("tbpBuildPayroll"), {}},
+          {QStringLiteral("tbcPayCodeRole"), {}}}},
+    };
+    return figures;
+}
+
+const ComputedFigure &computedFigure(const QString &role)
+{
+    for (const ComputedFigure &f : computedFigures())
+        if (f.role == role)
+            return f;
+    throw db::DbError(QStringLiteral("%1 is not a computed figure.").arg(role).toStdString());
+}
+
+// Whether the figure of the period of `p` was computed for the company and not yet posted.
+bool figureComputed(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p)
 {
     const payroll::DateWindow window = payroll::periodWindow(p.currentPeriod(), p.sameHalf);
     db::Values values{window.after, window.through};
     bindCompany(values, key);
-    return !c.query(QStringLiteral("SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND "
-                                   "PayrollDate > ? AND PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole "
-                                   "WHERE Role = 'THIRTEENTH')%1 LIMIT 1")
-                        .arg(employeeClause(key, QStringLiteral("Empnum"))),
-                    values, {col("x", ColumnType::Integer)})
+    return !c.query(figure.rows.arg(employeeClause(key, QStringLiteral("Empnum"))) + QStringLiteral(" LIMIT 1"), values,
+                    {col("x", ColumnType::Integer)})
                 .isEmpty();
 }
 
@@ -170,17 +235,84 @@ bool reachesThirteenthMonth(const PayChange &change, const payroll::CodeCatalogu
     return !known || known->in13thMonth || codes.isBucket(code);
 }
 
-// The 13th month of the period computed before these changes is out of date for the employees it
-// pays whose pay they reached.
-void markThirteenthMonth(db::ProcedureContext &c, const QString &key, const Profile &p, const QStringList &reached)
+// The watched columns of one employee's row of a table that the changes of the transaction altered:
+// those where the row as it was and as it is differ; every one for a row written or deleted whole.
+using ChangedColumns = QHash<QString, QSet<QString>>; // by employee and table
+
+QString changedColumnsKey(const PayChange &change)
 {
-    if (!thirteenthMonthComputed(c, key, p))
+    return change.empnum + u'\n' + change.table;
+}
+
+ChangedColumns changedColumns(const QList<PayChange> &changes)
+{
+    QHash<QString, QList<const PayChange *>> byRow;
+    for (const PayChange &change : changes)
+        if (!change.companyWide())
+            byRow[changedColumnsKey(change)].append(&change);
+    ChangedColumns out;
+    for (auto it = byRow.cbegin(); it != byRow.cend(); ++it) {
+        const QStringList watched = runInput(it.value().first()->table).watched();
+        QSet<QString> &columns = out[it.key()];
+        const PayChange *was = nullptr;
+        const PayChange *is = nullptr;
+        for (const PayChange *change : it.value())
+            (change->sign < 0 ? was : is) = change;
+        if (it.value().size() != 2 || !was || !is) {
+            columns = QSet<QString>(watched.cbegin(), watched.cend());
+            continue;
+        }
+        const QStringList before = was->image.split(u'|');
+        const QStringList after = is->image.split(u'|');
+        for (qsizetype i = 0; i < watched.size(); ++i)
+            if (i >= before.size() || i >= after.size() || before.at(i) != after.at(i))
+                columns.insert(watched.at(i));
+    }
+    return out;
+}
+
+// Whether a change reaches the figure (a company-wide one: everyone's).
+bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const ChangedColumns &changed,
+                   const payroll::CodeCatalogue &codes)
+{
+    if (figure.role == payroll::roles::Thirteenth)
+        return change.companyWide() || reachesThirteenthMonth(change, codes);
+    const auto reads = figure.reads.constFind(change.table);
+    if (reads == figure.reads.constEnd())
+        return false;
+    if (change.companyWide() || reads->isEmpty())
+        return true;
+    const QSet<QString> columns = changed.value(changedColumnsKey(change));
+    return std::any_of(reads->cbegin(), reads->cend(), [&](const QString &c) { return columns.contains(c); });
+}
+
+// The figure of the period computed before these changes is out of date for the employees it is
+// computed for whose input they reached.
+void markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
+                const QStringList &reached)
+{
+    if (reached.isEmpty() || !figureComputed(c, figure, key, p))
         return;
     for (const QString &empnum : reached)
-        c.execute(QStringLiteral("INSERT INTO tbhThirteenthMonthStale (CompanyCode, PeriodDate, Empnum) SELECT ?, ?, Empnum "
-                                 "FROM tbcMaster WHERE Empnum = ? AND Compute13thMonth = 1 ON CONFLICT (CompanyCode, "
-                                 "PeriodDate, Empnum) DO NOTHING"),
-                  {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), empnum});
+        c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
+                                 "m.Empnum FROM tbcMaster m WHERE m.Empnum = ? AND %1 ON CONFLICT (CompanyCode, PeriodDate, "
+                                 "Role, Empnum) DO NOTHING")
+                      .arg(figure.who),
+                  {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role, empnum});
+}
+
+// The company key of an employee's pay ('' on a site of one company); nullopt for an employee of no
+// company on a site of several.
+std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString &empnum)
+{
+    if (!multipleCompanies(c))
+        return QString();
+    const Rowset company =
+        c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum}, {col("CompanyCode")});
+    const QString key = company.isEmpty() ? QString() : core::codeKey(company.text(0, 0));
+    if (key.isEmpty())
+        return std::nullopt;
+    return key;
 }
 
 } // namespace
@@ -202,12 +334,14 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     // What is left once the rows written back as they were cancel out, with the employee's company.
     const Rowset rows = c.query(
         QStringLiteral("SELECT ch.Empnum, ch.PayrollDate, ch.Scope, COALESCE(m.CompanyCode, ''), ch.UntilDate, "
-                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image FROM (SELECT Empnum, PayrollDate, Scope, "
-                       "UntilDate, PayScheme, TableName, Image FROM tbhPayInputChange GROUP BY Empnum, PayrollDate, "
+                       "COALESCE(ch.PayScheme, ''), ch.TableName, ch.Image, ch.Sign FROM (SELECT Empnum, PayrollDate, "
+                       "Scope, UntilDate, PayScheme, TableName, Image, SUM(Sign) AS Sign FROM tbhPayInputChange GROUP BY "
+                       "Empnum, PayrollDate, "
                        "Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0) ch LEFT JOIN tbcMaster m "
                        "ON m.Empnum = ch.Empnum ORDER BY ch.Empnum"),
         {}, {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Scope"), col("CompanyCode"),
-             col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image")});
+             col("UntilDate", ColumnType::Date), col("PayScheme"), col("TableName"), col("Image"),
+             col("Sign", ColumnType::Integer)});
     c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
     if (rows.isEmpty())
         return;
@@ -221,9 +355,15 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     if (!several && companies.size() > 1)
         companies = QStringList{QString()};
     QMap<QString, QList<PayChange>> byCompany;
+    // The figures computed in this transaction, by role: the employees whose figure read the changes.
+    QHash<QString, QSet<QString>> computedNow;
     for (int i = 0; i < rows.size(); ++i) {
         const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
-                               rows.text(i, 6), rows.text(i, 7)};
+                               rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
+        if (change.table.startsWith(kComputedMarker)) {
+            computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
+            continue;
+        }
         if (change.scope == u'G') {
             for (const QString &key : std::as_const(companies))
                 byCompany[key].append(change);
@@ -247,11 +387,24 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         bool everyone = false;
         QStringList reached;
         QSet<QString> seen;
-        // The employees whose 13th month the changes may alter (a company-wide change: everyone's).
-        QSet<QString> thirteenth;
-        for (const PayChange &change : it.value()) {
+        const QList<PayChange> &changes = it.value();
+        const ChangedColumns changed = changedColumns(changes);
+        if (!catalogue)
+            catalogue = loadCodeCatalogue(c);
+        // By figure, the employees whose input the changes reached, or everyone's.
+        QHash<QString, QSet<QString>> figureReached;
+        QSet<QString> figureEveryone;
+        for (const PayChange &change : changes) {
             if (!payChangeReaches(change, p))
                 continue;
+            for (const ComputedFigure &figure : computedFigures()) {
+                if (!reachesFigure(figure, change, changed, *catalogue))
+                    continue;
+                if (change.companyWide())
+                    figureEveryone.insert(figure.role);
+                else
+                    figureReached[figure.role].insert(change.empnum);
+            }
             if (change.companyWide()) {
                 everyone = true;
                 continue;
@@ -259,12 +412,6 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             if (!seen.contains(change.empnum)) {
                 seen.insert(change.empnum);
                 reached << change.empnum;
-            }
-            if (!thirteenth.contains(change.empnum)) {
-                if (!catalogue)
-                    catalogue = loadCodeCatalogue(c);
-                if (reachesThirteenthMonth(change, *catalogue))
-                    thirteenth.insert(change.empnum);
             }
         }
         if (!everyone && reached.isEmpty())
@@ -289,11 +436,15 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
             }
             std::sort(reached.begin(), reached.end());
         }
-        QStringList thirteenthReached;
-        for (const QString &empnum : std::as_const(reached))
-            if (everyone || thirteenth.contains(empnum))
-                thirteenthReached << empnum;
-        markThirteenthMonth(c, key, p, thirteenthReached);
+        for (const ComputedFigure &figure : computedFigures()) {
+            const QSet<QString> &mine = figureReached[figure.role];
+            const QSet<QString> &now = computedNow[figure.role];
+            QStringList marked;
+            for (const QString &empnum : std::as_const(reached))
+                if ((figureEveryone.contains(figure.role) || mine.contains(empnum)) && !now.contains(empnum))
+                    marked << empnum;
+            markFigure(c, figure, key, p, marked);
+        }
         // A half not processed: the employees who hold lines in it, read once for all (a save of
         // every employee's days changes a thousand). The retro's own line ('T') is what the run will
         // carry, no pay processed before.
@@ -346,38 +497,59 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
                 {col("x", ColumnType::Integer)})
             .isEmpty())
         return;
-    QString key;
-    if (multipleCompanies(c)) {
-        const Rowset company = c.query(QStringLiteral("SELECT CompanyCode FROM tbcMaster WHERE Empnum = ?"), {empnum},
-                                       {col("CompanyCode")});
-        key = company.isEmpty() ? QString() : core::codeKey(company.text(0, 0));
-        if (key.isEmpty())
-            return;
-    }
-    const Profile p = loadProfile(c, key);
+    const std::optional<QString> key = employeeCompanyKey(c, empnum);
+    if (!key)
+        return;
+    const Profile p = loadProfile(c, *key);
     if (!p.currentPeriod().isValid() || p.activeHalfAccumulated())
         return;
-    markThirteenthMonth(c, key, p, {empnum});
+    markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum});
 }
 
-QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
+QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
+                                 const QDate &periodDate)
 {
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate "
-                                            "= ? ORDER BY Empnum"),
-                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate}, {col("Empnum")});
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? "
+                                            "AND Role = ? ORDER BY Empnum"),
+                             {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role}, {col("Empnum")});
     QStringList empnums;
     for (int i = 0; i < r.size(); ++i)
         empnums << r.text(i, 0);
     return empnums;
 }
 
+void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
+                               const QDate &periodDate)
+{
+    c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ?"),
+              {companyKey.isEmpty() ? QStringLiteral("") : companyKey, periodDate, role});
+}
+
+void computedPayWritten(db::ProcedureContext &c, const QString &role, const QString &empnum)
+{
+    computedFigure(role);
+    const std::optional<QString> key = employeeCompanyKey(c, empnum);
+    if (key) {
+        const Profile p = loadProfile(c, *key);
+        if (p.currentPeriod().isValid())
+            c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? "
+                                     "AND Empnum = ?"),
+                      {key->isEmpty() ? QStringLiteral("") : *key, p.currentPeriod(), role, empnum});
+    }
+    // What this transaction changed before was read by the figure just written.
+    if (payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
+                                 "(?, NULL, 'A', ?, '', 1)"),
+                  {empnum, kComputedMarker + role});
+}
+
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
     // An employee still to be run again keeps his mark: the 13th month just computed read his old lines.
     const QString key = companyKey.isEmpty() ? QStringLiteral("") : companyKey;
-    c.execute(QStringLiteral("DELETE FROM tbhThirteenthMonthStale WHERE CompanyCode = ? AND PeriodDate = ? AND Empnum NOT IN "
-                             "(SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
-              {key, periodDate, key, periodDate});
+    c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
+                             "Empnum NOT IN (SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
+              {key, periodDate, payroll::roles::Thirteenth, key, periodDate});
 }
 
 void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,

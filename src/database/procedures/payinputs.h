@@ -48,9 +48,27 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
 // read the line.
 void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code);
 
-// The employees whose 13th month, computed for the company's period, a change has reached since, in
-// number order; processing the 13th month again forgets them, but for those still to be run again.
-QStringList thirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
+// The figures computed apart from the run and paid by files of their own, named by the role of their
+// pay code: the 13th month (THIRTEENTH), the longevity pay (LONGEVITY) and the CBA retro pay
+// (RETRO_CBA). A change by an employee of what his figure is computed from, made after the figure
+// was computed for his company's period, marks it out of date for him, until it is computed again.
+//
+// The employees whose `role` figure, computed for the company's period, a change has reached since,
+// in number order.
+QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
+                                 const QDate &periodDate);
+
+// The `role` figure of the company's period computed again for everyone (the longevity and the
+// retro: the figures of those not computed again are deleted): it forgets the marks.
+void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
+                               const QDate &periodDate);
+
+// The `role` figure of `empnum` is computed in this transaction, from what it holds: his mark goes,
+// and what the transaction changed before does not mark it again.
+void computedPayWritten(db::ProcedureContext &c, const QString &role, const QString &empnum);
+
+// The 13th month of the company's period computed again; the employees still to be run again keep
+// their marks (it read their old lines).
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
 
 // The employees of a company (its key, '' on a site of one company) changed since the period was

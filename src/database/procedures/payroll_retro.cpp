@@ -258,6 +258,8 @@ Rowset initialize(ProcedureContext &c)
 
     setCache(c.db, nullptr);
     clearRetroOutput(c, company, apply, QString());
+    // Everyone's CBA retro is computed again or is no more.
+    period::clearComputedPayOutOfDate(c, payroll::roles::RetroCba, company, p.currentPeriod());
     auto cache = loadCache(c, company, p, apply, QString());
     cache->ofTheRun = true;
     setCache(c.db, cache);
@@ -282,6 +284,8 @@ Rowset processRetro(ProcedureContext &c)
     if (!cache->ofTheRun || cache->processed.contains(empnum))
         clearRetroOutput(c, company, apply, empnum);
     cache->processed.insert(empnum);
+    // His CBA retro now follows what it reads.
+    period::computedPayWritten(c, payroll::roles::RetroCba, empnum);
     const auto found = cache->employees.constFind(empnum);
     if (found == cache->employees.constEnd())
         return {};

@@ -442,7 +442,7 @@ Rowset accumulation(ProcedureContext &c)
     // R9: a 13th month of the period computed before a change that reached the pay of those it pays
     // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
     // figure.
-    if (const QStringList outOfDate = thirteenthMonthOutOfDate(c, company, periodDate); !outOfDate.isEmpty()) {
+    if (const QStringList outOfDate = computedPayOutOfDate(c, payroll::roles::Thirteenth, company, periodDate); !outOfDate.isEmpty()) {
         c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
                                 "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
                                 "Computed Data).")

@@ -576,6 +576,8 @@ Rowset processLongevityInitialize(ProcedureContext &c)
     c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND PostedPeriodDate IS NULL%1")
                   .arg(employeeClause(company, QStringLiteral("Empnum"))),
               values);
+    // Everyone's is computed again or is no more.
+    clearComputedPayOutOfDate(c, payroll::roles::Longevity, company, p.currentPeriod());
     return {};
 }
 
@@ -617,6 +619,8 @@ Rowset processLongevity(ProcedureContext &c)
     }
 
     const auto pay = payroll::computeLongevityPay(steps, d, rules, currentRate);
+    // His longevity now follows what it reads, the automatic steps just made among them.
+    computedPayWritten(c, payroll::roles::Longevity, empnum);
     if (!pay) {
         c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND Empnum = ? AND PostedPeriodDate IS NULL"),
                   {d, empnum});

@@ -437,9 +437,10 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
 
 // A bank file pays figures the program holds as out of date for some employees of its scope (paid
 // by bank): the current period's net pay of those changed since the payroll was processed, and the
-// 13th month computed for the current period of those whose pay changed since it was. Every bank file
-// asks here before it writes anything: those are named (20, then how many more), the file is refused
-// and nothing is written. `fileCode` narrows a special payroll's file to one payroll code.
+// 13th month, the longevity pay or the CBA retro pay computed for the current period of those whose
+// input changed since it was. Every bank file asks here before it writes anything: those are named
+// (20, then how many more), the file is refused and nothing is written. `fileCode` narrows a special
+// payroll's file to one payroll code.
 void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile &profile, const BankPayDates &dates,
                         const QString &fileCode)
 {
@@ -448,12 +449,18 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
     Values values;
     QString paid; // the rows of the file that the marks are about
     QString refusal;
+    const auto outOfDateFigure = [&](const QString &role, const QString &what, const QString &menu) {
+        outOfDate = period::computedPayOutOfDate(c, role, company, profile.currentPeriod());
+        refusal = QStringLiteral("The bank file was not written. The %1 of these employees is out of date: what it is "
+                                 "computed from changed after it was processed. Process it again first (%2):\n")
+                      .arg(what, menu);
+    };
     if (pay == BankPay::NetPay) {
         outOfDate = period::changedSinceRun(c, company, profile.currentPeriod());
         refusal = QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll was "
                                  "processed; process the payroll again first:\n");
     } else if (pay == BankPay::Thirteenth || pay == BankPay::Special) {
-        outOfDate = period::thirteenthMonthOutOfDate(c, company, profile.currentPeriod());
+        outOfDate = period::computedPayOutOfDate(c, payroll::roles::Thirteenth, company, profile.currentPeriod());
         paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code AND "
                               "r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
                               "s.PayrollDate BETWEEN ? AND ?%1)")
@@ -461,6 +468,23 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         refusal = QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
                                  "their pay changed after it was processed. Process it again first (Reports > 13th Month "
                                  "Reports > Process/Export Computed Data):\n");
+    } else if (pay == BankPay::Longevity || pay == BankPay::CbaRetro) {
+        // The file pays the figure computed for the period when its dates hold the company's unposted
+        // rows of it: a mark then names whoever it is wrong for, one it now leaves out too.
+        if (pay == BankPay::Longevity) {
+            outOfDateFigure(payroll::roles::Longevity, QStringLiteral("longevity pay"),
+                            QStringLiteral("Reports > Longevity Report > Process/Export Longevity"));
+            paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
+                                  "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
+                                  "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))");
+        } else {
+            outOfDateFigure(payroll::roles::RetroCba, QStringLiteral("CBA retro pay"),
+                            QStringLiteral("Activities > Process Retro"));
+            paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
+                                  "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
+                                  "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
+                                  "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))");
+        }
     }
     if (outOfDate.isEmpty())
         return;

@@ -35,6 +35,8 @@ constexpr int kPayInputTriggersByColumnStep = 232;
 // Every text column refuses a text longer than its declared length (one more step for each change
 // of the lengths or a new table).
 constexpr int kTextLengthChecksStep = 237;
+// The marks of a computed 13th month become those of every computed figure (longevity, CBA retro).
+constexpr int kComputedPayStaleStep = 238;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -47,7 +49,8 @@ QList<db::Migration> payrollMigrations()
                                      thirteenthMonthStaleMigration(kThirteenthMonthStaleStep),
                                      rebuildPayInputTriggers(kPayInputTriggersStep),
                                      rebuildPayInputTriggers(kPayInputTriggersByColumnStep),
-                                     textLengthChecksMigration(kTextLengthChecksStep)};
+                                     textLengthChecksMigration(kTextLengthChecksStep),
+                                     computedPayStaleMigration(kComputedPayStaleStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

@@ -215,7 +215,7 @@ CREATE TABLE tbhPayInputChange (
 // A list of employees marked per company and period (%1 the table): tbhPayrollStale, the employees
 // whose pay changed after their half was processed, until a run processes them again;
 // tbhThirteenthMonthStale, those whose computed 13th month a change has reached since, until the 13th
-// month of that period is processed again.
+// month of that period is processed again (a later step moves them into tbhComputedPayStale).
 const char *const kEmployeesMarkedSql = R"sql(
 CREATE TABLE %1 (
     CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
@@ -260,6 +260,35 @@ db::Migration thirteenthMonthStaleMigration(int number)
     m.name = QStringLiteral("thirteenth_month_stale");
     m.step = [](db::Db &db) {
         payInputMigrationText(db, QString::fromLatin1(kEmployeesMarkedSql).arg(QStringLiteral("tbhThirteenthMonthStale")));
+    };
+    return m;
+}
+
+// tbhComputedPayStale: the employees whose computed figure (the 13th month, the longevity pay, the CBA
+// retro pay, named by the role of its pay code) a change has reached since it was computed, per
+// company and period, until that figure is computed again. It takes over the 13th month's marks.
+const char *const kComputedPayStaleSql = R"sql(
+CREATE TABLE tbhComputedPayStale (
+    CompanyCode TEXT NOT NULL DEFAULT '' CHECK (CompanyCode = UPPER(TRIM(CompanyCode))),
+    PeriodDate {{DATE}} NOT NULL {{DATECHECK(PeriodDate)}},
+    Role TEXT NOT NULL CHECK (Role IN ('THIRTEENTH', 'LONGEVITY', 'RETRO_CBA')),
+    Empnum TEXT NOT NULL CHECK (Empnum = UPPER(TRIM(Empnum))),
+    MarkedAt {{TS}} DEFAULT {{NOW}},
+    PRIMARY KEY (CompanyCode, PeriodDate, Role, Empnum)
+);
+INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum, MarkedAt)
+    SELECT CompanyCode, PeriodDate, 'THIRTEENTH', Empnum, MarkedAt FROM tbhThirteenthMonthStale;
+DROP TABLE tbhThirteenthMonthStale;
+)sql";
+
+db::Migration computedPayStaleMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("computed_pay_stale");
+    m.step = [](db::Db &db) {
+        payInputMigrationText(db, QString::fromLatin1(kComputedPayStaleSql));
+        makeTextLengthChecks(db, QStringLiteral("tbhComputedPayStale"));
     };
     return m;
 }

@@ -20,8 +20,13 @@ namespace database {
 db::Migration payInputChangesMigration(int number);
 
 // A later step: tbhThirteenthMonthStale, the employees whose computed 13th month a change has
-// reached since.
+// reached since (its rows now kept in tbhComputedPayStale, below).
 db::Migration thirteenthMonthStaleMigration(int number);
+
+// A later step: tbhComputedPayStale, the same marks for every computed figure the run does not pay
+// itself (the 13th month, the longevity pay, the CBA retro pay, by the role of its code), the 13th
+// month's moved into it.
+db::Migration computedPayStaleMigration(int number);
 
 struct RunInput;
 
