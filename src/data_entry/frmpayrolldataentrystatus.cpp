@@ -49,6 +49,7 @@ frmPayrollDataEntryStatus::frmPayrollDataEntryStatus(QWidget *parent)
       m_cmdConfirm(new QPushButton(QStringLiteral("Confirmed"), this))
 {
     setWindowTitle(QStringLiteral(" Payroll Data Entry Status"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);

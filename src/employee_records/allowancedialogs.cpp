@@ -80,6 +80,7 @@ frmAllowanceFile::frmAllowanceFile(QWidget *parent)
       m_etdDate(new ui::DateBox), m_otherDate(new ui::DateBox), m_cmdOK(new QPushButton(QStringLiteral("OK")))
 {
     setWindowTitle(QStringLiteral(" Allowance File"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_title->setEnabled(false);
     m_calculation->setObjectName(QStringLiteral("cmbFileValue"));
     m_calculation->addItem(QStringLiteral("01 - Fixed Amount").leftJustified(25));
@@ -302,6 +303,7 @@ frmDeleteAllowance::frmDeleteAllowance(QWidget *parent)
       m_cmdOK(new QPushButton(QStringLiteral("          OK")))
 {
     setWindowTitle(QStringLiteral(" Delete Allowance"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_title->setEnabled(false);
     m_dateMatch->setObjectName(QStringLiteral("chkFileValue_0"));
     m_statusMatch->setObjectName(QStringLiteral("chkFileValue_1"));

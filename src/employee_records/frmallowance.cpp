@@ -66,6 +66,7 @@ frmAllowance::frmAllowance(QWidget *parent)
       m_txtPointer(records::readOnlyBox(QStringLiteral("txtPointer"))), m_list(records::makeListGrid(QStringLiteral("mshList")))
 {
     setWindowTitle(QStringLiteral(" Employee Allowance"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtPointer->setText(QStringLiteral("<EMPTY>"));
     m_txtPointer->setAlignment(Qt::AlignCenter);
 
@@ -159,8 +160,7 @@ void frmAllowance::formLoad()
 
 void frmAllowance::LoadEmployee(const QString &empNum)
 {
-    // One employee, not a department's walk: 1 of 1.
-    m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(std::max(m_count, 1)));
+    records::showPosition(m_txtPointer, m_position, m_count);
     try {
         ui::FillGrid(m_list, gEmployeeProfile->GetAllowance(empNum, QString()), kColumns, QString());
         gEmployeeProfile->GetEmployeeProfile(empNum);

@@ -104,6 +104,7 @@ frmLongevitySteps::frmLongevitySteps(QWidget *parent)
       m_chkActive(new QCheckBox(QStringLiteral("Active")))
 {
     setWindowTitle(QStringLiteral("Longevity ETD List"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_dtFileValue->setObjectName(QStringLiteral("dtFileValue"));
     m_txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     m_chkActive->setObjectName(QStringLiteral("chkActive"));
@@ -297,8 +298,7 @@ void frmLongevitySteps::LoadEmployee(const QString &empNum)
         m_txtPercentage->clear();
         m_chkActive->setChecked(false);
         m_dtFileValue->clear();
-        if (m_count > 0)
-            m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
+        records::showPosition(m_txtPointer, m_position, m_count);
     } catch (const std::exception &error) {
         ShowCallError(error);
     }

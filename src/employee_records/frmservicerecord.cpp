@@ -79,6 +79,7 @@ frmServiceRecord::frmServiceRecord(QWidget *parent)
       m_txtPointer(records::readOnlyBox(QStringLiteral("txtPointer")))
 {
     setWindowTitle(QStringLiteral("Service Record"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     for (int i = 0; i < 6; ++i)
         m_fields << records::readOnlyBox(QStringLiteral("txtFileValue_%1").arg(i));
 
@@ -215,7 +216,7 @@ void frmServiceRecord::LoadEmployee(const QString &empNum)
         ShowCallError(error);
     }
     if (m_count > 0)
-        m_txtPointer->setText(QStringLiteral("%1 of %2").arg(m_position + 1).arg(m_count));
+        records::showPosition(m_txtPointer, m_position, m_count);
 }
 
 void frmServiceRecord::RefreshList()

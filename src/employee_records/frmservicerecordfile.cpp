@@ -85,6 +85,7 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
       m_cmdClear(new QPushButton(QStringLiteral("   Clear")))
 {
     setWindowTitle(QStringLiteral("Service Record File"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_dateStart->setObjectName(QStringLiteral("dtpFileValue_0"));
     m_dateEnd->setObjectName(QStringLiteral("dtpFileValue_1"));
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace records {
 
 QString startDepartmentWalk(ui::Form &form, const QString &department, QStringList &employees, QLineEdit *pointer,
@@ -40,6 +42,11 @@ QString startDepartmentWalk(ui::Form &form, const QString &department, QStringLi
         return {};
     }
     return employees.at(0);
+}
+
+void showPosition(QLineEdit *pointer, int position, int count)
+{
+    pointer->setText(QStringLiteral("%1 of %2").arg(count > 0 ? position + 1 : 1).arg(std::max(count, 1)));
 }
 
 void RunMenuCommand(const QString &key)

@@ -25,6 +25,10 @@ namespace records {
 QString startDepartmentWalk(ui::Form &form, const QString &department, QStringList &employees, QLineEdit *pointer,
                             int &count, const QString &title);
 
+// The pointer box of the windows that walk a department: "n of m" at `position` (from 0) of `count`
+// employees; one employee opened on his own (no walk, count 0) reads "1 of 1".
+void showPosition(QLineEdit *pointer, int position, int count);
+
 // The main window's menu command of `key` (another employee or department), run once the click that
 // asked for it has been handled.
 void RunMenuCommand(const QString &key);

@@ -64,6 +64,7 @@ frmEmployeeList::frmEmployeeList(QWidget *parent)
     // Esc closes the window, as Close does.
     ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral("Employee Selection List"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_tickedOnly->setObjectName(QStringLiteral("chkShowSelected"));
     m_list->setObjectName(QStringLiteral("lvwEmployee"));

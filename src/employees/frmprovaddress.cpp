@@ -54,6 +54,7 @@ frmProvAddress::frmProvAddress(QWidget *parent)
       m_cmdBack(new QPushButton(QStringLiteral("                    Back")))
 {
     setWindowTitle(QStringLiteral("Provincial Address"));
+    setWindowBorder({.sizable = false, .controlBox = false, .minButton = false, .maxButton = false});
     m_street->setObjectName(QStringLiteral("txtStreet"));
     m_barangay->setObjectName(QStringLiteral("txtBarangay"));
     m_zip->setObjectName(QStringLiteral("txtZIPCode"));

@@ -86,6 +86,7 @@ frmSynchronize::frmSynchronize(QWidget *parent)
     // Esc closes the window, as Close does.
     ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral("Synchronization of Employee File"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("grdEmployee"));
     m_chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     m_cmdReject->setObjectName(QStringLiteral("cmdReject"));

@@ -59,6 +59,7 @@ frmTaxTableNew::frmTaxTableNew(QWidget *parent)
       m_cmdExit(new QPushButton(QStringLiteral("        Exit"), this))
 {
     setWindowTitle(QStringLiteral("Tax Table"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
     m_lblCycle->setObjectName(QStringLiteral("lblCycle"));

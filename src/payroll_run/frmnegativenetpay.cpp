@@ -38,6 +38,7 @@ frmNegativeNetPay::frmNegativeNetPay(QWidget *parent)
       m_cmdExit(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral("Employees with Negative Net Pay"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_list->setObjectName(QStringLiteral("mshList_0"));
     m_txtReport->setObjectName(QStringLiteral("txtReport_3"));
     m_lblDescription->setObjectName(QStringLiteral("lblDescription_3"));

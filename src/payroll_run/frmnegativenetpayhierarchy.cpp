@@ -34,6 +34,7 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
       m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral(" "));
+    setWindowBorder({.sizable = false, .controlBox = false, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
     m_cmdSave->setObjectName(QStringLiteral("cmdFileValue_0"));

@@ -72,6 +72,7 @@ frmProcessPayroll::frmProcessPayroll(QWidget *parent)
     // The caption is set here, before the host puts the form in its window: the dialog is made
     // afresh for each opening, and the date cannot change while it is up.
     setWindowTitle(runCaption());
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtGroup->setObjectName(QStringLiteral("txtFileValue_0"));
     m_lblDescription->setObjectName(QStringLiteral("lblDescription_0"));
     m_lblDescription->setReadOnly(true);

@@ -46,6 +46,7 @@ frmProcessPayrollIndividual::frmProcessPayrollIndividual(QWidget *parent)
       m_steps(new QTimer(this))
 {
     setWindowTitle(QStringLiteral(" Process Payroll (Individual)"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtSearch->setObjectName(QStringLiteral("txtSearch"));
     m_txtSearch->setStyleSheet(QStringLiteral("background-color: rgb(242, 240, 255);"));
     m_mshList->setObjectName(QStringLiteral("mshList"));

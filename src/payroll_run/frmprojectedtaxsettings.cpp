@@ -54,6 +54,7 @@ frmProjectedTaxSettings::frmProjectedTaxSettings(QWidget *parent)
       m_cmdExit(new QPushButton(QStringLiteral("E&xit")))
 {
     setWindowTitle(kSettingsTitle);
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_txtRegular->setObjectName(QStringLiteral("txtRegular"));
     m_txtJobOrder->setObjectName(QStringLiteral("txtJobOrder"));
     m_dtpPayrolldate->setObjectName(QStringLiteral("dtpPayrolldate"));

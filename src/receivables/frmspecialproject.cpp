@@ -135,6 +135,7 @@ frmSpecialProject::frmSpecialProject(QWidget *parent)
       m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral(" Special Project"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_date->setObjectName(QStringLiteral("dtpFileValue"));
     m_cmdShow->setObjectName(QStringLiteral("cmdShow"));
     m_cmdShow->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));

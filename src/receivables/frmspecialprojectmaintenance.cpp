@@ -41,6 +41,7 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
       m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral("Special Project Maintenance"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

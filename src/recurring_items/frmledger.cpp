@@ -49,6 +49,7 @@ void frmLedger::registerWith(ui::FormHost &host)
 frmLedger::frmLedger(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QStringLiteral("Loan Ledger"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     auto *root = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral(" Transactions "), this);
     frame->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(255,0,0); }"));

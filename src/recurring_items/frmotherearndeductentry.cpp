@@ -90,6 +90,7 @@ frmOtherEarnDeductEntry::frmOtherEarnDeductEntry(QWidget *parent)
       m_cmdExit(new QPushButton(QStringLiteral(" ESC - Close")))
 {
     setWindowTitle(QStringLiteral("Other Earnings / Deduction Batch Entry"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     auto *layout = new QVBoxLayout(this);
     struct FrameSpec {
         int index;

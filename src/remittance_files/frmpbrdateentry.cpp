@@ -45,6 +45,7 @@ frmPBRDateEntry::frmPBRDateEntry(QWidget *parent)
       m_cmdRF1(new QPushButton(QStringLiteral("RF-1 Report"))), m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral("PBR Date and Number Entry"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     setFixedSize(560, 330);
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QLabel(QStringLiteral("PhilHealth Reports"));

@@ -57,6 +57,7 @@ frmPBRDateEntry_Monthly::frmPBRDateEntry_Monthly(QWidget *parent)
       m_cmdRF1(new QPushButton(QStringLiteral("RF-1 Report"))), m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral("PBR Date & Number Entry"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     setFixedSize(7515 / 15, 3090 / 15);
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QLabel(QStringLiteral("PhilHealth Reports"));

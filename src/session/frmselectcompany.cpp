@@ -29,6 +29,7 @@ void frmSelectCompany::registerWith(ui::FormHost &host)
 frmSelectCompany::frmSelectCompany(QWidget *parent) : ui::Form(parent)
 {
     setWindowTitle(QString());
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(QStringLiteral("COMPANY LIST"), this);
     title->setObjectName(QStringLiteral("lblCompanyList"));

@@ -31,6 +31,7 @@ frmSetCurrentHalf::frmSetCurrentHalf(QWidget *parent)
       m_cmdAccept(new QPushButton(QStringLiteral("Accept")))
 {
     setWindowTitle(QStringLiteral("Set Payroll Month Half"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_optFirstHalf->setObjectName(QStringLiteral("OptFileValue_0"));
     m_optSecondHalf->setObjectName(QStringLiteral("OptFileValue_1"));
     m_cmdAccept->setObjectName(QStringLiteral("cmdFileValue_3"));

@@ -73,6 +73,7 @@ frmSetPayrollDate::frmSetPayrollDate(QWidget *parent)
       m_cmdAccept(new QPushButton(QStringLiteral("Accept"), this))
 {
     setWindowTitle(QStringLiteral("Set Payroll Date"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_optFirstHalf->setObjectName(QStringLiteral("OptFileValue_0"));
     m_optSecondHalf->setObjectName(QStringLiteral("OptFileValue_1"));
     m_fmeDates->setObjectName(QStringLiteral("fmeDates"));

@@ -108,6 +108,7 @@ frmStandingItems::frmStandingItems(const StandingItemsMember &member, QWidget *p
     : ui::Form(parent), m_member(member)
 {
     setWindowTitle(member.caption);
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     buildLayout();
     wireEditing();
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/calls.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/entrykeys.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
 #include "platform/ui/messages.h"
@@ -57,7 +58,9 @@ frmImportAbsences::frmImportAbsences(QWidget *parent)
       m_lblStatus(new QLabel(QStringLiteral("Status"))),
       m_prbImport(new QProgressBar)
 {
+    ui::closeOnEscape(this);
     setWindowTitle(QStringLiteral("Import External Data"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_xxxListHeader->setObjectName(QStringLiteral("xxxListHeader"));
     m_xxxListHeader->setStyleSheet(QStringLiteral("background-color: #7DADE1; font-family: Tahoma; font-size: 14pt;"));
     m_dtpPayrolldate->setObjectName(QStringLiteral("dtpPayrolldate"));

@@ -130,6 +130,7 @@ frmOtherDepartmentWorkloadEntry::frmOtherDepartmentWorkloadEntry(QWidget *parent
       m_cmdClose(new QPushButton(QStringLiteral(" ESC - Close")))
 {
     setWindowTitle(QStringLiteral("Other Department Workload Entry"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_grid->setObjectName(QStringLiteral("mshList"));
     m_grid->setModel(m_model);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -181,7 +182,6 @@ frmOtherDepartmentWorkloadEntry::frmOtherDepartmentWorkloadEntry(QWidget *parent
 void frmOtherDepartmentWorkloadEntry::formLoad()
 {
     if (QWidget *f = frame()) {
-        f->setWindowFlags(f->windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         f->adjustSize();
         f->setFixedSize(f->size());
     }

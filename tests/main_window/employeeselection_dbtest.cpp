@@ -1,7 +1,7 @@
 // From the menu on the demo hospital: "Employee Selection..." finds the first Peña by "peñ", two
 // ticked employees are resigned and show as resigned after "Refresh List"; "Communication..."
 // merges a surname change and rejects an address change, and the selection list shows the new
-// surname.
+// surname. What is typed in a search is matched as it stands ("%", "_" and "\\" are no wildcards).
 
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -12,6 +12,9 @@
 #include "main_window/commands.h"
 #include "main_window/forms.h"
 #include "platform/db/db.h"
+#include "platform/lookup/codelist.h"
+#include "platform/lookup/memberdefinition.h"
+#include "platform/lookup/picklistmodel.h"
 #include "platform/ui/formhost.h"
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
@@ -135,6 +138,81 @@ private slots:
 
         list->cmdFileValue_Click(2);
         QCOMPARE(model.text(model.rowOf(married), 1), newSurname);
+    }
+
+    // "%", "_" and "\\" typed in a search are characters like any other, on either database: the
+    // selection list jumps only to a last name that begins with them, and the employee pick list shows
+    // only the names that hold them.
+    void typedTextMatchesLiterally_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("jumpsTo"); // the last name the selection list makes current; "" none
+        QTest::addColumn<QStringList>("picks"); // the last names the pick list shows
+        const QString percent = QStringLiteral("DEL%SOL"), underscore = QStringLiteral("O_NEIL");
+        QTest::newRow("percent") << QStringLiteral("%") << QString() << QStringList{percent};
+        QTest::newRow("underscore") << QStringLiteral("_") << QString() << QStringList{underscore};
+        QTest::newRow("backslash") << QStringLiteral("\\") << QString() << QStringList{};
+        QTest::newRow("percent inside a name") << QStringLiteral("DEL%") << percent << QStringList{percent};
+        QTest::newRow("percent then the rest") << QStringLiteral("%SOL") << QString() << QStringList{percent};
+        QTest::newRow("underscore inside a name") << QStringLiteral("O_") << underscore << QStringList{underscore};
+        QTest::newRow("underscore for one letter") << QStringLiteral("D_L") << QString() << QStringList{};
+        QTest::newRow("backslash before underscore") << QStringLiteral("O\\_") << QString() << QStringList{};
+    }
+
+    void typedTextMatchesLiterally()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, jumpsTo);
+        QFETCH(QStringList, picks);
+        db::Db &db = m_db->db();
+        // Two active employees take a last name with a "%" and with a "_"; put back afterwards.
+        lookup::CodeList employees(*lookup::findMember(QStringLiteral("objEmployee")));
+        const QList<lookup::PickRow> offered = employees.offeredRows();
+        QVERIFY(offered.size() > 2);
+        const QStringList renamed{offered.at(0).code, offered.at(1).code};
+        const QStringList oldNames{offered.at(0).lastname, offered.at(1).lastname};
+        const QStringList newNames{QStringLiteral("DEL%SOL"), QStringLiteral("O_NEIL")};
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(db.execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ? WHERE Empnum = ?"), {newNames.at(i), renamed.at(i)}),
+                     1);
+        const auto putBack = qScopeGuard([&] {
+            for (int i = 0; i < 2; ++i)
+                db.execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ? WHERE Empnum = ?"), {oldNames.at(i), renamed.at(i)});
+        });
+
+        QMdiArea area;
+        area.resize(1100, 700);
+        area.show();
+        ui::FormHost host(&area);
+        registerForms(host);
+        CommandDispatcher dispatcher;
+        CommandServices services;
+        services.rightsCode = [] { return QStringLiteral("AS"); };
+        registerCommands(dispatcher, host, services);
+        dispatcher.dispatch(QStringLiteral("keyEmployeeSelection"));
+        auto *list = qobject_cast<frmEmployeeList *>(host.form(QStringLiteral("frmEmployeeList")));
+        QVERIFY(list);
+        EmployeeListModel &model = *list->model();
+        const int start = model.rowCount() / 2;
+        list->list()->setCurrentIndex(model.index(start, 0));
+        auto *search = list->findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+        // The whole text at once, as pasted: typed key by key, its first letters alone would move the row.
+        search->setFocus();
+        search->insert(typed);
+        QCOMPARE(search->text(), typed);
+        const int current = list->list()->currentIndex().row();
+        if (jumpsTo.isEmpty())
+            QCOMPARE(current, start);
+        else
+            QCOMPARE(model.text(current, 1), jumpsTo);
+
+        lookup::PickListModel pick({QStringLiteral("Code"), QStringLiteral("Description")});
+        pick.setRows(employees.offeredRows());
+        pick.setFilter(typed);
+        QStringList shown;
+        for (int i = 0; i < pick.rowCount(); ++i)
+            shown << pick.shownRow(i).lastname;
+        QCOMPARE(shown, picks);
     }
 };
 

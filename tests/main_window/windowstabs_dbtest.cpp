@@ -135,24 +135,39 @@ private slots:
     void fixedWindowsWithoutMinimiseOrMaximise_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"frmReportOption", "frmSSSTable", "frmMedicareTable", "frmTaxTableAnnual", "frmSalaryTable"})
-            QTest::newRow(form) << QString::fromLatin1(form);
+        QTest::addColumn<bool>("closeBox");
+        for (const char *form :
+             {"frmReportOption", "frmSSSTable", "frmMedicareTable", "frmTaxTableAnnual", "frmSalaryTable", "frmEmployeeList",
+              "frmSynchronize", "frmDateList", "frmSetPayrollDate", "frmSetCurrentHalf", "frmSelectCompany", "frmTaxTableNew",
+              "frmPayrollDataEntryStatus", "frmProcessPayroll", "frmProjectedTaxSettings", "frmProcessPayrollIndividual",
+              "frmNegativeNetPay", "frmPBRDateEntry", "frmPBRDateEntry_Monthly", "frmLoans", "frmOtherEarnings", "frmLedger",
+              "frmOtherEarnDeductEntry", "frmImportAbsences", "frmOtherDepartmentWorkloadEntry", "frmViewProcessedData",
+              "frmPreviousTaxEntry", "frmServiceRecord", "frmServiceRecordFile", "frmAllowance", "frmAllowanceFile",
+              "frmDeleteAllowance", "frmLongevitySteps", "frmSpecialProject", "frmSpecialProjectMaintenance"})
+            QTest::newRow(form) << QString::fromLatin1(form) << true;
+        // Their way out is their own buttons and Esc: no close box either.
+        for (const char *form : {"frmProvAddress", "frmNegativeNetPayHierarchy"})
+            QTest::newRow(form) << QString::fromLatin1(form) << false;
     }
 
     void fixedWindowsWithoutMinimiseOrMaximise()
     {
         QFETCH(QString, form);
+        QFETCH(bool, closeBox);
         ui::FormHost &host = m_window->host();
         host.properties(form).set(QStringLiteral("ReportCode"), QStringLiteral("3"));
+        host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(form).set(QStringLiteral("ModeKey"), m_empnum);
         modal::MessageBoxAnswers answers;
         ui::Form *f = host.show(form);
         QVERIFY(f);
+        QVERIFY(f->frame());
         const auto closeAfter = qScopeGuard([&host, form] {
             if (host.isLoaded(form))
                 host.unload(form);
         });
         const Qt::WindowFlags flags = f->frame()->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     }
@@ -186,17 +201,21 @@ private slots:
     }
 
     // The list windows of an employee's records open with the focus on Close (their list's row
-    // selected on the way), not in the read-only Employee # box.
+    // selected on the way), not in the read-only Employee # box; opened for one employee, their
+    // counter says so (the service record hides its counter then).
     void recordListsOpenOnClose_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"frmServiceRecord", "frmAllowance", "frmLongevitySteps"})
-            QTest::newRow(form) << QString::fromLatin1(form);
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("frmServiceRecord") << QStringLiteral("frmServiceRecord") << QString();
+        QTest::newRow("frmAllowance") << QStringLiteral("frmAllowance") << QStringLiteral("1 of 1");
+        QTest::newRow("frmLongevitySteps") << QStringLiteral("frmLongevitySteps") << QStringLiteral("1 of 1");
     }
 
     void recordListsOpenOnClose()
     {
         QFETCH(QString, form);
+        QFETCH(QString, counter);
         ui::FormHost &host = m_window->host();
         host.properties(form).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
         host.properties(form).set(QStringLiteral("ModeKey"), m_empnum);
@@ -213,9 +232,9 @@ private slots:
         QWidget *focus = QApplication::focusWidget();
         QVERIFY(focus);
         QCOMPARE(focus->objectName(), QStringLiteral("cmdExit"));
-        // One employee: the allowances' counter says so (it read "1 of 0").
-        if (form == u"frmAllowance")
-            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtPointer"))->text(), QStringLiteral("1 of 1"));
+        // One employee: the allowances' counter read "1 of 0", the longevity steps' "<EMPTY>".
+        if (!counter.isEmpty())
+            QCOMPARE(f->findChild<QLineEdit *>(QStringLiteral("txtPointer"))->text(), counter);
     }
 
     // Esc closes the list windows that have no other entry keys, from the list and from their search
@@ -223,7 +242,7 @@ private slots:
     void escapeClosesTheListWindows_data()
     {
         QTest::addColumn<QString>("form");
-        for (const char *form : {"frmEmployeeList", "frmSynchronize", "frmReceivables"})
+        for (const char *form : {"frmEmployeeList", "frmSynchronize", "frmReceivables", "frmImportAbsences"})
             QTest::newRow(form) << QString::fromLatin1(form);
     }
 

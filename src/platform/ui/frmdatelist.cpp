@@ -19,6 +19,7 @@ frmDateList::frmDateList(QWidget *parent)
     : Form(parent), m_mvwFileValue(new QCalendarWidget(this)), m_cmdOK(new QPushButton(tr("Pick Date"), this))
 {
     setWindowTitle(QStringLiteral("Payroll Dates"));
+    setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_mvwFileValue->setObjectName(QStringLiteral("mvwFileValue"));
     m_mvwFileValue->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
