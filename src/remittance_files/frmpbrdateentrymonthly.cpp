@@ -14,6 +14,7 @@
 #include "remittance_files/pagibigfiles.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +58,7 @@ frmPBRDateEntry_Monthly::frmPBRDateEntry_Monthly(QWidget *parent)
       m_cmdRF1(new QPushButton(QStringLiteral("RF-1 Report"))), m_cmdClose(new QPushButton(QStringLiteral("Close")))
 {
     setWindowTitle(QStringLiteral("PBR Date & Number Entry"));
+    ui::holdColumnLength(m_txtFileValue, QStringLiteral("ORNum"));
     setFixedSize(7515 / 15, 3090 / 15);
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QLabel(QStringLiteral("PhilHealth Reports"));
