@@ -41,6 +41,19 @@ QString key(const QString &schema, const QString &name)
     return schema.toLower() + u'.' + name.toLower();
 }
 
+// `perSchema` (its %1 the schema) over the payroll database and the attached login database.
+QString overSqliteSchemas(db::Db &db, const QString &perSchema)
+{
+    QString sql = perSchema.arg(QStringLiteral("main"));
+    const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"), {},
+                                {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
+                           .integer(0, 0)
+                       > 0;
+    if (login)
+        sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
+    return sql;
+}
+
 // The tables of both databases and their text columns that have a declared length: read from the
 // catalogue alone, which takes a moment whatever the rows hold.
 QList<HeldTable> heldTables(db::Db &db)
@@ -56,17 +69,12 @@ QList<HeldTable> heldTables(db::Db &db)
                                           "ORDER BY n.nspname, c.relname, a.attnum"),
                            {}, shape);
     } else {
-        const QString perSchema = QStringLiteral(
-            "SELECT '%1', m.name, p.name FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
-            "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' AND UPPER(p.type) = 'TEXT'");
-        const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"),
-                                    {}, {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
-                               .integer(0, 0)
-                           > 0;
-        QString sql = perSchema.arg(QStringLiteral("main"));
-        if (login)
-            sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
-        columns = db.query(sql, {}, shape);
+        columns = db.query(
+            overSqliteSchemas(db, QStringLiteral(
+                                      "SELECT '%1', m.name, p.name FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
+                                      "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' "
+                                      "AND UPPER(p.type) = 'TEXT'")),
+            {}, shape);
     }
     QList<HeldTable> tables;
     for (int i = 0; i < columns.size(); ++i) {
@@ -194,17 +202,10 @@ QMap<QString, QString> presentChecks(db::Db &db, QMap<QString, QString> *tableOf
                                        "AND t.tgname ~ '_text_(insert|update)$'"),
                         {}, shape);
     } else {
-        const QString perSchema =
-            QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master WHERE type = 'trigger' "
-                           "AND (name LIKE '%~_text~_insert' ESCAPE '~' OR name LIKE '%~_text~_update' ESCAPE '~')");
-        const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"),
-                                    {}, {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
-                               .integer(0, 0)
-                           > 0;
-        QString sql = perSchema.arg(QStringLiteral("main"));
-        if (login)
-            sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
-        rows = db.query(sql, {}, shape);
+        rows = db.query(overSqliteSchemas(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master "
+                                                             "WHERE type = 'trigger' AND (name LIKE '%~_text~_insert' "
+                                                             "ESCAPE '~' OR name LIKE '%~_text~_update' ESCAPE '~')")),
+                        {}, shape);
     }
     QMap<QString, QString> present;
     for (int i = 0; i < rows.size(); ++i) {

@@ -1,8 +1,7 @@
 #include "platform/ui/editgrid.h"
 
-#include "platform/ui/textboxes.h"
-
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

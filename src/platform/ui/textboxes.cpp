@@ -33,6 +33,7 @@ public:
     }
 
     void setLimit(int limit) { m_limit = limit; }
+    int limit() const { return m_limit; }
 
     State validate(QString &input, int &pos) const override
     {
@@ -164,6 +165,13 @@ void releaseTextLength(QLineEdit *box)
 {
     if (auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator())))
         rule->setLimit(0);
+}
+
+int heldTextLength(const QLineEdit *box)
+{
+    if (const auto *rule = dynamic_cast<const OneLineText *>(box->validator()); rule && rule->limit() > 0)
+        return rule->limit();
+    return box->maxLength() < 32767 ? box->maxLength() : 0;
 }
 
 void holdColumnLength(QLineEdit *box, const QString &column)

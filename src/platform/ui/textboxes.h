@@ -30,5 +30,8 @@ void holdColumnLength(QPlainTextEdit *box, const QString &table, const QString &
 void holdTextLength(QLineEdit *box, int length);
 // The box no longer holds a column's length; a maximum the window set stays.
 void releaseTextLength(QLineEdit *box);
+// The most characters the clerk may bring into the box (its column's length, or a maximum of the
+// window's own); 0 for any length.
+int heldTextLength(const QLineEdit *box);
 
 } // namespace ui
