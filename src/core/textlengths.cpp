@@ -91,7 +91,8 @@ QList<TextLength> buildLengths()
         entry("IsUploaded", "Uploaded", 10),
         entry("RetroCount", "Retro Count", 10),
         entry("MonthText", "Month", 10),
-        entry("DayText", "Day", 10),
+        // Days as typed: "1-5,8,10,12" and longer lists of a month's days.
+        entry("DayText", "Day", 100),
         entry("TimeStart", "Time Start", 10),
         entry("TimeEnd", "Time End", 10),
         entry("ExtraText", "Text", 255),
@@ -227,6 +228,15 @@ QList<TextLength> buildLengths()
         entry("HeldBy", "User", 30),
         entry("Workstation", "Workstation", 255),
         entry("HostName", "Host", 255),
+        // The login database: a user's name is the employee's; the password is kept as its hash (an
+        // old plain or scrambled one until its first check), the rights as two letters.
+        entry("Password", "Password", 255),
+        entry("LegacyPassword", "Password", 255),
+        entry("LegacyForm", "Password", 1),
+        entry("DepartmentID", "Department", 10),
+        entry("Right_Code1", "Rights", 2),
+        entry("Right_Code2", "Rights", 2),
+        entry("CreatedBy", "User", 30),
         // The program's own texts: settings, menus, locks, work rows, audit and the schema's record.
         entry("Property", "Property", 60),
         entry("Value", "Value", 1000),

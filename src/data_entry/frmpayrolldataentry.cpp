@@ -26,6 +26,7 @@
 #include "session/employeelists.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -322,6 +323,7 @@ void frmPayrollDataEntry::buildLayout()
     m_lblRemarks = new QLabel(QStringLiteral("Remarks"), this);
     m_remarks = new QLineEdit(this);
     m_remarks->setObjectName(QStringLiteral("txtRemarks"));
+    ui::holdColumnLength(m_remarks, QStringLiteral("tbpPayrollRemarks"), QStringLiteral("Remarks"));
     connect(m_remarks, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
     remarksLine->addWidget(m_lblRemarks);
     remarksLine->addWidget(m_remarks);

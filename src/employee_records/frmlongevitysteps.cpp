@@ -15,6 +15,7 @@
 #include "platform/ui/messages.h"
 #include "session/employeelists.h"
 #include "session/formerrors.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -107,6 +108,7 @@ frmLongevitySteps::frmLongevitySteps(QWidget *parent)
     setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
     m_dtFileValue->setObjectName(QStringLiteral("dtFileValue"));
     m_txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    ui::holdColumnLength(m_txtRemarks, QStringLiteral("tbpLongevityStep"), QStringLiteral("Remarks"));
     m_chkActive->setObjectName(QStringLiteral("chkActive"));
     m_txtAmount->setAlignment(Qt::AlignRight);
     m_txtPercentage->setAlignment(Qt::AlignRight);
@@ -238,14 +240,7 @@ frmLongevitySteps::frmLongevitySteps(QWidget *parent)
             m_dirty = true;
     };
     connect(m_dtFileValue, &ui::DateBox::textChanged, this, dirty);
-    connect(m_txtRemarks, &QPlainTextEdit::textChanged, this, [this, dirty] {
-        if (m_txtRemarks->toPlainText().size() > 1000) {
-            const QSignalBlocker block(m_txtRemarks);
-            m_txtRemarks->setPlainText(m_txtRemarks->toPlainText().left(1000));
-            m_txtRemarks->moveCursor(QTextCursor::End);
-        }
-        dirty();
-    });
+    connect(m_txtRemarks, &QPlainTextEdit::textChanged, this, dirty);
     connect(m_chkActive, &QCheckBox::toggled, this, dirty);
 
     ui::EntryKeyHandlers keys;

@@ -16,6 +16,7 @@
 #include "session/components.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -98,6 +99,11 @@ frmServiceRecordFile::frmServiceRecordFile(QWidget *parent)
         connect(box, &QLineEdit::textChanged, this, &frmServiceRecordFile::markDirty);
     }
     m_fields[0]->setReadOnly(true);
+    for (const auto &[index, column] : {std::pair{1, "PositionCode"}, std::pair{2, "CompanyCode"},
+                                        std::pair{3, "EmploymentTypeCode"}, std::pair{5, "SalaryCycle"},
+                                        std::pair{7, "AllowanceCycle"}, std::pair{8, "RemarksCode"},
+                                        std::pair{17, "DepartmentCode"}})
+        ui::holdColumnLength(m_fields[index], QStringLiteral("tbpServiceRecord"), QString::fromLatin1(column));
     for (int i : {0, 1, 2, 3, 5, 7, 8}) {
         auto *label = new QLabel;
         label->setObjectName(QStringLiteral("lblDescription_%1").arg(i));

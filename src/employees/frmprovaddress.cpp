@@ -10,6 +10,7 @@
 #include "platform/ui/messages.h"
 #include "session/components.h"
 #include "session/formerrors.h"
+#include "platform/ui/textboxes.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -58,6 +59,9 @@ frmProvAddress::frmProvAddress(QWidget *parent)
     m_street->setObjectName(QStringLiteral("txtStreet"));
     m_barangay->setObjectName(QStringLiteral("txtBarangay"));
     m_zip->setObjectName(QStringLiteral("txtZIPCode"));
+    ui::holdColumnLength(m_street, QStringLiteral("tbpEmployeeProvAddress"), QStringLiteral("Street"));
+    ui::holdColumnLength(m_barangay, QStringLiteral("tbpEmployeeProvAddress"), QStringLiteral("Barangay"));
+    ui::holdColumnLength(m_zip, QStringLiteral("tbpEmployeeProvAddress"), QStringLiteral("ZIPCode"));
     m_description->setObjectName(QStringLiteral("lblDescription"));
     m_cmdLookup->setObjectName(QStringLiteral("cmdShowList"));
     m_cmdSave->setObjectName(QStringLiteral("cmdSave"));

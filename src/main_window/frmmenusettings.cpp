@@ -10,6 +10,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/formerrors.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -258,6 +259,8 @@ frmMenuSettings::frmMenuSettings(QWidget *parent)
     m_txtGroupCode->setObjectName(QStringLiteral("txtGroupCode"));
     m_cmdGroupLookup->setObjectName(QStringLiteral("cmdGroupLookup"));
     m_txtGroupDescription->setObjectName(QStringLiteral("txtGroupDescription"));
+    ui::holdColumnLength(m_txtDeptCode, QStringLiteral("DepartmentCode"));
+    ui::holdColumnLength(m_txtGroupCode, QStringLiteral("ReportGroupCode"));
     auto *scopeFrames = new QHBoxLayout;
     scopeFrames->addWidget(frameOf(QStringLiteral(" Department Scope "), m_optAllDepartments, m_optChooseDepartment,
                                    m_txtDeptCode, m_cmdDeptLookup, m_txtDeptDescription));

@@ -12,6 +12,7 @@
 #include "platform/ui/gridfill.h"
 #include "platform/ui/gridmodel.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 #include "session/components.h"
 #include "session/formerrors.h"
 
@@ -207,6 +208,7 @@ void frmBuildPayroll::buildControls()
             edit->setObjectName(QStringLiteral("txt") + name);
             if (i == Code)
                 edit->setReadOnly(true);
+            ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
             connect(edit, &QLineEdit::textEdited, this, [this] { markChanged(); });
             w = edit;
             break;
@@ -216,6 +218,7 @@ void frmBuildPayroll::buildControls()
             edit->setObjectName(QStringLiteral("txt") + name);
             edit->setFixedHeight(60);
             edit->setTabChangesFocus(true);
+            ui::holdColumnLength(edit, QStringLiteral("tbpBuildPayroll"), name);
             connect(edit, &QPlainTextEdit::textChanged, this, [this] {
                 if (!m_quiet)
                     markChanged();

@@ -89,6 +89,7 @@ frmNegativeNetPayHierarchy::frmNegativeNetPayHierarchy(QWidget *parent)
             m_txtEntry->setCursorPosition(at);
         }
     });
+    m_txtEntry->holdColumn(1, QStringLiteral("tbpNegativeNetpayHierarchy"), QStringLiteral("Code"));
     connect(m_txtEntry, &ui::GridCellEditor::enterPressed, this, &frmNegativeNetPayHierarchy::txtEntry_Enter);
     connect(m_txtEntry, &ui::GridCellEditor::movePressed, this, [this](int key) {
         if (key != Qt::Key_Up && key != Qt::Key_Down)

@@ -20,6 +20,7 @@
 #include "session/components.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -71,6 +72,8 @@ frmRemittanceEntry::frmRemittanceEntry(QWidget *parent)
     m_code->setObjectName(QStringLiteral("txtFileValue_0"));
     m_description->setObjectName(QStringLiteral("txtFileValue_1"));
     m_orNumber->setObjectName(QStringLiteral("txtFileValue_2"));
+    ui::holdColumnLength(m_code, QStringLiteral("tbpRemittance"), QStringLiteral("Code"));
+    ui::holdColumnLength(m_orNumber, QStringLiteral("tbpRemittance"), QStringLiteral("ORNum"));
     m_cmdCalendar->setObjectName(QStringLiteral("cmdShowList2"));
     m_cmdCalendar->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_cmdCalendar->setAutoDefault(false);

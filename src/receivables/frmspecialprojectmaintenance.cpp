@@ -54,6 +54,7 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
     m_grid->setColumnWidth(kVisible, ui::twipsToPixels(1000, this));
     ui::keepFiguresWhole(m_grid);
     m_editor = new ui::GridCellEditor(m_grid);
+    m_editor->holdColumn(kDescription, QStringLiteral("tbpSpecialProjectMaintenance"), QStringLiteral("Description"));
     m_editor->setObjectName(QStringLiteral("txtEntry"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(9.75);

@@ -16,6 +16,7 @@
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,6 +81,7 @@ frmUploadSalaryDeduction::frmUploadSalaryDeduction(QWidget *parent)
     m_date->setObjectName(QStringLiteral("dPayrollDate"));
     m_date->setToolTip(QStringLiteral("Payroll Date"));
     m_receipt->setObjectName(QStringLiteral("txtRefNum"));
+    ui::holdColumnLength(m_receipt, QStringLiteral("ORNum"));
     m_receipt->setToolTip(QStringLiteral("Payment Reference Number"));
     // Leaving the receipt for anything but Print and Exit checks it.
     ui::whenBoxLeft(m_receipt, [this] {

@@ -155,6 +155,8 @@ frmEarnDeductTabularEntry::frmEarnDeductTabularEntry(QWidget *parent)
     QPalette p = m_txtEntry->palette();
     p.setColor(QPalette::Base, QColor(0xA4, 0xBF, 0xF2));
     m_txtEntry->setPalette(p);
+    m_txtEntry->holdColumn(Remarks, QStringLiteral("tbpEmployeeStore"), QStringLiteral("Remarks"));
+    m_txtEntry->holdColumn(RefNo, QStringLiteral("tbpEmployeeStore"), QStringLiteral("RefNum"));
     m_dtpFileValue = new ui::GridCellEditor(m_grid);
     m_dtpFileValue->setObjectName(QStringLiteral("dtpFileValue"));
     m_dtpFileValue->setInputMask(kDateMask);

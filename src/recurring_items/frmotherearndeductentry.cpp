@@ -14,6 +14,7 @@
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
 #include "standing_items/storeentry.h"
+#include "platform/ui/textboxes.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -97,11 +98,13 @@ frmOtherEarnDeductEntry::frmOtherEarnDeductEntry(QWidget *parent)
         const char *caption;
         const char *all;
         const char *chosen;
+        const char *column; // the code's column: a longer code names none
     };
-    const FrameSpec frames[] = {{kPayrollFile, " Payroll File ", nullptr, nullptr},
-                                {kDepartment, " Department Scope ", "All departments", "Choose a department"},
-                                {kGroup, " Report Group ", "All Groups", "Choose a particular group"},
-                                {kEmploymentType, " Employment Type ", "Any Type", "Choose a Particular Employment Type"}};
+    const FrameSpec frames[] = {{kPayrollFile, " Payroll File ", nullptr, nullptr, "Code"},
+                                {kDepartment, " Department Scope ", "All departments", "Choose a department", "DepartmentCode"},
+                                {kGroup, " Report Group ", "All Groups", "Choose a particular group", "ReportGroupCode"},
+                                {kEmploymentType, " Employment Type ", "Any Type", "Choose a Particular Employment Type",
+                                  "EmploymentTypeCode"}};
     for (const FrameSpec &f : frames) {
         auto *box = new QGroupBox(QString::fromLatin1(f.caption));
         auto *grid = new QGridLayout(box);
@@ -119,6 +122,7 @@ frmOtherEarnDeductEntry::frmOtherEarnDeductEntry(QWidget *parent)
         auto *code = new QLineEdit;
         code->setObjectName(QStringLiteral("txtFileValue_%1").arg(f.index));
         code->setMaximumWidth(120);
+        ui::holdColumnLength(code, QString::fromLatin1(f.column));
         auto *pick = new QPushButton(QStringLiteral("..."));
         pick->setAutoDefault(false);
         pick->setObjectName(QStringLiteral("cmdShowList_%1").arg(f.index));

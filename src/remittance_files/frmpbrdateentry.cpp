@@ -15,6 +15,7 @@
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,6 +64,7 @@ frmPBRDateEntry::frmPBRDateEntry(QWidget *parent)
         m_dtpFileValue[m] = new ui::DateBox;
         m_txtFileValue[m] = new QLineEdit;
         m_txtFileValue[m]->setObjectName(QStringLiteral("txtFileValue_%1").arg(m));
+        ui::holdColumnLength(m_txtFileValue[m], QStringLiteral("ORNum"));
         m_dtpFileValue[m]->setObjectName(QStringLiteral("dtpFileValue_%1").arg(m));
         grid->addWidget(m_lblMonth[m], 2 + m, 0);
         grid->addWidget(m_dtpFileValue[m], 2 + m, 1);

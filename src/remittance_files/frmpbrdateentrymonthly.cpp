@@ -14,6 +14,7 @@
 #include "remittance_files/pagibigfiles.h"
 #include "session/clscompanysetup.h"
 #include "session/components.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,6 +59,7 @@ frmPBRDateEntry_Monthly::frmPBRDateEntry_Monthly(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("PBR Date & Number Entry"));
     setWindowBorder({.sizable = false, .controlBox = true, .minButton = false, .maxButton = false});
+    ui::holdColumnLength(m_txtFileValue, QStringLiteral("ORNum"));
     setFixedSize(7515 / 15, 3090 / 15);
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QLabel(QStringLiteral("PhilHealth Reports"));

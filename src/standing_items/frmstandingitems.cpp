@@ -23,6 +23,7 @@
 #include "session/employeelists.h"
 #include "session/formerrors.h"
 #include "session/sessionstate.h"
+#include "platform/ui/textboxes.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -197,7 +198,7 @@ QTableView *frmStandingItems::mshList(int index) const
     return index == 0 ? m_list : m_delayList;
 }
 
-QLineEdit *frmStandingItems::addText(int index, bool rightAligned, int maxLength)
+QLineEdit *frmStandingItems::addText(int index, bool rightAligned, int maxLength, const QString &column)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(QStringLiteral("txtFileValue%1").arg(index));
@@ -205,6 +206,11 @@ QLineEdit *frmStandingItems::addText(int index, bool rightAligned, int maxLength
         edit->setAlignment(Qt::AlignRight);
     if (maxLength > 0)
         edit->setMaxLength(maxLength);
+    // A stored text holds its column's length (the loan's in tbpEmployeeStore, a delay's in
+    // tbpEmployeeDelay).
+    if (!column.isEmpty())
+        ui::holdColumnLength(edit, column == u"DelayRemarks" ? QStringLiteral("tbpEmployeeDelay")
+                                                              : QStringLiteral("tbpEmployeeStore"), column);
     // Figures and codes are typed over, not into.
     if (rightAligned || index == 11)
         ui::selectAllOnFocus(edit);
@@ -363,7 +369,7 @@ void frmStandingItems::buildLayout()
     dg->addWidget(addText(10, true), row++, 3);
     dg->addWidget(label(QStringLiteral("Amount Balance ")), row, 0);
     dg->addWidget(addText(13, true), row++, 1);
-    QLineEdit *ref = addText(12, false, 25);
+    QLineEdit *ref = addText(12, false, 0, QStringLiteral("RefNum"));
     if (m_member.hasRefNum) {
         dg->addWidget(label(QStringLiteral("Reference Number ")), row, 0);
         dg->addWidget(ref, row++, 1, 1, 3);
@@ -375,7 +381,7 @@ void frmStandingItems::buildLayout()
     m_chk.insert(1, active);
     dg->addWidget(active, row, 0);
     dg->addWidget(label(QStringLiteral("Remarks ")), row, 1);
-    dg->addWidget(addText(9, false, 200), row++, 2, 1, 2);
+    dg->addWidget(addText(9, false, 0, QStringLiteral("Remarks")), row++, 2, 1, 2);
     if (m_member.hasDepartment) {
         m_departmentLabel = label(QStringLiteral("Dept "));
         dg->addWidget(m_departmentLabel, row, 0);
@@ -469,7 +475,7 @@ void frmStandingItems::buildLayout()
     if (m_member.hasDelayRemarks) {
         m_delayRemarksLabel = label(QStringLiteral("Remarks"));
         db->addWidget(m_delayRemarksLabel, 4, 0);
-        db->addWidget(addText(15, false, 200), 4, 1, 1, 2);
+        db->addWidget(addText(15, false, 0, QStringLiteral("DelayRemarks")), 4, 1, 1, 2);
         m_delayRemarksLabel->setVisible(false);
         m_txt.value(15)->setVisible(false);
     }

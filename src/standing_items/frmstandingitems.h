@@ -105,7 +105,7 @@ protected:
 private:
     void buildLayout();
     void listRowEntered(int row);
-    QLineEdit *addText(int index, bool rightAligned = false, int maxLength = 0);
+    QLineEdit *addText(int index, bool rightAligned = false, int maxLength = 0, const QString &column = {});
     ui::DateBox *addDate(int index);
     void wireEditing();
 

@@ -10,6 +10,7 @@
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "timekeeping/periodsave.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ frmAttendance::frmAttendance(QWidget *parent)
     row(dateGrid, 0, " Month", addField(Month, digits(12)), Month);
     row(dateGrid, 1, " Day", addField(Day, {timekeeping::BoxKeys::Chars, QStringLiteral("0123456789,-"), 0}), Day);
     row(dateGrid, 2, " Cal. Days", addField(CalDays, {}, true), CalDays);
+    ui::holdColumnLength(txtFileValue(Day), QStringLiteral("DayText"));
     const auto timeFrame = [&](const QString &caption, int first) {
         auto *frame = new QGroupBox(caption);
         auto *grid = new QGridLayout(frame);

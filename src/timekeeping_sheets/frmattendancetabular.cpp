@@ -24,8 +24,8 @@ const QString kAbsencesDateFormat = QStringLiteral("MM/dd/yyyy");
 
 timekeeping_sheets::SheetSpec attendanceSpec()
 {
-    const auto editable = [](int width, const char *tip, bool amount = false) {
-        return SheetColumn{width, false, amount, QString::fromLatin1(tip)};
+    const auto editable = [](int width, const char *tip, bool amount = false, const char *column = "") {
+        return SheetColumn{width, false, amount, QString::fromLatin1(tip), QString::fromLatin1(column)};
     };
     const auto locked = [](int width, const char *tip, bool amount = false) {
         return SheetColumn{width, true, amount, QString::fromLatin1(tip)};
@@ -45,8 +45,8 @@ timekeeping_sheets::SheetSpec attendanceSpec()
         editable(795, "Enter Employee Number and press [ENTER] to get NAME and BASIC RATE."),
         locked(3000, "Employee's NAME."),
         editable(1080, "Employee BASIC RATE.", true),
-        editable(720, "Enter CALENDAR MONTH."),
-        editable(1230, "Enter CALENDAR DAY."),
+        editable(720, "Enter CALENDAR MONTH.", false, "MonthText"),
+        editable(1230, "Enter CALENDAR DAY.", false, "DayText"),
         editable(600, "Employee's Day(s) of Absences (without Pay)."),
         editable(720, "Employee's Hour(s) of Absences (without Pay)."),
         editable(600, "Employee's Minute(s) of Absences (without Pay)."),

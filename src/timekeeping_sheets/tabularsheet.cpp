@@ -16,6 +16,7 @@
 #include "session/clscompanysetup.h"
 #include "session/formerrors.h"
 #include "timekeeping/periodsave.h"
+#include "platform/ui/textboxes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -654,6 +655,10 @@ void TabularSheet::showEditBox(bool focus)
         return;
     {
         const QScopedValueRollback fillingGuard(m_filling, true);
+        if (m_spec.columns.at(c).column.isEmpty())
+            ui::releaseTextLength(m_edit);
+        else
+            ui::holdColumnLength(m_edit, m_spec.columns.at(c).column);
         m_edit->setText(cell(row(), c));
     }
     m_typedEdit = false;

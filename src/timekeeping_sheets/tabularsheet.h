@@ -54,6 +54,7 @@ struct SheetColumn {
     bool readOnly = false;
     bool amount = false; // shown "#,##0.00"
     QString tip;
+    QString column = {}; // the stored text column the cell holds, for its length ("" for a figure)
 };
 
 // What a sheet is made of: its texts, its columns and the procedures it loads and deletes through.

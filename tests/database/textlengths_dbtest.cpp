@@ -7,6 +7,7 @@
 #include "core/textlengths.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/migrationlist.h"
+#include "database/schema/textlengthchecks.h"
 #include "platform/db/db.h"
 #include "support/testdatabase.h"
 
@@ -45,6 +46,16 @@ class TextLengthsTest : public QObject {
             return e.text();
         }
         return QStringLiteral("(saved)");
+    }
+
+    // A table's checks gone, as in a database made before its column or its length.
+    void dropChecks(const QString &table)
+    {
+        for (const char *kind : {"_text_insert", "_text_update"}) {
+            const QString trigger = table + QString::fromLatin1(kind);
+            d().execute(d().isPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger.toLower(), table)
+                                         : QStringLiteral("DROP TRIGGER %1").arg(trigger));
+        }
     }
 
     void addEmployee(const QString &empnum)
@@ -195,6 +206,92 @@ private slots:
                                      {db::col(QStringLiteral("Lastname")), db::col(QStringLiteral("DMark"))});
         QCOMPARE(row.text(0, 0), QStringLiteral("Reyes"));
         QCOMPARE(row.text(0, 1), old);
+    }
+
+    // The login database holds its texts as the payroll database does.
+    void loginDatabaseHeld_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("user code") << "EmployeeID" << "User is longer than 30 characters. Nothing was saved.";
+        QTest::newRow("last name") << "Lastname" << "Lastname is longer than 30 characters. Nothing was saved.";
+        QTest::newRow("rights") << "Right_Code1" << "Rights is longer than 2 characters. Nothing was saved.";
+    }
+
+    void loginDatabaseHeld()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, refusal);
+        const int length = core::textLengthOf(u"tbPasswordMain", column)->length;
+        const auto add = [&](const QString &code, const QString &text) {
+            if (column == u"EmployeeID")
+                d().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID) VALUES (?)"), {text.toUpper()});
+            else
+                d().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, %1) VALUES (?, ?)").arg(column),
+                            {code, text});
+        };
+        QCOMPARE(refusalOf([&] { add(QStringLiteral("CLERK7"), letters(length + 1)); }), refusal);
+        add(QStringLiteral("CLERK8"), letters(length));
+        QCOMPARE(refusalOf([&] {
+                     d().execute(QStringLiteral("UPDATE password.tbPasswordMain SET %1 = ?").arg(column),
+                                 {column == u"EmployeeID" ? letters(length + 1).toUpper() : letters(length + 1)});
+                 }),
+                 refusal);
+    }
+
+    // The checks follow the list at every start: a table whose checks are missing or stale, or that
+    // has a new text column, is checked again as the list makes it; a start that finds them as the
+    // list makes them changes nothing.
+    void checksFollowTheList()
+    {
+        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        dropChecks(QStringLiteral("tbcMaster"));
+        d().execute(QStringLiteral("ALTER TABLE tbpEmployeeDependent ADD COLUMN Remarks TEXT NOT NULL DEFAULT ''"));
+        addEmployee(QStringLiteral("0001"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ?"), {letters(61)});
+        d().call(QStringLiteral("sp_SaveEmployeeDependent"),
+                 {QStringLiteral("0001"), QStringLiteral("Maria"), QString(), QString(), QString(), 0, 0});
+
+        QCOMPARE(database::syncTextLengthChecks(d()), 4);
+        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QCOMPARE(refusalOf([&] { d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ?"), {letters(62)}); }),
+                 QStringLiteral("Distinguishing Mark is longer than 60 characters. Nothing was saved."));
+        QCOMPARE(refusalOf([&] {
+                     d().execute(QStringLiteral("UPDATE tbpEmployeeDependent SET Remarks = ?"), {letters(501)});
+                 }),
+                 QStringLiteral("Remarks is longer than 500 characters. Nothing was saved."));
+        d().execute(QStringLiteral("UPDATE tbpEmployeeDependent SET Remarks = ?"), {letters(500)});
+    }
+
+    // An employee whose mark was stored longer than its box holds (before the checks): the Employee
+    // File shows it whole and saves the employee with it as it was; a changed mark still too long is
+    // refused by its box, and nothing of the save is stored.
+    void employeeFileKeepsAnOldLongMark()
+    {
+        addEmployee(QStringLiteral("0001"));
+        dropChecks(QStringLiteral("tbcMaster"));
+        const QString old = letters(75);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ? WHERE Empnum = '0001'"), {old});
+        database::syncTextLengthChecks(d());
+        const auto save = [&](const QString &lastname, const QString &mark) {
+            d().call(QStringLiteral("sp_SaveEmployeeIdentification"),
+                     {QStringLiteral("0001"), lastname, QStringLiteral("Ana"), QString(), QString(), QString(),
+                      QString(), QString(), QString(), QString(), QString(), QString(), QString(), mark, QString(),
+                      QString(), QString(), QString(), QStringLiteral("CLERK1"), QString(), QStringLiteral("0"),
+                      QString(), QString()});
+        };
+        const auto stored = [&] {
+            const Rowset row = d().query(QStringLiteral("SELECT Lastname, DMark FROM tbcMaster WHERE Empnum = '0001'"), {},
+                                         {db::col(QStringLiteral("Lastname")), db::col(QStringLiteral("DMark"))});
+            return row.text(0, 0) + u'|' + row.text(0, 1);
+        };
+        save(QStringLiteral("Reyes"), old);
+        QCOMPARE(stored(), QStringLiteral("Reyes|") + old);
+        QCOMPARE(refusalOf([&] { save(QStringLiteral("Santos"), old + u'x'); }),
+                 QStringLiteral("Distinguishing Mark is longer than 60 characters. Nothing was saved."));
+        QCOMPARE(stored(), QStringLiteral("Reyes|") + old);
+        save(QStringLiteral("Santos"), old.left(60));
+        QCOMPARE(stored(), QStringLiteral("Santos|") + old.left(60));
     }
 
     // The profile's texts and a dependent's name keep no blanks at their ends: the company name heads

@@ -15,6 +15,7 @@
 #include "platform/ui/datebox.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/formproperties.h"
+#include "platform/ui/textboxes.h"
 #include "session/clscompanysetup.h"
 #include "session/clspayrollsetup.h"
 #include "session/components.h"
@@ -713,9 +714,9 @@ private slots:
             type(f->txtFileValue(index), QString(5000, u'A'));
             QCOMPARE(f->txtFileValue(index)->text().size(), 30);
         }
-        QCOMPARE(f->txtFileValue(0)->maxLength(), 10);
-        QCOMPARE(f->txtFileValue(94)->maxLength(), 30);
-        f->txtFileValue(1)->setMaxLength(32767);
+        QCOMPARE(ui::heldTextLength(f->txtFileValue(0)), 10);
+        QCOMPARE(ui::heldTextLength(f->txtFileValue(94)), 30);
+        ui::releaseTextLength(f->txtFileValue(1));
         type(f->txtFileValue(1), QString(31, u'B'));
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
@@ -743,7 +744,7 @@ private slots:
         }
         type(f->txtFileValue(46), QStringLiteral("12-345678901-2"));
         QCOMPARE(f->txtFileValue(46)->text(), QStringLiteral("12-345678901-2")); // the longest form fits
-        f->txtFileValue(46)->setMaxLength(32767);
+        ui::releaseTextLength(f->txtFileValue(46));
         type(f->txtFileValue(46), QStringLiteral("12-345678901-23"));
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
@@ -794,7 +795,7 @@ private slots:
 
         // An occupation longer than its column that reaches the save another way is refused there.
         const QString version = column(empnum, "RowVersion");
-        occupation->setMaxLength(32767);
+        ui::releaseTextLength(occupation);
         type(occupation, QString(41, u'O'));
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
         m.expect(QStringLiteral("Occupation is longer than 40 characters.\n\nNothing was saved."),
@@ -944,7 +945,7 @@ private slots:
         FakeMessages m;
         f->cmdAddCancel_Click();
         QVERIFY(!f->txtFileValue(0)->isReadOnly());
-        QCOMPARE(f->txtFileValue(0)->maxLength(), 10);
+        QCOMPARE(ui::heldTextLength(f->txtFileValue(0)), 10);
         fillNewEmployee(f, QStringLiteral("DUPLICATE"));
         type(f->txtFileValue(0), existing);
         // Refused before the save's questions are asked.

@@ -32,8 +32,8 @@ constexpr int kPayInputTriggersStep = 231;
 // SQLite's update triggers name the columns they watch; the projected-tax rows and settings are
 // watched only where the company computes its tax by them.
 constexpr int kPayInputTriggersByColumnStep = 232;
-// Every text column refuses a text longer than its declared length (one more step for each change
-// of the lengths or a new table).
+// Every text column refuses a text longer than its declared length: made by this step once, and
+// at every start where the list or the tables changed since (syncTextLengthChecks).
 constexpr int kTextLengthChecksStep = 237;
 // The marks of a computed 13th month become those of every computed figure (longevity, CBA retro).
 constexpr int kComputedPayStaleStep = 238;
@@ -73,6 +73,7 @@ db::MigrationReport prepareDatabases(db::Db &db)
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
     syncPayInputTriggers(db);
+    syncTextLengthChecks(db);
     moveSingleCompanyRows(db);
     completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);

@@ -4,6 +4,7 @@
 #include "platform/db/db.h"
 
 #include <QMap>
+#include <QSet>
 
 namespace database {
 
@@ -14,29 +15,79 @@ struct TextColumn {
     int length = 0;
 };
 
-// The tables of the payroll database and their text columns that have a declared length.
-QMap<QString, QList<TextColumn>> heldColumns(db::Db &db)
+// A table of either database: the payroll database's ("main" on SQLite, "payroll" on PostgreSQL)
+// or the login database's ("password" on both).
+struct HeldTable {
+    QString schema;
+    QString name;
+    QList<TextColumn> columns;
+};
+
+// The two triggers that hold one table's texts, as the database keeps them.
+struct Checks {
+    QString insertName;
+    QString updateName;
+    QString insertStatement;
+    QString updateStatement;
+};
+
+bool sameName(const QString &a, const QString &b)
 {
-    QMap<QString, QList<TextColumn>> tables;
-    const db::Rowset columns =
-        db.isPostgres()
-            ? db.query(QStringLiteral("SELECT c.table_name, c.column_name FROM information_schema.columns c "
-                                      "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
-                                      "t.table_name = c.table_name AND t.table_type = 'BASE TABLE' "
-                                      "WHERE c.table_schema = 'payroll' AND c.data_type = 'text' "
-                                      "ORDER BY c.table_name, c.ordinal_position"),
-                       {}, {db::col(QStringLiteral("TableName")), db::col(QStringLiteral("ColumnName"))})
-            : db.query(QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString key(const QString &schema, const QString &name)
+{
+    return schema.toLower() + u'.' + name.toLower();
+}
+
+// `perSchema` (its %1 the schema) over the payroll database and the attached login database.
+QString overSqliteSchemas(db::Db &db, const QString &perSchema)
+{
+    QString sql = perSchema.arg(QStringLiteral("main"));
+    const bool login = db.query(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list WHERE name = 'password'"), {},
+                                {db::col(QStringLiteral("n"), db::ColumnType::Integer)})
+                           .integer(0, 0)
+                       > 0;
+    if (login)
+        sql += QStringLiteral(" UNION ALL ") + perSchema.arg(QStringLiteral("password"));
+    return sql;
+}
+
+// The tables of both databases and their text columns that have a declared length: read from the
+// catalogue alone, which takes a moment whatever the rows hold.
+QList<HeldTable> heldTables(db::Db &db)
+{
+    const QList<db::Column> shape{db::col(QStringLiteral("SchemaName")), db::col(QStringLiteral("TableName")),
+                                  db::col(QStringLiteral("ColumnName"))};
+    db::Rowset columns;
+    if (db.isPostgres()) {
+        columns = db.query(QStringLiteral("SELECT n.nspname, c.relname, a.attname FROM pg_attribute a "
+                                          "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                          "WHERE n.nspname IN ('payroll', 'password') AND c.relkind = 'r' AND a.attnum > 0 "
+                                          "AND NOT a.attisdropped AND a.atttypid = 'text'::regtype "
+                                          "ORDER BY n.nspname, c.relname, a.attnum"),
+                           {}, shape);
+    } else {
+        columns = db.query(
+            overSqliteSchemas(db, QStringLiteral(
+                                      "SELECT '%1', m.name, p.name FROM %1.sqlite_master m, pragma_table_info(m.name, '%1') p "
                                       "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite~_%' ESCAPE '~' "
-                                      "AND UPPER(p.type) = 'TEXT' ORDER BY m.name, p.cid"),
-                       {}, {db::col(QStringLiteral("TableName")), db::col(QStringLiteral("ColumnName"))});
+                                      "AND UPPER(p.type) = 'TEXT'")),
+            {}, shape);
+    }
+    QList<HeldTable> tables;
     for (int i = 0; i < columns.size(); ++i) {
-        const QString table = columns.text(i, 0);
-        const QString column = columns.text(i, 1);
-        if (table.compare(QStringLiteral("tbcSchemaVersion"), Qt::CaseInsensitive) == 0)
+        const QString schema = columns.text(i, 0);
+        const QString table = columns.text(i, 1);
+        if (sameName(table, QStringLiteral("tbcSchemaVersion")))
             continue;
-        if (const auto limit = core::textLengthOf(table, column))
-            tables[table] << TextColumn{column, limit->length};
+        const auto limit = core::textLengthOf(table, columns.text(i, 2));
+        if (!limit)
+            continue;
+        if (tables.isEmpty() || tables.last().schema != schema || tables.last().name != table)
+            tables << HeldTable{schema, table, {}};
+        tables.last().columns << TextColumn{columns.text(i, 2), limit->length};
     }
     return tables;
 }
@@ -46,35 +97,39 @@ QString marker(const QString &table, const QString &column)
     return QStringLiteral("TEXTLENGTH %1.%2").arg(table, column);
 }
 
-void makeSqliteChecks(db::Db &db, const QString &table, const QList<TextColumn> &columns)
+Checks sqliteChecks(const HeldTable &t)
 {
     QStringList over;
     QStringList changedOver;
     QStringList refusals;
     QStringList changedRefusals;
     QStringList names;
-    for (const TextColumn &c : columns) {
+    for (const TextColumn &c : t.columns) {
         const QString tooLong = QStringLiteral("length(NEW.%1) > %2").arg(c.name).arg(c.length);
         const QString changed = QStringLiteral("(%1 AND NEW.%2 IS NOT OLD.%2)").arg(tooLong, c.name);
         over << tooLong;
         changedOver << changed;
-        refusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(tooLong, marker(table, c.name));
-        changedRefusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(changed, marker(table, c.name));
+        refusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(tooLong, marker(t.name, c.name));
+        changedRefusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(changed, marker(t.name, c.name));
         names << c.name;
     }
-    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_insert").arg(table));
-    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_update").arg(table));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_text_insert BEFORE INSERT ON %1 WHEN %2 BEGIN SELECT CASE %3 END; END")
-                   .arg(table, over.join(QStringLiteral(" OR ")), refusals.join(u' ')));
-    db.execute(
-        QStringLiteral("CREATE TRIGGER %1_text_update BEFORE UPDATE OF %2 ON %1 WHEN %3 BEGIN SELECT CASE %4 END; END")
-            .arg(table, names.join(QStringLiteral(", ")), changedOver.join(QStringLiteral(" OR ")),
-                 changedRefusals.join(u' ')));
+    // A trigger of an attached database is named in it and watches a table of its own database.
+    const QString prefix = sameName(t.schema, QStringLiteral("main")) ? QString() : t.schema + u'.';
+    Checks checks;
+    checks.insertName = t.name + QStringLiteral("_text_insert");
+    checks.updateName = t.name + QStringLiteral("_text_update");
+    checks.insertStatement =
+        QStringLiteral("CREATE TRIGGER %1%2 BEFORE INSERT ON %3 WHEN %4 BEGIN SELECT CASE %5 END; END")
+            .arg(prefix, checks.insertName, t.name, over.join(QStringLiteral(" OR ")), refusals.join(u' '));
+    checks.updateStatement =
+        QStringLiteral("CREATE TRIGGER %1%2 BEFORE UPDATE OF %3 ON %4 WHEN %5 BEGIN SELECT CASE %6 END; END")
+            .arg(prefix, checks.updateName, names.join(QStringLiteral(", ")), t.name,
+                 changedOver.join(QStringLiteral(" OR ")), changedRefusals.join(u' '));
+    return checks;
 }
 
 // One function for every table: its arguments are the table, then each column and its length.
-const char *const kPostgresRefusal = R"(CREATE OR REPLACE FUNCTION text_length_refusal() RETURNS trigger
-LANGUAGE plpgsql AS $body$
+const char *const kPostgresRefusalBody = R"(
 DECLARE
     i integer := 1;
     fresh jsonb := to_jsonb(NEW);
@@ -93,49 +148,153 @@ BEGIN
     END LOOP;
     RETURN NEW;
 END
-$body$)";
+)";
 
-void makePostgresChecks(db::Db &db, const QString &table, const QList<TextColumn> &columns)
+QString postgresRefusalFunction()
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION payroll.text_length_refusal() RETURNS trigger LANGUAGE plpgsql "
+                          "AS $body$%1$body$")
+        .arg(QString::fromLatin1(kPostgresRefusalBody));
+}
+
+Checks postgresChecks(const HeldTable &t)
 {
     QStringList over;
     QStringList changedOver;
-    QStringList arguments{QStringLiteral("'%1'").arg(table)};
-    for (const TextColumn &c : columns) {
+    QStringList arguments{QStringLiteral("'%1'").arg(t.name)};
+    for (const TextColumn &c : t.columns) {
         const QString tooLong = QStringLiteral("length(NEW.%1) > %2").arg(c.name).arg(c.length);
         over << tooLong;
         changedOver << QStringLiteral("(%1 AND NEW.%2 IS DISTINCT FROM OLD.%2)").arg(tooLong, c.name);
         arguments << QStringLiteral("'%1'").arg(c.name) << QString::number(c.length);
     }
-    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_insert ON %1").arg(table));
-    db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_text_update ON %1").arg(table));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_text_insert BEFORE INSERT ON %1 FOR EACH ROW WHEN (%2) "
-                              "EXECUTE FUNCTION text_length_refusal(%3)")
-                   .arg(table, over.join(QStringLiteral(" OR ")), arguments.join(QStringLiteral(", "))));
-    db.execute(QStringLiteral("CREATE TRIGGER %1_text_update BEFORE UPDATE ON %1 FOR EACH ROW WHEN (%2) "
-                              "EXECUTE FUNCTION text_length_refusal(%3)")
-                   .arg(table, changedOver.join(QStringLiteral(" OR ")), arguments.join(QStringLiteral(", "))));
+    Checks checks;
+    checks.insertName = t.name.toLower() + QStringLiteral("_text_insert");
+    checks.updateName = t.name.toLower() + QStringLiteral("_text_update");
+    checks.insertStatement = QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2.%3 FOR EACH ROW WHEN (%4) "
+                                            "EXECUTE FUNCTION payroll.text_length_refusal(%5)")
+                                 .arg(checks.insertName, t.schema, t.name, over.join(QStringLiteral(" OR ")),
+                                      arguments.join(QStringLiteral(", ")));
+    checks.updateStatement = QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2.%3 FOR EACH ROW WHEN (%4) "
+                                            "EXECUTE FUNCTION payroll.text_length_refusal(%5)")
+                                 .arg(checks.updateName, t.schema, t.name, changedOver.join(QStringLiteral(" OR ")),
+                                      arguments.join(QStringLiteral(", ")));
+    return checks;
 }
 
-void makeChecks(db::Db &db, const QString &table, const QList<TextColumn> &columns)
+Checks checksOf(db::Db &db, const HeldTable &t)
+{
+    return db.isPostgres() ? postgresChecks(t) : sqliteChecks(t);
+}
+
+// The text checks the database holds now, by "schema.trigger": the statement that made each. SQLite
+// keeps a trigger's statement as it was written; PostgreSQL keeps it as the trigger's comment.
+QMap<QString, QString> presentChecks(db::Db &db, QMap<QString, QString> *tableOf)
+{
+    const QList<db::Column> shape{db::col(QStringLiteral("SchemaName")), db::col(QStringLiteral("TableName")),
+                                  db::col(QStringLiteral("TriggerName")), db::col(QStringLiteral("Statement"))};
+    db::Rowset rows;
+    if (db.isPostgres()) {
+        rows = db.query(QStringLiteral("SELECT n.nspname, c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), '') "
+                                       "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                       "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                       "WHERE NOT t.tgisinternal AND n.nspname IN ('payroll', 'password') "
+                                       "AND t.tgname ~ '_text_(insert|update)$'"),
+                        {}, shape);
+    } else {
+        rows = db.query(overSqliteSchemas(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master "
+                                                             "WHERE type = 'trigger' AND (name LIKE '%~_text~_insert' "
+                                                             "ESCAPE '~' OR name LIKE '%~_text~_update' ESCAPE '~')")),
+                        {}, shape);
+    }
+    QMap<QString, QString> present;
+    for (int i = 0; i < rows.size(); ++i) {
+        present.insert(key(rows.text(i, 0), rows.text(i, 2)), rows.text(i, 3));
+        if (tableOf)
+            tableOf->insert(key(rows.text(i, 0), rows.text(i, 2)), rows.text(i, 1));
+    }
+    return present;
+}
+
+void dropTrigger(db::Db &db, const QString &schema, const QString &table, const QString &trigger)
 {
     if (db.isPostgres())
-        makePostgresChecks(db, table, columns);
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2.%3").arg(trigger, schema, table));
     else
-        makeSqliteChecks(db, table, columns);
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1.%2").arg(schema, trigger));
+}
+
+void makeTrigger(db::Db &db, const HeldTable &t, const QString &name, const QString &statement)
+{
+    dropTrigger(db, t.schema, t.name, name);
+    db.execute(statement);
+    if (db.isPostgres()) {
+        // The statement itself is the mark a later start compares with the list.
+        QString quoted = statement;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        db.execute(QStringLiteral("COMMENT ON TRIGGER %1 ON %2.%3 IS '%4'").arg(name, t.schema, t.name, quoted));
+    }
+}
+
+bool refusalFunctionCurrent(db::Db &db)
+{
+    const db::Rowset body = db.query(
+        QStringLiteral("SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname = 'payroll' AND p.proname = 'text_length_refusal'"),
+        {}, {db::col(QStringLiteral("Body"))});
+    return body.size() == 1 && body.text(0, 0) == QString::fromLatin1(kPostgresRefusalBody);
+}
+
+// Makes the checks of `only` (every table when empty) where they differ from the list.
+int syncChecks(db::Db &db, const QString &only)
+{
+    int changed = 0;
+    if (db.isPostgres() && !refusalFunctionCurrent(db)) {
+        db.execute(postgresRefusalFunction());
+        ++changed;
+    }
+    QMap<QString, QString> tableOf;
+    QMap<QString, QString> present = presentChecks(db, &tableOf);
+    for (const HeldTable &t : heldTables(db)) {
+        if (!only.isEmpty() && !sameName(t.name, only))
+            continue;
+        const Checks checks = checksOf(db, t);
+        for (const auto &[name, statement] : {std::pair{checks.insertName, checks.insertStatement},
+                                              std::pair{checks.updateName, checks.updateStatement}}) {
+            const QString k = key(t.schema, name);
+            // SQLite keeps the statement without the name of the attached database it was made in.
+            QString kept = statement;
+            if (!db.isPostgres())
+                kept.replace(QStringLiteral("CREATE TRIGGER %1.").arg(t.schema), QStringLiteral("CREATE TRIGGER "));
+            if (present.value(k) != kept) {
+                makeTrigger(db, t, name, statement);
+                ++changed;
+            }
+            present.remove(k);
+        }
+    }
+    // Checks of a table that no longer holds a text with a length.
+    if (only.isEmpty()) {
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            const QString schema = it.key().section(u'.', 0, 0);
+            const QString trigger = it.key().section(u'.', 1);
+            dropTrigger(db, schema, tableOf.value(it.key()), trigger);
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 } // namespace
 
+int syncTextLengthChecks(db::Db &db)
+{
+    return syncChecks(db, QString());
+}
+
 void makeTextLengthChecks(db::Db &db, const QString &table)
 {
-    const QMap<QString, QList<TextColumn>> tables = heldColumns(db);
-    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
-        if (it.key().compare(table, Qt::CaseInsensitive) != 0)
-            continue;
-        if (db.isPostgres())
-            db.execute(QString::fromLatin1(kPostgresRefusal));
-        makeChecks(db, it.key(), it.value());
-    }
+    syncChecks(db, table);
 }
 
 db::Migration textLengthChecksMigration(int number)
@@ -143,13 +302,7 @@ db::Migration textLengthChecksMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("text_length_checks");
-    m.step = [](db::Db &db) {
-        if (db.isPostgres())
-            db.execute(QString::fromLatin1(kPostgresRefusal));
-        const QMap<QString, QList<TextColumn>> tables = heldColumns(db);
-        for (auto it = tables.cbegin(); it != tables.cend(); ++it)
-            makeChecks(db, it.key(), it.value());
-    };
+    m.step = [](db::Db &db) { syncTextLengthChecks(db); };
     return m;
 }
 

@@ -4,15 +4,20 @@
 
 namespace database {
 
-// The database's own hold on text lengths: every text column of the payroll database with a declared
-// length (core/textlengths.h) refuses a longer text, whoever writes it (a procedure, a window's
-// statement, an import, the run). SQLite checks by triggers, PostgreSQL by triggers whose condition
-// the server evaluates; a text an update leaves as it was passes, so a row stored before the limits
-// (an older database) can still be saved in its other columns. The refusal's message carries
-// "TEXTLENGTH table.column", which the connection turns into the clerk's message (Db).
+// The database's own hold on text lengths: every text column of the payroll and login databases
+// with a declared length (core/textlengths.h) refuses a longer text, whoever writes it (a procedure,
+// a window's statement, an import, the run). SQLite checks by triggers, PostgreSQL by triggers whose
+// condition the server evaluates; a text an update leaves as it was passes, so a row stored before
+// the limits (an older database) can still be saved in its other columns. The refusal's message
+// carries "TEXTLENGTH table.column", which the connection turns into the clerk's message (Db).
 //
-// The migration step that makes the checks from the list as it is now, for the tables then in the
-// database. A change of the list, or a new table, takes one more such step.
+// The checks follow the list by themselves: made at every start where they differ from what the
+// list makes (a changed length, a new table or column), dropped from a table that holds none. Only
+// the catalogue is read, so a start of a big database takes no longer for it. Returns the number of
+// triggers made or dropped (0 when all were as the list makes them).
+int syncTextLengthChecks(db::Db &db);
+
+// The step that made the checks first; the same as a start does.
 db::Migration textLengthChecksMigration(int number);
 
 // The checks of one table made again from the list: for a table a later step or start makes anew

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 
 #include "platform/login/loginwidgets.h"
+#include "platform/ui/textboxes.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -136,6 +137,9 @@ LoginDialog::LoginDialog(const db::ConnectionSettings &settings, clsCurrentUser:
     m_txtLastname = lineEdit(QStringLiteral("txtLastname"), firstPage);
     m_txtFirstname = lineEdit(QStringLiteral("txtFirstname"), firstPage);
     m_txtMiddlename = lineEdit(QStringLiteral("txtMiddlename"), firstPage);
+    for (const auto &[box, column] : {std::pair{m_txtAdminCode, "EmployeeID"}, std::pair{m_txtLastname, "Lastname"},
+                                      std::pair{m_txtFirstname, "Firstname"}, std::pair{m_txtMiddlename, "Middlename"}})
+        ui::holdColumnLength(box, QStringLiteral("tbPasswordMain"), QString::fromLatin1(column));
     m_txtNewPassword = lineEdit(QStringLiteral("txtNewPassword"), firstPage, true);
     m_txtConfirmPassword = lineEdit(QStringLiteral("txtConfirmPassword"), firstPage, true);
     adminForm->addRow(QStringLiteral("User code "), m_txtAdminCode);

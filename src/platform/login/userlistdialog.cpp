@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "platform/login/loginwidgets.h"
+#include "platform/ui/textboxes.h"
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -44,10 +45,14 @@ UserListDialog::UserListDialog(db::Db &db, const QString &actingUser, QWidget *p
     m_txtFirstname = lineEdit(QStringLiteral("txtFirstname"), this);
     m_txtMiddlename = lineEdit(QStringLiteral("txtMiddlename"), this);
     m_txtRights = lineEdit(QStringLiteral("txtRights"), this);
-    m_txtRights->setMaxLength(2);
     m_txtRights->setToolTip(QStringLiteral("Two letters: AS full rights, AA administrator"));
     m_txtDepartment = lineEdit(QStringLiteral("txtDepartment"), this);
     m_txtDepartment->setToolTip(QStringLiteral("30 payroll, 00 all systems"));
+    for (const auto &[box, column] :
+         {std::pair{m_txtCode, "EmployeeID"}, std::pair{m_txtLastname, "Lastname"}, std::pair{m_txtFirstname, "Firstname"},
+          std::pair{m_txtMiddlename, "Middlename"}, std::pair{m_txtRights, "Right_Code1"},
+          std::pair{m_txtDepartment, "DepartmentID"}})
+        ui::holdColumnLength(box, QStringLiteral("tbPasswordMain"), QString::fromLatin1(column));
     m_chkActive = new QCheckBox(QStringLiteral("Active (may log in)"), this);
     m_chkActive->setObjectName(QStringLiteral("chkActive"));
     m_txtPassword = lineEdit(QStringLiteral("txtPassword"), this, true);

@@ -1,6 +1,7 @@
 #include "platform/ui/editgrid.h"
 
 #include "platform/ui/entryboxes.h"
+#include "platform/ui/textboxes.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -159,8 +160,17 @@ GridCellEditor::GridCellEditor(QTableView *view) : QLineEdit(view->viewport()), 
     connect(view->horizontalHeader(), &QHeaderView::sectionResized, this, &GridCellEditor::reposition);
 }
 
+void GridCellEditor::holdColumn(int column, const QString &table, const QString &name)
+{
+    m_held.insert(column, {table, name});
+}
+
 void GridCellEditor::openAt(int row, int column, const QString &cellText)
 {
+    if (const auto held = m_held.constFind(column); held != m_held.cend())
+        holdColumnLength(this, held->first, held->second);
+    else if (!m_held.isEmpty())
+        releaseTextLength(this);
     m_row = row;
     m_column = column;
     m_loaded = cellText;

@@ -73,6 +73,10 @@ public:
     // What a typed character becomes; a null QChar refuses it. Unset: every character as typed.
     void setCharFilter(std::function<QChar(QChar)> filter) { m_filter = std::move(filter); }
 
+    // The stored text column a grid column's cells hold: the editor opened there takes no more
+    // characters than the column may (holdColumnLength); elsewhere it takes any length.
+    void holdColumn(int column, const QString &table, const QString &name);
+
     // Opens the editor over the cell, loaded with `text`, all of it selected, with the focus.
     void openAt(int row, int column, const QString &text);
     // Hides the editor and empties it.
@@ -104,6 +108,7 @@ private:
     QTableView *m_view;
     std::function<QChar(QChar)> m_filter;
     QString m_loaded;
+    QHash<int, std::pair<QString, QString>> m_held;
     int m_row = -1;
     int m_column = -1;
 };

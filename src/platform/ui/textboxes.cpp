@@ -19,9 +19,21 @@ namespace {
 // The one-line box's rule. A validator sees every change of the box's text before the box takes
 // it (a key, a paste, a drop, an undo), and the box then holds, shows and signals the text
 // without the characters: no window ever reads them.
+//
+// A box of a stored column also holds the column's length here rather than by the box's maximum,
+// which would cut a text the window loads: a text stored longer (before the length was held) is
+// shown whole, and a save of it is refused by its box. What the clerk types or pastes goes in only
+// as far as the length (or the longer text the box already shows): a change the clerk makes can be
+// undone, a text the window sets clears the box's history, and that tells the two apart.
 class OneLineText final : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit OneLineText(QLineEdit *box) : QValidator(box), m_box(box), m_shown(box->text().size())
+    {
+        connect(box, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown = text.size(); });
+    }
+
+    void setLimit(int limit) { m_limit = limit; }
+    int limit() const { return m_limit; }
 
     State validate(QString &input, int &pos) const override
     {
@@ -32,17 +44,31 @@ public:
                 break;
             }
         }
-        if (!unmeant)
-            return Acceptable;
-        int before = 0;
-        for (int i = 0; i < pos && i < input.size(); ++i) {
-            if (!core::isUnmeantCharacter(input.at(i), false))
-                ++before;
+        if (unmeant) {
+            int before = 0;
+            for (int i = 0; i < pos && i < input.size(); ++i) {
+                if (!core::isUnmeantCharacter(input.at(i), false))
+                    ++before;
+            }
+            input = core::withoutUnmeantCharacters(input, false);
+            pos = before;
         }
-        input = core::withoutUnmeantCharacters(input, false);
-        pos = before;
+        if (m_limit > 0 && input.size() > m_limit && m_box->isUndoAvailable()) {
+            // What went in ends at the cursor: its last characters are the ones left out.
+            const qsizetype excess = input.size() - qMax<qsizetype>(m_limit, m_shown);
+            if (excess > 0) {
+                const qsizetype from = qMax<qsizetype>(0, pos - excess);
+                input.remove(from, qMin(excess, input.size() - from));
+                pos = static_cast<int>(from);
+            }
+        }
         return Acceptable;
     }
+
+private:
+    QLineEdit *m_box;
+    qsizetype m_shown;
+    int m_limit = 0;
 };
 
 // The rule of a box of several lines: once a change has brought text in, the unmeant characters are
@@ -120,6 +146,34 @@ void installTextRules()
     }
 }
 
+void holdTextLength(QLineEdit *box, int length)
+{
+    box->setMaxLength(32767);
+    if (auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator()))) {
+        rule->setLimit(length);
+    } else if (length > 0 && !box->validator() && box->inputMask().isEmpty()) {
+        auto *made = new OneLineText(box);
+        made->setLimit(length);
+        box->setValidator(made);
+    } else if (length > 0) {
+        // A box with a rule of its own (a mask, a figure) holds by its maximum.
+        box->setMaxLength(length);
+    }
+}
+
+void releaseTextLength(QLineEdit *box)
+{
+    if (auto *rule = dynamic_cast<OneLineText *>(const_cast<QValidator *>(box->validator())))
+        rule->setLimit(0);
+}
+
+int heldTextLength(const QLineEdit *box)
+{
+    if (const auto *rule = dynamic_cast<const OneLineText *>(box->validator()); rule && rule->limit() > 0)
+        return rule->limit();
+    return box->maxLength() < 32767 ? box->maxLength() : 0;
+}
+
 void holdColumnLength(QLineEdit *box, const QString &column)
 {
     holdColumnLength(box, QString(), column);
@@ -127,8 +181,44 @@ void holdColumnLength(QLineEdit *box, const QString &column)
 
 void holdColumnLength(QLineEdit *box, const QString &table, const QString &column)
 {
-    if (const auto limit = core::textLengthOf(table, column))
-        box->setMaxLength(limit->length);
+    const auto limit = core::textLengthOf(table, column);
+    holdTextLength(box, limit ? limit->length : 0);
+}
+
+void holdColumnLength(QPlainTextEdit *box, const QString &table, const QString &column)
+{
+    static const char *const kLimit = "heldTextLength";
+    const auto limit = core::textLengthOf(table, column);
+    const bool held = box->property(kLimit).isValid();
+    box->setProperty(kLimit, limit ? limit->length : 0);
+    if (held)
+        return;
+    QTextDocument *document = box->document();
+    QObject::connect(document, &QTextDocument::contentsChange, box, [box, document](int, int removed, int added) {
+        // A text the window sets comes in with the history off: it is shown whole.
+        const int length = box->property(kLimit).toInt();
+        if (added <= 0 || length <= 0 || !document->isUndoRedoEnabled())
+            return;
+        const int before = document->characterCount() - 1 - added + removed;
+        const int allowed = qMax(length, before);
+        QMetaObject::invokeMethod(
+            box,
+            [box, document, allowed] {
+                const int excess = document->characterCount() - 1 - allowed;
+                if (excess <= 0)
+                    return;
+                // What went in ends at the cursor: its last characters are the ones left out.
+                QTextCursor cursor = box->textCursor();
+                const int end = cursor.position();
+                cursor.joinPreviousEditBlock();
+                cursor.setPosition(qMax(0, end - excess));
+                cursor.setPosition(end, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+                cursor.endEditBlock();
+                box->setTextCursor(cursor);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 } // namespace ui

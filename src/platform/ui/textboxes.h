@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace ui {
 
@@ -15,9 +16,22 @@ namespace ui {
 void installTextRules();
 
 // A box of a stored text column takes no more characters than the column may hold
-// (core::textLengthOf), typed or pasted; a column without a limit takes any length.
+// (core::textLengthOf), typed or pasted: a paste goes in as far as the length. A text the window
+// puts in the box is shown whole, also one stored longer before the length was held (the save then
+// refuses it by its box, and the clerk shortens it): the clerk may shorten such a text, not lengthen
+// it. A column without a limit takes any length. Called again, the box takes the new column's
+// length (the one editor of a grid, moved from column to column).
 void holdColumnLength(QLineEdit *box, const QString &column);
 // The same for a column of one table (its own length where the table declares one).
 void holdColumnLength(QLineEdit *box, const QString &table, const QString &column);
+// The same for a box of several lines.
+void holdColumnLength(QPlainTextEdit *box, const QString &table, const QString &column);
+// The same with a length of the window's own (0: any length).
+void holdTextLength(QLineEdit *box, int length);
+// The box no longer holds a column's length; a maximum the window set stays.
+void releaseTextLength(QLineEdit *box);
+// The most characters the clerk may bring into the box (its column's length, or a maximum of the
+// window's own); 0 for any length.
+int heldTextLength(const QLineEdit *box);
 
 } // namespace ui
