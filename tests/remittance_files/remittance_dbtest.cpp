@@ -861,6 +861,25 @@ private slots:
     }
 
 private:
+    // What the accumulation of the half processed says, tried and taken back ("" when it would run).
+    QString accumulationRefusal(const QDate &half)
+    {
+        d().begin();
+        const auto back = qScopeGuard([this] { d().rollback(); });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, AccumulationStatus = 0"
+                            " WHERE Code = '01'"));
+        exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                            " Source, ReportGroupCode) VALUES ('B003', ?, ?, '001', 'NUR', 5000, 'F', 'R', 'R')"),
+             {half, half});
+        try {
+            d().call(QStringLiteral("sp_Accumulation"), {half.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("TRUE"),
+                                                         QStringLiteral("0"), QString()});
+        } catch (const db::Refusal &r) {
+            return r.text();
+        }
+        return QString();
+    }
+
     // The longevity run as the command makes it (the run's employee list read back from the file) and
     // the retro run over every employee, each committed as the client commits it: what the run's own
     // writes recorded (the automatic steps) is settled with it.
@@ -988,6 +1007,10 @@ private slots:
                 QVERIFY2(e.text().endsWith(named), qPrintable(e.text()));
             }
             QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+            // Nor does the accumulation post it.
+            const QString figure = longevity ? QStringLiteral("The longevity pay for 12/15/2025 is out of date")
+                                             : QStringLiteral("The CBA retro pay for 12/15/2025 is out of date");
+            QVERIFY2(accumulationRefusal(half).startsWith(figure), qPrintable(accumulationRefusal(half)));
             // The file of another date pays no figure of the period.
             db::Values earlier = args;
             earlier[14] = earlier[15] = QStringLiteral("11/30/2025");
@@ -997,6 +1020,7 @@ private slots:
         }
         d().exec(procedure, args);
         QCOMPARE(bankFileRows(diskLines()), after);
+        QVERIFY2(!accumulationRefusal(half).contains(QLatin1String("is out of date")), qPrintable(accumulationRefusal(half)));
     }
 
     // On a site of two companies, a change of one company's employee marks his longevity in his

@@ -506,6 +506,15 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
     markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum});
 }
 
+ComputedPayName computedPayName(const QString &role)
+{
+    if (role == payroll::roles::Longevity)
+        return {QStringLiteral("longevity pay"), QStringLiteral("Reports > Longevity Report > Process/Export Longevity")};
+    if (role == payroll::roles::RetroCba)
+        return {QStringLiteral("CBA retro pay"), QStringLiteral("Activities > Process Retro")};
+    return {QStringLiteral("13th month pay"), QStringLiteral("Reports > 13th Month Reports > Process/Export Computed Data")};
+}
+
 QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
                                  const QDate &periodDate)
 {

@@ -58,6 +58,14 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
 QStringList computedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,
                                  const QDate &periodDate);
 
+// What the clerk calls the `role` figure ("longevity pay") and the menu command that computes it
+// again, for the refusals that name it.
+struct ComputedPayName {
+    QString what;
+    QString menu;
+};
+ComputedPayName computedPayName(const QString &role);
+
 // The `role` figure of the company's period computed again for everyone (the longevity and the
 // retro: the figures of those not computed again are deleted): it forgets the marks.
 void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, const QString &companyKey,

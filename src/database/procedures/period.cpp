@@ -450,6 +450,17 @@ Rowset accumulation(ProcedureContext &c)
                  kQuorvel);
     }
 
+    // The longevity pay and the CBA retro pay of the period, posted with it, the same way.
+    for (const QString &role : {payroll::roles::Longevity, payroll::roles::RetroCba}) {
+        if (const QStringList outOfDate = computedPayOutOfDate(c, role, company, periodDate); !outOfDate.isEmpty()) {
+            const ComputedPayName name = computedPayName(role);
+            c.refuse(QStringLiteral("The %1 for %2 is out of date: what it is computed from changed for employee # %3 "
+                                    "after it was processed. Process it again first (%4).")
+                         .arg(name.what, shown, namedEmployees(outOfDate), name.menu),
+                     kQuorvel);
+        }
+    }
+
     // R10: the year's last half with a 13th month paid earlier on a projected basic that the halves
     // since then did not pay as projected: processing it again for this date pays the difference.
     if (c.flag(2) == 1) {

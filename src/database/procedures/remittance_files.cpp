@@ -449,11 +449,12 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
     Values values;
     QString paid; // the rows of the file that the marks are about
     QString refusal;
-    const auto outOfDateFigure = [&](const QString &role, const QString &what, const QString &menu) {
+    const auto outOfDateFigure = [&](const QString &role) {
         outOfDate = period::computedPayOutOfDate(c, role, company, profile.currentPeriod());
+        const period::ComputedPayName name = period::computedPayName(role);
         refusal = QStringLiteral("The bank file was not written. The %1 of these employees is out of date: what it is "
                                  "computed from changed after it was processed. Process it again first (%2):\n")
-                      .arg(what, menu);
+                      .arg(name.what, name.menu);
     };
     if (pay == BankPay::NetPay) {
         outOfDate = period::changedSinceRun(c, company, profile.currentPeriod());
@@ -472,14 +473,12 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
         // The file pays the figure computed for the period when its dates hold the company's unposted
         // rows of it: a mark then names whoever it is wrong for, one it now leaves out too.
         if (pay == BankPay::Longevity) {
-            outOfDateFigure(payroll::roles::Longevity, QStringLiteral("longevity pay"),
-                            QStringLiteral("Reports > Longevity Report > Process/Export Longevity"));
+            outOfDateFigure(payroll::roles::Longevity);
             paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
                                   "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
                                   "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))");
         } else {
-            outOfDateFigure(payroll::roles::RetroCba, QStringLiteral("CBA retro pay"),
-                            QStringLiteral("Activities > Process Retro"));
+            outOfDateFigure(payroll::roles::RetroCba);
             paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
                                   "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
                                   "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
