@@ -958,6 +958,10 @@ private slots:
     // another half leaves it as computed.
     void thirteenthMonthOutOfDate()
     {
+        // No longevity pay of the period computed by an earlier case: a change of the company profile
+        // below would leave it out of date, and the accumulation would refuse it first.
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE Role <> 'THIRTEENTH'"));
         const Fixture f = addEmployee();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),
