@@ -27,6 +27,34 @@
 #include <QMdiArea>
 #include <QTableView>
 
+namespace {
+
+// The program's menu over a work area of the main window's opening size, for a clerk with every right.
+struct Program {
+    QMdiArea area;
+    ui::FormHost host{&area};
+    CommandDispatcher dispatcher;
+    CommandServices services;
+
+    Program()
+    {
+        area.resize(1100, 700);
+        area.show();
+        registerForms(host);
+        services.rightsCode = [] { return QStringLiteral("AS"); };
+        registerCommands(dispatcher, host, services);
+    }
+
+    // "Employee Selection..." chosen from the menu: the list it opens.
+    frmEmployeeList *employeeSelection()
+    {
+        dispatcher.dispatch(QStringLiteral("keyEmployeeSelection"));
+        return qobject_cast<frmEmployeeList *>(host.form(QStringLiteral("frmEmployeeList")));
+    }
+};
+
+} // namespace
+
 class EmployeeSelectionDbTest : public QObject {
     Q_OBJECT
 
@@ -50,18 +78,8 @@ private slots:
 
     void resignFromTheListThenMergeAndReject()
     {
-        QMdiArea area;
-        area.resize(1100, 700);
-        area.show();
-        ui::FormHost host(&area);
-        registerForms(host);
-        CommandDispatcher dispatcher;
-        CommandServices services;
-        services.rightsCode = [] { return QStringLiteral("AS"); };
-        registerCommands(dispatcher, host, services);
-
-        dispatcher.dispatch(QStringLiteral("keyEmployeeSelection"));
-        auto *list = qobject_cast<frmEmployeeList *>(host.form(QStringLiteral("frmEmployeeList")));
+        Program program;
+        auto *list = program.employeeSelection();
         QVERIFY(list);
         EmployeeListModel &model = *list->model();
         QCOMPARE(model.rowCount(), 60);
@@ -98,8 +116,8 @@ private slots:
             QCOMPARE(model.text(model.rowOf(empnum), 4), QStringLiteral("Resigned"));
 
         // The personnel updates: the surname merged, the address rejected.
-        dispatcher.dispatch(QStringLiteral("keyEmployeeMerge"));
-        auto *merge = qobject_cast<frmSynchronize *>(host.form(QStringLiteral("frmSynchronize")));
+        program.dispatcher.dispatch(QStringLiteral("keyEmployeeMerge"));
+        auto *merge = qobject_cast<frmSynchronize *>(program.host.form(QStringLiteral("frmSynchronize")));
         QVERIFY(merge);
         QAbstractItemModel *grid = merge->grid()->model();
         QCOMPARE(grid->rowCount(), 3);
@@ -180,17 +198,8 @@ private slots:
                 db.execute(QStringLiteral("UPDATE tbcMaster SET Lastname = ? WHERE Empnum = ?"), {oldNames.at(i), renamed.at(i)});
         });
 
-        QMdiArea area;
-        area.resize(1100, 700);
-        area.show();
-        ui::FormHost host(&area);
-        registerForms(host);
-        CommandDispatcher dispatcher;
-        CommandServices services;
-        services.rightsCode = [] { return QStringLiteral("AS"); };
-        registerCommands(dispatcher, host, services);
-        dispatcher.dispatch(QStringLiteral("keyEmployeeSelection"));
-        auto *list = qobject_cast<frmEmployeeList *>(host.form(QStringLiteral("frmEmployeeList")));
+        Program program;
+        auto *list = program.employeeSelection();
         QVERIFY(list);
         EmployeeListModel &model = *list->model();
         const int start = model.rowCount() / 2;
