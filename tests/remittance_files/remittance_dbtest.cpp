@@ -1007,6 +1007,17 @@ private slots:
                 QVERIFY2(e.text().endsWith(named), qPrintable(e.text()));
             }
             QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+            // The special payrolls' file of all codes pays the CBA retro rows too: refused the same way.
+            if (!longevity) {
+                try {
+                    d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+                    QFAIL("the special payrolls' file was not refused");
+                } catch (const db::Refusal &e) {
+                    QVERIFY2(e.text().contains(QLatin1String("The CBA retro pay of these employees is out of date")),
+                             qPrintable(e.text()));
+                }
+                QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+            }
             // Nor does the accumulation post it.
             const QString figure = longevity ? QStringLiteral("The longevity pay for 12/15/2025 is out of date")
                                              : QStringLiteral("The CBA retro pay for 12/15/2025 is out of date");

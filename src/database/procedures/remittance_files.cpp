@@ -445,74 +445,94 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
                         const QString &fileCode)
 {
     const QString company = remittanceCompany(c, 29);
-    QStringList outOfDate;
-    Values values;
-    QString paid; // the rows of the file that the marks are about
-    QString refusal;
-    const auto outOfDateFigure = [&](const QString &role) {
-        outOfDate = period::computedPayOutOfDate(c, role, company, profile.currentPeriod());
-        const period::ComputedPayName name = period::computedPayName(role);
-        refusal = QStringLiteral("The bank file was not written. The %1 of these employees is out of date: what it is "
-                                 "computed from changed after it was processed. Process it again first (%2):\n")
-                      .arg(name.what, name.menu);
-    };
-    if (pay == BankPay::NetPay) {
-        outOfDate = period::changedSinceRun(c, company, profile.currentPeriod());
-        refusal = QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll was "
-                                 "processed; process the payroll again first:\n");
-    } else if (pay == BankPay::Thirteenth || pay == BankPay::Special) {
-        outOfDate = period::computedPayOutOfDate(c, payroll::roles::Thirteenth, company, profile.currentPeriod());
-        paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code AND "
-                              "r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
-                              "s.PayrollDate BETWEEN ? AND ?%1)")
-                   .arg(fileCode.isEmpty() ? QString() : QStringLiteral(" AND s.Code = ?"));
-        refusal = QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
-                                 "their pay changed after it was processed. Process it again first (Reports > 13th Month "
-                                 "Reports > Process/Export Computed Data):\n");
-    } else if (pay == BankPay::Longevity || pay == BankPay::CbaRetro) {
-        // The file pays the figure computed for the period when its dates hold the company's unposted
-        // rows of it: a mark then names whoever it is wrong for, one it now leaves out too.
-        if (pay == BankPay::Longevity) {
-            outOfDateFigure(payroll::roles::Longevity);
-            paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
-                                  "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                  "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))");
-        } else {
-            outOfDateFigure(payroll::roles::RetroCba);
-            paid = QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
-                                  "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
-                                  "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                  "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))");
+    // Refuses the file when employees of `outOfDate` in its scope are paid by bank and, where `paid`
+    // is given, have the rows of the file that the marks are about (dates, then the file's code
+    // where `paid` asks for it).
+    const auto refuseFor = [&](const QStringList &outOfDate, const QString &paid, bool byFileCode, const QString &refusal) {
+        if (outOfDate.isEmpty())
+            return;
+        Values values;
+        QStringList marks;
+        for (const QString &empnum : outOfDate) {
+            values << empnum;
+            marks << QStringLiteral("?");
         }
+        if (!paid.isEmpty()) {
+            values << dates.from << dates.to;
+            if (byFileCode)
+                values << fileCode;
+        }
+        const QString scope = remittanceScope(c, values, 29);
+        const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
+                                                   " WHERE m.IsCash = 0 AND m.Empnum IN (")
+                                        + marks.join(QLatin1Char(',')) + QStringLiteral(")") + paid + scope
+                                        + QStringLiteral(" ORDER BY m.Empnum"),
+                                    values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
+        if (rows.isEmpty())
+            return;
+        constexpr int kNamed = 20;
+        QStringList names;
+        for (int r = 0; r < rows.size() && r < kNamed; ++r)
+            names << rows.text(r, 0) + QStringLiteral(" ")
+                         + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
+        if (rows.size() > kNamed)
+            names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
+        c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
+    };
+    const auto figureRefusal = [](const QString &role) {
+        const period::ComputedPayName name = period::computedPayName(role);
+        return QStringLiteral("The bank file was not written. The %1 of these employees is out of date: what it is "
+                              "computed from changed after it was processed. Process it again first (%2):\n")
+            .arg(name.what, name.menu);
+    };
+    const auto outOfDateOf = [&](const QString &role) {
+        return period::computedPayOutOfDate(c, role, company, profile.currentPeriod());
+    };
+    // The CBA retro rows of the company's employees dated within the file's dates (of its code where
+    // the special payrolls' file is for one code): a mark names whoever the figure is wrong for, one
+    // it now leaves out too.
+    const bool cbaByFileCode = pay == BankPay::Special && !fileCode.isEmpty();
+    const QString cbaPaid = QStringLiteral(
+                                " AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
+                                "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
+                                "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
+                                "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, '')%1)")
+                                .arg(cbaByFileCode ? QStringLiteral(" AND f.Code = ?") : QString());
+    switch (pay) {
+    case BankPay::NetPay:
+        refuseFor(period::changedSinceRun(c, company, profile.currentPeriod()), QString(), false,
+                  QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll "
+                                 "was processed; process the payroll again first:\n"));
+        break;
+    case BankPay::Thirteenth:
+    case BankPay::Special:
+        refuseFor(outOfDateOf(payroll::roles::Thirteenth),
+                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code "
+                                 "AND r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
+                                 "s.PayrollDate BETWEEN ? AND ?%1)")
+                      .arg(fileCode.isEmpty() ? QString() : QStringLiteral(" AND s.Code = ?")),
+                  !fileCode.isEmpty(),
+                  QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
+                                 "their pay changed after it was processed. Process it again first (Reports > 13th Month "
+                                 "Reports > Process/Export Computed Data):\n"));
+        // The special payrolls' file pays the CBA retro rows too.
+        if (pay == BankPay::Special)
+            refuseFor(outOfDateOf(payroll::roles::RetroCba), cbaPaid, cbaByFileCode,
+                      figureRefusal(payroll::roles::RetroCba));
+        break;
+    case BankPay::Longevity:
+        refuseFor(outOfDateOf(payroll::roles::Longevity),
+                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
+                                 "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
+                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  false, figureRefusal(payroll::roles::Longevity));
+        break;
+    case BankPay::CbaRetro:
+        refuseFor(outOfDateOf(payroll::roles::RetroCba), cbaPaid, false, figureRefusal(payroll::roles::RetroCba));
+        break;
+    case BankPay::Posted:
+        break;
     }
-    if (outOfDate.isEmpty())
-        return;
-    QStringList marks;
-    for (const QString &empnum : std::as_const(outOfDate)) {
-        values << empnum;
-        marks << QStringLiteral("?");
-    }
-    if (!paid.isEmpty()) {
-        values << dates.from << dates.to;
-        if (!fileCode.isEmpty())
-            values << fileCode;
-    }
-    const QString scope = remittanceScope(c, values, 29);
-    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
-                                               " WHERE m.IsCash = 0 AND m.Empnum IN (")
-                                    + marks.join(QLatin1Char(',')) + QStringLiteral(")") + paid + scope
-                                    + QStringLiteral(" ORDER BY m.Empnum"),
-                                values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
-    if (rows.isEmpty())
-        return;
-    constexpr int kNamed = 20;
-    QStringList names;
-    for (int r = 0; r < rows.size() && r < kNamed; ++r)
-        names << rows.text(r, 0) + QStringLiteral(" ")
-                     + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
-    if (rows.size() > kNamed)
-        names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
-    c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
 }
 
 // The bank-file procedures: one line per employee of the scope paid by bank (not cash, not held) with a
