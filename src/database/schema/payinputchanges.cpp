@@ -339,6 +339,16 @@ bool syncPayInputTriggers(db::Db &db)
     const QMap<QString, QString> made = payInputTriggersOfList(runInputs(), !db.isPostgres());
     if (storedPayInputTriggers(db) == made)
         return false;
+    changeSchemaAtStart(db, [&] {
+        // Another program may have made them while this one waited.
+        if (storedPayInputTriggers(db) != made)
+            makePayInputTriggers(db, runInputs());
+    });
+    return true;
+}
+
+void changeSchemaAtStart(db::Db &db, const std::function<void()> &change)
+{
     if (db.readOnly())
         throw db::DbError("The databases need an upgrade by this program, which cannot be made while another "
                           "program works in the data folder: close the other program, then start this one again.");
@@ -355,11 +365,8 @@ bool syncPayInputTriggers(db::Db &db)
     });
     const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
-    // Another program may have made them while this one waited.
-    if (storedPayInputTriggers(db) != made)
-        makePayInputTriggers(db, runInputs());
+    change();
     tx.commit();
-    return true;
 }
 
 } // namespace database

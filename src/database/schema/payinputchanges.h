@@ -2,6 +2,8 @@
 
 #include "platform/db/migrations.h"
 
+#include <functional>
+
 namespace database {
 
 // tbhPayInputChange: what a transaction changed of the figures the payroll run reads (runinputs.h:
@@ -44,6 +46,11 @@ db::Migration rebuildPayInputTriggers(int number);
 // PostgreSQL: a digest kept with each function), and where they differ all of them are made again,
 // those of a table the list no longer reads dropped. True when they were made again.
 bool syncPayInputTriggers(db::Db &db);
+
+// What a start changes in the schema when it differs from the program's lists (the triggers of the
+// record of changes, the text checks): one program at a time, as the migrations, in one transaction.
+// Refused on a database opened read-only (another program works in the data folder).
+void changeSchemaAtStart(db::Db &db, const std::function<void()> &change);
 
 // Drops every trigger of the record of changes, whichever list made it, and makes those of `list`
 // (the tests make a database's triggers as an earlier list made them).

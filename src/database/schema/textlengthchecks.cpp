@@ -1,6 +1,7 @@
 #include "database/schema/textlengthchecks.h"
 
 #include "core/textlengths.h"
+#include "database/schema/payinputchanges.h"
 #include "platform/db/db.h"
 
 #include <QMap>
@@ -245,12 +246,14 @@ bool refusalFunctionCurrent(db::Db &db)
     return body.size() == 1 && body.text(0, 0) == QString::fromLatin1(kPostgresRefusalBody);
 }
 
-// Makes the checks of `only` (every table when empty) where they differ from the list.
-int syncChecks(db::Db &db, const QString &only)
+// Makes the checks of `only` (every table when empty) where they differ from the list; with `apply`
+// false, only counts what it would make or drop.
+int syncChecks(db::Db &db, const QString &only, bool apply = true)
 {
     int changed = 0;
     if (db.isPostgres() && !refusalFunctionCurrent(db)) {
-        db.execute(postgresRefusalFunction());
+        if (apply)
+            db.execute(postgresRefusalFunction());
         ++changed;
     }
     QMap<QString, QString> tableOf;
@@ -267,7 +270,8 @@ int syncChecks(db::Db &db, const QString &only)
             if (!db.isPostgres())
                 kept.replace(QStringLiteral("CREATE TRIGGER %1.").arg(t.schema), QStringLiteral("CREATE TRIGGER "));
             if (present.value(k) != kept) {
-                makeTrigger(db, t, name, statement);
+                if (apply)
+                    makeTrigger(db, t, name, statement);
                 ++changed;
             }
             present.remove(k);
@@ -278,7 +282,8 @@ int syncChecks(db::Db &db, const QString &only)
         for (auto it = present.cbegin(); it != present.cend(); ++it) {
             const QString schema = it.key().section(u'.', 0, 0);
             const QString trigger = it.key().section(u'.', 1);
-            dropTrigger(db, schema, tableOf.value(it.key()), trigger);
+            if (apply)
+                dropTrigger(db, schema, tableOf.value(it.key()), trigger);
             ++changed;
         }
     }
@@ -289,7 +294,12 @@ int syncChecks(db::Db &db, const QString &only)
 
 int syncTextLengthChecks(db::Db &db)
 {
-    return syncChecks(db, QString());
+    if (syncChecks(db, QString(), false) == 0)
+        return 0;
+    int changed = 0;
+    // Another program may have made them while this one waited.
+    changeSchemaAtStart(db, [&] { changed = syncChecks(db, QString()); });
+    return changed;
 }
 
 void makeTextLengthChecks(db::Db &db, const QString &table)
@@ -302,7 +312,8 @@ db::Migration textLengthChecksMigration(int number)
     db::Migration m;
     m.number = number;
     m.name = QStringLiteral("text_length_checks");
-    m.step = [](db::Db &db) { syncTextLengthChecks(db); };
+    // Inside the migrations' own lock and transaction.
+    m.step = [](db::Db &db) { syncChecks(db, QString()); };
     return m;
 }
 
