@@ -6,9 +6,14 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QMutex>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -32,6 +37,71 @@ void onServer(const testenv::PgServer &server, const QString &sql)
         admin.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// The first database a test program migrates is kept as the pattern of the next ones: a database of
+// the server made from it (PostgreSQL), or its two files (SQLite). Migrating from the first step again
+// for every test function cost more than most of the functions themselves. Only a database nothing
+// was applied to yet takes the pattern; one a test brought to an older step migrates as always.
+struct MigratedPattern {
+    QMutex mutex;
+    QString pgDatabase;                  // the server's pattern database
+    std::unique_ptr<QTemporaryDir> dir;  // payroll.sqlite and password.sqlite
+};
+
+MigratedPattern &pattern()
+{
+    static MigratedPattern p;
+    return p;
+}
+
+void dropPgPattern()
+{
+    MigratedPattern &p = pattern();
+    if (p.pgDatabase.isEmpty())
+        return;
+    try {
+        onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.pgDatabase));
+    } catch (...) {
+    }
+    p.pgDatabase.clear();
+}
+
+bool nothingApplied(db::Db &d)
+{
+    return db::appliedVersion(d, db::Target::Payroll) == 0 && db::appliedVersion(d, db::Target::Password) == 0;
+}
+
+sqlite3 *sqliteHandleOf(db::Db &d)
+{
+    const QSqlDatabase connection = QSqlDatabase::database(d.connectionName(), false);
+    const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw db::DbError("test database: no SQLite handle");
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Loads a database file's bytes into the in-memory schema `name` of the connection.
+void loadIntoMemory(sqlite3 *handle, const char *name, const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::DbError("test database: cannot read " + file.toStdString());
+    QByteArray bytes = f.readAll();
+    // A copy of a database kept in write-ahead mode says so in its header; in memory it is read as
+    // a database of the ordinary journal.
+    if (bytes.size() > 19 && bytes.at(18) == 2) {
+        bytes[18] = 1;
+        bytes[19] = 1;
+    }
+    auto *copy = static_cast<unsigned char *>(sqlite3_malloc64(static_cast<sqlite3_uint64>(bytes.size())));
+    if (copy == nullptr)
+        throw db::DbError("test database: out of memory");
+    memcpy(copy, bytes.constData(), static_cast<size_t>(bytes.size()));
+    const int rc = sqlite3_deserialize(handle, name, copy, bytes.size(), bytes.size(),
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK)
+        throw db::DbError(std::string("test database: cannot load the pattern: ") + sqlite3_errmsg(handle));
 }
 
 } // namespace
@@ -85,7 +155,56 @@ TestDatabase::~TestDatabase()
 
 void TestDatabase::migrate()
 {
-    database::prepareDatabases(*m_db);
+    MigratedPattern &p = pattern();
+    QMutexLocker lock(&p.mutex);
+    const bool fresh = nothingApplied(*m_db);
+    const bool havePattern = m_db->isPostgres() ? !p.pgDatabase.isEmpty() : p.dir != nullptr;
+    if (!fresh || !havePattern) {
+        database::prepareDatabases(*m_db);
+        if (fresh)
+            keepAsPattern();
+        return;
+    }
+    if (m_db->isPostgres()) {
+        m_db.reset();
+        onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+        onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, p.pgDatabase));
+        m_db = db::openForThisThread(m_settings);
+    } else if (m_settings.dataDir == u":memory:") {
+        sqlite3 *handle = sqliteHandleOf(*m_db);
+        loadIntoMemory(handle, "main", p.dir->filePath(QStringLiteral("payroll.sqlite")));
+        loadIntoMemory(handle, "password", p.dir->filePath(QStringLiteral("password.sqlite")));
+    } else {
+        m_db.reset();
+        const QDir folder(m_settings.dataDir);
+        for (const QString &name : {QStringLiteral("payroll.sqlite"), QStringLiteral("password.sqlite")}) {
+            QFile::remove(folder.filePath(name));
+            if (!QFile::copy(p.dir->filePath(name), folder.filePath(name)))
+                throw db::DbError("test database: cannot copy the pattern's " + name.toStdString());
+            QFile(folder.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        m_db = db::openForThisThread(m_settings);
+    }
+}
+
+void TestDatabase::keepAsPattern()
+{
+    MigratedPattern &p = pattern();
+    if (m_db->isPostgres()) {
+        const QString name = QStringLiteral("quorvel_pattern_%1").arg(QCoreApplication::applicationPid());
+        // The server copies a database nobody is connected to.
+        m_db.reset();
+        onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_pgDatabase));
+        m_db = db::openForThisThread(m_settings);
+        p.pgDatabase = name;
+        qAddPostRoutine(dropPgPattern);
+    } else {
+        auto dir = std::make_unique<QTemporaryDir>();
+        const QDir folder(dir->path());
+        m_db->execute(QStringLiteral("VACUUM main INTO ?"), {folder.filePath(QStringLiteral("payroll.sqlite"))});
+        m_db->execute(QStringLiteral("VACUUM password INTO ?"), {folder.filePath(QStringLiteral("password.sqlite"))});
+        p.dir = std::move(dir);
+    }
 }
 
 std::unique_ptr<TestDatabase> TestDatabase::copyOf(TestDatabase &source)

@@ -23,7 +23,8 @@ public:
     db::Db &db() { return *m_db; }
     // Another connection to the same databases (shared databases only).
     std::unique_ptr<db::Db> connect() const { return std::make_unique<db::Db>(m_settings); }
-    // Applies every migration of both databases.
+    // Applies every migration of both databases (a fresh pair takes a copy of the first pair this
+    // program migrated: the same rows and schema, made once).
     void migrate();
 
     // A new shared pair holding what `source` holds now (a fixture made once, given whole to each
@@ -37,6 +38,7 @@ public:
 private:
     struct Empty {};
     explicit TestDatabase(Empty) {}
+    void keepAsPattern();
 
     db::ConnectionSettings m_settings;
     std::unique_ptr<QTemporaryDir> m_dir;
