@@ -7,6 +7,29 @@
 #include "session/clspayrollsetup.h"
 #include "session/sessionstate.h"
 
+#include <QCoreApplication>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// The demo hospitals a test program made, by size and day: each later session of the same demo
+// starts from a copy of the first, untouched one (making the demo costs more than most tests).
+using DemoKey = std::pair<int, qint64>;
+std::map<DemoKey, std::unique_ptr<TestDatabase>> &demoPatterns()
+{
+    static std::map<DemoKey, std::unique_ptr<TestDatabase>> patterns;
+    return patterns;
+}
+
+void dropDemoPatterns()
+{
+    demoPatterns().clear();
+}
+
+} // namespace
+
 std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today)
 {
     resetSessionState();
@@ -14,10 +37,20 @@ std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today)
     gPayrollSetup.release();
     gCompanySetup.release();
     gEmployeeProfile.release();
-    auto database = std::make_unique<TestDatabase>(true);
-    database->migrate();
+    auto &patterns = demoPatterns();
+    const DemoKey key{employees, today.toJulianDay()};
+    auto found = patterns.find(key);
+    if (found == patterns.end()) {
+        auto made = std::make_unique<TestDatabase>(true);
+        made->migrate();
+        made->db().setContext({QStringLiteral("CLERK"), QString()});
+        database::createDemoHospital(made->db(), employees, today);
+        if (patterns.empty())
+            qAddPostRoutine(dropDemoPatterns);
+        found = patterns.emplace(key, TestDatabase::copyOf(*made)).first;
+    }
+    std::unique_ptr<TestDatabase> database = TestDatabase::copyOf(*found->second);
     database->db().setContext({QStringLiteral("CLERK"), QString()});
-    database::createDemoHospital(database->db(), employees, today);
     gPayrollSetup->PayrollSetup();
     gCompanySetup->RefreshCompany();
     return database;

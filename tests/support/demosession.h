@@ -6,7 +6,8 @@
 
 #include <memory>
 
-// A fresh demo hospital of `employees` employees on `today`, and the session on it as the clerk
+// A fresh demo hospital of `employees` employees on `today` (a copy of the one the program made first
+// for that size and day), and the session on it as the clerk
 // CLERK: the shared records emptied, then the site options and the company profile loaded. The
 // databases are shared (another connection may reach them).
 std::unique_ptr<TestDatabase> openDemoSession(int employees, const QDate &today);
