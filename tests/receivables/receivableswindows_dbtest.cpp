@@ -371,6 +371,29 @@ private slots:
         QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
     }
 
+    // A long description shows cut in its column: the column keeps its width, and Column Name and
+    // Visible stay where they were.
+    void longDescriptionKeepsTheColumns()
+    {
+        FakeMessages m;
+        auto *columns = open<frmSpecialProjectMaintenance>(QStringLiteral("frmSpecialProjectMaintenance"));
+        QTableView *grid = columns->grid();
+        const int description = grid->columnWidth(1);
+        const int visibleAt = grid->columnViewportPosition(3);
+        QVERIFY(description >= ui::twipsToPixels(4000, columns));
+        columns->clickCell(0, 1);
+        QTest::keyClicks(columns->editor(), QString(60, u'W'));
+        QTest::keyClick(columns->editor(), Qt::Key_Return);
+        QCOMPARE(columns->model()->text(0, 1), QString(60, u'W'));
+        QApplication::processEvents();
+        QCOMPARE(grid->columnWidth(1), description);
+        QCOMPARE(grid->columnViewportPosition(0), 0);
+        QCOMPARE(grid->columnViewportPosition(3), visibleAt);
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProjectMaintenance")));
+    }
+
     // A repeated employee is refused and the list offered again; cancelling it leaves the cell empty.
     void repeatedEmployeeIsRefused()
     {
