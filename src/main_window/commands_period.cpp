@@ -96,6 +96,7 @@ void closeYear(ui::FormHost &host)
     request.showWindowAfter = true;
     request.question = QStringLiteral("Are you sure you want to run the Year-End Procedures now?");
     request.title = kPeriodTitle;
+    request.refusalTitle = kPeriodTitle;
     request.payrollDate = profile.PayrollDate;
     request.newFirst = QDate(year + 1, 1, 15);
     request.newSecond = QDate(year + 1, 1, 31);

@@ -126,8 +126,8 @@ void frmNegativeNetPayHierarchy::paint(bool takeFocus)
         const QSignalBlocker block(m_grid);
         m_grid->setRowCount(static_cast<int>(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
-            const bool numbered = !rows[i].code.isEmpty() || !m_model.isLast(i) || i == m_model.current();
-            const QStringList cells{numbered ? QString::number(i + 1) : QString(), rows[i].code, rows[i].particulars};
+            const QStringList cells{m_model.isNumbered(i) ? QString::number(i + 1) : QString(), rows[i].code,
+                                    rows[i].particulars};
             for (int c = 0; c < 3; ++c)
                 m_grid->setItem(i, c, new QTableWidgetItem(cells[c]));
         }
@@ -216,17 +216,17 @@ bool frmNegativeNetPayHierarchy::eventFilter(QObject *watched, QEvent *event)
     return ui::Form::eventFilter(watched, event);
 }
 
-void frmNegativeNetPayHierarchy::txtEntry_Enter()
+bool frmNegativeNetPayHierarchy::txtEntry_Enter()
 {
     const QScopedValueRollback entering(m_entering, true);
     QString code = m_txtEntry->text().trimmed().toUpper();
     if (code.isEmpty() || !gPayrollBuild)
-        return;
+        return false;
     lookup::LookupMember &codes = gPayrollBuild->objBuildPayroll();
     QString description = codes.GetItem(code);
     if (description == u"UNKNOWN") {
         if (!codes.ShowList(code, true))
-            return;
+            return false;
         code = codes.Code();
         m_txtEntry->setText(code);
         description = codes.GetItem(code);
@@ -235,14 +235,29 @@ void frmNegativeNetPayHierarchy::txtEntry_Enter()
         ui::ShowMessage(QStringLiteral("Item already exists."), ui::vbInformation, kTitle);
         m_txtEntry->selectAll();
         m_txtEntry->setFocus();
-        return;
+        return false;
     }
     paint();
     m_txtEntry->setFocus();
+    return true;
 }
 
 void frmNegativeNetPayHierarchy::cmdSave_Click()
 {
+    // A code typed over a row and left without Enter (by Tab, by a click on Save) is entered first,
+    // as Enter would: the hierarchy saved is the one the window shows. A code that is not entered
+    // (no such code and none picked, or held by another row) stops the save there.
+    if (m_txtEntry->isOpen() && m_txtEntry->row() < m_model.rows().size()) {
+        const QString typed = m_txtEntry->text().trimmed().toUpper();
+        const QString held = m_model.rows().at(m_txtEntry->row()).code;
+        if (!typed.isEmpty() && typed != held) {
+            m_model.setCurrent(m_txtEntry->row());
+            if (!txtEntry_Enter()) {
+                m_txtEntry->setFocus();
+                return;
+            }
+        }
+    }
     try {
         saveNegativeHierarchy(m_model.entries());
     } catch (const std::exception &e) {

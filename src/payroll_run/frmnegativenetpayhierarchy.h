@@ -29,7 +29,8 @@ public:
 
     // Enter in the code box: the typed code looked up (an unknown one opens the pick list), checked
     // and written.
-    void txtEntry_Enter();
+    // Enter in the code box; false when the typed code was not written into its row.
+    bool txtEntry_Enter();
     void cmdSave_Click();
     const NegativeHierarchyModel &model() const { return m_model; }
 

@@ -7,6 +7,7 @@ void NegativeHierarchyModel::load(const QList<Row> &rows)
     m_rows = rows;
     m_rows << Row{};
     m_current = 0;
+    m_entryNumbered = false;
     markSaved();
 }
 
@@ -22,7 +23,13 @@ void NegativeHierarchyModel::deleteKey()
         return;
     }
     m_rows.removeAt(m_current);
+    m_entryNumbered = true;
     setCurrent(m_current);
+}
+
+bool NegativeHierarchyModel::isNumbered(int row) const
+{
+    return !isLast(row) || !m_rows[row].code.isEmpty() || row == m_current || m_entryNumbered;
 }
 
 void NegativeHierarchyModel::insertKey()
@@ -30,6 +37,7 @@ void NegativeHierarchyModel::insertKey()
     if (isLast(m_current) && m_rows[m_current].code.isEmpty())
         return; // the entry row is already the empty row to type in
     m_rows.insert(m_current, Row{});
+    m_entryNumbered = true;
 }
 
 bool NegativeHierarchyModel::isUnique(const QString &code) const
@@ -45,8 +53,12 @@ bool NegativeHierarchyModel::enter(const QString &code, const QString &particula
     if (!isUnique(code))
         return false;
     m_rows[m_current] = Row{code, particulars};
-    if (isLast(m_current))
+    if (isLast(m_current)) {
         m_rows << Row{};
+        m_entryNumbered = false;
+    } else {
+        m_entryNumbered = true;
+    }
     ++m_current;
     return true;
 }
@@ -69,6 +81,7 @@ void NegativeHierarchyModel::leaveRow(int row)
         return;
     if (m_rows[row].code.isEmpty() && m_rows[row].particulars.isEmpty()) {
         m_rows.removeAt(row);
+        m_entryNumbered = true;
         if (m_current > row)
             --m_current;
         setCurrent(m_current);

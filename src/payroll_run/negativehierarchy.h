@@ -21,6 +21,9 @@ public:
     int current() const { return m_current; }
     void setCurrent(int row);
     bool isLast(int row) const { return row == static_cast<int>(m_rows.size()) - 1; }
+    // Whether the row shows its position: every row but an entry row that no renumbering reached
+    // (Insert, Delete of a row above it, Enter on a row above it) and that is not the current row.
+    bool isNumbered(int row) const;
     // Whether the rows differ from the ones loaded or last saved.
     bool dirty() const { return entries() != m_saved; }
 
@@ -46,6 +49,7 @@ private:
     QList<Row> m_rows{Row{}};
     QList<Row> m_saved;
     int m_current = 0;
+    bool m_entryNumbered = false;
 };
 
 // Replaces the stored hierarchy with `rows` (positions 1, 2, ... in order) in one transaction: a

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using core::Decimal;
 
 namespace {
@@ -650,7 +652,8 @@ void frmSpecialProject::move(int key)
 void frmSpecialProject::cmdSave_Click()
 {
     // Rows typed before any load belong to the date in the box.
-    if (!m_loadedDate.isValid()) {
+    const bool neverLoaded = !m_loadedDate.isValid();
+    if (neverLoaded) {
         m_loadedDate = boxDate();
         if (!m_loadedDate.isValid())
             return;
@@ -684,6 +687,32 @@ void frmSpecialProject::cmdSave_Click()
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         if (m_stored.changed(it.key(), savedCells(it.value())))
             written << it.value();
+    // A sheet typed before any load holds no stored row: an employee the date's sheet already holds
+    // is refused by name, and the clerk loads the sheet to change that row.
+    if (neverLoaded && !written.isEmpty()) {
+        QStringList stored;
+        try {
+            const db::Rowset sheet = db::calls().call(QStringLiteral("sp_GetSpecialProject"), {m_loadedDate});
+            for (int i = 0; i < sheet.size(); ++i)
+                stored << sheet.text(i, kEmpnum).trimmed();
+        } catch (const std::exception &error) {
+            m_loadedDate = QDate();
+            ShowSaveError(error);
+            return;
+        }
+        for (int row : std::as_const(written)) {
+            const QString empnum = m_model->text(row, kEmpnum).trimmed();
+            if (!stored.contains(empnum))
+                continue;
+            const QDate date = std::exchange(m_loadedDate, QDate());
+            ui::ShowMessage(QStringLiteral("Employee # %1 already has a row on the sheet of %2. Nothing was saved: "
+                                           "load the sheet of that date to change the row.")
+                                .arg(empnum, core::formatDate(date)),
+                            ui::vbOKOnly | ui::vbExclamation, kSheetTitle);
+            m_cmdClose->setFocus();
+            return;
+        }
+    }
     if (removed.isEmpty() && written.isEmpty()) {
         m_changed = false;
         ui::ShowMessage(QStringLiteral("There are no changes to save."), ui::vbOKOnly | ui::vbInformation, kSheetTitle);

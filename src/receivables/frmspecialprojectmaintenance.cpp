@@ -53,6 +53,8 @@ frmSpecialProjectMaintenance::frmSpecialProjectMaintenance(QWidget *parent)
     m_grid->setColumnHidden(kStatus, true);
     m_grid->setColumnWidth(kVisible, ui::twipsToPixels(1000, this));
     ui::keepFiguresWhole(m_grid);
+    // A long description shows cut in its column: Column Name and Visible stay in view.
+    ui::holdTextColumns(m_grid, {kDescription});
     m_editor = new ui::GridCellEditor(m_grid);
     m_editor->holdColumn(kDescription, QStringLiteral("tbpSpecialProjectMaintenance"), QStringLiteral("Description"));
     m_editor->setObjectName(QStringLiteral("txtEntry"));

@@ -368,6 +368,9 @@ void frmEarnDeductTabularEntry::Initialize_Grid()
     // Where this font's headers and dates need more than the sheet's widths, the name and the
     // remarks give up the room their texts do not need: Status and Ref. No. stay in view.
     if (!m_roomYielded) {
+        // A long remark shows cut in its column, at most the sheet's width: it never pushes
+        // Status and Ref. No. out of view.
+        ui::holdTextColumns(m_grid, {Remarks});
         ui::yieldRoomFromTextColumns(m_grid, {Remarks, EmployeeName});
         m_roomYielded = true;
     }
@@ -726,6 +729,9 @@ void frmEarnDeductTabularEntry::textEnter()
             return;
         }
         setCell(row, Amount, core::FormatNumberPattern(text.trimmed(), kAmountPicture));
+        // The clerk sees the amount as the sheet keeps it while the question is asked: the editor
+        // still stands over the cell.
+        m_txtEntry->setText(cell(row, Amount));
         ComputeTotals();
         if (askDefaults()) {
             setCell(row, Payment, QStringLiteral("1"));

@@ -1,6 +1,7 @@
 #include "session/yearend.h"
 
 #include "platform/db/backup.h"
+#include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -84,9 +85,9 @@ void OfferYearEndBackup(QWidget *parent, const QString &title)
 
 YearEndResult RunYearEnd(const YearEndRequest &request)
 {
-    OfferYearEndBackup(request.window, request.title);
     if (ui::ShowMessage(request.question, ui::vbYesNo, request.title) != ui::vbYes)
         return YearEndResult::Declined;
+    OfferYearEndBackup(request.window, request.title);
 
     ui::ShowProgressWindow(request.window, kProgressText, true);
     try {
@@ -98,7 +99,11 @@ YearEndResult RunYearEnd(const YearEndRequest &request)
         } catch (...) {
         }
         ui::HideProgressWindow(request.window, request.showWindowAfter);
-        ShowCallError(error);
+        const auto *refusal = dynamic_cast<const db::Refusal *>(&error);
+        if (refusal && !request.refusalTitle.isEmpty())
+            ui::ShowMessage(refusal->text(), ui::vbOKOnly + ui::vbExclamation, request.refusalTitle);
+        else
+            ShowCallError(error);
         return YearEndResult::Failed;
     }
     ui::HideProgressWindow(request.window, request.showWindowAfter);

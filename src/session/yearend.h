@@ -9,8 +9,8 @@ class QWidget;
 
 // The year end, one routine for its two roads: "Set Payroll Date" with a date in the next year, and
 // the "Close Year" command of the menu. Each road makes its own checks first, then:
-//   1. a copy of the databases is offered, outside any transaction (the clerk may skip it);
-//   2. the road's question: only Yes goes on;
+//   1. the road's question: only Yes goes on;
+//   2. a copy of the databases is offered, outside any transaction (the clerk may skip it);
 //   3. behind the progress window, under the year-end lock and in one transaction: the month is
 //      closed (sp_SetPayrollDate), the year rolled over (sp_YearEndProcedure with the PayrollDate
 //      the profile was loaded with) and the new year's first period written (applyNewPeriod);
@@ -20,6 +20,7 @@ struct YearEndRequest {
     bool showWindowAfter = true;  // shown again afterwards (a form that closes itself says false)
     QString question;             // the road's question (Yes and No)
     QString title;                // the title of the question and of the backup's messages
+    QString refusalTitle;         // the title of a refusal on the way ("": the refusal's own)
     QString payrollDate;          // the profile's PayrollDate as loaded: the year being closed
     QDate newFirst;               // the new year's first period
     QDate newSecond;

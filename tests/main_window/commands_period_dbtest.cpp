@@ -201,7 +201,8 @@ class CommandsPeriodDbTest : public QObject {
         gCompanySetup->RefreshCompany();
     }
 
-    // The year end's copy of the databases is offered first; declined here (or not possible).
+    // The year end's copy of the databases is offered once the question is answered Yes; declined
+    // here (or not possible).
     void expectBackupDeclined(FakeMessages &messages)
     {
         if (db::canBackUp(d()))
@@ -534,9 +535,9 @@ private slots:
         accumulatedDecember();
         {
             FakeMessages messages;
-            expectBackupDeclined(messages);
             messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel",
                             ui::vbYes);
+            expectBackupDeclined(messages);
             messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
             dispatch("keyCloseYear");
         }
@@ -559,11 +560,12 @@ private slots:
         // of it goes back.
         {
             FakeMessages messages;
-            expectBackupDeclined(messages);
             messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel",
                             ui::vbYes);
+            expectBackupDeclined(messages);
+            // Under the program's name, as every message of the year end from the menu.
             messages.expect("The company profile was changed by another user; reload and try again.",
-                            ui::vbOKOnly + ui::vbExclamation, "Payroll Date");
+                            ui::vbOKOnly + ui::vbExclamation, "Quorvel");
             SaveOnQuestion saveMeanwhile([this] { profile("RowVersion = RowVersion + 1"); });
             dispatch("keyCloseYear");
         }
@@ -580,6 +582,15 @@ private slots:
     void yearEndBackupCopy()
     {
         accumulatedDecember();
+        // The question comes first: No leaves the year open and offers no copy.
+        {
+            FakeMessages messages;
+            messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel",
+                            ui::vbNo);
+            dispatch("keyCloseYear");
+        }
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 0);
+        QCOMPARE(flags(), QString("111111"));
         if (!db::canBackUp(d()))
             QSKIP("pg_dump is not on this computer");
         QTemporaryDir folder;
@@ -589,21 +600,21 @@ private slots:
             return folder.path();
         });
         FakeMessages messages;
+        messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbYes);
         messages.expect("Do you want to make a backup copy of the database before the Year-End procedure?",
                         ui::vbYesNo + ui::vbQuestion, "Quorvel", ui::vbYes);
         messages.expectAny(); // where the copy went
-        messages.expect("Are you sure you want to run the Year-End Procedures now?", ui::vbYesNo, "Quorvel", ui::vbNo);
+        messages.expect("Year-End procedure is done.", ui::vbOKOnly + ui::vbInformation, "Quorvel");
         dispatch("keyCloseYear");
         const QStringList files = QDir(folder.path()).entryList(QDir::Files);
         QCOMPARE(files.size(), d().isPostgres() ? 1 : 2);
         // The folder dialog opens where the data lives, not in the folder the program was started from.
         QCOMPARE(proposed, db::sessionFilesFolder());
         QVERIFY(!proposed.isEmpty() && QDir(proposed) != QDir::current());
-        QVERIFY2(messages.shown().value(1).prompt.startsWith("The database has been copied to:\n"),
-                 qPrintable(messages.shown().value(1).prompt));
-        // Declined afterwards: the year stays open.
-        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 0);
-        QCOMPARE(flags(), QString("111111"));
+        QVERIFY2(messages.shown().value(2).prompt.startsWith("The database has been copied to:\n"),
+                 qPrintable(messages.shown().value(2).prompt));
+        // The copy is of the year still open: the year end ran after it.
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbhYearEnd"), 1);
     }
 
     // ---- 13th month ----

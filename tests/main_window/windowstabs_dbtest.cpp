@@ -170,6 +170,13 @@ private slots:
         QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), closeBox);
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        // A dialog gives the window manager one size: it then offers no maximise (openbox draws
+        // the button on every window).
+        if (host.kindOf(form) == ui::FormKind::Dialog) {
+            QCOMPARE(f->frame()->minimumSize(), f->frame()->maximumSize());
+            QVERIFY(f->frame()->windowHandle());
+            QCOMPARE(f->frame()->windowHandle()->minimumSize(), f->frame()->windowHandle()->maximumSize());
+        }
     }
 
     // The report dialog takes the keys at each opening from the menu, also chosen again for another

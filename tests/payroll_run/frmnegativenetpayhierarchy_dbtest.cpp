@@ -131,6 +131,47 @@ private slots:
         QCOMPARE(grid.size(), rows.size() + 1);
         QCOMPARE(grid.last().trimmed(), QString());
     }
+
+    // A code typed over a row and left by Tab is what Save takes: entered as Enter would. An
+    // unknown code opens the pick list; cancelled, nothing is saved and the box keeps the text; a
+    // known code is stored in the row's place.
+    void saveTakesACodeTypedWithoutEnter()
+    {
+        m_db->db().execute("DELETE FROM tbpNegativeNetpayHierarchy WHERE Code NOT IN ('405', '404')");
+        const QStringList before = stored();
+        QCOMPARE(before.size(), 2);
+        QCOMPARE(before.at(0).section(u' ', 0, 1), QStringLiteral("1 405"));
+        FakeMessages messages;
+        FakeLookupMember &codes = m_lookup->member(QStringLiteral("objBuildPayroll"));
+        modal::showModalWith(*m_host, QStringLiteral("frmNegativeNetPayHierarchy"), [&](ui::Form *form) {
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+            auto *save = form->findChild<QPushButton *>(QStringLiteral("cmdFileValue_0"));
+            QTRY_VERIFY(box->hasFocus());
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("ZZZ"));
+            press(Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), save);
+            codes.cancel();
+            press(Qt::Key_Space);
+            QCOMPARE(codes.pendingScripts(), 0);
+            QCOMPARE(messages.shown().size(), 0);
+            QCOMPARE(stored(), before);
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->text(), QStringLiteral("ZZZ"));
+
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("602"));
+            press(Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), save);
+            messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation, QStringLiteral(" Message"));
+            press(Qt::Key_Space);
+            QTRY_COMPARE(messages.pending(), 0);
+        });
+        const QStringList after = stored();
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after.at(0).section(u' ', 0, 1), QStringLiteral("1 602"));
+        QCOMPARE(after.at(1), before.at(1));
+    }
 };
 
 QTEST_MAIN(FrmNegativeNetPayHierarchyDbTest)

@@ -20,6 +20,26 @@ QString shape(const NegativeHierarchyModel &m)
     return parts.join(u' ');
 }
 
+// Keys: D Delete, I Insert, U Up, W Down, "E<code>" Enter with a code, "L<row>" the entry box
+// leaving a row.
+void press(NegativeHierarchyModel &m, const QStringList &keys)
+{
+    for (const QString &k : keys) {
+        if (k == u"D")
+            m.deleteKey();
+        else if (k == u"I")
+            m.insertKey();
+        else if (k == u"U")
+            m.up();
+        else if (k == u"W")
+            m.down();
+        else if (k.startsWith(u'E'))
+            m.enter(k.mid(1), QStringLiteral("x"));
+        else if (k.startsWith(u'L'))
+            m.leaveRow(k.mid(1).toInt());
+    }
+}
+
 NegativeHierarchyModel loaded()
 {
     NegativeHierarchyModel m;
@@ -58,21 +78,33 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, expected);
         NegativeHierarchyModel m = loaded();
-        for (const QString &k : keys) {
-            if (k == u"D")
-                m.deleteKey();
-            else if (k == u"I")
-                m.insertKey();
-            else if (k == u"U")
-                m.up();
-            else if (k == u"W")
-                m.down();
-            else if (k.startsWith(u'E'))
-                m.enter(k.mid(1), QStringLiteral("x"));
-            else if (k.startsWith(u'L'))
-                m.leaveRow(k.mid(1).toInt());
-        }
+        press(m, keys);
         QCOMPARE(shape(m), expected);
+    }
+
+    // The entry row shows no position as loaded; once the rows are numbered again (Insert, Delete
+    // or Enter above it) the numbers run down to it, and the current row always shows one.
+    void entryRowPosition_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("numbered");
+        QTest::newRow("loaded") << QStringList{} << false;
+        QTest::newRow("current") << QStringList{"W", "W", "W"} << true;
+        QTest::newRow("insert in the middle") << QStringList{"W", "I"} << true;
+        QTest::newRow("delete in the middle") << QStringList{"W", "D"} << true;
+        QTest::newRow("enter in the middle") << QStringList{"W", "E320"} << true;
+        QTest::newRow("enter on the entry row: a new one") << QStringList{"W", "W", "W", "E701", "U"} << false;
+    }
+    void entryRowPosition()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, numbered);
+        NegativeHierarchyModel m = loaded();
+        press(m, keys);
+        const int entry = static_cast<int>(m.rows().size()) - 1;
+        QCOMPARE(m.isNumbered(entry), numbered);
+        for (int row = 0; row < entry; ++row)
+            QVERIFY(m.isNumbered(row));
     }
 
     void uniqueness()

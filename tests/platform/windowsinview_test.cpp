@@ -35,6 +35,25 @@ public:
     }
 };
 
+// A dialog form with changes the clerk keeps: its close is refused until it may go.
+class KeepingForm : public ui::Form {
+public:
+    KeepingForm()
+    {
+        setWindowTitle(QStringLiteral("Projected Tax"));
+        new QLineEdit(this);
+    }
+    bool mayGo = false;
+    int asked = 0;
+
+protected:
+    bool queryUnload(ui::UnloadMode) override
+    {
+        ++asked;
+        return mayGo;
+    }
+};
+
 // The modal window on view.
 QWidget *shownModal()
 {
@@ -83,9 +102,10 @@ class WindowsInViewTest : public QObject {
             dialog.setWindowTitle(QStringLiteral("Employee Selection List"));
             outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
         } else {
-            m_host->showModal(QStringLiteral("frmProcessPayroll"));
-            outcome = m_host->isLoaded(QStringLiteral("frmProcessPayroll")) ? QStringLiteral("loaded")
-                                                                            : QStringLiteral("unloaded");
+            const QString form = kind == u"keeping form" ? QStringLiteral("frmProjectedTaxSettings")
+                                                         : QStringLiteral("frmProcessPayroll");
+            m_host->showModal(form);
+            outcome = m_host->isLoaded(form) ? QStringLiteral("loaded") : QStringLiteral("unloaded");
         }
         wait->done = true;
         return wait->waitedOut ? QStringLiteral("waiting") : outcome;
@@ -104,6 +124,8 @@ private slots:
         m_host = new ui::FormHost(area);
         m_host->registerForm(QStringLiteral("frmProcessPayroll"), ui::FormKind::Dialog,
                              [] { return static_cast<ui::Form *>(new RunDialogForm); });
+        m_host->registerForm(QStringLiteral("frmProjectedTaxSettings"), ui::FormKind::Dialog,
+                             [] { return static_cast<ui::Form *>(new KeepingForm); });
     }
 
     void cleanup()
@@ -171,6 +193,37 @@ private slots:
         });
         QCOMPARE(shown, outcome);
         QCOMPARE(shownModal(), nullptr);
+    }
+
+    // The same for a form whose close is refused (its changes kept): it stays open, modal, in a
+    // new native window, and the program still waits on it; its own way out then ends the wait.
+    void aRefusedCloseLeavesTheWindowOpen()
+    {
+        bool stayed = false;
+        const QString shown = showModal(QStringLiteral("keeping form"), [&](QWidget *modal) {
+            QPointer<QWidget> window(modal);
+            auto *form = window->findChild<KeepingForm *>();
+            QVERIFY(form);
+            const QPoint at = window->pos();
+            xcb_destroy_notify_event_t gone{};
+            gone.response_type = XCB_DESTROY_NOTIFY;
+            gone.event = xcb_window_t(window->internalWinId());
+            gone.window = xcb_window_t(window->internalWinId());
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
+                                                                    &result);
+            QTRY_COMPARE(form->asked, 1);
+            QTest::qWait(50);
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(shownModal(), window.data());
+            QVERIFY(window->internalWinId() && window->internalWinId() != WId(gone.window));
+            QCOMPARE(window->pos(), at);
+            stayed = true;
+            form->mayGo = true;
+            window->close();
+        });
+        QVERIFY(stayed);
+        QCOMPARE(shown, QStringLiteral("unloaded"));
     }
 };
 

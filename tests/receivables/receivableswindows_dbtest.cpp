@@ -371,6 +371,75 @@ private slots:
         QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
     }
 
+    // A sheet typed before any load, on a date whose sheet holds rows: a new worker's row is added
+    // and the reload shows the whole sheet; a worker the sheet already holds is refused by name (not
+    // as a change by another workstation) and nothing is saved.
+    void rowsTypedOnADateWithASheet()
+    {
+        FakeMessages m;
+        for (const auto &[worker, days] : {std::pair{m_workers[0], 2}, std::pair{m_workers[1], 3}})
+            d().execute(QStringLiteral("INSERT INTO tbpSpecialProjects (PayrollDate, Empnum, DailyRate, Days1, NoOfDays, "
+                                       "GrossPay, NetPay) VALUES (?, ?, 350, ?, ?, ?, ?)"),
+                        {kSheetDate, worker, days, days, days * 350, days * 350});
+        auto *sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
+        sheet->dateBox()->setText(QStringLiteral("03/15/2025"));
+        pickWorker(sheet, 0, m_workers[2]);
+        enter(sheet, 0, F::kFirstDay, "1");
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Data has been successfully saved."), ui::vbOKOnly | ui::vbInformation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(stored(m_workers[2], "NoOfDays"), dec("1"));
+        QStringList shown;
+        for (int row = 0; row < sheet->model()->rowCount(); ++row)
+            shown << sheet->model()->text(row, F::kEmpnum);
+        shown.removeAll(QString());
+        shown.sort();
+        QCOMPARE(shown, (QStringList{m_workers[0], m_workers[1], m_workers[2]}));
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+
+        sheet = open<frmSpecialProject>(QStringLiteral("frmSpecialProject"));
+        sheet->dateBox()->setText(QStringLiteral("03/15/2025"));
+        pickWorker(sheet, 0, m_workers[1]);
+        enter(sheet, 0, F::kFirstDay, "5");
+        m.expect(QStringLiteral("Are you sure you want to save changes?"), ui::vbYesNo | ui::vbQuestion, kMessage, ui::vbYes);
+        m.expect(QStringLiteral("Employee # %1 already has a row on the sheet of 03/15/2025. Nothing was saved: load "
+                                "the sheet of that date to change the row.")
+                     .arg(m_workers[1]),
+                 ui::vbOKOnly | ui::vbExclamation, kMessage);
+        sheet->cmdSave_Click();
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(stored(m_workers[1], "NoOfDays"), dec("3"));
+        QCOMPARE(sheet->model()->text(0, F::kEmpnum), m_workers[1]);
+        QVERIFY(sheet->changed());
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProject")));
+    }
+
+    // A long description shows cut in its column: the column keeps its width, and Column Name and
+    // Visible stay where they were.
+    void longDescriptionKeepsTheColumns()
+    {
+        FakeMessages m;
+        auto *columns = open<frmSpecialProjectMaintenance>(QStringLiteral("frmSpecialProjectMaintenance"));
+        QTableView *grid = columns->grid();
+        const int description = grid->columnWidth(1);
+        const int visibleAt = grid->columnViewportPosition(3);
+        QVERIFY(description >= ui::twipsToPixels(4000, columns));
+        columns->clickCell(0, 1);
+        QTest::keyClicks(columns->editor(), QString(60, u'W'));
+        QTest::keyClick(columns->editor(), Qt::Key_Return);
+        QCOMPARE(columns->model()->text(0, 1), QString(60, u'W'));
+        QApplication::processEvents();
+        QCOMPARE(grid->columnWidth(1), description);
+        QCOMPARE(grid->columnViewportPosition(0), 0);
+        QCOMPARE(grid->columnViewportPosition(3), visibleAt);
+        m.expect(QStringLiteral("Data has NOT yet saved. Disregard changes?"), ui::vbYesNo | ui::vbQuestion, kMessage,
+                 ui::vbYes);
+        QVERIFY(m_host->unload(QStringLiteral("frmSpecialProjectMaintenance")));
+    }
+
     // A repeated employee is refused and the list offered again; cancelling it leaves the cell empty.
     void repeatedEmployeeIsRefused()
     {

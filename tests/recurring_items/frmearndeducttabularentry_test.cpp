@@ -20,6 +20,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
@@ -28,12 +30,33 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QTableView>
 
 using db::col;
 using db::ColumnType;
 using db::Rowset;
 
 namespace {
+
+// Runs `look` when a message is shown, then lets the message service in place answer it.
+class AtQuestion final : public ui::MessageService {
+public:
+    explicit AtQuestion(std::function<void()> look) : m_look(std::move(look)), m_next(ui::setMessageService(this)) {}
+    ~AtQuestion() override { ui::setMessageService(m_next); }
+    AtQuestion(const AtQuestion &) = delete;
+    AtQuestion &operator=(const AtQuestion &) = delete;
+
+    int showMessage(const QString &prompt, int buttons, const QString &title) override
+    {
+        m_look();
+        return m_next->showMessage(prompt, buttons, title);
+    }
+
+private:
+    std::function<void()> m_look;
+    ui::MessageService *m_next;
+};
 
 const QString kSheet = QStringLiteral("frmEarnDeductTabularEntry");
 const QString kInfo = QStringLiteral("Information");
@@ -248,6 +271,25 @@ private slots:
         QCOMPARE(editor->column(), column);
     }
 
+    // A long remark shows cut in its column: Remarks keeps its width, and Status and Ref. No. stay
+    // where they were.
+    void longRemarksKeepTheColumns()
+    {
+        frmEarnDeductTabularEntry *f = open(store({entry("E1", "SANTOS, ANA", "1500", "3", "500")}));
+        QTableView *grid = f->grid();
+        QTest::qWait(20);
+        const int remarks = grid->columnWidth(8);
+        const int refNoAt = grid->horizontalHeader()->sectionPosition(10);
+        QVERIFY(remarks <= ui::twipsToPixels(3000, f));
+        f->clickCell(0, 8);
+        const QString remark(200, u'W');
+        enter(f->txtEntry(), remark);
+        QCOMPARE(f->model()->text(0, 8), remark);
+        QTest::qWait(20);
+        QCOMPARE(grid->columnWidth(8), remarks);
+        QCOMPARE(grid->horizontalHeader()->sectionPosition(10), refNoAt);
+    }
+
     // The arrow keys wrap around the sheet; the name column is skipped; the editor follows the
     // column (the date editor on the three dates).
     void arrowKeys_data()
@@ -307,7 +349,11 @@ private slots:
 
         FakeMessages messages;
         messages.expect("Do you wish to SET DEFAULTS and PROCEED to next employee?", ui::vbYesNo, kInfo, ui::vbYes);
+        // While the question is asked, the editor over the cell shows the amount as the sheet keeps it.
+        QString shownWhileAsked;
+        const AtQuestion look([&] { shownWhileAsked = f->txtEntry()->text(); });
         enter(f->txtEntry(), "1200");
+        QCOMPARE(shownWhileAsked, QStringLiteral("1,200.00"));
         QCOMPARE(f->model()->rows().at(0).mid(2, 8),
                  (QStringList{"1,200.00", "1", "1,200.00", "", "06/15/2025", "06/15/2025", "", "1"}));
         QCOMPARE(f->model()->rowCount(), 2);

@@ -162,10 +162,10 @@ private slots:
         accumulated(QDate(2025, 12, 15));
         accumulated(QDate(2025, 12, 31));
         FakeMessages messages;
-        expectBackupOffer(messages);
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
                         ui::vbYesNo, "Payroll Date", ui::vbYes);
+        expectBackupOffer(messages);
         messages.expect("Year-End procedure is done.", ui::vbInformation, "Payroll Date");
         messages.expect("New payroll date has been successfully updated.", ui::vbInformation, "Payroll Date");
         setDate("01/15/2026");
@@ -186,10 +186,10 @@ private slots:
         gCompanySetup->RefreshCompany();
         const qint64 version = gCompanySetup->rowVersion();
         FakeMessages messages;
-        expectBackupOffer(messages);
         messages.expect("Please RUN the Year-End Procedures before entering a new PAYROLL YEAR. \n"
                         "Do you wish to run Year-End Procedures now?",
                         ui::vbYesNo, "Payroll Date", ui::vbYes);
+        expectBackupOffer(messages);
         messages.expect("Please accumulate both halves of December 2025 before the Year-End procedure.",
                         ui::vbOKOnly + ui::vbExclamation, "Quorvel");
         setDate("01/15/2026");

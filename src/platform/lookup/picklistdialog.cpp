@@ -87,7 +87,8 @@ PickListDialog::PickListDialog(const QString &title, const QStringList &headers,
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_lblEmpty);
     layout->addLayout(buttons);
-    resize(560, 480);
+    // A fixed dialog: one size for the window manager too, which then offers no maximise.
+    setFixedSize(560, 480);
 
     connect(m_txtSearch, &QLineEdit::textChanged, this, &PickListDialog::searchChanged);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { accept(); });

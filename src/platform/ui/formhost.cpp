@@ -2,6 +2,7 @@
 
 #include "platform/ui/busyguard.h"
 #include "platform/ui/entrykeys.h"
+#include "platform/ui/windowsinview.h"
 #include "platform/ui/workarea.h"
 
 #include <QApplication>
@@ -520,7 +521,8 @@ bool FormHost::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Hide:
-        if (Entry *e = entryOfFrame(watched); e && e->modalLoop && e->frame && e->frame->isHidden())
+        if (Entry *e = entryOfFrame(watched);
+            e && e->modalLoop && e->frame && e->frame->isHidden() && !windowIsReopening(e->frame))
             endModalShow(*e);
         break;
     case QEvent::WindowTitleChange:

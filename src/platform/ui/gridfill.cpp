@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
@@ -88,6 +89,8 @@ public:
     explicit ColumnFitter(QTableView *grid) : QObject(grid) { setObjectName(QLatin1StringView(kFitterName)); }
 
     QHash<int, QString> widest;
+    // Text columns held at the width they were given: their texts do not widen them.
+    QSet<int> held;
 
     void watch(QAbstractItemModel *model)
     {
@@ -124,7 +127,7 @@ private:
         const TextMeasure measure(grid->font());
         const int padding = cellPadding(grid);
         for (int c = qMax(0, firstColumn); c <= lastColumn; ++c) {
-            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0)
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) <= 0 || held.contains(c))
                 continue;
             int width = grid->columnWidth(c);
             for (int r = qMax(0, firstRow); r <= lastRow; ++r) {
@@ -216,13 +219,22 @@ private:
         });
     }
 
-    // The narrowest a text column may be: its header and every text it shows, whole.
+    bool held(int column) const
+    {
+        const ColumnFitter *fitter = fitterOf(m_grid);
+        return fitter && fitter->held.contains(column);
+    }
+
+    // The narrowest a text column may be: its header and every text it shows, whole (a column held
+    // at its width: its header).
     int least(int column) const
     {
         const QAbstractItemModel *model = m_grid->model();
         const TextMeasure measure(m_grid->font());
         const int padding = cellPadding(m_grid);
         int width = m_grid->horizontalHeader()->isHidden() ? 0 : m_grid->horizontalHeader()->sectionSizeHint(column);
+        if (held(column))
+            return width;
         for (int r = 0; r < model->rowCount(); ++r)
             width = qMax(width, measure.width(model->index(r, column).data().toString()) + padding);
         return width;
@@ -233,7 +245,8 @@ private:
         watch();
         if (!m_grid->model())
             return;
-        // Each text column at its design width, wider where a text needs it...
+        // Each text column at its design width, wider where a text needs it (not a column held at
+        // its width)...
         for (const auto &[column, design] : std::as_const(m_design)) {
             if (!m_grid->isColumnHidden(column))
                 m_grid->setColumnWidth(column, qMax(design, least(column)));
@@ -269,6 +282,15 @@ void yieldRoomFromTextColumns(QTableView *grid, const QList<int> &columns)
     new RoomYielder(grid, columns);
 }
 
+void holdTextColumns(QTableView *grid, const QList<int> &columns)
+{
+    ColumnFitter *fitter = fitterOf(grid);
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    for (int c : columns)
+        fitter->held.insert(c);
+}
+
 void setWidestFigure(QTableView *grid, int column, const QString &figure)
 {
     ColumnFitter *fitter = fitterOf(grid);
@@ -295,6 +317,11 @@ void fitColumns(QTableView *grid)
         int width = qMax(grid->columnWidth(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
         if (fitter && !fitter->widest.value(c).isEmpty())
             width = qMax(width, measure.width(fitter->widest.value(c)) + padding);
+        if (fitter && fitter->held.contains(c)) {
+            if (width > grid->columnWidth(c))
+                grid->setColumnWidth(c, width);
+            continue;
+        }
         // Only the longer texts are measured (a sheet can hold thousands of rows): a figure is as
         // wide as its characters, every digit counted as the widest; a name under half the length
         // of the longest one is taken to be narrower than it.

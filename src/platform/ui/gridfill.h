@@ -34,8 +34,9 @@ void SizeGridColumns(QTableView *grid, const QString &visibleColumns);
 // ---- The width rule of every grid ----
 //
 // A shown column is as wide as the widest of: the width it was given (its design), its header, the
-// widest figure it can hold (setWidestFigure) and every text it shows. No cell wraps its text onto
-// a second line, and the rule never makes a column narrower.
+// widest figure it can hold (setWidestFigure) and every text it shows (but a text column held at
+// its width, holdTextColumns). No cell wraps its text onto a second line, and the rule never makes
+// a column narrower.
 
 // The widest figure of an amount column: the fourteen whole digits a stored amount has, grouped,
 // with its centavos; with a minus sign for a column that may hold a negative amount.
@@ -51,11 +52,17 @@ void keepFiguresWhole(QTableView *grid);
 void setWidestFigure(QTableView *grid, int column, const QString &figure);
 // Applies the rule now: after a form has set the grid's widths anew (or replaced its model).
 void fitColumns(QTableView *grid);
+// The text `columns` (a description, remarks) keep the width they were given: a longer text shows
+// cut, as in a cell of that width, and the columns beside stay in view. Their header and a widest
+// figure still widen them. Call it after keepFiguresWhole, with the columns at their widths.
+void holdTextColumns(QTableView *grid, const QList<int> &columns);
+
 // Where the grid's columns together are wider than its view, the text `columns` (a name, remarks),
-// in that order, give up the room of their design width that their texts and header do not need,
-// so that every column shows without scrolling sideways; no text is cut. They take their design
-// width back when the view grows. Kept from now on (the view sized, rows loaded, a cell changed);
-// call it after keepFiguresWhole, with the columns at their design widths.
+// in that order, give up the room of their design width that their texts and header do not need
+// (a column held at its width, holdTextColumns: that its header does not need), so that every
+// column shows without scrolling sideways. They take their design width back when the view grows.
+// Kept from now on (the view sized, rows loaded, a cell changed); call it after keepFiguresWhole
+// (and holdTextColumns), with the columns at their design widths.
 void yieldRoomFromTextColumns(QTableView *grid, const QList<int> &columns);
 
 // Gives the grid the minimum size that shows every visible column side by side and `rows` rows

@@ -18,6 +18,8 @@ namespace ui {
 
 namespace {
 
+const char *const kReopening = "ui_windowReopening";
+
 // A window taken off the screen (minimised) comes back as it was, in front, and active.
 void bringBack(QWidget *w)
 {
@@ -42,10 +44,26 @@ void windowGone(QWidget *w)
     // As its close box would: a message box takes its Cancel or No, a dialog rejects, a form of the
     // host is unloaded (or asks first).
     window->close();
-    if (window && window->isVisible())
-        window->hide();
-    if (window && !window->isVisible())
+    if (!window)
+        return;
+    if (!window->isVisible()) {
         NativeWindowForgetter::forget(window);
+        return;
+    }
+    // The close was refused (changes the clerk keeps): the window stays open as it was, where it
+    // was, modal as it was, in a new native window. Its hide on the way is no close: the wait on
+    // it goes on (windowIsReopening).
+    const QPoint at = window->pos();
+    window->setProperty(kReopening, true);
+    window->hide();
+    NativeWindowForgetter::forget(window);
+    window->move(at);
+    window->show();
+    if (!window)
+        return;
+    window->setProperty(kReopening, QVariant());
+    window->raise();
+    window->activateWindow();
 }
 
 // A window that a modal window of the program stands over (the main window behind a question):
@@ -137,6 +155,11 @@ private:
 };
 
 } // namespace
+
+bool windowIsReopening(const QWidget *window)
+{
+    return window && window->property(kReopening).toBool();
+}
 
 bool staysInView(const QWidget *window)
 {

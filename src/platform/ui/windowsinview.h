@@ -11,11 +11,16 @@ namespace ui {
 //   screen and a program waiting on a window out of sight. So does any window that asks for no
 //   minimise button (a form whose border declares none).
 // - A modal window or a dialog whose native window is destroyed from outside the program (a tool
-//   closing it by force) is closed as by its close box: the wait on it ends (a form that refuses
-//   to close is hidden instead), and a later show opens a new window.
+//   closing it by force) is closed as by its close box: the wait on it ends, and a later show opens
+//   a new window. A window that refuses to close (a form whose changes the clerk keeps) stays open
+//   in a new native window, modal as it was.
 // Installed once for the whole program, by the application, by the first form and by the first
 // message box.
 void installWindowsInView();
+
+// Whether `window` is hidden only to be shown again at once in a new native window (its old one
+// was destroyed from outside and it refused to close): no end of its modal show.
+bool windowIsReopening(const QWidget *window);
 
 // Whether `window` (a top-level window or an inner window of the work area) is brought back when
 // it is minimised: modal, or without a minimise button.
