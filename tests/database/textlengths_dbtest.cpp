@@ -9,6 +9,9 @@
 #include "database/schema/migrationlist.h"
 #include "database/schema/textlengthchecks.h"
 #include "platform/db/db.h"
+#include "platform/lookup/codetable.h"
+#include "platform/lookup/memberdefinition.h"
+#include "platform/lookup/picklistmodel.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -206,6 +209,101 @@ private slots:
                                      {db::col(QStringLiteral("Lastname")), db::col(QStringLiteral("DMark"))});
         QCOMPARE(row.text(0, 0), QStringLiteral("Reyes"));
         QCOMPARE(row.text(0, 1), old);
+    }
+
+    // A text stored longer than its column before the column's checks existed (a site upgraded from
+    // a version without them) keeps no save of its row from going through: every save of the row
+    // passes with the text as it was, and only a change of that text is held to the length.
+    void anOldLongTextBlocksNoSave_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("other"); // the column the save changes beside it
+        QTest::newRow("a name, identification save") << "tbcMaster" << "Lastname" << "DMark";
+        QTest::newRow("a section column, contacts save") << "tbcMaster" << "Street" << "Barangay";
+        QTest::newRow("a profile text, profile save") << "tbcCompanySetup" << "Street" << "Barangay";
+        QTest::newRow("a code's description, code table save") << "tbcDepartment" << "Description" << "Status";
+        // Saved by an insert that turns into the update of the stored row.
+        QTest::newRow("a pay code's description, pay code save") << "tbpBuildPayroll" << "Description" << "ShortName";
+    }
+
+    void anOldLongTextBlocksNoSave()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, other);
+        addEmployee(QStringLiteral("0001"));
+        const QString payCode = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll"), {},
+                                          {db::col(QStringLiteral("c"))})
+                                    .text(0, 0);
+        const QString key = table == u"tbcCompanySetup"   ? QStringLiteral("Code = '01'")
+                            : table == u"tbcDepartment"   ? QStringLiteral("Code = 'HK'")
+                            : table == u"tbpBuildPayroll" ? QStringLiteral("Code = '%1'").arg(payCode)
+                                                          : QStringLiteral("Empnum = '0001'");
+        const int length = core::textLengthOf(table, column)->length;
+        const QString old = letters(length + 2);
+        dropChecks(table);
+        if (table == u"tbcDepartment")
+            d().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description, Status) VALUES ('HK', ?, 1)"), {old});
+        else
+            d().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, key), {old});
+        QVERIFY(database::syncTextLengthChecks(d()) > 0);
+
+        // Each save as its window makes it: the held text and the other column.
+        const auto save = [&](const QString &text, const QString &changed) {
+            if (column == u"Lastname") {
+                d().call(QStringLiteral("sp_SaveEmployeeIdentification"),
+                         {QStringLiteral("0001"), text, QStringLiteral("Ana"), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QString(), changed, QString(), QString(),
+                          QString(), QString(), QStringLiteral("CLERK1"), QString(), QStringLiteral("0"), QString(),
+                          QString()});
+            } else if (table == u"tbcMaster") {
+                d().call(QStringLiteral("sp_SaveEmployeeContacts"),
+                         {QStringLiteral("0001"), text, changed, QString(), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QStringLiteral("0")});
+            } else if (table == u"tbpBuildPayroll") {
+                const Rowset codes = d().call(QStringLiteral("sp_GetPayrollBuild"), {0});
+                int row = 0;
+                while (row < codes.size() - 1 && codes.text(row, QStringLiteral("Code")) != payCode)
+                    ++row;
+                db::Values v;
+                for (int i = 0; i < codes.columns().size(); ++i) {
+                    const QString label = codes.columns().at(i).label;
+                    v << (label == column ? QVariant(text) : label == other ? QVariant(changed) : QVariant(codes.text(row, i)));
+                }
+                v << 0;
+                d().call(QStringLiteral("sp_SaveBuildPayroll"), v);
+            } else if (table == u"tbcCompanySetup") {
+                const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
+                const int version = static_cast<int>(p.columns().size()) - 1;
+                db::Values v;
+                for (int i = 0; i < version; ++i) {
+                    const QString label = p.columns().at(i).label;
+                    v << (label == column ? QVariant(text) : label == other ? QVariant(changed) : QVariant(p.text(0, i)));
+                }
+                v << QString() << p.integer(0, version);
+                d().call(QStringLiteral("sp_SaveCompanyProfile"), v);
+            } else {
+                lookup::CodeTable departments(*lookup::findMember(QStringLiteral("objdepartment")), d());
+                lookup::PickRow row = *departments.row(QStringLiteral("HK"));
+                row.description = text;
+                row.active = changed == u"1";
+                departments.update(row);
+            }
+        };
+        const auto stored = [&] {
+            const Rowset row = d().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(column, other, table, key), {},
+                                         {db::col(QStringLiteral("a")), db::col(QStringLiteral("b"))});
+            return row.text(0, 0) + u'|' + row.text(0, 1);
+        };
+        const QString first = other == u"Status" ? QStringLiteral("0") : QStringLiteral("FIRST");
+        const QString second = other == u"Status" ? QStringLiteral("1") : QStringLiteral("SECOND");
+        save(old, first);
+        QCOMPARE(stored(), old + u'|' + first);
+        QCOMPARE(refusalOf([&] { save(old + u'x', second); }), core::textLengthRefusalOf(table, column));
+        QCOMPARE(stored(), old + u'|' + first);
+        save(old.left(length), second);
+        QCOMPARE(stored(), old.left(length) + u'|' + second);
     }
 
     // The login database holds its texts as the payroll database does.

@@ -721,8 +721,8 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("Lastname is longer than 30 characters.\n\nNothing was saved."),
-                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("Lastname is longer than 30 characters. Nothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
@@ -749,8 +749,8 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("PHIC # is longer than 14 characters.\n\nNothing was saved."), ui::vbOKOnly + ui::vbExclamation,
-                 QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("PHIC # is longer than 14 characters. Nothing was saved."), ui::vbOKOnly + ui::vbExclamation,
+                 QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
@@ -798,8 +798,8 @@ private slots:
         ui::releaseTextLength(occupation);
         type(occupation, QString(41, u'O'));
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("Occupation is longer than 40 characters.\n\nNothing was saved."),
-                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("Occupation is longer than 40 characters. Nothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QCOMPARE(column(empnum, "SpouseJob"), QString(40, u'N'));
