@@ -67,6 +67,67 @@ class TextLengthsTest : public QObject {
                     {empnum});
     }
 
+    // The text columns of both databases, "schema.table.column" ("main" or "payroll" for the payroll
+    // database, "password" for the login database), from the engine's own catalogue.
+    QStringList textColumns()
+    {
+        const QList<db::Column> shape{db::col(QStringLiteral("s")), db::col(QStringLiteral("t")),
+                                      db::col(QStringLiteral("c"))};
+        const Rowset columns =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT c.table_schema, c.table_name, c.column_name FROM information_schema.columns c "
+                                           "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
+                                           "t.table_name = c.table_name AND t.table_type = 'BASE TABLE' WHERE "
+                                           "c.table_schema IN ('payroll', 'password') AND c.data_type = 'text' AND "
+                                           "c.table_name <> 'tbcschemaversion'"),
+                            {}, shape)
+                // SQLite keeps a date and a time as TEXT: a date column has its check of the form, a
+                // time its default of now.
+                : d().query(QStringLiteral("SELECT s, t, c FROM (SELECT 'main' AS s, m.name AS t, p.name AS c, p.type AS y, "
+                                           "p.dflt_value AS f, m.sql AS q FROM main.sqlite_master m, "
+                                           "pragma_table_info(m.name, 'main') p WHERE m.type = 'table' UNION ALL SELECT "
+                                           "'password', m.name, p.name, p.type, p.dflt_value, m.sql FROM "
+                                           "password.sqlite_master m, pragma_table_info(m.name, 'password') p WHERE "
+                                           "m.type = 'table') WHERE UPPER(y) = 'TEXT' AND t NOT LIKE 'sqlite~_%' ESCAPE '~' "
+                                           "AND t <> 'tbcSchemaVersion' AND COALESCE(f, '') <> 'CURRENT_TIMESTAMP' AND "
+                                           "INSTR(q, 'CHECK (' || c || ' IS NULL OR (LENGTH(' || c || ') = 10') = 0"),
+                            {}, shape);
+        QStringList list;
+        for (int i = 0; i < columns.size(); ++i)
+            list << columns.text(i, 0) + u'.' + columns.text(i, 1) + u'.' + columns.text(i, 2);
+        return list;
+    }
+
+    // The columns either database keeps as a date or a time (PostgreSQL's DATE and TIMESTAMPTZ,
+    // which SQLite keeps as TEXT), lower case, as the migrations declare them.
+    static QSet<QString> dateColumns()
+    {
+        static const QRegularExpression declared(QStringLiteral("(\\w+)\\s+\\{\\{(?:DATE|TS)\\}\\}"));
+        QSet<QString> names;
+        for (const db::Migration &m : database::payrollMigrations() + database::passwordMigrations()) {
+            for (auto it = declared.globalMatch(m.sql); it.hasNext();)
+                names.insert(it.next().captured(1).toLower());
+        }
+        return names;
+    }
+
+    // The checks the database holds, "schema.trigger" in lower case.
+    QSet<QString> madeChecks()
+    {
+        const Rowset triggers =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT n.nspname, t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                           "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal"),
+                            {}, {db::col(QStringLiteral("s")), db::col(QStringLiteral("n"))})
+                : d().query(QStringLiteral("SELECT 'main', name FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
+                                           "SELECT 'password', name FROM password.sqlite_master WHERE type = 'trigger'"),
+                            {}, {db::col(QStringLiteral("s")), db::col(QStringLiteral("n"))});
+        QSet<QString> made;
+        for (int i = 0; i < triggers.size(); ++i)
+            made.insert((triggers.text(i, 0) + u'.' + triggers.text(i, 1)).toLower());
+        return made;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,53 +144,37 @@ private slots:
 
     void cleanup() { m_data.reset(); }
 
-    // Every text column of the payroll database has a length, and every table holding one has its
-    // checks: a table or column added later without its length (or without a new step making the
-    // checks) fails here, named.
+    // Every text column of both databases (the payroll database and the login database, on either
+    // engine) has a length, and every table holding one has its checks: a table or column added
+    // later without its length (or without a new step making the checks) fails here, named.
     void everyTextColumnHeld()
     {
+        const QStringList columns = textColumns();
+        const QSet<QString> dates = dateColumns();
+        QVERIFY(dates.contains(QStringLiteral("payrolldate")));
         QStringList missing;
-        if (d().isPostgres()) {
-            const Rowset columns = d().query(
-                QStringLiteral("SELECT c.table_name, c.column_name FROM information_schema.columns c JOIN "
-                               "information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = "
-                               "c.table_name AND t.table_type = 'BASE TABLE' WHERE c.table_schema = 'payroll' AND "
-                               "c.data_type = 'text' AND c.table_name <> 'tbcschemaversion'"),
-                {}, {db::col(QStringLiteral("t")), db::col(QStringLiteral("c"))});
-            QVERIFY(columns.size() > 300);
-            for (int i = 0; i < columns.size(); ++i) {
-                if (!core::textLengthOf(columns.text(i, 0), columns.text(i, 1)))
-                    missing << columns.text(i, 0) + u'.' + columns.text(i, 1);
-            }
+        QMap<QString, bool> heldTables; // "schema.table": whether it holds a text with a length
+        int payroll = 0;
+        int login = 0;
+        for (const QString &name : columns) {
+            const QString schema = name.section(u'.', 0, 0);
+            const QString table = name.section(u'.', 1, 1);
+            const QString column = name.section(u'.', 2);
+            (schema == u"password" ? login : payroll) += 1;
+            const bool held = core::textLengthOf(table, column).has_value();
+            if (!held && !(!d().isPostgres() && dates.contains(column.toLower())))
+                missing << name;
+            heldTables[schema + u'.' + table] = heldTables.value(schema + u'.' + table) || held;
         }
+        QVERIFY(payroll > 300);
+        QVERIFY(login > 5);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no length: ") + missing.join(QStringLiteral(", "))));
 
-        const Rowset tables =
-            d().isPostgres()
-                ? d().query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                           "'payroll' AND table_type = 'BASE TABLE' AND table_name <> 'tbcschemaversion'"),
-                            {}, {db::col(QStringLiteral("t"))})
-                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                           "'sqlite~_%' ESCAPE '~' AND name <> 'tbcSchemaVersion'"),
-                            {}, {db::col(QStringLiteral("t"))});
-        const Rowset triggers =
-            d().isPostgres()
-                ? d().query(QStringLiteral("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"), {},
-                            {db::col(QStringLiteral("n"))})
-                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {},
-                            {db::col(QStringLiteral("n"))});
-        QSet<QString> made;
-        for (int i = 0; i < triggers.size(); ++i)
-            made.insert(triggers.text(i, 0).toLower());
+        const QSet<QString> made = madeChecks();
         QStringList unchecked;
-        for (int i = 0; i < tables.size(); ++i) {
-            const QString table = tables.text(i, 0);
-            const Rowset sample = d().query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
-            bool held = false;
-            for (const db::Column &c : sample.columns())
-                held = held || core::textLengthOf(table, c.label).has_value();
-            if (held && !made.contains(table.toLower() + QStringLiteral("_text_insert")))
-                unchecked << table;
+        for (auto it = heldTables.cbegin(); it != heldTables.cend(); ++it) {
+            if (it.value() && !made.contains(it.key().toLower() + QStringLiteral("_text_insert")))
+                unchecked << it.key();
         }
         QVERIFY2(unchecked.isEmpty(), qPrintable(QStringLiteral("no checks: ") + unchecked.join(QStringLiteral(", "))));
     }
