@@ -152,7 +152,9 @@ private slots:
 
     void departmentOutsidePayrollIsRefused()
     {
-        addUser("NURSE1", "AA", "40");
+        // A user of another system of the suite: the Users window gives no one such a code.
+        addUser("NURSE1", "AA", "30");
+        m_db->db().execute("UPDATE password.tbPasswordMain SET DepartmentID = '40' WHERE EmployeeID = 'NURSE1'");
         FakeMessages messages;
         messages.expect("Unauthorized User!", 0, "Quorvel");
         logIn(this, "NURSE1", "Klerk-pass-1");
