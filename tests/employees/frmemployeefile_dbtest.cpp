@@ -572,6 +572,26 @@ private slots:
         QCOMPARE(column(empnum, "MI"), QStringLiteral("Q"));
     }
 
+    // A new employee saved by F2 while the cursor is still in Middlename: MI is the middle name's
+    // initial all the same, as the bank file, the payslips and the alphalist print it.
+    void middleInitialOfAnEmployeeSavedFromTheMiddlenameBox()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        f->cmdAddCancel_Click();
+        fillNewEmployee(f, QStringLiteral("SANTOS"));
+        type(f->txtFileValue(3), QStringLiteral("cruz"));
+        QVERIFY(f->txtFileValue(3)->hasFocus());
+        const QString number = f->txtFileValue(0)->text();
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kSaved, ui::vbOKOnly, kTitle);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo);
+        press(f->txtFileValue(3), Qt::Key_F2);
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(column(number, "Middlename"), QStringLiteral("CRUZ"));
+        QCOMPARE(column(number, "MI"), QStringLiteral("C"));
+    }
+
     // The Monthly rate of each rate page has its look-up button and its "=" button side by side,
     // neither covering the other.
     void monthlyRateButtonsSideBySide()
