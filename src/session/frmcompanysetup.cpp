@@ -712,8 +712,8 @@ bool frmCompanySetup::entriesAcceptable()
     }
     // Every figure by what it means (core::profileFigure, the list the save's call binds it by): a slip
     // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
-    // limit, none of them is below 0, and the regular working-time factors, which divide every rate,
-    // are above 0 (the probationary ones may be 0: the regular ones are used then).
+    // limit, none of them is below 0, and the working-time factors, which divide every rate, are
+    // above 0: the regular ones and the probationary ones alike.
     for (const TextField &f : m_texts) {
         if (const QString refusal = core::profileFigureRefusal(QString::fromLatin1(f.property), f.caption.trimmed(),
                                                                f.box->text());

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(txt(40)->text(), QStringLiteral("12 Mabini St."));
         txt(40)->setText("34 RIZAL AVE.");
         txt(16)->setText(folder);
-        txt(45)->clear();
+        txt(47)->clear();
         save();
         QVERIFY(!button("cmdSave")->isEnabled());
         QVERIFY(m_host->unload(m_name)); // saved: no question
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE."));
         QCOMPARE(txt(16)->text(), folder);
         QCOMPARE(gCompanySetup->GetCompanyAddress().left(13), QStringLiteral("34 RIZAL AVE."));
-        QCOMPARE(gCompanySetup->YearDays2, QStringLiteral("0"));
+        QCOMPARE(gCompanySetup->MonthDays2, QStringLiteral("0"));
         QCOMPARE(gCompanySetup->PayrollDate, QStringLiteral("06/15/2025")); // the rest as it was
     }
 
