@@ -13,6 +13,9 @@ namespace ui {
 // - A modal window or a dialog whose native window is destroyed from outside the program (a tool
 //   closing it by force) is closed as by its close box: the wait on it ends (a form that refuses
 //   to close is hidden instead), and a later show opens a new window.
+// - The main window (a top-level window that is no dialog) whose native window is destroyed from
+//   outside is closed as by the program's exit command: its closeByProgram() where it has one, else
+//   its close box. A main window a form keeps open comes back in a new native window.
 // Installed once for the whole program, by the application, by the first form and by the first
 // message box.
 void installWindowsInView();
