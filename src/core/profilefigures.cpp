@@ -11,8 +11,8 @@ struct Entry {
 
 constexpr Entry kProfileFigures[] = {
     {"YearDays", {Figure::DaysOfYear, true}},    {"DayHours", {Figure::HoursOfDay, true}},
-    {"MonthDays", {Figure::DaysOfMonth, false}}, {"YearDays2", {Figure::DaysOfYear, false}},
-    {"DayHours2", {Figure::HoursOfDay, false}},  {"MonthDays2", {Figure::DaysOfMonth, false}},
+    {"MonthDays", {Figure::DaysOfMonth, false}}, {"YearDays2", {Figure::DaysOfYear, true}},
+    {"DayHours2", {Figure::HoursOfDay, true}},   {"MonthDays2", {Figure::DaysOfMonth, false}},
     {"BonusMonths", {Figure::Quantity, false}},  {"MasteralRate", {Figure::Rate, false}},
     {"RetroDaily", {Figure::Amount, false}},     {"RetroMonthly", {Figure::Amount, false}},
     {"RetroCount", {Figure::Count, false}},

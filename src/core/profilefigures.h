@@ -11,7 +11,8 @@ namespace core {
 
 // What a figure of the company profile means, by its column: the one list the profile window reads
 // its boxes by and the profile's save binds them by. `aboveZero`: a working-time factor every rate
-// is divided by (the regular days of a year and hours of a day), which the window refuses at 0.
+// is divided by (the days of a year and hours of a day, the regular ones and the probationary
+// ones), which the window refuses at 0 or empty.
 struct ProfileFigure {
     Figure kind;
     bool aboveZero = false;

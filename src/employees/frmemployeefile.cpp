@@ -1221,15 +1221,21 @@ void frmEmployeeFile::linkPick()
     m_txt.value(83)->setFocus();
 }
 
+void frmEmployeeFile::takeMiddleInitial()
+{
+    if (m_txt.value(3)->isReadOnly() || !m_txt.value(3)->isModified())
+        return;
+    const QString mi = m_txt.value(3)->text().left(1).toUpper();
+    if (m_txt.value(84)->text() != mi)
+        m_txt.value(84)->setText(mi);
+}
+
 void frmEmployeeFile::fieldLeft(int index)
 {
     if (m_displaying)
         return;
-    if (index == 3 && !m_txt.value(3)->isReadOnly()) {
-        const QString mi = m_txt.value(3)->text().left(1).toUpper();
-        if (m_txt.value(84)->text() != mi && m_txt.value(3)->isModified())
-            m_txt.value(84)->setText(mi);
-    }
+    if (index == 3)
+        takeMiddleInitial();
     if (QLineEdit *description = m_desc.value(index); description && index != 87) {
         for (const Field &f : kFields) {
             if (f.control == 'T' && f.index == index) {
@@ -1578,6 +1584,9 @@ std::optional<db::Values> frmEmployeeFile::serviceRecordRow(const QString &numbe
 void frmEmployeeFile::cmdSaveAll_Click()
 {
     ui::pumpWindowEvents();
+    // A save from the Middlename box (F2) leaves no box first: the initial is taken from it here.
+    if (!m_displaying)
+        takeMiddleInitial();
     const QString rights = gCurrentUser ? gCurrentUser->UserRights() : (gHasASRights ? QStringLiteral("AS") : QString());
     if (!savesWithoutSupervisor(rights, gHasReportGroupO)) {
         bool granted = false;

@@ -126,6 +126,8 @@ private:
     void salaryPick(bool nextRateOnly);
     void linkPick();
     void fieldLeft(int index);
+    // MI from a Middlename the clerk changed: its first letter, upper-cased.
+    void takeMiddleInitial();
     bool checkEmployeeNumber();
     bool checkMachineNumber();
     void computeClicked(int index);

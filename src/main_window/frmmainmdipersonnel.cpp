@@ -28,6 +28,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 
@@ -283,9 +284,26 @@ void frmMainMDIPersonnel::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+namespace {
+
+// The components, and the connection with them, go once no window of the program waits any more.
+// An exit chosen while a window waits (a dialog a form opened, with the menu still at hand) ends
+// that wait too, and the code that opened it runs on and may still read: the connection stays
+// until it is through.
+void releaseWhenNoWindowWaits()
+{
+    if (QThread::currentThread()->loopLevel() <= 1) {
+        ReleaseComponents();
+        return;
+    }
+    QTimer::singleShot(20, qApp, &releaseWhenNoWindowWaits);
+}
+
+} // namespace
+
 void frmMainMDIPersonnel::releaseSession()
 {
     m_unloaded = true;
-    ReleaseComponents();
+    releaseWhenNoWindowWaits();
     emit unloaded();
 }

@@ -42,8 +42,9 @@ public:
 
     // Unloads every open form, the last opened first; false when a form refused (unsaved changes).
     bool UnloadAll();
-    // Closes the window as the program does (the exit command): no question.
-    void closeByProgram();
+    // Closes the window as the program does (the exit command): no question. Also when its native
+    // window is destroyed from outside (ui::installWindowsInView).
+    Q_INVOKABLE void closeByProgram();
 
     ui::FormHost &host() { return *m_host; }
     CommandDispatcher &dispatcher() { return m_dispatcher; }
@@ -52,7 +53,8 @@ public:
     static void setSplashMilliseconds(int milliseconds);
 
 signals:
-    // The window has unloaded: the components are released and no form is left.
+    // The window has unloaded: no form is left, and the components are released (once no window
+    // of the program waits any more).
     void unloaded();
 
 protected:

@@ -4,6 +4,7 @@
 #include "payroll_codes/clsbuildpayrollcollection.h"
 #include "platform/db/calls.h"
 #include "platform/login/clscurrentuser.h"
+#include "platform/login/userstore.h"
 #include "platform/lookup/clspayrollbuild.h"
 #include "platform/ui/messages.h"
 #include "session/clscompanysetup.h"
@@ -49,7 +50,7 @@ std::unique_ptr<frmMainMDIPersonnel> Main(const StartupOptions &options)
     gUserName = gCurrentUser->EmployeeName().toUpper();
     // 6: only the payroll department ("30") and the whole suite ("00") come in.
     const QString department = gCurrentUser->PasswordDeptCode();
-    if (department != u"30" && department != u"00") {
+    if (!login::departmentLogsIn(department)) {
         endWith(QStringLiteral("Unauthorized User!"));
         return nullptr;
     }

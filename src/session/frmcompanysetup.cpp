@@ -6,7 +6,6 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "core/profilefigures.h"
-#include "core/textlengths.h"
 #include "platform/db/calls.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/lookup/clspayrollbuild.h"
@@ -710,13 +709,11 @@ bool frmCompanySetup::entriesAcceptable()
         if (f.box->text().trimmed().isEmpty())
             return refuse(f.box, QStringLiteral("%1 is empty: every report and file names the employer by it.")
                                      .arg(f.caption.trimmed()));
-        if (const QString refusal = core::textLengthRefusal(u"CompanyName", f.box->text()); !refusal.isEmpty())
-            return refuse(f.box, refusal);
     }
     // Every figure by what it means (core::profileFigure, the list the save's call binds it by): a slip
     // ("261x", "1,2") would otherwise be stored as 0, a figure no column holds is refused by its
-    // limit, none of them is below 0, and the regular working-time factors, which divide every rate,
-    // are above 0 (the probationary ones may be 0: the regular ones are used then).
+    // limit, none of them is below 0, and the working-time factors, which divide every rate, are
+    // above 0: the regular ones and the probationary ones alike.
     for (const TextField &f : m_texts) {
         if (const QString refusal = core::profileFigureRefusal(QString::fromLatin1(f.property), f.caption.trimmed(),
                                                                f.box->text());

@@ -66,7 +66,7 @@ private:
         Trimmed, // trimmed on save
         Code,    // a code with its pick list
         Path,    // a folder: letter case kept, must exist
-        Factor,  // a probationary factor: empty saves as 0
+        Factor,  // a probationary factor: empty saves as 0 where 0 is allowed (Day per Month)
         Amount,  // a number property, saved with two decimals
     };
     struct TextField {

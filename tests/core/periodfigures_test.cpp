@@ -79,7 +79,9 @@ private slots:
         QTest::newRow("days of a year") << "YearDays" << "261" << "";
         QTest::newRow("no days of a year") << "YearDays" << "0" << "Box must be more than 0: 0";
         QTest::newRow("an empty day's hours") << "DayHours" << "" << "Box must be more than 0: (empty)";
-        QTest::newRow("the probationary days may be 0") << "YearDays2" << "0" << "";
+        QTest::newRow("the probationary days above 0 as the regular ones") << "YearDays2" << "0"
+                                                                            << "Box must be more than 0: 0";
+        QTest::newRow("the probationary days of a month may be 0") << "MonthDays2" << "0" << "";
         QTest::newRow("a day of 25 hours") << "DayHours2" << "25" << "Box is too large: 25. A day has at most 24 hours.";
         QTest::newRow("a retro amount keeps the centavo") << "RetroDaily" << "45.4545" << "Box has more decimals than it "
                                                                                           "keeps: 45.4545. It is kept to "

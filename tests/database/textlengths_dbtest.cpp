@@ -9,6 +9,9 @@
 #include "database/schema/migrationlist.h"
 #include "database/schema/textlengthchecks.h"
 #include "platform/db/db.h"
+#include "platform/lookup/codetable.h"
+#include "platform/lookup/memberdefinition.h"
+#include "platform/lookup/picklistmodel.h"
 #include "support/testdatabase.h"
 
 #include <QtTest>
@@ -64,6 +67,67 @@ class TextLengthsTest : public QObject {
                     {empnum});
     }
 
+    // The text columns of both databases, "schema.table.column" ("main" or "payroll" for the payroll
+    // database, "password" for the login database), from the engine's own catalogue.
+    QStringList textColumns()
+    {
+        const QList<db::Column> shape{db::col(QStringLiteral("s")), db::col(QStringLiteral("t")),
+                                      db::col(QStringLiteral("c"))};
+        const Rowset columns =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT c.table_schema, c.table_name, c.column_name FROM information_schema.columns c "
+                                           "JOIN information_schema.tables t ON t.table_schema = c.table_schema AND "
+                                           "t.table_name = c.table_name AND t.table_type = 'BASE TABLE' WHERE "
+                                           "c.table_schema IN ('payroll', 'password') AND c.data_type = 'text' AND "
+                                           "c.table_name <> 'tbcschemaversion'"),
+                            {}, shape)
+                // SQLite keeps a date and a time as TEXT: a date column has its check of the form, a
+                // time its default of now.
+                : d().query(QStringLiteral("SELECT s, t, c FROM (SELECT 'main' AS s, m.name AS t, p.name AS c, p.type AS y, "
+                                           "p.dflt_value AS f, m.sql AS q FROM main.sqlite_master m, "
+                                           "pragma_table_info(m.name, 'main') p WHERE m.type = 'table' UNION ALL SELECT "
+                                           "'password', m.name, p.name, p.type, p.dflt_value, m.sql FROM "
+                                           "password.sqlite_master m, pragma_table_info(m.name, 'password') p WHERE "
+                                           "m.type = 'table') WHERE UPPER(y) = 'TEXT' AND t NOT LIKE 'sqlite~_%' ESCAPE '~' "
+                                           "AND t <> 'tbcSchemaVersion' AND COALESCE(f, '') <> 'CURRENT_TIMESTAMP' AND "
+                                           "INSTR(q, 'CHECK (' || c || ' IS NULL OR (LENGTH(' || c || ') = 10') = 0"),
+                            {}, shape);
+        QStringList list;
+        for (int i = 0; i < columns.size(); ++i)
+            list << columns.text(i, 0) + u'.' + columns.text(i, 1) + u'.' + columns.text(i, 2);
+        return list;
+    }
+
+    // The columns either database keeps as a date or a time (PostgreSQL's DATE and TIMESTAMPTZ,
+    // which SQLite keeps as TEXT), lower case, as the migrations declare them.
+    static QSet<QString> dateColumns()
+    {
+        static const QRegularExpression declared(QStringLiteral("(\\w+)\\s+\\{\\{(?:DATE|TS)\\}\\}"));
+        QSet<QString> names;
+        for (const db::Migration &m : database::payrollMigrations() + database::passwordMigrations()) {
+            for (auto it = declared.globalMatch(m.sql); it.hasNext();)
+                names.insert(it.next().captured(1).toLower());
+        }
+        return names;
+    }
+
+    // The checks the database holds, "schema.trigger" in lower case.
+    QSet<QString> madeChecks()
+    {
+        const Rowset triggers =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT n.nspname, t.tgname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                           "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE NOT t.tgisinternal"),
+                            {}, {db::col(QStringLiteral("s")), db::col(QStringLiteral("n"))})
+                : d().query(QStringLiteral("SELECT 'main', name FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
+                                           "SELECT 'password', name FROM password.sqlite_master WHERE type = 'trigger'"),
+                            {}, {db::col(QStringLiteral("s")), db::col(QStringLiteral("n"))});
+        QSet<QString> made;
+        for (int i = 0; i < triggers.size(); ++i)
+            made.insert((triggers.text(i, 0) + u'.' + triggers.text(i, 1)).toLower());
+        return made;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -80,53 +144,37 @@ private slots:
 
     void cleanup() { m_data.reset(); }
 
-    // Every text column of the payroll database has a length, and every table holding one has its
-    // checks: a table or column added later without its length (or without a new step making the
-    // checks) fails here, named.
+    // Every text column of both databases (the payroll database and the login database, on either
+    // engine) has a length, and every table holding one has its checks: a table or column added
+    // later without its length (or without a new step making the checks) fails here, named.
     void everyTextColumnHeld()
     {
+        const QStringList columns = textColumns();
+        const QSet<QString> dates = dateColumns();
+        QVERIFY(dates.contains(QStringLiteral("payrolldate")));
         QStringList missing;
-        if (d().isPostgres()) {
-            const Rowset columns = d().query(
-                QStringLiteral("SELECT c.table_name, c.column_name FROM information_schema.columns c JOIN "
-                               "information_schema.tables t ON t.table_schema = c.table_schema AND t.table_name = "
-                               "c.table_name AND t.table_type = 'BASE TABLE' WHERE c.table_schema = 'payroll' AND "
-                               "c.data_type = 'text' AND c.table_name <> 'tbcschemaversion'"),
-                {}, {db::col(QStringLiteral("t")), db::col(QStringLiteral("c"))});
-            QVERIFY(columns.size() > 300);
-            for (int i = 0; i < columns.size(); ++i) {
-                if (!core::textLengthOf(columns.text(i, 0), columns.text(i, 1)))
-                    missing << columns.text(i, 0) + u'.' + columns.text(i, 1);
-            }
+        QMap<QString, bool> heldTables; // "schema.table": whether it holds a text with a length
+        int payroll = 0;
+        int login = 0;
+        for (const QString &name : columns) {
+            const QString schema = name.section(u'.', 0, 0);
+            const QString table = name.section(u'.', 1, 1);
+            const QString column = name.section(u'.', 2);
+            (schema == u"password" ? login : payroll) += 1;
+            const bool held = core::textLengthOf(table, column).has_value();
+            if (!held && !(!d().isPostgres() && dates.contains(column.toLower())))
+                missing << name;
+            heldTables[schema + u'.' + table] = heldTables.value(schema + u'.' + table) || held;
         }
+        QVERIFY(payroll > 300);
+        QVERIFY(login > 5);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no length: ") + missing.join(QStringLiteral(", "))));
 
-        const Rowset tables =
-            d().isPostgres()
-                ? d().query(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = "
-                                           "'payroll' AND table_type = 'BASE TABLE' AND table_name <> 'tbcschemaversion'"),
-                            {}, {db::col(QStringLiteral("t"))})
-                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                           "'sqlite~_%' ESCAPE '~' AND name <> 'tbcSchemaVersion'"),
-                            {}, {db::col(QStringLiteral("t"))});
-        const Rowset triggers =
-            d().isPostgres()
-                ? d().query(QStringLiteral("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal"), {},
-                            {db::col(QStringLiteral("n"))})
-                : d().query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"), {},
-                            {db::col(QStringLiteral("n"))});
-        QSet<QString> made;
-        for (int i = 0; i < triggers.size(); ++i)
-            made.insert(triggers.text(i, 0).toLower());
+        const QSet<QString> made = madeChecks();
         QStringList unchecked;
-        for (int i = 0; i < tables.size(); ++i) {
-            const QString table = tables.text(i, 0);
-            const Rowset sample = d().query(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table));
-            bool held = false;
-            for (const db::Column &c : sample.columns())
-                held = held || core::textLengthOf(table, c.label).has_value();
-            if (held && !made.contains(table.toLower() + QStringLiteral("_text_insert")))
-                unchecked << table;
+        for (auto it = heldTables.cbegin(); it != heldTables.cend(); ++it) {
+            if (it.value() && !made.contains(it.key().toLower() + QStringLiteral("_text_insert")))
+                unchecked << it.key();
         }
         QVERIFY2(unchecked.isEmpty(), qPrintable(QStringLiteral("no checks: ") + unchecked.join(QStringLiteral(", "))));
     }
@@ -206,6 +254,101 @@ private slots:
                                      {db::col(QStringLiteral("Lastname")), db::col(QStringLiteral("DMark"))});
         QCOMPARE(row.text(0, 0), QStringLiteral("Reyes"));
         QCOMPARE(row.text(0, 1), old);
+    }
+
+    // A text stored longer than its column before the column's checks existed (a site upgraded from
+    // a version without them) keeps no save of its row from going through: every save of the row
+    // passes with the text as it was, and only a change of that text is held to the length.
+    void anOldLongTextBlocksNoSave_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("other"); // the column the save changes beside it
+        QTest::newRow("a name, identification save") << "tbcMaster" << "Lastname" << "DMark";
+        QTest::newRow("a section column, contacts save") << "tbcMaster" << "Street" << "Barangay";
+        QTest::newRow("a profile text, profile save") << "tbcCompanySetup" << "Street" << "Barangay";
+        QTest::newRow("a code's description, code table save") << "tbcDepartment" << "Description" << "Status";
+        // Saved by an insert that turns into the update of the stored row.
+        QTest::newRow("a pay code's description, pay code save") << "tbpBuildPayroll" << "Description" << "ShortName";
+    }
+
+    void anOldLongTextBlocksNoSave()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, other);
+        addEmployee(QStringLiteral("0001"));
+        const QString payCode = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll"), {},
+                                          {db::col(QStringLiteral("c"))})
+                                    .text(0, 0);
+        const QString key = table == u"tbcCompanySetup"   ? QStringLiteral("Code = '01'")
+                            : table == u"tbcDepartment"   ? QStringLiteral("Code = 'HK'")
+                            : table == u"tbpBuildPayroll" ? QStringLiteral("Code = '%1'").arg(payCode)
+                                                          : QStringLiteral("Empnum = '0001'");
+        const int length = core::textLengthOf(table, column)->length;
+        const QString old = letters(length + 2);
+        dropChecks(table);
+        if (table == u"tbcDepartment")
+            d().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description, Status) VALUES ('HK', ?, 1)"), {old});
+        else
+            d().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, key), {old});
+        QVERIFY(database::syncTextLengthChecks(d()) > 0);
+
+        // Each save as its window makes it: the held text and the other column.
+        const auto save = [&](const QString &text, const QString &changed) {
+            if (column == u"Lastname") {
+                d().call(QStringLiteral("sp_SaveEmployeeIdentification"),
+                         {QStringLiteral("0001"), text, QStringLiteral("Ana"), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QString(), changed, QString(), QString(),
+                          QString(), QString(), QStringLiteral("CLERK1"), QString(), QStringLiteral("0"), QString(),
+                          QString()});
+            } else if (table == u"tbcMaster") {
+                d().call(QStringLiteral("sp_SaveEmployeeContacts"),
+                         {QStringLiteral("0001"), text, changed, QString(), QString(), QString(), QString(), QString(),
+                          QString(), QString(), QString(), QString(), QString(), QStringLiteral("0")});
+            } else if (table == u"tbpBuildPayroll") {
+                const Rowset codes = d().call(QStringLiteral("sp_GetPayrollBuild"), {0});
+                int row = 0;
+                while (row < codes.size() - 1 && codes.text(row, QStringLiteral("Code")) != payCode)
+                    ++row;
+                db::Values v;
+                for (int i = 0; i < codes.columns().size(); ++i) {
+                    const QString label = codes.columns().at(i).label;
+                    v << (label == column ? QVariant(text) : label == other ? QVariant(changed) : QVariant(codes.text(row, i)));
+                }
+                v << 0;
+                d().call(QStringLiteral("sp_SaveBuildPayroll"), v);
+            } else if (table == u"tbcCompanySetup") {
+                const Rowset p = d().call(QStringLiteral("sp_GetCompanyProfile"), {QString()});
+                const int version = static_cast<int>(p.columns().size()) - 1;
+                db::Values v;
+                for (int i = 0; i < version; ++i) {
+                    const QString label = p.columns().at(i).label;
+                    v << (label == column ? QVariant(text) : label == other ? QVariant(changed) : QVariant(p.text(0, i)));
+                }
+                v << QString() << p.integer(0, version);
+                d().call(QStringLiteral("sp_SaveCompanyProfile"), v);
+            } else {
+                lookup::CodeTable departments(*lookup::findMember(QStringLiteral("objdepartment")), d());
+                lookup::PickRow row = *departments.row(QStringLiteral("HK"));
+                row.description = text;
+                row.active = changed == u"1";
+                departments.update(row);
+            }
+        };
+        const auto stored = [&] {
+            const Rowset row = d().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(column, other, table, key), {},
+                                         {db::col(QStringLiteral("a")), db::col(QStringLiteral("b"))});
+            return row.text(0, 0) + u'|' + row.text(0, 1);
+        };
+        const QString first = other == u"Status" ? QStringLiteral("0") : QStringLiteral("FIRST");
+        const QString second = other == u"Status" ? QStringLiteral("1") : QStringLiteral("SECOND");
+        save(old, first);
+        QCOMPARE(stored(), old + u'|' + first);
+        QCOMPARE(refusalOf([&] { save(old + u'x', second); }), core::textLengthRefusalOf(table, column));
+        QCOMPARE(stored(), old + u'|' + first);
+        save(old.left(length), second);
+        QCOMPARE(stored(), old.left(length) + u'|' + second);
     }
 
     // The login database holds its texts as the payroll database does.

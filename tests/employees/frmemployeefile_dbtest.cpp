@@ -572,6 +572,26 @@ private slots:
         QCOMPARE(column(empnum, "MI"), QStringLiteral("Q"));
     }
 
+    // A new employee saved by F2 while the cursor is still in Middlename: MI is the middle name's
+    // initial all the same, as the bank file, the payslips and the alphalist print it.
+    void middleInitialOfAnEmployeeSavedFromTheMiddlenameBox()
+    {
+        frmEmployeeFile *f = open(QStringLiteral("0"), anEmployee());
+        f->cmdAddCancel_Click();
+        fillNewEmployee(f, QStringLiteral("SANTOS"));
+        type(f->txtFileValue(3), QStringLiteral("cruz"));
+        QVERIFY(f->txtFileValue(3)->hasFocus());
+        const QString number = f->txtFileValue(0)->text();
+        FakeMessages m;
+        m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
+        m.expect(kSaved, ui::vbOKOnly, kTitle);
+        m.expect(kServiceQuestion, ui::vbYesNo, QStringLiteral("ALERT: Service Record"), ui::vbNo);
+        press(f->txtFileValue(3), Qt::Key_F2);
+        QCOMPARE(m.pending(), 0);
+        QCOMPARE(column(number, "Middlename"), QStringLiteral("CRUZ"));
+        QCOMPARE(column(number, "MI"), QStringLiteral("C"));
+    }
+
     // The Monthly rate of each rate page has its look-up button and its "=" button side by side,
     // neither covering the other.
     void monthlyRateButtonsSideBySide()
@@ -721,8 +741,8 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("Lastname is longer than 30 characters.\n\nNothing was saved."),
-                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("Lastname is longer than 30 characters. Nothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
@@ -749,8 +769,8 @@ private slots:
         type(f->txtFileValue(40), QStringLiteral("NOWHERE"));
         FakeMessages m;
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("PHIC # is longer than 14 characters.\n\nNothing was saved."), ui::vbOKOnly + ui::vbExclamation,
-                 QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("PHIC # is longer than 14 characters. Nothing was saved."), ui::vbOKOnly + ui::vbExclamation,
+                 QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QVERIFY(column(empnum, "Street") != u"NOWHERE");
@@ -798,8 +818,8 @@ private slots:
         ui::releaseTextLength(occupation);
         type(occupation, QString(41, u'O'));
         m.expect(kConfirm, ui::vbYesNo, QStringLiteral("Vantorin Program"), ui::vbYes);
-        m.expect(QStringLiteral("Occupation is longer than 40 characters.\n\nNothing was saved."),
-                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
+        m.expect(QStringLiteral("Occupation is longer than 40 characters. Nothing was saved."),
+                 ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Message"));
         f->cmdSaveAll_Click();
         QCOMPARE(column(empnum, "RowVersion"), version);
         QCOMPARE(column(empnum, "SpouseJob"), QString(40, u'N'));

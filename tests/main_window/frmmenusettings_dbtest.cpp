@@ -53,8 +53,10 @@ class FrmMenuSettingsTest : public QObject {
     void addUser(const QString &code, const QString &lastname, const QString &department = QStringLiteral("30"))
     {
         const login::UserRecord user = testusers::userRecord(code, lastname, QStringLiteral("Ben"), QStringLiteral("S"),
-                                                             QStringLiteral("AA"), department);
+                                                             QStringLiteral("AA"), QStringLiteral("30"));
         login::UserStore(db()).addUser(user, QStringLiteral("Pass#word1"), QStringLiteral("ADMIN"));
+        // A user of another system of the suite has his department from that system.
+        execute("UPDATE password.tbPasswordMain SET DepartmentID = ? WHERE EmployeeID = ?", {department, code});
     }
     void grant(const QString &code, const QString &status = QStringLiteral("1"))
     {

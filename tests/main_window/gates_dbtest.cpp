@@ -74,8 +74,10 @@ class GatesTest : public QObject {
                  bool active = true)
     {
         const login::UserRecord user =
-            testusers::userRecord(code, "Last" + code, "First", {}, rights, department, active);
+            testusers::userRecord(code, "Last" + code, "First", {}, rights, "30", active);
         login::UserStore(db()).addUser(user, password, "ADMIN");
+        // A user of another system of the suite has his department from that system.
+        db().execute("UPDATE password.tbPasswordMain SET DepartmentID = ? WHERE EmployeeID = ?", {department, code});
     }
 
     // Every password column holds a hash, and no old value is left.

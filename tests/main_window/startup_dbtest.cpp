@@ -3,6 +3,7 @@
 #include "database/schema/migrationlist.h"
 #include "main_window/frmmainmdipersonnel.h"
 #include "main_window/startup.h"
+#include "platform/db/calls.h"
 #include "platform/login/clscurrentuser.h"
 #include "platform/login/logindialog.h"
 #include "platform/login/userstore.h"
@@ -152,7 +153,9 @@ private slots:
 
     void departmentOutsidePayrollIsRefused()
     {
-        addUser("NURSE1", "AA", "40");
+        // A user of another system of the suite: the Users window gives no one such a code.
+        addUser("NURSE1", "AA", "30");
+        m_db->db().execute("UPDATE password.tbPasswordMain SET DepartmentID = '40' WHERE EmployeeID = 'NURSE1'");
         FakeMessages messages;
         messages.expect("Unauthorized User!", 0, "Quorvel");
         logIn(this, "NURSE1", "Klerk-pass-1");
@@ -223,6 +226,37 @@ private slots:
         QVERIFY(!gCurrentUser);
         QVERIFY(!gPayrollBuild);
         QVERIFY(!gCompanySetup.exists());
+    }
+
+    // The exit chosen while a window waits (a dialog a form opened, with the menu still at hand):
+    // the forms close first, the code that opened the dialog runs on when its wait ends and still
+    // reads through the connection, and the connection goes once nothing waits any more.
+    void exitWhileAWindowWaits()
+    {
+        addUser("ADMIN", "AS", "30");
+        logIn(this, "ADMIN", "Admin-pass-1");
+        auto window = Main(options());
+        QVERIFY(window);
+        window->host().show("frmDateList");
+        QString readAfterTheWait;
+        QEventLoop program; // the program's own loop
+        QTimer::singleShot(0, this, [&] {
+            QEventLoop dialog; // the wait on the dialog
+            connect(window.get(), &frmMainMDIPersonnel::unloaded, &dialog, &QEventLoop::quit, Qt::QueuedConnection);
+            QTimer::singleShot(0, window.get(), [&] { window->closeByProgram(); });
+            dialog.exec();
+            try {
+                readAfterTheWait = db::calls().query("SELECT CompanyName FROM tbcCompanySetup").text(0, 0);
+            } catch (const std::exception &e) {
+                readAfterTheWait = QString::fromUtf8(e.what());
+            }
+            program.quit();
+        });
+        program.exec();
+        QCOMPARE(readAfterTheWait, QString("Provincial Hospital"));
+        QVERIFY(!window->host().isLoaded("frmDateList"));
+        QTRY_VERIFY(!gCurrentUser);
+        QVERIFY(!gPayrollBuild);
     }
 
     void multiCompanySite()

@@ -370,6 +370,31 @@ private slots:
                           QStringLiteral("short"), QStringLiteral("ADMIN"));
         },
                 QStringLiteral("The password must have at least 8 characters."));
+        // A department code the login does not let in ("30" and "00" only) is given to no one: such a
+        // user could never log in. A user of another system of the suite keeps his own code.
+        const QString outside = QStringLiteral("The department code %1 cannot log in to this program: enter 30 "
+                                               "(payroll) or 00 (all systems).");
+        refused([&] {
+            store.addUser(userRecord(QStringLiteral("CLERK01"), QStringLiteral("Go"), QStringLiteral("Al"), {},
+                                     QStringLiteral("AA"), QStringLiteral("ADMXXXXXXX")),
+                          QStringLiteral("Klerk-pass-1"), QStringLiteral("ADMIN"));
+        },
+                outside.arg(QStringLiteral("ADMXXXXXXX")));
+        QVERIFY(!store.user(QStringLiteral("CLERK01")));
+        UserRecord moved = admin;
+        moved.departmentCode = QStringLiteral("40");
+        refused([&] { store.updateUser(moved); }, outside.arg(QStringLiteral("40")));
+        QCOMPARE(store.user(QStringLiteral("ADMIN"))->departmentCode, QStringLiteral("30"));
+        store.addUser(userRecord(QStringLiteral("NURSE1"), QStringLiteral("Cruz"), QStringLiteral("Lea"), {},
+                                 QStringLiteral("AA"), QStringLiteral("30")),
+                      QStringLiteral("Nurse-pass-1"), QStringLiteral("ADMIN"));
+        data.db().execute(QStringLiteral("UPDATE password.tbPasswordMain SET DepartmentID = '40' WHERE EmployeeID = 'NURSE1'"));
+        UserRecord nurse = *store.user(QStringLiteral("NURSE1"));
+        nurse.lastname = QStringLiteral("Cruz-Reyes");
+        store.updateUser(nurse);
+        QCOMPARE(store.user(QStringLiteral("NURSE1"))->lastname, QStringLiteral("Cruz-Reyes"));
+        QCOMPARE(store.user(QStringLiteral("NURSE1"))->departmentCode, QStringLiteral("40"));
+
         // The last active full-rights user can neither lose his rights nor be switched off.
         UserRecord demoted = admin;
         demoted.rightsCode = QStringLiteral("AA");

@@ -460,7 +460,8 @@ private slots:
     {
         ui::installTextRules(); // as the program does at its start
         FakeMessages messages;
-        messages.expect(QStringLiteral("Description is longer than 60 characters."), ui::vbExclamation, Title);
+        messages.expect(QStringLiteral("Description is longer than 60 characters. Nothing was saved."), ui::vbExclamation,
+                        Title);
         onModal<PickListDialog>(this, [this](PickListDialog *d) {
             onModal<lookup::CodeEditDialog>(this, [](lookup::CodeEditDialog *edit) {
                 QLineEdit *description = edit->descriptionBox();

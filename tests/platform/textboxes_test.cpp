@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,12 +71,19 @@ private slots:
         QGuiApplication::clipboard()->setText(letters(length, u'A'));
         QTest::keySequence(box, QKeySequence::Paste);
         QCOMPARE(box->text(), QStringLiteral("Mole, ") + letters(length - 6, u'A'));
+        // The cut says so, in one line at the box.
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
         // A control character pasted is taken out before the length is counted.
         box->setText(letters(length - 3));
         box->end(false);
         QGuiApplication::clipboard()->setText(QStringLiteral("xy\tz"));
         QTest::keySequence(box, QKeySequence::Paste);
         QCOMPARE(box->text(), letters(length - 3) + QStringLiteral("xyz"));
+        QCoreApplication::processEvents();
+        QVERIFY(!QToolTip::isVisible()); // nothing was cut
 
         const QString stored = letters(length + 20);
         box->setText(stored);
@@ -121,6 +129,8 @@ private slots:
         QTest::keySequence(box, QKeySequence::Paste);
         QTRY_COMPARE(box->toPlainText().size(), length);
         QCOMPARE(box->toPlainText(), letters(length - 2) + QStringLiteral("\ns"));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length));
         QTest::keyClicks(box, QStringLiteral("more"));
         QCoreApplication::processEvents();
         QCOMPARE(box->toPlainText().size(), length);

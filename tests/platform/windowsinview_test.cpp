@@ -54,6 +54,34 @@ protected:
     }
 };
 
+// A main window as the program's: its exit command closes it without a question, unless a form
+// keeps it open.
+class ProgramWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    int exits = 0;
+    bool formKeepsItOpen = false;
+
+    Q_INVOKABLE void closeByProgram()
+    {
+        ++exits;
+        if (!formKeepsItOpen)
+            close();
+    }
+};
+
+// What the X server reports to the program when a window's native window is destroyed.
+void reportDestroyed(QWidget *window)
+{
+    xcb_destroy_notify_event_t gone{};
+    gone.response_type = XCB_DESTROY_NOTIFY;
+    gone.event = xcb_window_t(window->internalWinId());
+    gone.window = xcb_window_t(window->internalWinId());
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
+}
+
 // The modal window on view.
 QWidget *shownModal()
 {
@@ -224,6 +252,33 @@ private slots:
         });
         QVERIFY(stayed);
         QCOMPARE(shown, QStringLiteral("unloaded"));
+
+    // The main window's native window destroyed from outside: the window is closed as by the exit
+    // command, and the program does not run on without a window; one a form keeps open comes back
+    // in a new native window.
+    void aMainWindowDestroyedFromOutsideExits_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("closed") << false;
+        QTest::newRow("kept open by a form") << true;
+    }
+
+    void aMainWindowDestroyedFromOutsideExits()
+    {
+        QFETCH(bool, kept);
+        ProgramWindow window;
+        window.formKeepsItOpen = kept;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const WId before = window.internalWinId();
+        QVERIFY(before);
+        reportDestroyed(&window);
+        QTRY_COMPARE(window.exits, 1);
+        QCOMPARE(window.isVisible(), kept);
+        if (kept) {
+            QVERIFY(window.internalWinId());
+            QVERIFY(window.internalWinId() != before);
+        }
     }
 };
 

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(txt(40)->text(), QStringLiteral("12 Mabini St."));
         txt(40)->setText("34 RIZAL AVE.");
         txt(16)->setText(folder);
-        txt(45)->clear();
+        txt(47)->clear();
         save();
         QVERIFY(!button("cmdSave")->isEnabled());
         QVERIFY(m_host->unload(m_name)); // saved: no question
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE."));
         QCOMPARE(txt(16)->text(), folder);
         QCOMPARE(gCompanySetup->GetCompanyAddress().left(13), QStringLiteral("34 RIZAL AVE."));
-        QCOMPARE(gCompanySetup->YearDays2, QStringLiteral("0"));
+        QCOMPARE(gCompanySetup->MonthDays2, QStringLiteral("0"));
         QCOMPARE(gCompanySetup->PayrollDate, QStringLiteral("06/15/2025")); // the rest as it was
     }
 
@@ -122,8 +122,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("no name") << "txt 1" << "" << "Name is empty: every report and file names the employer by it.";
+        // Refused by the database, after the question: nothing of the save is stored.
         QTest::newRow("a name longer than a report's line") << "txt 1" << QString(61, u'N')
-                                                            << "Name is longer than 60 characters.";
+                                                            << "Name is longer than 60 characters. Nothing was saved.";
         QTest::newRow("retro amount") << "txt 39" << "999999999999999"
                                       << "Amount for Daily is too large: 999999999999999. The most it can hold is "
                                          "9,999,999,999.99.";
@@ -146,7 +147,12 @@ private slots:
         }
         {
             FakeMessages messages;
-            messages.expect(message, ui::vbOKOnly + ui::vbExclamation, "Company Setup");
+            if (message.endsWith(u"Nothing was saved.")) {
+                messages.expect("Are you sure you want to save?", ui::vbYesNo, "Company Setup", ui::vbYes);
+                messages.expect(message, ui::vbOKOnly + ui::vbExclamation, "Message");
+            } else {
+                messages.expect(message, ui::vbOKOnly + ui::vbExclamation, "Company Setup");
+            }
             button("cmdSave")->click();
         }
         const db::Rowset stored = m_db->db().query(

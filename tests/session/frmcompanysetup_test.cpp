@@ -211,7 +211,7 @@ private slots:
         txt(40)->clear();
         QTest::keyClicks(txt(40), "34 rizal ave.'s");
         QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE.`S")); // typed: upper case, back-quote
-        txt(45)->clear(); // an empty probationary factor
+        txt(47)->clear(); // an empty probationary Day per Month
         txt(38)->setText("0.125");
         chk(3)->click();
         opt(7)->click();
@@ -230,8 +230,8 @@ private slots:
         QCOMPARE(saved("Street"), QStringLiteral("34 RIZAL AVE.`S"));
         QCOMPARE(saved("CompanyName"), QStringLiteral("Ospital ng Bagong Pag-asa")); // unchanged, not upper-cased
         QCOMPARE(saved("ATMDiskPath"), m_folder);                                     // letter case kept
-        QCOMPARE(saved("YearDays2"), QStringLiteral("0"));
-        QCOMPARE(saved("MonthDays2"), QStringLiteral("22"));
+        QCOMPARE(saved("YearDays2"), QStringLiteral("261"));
+        QCOMPARE(saved("MonthDays2"), QStringLiteral("0"));
         QCOMPARE(saved("MasteralRate"), QStringLiteral("0.13"));
         QCOMPARE(saved("RetroCount"), QStringLiteral("2"));
         QCOMPARE(saved("YearEndStatus"), QStringLiteral("1"));
@@ -416,7 +416,10 @@ private slots:
         QTest::newRow("days per year 0") << "txt 14" << "0" << "Days per Year must be more than 0: 0";
         QTest::newRow("hours per day negative") << "txt 15" << "-8" << "Hrs per Day must be more than 0: -8";
         QTest::newRow("hours per day empty") << "txt 15" << "" << "Hrs per Day must be more than 0: (empty)";
-        QTest::newRow("probationary days negative") << "txt 45" << "-313" << "Days per Year is negative: -313";
+        QTest::newRow("probationary days negative") << "txt 45" << "-313" << "Days per Year must be more than 0: -313";
+        // The probationary factors price the probationary employees: held as the regular ones are.
+        QTest::newRow("probationary days per year empty") << "txt 45" << "" << "Days per Year must be more than 0: (empty)";
+        QTest::newRow("probationary hours per day 0") << "txt 46" << "0" << "Hrs Per Day must be more than 0: 0";
         // No figure of the profile is below 0: the run divides by the days and pays the rates.
         QTest::newRow("day per month negative") << "txt 36" << "-22" << "Day per Month is negative: -22";
         QTest::newRow("masteral rate negative") << "txt 38" << "-5" << "Masteral Rate is negative: -5";

@@ -6,7 +6,6 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
-#include "core/textlengths.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
@@ -61,14 +60,6 @@ Rowset saveIdentification(ProcedureContext &c)
     const QString empnum = c.text(0);
     if (empnum.isEmpty())
         c.refuse(QStringLiteral("Please enter the Employee Number."), kWarning);
-    // A text longer than its column may hold is refused, the box named; nothing is cut.
-    for (const auto &[column, arg] : {std::pair{"Empnum", 0}, std::pair{"Lastname", 1}, std::pair{"Firstname", 2},
-                                      std::pair{"Middlename", 3}, std::pair{"MaidenName", 12},
-                                      std::pair{"PositionTitle", 22}}) {
-        const QString refusal = core::textLengthRefusal(QString::fromLatin1(column), c.text(arg));
-        if (!refusal.isEmpty())
-            c.refuse(refusal, kWarning);
-    }
     const bool newEmployee = c.text(20).trimmed() == u"1";
     const QString machineNum = c.text(19);
     refuseTakenMachineNumber(c, empnum, machineNum);
@@ -120,15 +111,11 @@ Rowset saveIdentification(ProcedureContext &c)
     return {};
 }
 
-// A section save: the arguments at `positions` into the columns of the same order.
+// A section save: the arguments at `positions` into the columns of the same order. A text longer
+// than its column holds is refused by the database's checks (textlengthchecks.h), which pass one
+// stored longer before and saved as it was.
 Rowset saveSection(ProcedureContext &c, const QStringList &columns, const QList<int> &positions)
 {
-    // A text longer than its column may hold is refused, the box named; nothing is cut.
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString refusal = core::textLengthRefusal(columns.at(i), c.text(positions.at(i)));
-        if (!refusal.isEmpty())
-            c.refuse(refusal, kWarning);
-    }
     writeMaster(c, c.text(0), columns, argumentsOf(c, positions), true);
     return {};
 }

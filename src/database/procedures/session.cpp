@@ -7,7 +7,6 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/profilefigures.h"
-#include "core/textlengths.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -139,17 +138,14 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     QVariantList values;
     for (int i = 0; i < kProfileSize; ++i) {
         // The profile's texts (the name that heads every report and names the agencies' files, the
-        // addresses, numbers and signatories) keep no blanks at their ends; a text longer than its
-        // column holds is refused, the box named, not cut.
+        // addresses, numbers and signatories) keep no blanks at their ends. A text longer than its
+        // column holds is the database's to refuse (textlengthchecks.h): one stored before its length
+        // was held and saved unchanged passes there.
         if (kProfile[i].kind != 'T') {
             values << c.value(i);
             continue;
         }
-        const QString text = c.text(i).trimmed();
-        if (const QString refusal = core::textLengthRefusal(u"tbcCompanySetup", QString::fromLatin1(kProfile[i].name), text);
-            !refusal.isEmpty())
-            c.refuse(refusal, QStringLiteral("Company Setup"));
-        values << text;
+        values << c.text(i).trimmed();
     }
 
     const QString existing = period::resolveCompany(c, company);

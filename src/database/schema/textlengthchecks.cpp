@@ -98,6 +98,12 @@ QString marker(const QString &table, const QString &column)
     return QStringLiteral("TEXTLENGTH %1.%2").arg(table, column);
 }
 
+// The one rule of every check: a text longer than its column holds is refused unless the save
+// leaves a stored text as it was. A site upgraded from a version without the checks holds such
+// texts; a save of their rows that keeps them passes, whichever statement makes it: an update
+// compares the row's text before and after; an insert (which an INSERT ... ON CONFLICT DO UPDATE
+// makes first, before it turns into the update of the stored row) passes a text the column holds
+// already. Only an over-long text is looked up: a text of the length costs the check nothing more.
 Checks sqliteChecks(const HeldTable &t)
 {
     QStringList over;
@@ -107,10 +113,12 @@ Checks sqliteChecks(const HeldTable &t)
     QStringList names;
     for (const TextColumn &c : t.columns) {
         const QString tooLong = QStringLiteral("length(NEW.%1) > %2").arg(c.name).arg(c.length);
+        const QString added =
+            QStringLiteral("(%1 AND NOT EXISTS (SELECT 1 FROM %3 WHERE %2 = NEW.%2))").arg(tooLong, c.name, t.name);
         const QString changed = QStringLiteral("(%1 AND NEW.%2 IS NOT OLD.%2)").arg(tooLong, c.name);
         over << tooLong;
         changedOver << changed;
-        refusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(tooLong, marker(t.name, c.name));
+        refusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(added, marker(t.name, c.name));
         changedRefusals << QStringLiteral("WHEN %1 THEN RAISE(ABORT, '%2')").arg(changed, marker(t.name, c.name));
         names << c.name;
     }
@@ -130,11 +138,14 @@ Checks sqliteChecks(const HeldTable &t)
 }
 
 // One function for every table: its arguments are the table, then each column and its length.
+// The rule of sqliteChecks: an update compares the row before and after, an insert passes a text
+// the column holds already.
 const char *const kPostgresRefusalBody = R"(
 DECLARE
     i integer := 1;
     fresh jsonb := to_jsonb(NEW);
     stored jsonb := NULL;
+    held boolean;
     v text;
 BEGIN
     IF TG_OP = 'UPDATE' THEN
@@ -143,7 +154,15 @@ BEGIN
     WHILE i < TG_NARGS LOOP
         v := fresh ->> TG_ARGV[i];
         IF length(v) > TG_ARGV[i + 1]::integer AND (stored IS NULL OR v IS DISTINCT FROM stored ->> TG_ARGV[i]) THEN
-            RAISE EXCEPTION 'TEXTLENGTH %.%', TG_ARGV[0], TG_ARGV[i] USING ERRCODE = '22001';
+            held := false;
+            IF stored IS NULL THEN
+                EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I.%I WHERE %I = $1)', TG_TABLE_SCHEMA, TG_TABLE_NAME,
+                               TG_ARGV[i])
+                    INTO held USING v;
+            END IF;
+            IF NOT held THEN
+                RAISE EXCEPTION 'TEXTLENGTH %.%', TG_ARGV[0], TG_ARGV[i] USING ERRCODE = '22001';
+            END IF;
         END IF;
         i := i + 2;
     END LOOP;

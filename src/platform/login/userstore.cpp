@@ -55,6 +55,11 @@ bool isRightsCode(const QString &code)
 
 } // namespace
 
+bool departmentLogsIn(const QString &departmentCode)
+{
+    return departmentCode == u"30" || departmentCode == u"00";
+}
+
 QString UserRecord::displayName() const
 {
     return lookup::personName(lastname, firstname, middlename);
@@ -140,6 +145,15 @@ void UserStore::checkRecord(const UserRecord &user) const
         throw UserError(QStringLiteral("Enter the department code (30 payroll, 00 all systems)."));
 }
 
+void UserStore::checkDepartment(const UserRecord &user, const QString &stored) const
+{
+    const QString department = core::codeKey(user.departmentCode);
+    if (department != stored && !departmentLogsIn(department))
+        throw UserError(QStringLiteral("The department code %1 cannot log in to this program: enter 30 (payroll) or "
+                                       "00 (all systems).")
+                            .arg(department));
+}
+
 bool UserStore::createFirstAdministrator(const UserRecord &user, const QString &password)
 {
     UserRecord admin = user;
@@ -186,6 +200,7 @@ std::optional<UserRecord> UserStore::user(const QString &code)
 void UserStore::addUser(const UserRecord &user, const QString &password, const QString &createdBy)
 {
     checkRecord(user);
+    checkDepartment(user, QString());
     checkNewPassword(password, password);
     const QString code = core::codeKey(user.code);
     const QString rights = core::codeKey(user.rightsCode);
@@ -217,8 +232,10 @@ void UserStore::updateUser(const UserRecord &user)
     const QString code = core::codeKey(user.code);
     const QString rights = core::codeKey(user.rightsCode);
     db::Transaction tx(m_db);
-    if (!this->user(code))
+    const std::optional<UserRecord> stored = this->user(code);
+    if (!stored)
         throw UserError(QStringLiteral("The user %1 does not exist.").arg(code));
+    checkDepartment(user, stored->departmentCode);
     UserRecord changed = user;
     changed.rightsCode = rights;
     if (!(changed.active && changed.hasFullRights()) && activeFullRightsUsers(code) == 0)

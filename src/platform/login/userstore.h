@@ -43,6 +43,11 @@ struct UserRecord {
     bool hasFullRights() const;
 };
 
+// Whether the login lets a user of this department code into this program: "30" (payroll) and "00"
+// (every system of the suite), as the start-up reads them; any other code ends the program at the
+// start, so no user is given one here.
+bool departmentLogsIn(const QString &departmentCode);
+
 // The shortest password the login accepts for a new or reset password.
 constexpr int MinimumPasswordLength = 8;
 
@@ -69,10 +74,11 @@ public:
     std::optional<UserRecord> user(const QString &code);
 
     // A new user with a first password. Throws UserError (duplicate code, missing name, bad rights
-    // or department code, short password).
+    // code, a department code the login does not let in, short password).
     void addUser(const UserRecord &user, const QString &password, const QString &createdBy);
     // Names, rights code, department code and the active switch of an existing user. At least one
-    // active full-rights user always remains.
+    // active full-rights user always remains. A department code is changed only to one the login
+    // lets in; a user of another system of the suite keeps his own.
     void updateUser(const UserRecord &user);
     // A new password for an existing user (the old one is not needed: a full-rights user resets it).
     void resetPassword(const QString &code, const QString &password);
@@ -82,6 +88,8 @@ public:
 
 private:
     void checkRecord(const UserRecord &user) const;
+    // Refuses a department code other than `stored` that the login does not let in.
+    void checkDepartment(const UserRecord &user, const QString &stored) const;
     void storeHash(const QString &code, const QString &password, const QString &legacyForm = QString());
     int activeFullRightsUsers(const QString &exceptCode);
 

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/figurebounds.h"
 #include "core/numbers.h"
+#include "platform/db/calls.h"
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
 #include "platform/ui/messages.h"
@@ -193,6 +194,10 @@ void CodeEditDialog::accept()
     try {
         m_savedCode = m_save ? m_save(row()) : row().code;
     } catch (const CodeTableError &e) {
+        ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Quorvel"));
+        return;
+    } catch (const db::Refusal &e) {
+        // Refused by the database (a text longer than its column holds): the clerk's message.
         ui::ShowMessage(e.text(), ui::vbExclamation, QStringLiteral("Quorvel"));
         return;
     } catch (const std::exception &e) {

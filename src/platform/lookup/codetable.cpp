@@ -1,7 +1,6 @@
 #include "platform/lookup/codetable.h"
 
 #include "core/formats.h"
-#include "core/textlengths.h"
 
 #include "platform/db/calls.h"
 
@@ -105,8 +104,6 @@ PickRow CodeTable::normalised(const PickRow &row, bool inserting) const
         throw CodeTableError(QStringLiteral("Enter the code."));
     if (r.description.isEmpty())
         throw CodeTableError(QStringLiteral("Enter the description."));
-    if (const QString refusal = core::textLengthRefusal(m_definition.table, u"Description", r.description); !refusal.isEmpty())
-        throw CodeTableError(refusal);
     for (const ExtraField &f : m_definition.extras) {
         const QVariant v = r.extras.value(f.column);
         switch (f.kind) {

@@ -10,11 +10,27 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QValidator>
 
 namespace ui {
 
 namespace {
+
+// What the clerk brought into a box (a paste, above all) went past the length the box holds and
+// was cut there: one line at the box says so, so that nothing is left out without a word.
+void tellTextCut(QWidget *box, int length)
+{
+    QMetaObject::invokeMethod(
+        box,
+        [box, length] {
+            if (!box->isVisible())
+                return;
+            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
+                               QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length), box);
+        },
+        Qt::QueuedConnection);
+}
 
 // The one-line box's rule. A validator sees every change of the box's text before the box takes
 // it (a key, a paste, a drop, an undo), and the box then holds, shows and signals the text
@@ -60,6 +76,7 @@ public:
                 const qsizetype from = qMax<qsizetype>(0, pos - excess);
                 input.remove(from, qMin(excess, input.size() - from));
                 pos = static_cast<int>(from);
+                tellTextCut(m_box, m_limit);
             }
         }
         return Acceptable;
@@ -203,10 +220,11 @@ void holdColumnLength(QPlainTextEdit *box, const QString &table, const QString &
         const int allowed = qMax(length, before);
         QMetaObject::invokeMethod(
             box,
-            [box, document, allowed] {
+            [box, document, allowed, length] {
                 const int excess = document->characterCount() - 1 - allowed;
                 if (excess <= 0)
                     return;
+                tellTextCut(box, length);
                 // What went in ends at the cursor: its last characters are the ones left out.
                 QTextCursor cursor = box->textCursor();
                 const int end = cursor.position();

@@ -16,7 +16,8 @@ namespace ui {
 void installTextRules();
 
 // A box of a stored text column takes no more characters than the column may hold
-// (core::textLengthOf), typed or pasted: a paste goes in as far as the length. A text the window
+// (core::textLengthOf), typed or pasted: a paste goes in as far as the length, and a line at the
+// box says that the rest was left out. A text the window
 // puts in the box is shown whole, also one stored longer before the length was held (the save then
 // refuses it by its box, and the clerk shortens it): the clerk may shorten such a text, not lengthen
 // it. A column without a limit takes any length. Called again, the box takes the new column's

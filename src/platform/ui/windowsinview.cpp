@@ -66,6 +66,24 @@ void windowGone(QWidget *w)
     window->activateWindow();
 }
 
+// The main window's native window went away from under it: it is closed as by the program's exit
+// command (its closeByProgram, where it has one), so that no program is left running without a
+// window. When a form keeps it open (the clerk kept his unsaved changes), it comes back in a new
+// native window.
+void mainWindowGone(QWidget *w)
+{
+    QPointer<QWidget> window(w);
+    if (w->metaObject()->indexOfMethod("closeByProgram()") >= 0)
+        QMetaObject::invokeMethod(w, "closeByProgram");
+    else
+        w->close();
+    if (window && window->isVisible()) {
+        window->hide();
+        NativeWindowForgetter::forget(window);
+        window->show();
+    }
+}
+
 // A window that a modal window of the program stands over (the main window behind a question):
 // the modal window is in view only with it.
 bool standsBehindModal(const QWidget *w)
@@ -136,14 +154,20 @@ protected:
             return false;
         const auto *destroyed = static_cast<const xcb_destroy_notify_event_t *>(message);
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (!w->internalWinId() || w->internalWinId() != WId(destroyed->window) || !w->isVisible()
-                || !(w->isModal() || w->windowType() == Qt::Dialog))
+            if (!w->internalWinId() || w->internalWinId() != WId(destroyed->window) || !w->isVisible())
+                continue;
+            const bool waitedOn = w->isModal() || w->windowType() == Qt::Dialog;
+            if (!waitedOn && w->windowType() != Qt::Window)
                 continue;
             // Not inside the platform's own handling of the event.
             QPointer<QWidget> window(w);
-            QTimer::singleShot(0, w, [window, id = destroyed->window] {
-                if (window && window->internalWinId() == WId(id) && window->isVisible())
+            QTimer::singleShot(0, w, [window, waitedOn, id = destroyed->window] {
+                if (!window || window->internalWinId() != WId(id) || !window->isVisible())
+                    return;
+                if (waitedOn)
                     windowGone(window);
+                else
+                    mainWindowGone(window);
             });
         }
         return false;

@@ -14,6 +14,9 @@ namespace ui {
 //   closing it by force) is closed as by its close box: the wait on it ends, and a later show opens
 //   a new window. A window that refuses to close (a form whose changes the clerk keeps) stays open
 //   in a new native window, modal as it was.
+// - The main window (a top-level window that is no dialog) whose native window is destroyed from
+//   outside is closed as by the program's exit command: its closeByProgram() where it has one, else
+//   its close box. A main window a form keeps open comes back in a new native window.
 // Installed once for the whole program, by the application, by the first form and by the first
 // message box.
 void installWindowsInView();
