@@ -610,6 +610,26 @@ private slots:
         QCOMPARE(listedRows("OvertimeByEntry.rpt"), printed);
     }
 
+    // The absences reports list the days data entry deducts under the absence code beside the
+    // time-keeping's absence rows: the days they list are the days the half's absence lines carry.
+    void absenceReportsListDataEntrysDays()
+    {
+        addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), QStringLiteral("0001"), QStringLiteral("002"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(QStringLiteral("attendance"), QStringLiteral("S"), QStringLiteral("0002"), QString(),
+                     QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1200"));
+        runHalf();
+        const Rowset days = d().query(QStringLiteral("SELECT Empnum, Days FROM tbpDataMonth WHERE Code = '002' AND "
+                                                     "Active = 1 ORDER BY Empnum"),
+                                      {}, {col("Empnum"), col("Days", ColumnType::Numeric)});
+        QMap<QString, Decimal> deducted;
+        for (int i = 0; i < days.size(); ++i)
+            deducted[days.text(i, 0)] += days.amount(i, 1);
+        QCOMPARE(deducted.value(QStringLiteral("0001")), *Decimal::parse(QStringLiteral("2")));
+        for (const char *name : {"AbsencesMonthly.rpt", "AbsencesByEntry.rpt"})
+            QCOMPARE(totals(listedRows(name, "WOPDays")), deducted);
+    }
+
     // A row of the working-days or the lates sheet, typed, saved and loaded again, then the run.
     // 0005 is monthly-paid at 26,100.00 (March's 31 days: 841.94 a day on the sheets); 0006
     // daily-paid at 695.00, whose stored minute rate 1.45 would have priced 45 minutes at 65.25
