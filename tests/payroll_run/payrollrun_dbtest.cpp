@@ -239,6 +239,38 @@ class PayrollRunTest : public QObject {
             adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
     }
 
+    // The nurse's year on the annual forms: January to November as the run left them, and December's
+    // first half run and accumulated.
+    void nurseYearToDecember15()
+    {
+        addJanuaryToNovember();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
+        setHalf(date(2025, 12, 15), true);
+        runHalf();
+        accumulateHalf(date(2025, 12, 15));
+    }
+
+    // The nurse's annual tax adjustment as the window saves it: the tax due (item 8) and the Jan-Nov
+    // withholding (item 9), the other items 0.00.
+    void saveNurseAdjustment(const QString &taxDue, const QString &janNov)
+    {
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, taxDue, janNov,
+                  zero, zero, zero});
+    }
+
+    // The fields of the one D1 record of the 2025 1604-C file.
+    QStringList alphalistFileRecord()
+    {
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
+        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
+                                                      " 'D1,%' ORDER BY LineNo"),
+                                       {db::workKey()}, {db::col("LineText")});
+        return lines.size() == 1 ? lines.text(0, 0).split(QLatin1Char(',')) : QStringList();
+    }
+
     // The per-employee procedure called for one employee outside a run, as the individual run calls
     // it, with the arguments of its list.
     void processAlone(const QString &empnum)
@@ -777,16 +809,8 @@ private slots:
     void annualFormsCarryTheSettledYear()
     {
         QFETCH(QString, taxDue);
-        addJanuaryToNovember();
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
-        setHalf(date(2025, 12, 15), true);
-        runHalf();
-        accumulateHalf(date(2025, 12, 15));
-        const QString zero = QStringLiteral("0.00");
-        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
-                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, taxDue, zero,
-                  zero, zero, zero});
+        nurseYearToDecember15();
+        saveNurseAdjustment(taxDue, QStringLiteral("0.00"));
         setHalf(date(2025, 12, 31), false);
         runHalf();
         accumulateHalf(date(2025, 12, 31));
@@ -824,12 +848,8 @@ private slots:
         QCOMPARE(rowOf("JOINTCERTIFICATE.RPT"), expected);
 
         // The 1604-C file's D1 record: the tax due, the withholding as adjusted and the substituted filing.
-        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
-        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
-                                                      " 'D1,%' ORDER BY LineNo"),
-                                       {db::workKey()}, {db::col("LineText")});
-        QCOMPARE(lines.size(), 1);
-        const QStringList f = lines.text(0, 0).split(QLatin1Char(','));
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
         // The last 13 fields: TotalGross, NetTaxable, TaxDue, PrevWithheld, WithheldJanNov,
         // DecemberAdjustment, Refund, WithheldAdjusted, Nationality, EmploymentStatus, SeparationReason,
         // SubstitutedFiling, PeraCredit.
@@ -852,19 +872,11 @@ private slots:
     void annualFormsCarryTheAdjustedWithholding()
     {
         QFETCH(QString, janNov);
-        addJanuaryToNovember();
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
-        setHalf(date(2025, 12, 15), true);
-        runHalf();
-        accumulateHalf(date(2025, 12, 15));
+        nurseYearToDecember15();
         setHalf(date(2025, 12, 31), false);
         runHalf();
         accumulateHalf(date(2025, 12, 31));
-        const QString zero = QStringLiteral("0.00");
-        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
-                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, zero, janNov,
-                  zero, zero, zero});
+        saveNurseAdjustment(QStringLiteral("0.00"), janNov);
 
         const Decimal previous = std::max(*Decimal::parse(janNov), Decimal());
         const Decimal december = windowNewAmount("PaidForDec");
@@ -891,12 +903,8 @@ private slots:
 
         // The 1604-C file's D1 record: PrevWithheld, WithheldJanNov, DecemberAdjustment, Refund and
         // WithheldAdjusted are its 10th to 6th fields from the end.
-        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
-        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
-                                                      " 'D1,%' ORDER BY LineNo"),
-                                       {db::workKey()}, {db::col("LineText")});
-        QCOMPARE(lines.size(), 1);
-        const QStringList f = lines.text(0, 0).split(QLatin1Char(','));
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
         const qsizetype n = f.size();
         QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(f.at(n - 9), f.at(n - 8), f.at(n - 7), f.at(n - 10), f.at(n - 6)),
                  expected);

@@ -196,6 +196,29 @@ class ImportThenRunTest : public QObject {
         return out;
     }
 
+    // The half's overtime and night differential of 0003 (27,531.00 a month) and 0004 (daily-paid at
+    // 695.00): a form's rows with their amounts and data entry's hours, of one code and of two.
+    void addOvertimeAndNightDiff()
+    {
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
+        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
+        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
+                     QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("0"));
+    }
+
     // The rows a time-keeping report lists for March 2025: "Empnum Code" (or "Empnum" for the
     // absences) and the amount (the days of absence) of each, by the row's employee and BufferId.
     QMap<QString, std::pair<QString, Decimal>> listedRows(const char *name, const char *figure = "Amount")
@@ -502,23 +525,7 @@ private slots:
     // stored.
     void timekeepingReportsListWhatTheRunPays()
     {
-        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
-        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
-        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
-        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
-                     QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
-                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
-                     QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("0"));
+        addOvertimeAndNightDiff();
         runHalf();
 
         QStringList values(30);
@@ -560,22 +567,12 @@ private slots:
     void aReprintListsWhatWasPaid()
     {
         QFETCH(bool, yearClosed);
-        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
-        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
-        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
-        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("1"), QStringLiteral("15"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
-                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
+        addOvertimeAndNightDiff();
         runHalf();
         const auto printedOt = listedRows("OvertimeMonthly.rpt");
         const auto printedNd = listedRows("NightDiffMonthly.rpt");
-        QCOMPARE(printedOt.size(), 3);
-        QCOMPARE(totals(printedOt), paidLines({QStringLiteral("008")}));
+        QCOMPARE(printedOt.size(), 5);
+        QCOMPARE(totals(printedOt), paidLines({QStringLiteral("006"), QStringLiteral("008")}));
         QCOMPARE(totals(printedNd), paidLines({QStringLiteral("005")}));
 
         d().execute(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate * 2"));
