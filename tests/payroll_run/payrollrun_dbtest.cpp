@@ -31,6 +31,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 using core::Decimal;
@@ -236,6 +237,38 @@ class PayrollRunTest : public QObject {
         return adjustments::boxValue(adjustments::newAmountFromAdjustment(
             computed.amount(0, QString::fromLatin1(field)).toPlainText(),
             adjustment.amount(0, QString::fromLatin1(field)).toPlainText()));
+    }
+
+    // The nurse's year on the annual forms: January to November as the run left them, and December's
+    // first half run and accumulated.
+    void nurseYearToDecember15()
+    {
+        addJanuaryToNovember();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
+        setHalf(date(2025, 12, 15), true);
+        runHalf();
+        accumulateHalf(date(2025, 12, 15));
+    }
+
+    // The nurse's annual tax adjustment as the window saves it: the tax due (item 8) and the Jan-Nov
+    // withholding (item 9), the other items 0.00.
+    void saveNurseAdjustment(const QString &taxDue, const QString &janNov)
+    {
+        const QString zero = QStringLiteral("0.00");
+        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
+                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, taxDue, janNov,
+                  zero, zero, zero});
+    }
+
+    // The fields of the one D1 record of the 2025 1604-C file.
+    QStringList alphalistFileRecord()
+    {
+        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
+        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
+                                                      " 'D1,%' ORDER BY LineNo"),
+                                       {db::workKey()}, {db::col("LineText")});
+        return lines.size() == 1 ? lines.text(0, 0).split(QLatin1Char(',')) : QStringList();
     }
 
     // The per-employee procedure called for one employee outside a run, as the individual run calls
@@ -776,16 +809,8 @@ private slots:
     void annualFormsCarryTheSettledYear()
     {
         QFETCH(QString, taxDue);
-        addJanuaryToNovember();
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsTaxDueActual = 1, Region = 'NCR'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET TIN = '123-456-789', EmploymentTypeCode = 'V' WHERE Empnum = 'N001'"));
-        setHalf(date(2025, 12, 15), true);
-        runHalf();
-        accumulateHalf(date(2025, 12, 15));
-        const QString zero = QStringLiteral("0.00");
-        d().exec(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"),
-                 {QStringLiteral("N001"), QStringLiteral("12/31/2025"), zero, zero, zero, zero, zero, zero, taxDue, zero,
-                  zero, zero, zero});
+        nurseYearToDecember15();
+        saveNurseAdjustment(taxDue, QStringLiteral("0.00"));
         setHalf(date(2025, 12, 31), false);
         runHalf();
         accumulateHalf(date(2025, 12, 31));
@@ -823,17 +848,66 @@ private slots:
         QCOMPARE(rowOf("JOINTCERTIFICATE.RPT"), expected);
 
         // The 1604-C file's D1 record: the tax due, the withholding as adjusted and the substituted filing.
-        clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("111-222-333"), QStringLiteral("2025"));
-        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? AND LineText LIKE"
-                                                      " 'D1,%' ORDER BY LineNo"),
-                                       {db::workKey()}, {db::col("LineText")});
-        QCOMPARE(lines.size(), 1);
-        const QStringList f = lines.text(0, 0).split(QLatin1Char(','));
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
         // The last 13 fields: TotalGross, NetTaxable, TaxDue, PrevWithheld, WithheldJanNov,
         // DecemberAdjustment, Refund, WithheldAdjusted, Nationality, EmploymentStatus, SeparationReason,
         // SubstitutedFiling, PeraCredit.
         const qsizetype n = f.size();
         QCOMPARE(QStringLiteral("%1 %2 %3").arg(f.at(n - 11), f.at(n - 6), f.at(n - 2)), expected);
+    }
+
+    // The Jan-Nov withholding adjusted once the year's last half is accumulated: the 2316, the
+    // alphalists, the joint certificate and the 1604-C file carry the figures of the annual adjustment
+    // window's New column (Jan-Nov, December with what the settlement adds, the refund and the total
+    // withheld as adjusted); an amount added is the previous employer's, one taken off corrects this
+    // employer's own, and none of them carries a negative withholding.
+    void annualFormsCarryTheAdjustedWithholding_data()
+    {
+        QTest::addColumn<QString>("janNov");
+        QTest::newRow("Jan-Nov 1,500 less") << "-1500";
+        QTest::newRow("a previous employer's 1,200") << "1200";
+    }
+
+    void annualFormsCarryTheAdjustedWithholding()
+    {
+        QFETCH(QString, janNov);
+        nurseYearToDecember15();
+        setHalf(date(2025, 12, 31), false);
+        runHalf();
+        accumulateHalf(date(2025, 12, 31));
+        saveNurseAdjustment(QStringLiteral("0.00"), janNov);
+
+        const Decimal previous = std::max(*Decimal::parse(janNov), Decimal());
+        const Decimal december = windowNewAmount("PaidForDec");
+        QVERIFY(december != Decimal());
+        const QString expected = QStringLiteral("%1 %2 %3 %4 %5")
+                                     .arg((windowNewAmount("TaxJanNov") - previous).toString(2), december.toString(2),
+                                          windowNewAmount("Refund").toString(2), previous.toString(2),
+                                          windowNewAmount("WithHeldAdjust").toString(2));
+        QStringList values(30);
+        values[14] = QStringLiteral("01/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = date(2025, 12, 31);
+        for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT", "JOINTCERTIFICATE.RPT"}) {
+            const auto doc = reporting::ReportDocument::open(
+                d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            QVERIFY2(doc && doc->rows().size() == 1, name);
+            QStringList printed;
+            for (const char *column : {"WithheldJanNov", "WithheldDec", "Refund", "PrevWithheld", "WithheldTotal"})
+                printed << doc->rows().amount(0, QString::fromLatin1(column)).toString(2);
+            QCOMPARE(printed.join(QLatin1Char(' ')), expected);
+        }
+
+        // The 1604-C file's D1 record: PrevWithheld, WithheldJanNov, DecemberAdjustment, Refund and
+        // WithheldAdjusted are its 10th to 6th fields from the end.
+        const QStringList f = alphalistFileRecord();
+        QVERIFY(!f.isEmpty());
+        const qsizetype n = f.size();
+        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(f.at(n - 9), f.at(n - 8), f.at(n - 7), f.at(n - 10), f.at(n - 6)),
+                 expected);
     }
 
     // A loan whose last amortization falls in the half, accumulated, run again (the whole half, or the

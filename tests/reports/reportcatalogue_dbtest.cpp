@@ -285,12 +285,14 @@ class ReportCatalogueDbTest : public QObject {
             exec(QStringLiteral("INSERT INTO tbhStorePayment (SequenceNum, PayrollDate, Empnum, Code, PeriodDate, Amount,"
                                 " Status) VALUES (?, ?, 'E3', '601', ?, 1000.20, ?)"),
                  {loan, date, date, QString::fromLatin1(status)});
-        // The annual tax figures of 2025: E1 with a previous employer, E4 a minimum wage earner.
+        // The annual tax figures of 2025: E1 with a previous employer, E4 a minimum wage earner. E1's
+        // computed year counts the previous employer's 1,321.38 as withheld: the tax due is met and
+        // December withholds nothing more.
         exec(QStringLiteral(
             "INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome,"
             " NonTaxableIncome, TaxDue, TaxJanNov, PaidForDec, Refund, WithHeldAdjust) VALUES"
             " ('E1', 2025, 1, 20000, 0, 27600, 212400, 6000, 0, 18712.76, 1701.16, 0, 20413.92),"
-            " ('E1', 2025, 2, 20000, 0, 27600, 212400, 6000, 21735.30, 18712.76, 3022.54, 0, 21735.30),"
+            " ('E1', 2025, 2, 20000, 0, 27600, 212400, 6000, 21735.30, 18712.76, 1701.16, 0, 21735.30),"
             " ('E1', 2025, 3, 5000, 0, 1200, 60000, 0, 0, 1321.38, 0, 0, 0),"
             " ('E4', 2025, 1, 12000, 0, 14400, 0, 150000, 0, 0, 0, 0, 0),"
             " ('E4', 2025, 2, 12000, 0, 14400, 0, 150000, 0, 0, 0, 0, 0)"));

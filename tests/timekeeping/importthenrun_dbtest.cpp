@@ -196,6 +196,85 @@ class ImportThenRunTest : public QObject {
         return out;
     }
 
+    // The half's overtime and night differential of 0003 (27,531.00 a month) and 0004 (daily-paid at
+    // 695.00): a form's rows with their amounts and data entry's hours, of one code and of two.
+    void addOvertimeAndNightDiff()
+    {
+        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
+        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
+        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
+                     QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
+        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
+                     QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("0"));
+    }
+
+    // The rows a time-keeping report lists for March 2025: "Empnum Code" (or "Empnum" for the
+    // absences) and the amount (the days of absence) of each, by the row's employee and BufferId.
+    QMap<QString, std::pair<QString, Decimal>> listedRows(const char *name, const char *figure = "Amount")
+    {
+        QStringList values(30);
+        values[14] = QStringLiteral("03/01/2025");
+        values[15] = QStringLiteral("03/31/2025");
+        reporting::ReportContext context;
+        context.workKey = db::workKey();
+        context.currentPayrollDate = kHalf;
+        const auto doc = reporting::ReportDocument::open(
+            d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+        QMap<QString, std::pair<QString, Decimal>> out;
+        for (int r = 0; doc && r < doc->rows().size(); ++r) {
+            QString who = doc->rows().text(r, QStringLiteral("Empnum"));
+            if (qstrcmp(figure, "Amount") == 0)
+                who += QLatin1Char(' ') + doc->rows().text(r, QStringLiteral("Code"));
+            out.insert(doc->rows().text(r, QStringLiteral("Empnum")) + QLatin1Char(' ')
+                           + doc->rows().amount(r, QStringLiteral("BufferId")).toString(0),
+                       {who, doc->rows().amount(r, QString::fromLatin1(figure))});
+        }
+        return out;
+    }
+
+    // What the listed rows add up to, by "Empnum Code".
+    static QMap<QString, Decimal> totals(const QMap<QString, std::pair<QString, Decimal>> &rows)
+    {
+        QMap<QString, Decimal> out;
+        for (const auto &[who, amount] : rows)
+            out[who] += amount;
+        return out;
+    }
+
+    // The month's lines of the run, as the period's or (once the year is closed) the year's lines hold
+    // them, by "Empnum Code".
+    QMap<QString, Decimal> paidLines(const QStringList &codes, const char *table = "tbpDataMonth")
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Empnum || ' ' || Code, Amount FROM %1 WHERE Active = 1 AND "
+                                                  "Code IN ('%2') ORDER BY Empnum, Code")
+                                       .arg(QLatin1String(table), codes.join(QStringLiteral("', '"))),
+                                   {}, {col("Who"), col("Amount", ColumnType::Numeric)});
+        QMap<QString, Decimal> out;
+        for (int i = 0; i < r.size(); ++i)
+            out[r.text(i, 0)] += r.amount(i, 1);
+        return out;
+    }
+
+    // The year end: the period's lines live on in the year's lines only.
+    void closeTheYearsLines()
+    {
+        const QString columns = QStringLiteral("Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, "
+                                               "Amount, Adjustment, Active, Days, Hours, Minutes, Rate, Half, Source");
+        d().execute(QStringLiteral("INSERT INTO tbpDataYear (%1) SELECT %1 FROM tbpDataMonth").arg(columns));
+        d().execute(QStringLiteral("DELETE FROM tbpDataMonth"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -446,23 +525,7 @@ private slots:
     // stored.
     void timekeepingReportsListWhatTheRunPays()
     {
-        addEmployee(QStringLiteral("0003"), "EVANGELISTA", "27531");
-        addEmployee(QStringLiteral("0004"), "FLORES", "695", "D");
-        const QString ot = QStringLiteral("tbpOvertime_Buffer"), nd = QStringLiteral("tbpNightDiff_Buffer");
-        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("494.45"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("30"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("006"), QStringLiteral("0"),
-                     QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(ot, QStringLiteral("F"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("217.19"));
-        addBufferRow(ot, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("008"), QStringLiteral("0"),
-                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0003"), QStringLiteral("005"), QStringLiteral("0"),
-                     QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0"));
-        addBufferRow(nd, QStringLiteral("E"), QStringLiteral("0004"), QStringLiteral("005"), QStringLiteral("0"),
-                     QStringLiteral("3"), QStringLiteral("20"), QStringLiteral("0"));
+        addOvertimeAndNightDiff();
         runHalf();
 
         QStringList values(30);
@@ -489,6 +552,79 @@ private slots:
             QCOMPARE(listed, paid);
             QCOMPARE(listed.size(), QByteArray(name).startsWith("Overtime") ? 3 : 2);
         }
+    }
+
+    // A paid half reprinted after a raise lists each row at what the run paid for it, and the rows
+    // of an employee's code add up to the line the run stored, while the period is open and once the
+    // year's lines alone hold it: data entry's hours are never priced again at the new rates.
+    void aReprintListsWhatWasPaid_data()
+    {
+        QTest::addColumn<bool>("yearClosed");
+        QTest::newRow("the period open") << false;
+        QTest::newRow("the year's lines") << true;
+    }
+
+    void aReprintListsWhatWasPaid()
+    {
+        QFETCH(bool, yearClosed);
+        addOvertimeAndNightDiff();
+        runHalf();
+        const auto printedOt = listedRows("OvertimeMonthly.rpt");
+        const auto printedNd = listedRows("NightDiffMonthly.rpt");
+        QCOMPARE(printedOt.size(), 5);
+        QCOMPARE(totals(printedOt), paidLines({QStringLiteral("006"), QStringLiteral("008")}));
+        QCOMPARE(totals(printedNd), paidLines({QStringLiteral("005")}));
+
+        d().execute(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate * 2"));
+        if (yearClosed)
+            closeTheYearsLines();
+        for (const char *name : {"OvertimeMonthly.rpt", "OvertimeByEntry.rpt"})
+            QCOMPARE(listedRows(name), printedOt);
+        for (const char *name : {"NightDiffMonthly.rpt", "NightDiffByEntry.rpt"})
+            QCOMPARE(listedRows(name), printedNd);
+    }
+
+    // A monthly period's run prices the month's data-entry hours of a code together (daily-paid at
+    // 500.00: 30 minutes on the 15th and 30 on the 31st, one hour at 1.25, 78.125): its line pays
+    // 78.13, and the reports' two rows add up to it, before the run as after it.
+    void aMonthlyPeriodsRowsAddUpToItsLine()
+    {
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET IsSameHalf = 1"));
+        gCompanySetup->RefreshCompany();
+        addEmployee(QStringLiteral("0007"), "GARCIA", "500", "D");
+        for (const QDate &date : {kHalf, QDate(2025, 3, 31)})
+            d().execute(QStringLiteral("INSERT INTO tbpOvertime_Buffer (Empnum, PayrollDate, ApplicablePayrollDate, "
+                                       "Source, Code, WPHours, WPMinutes, Amount) VALUES ('0007', ?, ?, 'E', '008', 0, 30, 0)"),
+                        {date, date});
+        const QMap<QString, Decimal> month{{QStringLiteral("0007 008"), *Decimal::parse(QStringLiteral("78.13"))}};
+        QCOMPARE(totals(listedRows("OvertimeMonthly.rpt")), month);
+        runHalf();
+        QCOMPARE(paidLines({QStringLiteral("008")}), month);
+        const auto printed = listedRows("OvertimeMonthly.rpt");
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(totals(printed), month);
+        d().execute(QStringLiteral("UPDATE tbcMaster SET MonthRate = 600"));
+        QCOMPARE(listedRows("OvertimeByEntry.rpt"), printed);
+    }
+
+    // The absences reports list the days data entry deducts under the absence code beside the
+    // time-keeping's absence rows: the days they list are the days the half's absence lines carry.
+    void absenceReportsListDataEntrysDays()
+    {
+        addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), QStringLiteral("0001"), QStringLiteral("002"),
+                     QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+        addBufferRow(QStringLiteral("attendance"), QStringLiteral("S"), QStringLiteral("0002"), QString(),
+                     QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1200"));
+        runHalf();
+        const Rowset days = d().query(QStringLiteral("SELECT Empnum, Days FROM tbpDataMonth WHERE Code = '002' AND "
+                                                     "Active = 1 ORDER BY Empnum"),
+                                      {}, {col("Empnum"), col("Days", ColumnType::Numeric)});
+        QMap<QString, Decimal> deducted;
+        for (int i = 0; i < days.size(); ++i)
+            deducted[days.text(i, 0)] += days.amount(i, 1);
+        QCOMPARE(deducted.value(QStringLiteral("0001")), *Decimal::parse(QStringLiteral("2")));
+        for (const char *name : {"AbsencesMonthly.rpt", "AbsencesByEntry.rpt"})
+            QCOMPARE(totals(listedRows(name, "WOPDays")), deducted);
     }
 
     // A row of the working-days or the lates sheet, typed, saved and loaded again, then the run.

@@ -868,9 +868,9 @@ QString alphalistRecord(const QStringList &fields, const QHash<QString, QString>
 }
 
 // sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
-// from the annual tax figures (kind 2 the year's computed figures, kind 1 this employer's withholding,
-// kind 3 the previous employer's; the tax due and the total withheld as the year end settles them,
-// vwAnnualTaxSettled) and, for what those figures do not hold (de minimis, the minimum wage earner's
+// from the annual tax figures (kind 2 the year's computed figures, kind 3 the previous employer's; the
+// tax due and the withholding as the annual adjustment window shows them, vwAnnualTaxSettled) and, for
+// what those figures do not hold (de minimis, the minimum wage earner's
 // basic, overtime and night differential), the year's lines by role.
 Rowset alphalistFile(ProcedureContext &c)
 {
@@ -915,11 +915,13 @@ Rowset alphalistFile(ProcedureContext &c)
     QHash<QString, QHash<int, int>> rowOf; // employee -> kind -> row
     for (int r = 0; r < tax.size(); ++r)
         rowOf[tax.text(r, 0)].insert(static_cast<int>(tax.integer(r, 1)), r);
-    // The tax due with the clerk's tax-due adjustment and the total withheld, as the year end settles
-    // them and the annual adjustment window shows them.
-    const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld FROM vwAnnualTaxSettled WHERE TaxYear = ?"),
+    // The tax due, the total withheld and its parts, as the annual adjustment window shows them.
+    const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld, PrevWithheld, WithheldJanNov,"
+                                                      " WithheldDec, Refund FROM vwAnnualTaxSettled WHERE TaxYear = ?"),
                                        {year}, {col("Empnum"), col("TaxDue", ColumnType::Numeric),
-                                                col("Withheld", ColumnType::Numeric)});
+                                                col("Withheld", ColumnType::Numeric), col("PrevWithheld", ColumnType::Numeric),
+                                                col("WithheldJanNov", ColumnType::Numeric),
+                                                col("WithheldDec", ColumnType::Numeric), col("Refund", ColumnType::Numeric)});
     QHash<QString, int> settledRow;
     for (int r = 0; r < settledRows.size(); ++r)
         settledRow.insert(settledRows.text(r, 0), r);
@@ -1015,10 +1017,10 @@ Rowset alphalistFile(ProcedureContext &c)
         const int sr = settledRow.value(emp, -1);
         const auto settled = [&](int column) { return sr < 0 ? Decimal() : settledRows.amount(sr, column); };
         a[QStringLiteral("TaxDue")] = settled(1);
-        a[QStringLiteral("PrevWithheld")] = item(3, 8);
-        a[QStringLiteral("WithheldJanNov")] = item(1, 8);
-        a[QStringLiteral("DecemberAdjustment")] = item(1, 9);
-        a[QStringLiteral("Refund")] = item(1, 10);
+        a[QStringLiteral("PrevWithheld")] = settled(3);
+        a[QStringLiteral("WithheldJanNov")] = settled(4);
+        a[QStringLiteral("DecemberAdjustment")] = settled(5);
+        a[QStringLiteral("Refund")] = settled(6);
         // As adjusted, as the certificate of the employee carries it: this employer's withholding after the
         // year-end adjustment and the previous employer's.
         a[QStringLiteral("WithheldAdjusted")] = settled(2);

@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/decimal.h"
+#include "core/exactamount.h"
 #include "core/flags.h"
 #include "core/formats.h"
 #include "core/timekeepingformulas.h"
@@ -304,12 +305,55 @@ Rowset employeeLoanLedger(ProcedureContext &c)
     return out;
 }
 
+// The minutes of a time-keeping row or line: its hours and minutes together.
+Decimal minutesOf(Decimal hours, Decimal minutes)
+{
+    return hours * std::int64_t{60} + minutes;
+}
+
+// What the run paid for an employee's code in a half: its line of the run (the open period's month
+// line, else the accumulated year line), the clerk's adjustments left out, with the units behind it.
+struct PaidLine {
+    Decimal amount;
+    Decimal minutes;
+    bool used = false;
+};
+
+// The paid lines of `codes` of the periods from `from` to `to`, by employee and code, then period.
+QHash<QString, QMap<QDate, PaidLine>> paidLines(ProcedureContext &c, const QString &table, const QDate &from,
+                                                const QDate &to)
+{
+    QHash<QString, QMap<QDate, PaidLine>> out;
+    for (const char *lines : {"tbpDataMonth", "tbpDataYear"}) {
+        const Rowset r = c.query(
+            QStringLiteral("SELECT l.Empnum, l.Code, l.PeriodDate, SUM(l.Amount - l.Adjustment), SUM(l.Hours), SUM(l.Minutes)"
+                           " FROM %1 l WHERE l.Active = 1 AND l.Source IN ('R', 'X') AND l.PeriodDate BETWEEN ? AND ?"
+                           " AND l.Code IN (SELECT DISTINCT b.Code FROM %2 b WHERE b.PayrollDate BETWEEN ? AND ?)"
+                           " GROUP BY l.Empnum, l.Code, l.PeriodDate")
+                .arg(QLatin1String(lines), table),
+            {from, to, from, to},
+            {col("Empnum"), col("Code"), col("PeriodDate", ColumnType::Date), col("Amount", ColumnType::Numeric),
+             col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
+        for (int i = 0; i < r.size(); ++i) {
+            QMap<QDate, PaidLine> &periods = out[r.text(i, 0) + QLatin1Char('|') + r.text(i, 1)];
+            // A period still open reads its month line; its year copy is the same line.
+            if (!periods.contains(r.date(i, 2)))
+                periods.insert(r.date(i, 2), {r.amount(i, 3), minutesOf(r.amount(i, 4), r.amount(i, 5))});
+        }
+    }
+    return out;
+}
+
 // The overtime or night-differential rows of `table` dated P15 to P16 (empty: the active half), each
-// with what the run pays for it, under this program's work key in tbpReportWork (RowNo the row's
-// BufferId, Amount what it pays): a row that carries its amount (core::KeepsItsAmount) that amount;
-// a row of hours only (data entry's) priced as the run prices it (payroll::priceUnits on the
-// employee's rates). The run prices the hours of an employee, date and code together, so each such
-// row is given what its hours add to the price of those before it: the rows add up to the line.
+// with what it is paid, under this program's work key in tbpReportWork (RowNo the row's BufferId,
+// Amount what it pays). A half that is paid prints what its line holds: the line of the employee's
+// code and period whose units are those of the rows (a monthly period's line pays the rows of both
+// its dates), shared out as the run prices them: a row that carries its amount
+// (core::KeepsItsAmount) that amount, the rows of hours only the rest in proportion to their
+// minutes, each rounded so that the rows add up to the line. The rows of a half not yet paid (or
+// changed since its run) are priced as the run will price them (payroll::priceUnits on the
+// employee's rates): the hours of an employee, period and code together, each row given what its
+// hours add to the price of those before it.
 Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
 {
     const QString key = workKey();
@@ -320,6 +364,9 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
     const QDate to = reportDateArgument(c, 15, from);
     if (!from.isValid() || !to.isValid())
         return Rowset();
+    // The whole months of the range: a monthly period's line pays the rows of both its dates.
+    const QDate monthFrom(from.year(), from.month(), 1);
+    const QDate monthTo(to.year(), to.month(), to.daysInMonth());
     const Rowset rows = c.query(
         QStringLiteral("SELECT b.BufferId, b.Empnum, b.PayrollDate, b.Code, b.Source, b.WPHours, b.WPMinutes, b.Amount,"
                        " m.CompanyCode, m.SalarySchemeCode, m.ReportGroupCode, m.YearDays, m.MinuteRate, m.HourRate,"
@@ -327,9 +374,9 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
                        " m.DayRate3, m.RLEMinuteRate, m.RLEHourRate, m.RLEDayRate, m.RLEOverloadMinuteRate,"
                        " m.RLEOverloadHourRate, m.RLEOverloadDayRate, m.DepartmentCode, m.PositionCode, m.SectionCode,"
                        " m.NatureCode, m.EmploymentTypeCode FROM %1 b JOIN tbcMaster m ON m.Empnum = b.Empnum"
-                       " WHERE b.PayrollDate BETWEEN ? AND ? ORDER BY b.Empnum, b.PayrollDate, b.Code, b.RowNum, b.BufferId")
+                       " WHERE b.PayrollDate BETWEEN ? AND ? ORDER BY b.Empnum, b.Code, b.PayrollDate, b.RowNum, b.BufferId")
             .arg(table),
-        {from, to},
+        {monthFrom, monthTo},
         {col("BufferId", ColumnType::Integer), col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
          col("Source"), col("WPHours", ColumnType::Numeric), col("WPMinutes", ColumnType::Numeric),
          col("Amount", ColumnType::Numeric), col("CompanyCode"), col("SalarySchemeCode"), col("ReportGroupCode"),
@@ -343,34 +390,114 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
          col("NatureCode"), col("EmploymentTypeCode")});
     if (rows.isEmpty())
         return Rowset();
+    const auto kept = [&](int i) { return core::KeepsItsAmount(rows.text(i, 4)); };
+    const auto rowMinutes = [&](int i) { return minutesOf(rows.amount(i, 5), rows.amount(i, 6)); };
+    QList<std::optional<Decimal>> amounts(rows.size());
+
+    // The rows of a paid line: shared out as the run priced them.
+    QHash<QString, QMap<QDate, PaidLine>> paid = paidLines(c, table, monthFrom, monthTo);
+    const auto shareOut = [&](const QList<int> &members, const Decimal &line) {
+        Decimal rest = line;
+        QList<int> priced;
+        Decimal weight;
+        for (int i : members) {
+            if (kept(i)) {
+                amounts[i] = rows.amount(i, 7);
+                rest -= rows.amount(i, 7);
+            } else {
+                priced << i;
+                weight += rowMinutes(i);
+            }
+        }
+        Decimal before, sofar;
+        for (int n = 0; n < priced.size(); ++n) {
+            const int i = priced.at(n);
+            sofar += rowMinutes(i);
+            // The last row takes what is left; rows without minutes are paid nothing.
+            Decimal upTo;
+            if (n + 1 == priced.size())
+                upTo = rest;
+            else if (!weight.isZero())
+                upTo = core::ExactAmount::of(rest).times(sofar).dividedBy(weight).rounded(2);
+            amounts[i] = upTo - before;
+            before = upTo;
+        }
+    };
+    for (int first = 0; first < rows.size();) {
+        // One employee's code in one month: its rows by date, its paid lines by period.
+        const QString who = rows.text(first, 1) + QLatin1Char('|') + rows.text(first, 3);
+        const QDate month(rows.date(first, 2).year(), rows.date(first, 2).month(), 1);
+        int end = first;
+        QMap<QDate, QList<int>> byDate;
+        while (end < rows.size() && rows.text(end, 1) + QLatin1Char('|') + rows.text(end, 3) == who
+               && QDate(rows.date(end, 2).year(), rows.date(end, 2).month(), 1) == month) {
+            byDate[rows.date(end, 2)] << end;
+            ++end;
+        }
+        first = end;
+        QMap<QDate, PaidLine> &lines = paid[who];
+        const auto unitsOf = [&](const QList<int> &members) {
+            Decimal total;
+            for (int i : members)
+                total += rowMinutes(i);
+            return total;
+        };
+        QList<int> leftover;
+        for (auto it = byDate.cbegin(); it != byDate.cend(); ++it) {
+            auto line = lines.find(it.key());
+            if (line != lines.end() && !line->used && line->minutes == unitsOf(*it)) {
+                line->used = true;
+                shareOut(*it, line->amount);
+            } else {
+                leftover << *it;
+            }
+        }
+        if (leftover.isEmpty())
+            continue;
+        QList<QDate> open;
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+            if (!it->used && QDate(it.key().year(), it.key().month(), 1) == month)
+                open << it.key();
+        if (open.size() == 1 && lines[open.first()].minutes == unitsOf(leftover)) {
+            lines[open.first()].used = true;
+            shareOut(leftover, lines[open.first()].amount);
+        }
+    }
+
+    // The rows not paid yet: priced now, as the run will price them.
     const payroll::RuleTables rules = payrollrun::loadRunRules(c.db, to);
     const QString absence = rules.codes.codesOf(payroll::roles::Absence).value(0);
-    // The company settings the run divides by, per company of the employees listed.
-    QHash<QString, payroll::PeriodInput> periods;
-    const auto periodOf = [&](const QString &employeeCompany) -> const payroll::PeriodInput & {
-        auto it = periods.find(employeeCompany);
-        if (it == periods.end()) {
-            const period::Profile profile =
-                employeeCompany.isEmpty() || employeeCompany == company ? own : period::loadProfile(c, employeeCompany);
-            const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
-            payroll::PeriodInput p;
-            p.yearDays = whole(profile.yearDays);
-            p.dayHours = whole(profile.dayHours);
-            p.yearDays2 = whole(profile.yearDays2);
-            p.dayHours2 = whole(profile.dayHours2);
-            it = periods.insert(employeeCompany, p);
-        }
+    QHash<QString, period::Profile> profiles;
+    const auto profileOf = [&](const QString &employeeCompany) -> const period::Profile & {
+        auto it = profiles.find(employeeCompany);
+        if (it == profiles.end())
+            it = profiles.insert(employeeCompany, employeeCompany.isEmpty() || employeeCompany == company
+                                                      ? own
+                                                      : period::loadProfile(c, employeeCompany));
         return *it;
     };
-    db::Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Hours, Minutes, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    const auto periodOf = [](const period::Profile &profile) {
+        const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
+        payroll::PeriodInput p;
+        p.yearDays = whole(profile.yearDays);
+        p.dayHours = whole(profile.dayHours);
+        p.yearDays2 = whole(profile.yearDays2);
+        p.dayHours2 = whole(profile.dayHours2);
+        return p;
+    };
     payroll::WorkUnits sofar;
     Decimal pricedSoFar;
     QString group;
     for (int i = 0; i < rows.size(); ++i) {
+        if (amounts.at(i))
+            continue;
         const QString empnum = rows.text(i, 1);
         const QString code = rows.text(i, 3);
-        const QString thisGroup = empnum + QLatin1Char('|') + rows.date(i, 2).toString(Qt::ISODate) + QLatin1Char('|') + code;
+        const period::Profile &profile = profileOf(rows.text(i, 8));
+        // A monthly period prices the month's rows together, as its run does.
+        const QDate date = rows.date(i, 2);
+        const QDate periodKey = profile.sameHalf ? QDate(date.year(), date.month(), 1) : date;
+        const QString thisGroup = empnum + QLatin1Char('|') + periodKey.toString(Qt::ISODate) + QLatin1Char('|') + code;
         if (thisGroup != group) {
             group = thisGroup;
             sofar = payroll::WorkUnits{code, {}, {}, {}, {}, std::nullopt, std::nullopt};
@@ -378,7 +505,7 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
         }
         Decimal amount = rows.amount(i, 7);
         const payroll::PayCode *payCode = rules.codes.find(code);
-        if (!core::KeepsItsAmount(rows.text(i, 4))) {
+        if (!kept(i)) {
             amount = Decimal();
             payroll::EmployeeInput e;
             e.empNum = empnum;
@@ -398,7 +525,7 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
             e.sectionCode = rows.text(i, 30);
             e.natureCode = rows.text(i, 31);
             e.employmentTypeCode = rows.text(i, 32);
-            const payroll::BasicRates rates = payroll::basicRates(e, periodOf(rows.text(i, 8)));
+            const payroll::BasicRates rates = payroll::basicRates(e, periodOf(profile));
             if (payCode && payroll::codeApplies(*payCode, e) && rates.yearDays > 0 && rates.dayHours > 0) {
                 sofar.hours += rows.amount(i, 5);
                 sofar.minutes += rows.amount(i, 6);
@@ -407,8 +534,16 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
                 pricedSoFar = total;
             }
         }
-        insert.execute({key, rows.integer(i, 0), empnum, rows.date(i, 2), code, rows.amount(i, 5), rows.amount(i, 6),
-                        QVariant::fromValue(amount)});
+        amounts[i] = amount;
+    }
+
+    db::Statement insert = c.db.prepare(QStringLiteral(
+        "INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Hours, Minutes, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.date(i, 2) < from || rows.date(i, 2) > to)
+            continue;
+        insert.execute({key, rows.integer(i, 0), rows.text(i, 1), rows.date(i, 2), rows.text(i, 3), rows.amount(i, 5),
+                        rows.amount(i, 6), QVariant::fromValue(amounts.at(i).value_or(Decimal()))});
     }
     return Rowset();
 }
