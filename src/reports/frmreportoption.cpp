@@ -75,16 +75,6 @@ bool writesDbaseFile(int code)
     return code == 46 || code == 56 || code == 57 || code == 63 || code == 135;
 }
 
-// A file of that name in the folder is replaced only when the clerk says so.
-bool mayWriteFile(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return true;
-    return ui::ShowMessage(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(file)),
-                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Message"))
-           == ui::vbYes;
-}
-
 bool isBankCode(int code)
 {
     return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
@@ -897,7 +887,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         QString dir = folder;
         QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
-        if (!name.isEmpty() && !mayWriteFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
+        if (!name.isEmpty() && !ui::MayReplaceFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
             return;
         clsDiskette diskette(db::calls());
         switch (code) {
@@ -917,7 +907,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
-        if (!mayWriteFile(file))
+        if (!ui::MayReplaceFile(file))
             return;
         QString error;
         if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
@@ -928,7 +918,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        if (!mayWriteFile(file))
+        if (!ui::MayReplaceFile(file))
             return;
         // The SSS loan file is the export as it stands; the others are cleaned up.
         const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain
