@@ -705,6 +705,17 @@ void frmReportOption::runCommonStage(bool groupTree)
             return;
         }
     }
+    // So is a file with nothing to write: a file made from the report shown (the disk text, a
+    // listing's workbook) with no line in it pays or reports nobody, nor does a Pag-IBIG file whose
+    // rows are read already without a row. (The loan files read theirs after the questions.)
+    if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
+        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
+    if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
@@ -715,21 +726,10 @@ void frmReportOption::runCommonStage(bool groupTree)
         return;
     }
     if (code != 99 && code != 167) {
-        // A file written from the disk text with no line in it pays or reports nobody.
-        if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
-            ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
         writeDiskFile(code, folder, report);
         return;
     }
     // The workbooks of the listings, written into the profile's alphalist folder.
-    if (!report)
-        return;
-    if (report->rows().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
-        return;
-    }
     const QString file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
     reporting::writeWorkbook(report->layout(), file);
     report->setExportFileName(file);
@@ -879,10 +879,6 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
 {
     QString file;
     if (code == 46 || code == 56 || code == 57 || code == 63 || code == 135) {
-        if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
         if ((code == 63 || code == 135) && !loadLoanRows(code))
             return;
         QString dir = folder;
