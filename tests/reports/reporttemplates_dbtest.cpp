@@ -218,6 +218,33 @@ private slots:
                                     "E2 T NETPAY 19000.05"}));
     }
 
+    // The CBA retro payslip and cash report name the payroll date of the pay they print, as the journal
+    // does: the report dialog gives them no period text, and the print date is another day.
+    void cbaRetroPrintsNameTheirPayrollDate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("slips");
+        QTest::newRow("payslip") << QStringLiteral("CBARetroPayslip.rpt") << 2;
+        QTest::newRow("cash report, the cash-paid nurse alone") << QStringLiteral("CBARetroCashReportsA2Z.rpt") << 1;
+    }
+    void cbaRetroPrintsNameTheirPayrollDate()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, slips);
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, NetAmount) VALUES"
+                            " ('934', ?, 'E1', 1500, 0, 1500), ('934', ?, 'E2', 900.50, 0, 900.50)"),
+             {QDate(2025, 12, 22), QDate(2025, 12, 22)});
+        const auto forgetRetro = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '934'")); });
+        QStringList values = reportValues(QStringLiteral("CBA RETRO"));
+        values[3].clear();
+        values[4].clear();
+        values[14] = QStringLiteral("12/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        const auto doc = ReportDocument::open(d(), source(name), values, context());
+        QCOMPARE(doc->rows().size(), slips);
+        QCOMPARE(doc->textDump().count(QLatin1String("12/22/2025")), slips);
+    }
+
     // The year-to-date column of the payslips lists every code of the year, each the sum of the year's
     // lines up to the payslip's half, as the employee's payslips add up. Abad, 25,000.00 a month, was
     // paid overtime in June; December 15 is accumulated (withholding 156.83) and December 31 processed,
