@@ -31,13 +31,28 @@ QString withoutUnmeantCharacters(const QString &text, bool lineBreaks)
     return kept;
 }
 
+bool isFileNameCharacter(QChar c)
+{
+    // The characters no disk takes in a name (FAT and the others): the path separators and the
+    // wildcards, quotes and redirections.
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    return !refused.contains(c) && !isUnmeantCharacter(c, false);
+}
+
 QString fileNamePart(const QString &text)
 {
     QString kept;
     kept.reserve(text.size());
     for (QChar c : text) {
-        if (c != u'/' && c != u'\\' && c != u':' && !isUnmeantCharacter(c, false))
-            kept += c;
+        if (!isFileNameCharacter(c))
+            continue;
+        // A blank left beside another (a dropped character between two) is one blank.
+        if (c.isSpace() && (kept.isEmpty() || kept.back().isSpace()))
+            continue;
+        // Nor does a name part begin with a dot: ".." and hidden names are no names of a file.
+        if (c == u'.' && kept.isEmpty())
+            continue;
+        kept += c.isSpace() ? QChar(u' ') : c;
     }
     return kept.trimmed();
 }

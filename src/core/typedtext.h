@@ -16,8 +16,13 @@ bool isUnmeantCharacter(QChar c, bool lineBreaks);
 // The text without its unmeant characters; the rest stays as it was (blanks, apostrophes, case).
 QString withoutUnmeantCharacters(const QString &text, bool lineBreaks);
 
-// A part of a file name made from a stored text (a company's name, a TIN): without path separators
-// ("/", "\\", ":") and unmeant characters, and without the blanks at its ends.
+// Whether every disk takes `c` in a file name (FAT included): not one of \ / : * ? " < > | and not
+// an unmeant character.
+bool isFileNameCharacter(QChar c);
+
+// A part of a file name made from a stored text (a company's name, a TIN, an option): only the
+// characters every disk takes (isFileNameCharacter), a run of blanks as one blank, no dot or blank
+// at its start and no blank at its end. "" when nothing is left.
 QString fileNamePart(const QString &text);
 
 } // namespace core

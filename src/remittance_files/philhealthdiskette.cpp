@@ -45,6 +45,8 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
                     .arg(folder)
                     .toStdString());
         const QString file = QDir(folder).filePath(safeCompany + nameRest);
+        if (!ui::MayReplaceFile(file))
+            return;
         if (philHealthRoutines().exportText)
             philHealthRoutines().exportText(file);
         ui::ShowMessage(finish + QDir::toNativeSeparators(file), ui::vbInformation, QStringLiteral("Payroll Message"));

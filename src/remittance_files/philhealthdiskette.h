@@ -22,7 +22,8 @@ PhilHealthRoutines &philHealthRoutines();
 bool openPhilHealthReport(const QString &templateFile, const QStringList &values, const QString &caption);
 
 // The end of a diskette command, its lines in the disk text: the viewer "PHIC Diskette Remittance",
-// the save question and, on Yes, the file `name` (a company name that loses path separators and control
-// characters, and the rest) in the profile's R3DiskPath, then "<finish><path>".
+// the save question and, on Yes, the file `name` (the company name as a file name part, and the rest)
+// in the profile's R3DiskPath, a file of that name replaced only when the clerk says so, then
+// "<finish><path>".
 void showAndSavePhilHealthFile(const QStringList &values, const QString &company, const QString &nameRest,
                                const QString &finish);

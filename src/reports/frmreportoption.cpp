@@ -75,16 +75,6 @@ bool writesDbaseFile(int code)
     return code == 46 || code == 56 || code == 57 || code == 63 || code == 135;
 }
 
-// A file of that name in the folder is replaced only when the clerk says so.
-bool mayWriteFile(const QString &file)
-{
-    if (!QFileInfo::exists(file))
-        return true;
-    return ui::ShowMessage(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(file)),
-                           ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Message"))
-           == ui::vbYes;
-}
-
 bool isBankCode(int code)
 {
     return code == 75 || code == 100 || code == 119 || code == 125 || code == 147 || code == 161 || code == 165;
@@ -715,6 +705,17 @@ void frmReportOption::runCommonStage(bool groupTree)
             return;
         }
     }
+    // So is a file with nothing to write: a file made from the report shown (the disk text, a
+    // listing's workbook) with no line in it pays or reports nobody, nor does a Pag-IBIG file whose
+    // rows are read already without a row. (The loan files read theirs after the questions.)
+    if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
+        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
+    if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
+        ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
     if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
         return;
     ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
@@ -725,21 +726,10 @@ void frmReportOption::runCommonStage(bool groupTree)
         return;
     }
     if (code != 99 && code != 167) {
-        // A file written from the disk text with no line in it pays or reports nobody.
-        if (!writesDbaseFile(code) && (!report || report->rows().isEmpty())) {
-            ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
         writeDiskFile(code, folder, report);
         return;
     }
     // The workbooks of the listings, written into the profile's alphalist folder.
-    if (!report)
-        return;
-    if (report->rows().isEmpty()) {
-        ui::ShowMessage(QStringLiteral("There is no data to save!"), ui::vbExclamation, QStringLiteral("Message"));
-        return;
-    }
     const QString file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
     reporting::writeWorkbook(report->layout(), file);
     report->setExportFileName(file);
@@ -889,15 +879,11 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
 {
     QString file;
     if (code == 46 || code == 56 || code == 57 || code == 63 || code == 135) {
-        if ((code == 56 || code == 57) && m_reportRecordset.isEmpty()) {
-            ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
-            return;
-        }
         if ((code == 63 || code == 135) && !loadLoanRows(code))
             return;
         QString dir = folder;
         QString name = code == 57 ? QString() : QFileInfo(diskFileName(code, profile(), m_p, m_reportFile)).completeBaseName();
-        if (!name.isEmpty() && !mayWriteFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
+        if (!name.isEmpty() && !ui::MayReplaceFile(QDir(dir).filePath(name + QStringLiteral(".DBF"))))
             return;
         clsDiskette diskette(db::calls());
         switch (code) {
@@ -917,7 +903,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
             return;
         }
         file = QDir(folder).filePath(name.name);
-        if (!mayWriteFile(file))
+        if (!ui::MayReplaceFile(file))
             return;
         QString error;
         if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
@@ -928,7 +914,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        if (!mayWriteFile(file))
+        if (!ui::MayReplaceFile(file))
             return;
         // The SSS loan file is the export as it stands; the others are cleaned up.
         const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain

@@ -507,8 +507,7 @@ QString resolveOutputFolder(const QString &folder, const QString &fieldName, QSt
 
 QString safeNamePart(const QString &text)
 {
-    const QString out = core::fileNamePart(text);
-    return out == QLatin1String("..") ? QString() : out;
+    return core::fileNamePart(text);
 }
 
 QString alphalistFileName(const QString &tin, const QString &annualYear)
@@ -582,9 +581,26 @@ BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfil
     using Cleanup = BankFileName::Cleanup;
     BankFileName f;
     const auto needs = [&f](const QString &value, const QString &what) {
-        if (safeNamePart(value).trimmed().isEmpty() && f.refusal.isEmpty())
+        if (safeNamePart(value).isEmpty() && f.refusal.isEmpty())
             f.refusal = QStringLiteral("The bank file cannot be named: %1 is empty.").arg(what);
-        return safeNamePart(value).trimmed();
+        return safeNamePart(value);
+    };
+    // The employer's code and suffix are written into the name as the site option holds them: an
+    // option that a disk would not take in a name, or longer than its fixed length, names no file.
+    const auto option = [&f, &needs](const QString &value, const QString &key, int length) {
+        const QString v = value.trimmed();
+        if (f.refusal.isEmpty() && !v.isEmpty()) {
+            if (core::fileNamePart(v) != v)
+                f.refusal = QStringLiteral("The bank file cannot be named: the site option %1 holds \"%2\", which is no part of "
+                                           "a file name.")
+                                .arg(key, v);
+            else if (v.size() > length)
+                f.refusal = QStringLiteral("The bank file cannot be named: the site option %1 holds \"%2\", longer than %3 "
+                                           "characters.")
+                                .arg(key, v)
+                                .arg(length);
+        }
+        return needs(v, QStringLiteral("the site option ") + key);
     };
     const QString payrollDate = dateOf(profile.payrollDate).toString(QStringLiteral("MMddyy"));
     const QString format = atmFormat.trimmed();
@@ -605,14 +621,14 @@ BankFileName bankFileName(int code, const QString &atmFormat, const ReportProfil
         f.name = QStringLiteral("payroll.dat");
         f.cleanup = Cleanup::Plain;
     } else if (format == QLatin1String("5")) {
-        f.name = today.toString(QStringLiteral("MMdd")) + needs(fileSuffix, QStringLiteral("the site option ATMFILESUFFIX"));
+        f.name = today.toString(QStringLiteral("MMdd")) + option(fileSuffix, QStringLiteral("ATMFILESUFFIX"), kBankFileSuffixLength);
         f.cleanup = Cleanup::Plain;
     } else {
         static const QHash<QString, QString> extensions{{QStringLiteral("R"), QStringLiteral(".tx3")},
                                                         {QStringLiteral("P"), QStringLiteral(".tx4")},
                                                         {QStringLiteral("C"), QStringLiteral(".tx5")},
                                                         {QStringLiteral("O"), QStringLiteral(".tx6")}};
-        f.name = needs(fileCode, QStringLiteral("the site option ATMFILECODE")) + QString::number(today.day())
+        f.name = option(fileCode, QStringLiteral("ATMFILECODE"), kBankFileCodeLength) + QString::number(today.day())
                  + extensions.value(group.trimmed());
     }
     if (!f.refusal.isEmpty())

@@ -86,8 +86,8 @@ QString monthName(int month);
 // folder: otherwise `error` gets a message naming it and its profile field, and "" is returned.
 QString resolveOutputFolder(const QString &folder, const QString &fieldName, QString *error);
 
-// A name part from a profile text: no path separators, no control or format characters, no blanks at
-// its ends (core::fileNamePart), and never "..".
+// A name part from a profile text: only what every disk takes in a name, no dot at its start
+// (core::fileNamePart).
 QString safeNamePart(const QString &text);
 
 // The file names of the remittance files (without the folder).
@@ -104,7 +104,10 @@ QString alphalistYear(const ReportParameters &p);
 // The name of a bank file (without the folder) by report code and the site option ATMFormat, and
 // the clean-up its exported text gets. `group` is the dialog's report-group box (the rights marker
 // never enters a name); `fileCode` and `fileSuffix` are the site options ATMFILECODE and ATMFILESUFFIX.
-// A name that needs an empty value is refused: `refusal` names it.
+// A name that needs an empty value is refused: `refusal` names it. So is a code or suffix longer than
+// its fixed length or holding what no file name holds (a path, a wildcard).
+constexpr int kBankFileCodeLength = 6;
+constexpr int kBankFileSuffixLength = 8;
 struct BankFileName {
     enum class Cleanup { None, Plain, Fixed };
     QString name;

@@ -43,6 +43,12 @@ private slots:
         QTest::newRow("format and control characters") << QStringLiteral("\u202EHosp\u200Bital\u0001")
                                                        << QStringLiteral("Hospital");
         QTest::newRow("blanks only") << QStringLiteral("   ") << QString();
+        // What no disk takes in a name (FAT included) is dropped, and the blanks it stood between are one.
+        QTest::newRow("wildcards, quotes and redirections")
+            << QStringLiteral("ST. LUKE'S / \"Q\" HOSP\\X:Y*?<>|") << QStringLiteral("ST. LUKE'S Q HOSPXY");
+        QTest::newRow("a path up") << QStringLiteral("../../EVIL") << QStringLiteral("EVIL");
+        QTest::newRow("dots alone") << QStringLiteral(" .. ") << QString();
+        QTest::newRow("dots inside and at the end kept") << QStringLiteral("MED. CTR., INC.") << QStringLiteral("MED. CTR., INC.");
     }
 
     void fileNamePart()

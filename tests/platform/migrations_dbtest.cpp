@@ -1,7 +1,10 @@
 #include "database/schema/migrationlist.h"
+#include "database/schema/payinputchanges.h"
+#include "database/schema/runinputs.h"
 #include "platform/db/migrations.h"
 #include "support/testdatabase.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace db;
@@ -39,7 +42,7 @@ private slots:
         const MigrationReport first = database::prepareDatabases(t.db());
         const int payroll = int(database::payrollMigrations().size());
         const int password = int(database::passwordMigrations().size());
-        QCOMPARE(first.applied.size(), payroll + password);
+        QCOMPARE(first.applied.filter(QRegularExpression(QStringLiteral("^(payroll|login) \\d{4} "))).size(), payroll + password);
         QVERIFY(first.applied.first().startsWith("login 0001"));
         QCOMPARE(appliedVersion(t.db(), Target::Payroll), database::payrollMigrations().last().number);
         QCOMPARE(appliedVersion(t.db(), Target::Password), database::passwordMigrations().last().number);
@@ -49,6 +52,30 @@ private slots:
 
         const MigrationReport second = database::prepareDatabases(t.db());
         QVERIFY(second.applied.isEmpty());
+    }
+
+    // A start that remakes the triggers of the record of changes or the text checks (a database an
+    // earlier program made, or one changed by hand) says so, as it says what migrations it applied.
+    void startNamesWhatItMadeAgain_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::newRow("triggers of the record of changes") << QStringLiteral("triggers of the record of changes, made as the run's list of inputs makes them");
+        QTest::newRow("text checks") << QStringLiteral("text length checks, made as the list of lengths makes them (triggers made or dropped: 2)");
+    }
+    void startNamesWhatItMadeAgain()
+    {
+        QFETCH(QString, made);
+        TestDatabase t;
+        database::prepareDatabases(t.db());
+        Db &d = t.db();
+        if (made.startsWith(QLatin1String("triggers")))
+            database::makePayInputTriggers(d, {});
+        else
+            for (const char *kind : {"_text_insert", "_text_update"})
+                d.execute(d.isPostgres() ? QStringLiteral("DROP TRIGGER tbcmaster%1 ON tbcMaster").arg(QLatin1String(kind))
+                                         : QStringLiteral("DROP TRIGGER tbcMaster%1").arg(QLatin1String(kind)));
+        QCOMPARE(database::prepareDatabases(d).applied, QStringList{made});
+        QVERIFY(database::prepareDatabases(d).applied.isEmpty());
     }
 
     void loginRoleWithDataRightsOnlyOpensAnUpToDateDatabase()

@@ -182,6 +182,34 @@ private slots:
         QCOMPARE(m_exported, QStringList{file});
         QVERIFY(!m_host->isLoaded(m_name));
     }
+
+    // The RF-1 file of a month already written is replaced only when the clerk says so, as every disk
+    // file of the report dialog: No keeps the file there and exports nothing.
+    void disketteAsksBeforeReplacingAFile()
+    {
+        const QString file = QDir(m_folder.path()).filePath(QStringLiteral("SAN ROQUEGENERAL_MARCH_2025_R.TXT"));
+        QFile earlier(file);
+        const auto removeIt = qScopeGuard([&] { QFile::remove(file); });
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("EARLIER\r\n");
+        earlier.close();
+        const QString replace =
+            QStringLiteral("The file ") + QDir::toNativeSeparators(file) + QStringLiteral(" already exists. Do you want to replace it?");
+        for (const int answer : {ui::vbNo, ui::vbYes}) {
+            FakeMessages messages;
+            open(1);
+            m_host->form(m_name)->findChild<QLineEdit *>()->setText(QStringLiteral("OR-0301"));
+            messages.expect(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
+                            QStringLiteral("Employee Loans"), ui::vbYes);
+            messages.expect(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
+                            QStringLiteral("Malvery"));
+            messages.expect(replace, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, QStringLiteral("Message"), answer);
+            if (answer == ui::vbYes)
+                messages.expectAny(); // where the file went
+            button(QStringLiteral("Diskette"))->click();
+            QCOMPARE(m_exported, answer == ui::vbYes ? QStringList{file} : QStringList());
+        }
+    }
 };
 
 QTEST_MAIN(FrmPBRDateEntryMonthlyTest)

@@ -647,12 +647,11 @@ private slots:
                                           << first << "12312026" << false;
         QTest::newRow("100, 13th month") << QStringLiteral("sp_Report_BankRemittanceBonus_Disk") << true << december << end
                                          << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026" << false;
+        // The special payrolls' file leaves out the 13th month and the CBA retro pay: each has a file of its own.
         QTest::newRow("119, special payrolls") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
-                                               << end << QStringList{QStringLiteral("1234567890 1300.00"), QStringLiteral("777 450.00")}
-                                               << "12222026" << false;
+                                               << end << QStringList{QStringLiteral("1234567890 300.00")} << "12202026" << false;
         QTest::newRow("119, before the special") << QStringLiteral("sp_Report_BankRemittanceSpecial_Disk") << true << december
-                                                 << QStringLiteral("12/15/2026")
-                                                 << QStringList{QStringLiteral("1234567890 1000.00")} << "12102026" << false;
+                                                 << QStringLiteral("12/15/2026") << QStringList() << QString() << false;
         QTest::newRow("161, longevity") << QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New") << false << december
                                         << end << QStringList{QStringLiteral("1234567890 200.00")} << "12312026" << false;
         QTest::newRow("165, CBA retro") << QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk") << false << december << end
@@ -765,7 +764,8 @@ private slots:
         multiCompanySite(false);
 
         // The special-payroll bank file: one payroll file (P17), or with "All files" (empty) every payroll
-        // file of the date, each employee's payments added up.
+        // file of the date but the 13th month, which is in its own file, each employee's payments added up;
+        // the 13th month's code asked for gives nothing.
         exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
                             " VALUES ('520', ?, 'B001', 1500, 1499.50)"),
              {december});
@@ -774,17 +774,23 @@ private slots:
         QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("1234567890 1499.50")});
         QCOMPARE(diskLines().first().mid(17, 8), QStringLiteral("12152025"));
         args[16].clear();
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount)"
+                            " VALUES ('520', ?, 'B004', 200, 200)"),
+             {december});
         d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
-        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 11500.00"),
-                                                         QStringLiteral("9988776655 8000.00"), QStringLiteral("4321 7000.00")}));
+        QCOMPARE(bankFileRows(diskLines()), (QStringList{QStringLiteral("1234567890 1499.50"),
+                                                         QStringLiteral("9988776655 200.00")}));
+        args[16] = QStringLiteral("505");
+        d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+        QCOMPARE(diskLines(), QStringList());
         exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
     }
 
     // The 13th-month file of a 13th month that a change of one employee's pay left out of date (the
     // basic typed over in the month data, or a cash earning of the period: the 13th month reads both)
-    // is refused naming him, and nothing is written; so is the special payrolls' file over it, while
-    // a file of another payroll code or of another employee is written. The 13th month processed
-    // again after his run is sent as it now stands.
+    // is refused naming him, and nothing is written; the special payrolls' file, which never pays the
+    // 13th month, is written without it, and so is the 13th month's file of another employee. The 13th
+    // month processed again after his run is sent as it now stands.
     void thirteenthMonthFileOfAChangedPay_data()
     {
         QTest::addColumn<QString>("procedure");
@@ -822,22 +828,22 @@ private slots:
         settle(false);
         d().call(procedure, {"B001", "001", "9000", "12/15/2025", "NUR", "", run ? "AUTO" : "OR-7", ""});
         settle();
-        for (const QString &file : {bonus, special}) {
-            clsDiskette(d()).putLines({QStringLiteral("earlier")});
-            try {
-                d().exec(file, args);
-                QFAIL(qPrintable(file + QStringLiteral(": not refused")));
-            } catch (const db::Refusal &e) {
-                QVERIFY2(e.text().contains(QStringLiteral("The 13th month pay of these employees is out of date")),
-                         qPrintable(e.text()));
-                QVERIFY2(e.text().endsWith(QStringLiteral(":\nB001 Bautista, Liza C.")), qPrintable(e.text()));
-            }
-            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        try {
+            d().exec(bonus, args);
+            QFAIL("the 13th month's file was not refused");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("The 13th month pay of these employees is out of date")),
+                     qPrintable(e.text()));
+            QVERIFY2(e.text().endsWith(QStringLiteral(":\nB001 Bautista, Liza C.")), qPrintable(e.text()));
         }
-        db::Values otherCode = args;
-        otherCode[16] = QStringLiteral("520");
-        d().exec(special, otherCode);
-        QCOMPARE(diskLines(), QStringList());
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        for (const QString &code : {QString(), QStringLiteral("520")}) {
+            db::Values special13 = args;
+            special13[16] = code;
+            d().exec(special, special13);
+            QCOMPARE(diskLines(), QStringList());
+        }
         db::Values otherEmployee = args;
         otherEmployee[10] = QStringLiteral("B005");
         d().exec(bonus, otherEmployee);
@@ -1007,16 +1013,11 @@ private slots:
                 QVERIFY2(e.text().endsWith(named), qPrintable(e.text()));
             }
             QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
-            // The special payrolls' file of all codes pays the CBA retro rows too: refused the same way.
+            // The special payrolls' file of all codes pays no CBA retro row (it has its own file): it
+            // is written, without them.
             if (!longevity) {
-                try {
-                    d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
-                    QFAIL("the special payrolls' file was not refused");
-                } catch (const db::Refusal &e) {
-                    QVERIFY2(e.text().contains(QLatin1String("The CBA retro pay of these employees is out of date")),
-                             qPrintable(e.text()));
-                }
-                QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+                d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), args);
+                QCOMPARE(diskLines(), QStringList());
             }
             // Nor does the accumulation post it.
             const QString figure = longevity ? QStringLiteral("The longevity pay for 12/15/2025 is out of date")

@@ -495,8 +495,9 @@ private slots:
         QCOMPARE(m_opened.last().values.at(20), QString());
     }
 
-    // The 13th-month bank file: with no payment line nothing is written and the clerk is told so; a file
-    // of the same name in the folder (the day's regular ATM file) is replaced only on Yes.
+    // The 13th-month bank file: with no payment line nothing is written and the clerk is told so before
+    // he is asked to save it or to insert a diskette; a file of the same name in the folder (the day's
+    // regular ATM file) is replaced only on Yes.
     void bankFileNeitherEmptyNorReplacedUnasked()
     {
         QTemporaryDir dir;
@@ -516,10 +517,9 @@ private slots:
         {
             FakeMessages messages;
             open(100);
-            messages.expect(question, ui::vbYesNo, "Report Options", ui::vbYes);
-            messages.expect(diskette, ui::vbOKOnly, "Malvery");
             messages.expect("There is no data to save!", ui::vbExclamation, "Message");
             form()->cmdOK_Click();
+            QCOMPARE(messages.shown().size(), 1);
         }
         QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
         QCOMPARE(m_calls->callsOf(QStringLiteral("sp_Report_BankRemittanceBonus_Disk")).size(), 1);
@@ -589,6 +589,44 @@ private slots:
         else
             messages.expect("The bank file cannot be named: Others of the company profile is empty.", ui::vbExclamation,
                             "Message");
+        form()->cmdOK_Click();
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
+    }
+
+    // A file with nothing to write is refused before the questions, whatever makes it: the longevity
+    // bank file and the SSS loan file from an empty disk text, a listing's workbook from a report
+    // without a row, the Pag-IBIG member file from no member.
+    void emptyFileRefusedBeforeTheQuestions_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("161, longevity bank file") << 161 << "There is no data to save!";
+        QTest::newRow("91, SSS loans") << 91 << "There is no data to save!";
+        QTest::newRow("99, master list workbook") << 99 << "There is no data to save!";
+        QTest::newRow("57, Pag-IBIG members") << 57 << "No record found!";
+    }
+    void emptyFileRefusedBeforeTheQuestions()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        QHash<QString, QString> values = profileValues("1");
+        for (const char *folder : {"ATMDiskPath", "SSSLoanDiskPath", "AlphalistDiskPath", "PagibigDiskPath"})
+            values.insert(folder, dir.path());
+        values.insert("Others", "DPH");
+        values.insert("AccumulationStatus", "1");
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->setATMFormat(QStringLiteral("0"));
+        const reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT LineText FROM tbcDiskTemp\", \"columns\": [{\"name\": \"LineText\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"LineText\", \"x\": 0, \"y\": 0, \"w\": 500, \"h\": 10}]}}}",
+            "DISKSTRINGREPORT.RPT");
+        m_document = reporting::ReportDocument::fromRows(t, db::Rowset({{"LineText", db::ColumnType::Text}}), {}, {});
+        FakeMessages messages;
+        open(code);
+        messages.expect(refusal, ui::vbExclamation, "Message");
         form()->cmdOK_Click();
         QCOMPARE(messages.shown().size(), 1);
         QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));

@@ -351,6 +351,8 @@ private slots:
         QTest::newRow("PhilHealth, no path in the name") << philHealthMonthlyFileName("1", "A/B\\C\tD", "02/15/2025") << "ABCD PH2025 FEB.TXT";
         QTest::newRow("PhilHealth, blanks after the name") << philHealthMonthlyFileName("1", "Demo Provincial Hospital   ", "12/15/2026") << "Demo Provincial Hospital PH2026 DEC.TXT";
         QTest::newRow("PhilHealth, format characters in the name") << philHealthMonthlyFileName("1", "\u202EST.\u200B JUDE", "01/15/2025") << "ST. JUDE PH2025 JAN.TXT";
+        QTest::newRow("PhilHealth, what no disk takes in a name")
+            << philHealthMonthlyFileName("1", "ST. LUKE'S / \"Q\" HOSP\\X:Y*?<>|", "01/15/2025") << "ST. LUKE'S Q HOSPXY PH2025 JAN.TXT";
         QTest::newRow("Pag-IBIG fund by month") << pagibigFundFileName("03/01/2025") << "HDMF0325.DBF";
     }
 
@@ -388,6 +390,24 @@ private slots:
         QTest::newRow("other format, other group") << 75 << "7" << "X" << "EMP123" << "" << "EMP1235" << 0 << "";
         QTest::newRow("other format without the code")
             << 75 << "7" << "R" << "" << "" << "" << 0 << "The bank file cannot be named: the site option ATMFILECODE is empty.";
+        // The options go into the name as they stand, held to their fixed lengths.
+        QTest::newRow("a code that is a path")
+            << 75 << "7" << "R" << "../../EVIL" << "" << "" << 0
+            << "The bank file cannot be named: the site option ATMFILECODE holds \"../../EVIL\", which is no part of a file name.";
+        QTest::newRow("a code of dots") << 75 << "7" << "R" << "..EVIL" << "" << "" << 0
+                                        << "The bank file cannot be named: the site option ATMFILECODE holds \"..EVIL\", which is "
+                                           "no part of a file name.";
+        QTest::newRow("a code over six characters")
+            << 75 << "7" << "R" << "EMP1234" << "" << "" << 0
+            << "The bank file cannot be named: the site option ATMFILECODE holds \"EMP1234\", longer than 6 characters.";
+        QTest::newRow("a suffix with a wildcard")
+            << 75 << "5" << "R" << "" << "SFX*.TXT" << "" << 1
+            << "The bank file cannot be named: the site option ATMFILESUFFIX holds \"SFX*.TXT\", which is no part of a file "
+               "name.";
+        QTest::newRow("a suffix over eight characters")
+            << 75 << "5" << "R" << "" << "SFX123456" << "" << 1
+            << "The bank file cannot be named: the site option ATMFILESUFFIX holds \"SFX123456\", longer than 8 characters.";
+        QTest::newRow("format 5, a suffix with its extension") << 75 << "5" << "R" << "" << "ABC1.TXT" << "0605ABC1.TXT" << 1 << "";
     }
 
     void bankFileNames()

@@ -218,6 +218,63 @@ private slots:
                                     "E2 T NETPAY 19000.05"}));
     }
 
+    // The CBA retro payslip and cash report name the payroll date of the pay they print, as the journal
+    // does: the report dialog gives them no period text, and the print date is another day.
+    void cbaRetroPrintsNameTheirPayrollDate_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("slips");
+        QTest::newRow("payslip") << QStringLiteral("CBARetroPayslip.rpt") << 2;
+        QTest::newRow("cash report, the cash-paid nurse alone") << QStringLiteral("CBARetroCashReportsA2Z.rpt") << 1;
+    }
+    void cbaRetroPrintsNameTheirPayrollDate()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, slips);
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, NetAmount) VALUES"
+                            " ('934', ?, 'E1', 1500, 0, 1500), ('934', ?, 'E2', 900.50, 0, 900.50)"),
+             {QDate(2025, 12, 22), QDate(2025, 12, 22)});
+        const auto forgetRetro = qScopeGuard([this] { exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '934'")); });
+        QStringList values = reportValues(QStringLiteral("CBA RETRO"));
+        values[3].clear();
+        values[4].clear();
+        values[14] = QStringLiteral("12/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        const auto doc = ReportDocument::open(d(), source(name), values, context());
+        QCOMPARE(doc->rows().size(), slips);
+        QCOMPARE(doc->textDump().count(QLatin1String("12/22/2025")), slips);
+    }
+
+    // The special payrolls' bank and cash reports list what the special payrolls' bank file pays: not the
+    // 13th month nor the CBA retro pay, which have reports and files of their own.
+    void specialPayrollBankAndCashReportsLeaveOutThePayOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("empnum");
+        QTest::newRow("bank remittance report") << QStringLiteral("SPECIALPAYROLLBANKREMITTANCE.RPT") << QStringLiteral("E1");
+        QTest::newRow("cash report") << QStringLiteral("SPECIALPAYROLLCASHREPORT.RPT") << QStringLiteral("E2");
+    }
+    void specialPayrollBankAndCashReportsLeaveOutThePayOfItsOwn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, empnum);
+        const QDate paid(2025, 12, 20);
+        for (const char *code : {"505", "934", "925"})
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, NetAmount) VALUES"
+                                " (?, ?, 'E1', 1000, 0, 1000), (?, ?, 'E2', 500, 0, 500)"),
+                 {QString::fromLatin1(code), paid, QString::fromLatin1(code), paid});
+        const auto forget = qScopeGuard([this] {
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code IN ('505', '934', '925')"));
+        });
+        QStringList values = reportValues(QStringLiteral("BANK REMITTANCE REPORT"));
+        values[14] = QStringLiteral("12/01/2025");
+        values[15] = QStringLiteral("12/31/2025");
+        const auto doc = ReportDocument::open(d(), source(name), values, context());
+        QCOMPARE(doc->rows().size(), 1);
+        QCOMPARE(doc->rows().text(0, QStringLiteral("Empnum")), empnum);
+        QCOMPARE(doc->rows().text(0, QStringLiteral("Code")), QStringLiteral("925"));
+    }
+
     // The year-to-date column of the payslips lists every code of the year, each the sum of the year's
     // lines up to the payslip's half, as the employee's payslips add up. Abad, 25,000.00 a month, was
     // paid overtime in June; December 15 is accumulated (withholding 156.83) and December 31 processed,

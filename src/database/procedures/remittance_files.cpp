@@ -439,16 +439,14 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
 // by bank): the current period's net pay of those changed since the payroll was processed, and the
 // 13th month, the longevity pay or the CBA retro pay computed for the current period of those whose
 // input changed since it was. Every bank file asks here before it writes anything: those are named
-// (20, then how many more), the file is refused and nothing is written. `fileCode` narrows a special
-// payroll's file to one payroll code.
-void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile &profile, const BankPayDates &dates,
-                        const QString &fileCode)
+// (20, then how many more), the file is refused and nothing is written. The special payrolls' file
+// pays none of those figures (they have files of their own).
+void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile &profile, const BankPayDates &dates)
 {
     const QString company = remittanceCompany(c, 29);
     // Refuses the file when employees of `outOfDate` in its scope are paid by bank and, where `paid`
-    // is given, have the rows of the file that the marks are about (dates, then the file's code
-    // where `paid` asks for it).
-    const auto refuseFor = [&](const QStringList &outOfDate, const QString &paid, bool byFileCode, const QString &refusal) {
+    // is given, have the rows of the file that the marks are about (within its dates).
+    const auto refuseFor = [&](const QStringList &outOfDate, const QString &paid, const QString &refusal) {
         if (outOfDate.isEmpty())
             return;
         Values values;
@@ -457,11 +455,8 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
             values << empnum;
             marks << QStringLiteral("?");
         }
-        if (!paid.isEmpty()) {
+        if (!paid.isEmpty())
             values << dates.from << dates.to;
-            if (byFileCode)
-                values << fileCode;
-        }
         const QString scope = remittanceScope(c, values, 29);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI FROM tbcMaster m"
                                                    " WHERE m.IsCash = 0 AND m.Empnum IN (")
@@ -488,48 +483,39 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
     const auto outOfDateOf = [&](const QString &role) {
         return period::computedPayOutOfDate(c, role, company, profile.currentPeriod());
     };
-    // The CBA retro rows of the company's employees dated within the file's dates (of its code where
-    // the special payrolls' file is for one code): a mark names whoever the figure is wrong for, one
-    // it now leaves out too.
-    const bool cbaByFileCode = pay == BankPay::Special && !fileCode.isEmpty();
-    const QString cbaPaid = QStringLiteral(
-                                " AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
-                                "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
-                                "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
-                                "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, '')%1)")
-                                .arg(cbaByFileCode ? QStringLiteral(" AND f.Code = ?") : QString());
     switch (pay) {
     case BankPay::NetPay:
-        refuseFor(period::changedSinceRun(c, company, profile.currentPeriod()), QString(), false,
+        refuseFor(period::changedSinceRun(c, company, profile.currentPeriod()), QString(),
                   QStringLiteral("The bank file was not written. The pay of these employees changed after the payroll "
                                  "was processed; process the payroll again first:\n"));
         break;
     case BankPay::Thirteenth:
-    case BankPay::Special:
         refuseFor(outOfDateOf(payroll::roles::Thirteenth),
                   QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code "
                                  "AND r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
-                                 "s.PayrollDate BETWEEN ? AND ?%1)")
-                      .arg(fileCode.isEmpty() ? QString() : QStringLiteral(" AND s.Code = ?")),
-                  !fileCode.isEmpty(),
+                                 "s.PayrollDate BETWEEN ? AND ?)"),
                   QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
                                  "their pay changed after it was processed. Process it again first (Reports > 13th Month "
                                  "Reports > Process/Export Computed Data):\n"));
-        // The special payrolls' file pays the CBA retro rows too.
-        if (pay == BankPay::Special)
-            refuseFor(outOfDateOf(payroll::roles::RetroCba), cbaPaid, cbaByFileCode,
-                      figureRefusal(payroll::roles::RetroCba));
         break;
     case BankPay::Longevity:
         refuseFor(outOfDateOf(payroll::roles::Longevity),
                   QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpLongevityPay f JOIN tbcMaster o ON o.Empnum = f.Empnum "
                                  "WHERE f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
                                  "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
-                  false, figureRefusal(payroll::roles::Longevity));
+                  figureRefusal(payroll::roles::Longevity));
         break;
     case BankPay::CbaRetro:
-        refuseFor(outOfDateOf(payroll::roles::RetroCba), cbaPaid, false, figureRefusal(payroll::roles::RetroCba));
+        // The CBA retro rows of the company's employees dated within the file's dates: a mark names
+        // whoever the figure is wrong for, one it now leaves out too.
+        refuseFor(outOfDateOf(payroll::roles::RetroCba),
+                  QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll f JOIN tbcPayCodeRole r ON r.Code = f.Code "
+                                 "AND r.Role = 'RETRO_CBA' JOIN tbcMaster o ON o.Empnum = f.Empnum WHERE f.Source = 'C' "
+                                 "AND f.PostedPeriodDate IS NULL AND f.PayrollDate BETWEEN ? AND ? AND "
+                                 "COALESCE(o.CompanyCode, '') = COALESCE(m.CompanyCode, ''))"),
+                  figureRefusal(payroll::roles::RetroCba));
         break;
+    case BankPay::Special:
     case BankPay::Posted:
         break;
     }
@@ -547,7 +533,7 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                  QString());
     // P17 a special payroll's file: one payroll code, or "All files" (empty).
     const QString fileCode = pay == BankPay::Special ? c.text(16).trimmed().toUpper() : QString();
-    refuseOutOfDatePay(c, pay, profile, dates, fileCode);
+    refuseOutOfDatePay(c, pay, profile, dates);
     Values values;
     if (!dates.currentPeriod)
         values << dates.from << dates.to;
@@ -564,8 +550,11 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                      .arg(pay == BankPay::Thirteenth ? QStringLiteral("THIRTEENTH") : QStringLiteral("RETRO_CBA"));
         break;
     case BankPay::Special: {
+        // The pay that has a bank file of its own (the 13th month, the CBA retro pay) is never in this
+        // one, whatever code is asked for: a clerk who sent both would pay it twice.
         source = QStringLiteral("SELECT s.Empnum, s.NetAmount AS Amount, s.PayrollDate AS PayDate FROM tbpSpecialPayroll s"
-                                " WHERE s.PayrollDate BETWEEN ? AND ?");
+                                " WHERE s.PayrollDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM tbcPayCodeRole r"
+                                " WHERE r.Code = s.Code AND r.Role IN ('THIRTEENTH', 'RETRO_CBA'))");
         if (!fileCode.isEmpty()) {
             source += QStringLiteral(" AND s.Code = ?");
             values << fileCode;

@@ -72,8 +72,11 @@ db::MigrationReport prepareDatabases(db::Db &db)
 {
     db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
-    syncPayInputTriggers(db);
-    syncTextLengthChecks(db);
+    // What a start remakes of the schema is applied as a migration is, and said so.
+    if (syncPayInputTriggers(db))
+        report.applied << QStringLiteral("triggers of the record of changes, made as the run's list of inputs makes them");
+    if (const int checks = syncTextLengthChecks(db); checks > 0)
+        report.applied << QStringLiteral("text length checks, made as the list of lengths makes them (triggers made or dropped: %1)").arg(checks);
     moveSingleCompanyRows(db);
     completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);

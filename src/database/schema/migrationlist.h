@@ -11,7 +11,8 @@ QList<db::Migration> passwordMigrations();
 // Creates or upgrades both databases (the login database first), makes the triggers of the record of
 // changes as the run's list of inputs makes them where they differ (syncPayInputTriggers), moves the rows of a site's
 // single-company days to their companies once the site is set for several (moveSingleCompanyRows),
-// then clears what earlier runs left behind: work rows older than two days.
+// then clears what earlier runs left behind: work rows older than two days. The report lists the
+// migrations applied and what the start made again of the triggers and the text checks.
 db::MigrationReport prepareDatabases(db::Db &db);
 
 } // namespace database

@@ -5,6 +5,8 @@
 #include "platform/ui/windowsinview.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -216,6 +218,15 @@ int ShowMessage(const QString &prompt, int buttons, const QString &title)
         return g_service->showMessage(prompt, buttons, shownTitle);
     MessageBoxService box;
     return box.showMessage(prompt, buttons, shownTitle);
+}
+
+bool MayReplaceFile(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return ShowMessage(QStringLiteral("The file %1 already exists. Do you want to replace it?").arg(QDir::toNativeSeparators(path)),
+                       vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Message"))
+           == vbYes;
 }
 
 } // namespace ui

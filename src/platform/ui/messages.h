@@ -52,6 +52,11 @@ MessageService *setMessageService(MessageService *service);
 // Cancel button, else No, else Abort, else the OK of an OK-only box.
 int ShowMessage(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 
+// Whether a file may be written to `path`: yes when no file is there, else what the clerk answers to
+// "The file <path> already exists. Do you want to replace it?" (No the default). Every file the
+// program writes to a folder the clerk keeps asks so.
+bool MayReplaceFile(const QString &path);
+
 // A window opened in front of the program (a report viewer) while the command that opened it goes
 // on: the message boxes asked from then on stand over it, so answering them keeps it in front of
 // the window behind it (a box owned by that window would raise it over the viewer). Held until the
