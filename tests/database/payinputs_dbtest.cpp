@@ -1219,8 +1219,14 @@ private slots:
                             "RetroMonthly = 1000, RetroDaily = 0 WHERE Code = '01'"),
              {QDate(2026, 12, 1), QDate(2026, 12, 15)});
         const QString hours = text(QStringLiteral("SELECT DayHours FROM tbcCompanySetup WHERE Code = '01'"));
-        const auto asItWas = qScopeGuard([this, hours] {
+        const auto asItWas = qScopeGuard([this, hours, &f] {
             exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0, DayHours = ? WHERE Code = '01'"), {hours});
+            // No retro of his for a later case to compute.
+            exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0, EffectivityDate = NULL WHERE Empnum = ?"),
+                 {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = ?"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f.empnum});
         });
         exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, PrevRate = 30000, NextRate = 33000, EffectivityDate = ? "
                             "WHERE Empnum = ?"),
