@@ -58,7 +58,16 @@ struct Writer {
     std::function<void(db::Db &, Fixture &)> again;
     bool marks = true;
     std::function<void(db::Db &, Fixture &)> prepare = {};
+    // Puts back what `prepare` set for the whole site.
+    std::function<void(db::Db &)> after = {};
 };
+
+// The minimum net pay (code 401's) a case set, as it was before.
+QString &minimumBefore()
+{
+    static QString minimum;
+    return minimum;
+}
 
 db::Values storeEntry(const Fixture &f, const char *amortization, const char *status)
 {
@@ -137,6 +146,14 @@ void individualRun(db::Db &d, const QString &empnum)
     together(d, [&] {
         d.call(QStringLiteral("sp_ProcessPayrollData_Initialize_Individual"), {kHalf, empnum});
         d.call(QStringLiteral("sp_ProcessPayrollData"), runArguments(d, empnum));
+        // The negative net pay absorbed by the hierarchy, where the site applies it.
+        if (d.query(QStringLiteral("SELECT 1 FROM tbcPayrollSetup WHERE Property = 'VIEWHIERARCHY' AND TRIM(Value) = '1'"))
+                .size()
+            > 0) {
+            const Rowset negative = d.call(QStringLiteral("sp_GetEmployeeNegativeNetPayByEmpnum"), {kHalf, empnum});
+            for (int r = 0; r < negative.size(); ++r)
+                d.call(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPay"), {negative.text(r, 0), kHalf});
+        }
         d.call(QStringLiteral("sp_ProcessPayrollData_Finalize_Individual"), {"S", kHalf, empnum});
     });
 }
@@ -375,6 +392,33 @@ const QHash<QString, Writer> &writers()
                             d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "320", "500", kHalf, "NUR", "", "AUTO", ""});
                         },
                         {}, false});
+        // A deduction that takes the net pay of the half below the minimum: the run's absorption
+        // lowers the deductions of the hierarchy until it reaches the minimum again.
+        w.insert(QStringLiteral("manual entry of a deduction below the minimum net pay"),
+                 Writer{[](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SavePayrollData"),
+                                   {f.empnum, "601", "14000", kHalf, "NUR", "", "AUTO", ""});
+                        },
+                        [](db::Db &d, Fixture &f) {
+                            d.call(QStringLiteral("sp_SavePayrollData"),
+                                   {f.empnum, "601", "14000", kHalf, "NUR", "", "AUTO", ""});
+                        },
+                        true,
+                        [](db::Db &d, Fixture &) {
+                            minimumBefore() = d.query(QStringLiteral("SELECT CAST(Minimum AS TEXT) FROM tbpBuildPayroll "
+                                                                     "WHERE Code = '401'"),
+                                                      {}, {col("Minimum")})
+                                                  .text(0, 0);
+                            d.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 5000 WHERE Code = '401'"));
+                        },
+                        [](db::Db &d) {
+                            d.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"),
+                                      {minimumBefore()});
+                        }});
+        // A cash line of the year's other benefits, which the run's tax reads with the year.
+        w.insert(QStringLiteral("manual entry of a cash benefit"), repeat([](db::Db &d, Fixture &f) {
+                     d.call(QStringLiteral("sp_SavePayrollData_Cash"), {f.empnum, "928", "500", kHalf, "NUR", "", "OR-1", ""});
+                 }));
         w.insert(QStringLiteral("manual entry of an earning into month data"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "008", "500", kHalf, "NUR", "", "AUTO", ""});
                  }));
@@ -646,6 +690,34 @@ class PayInputsTest : public QObject {
         return f;
     }
 
+    // The figures marked out of date for an employee, by role.
+    QString rolesMarked(const QString &empnum)
+    {
+        const Rowset marks = d().query(QStringLiteral("SELECT Role FROM tbhComputedPayStale WHERE Empnum = ? ORDER BY Role"),
+                                       {empnum}, {col("Role")});
+        QStringList roles;
+        for (int i = 0; i < marks.size(); ++i)
+            roles << marks.text(i, 0);
+        return roles.join(u' ');
+    }
+
+    // The 13th month paid on the processed half's date; the figures computed before cleared, and
+    // cleared again when the case ends.
+    auto thirteenthMonthOfTheHalf()
+    {
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+        exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
+                            "= ?, BonusSecondDate = ? WHERE Code = '01'"),
+             {QDate(2026, 1, 1), kPeriod});
+        return qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll"));
+            exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -675,6 +747,10 @@ private slots:
         QFETCH(QString, writer);
         const Writer &w = writers().value(writer);
         Fixture f = addEmployee();
+        const auto putBack = qScopeGuard([&] {
+            if (w.after)
+                w.after(d());
+        });
         if (w.prepare)
             w.prepare(d(), f);
         processedHalf();
@@ -1057,6 +1133,8 @@ private slots:
             << "standing item's amortization (windows, editor, batch entry, sheet)" << true << false;
         QTest::newRow("a laundry allowance (outside the basic pay)") << "laundry allowance grant" << true << false;
         QTest::newRow("a manual deduction line") << "manual entry of a deduction into month data" << false << false;
+        QTest::newRow("a manual deduction below the minimum net pay")
+            << "manual entry of a deduction below the minimum net pay" << true << false;
     }
     void rerunFollowsTheMarks()
     {
@@ -1069,7 +1147,11 @@ private slots:
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),
              {QDate(2026, 1, 1), kPeriod});
-        const auto noBonus = qScopeGuard([this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'")); });
+        const auto noBonus = qScopeGuard([this, &w] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
+            if (w.after)
+                w.after(d());
+        });
         if (w.prepare)
             w.prepare(d(), f);
         processedHalf();
@@ -1108,6 +1190,155 @@ private slots:
         d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
         QCOMPARE(lines() != linesStored, halfMarked);
         QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
+    }
+
+    // A figure computed apart from the run is marked where what it reads changed, and nowhere else:
+    // a setting of the company profile marks the figures that read it (for those they are computed
+    // for) and the half where the run reads it.
+    void profileSettingMarksItsReaders_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("figuresMarked");
+        QTest::addColumn<bool>("halfMarked");
+        QTest::newRow("the retro's monthly amount") << "RetroMonthly" << "1200" << "RETRO_CBA" << false;
+        QTest::newRow("the retro's end") << "RetroEnd" << "12/14/2026" << "RETRO_CBA" << false;
+        QTest::newRow("the 13th month's start date") << "BonusFirstDate" << "02/01/2026" << "THIRTEENTH" << true;
+        QTest::newRow("the hours of a day") << "DayHours" << "6" << "LONGEVITY RETRO_CBA THIRTEENTH" << true;
+    }
+    void profileSettingMarksItsReaders()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, figuresMarked);
+        QFETCH(bool, halfMarked);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        // His 13th month, his longevity pay and a CBA retro of 1,000.00 a month for December 1 to 15.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroCount = '1', RetroAsWhole = 0, "
+                            "RetroMonthly = 1000, RetroDaily = 0 WHERE Code = '01'"),
+             {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+        const QString hours = text(QStringLiteral("SELECT DayHours FROM tbcCompanySetup WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, hours, &f] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0, DayHours = ? WHERE Code = '01'"), {hours});
+            // No retro of his for a later case to compute.
+            exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0, EffectivityDate = NULL WHERE Empnum = ?"),
+                 {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = ?"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f.empnum});
+        });
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, PrevRate = 30000, NextRate = 33000, EffectivityDate = ? "
+                            "WHERE Empnum = ?"),
+             {QDate(2026, 12, 1), f.empnum});
+        // December 15's basic pay, accumulated: the span the retro pays.
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Days, "
+                            "Rate, Half, Source) VALUES (?, ?, ?, '001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
+             {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        longevityRun(d(), f);
+        retroRun(d(), f);
+        const auto computed = [&](const char *role) {
+            return text(QStringLiteral("SELECT Empnum FROM tbpSpecialPayroll WHERE Empnum = ? AND Source = 'C' AND Code IN "
+                                       "(SELECT Code FROM tbcPayCodeRole WHERE Role = ?)"),
+                        {f.empnum, QString::fromLatin1(role)}) == f.empnum;
+        };
+        QVERIFY(computed("THIRTEENTH"));
+        QVERIFY(computed("RETRO_CBA"));
+        QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+
+        saveProfile(d(), QString(), qPrintable(column), value);
+        QCOMPARE(rolesMarked(f.empnum), figuresMarked);
+        QCOMPARE(changed().contains(f.empnum), halfMarked);
+    }
+
+    // A site option marks the figures that read it and the half where the run follows it: the
+    // longevity's rules its pay alone; the hierarchy's switch the half (and the 13th month, which
+    // reads the half's lines).
+    void siteOptionMarksItsReaders_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("figuresMarked");
+        QTest::addColumn<bool>("halfMarked");
+        QTest::newRow("the longevity's rate per step") << "LONGEVITYRATE" << "0.06" << "LONGEVITY" << false;
+        QTest::newRow("the longevity's years per step") << "LONGEVITYYEARS" << "4" << "LONGEVITY" << false;
+        QTest::newRow("the negative net pay hierarchy") << "VIEWHIERARCHY" << "0" << "THIRTEENTH" << true;
+    }
+    void siteOptionMarksItsReaders()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, figuresMarked);
+        QFETCH(bool, halfMarked);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = ?"), {f.empnum});
+        const QString before = text(QStringLiteral("SELECT Value FROM tbcPayrollSetup WHERE Property = ?"), {property});
+        const auto asItWas = qScopeGuard([this, property, before] {
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = ? WHERE Property = ?"), {before, property});
+        });
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        longevityRun(d(), f);
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+        QVERIFY(before != value);
+
+        d().call(QStringLiteral("options.setValue"), {value, property});
+        QCOMPARE(rolesMarked(f.empnum), figuresMarked);
+        QCOMPARE(changed().contains(f.empnum), halfMarked);
+    }
+
+    // The longevity run changes what the half pays, not the 13th month computed for it: its code
+    // does not count toward the 13th month, so the accumulation does not refuse a 13th month
+    // computed again the same.
+    void longevityRunLeavesTheThirteenthMonth()
+    {
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = ?"), {f.empnum});
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        QVERIFY(!d().query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll b JOIN tbcPayCodeRole r ON r.Code = b.Code WHERE "
+                                          "r.Role = 'LONGEVITY' AND b.In13thMonth = '0'"))
+                     .isEmpty());
+
+        longevityRun(d(), f);
+        QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
+        QCOMPARE(rolesMarked(f.empnum), QString());
+        QCOMPARE(changed(), QStringList{f.empnum});
+    }
+
+    // After the half is accumulated, a change still marks a figure of its period not yet posted, which
+    // its files can still pay; the closed half stays as it is, without a word.
+    void unpostedFigureAfterTheAccumulation()
+    {
+        exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = ?"), {f.empnum});
+        processedHalf();
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus2 = 1 WHERE Code = '01'"));
+        const auto open = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus2 = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
+            exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        });
+        longevityRun(d(), f);
+        QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ? AND PostedPeriodDate IS NULL"),
+                      {f.empnum}),
+                 f.empnum);
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+
+        writers().value(QStringLiteral("rates of the employee file")).change(d(), f);
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("LONGEVITY"));
+        QCOMPARE(flags(), QStringLiteral("111 111"));
+        QVERIFY(told().isEmpty());
+        QVERIFY(changed().isEmpty());
     }
 
     // A run forgets the employees it processes again: the individual run of one of two changed

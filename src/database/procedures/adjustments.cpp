@@ -290,8 +290,6 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
     }
     if (monthLine)
         recordMonthLines(c, theLine, lineKey, 1);
-    else if (l.table == u"tbpDataMonth_Cash" && (old.isEmpty() || old.amount(0, 1) != l.amount))
-        period::markThirteenthMonthLine(c, l.empnum, l.code);
     period::audit(c, QStringLiteral("manual.%1").arg(l.table), keyText(l.empnum, l.code, l.payrollDate),
                   QStringLiteral("Amount %1 -> %2%3")
                       .arg(old.isEmpty() ? QStringLiteral("(none)") : amountText(old.amount(0, 1)), amountText(l.amount),
@@ -433,8 +431,6 @@ Rowset deleteManualLine(ProcedureContext &c)
     if (names.at(which) == u"tbpDataMonth")
         recordMonthLines(c, theLines, {empnum, date, code}, -1);
     const int removed = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(names.at(which), theLines), {empnum, date, code});
-    if (removed > 0 && names.at(which) == u"tbpDataMonth_Cash")
-        period::markThirteenthMonthLine(c, empnum, code);
     if (removed > 0)
         period::audit(c, QStringLiteral("manual.deleteLine"), keyText(empnum, code, date),
                       QStringLiteral("%1: %2 line(s) deleted").arg(names.at(which)).arg(removed));

@@ -137,14 +137,12 @@ void reopenProcessedHalf(db::ProcedureContext &c, const Profile &p)
               {userOf(c), p.code});
 }
 
-// A figure computed apart from the run (payinputs.h): the unposted rows that hold it, whom it is
-// computed for, and what of an employee's it reads (table: the watched columns it reads, none: any
-// change of the table; a company-wide input: any change of it).
+// A figure computed apart from the run (payinputs.h): the unposted rows that hold it and whom it is
+// computed for; what it reads is its declaration among the run's inputs (database::figureInputs).
 struct ComputedFigure {
     QString role;
     QString rows; // a SELECT of its rows dated after ? through ?, unposted; %1 the employee clause
     QString who;  // a condition on tbcMaster m: whom it is computed for (who has it, or may be owed it)
-    QHash<QString, QStringList> reads;
 };
 
 // Marks that stand for "computed in this transaction" in the record of changes: the figure's role
@@ -157,40 +155,17 @@ const QList<ComputedFigure> &computedFigures()
         "SELECT 1 FROM tbpSpecialPayroll WHERE Source = 'C' AND PostedPeriodDate IS NULL AND PayrollDate > ? AND "
         "PayrollDate <= ? AND Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = '%2')%1");
     static const QList<ComputedFigure> figures{
-        // The 13th month reads the employee's lines and rates (reachesThirteenthMonth).
         {payroll::roles::Thirteenth, specialRows.arg(QStringLiteral("%1"), payroll::roles::Thirteenth),
-         QStringLiteral("m.Compute13thMonth = 1"), {}},
-        // The longevity pay: the steps, the current monthly rate, the service dates, the switch, the
-        // status and whether he is paid in cash (kept with the pay); the company's factors and the
-        // statuses paid.
+         QStringLiteral("m.Compute13thMonth = 1")},
         {payroll::roles::Longevity,
          QStringLiteral("SELECT 1 FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL AND PayrollDate > ? AND "
                         "PayrollDate <= ?%1"),
          QStringLiteral("(m.ComputeLongevity = 1 OR EXISTS (SELECT 1 FROM tbpLongevityPay l WHERE l.Empnum = m.Empnum AND "
-                        "l.PostedPeriodDate IS NULL))"),
-         {{QStringLiteral("tbpLongevityStep"), {}},
-          {QStringLiteral("tbcMaster"),
-           {QStringLiteral("CompanyCode"), QStringLiteral("EmployeeStatusCode"), QStringLiteral("ReportGroupCode"),
-            QStringLiteral("SalarySchemeCode"), QStringLiteral("YearDays"), QStringLiteral("IsCash"),
-            QStringLiteral("DateEmployed"), QStringLiteral("LongevityDate"), QStringLiteral("ComputeLongevity"),
-            QStringLiteral("MinuteRate"), QStringLiteral("HourRate"), QStringLiteral("DayRate"),
-            QStringLiteral("MonthRate")}},
-          {QStringLiteral("tbcCompanySetup"), {}},
-          {QStringLiteral("tbcEmployeeStatus"), {}}}},
-        // The CBA retro pay: the year's earned lines of the retro span, the pay scheme and year days;
-        // the company's settings and the build file's codes.
+                        "l.PostedPeriodDate IS NULL))")},
         {payroll::roles::RetroCba, specialRows.arg(QStringLiteral("%1"), payroll::roles::RetroCba),
          QStringLiteral("EXISTS (SELECT 1 FROM tbpSpecialPayroll s WHERE s.Empnum = m.Empnum AND s.Source = 'C' AND "
                         "s.PostedPeriodDate IS NULL AND s.Code IN (SELECT Code FROM tbcPayCodeRole WHERE Role = "
-                        "'RETRO_CBA'))"),
-         {{QStringLiteral("tbpDataYear"), {}},
-          {QStringLiteral("tbpDataYear_Cash"), {}},
-          {QStringLiteral("tbcMaster"),
-           {QStringLiteral("CompanyCode"), QStringLiteral("ReportGroupCode"), QStringLiteral("SalarySchemeCode"),
-            QStringLiteral("YearDays")}},
-          {QStringLiteral("tbcCompanySetup"), {}},
-          {QStringLiteral("tbpBuildPayroll"), {}},
-          {QStringLiteral("tbcPayCodeRole"), {}}}},
+                        "'RETRO_CBA'))")},
     };
     return figures;
 }
@@ -221,6 +196,14 @@ bool figureComputed(db::ProcedureContext &c, const ComputedFigure &figure, const
 // row's image, where the input watches it.
 bool reachesThirteenthMonth(const PayChange &change, const payroll::CodeCatalogue &codes)
 {
+    // The longevity pay and its steps reach the half's lines by the codes of its role.
+    if (change.table == u"tbpLongevityPay" || change.table == u"tbpLongevityStep") {
+        const QStringList longevity = codes.codesOf(payroll::roles::Longevity);
+        return std::any_of(longevity.cbegin(), longevity.cend(), [&](const QString &code) {
+            const payroll::PayCode *known = codes.find(code);
+            return !known || known->in13thMonth || codes.isBucket(code);
+        });
+    }
     const QStringList watched = runInput(change.table).watched();
     qsizetype at = watched.indexOf(QStringLiteral("Code"));
     if (at < 0)
@@ -235,9 +218,10 @@ bool reachesThirteenthMonth(const PayChange &change, const payroll::CodeCatalogu
     return !known || known->in13thMonth || codes.isBucket(code);
 }
 
-// The watched columns of one employee's row of a table that the changes of the transaction altered:
-// those where the row as it was and as it is differ; every one for a row written or deleted whole.
-using ChangedColumns = QHash<QString, QSet<QString>>; // by employee and table
+// The watched columns of one owner's row of a table (an employee's, a company's) that the changes of
+// the transaction altered: those where the row as it was and as it is differ; every one for a row
+// written or deleted whole, or where the owner's rows of the table are more than one.
+using ChangedColumns = QHash<QString, QSet<QString>>; // by owner and table
 
 QString changedColumnsKey(const PayChange &change)
 {
@@ -248,8 +232,7 @@ ChangedColumns changedColumns(const QList<PayChange> &changes)
 {
     QHash<QString, QList<const PayChange *>> byRow;
     for (const PayChange &change : changes)
-        if (!change.companyWide())
-            byRow[changedColumnsKey(change)].append(&change);
+        byRow[changedColumnsKey(change)].append(&change);
     ChangedColumns out;
     for (auto it = byRow.cbegin(); it != byRow.cend(); ++it) {
         const QStringList watched = runInput(it.value().first()->table).watched();
@@ -271,28 +254,65 @@ ChangedColumns changedColumns(const QList<PayChange> &changes)
     return out;
 }
 
-// Whether a change reaches the figure (a company-wide one: everyone's).
+// Whether a change altered one of `columns` of its row.
+bool changedOneOf(const PayChange &change, const ChangedColumns &changed, const QStringList &columns)
+{
+    const QSet<QString> altered = changed.value(changedColumnsKey(change));
+    return std::any_of(columns.cbegin(), columns.cend(), [&](const QString &c) { return altered.contains(c); });
+}
+
+// The value of `column` in the row's image ('' where the input does not watch it).
+QString imageValue(const PayChange &change, const QString &column)
+{
+    const qsizetype at = runInput(change.table).watched().indexOf(column);
+    const QStringList parts = change.image.split(u'|');
+    return at >= 0 && at < parts.size() ? parts.at(at) : QString();
+}
+
+// Whether a change reaches what the run reads (a company-wide one: everyone's).
+bool reachesRun(const PayChange &change, const ChangedColumns &changed)
+{
+    const RunInput &input = runInput(change.table);
+    if (!input.keyColumn.isEmpty() && !input.runKeys.contains(imageValue(change, input.keyColumn), Qt::CaseInsensitive))
+        return false;
+    if (!input.runRows.isEmpty() && change.image.split(u'|').value(input.watched().size()) != u"1")
+        return false;
+    return changedOneOf(change, changed, input.runWatched());
+}
+
+// Whether a change reaches what the figure reads (a company-wide one: everyone's); the 13th month
+// reads an employee's line only where its code counts toward it.
 bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const ChangedColumns &changed,
                    const payroll::CodeCatalogue &codes)
 {
-    if (figure.role == payroll::roles::Thirteenth)
-        return change.companyWide() || reachesThirteenthMonth(change, codes);
-    const auto reads = figure.reads.constFind(change.table);
-    if (reads == figure.reads.constEnd())
+    const FigureInput &input = figureInput(figure.role);
+    const auto read = input.reads.constFind(change.table);
+    const QString &keyColumn = runInput(change.table).keyColumn;
+    const bool direct = read != input.reads.constEnd()
+                        && (keyColumn.isEmpty() || input.keys.contains(imageValue(change, keyColumn), Qt::CaseInsensitive))
+                        && changedOneOf(change, changed, read->isEmpty() ? runInput(change.table).watched() : *read);
+    if (!direct && !(input.followsTheRun && reachesRun(change, changed)))
         return false;
-    if (change.companyWide() || reads->isEmpty())
-        return true;
-    const QSet<QString> columns = changed.value(changedColumnsKey(change));
-    return std::any_of(reads->cbegin(), reads->cend(), [&](const QString &c) { return columns.contains(c); });
+    return figure.role != payroll::roles::Thirteenth || change.companyWide() || reachesThirteenthMonth(change, codes);
 }
 
 // The figure of the period computed before these changes is out of date for the employees it is
-// computed for whose input they reached.
+// computed for whose input they reached: `everyone` all the company's.
 void markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
-                const QStringList &reached)
+                const QStringList &reached, bool everyone = false)
 {
-    if (reached.isEmpty() || !figureComputed(c, figure, key, p))
+    if ((reached.isEmpty() && !everyone) || !figureComputed(c, figure, key, p))
         return;
+    if (everyone) {
+        db::Values values{key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role};
+        bindCompany(values, key);
+        c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
+                                 "m.Empnum FROM tbcMaster m WHERE %1%2 ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO "
+                                 "NOTHING")
+                      .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
+                  values);
+        return;
+    }
     for (const QString &empnum : reached)
         c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
                                  "m.Empnum FROM tbcMaster m WHERE m.Empnum = ? AND %1 ON CONFLICT (CompanyCode, PeriodDate, "
@@ -382,7 +402,9 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     for (auto it = byCompany.cbegin(); it != byCompany.cend(); ++it) {
         const QString &key = it.key();
         const Profile p = loadProfile(c, key);
-        if (p.activeHalfAccumulated())
+        const QDate period = p.currentPeriod();
+        // A company without a period yet (one just added) has no half to mark.
+        if (!period.isValid())
             continue;
         bool everyone = false;
         QStringList reached;
@@ -405,6 +427,8 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                 else
                     figureReached[figure.role].insert(change.empnum);
             }
+            if (!reachesRun(change, changed))
+                continue;
             if (change.companyWide()) {
                 everyone = true;
                 continue;
@@ -414,14 +438,37 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                 reached << change.empnum;
             }
         }
+        // A figure not yet posted is paid by its files whatever the half's state: marked where its
+        // own reads changed, but for those it was computed for in this transaction.
+        for (const ComputedFigure &figure : computedFigures()) {
+            const QSet<QString> &now = computedNow[figure.role];
+            if (figureEveryone.contains(figure.role) && now.isEmpty()) {
+                markFigure(c, figure, key, p, {}, true);
+                continue;
+            }
+            QStringList marked;
+            if (figureEveryone.contains(figure.role)) {
+                const Rowset all = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 ORDER BY m.Empnum")
+                                               .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
+                                           key.isEmpty() ? db::Values{} : db::Values{key}, {col("Empnum")});
+                for (int i = 0; i < all.size(); ++i)
+                    if (!now.contains(all.text(i, 0)))
+                        marked << all.text(i, 0);
+            } else {
+                for (const QString &empnum : figureReached.value(figure.role))
+                    if (!now.contains(empnum))
+                        marked << empnum;
+                std::sort(marked.begin(), marked.end());
+            }
+            markFigure(c, figure, key, p, marked);
+        }
+        // An accumulated half is closed: what its writers may still touch is no longer paid by it.
+        if (p.activeHalfAccumulated())
+            continue;
         if (!everyone && reached.isEmpty())
             continue;
         const bool processed = activeHalfProcessed(p);
-        const QDate period = p.currentPeriod();
         const QString stored = key.isEmpty() ? QStringLiteral("") : key;
-        // A company without a period yet (one just added) has no half to mark.
-        if (!period.isValid())
-            continue;
         if (everyone) {
             // Everyone the half pays: the company's employees who hold lines of the period.
             const Rowset all = c.query(QStringLiteral("SELECT DISTINCT d.Empnum FROM tbpDataMonth d JOIN tbcMaster m ON "
@@ -435,15 +482,6 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                 }
             }
             std::sort(reached.begin(), reached.end());
-        }
-        for (const ComputedFigure &figure : computedFigures()) {
-            const QSet<QString> &mine = figureReached[figure.role];
-            const QSet<QString> &now = computedNow[figure.role];
-            QStringList marked;
-            for (const QString &empnum : std::as_const(reached))
-                if ((figureEveryone.contains(figure.role) || mine.contains(empnum)) && !now.contains(empnum))
-                    marked << empnum;
-            markFigure(c, figure, key, p, marked);
         }
         // A half not processed: the employees who hold lines in it, read once for all (a save of
         // every employee's days changes a thousand). The retro's own line ('T') is what the run will
@@ -489,21 +527,6 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
     c.execute(payInputRowsInsert(runInput(table), QStringLiteral("r"), sign, !c.db.isPostgres()) + QStringLiteral(" AND ")
                   + where,
               values);
-}
-
-void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
-{
-    if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
-                {col("x", ColumnType::Integer)})
-            .isEmpty())
-        return;
-    const std::optional<QString> key = employeeCompanyKey(c, empnum);
-    if (!key)
-        return;
-    const Profile p = loadProfile(c, *key);
-    if (!p.currentPeriod().isValid() || p.activeHalfAccumulated())
-        return;
-    markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum});
 }
 
 ComputedPayName computedPayName(const QString &role)

@@ -15,7 +15,9 @@
 //   - the employee is kept as changed since the run (tbhPayrollStale) when his half is processed or
 //     already holds his lines, until a run processes him again: an individual run of someone else
 //     does not mark the half processed over his old lines.
-// An accumulated half is closed to changes; what its writers may still touch is no longer paid.
+// An accumulated half is closed to changes; what its writers may still touch is no longer paid by
+// it. A figure computed apart from the run and not yet posted is marked whatever the half's state
+// (computedPayOutOfDate), where what it reads changed (database::figureInputs).
 // A save that changes nothing of the pay marks nothing.
 
 #include "platform/db/calls.h"
@@ -41,12 +43,6 @@ void forgetPayInputChanges(db::ProcedureContext &c);
 // after it, as its triggers would record them. Rows the input's reach leaves out are not recorded.
 void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
                         int sign);
-
-// A line the 13th month reads but the run does not (the current period's cash month data) was
-// written or deleted for `empnum`: where `code` counts in the 13th month, the 13th month computed for
-// his company's period is out of date for him. The processed half stays as it is: its pay does not
-// read the line.
-void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code);
 
 // The figures computed apart from the run and paid by files of their own, named by the role of their
 // pay code: the 13th month (THIRTEENTH), the longevity pay (LONGEVITY) and the CBA retro pay

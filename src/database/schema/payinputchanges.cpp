@@ -22,12 +22,16 @@ QString payInputOfRow(const QString &expression, const QString &row)
     return expression.contains(QLatin1String("%1")) ? expression.arg(row) : expression;
 }
 
-// The row's image: its columns as text, a null told from an empty text.
-QString payInputImage(const RunInput &t, const QString &row)
+// The row's image: its columns as text, a null told from an empty text; then, where the run reads
+// some of the rows only, whether it reads this one (`standing` false leaves that out: a trigger's
+// condition cannot look beyond the row).
+QString payInputImage(const RunInput &t, const QString &row, bool standing = true)
 {
     QStringList parts;
     for (const QString &c : t.watched())
         parts << QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '~')").arg(row, c);
+    if (standing && !t.runRows.isEmpty())
+        parts << QStringLiteral("CASE WHEN %1 THEN '1' ELSE '0' END").arg(payInputOfRow(t.runRows, row));
     return parts.join(QStringLiteral(" || '|' || "));
 }
 
@@ -132,7 +136,7 @@ QStringList postgresPayInputTriggers(const RunInput &t)
     const bool ownStanding = !t.filter.contains(QLatin1String("SELECT"));
     const auto state = [&](const QString &row) {
         return QStringLiteral("(%1, %2, %3)")
-            .arg(payInputImage(t, row), payInputDate(t, row, false),
+            .arg(payInputImage(t, row, false), payInputDate(t, row, false),
                  ownStanding ? payInputFilter(t, row) : QStringLiteral("TRUE"));
     };
     const auto one = [&](const QString &row, int sign) {

@@ -82,21 +82,61 @@ const char *const kUsesProjectedTax =
 const char *const kSettingsInUse = "EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.IsProjectedTax = 1 AND "
                                    "(s.Code = %1.CompanyCode OR %1.CompanyCode = ''))";
 
-// The site options the run follows (tbcPayrollSetup, by Property).
+// The site options the figures computed apart from the run read (the longevity's rules, the 13th
+// month's projection), as stored (the property's key).
+const QStringList &figureSiteOptions()
+{
+    static const QStringList options{QStringLiteral("LONGEVITYYEARS"), QStringLiteral("LONGEVITYRATE"),
+                                     QStringLiteral("LONGEVITYMAXSTEPS"), QStringLiteral("INCLUDEPROJECTED13MONTHS")};
+    return options;
+}
+
+// The site options the run and the figures follow (tbcPayrollSetup, by Property).
 QString runOptionFilter()
 {
     QStringList quoted;
-    for (const QString &property : core::runSiteOptions())
+    for (const QString &property : core::runSiteOptions() + figureSiteOptions())
         quoted << QStringLiteral("'%1'").arg(property);
     return QStringLiteral("%1.Property IN (") + quoted.join(QStringLiteral(", ")) + u')';
+}
+
+RunInput withRunRows(RunInput input, const char *rows)
+{
+    input.runRows = QString::fromLatin1(rows);
+    return input;
+}
+
+RunInput withFigureColumns(RunInput input, const char *columns)
+{
+    input.figures = runInputNames(columns);
+    return input;
 }
 
 // A line of the half that the run derives figures from: an earning (the gross, the
 // contribution bases, the tax, the 13th month) or a deduction that lowers the taxable pay
 // (attendance). Any other deduction changes the net pay alone, which is read from the lines as they
-// stand (vwNetPay: payslip, register, bank file).
+// stand (vwNetPay: payslip, register, bank file), but where the run absorbs negative net pays and
+// the net pay of its employee's date is below the minimum (code 401's), or was, and the absorption
+// lowered his deductions: the run lowers them again from the lines it reads.
 const char *const kLineThePayIsDerivedFrom =
-    "%1.Code IN (SELECT Code FROM tbpBuildPayroll WHERE PayType = 'E' OR TaxType = 'T')";
+    "(%1.Code IN (SELECT Code FROM tbpBuildPayroll WHERE PayType = 'E' OR TaxType = 'T') OR (%1.Code IN (SELECT Code "
+    "FROM tbpBuildPayroll WHERE PayType = 'D') AND EXISTS (SELECT 1 FROM tbcPayrollSetup o WHERE o.Property = "
+    "'VIEWHIERARCHY' AND TRIM(o.Value) = '1') AND (EXISTS (SELECT 1 FROM tbpPayrollAdjustment a WHERE a.Empnum = "
+    "%1.Empnum AND a.PayrollDate = %1.PayrollDate AND a.EncodedBy = 'SYSTEM') OR (SELECT ROUND(SUM(CASE WHEN "
+    "b.PayType = 'E' THEN n.Amount ELSE -n.Amount END), 4) FROM tbpDataMonth n JOIN tbpBuildPayroll b ON b.Code = "
+    "n.Code AND b.PayType IN ('E', 'D') WHERE n.Active = 1 AND n.Empnum = %1.Empnum AND n.PayrollDate = "
+    "%1.PayrollDate) < (SELECT Minimum FROM tbpBuildPayroll WHERE Code = '401'))))";
+
+// A cash line of the half that the run reads: of the year's earnings the run reads the other
+// benefits (the 13th month's codes and those reported as other benefits) under their ceiling, and
+// the whole year for an employee who resigned or in the year's last period. The 13th month and the
+// retro read every one (figureInputs).
+const char *const kCashLineTheRunReads =
+    "(%1.Code IN (SELECT Code FROM tbpBuildPayroll WHERE ReportType = 'O') OR %1.Code IN (SELECT Code FROM "
+    "tbcPayCodeRole WHERE Role = 'THIRTEENTH') OR EXISTS (SELECT 1 FROM tbcMaster m WHERE m.Empnum = %1.Empnum AND "
+    "m.DateResigned IS NOT NULL) OR EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE CAST(CASE WHEN s.IsSameHalf = 1 OR "
+    "s.IsFirstHalf = 1 THEN s.PayrollDate ELSE s.PayrollDate2 END AS TEXT) LIKE CASE WHEN s.IsSameHalf = 1 THEN "
+    "'%-12-%' ELSE '%-12-31' END))";
 
 QList<RunInput> makeRunInputList()
 {
@@ -140,10 +180,18 @@ QList<RunInput> makeRunInputList()
         employeeRunInput("tbpSpecialPayroll", "%1.PayrollDate", 'Y', "Code, Amount", "Source, PostedPeriodDate",
                       "%1.Source <> 'C'"),
         // The year's earned lines before this period, read by the year-end adjustment.
-        employeeRunInput("tbpDataYear", "%1.PayrollDate", 'Y', "PeriodDate, Code, DepartmentCode, Amount, Source", "Active",
-                      kYearLineNotCurrentPeriod),
+        // The retro reads the days and rates of the year's lines as well.
+        withFigureColumns(employeeRunInput("tbpDataYear", "%1.PayrollDate", 'Y',
+                                           "PeriodDate, Code, DepartmentCode, Amount, Source", "Active",
+                                           kYearLineNotCurrentPeriod),
+                          "Days, Rate"),
         employeeRunInput("tbpDataYear_Cash", "%1.PayrollDate", 'Y', "PeriodDate, Code, DepartmentCode, Amount, Source",
                       "Active", kYearLineNotCurrentPeriod),
+        // The cash lines of the periods not yet accumulated, read with the year's (manual entry
+        // writes them) where the run reads them.
+        withRunRows(employeeRunInput("tbpDataMonth_Cash", "%1.PayrollDate", 'Y',
+                                     "PeriodDate, Code, DepartmentCode, Amount, Source", "Active"),
+                    kCashLineTheRunReads),
         // The projected tax per period of the year, read where the employee's company computes its tax
         // by the projected-tax algorithm (the profile's switch is an input of its own).
         employeeRunInput("tbpProjectedTax", "%1.Payrolldate", 'Y', "TaxPerPeriod", "", kUsesProjectedTax),
@@ -162,19 +210,22 @@ QList<RunInput> makeRunInputList()
         // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
         // client sends the rest with each employee, taken by the names core::runProfileSettings gives),
         // and the projected-tax settings of the company.
-        {QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
-         runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"),
-         core::runProfileSettings(),
-         QString(), QString(), QString()},
+        // The retro's settings are the CBA retro pay's alone.
+        withFigureColumns({QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
+                           runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"), core::runProfileSettings(), QString(),
+                           QString(), QString()},
+                          "RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily"),
         {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
          runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {},
          QString::fromLatin1(kSettingsInUse), QString(), QString()},
 
         // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
         // order of the negative net pay hierarchy, the options the run follows.
-        siteRunInput("tbpBuildPayroll", "",
-                  "Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth, Rate, AddRate1, Maximum, Minimum, "
-                  "PayScheme, Status, Department, Position, Section, EmploymentNature, SalaryScheme, EmploymentType"),
+        withFigureColumns(siteRunInput("tbpBuildPayroll", "",
+                                       "Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth, Rate, "
+                                       "AddRate1, Maximum, Minimum, PayScheme, Status, Department, Position, Section, "
+                                       "EmploymentNature, SalaryScheme, EmploymentType"),
+                          "InRetroComputation"),
         siteRunInput("tbcPayCodeRole", "", "Role, Code"),
         siteRunInput("tbcPayCycle", "", "Code"),
         siteRunInput("tbcStatutoryConstant", "", "Value", "Name, SchedDate"),
@@ -192,14 +243,20 @@ QList<RunInput> makeRunInputList()
         siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
         withFilter(siteRunInput("tbcPayrollSetup", "", "Value", "Property"), runOptionFilter()),
     };
+    // Of the options, the run follows its own.
+    RunInput &options = list.last();
+    options.keyColumn = QStringLiteral("Property");
+    options.runKeys = core::runSiteOptions();
     RunInput withholding = siteRunInput("tbcTaxTable", "%1.SchedDate", "", "PayCycle");
     withholding.read = runInputWithholdingColumns();
     list << withholding;
     // The half's lines the run does not derive itself: the manual ones (manual entry into the month
     // data) and the retro's, which it carries into its sums, and the lines the processed-data
     // adjustment sets, whose adjustments it applies again.
-    RunInput clerkLines = employeeRunInput("tbpDataMonth", "%1.PeriodDate", 'H', "Code, DepartmentCode, Amount, Adjustment",
-                                           "Active", kLineThePayIsDerivedFrom);
+    RunInput clerkLines = withFigureColumns(employeeRunInput("tbpDataMonth", "%1.PeriodDate", 'H',
+                                                             "Code, DepartmentCode, Amount, Adjustment", "Active",
+                                                             kLineThePayIsDerivedFrom),
+                                            "Days, Rate");
     clerkLines.byWriters = true;
     list << clerkLines;
     RunInput annualTax = employeeRunInput("tbpAnnualTax", "@yearEnd", 'H', "", "", "%1.Kind = 3");
@@ -222,6 +279,74 @@ const RunInput &runInput(const QString &table)
         if (input.table == table)
             return input;
     throw db::DbError(QStringLiteral("%1 is not an input of the payroll run.").arg(table).toStdString());
+}
+
+const QList<FigureInput> &figureInputs()
+{
+    static const QList<FigureInput> figures = [] {
+        const auto columns = [](const char *list) { return runInputNames(list); };
+        QList<FigureInput> out;
+        // The 13th month: the year's lines, the half's among them as the run left them, the rates
+        // and the settings of the 13th month, the year's special payrolls and the tax tables.
+        out.append({payroll::roles::Thirteenth,
+                    {{QStringLiteral("tbcCompanySetup"),
+                      columns("BonusCycle, BonusFirstDate, BonusSecondDate, BonusMonths, ProcessBonus, YearDays, YearDays2, "
+                              "DayHours, DayHours2")},
+                     {QStringLiteral("tbcMaster"),
+                      columns("CompanyCode, Compute13thMonth, DateEmployed, DateResigned, EmployeeStatusCode, "
+                              "SalarySchemeCode, ReportGroupCode, YearDays, IsCash, HourRate, DayRate, MonthRate")},
+                     {QStringLiteral("tbcEmployeeStatus"), {}},
+                     {QStringLiteral("tbcPayCodeRole"), {}},
+                     {QStringLiteral("tbcPayrollSetup"), {}},
+                     {QStringLiteral("tbcStatutoryConstant"), {}},
+                     {QStringLiteral("tbcTaxTableAnnual"), {}},
+                     {QStringLiteral("tbpBuildPayroll"),
+                      columns("Code, ClassType, TaxType, PayType, WorkType, ReportType, In13thMonth")},
+                     {QStringLiteral("tbpDataMonth"), columns("Code, DepartmentCode, Amount, Adjustment, Active")},
+                     {QStringLiteral("tbpDataMonth_Cash"), {}},
+                     {QStringLiteral("tbpDataYear"), columns("PeriodDate, Code, DepartmentCode, Amount, Source, Active")},
+                     {QStringLiteral("tbpDataYear_Cash"), {}},
+                     {QStringLiteral("tbpSpecialPayroll"), {}}}});
+        out.last().followsTheRun = true;
+        out.last().keys = runInputNames("INCLUDEPROJECTED13MONTHS");
+        // The longevity pay: the steps, the rates, the service dates, the switch, the status and
+        // whether he is paid in cash; the profile's factors of a day and a year, the statuses paid and
+        // the site's longevity rules.
+        out.append({payroll::roles::Longevity,
+                    {{QStringLiteral("tbpLongevityStep"), {}},
+                     {QStringLiteral("tbcMaster"),
+                      columns("CompanyCode, EmployeeStatusCode, ReportGroupCode, SalarySchemeCode, YearDays, IsCash, "
+                              "DateEmployed, LongevityDate, ComputeLongevity, HourRate, DayRate, MonthRate")},
+                     {QStringLiteral("tbcCompanySetup"), columns("YearDays, YearDays2, DayHours, DayHours2")},
+                     {QStringLiteral("tbcEmployeeStatus"), {}},
+                     {QStringLiteral("tbcPayrollSetup"), {}}}});
+        out.last().keys = runInputNames("LONGEVITYYEARS, LONGEVITYRATE, LONGEVITYMAXSTEPS");
+        // The CBA retro pay: the lines of the retro's span (days, rates and amounts), the old and new
+        // rates and their date, the retro's settings and the build file's codes.
+        out.append({payroll::roles::RetroCba,
+                    {{QStringLiteral("tbpDataYear"), {}},
+                     {QStringLiteral("tbpDataYear_Cash"), {}},
+                     {QStringLiteral("tbpDataMonth"), {}},
+                     {QStringLiteral("tbpDataMonth_Cash"), {}},
+                     {QStringLiteral("tbcMaster"),
+                      columns("CompanyCode, ReportGroupCode, SalarySchemeCode, YearDays, DepartmentCode, SectionCode, "
+                              "IsCash, PrevRate, NextRate, EffectivityDate")},
+                     {QStringLiteral("tbcCompanySetup"),
+                      columns("RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily, "
+                              "YearDays, YearDays2, DayHours, DayHours2")},
+                     {QStringLiteral("tbpBuildPayroll"), {}},
+                     {QStringLiteral("tbcPayCodeRole"), {}}}});
+        return out;
+    }();
+    return figures;
+}
+
+const FigureInput &figureInput(const QString &role)
+{
+    for (const FigureInput &figure : figureInputs())
+        if (figure.role == role)
+            return figure;
+    throw db::DbError(QStringLiteral("%1 is not a figure computed apart from the run.").arg(role).toStdString());
 }
 
 QString runInputColumns(const QString &table, const QString &prefix)

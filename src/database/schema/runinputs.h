@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,9 +37,21 @@ struct RunInput {
     // Recorded by the procedures that write it (period::recordPayInputRows), not by triggers: a table
     // the run itself writes in bulk.
     bool byWriters = false;
+    // Columns the run does not read that a figure computed apart from it reads (figureInputs): a
+    // change of them marks that figure, never the half.
+    QStringList figures = {};
+    // Where the run reads fewer of the rows than the figures: the rows it reads, as a condition on
+    // the row ("" all the recorded ones); kept in the row's image as its last part ('1' or '0').
+    QString runRows = {};
+    // Where rows of the table are read by the figures alone (a site option the run does not follow):
+    // the column whose value names a row, and the values of the rows the run reads.
+    QString keyColumn = {};
+    QStringList runKeys = {};
 
-    // read and also: what of a row is watched.
-    QStringList watched() const { return read + also; }
+    // What of a row is watched: the run's columns and the figures' own.
+    QStringList watched() const { return read + also + figures; }
+    // What of a row the run reads.
+    QStringList runWatched() const { return read + also; }
     bool companyWide() const { return scope == 'C' || scope == 'G'; }
 };
 
@@ -50,6 +63,25 @@ const RunInput &runInput(const QString &table);
 
 // The columns the run reads of `table`, each prefixed (an alias), joined for a SELECT list.
 QString runInputColumns(const QString &table, const QString &prefix = QString());
+
+// A figure computed apart from the run and paid by files of its own, named by the role of its pay
+// code (the 13th month, the longevity pay, the CBA retro pay): what it reads of the run's inputs,
+// table by table, each column one the list watches (for the run or, in `figures`, for the figures
+// alone). A change of one of them marks the figure; a change of nothing it reads leaves it.
+struct FigureInput {
+    QString role;
+    QHash<QString, QStringList> reads; // no columns: every watched column of the table
+    // Of a table whose rows are named (RunInput::keyColumn), the rows it reads.
+    QStringList keys = {};
+    // The figure reads the half's own lines as the run left them: what changes the half's pay
+    // changes it too.
+    bool followsTheRun = false;
+};
+
+const QList<FigureInput> &figureInputs();
+
+// The figure of `role` (throws for a role computed by the run itself).
+const FigureInput &figureInput(const QString &role);
 
 
 } // namespace database
