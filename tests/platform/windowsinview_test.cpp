@@ -252,6 +252,7 @@ private slots:
         });
         QVERIFY(stayed);
         QCOMPARE(shown, QStringLiteral("unloaded"));
+    }
 
     // The main window's native window destroyed from outside: the window is closed as by the exit
     // command, and the program does not run on without a window; one a form keeps open comes back
