@@ -3,8 +3,9 @@
 // --server, or takes an existing SQLite data folder with --data-dir as it stands (its result is
 // kept), runs the first half through the run engine of the run dialog, and prints employees per
 // second and the ratio to the write floor: the same number of pay lines inserted into a table shaped
-// as tbpDataMonth (its columns, keys, checks and indexes, in the same database) with one prepared
-// single-row INSERT in one committed transaction; the table is dropped afterwards. For comparison it
+// as tbpDataMonth (its columns, keys, column checks and indexes, in the same database, without any
+// trigger: the bare write of the lines) with one prepared single-row INSERT in one committed
+// transaction; the table is dropped afterwards. For comparison it
 // also prints the bare floor: the same inserts into a temporary table without keys, checks or
 // indexes (held in memory on SQLite), which never reaches the disk.
 //
@@ -122,15 +123,15 @@ int main(int argc, char **argv)
             d->execute(QStringLiteral("DROP TABLE ") + table);
             return ms;
         };
-        // Shaped as the month table: the same definition under another name, with its indexes and
-        // checks, the table made before them (one
-        // left by a benchmark that failed half-way goes first).
+        // Shaped as the month table: the same definition under another name, with its indexes, the
+        // table made before them, and no trigger whatever the month table holds (one left by a
+        // benchmark that failed half-way goes first).
         d->execute(QStringLiteral("DROP TABLE IF EXISTS bench_floor"));
         if (d->isPostgres()) {
             d->execute(QStringLiteral("CREATE TABLE bench_floor (LIKE tbpDataMonth INCLUDING ALL)"));
         } else {
             const db::Rowset definition = d->query(
-                QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tbpDataMonth' AND sql IS NOT NULL "
+                QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = 'tbpDataMonth' AND type IN ('table', 'index') AND sql IS NOT NULL "
                                "ORDER BY CASE type WHEN 'table' THEN 0 ELSE 1 END"),
                 {}, {{QStringLiteral("sql"), db::ColumnType::Text}});
             for (int i = 0; i < definition.size(); ++i)
@@ -161,7 +162,7 @@ int main(int argc, char **argv)
         std::cout << "run: " << runMs << " ms, " << (count * 1000.0 / runMs) << " employees/s (target "
                   << (d->isPostgres() ? 2000 : 5000) << ")" << std::endl;
         std::cout << "write floor (table shaped as tbpDataMonth): " << floorMs << " ms; run / floor = "
-                  << (double(runMs) / floorMs) << " (target at most 3)" << std::endl;
+                  << (double(runMs) / floorMs) << " (target at most 1.5)" << std::endl;
         std::cout << "bare floor (temporary table without keys or indexes): " << bareMs << " ms; run / bare = "
                   << (double(runMs) / bareMs) << std::endl;
         if (existing)

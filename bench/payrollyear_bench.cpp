@@ -6,8 +6,8 @@
 // accumulation, and the move to the next half (after December's second half, the year end), except
 // after the last half. One line per half, and the total at the end:
 //
-//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms, accumulate <ms> ms, entered <k> in <ms> ms,
-//       next half <ms> ms
+//   <payroll date yyyy-MM-dd>: <n> employees, run <ms> ms [(13th month <ms> ms)], accumulate <ms> ms,
+//       entered <k> in <ms> ms, next half <ms> ms
 //   total: <h> halves, run <ms> ms, accumulate <ms> ms, run and accumulate <ms> ms; days entered
 //       in <ms> ms, next halves and year end <ms> ms; <ms> ms in all
 //
@@ -24,6 +24,9 @@
 //
 //   payrollyear_bench (--data-dir DIR | --server postgresql://user@host/db | --demo N) [--halves N]
 //       [--company CODE]
+//
+// Data whose open half is already accumulated (left so by an earlier run of the bench) is moved on to
+// the next half first.
 //
 // --demo N makes a demo hospital of N employees in a temporary folder (the time it took on its first
 // line) and runs its halves there. Named data of an earlier version is brought up to date first, as
@@ -195,6 +198,12 @@ int main(int argc, char **argv)
         gCompanySetup->RefreshCompany();
         if (isMultipleCompanySite() && company.isEmpty())
             return fail(QStringLiteral("This is a multi-company site: name the company with --company CODE."));
+        // Data an earlier bench left with its open half accumulated goes on from the next half.
+        if (gCompanySetup->Accumulated()) {
+            MoveToNextHalf();
+            std::cout << "the open half was accumulated: moved on to " << gCompanySetup->GetCurrentPayrollDateByPass().toStdString()
+                      << std::endl;
+        }
         QElapsedTimer all;
         all.start();
         qint64 runMs = 0;
@@ -211,7 +220,10 @@ int main(int argc, char **argv)
             runMs += times.runMs;
             accumulateMs += times.accumulateMs;
             std::cout << times.payrollDate.toString(QStringLiteral("yyyy-MM-dd")).toStdString() << ": "
-                      << times.employees << " employees, run " << times.runMs << " ms, accumulate "
+                      << times.employees << " employees, run " << times.runMs << " ms"
+                      << (times.thirteenthMs > 0 ? QStringLiteral(" (13th month %1 ms)").arg(times.thirteenthMs).toStdString()
+                                                 : std::string())
+                      << ", accumulate "
                       << times.accumulateMs << " ms, entered " << entered << " in " << enterMs << " ms";
             step.restart();
             if (half < halves)

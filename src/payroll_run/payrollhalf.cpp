@@ -98,12 +98,20 @@ HalfTimes RunActiveHalf()
         const QDate first = profileDate(profile.PayrollDate, "payroll date");
         // Employees whose withholding the 13th month changed are run again (the 13th month reads
         // none of what that changes).
-        if (!ProcessThirteenthMonthPay(profile.firstHalfActive() && first.year() == bonus.year() && first >= bonus)
-                 .isEmpty())
+        QElapsedTimer thirteenth;
+        thirteenth.start();
+        const QStringList again =
+            ProcessThirteenthMonthPay(profile.firstHalfActive() && first.year() == bonus.year() && first >= bonus);
+        times.thirteenthMs = thirteenth.elapsed();
+        if (!again.isEmpty())
             regularRun();
     } else if (settlingHalf(profile, times.payrollDate)) {
         // The 13th-month command's warned path, as the clerk answers it in the year's last half.
-        if (!ProcessThirteenthMonthPay(false).isEmpty())
+        QElapsedTimer thirteenth;
+        thirteenth.start();
+        const QStringList again = ProcessThirteenthMonthPay(false);
+        times.thirteenthMs = thirteenth.elapsed();
+        if (!again.isEmpty())
             regularRun();
     }
     times.runMs = clock.restart();

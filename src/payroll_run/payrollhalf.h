@@ -12,7 +12,8 @@
 struct HalfTimes {
     QDate payrollDate;     // the active half's date
     int employees = 0;     // employees of the run
-    qint64 runMs = 0;      // the regular run, list to commit
+    qint64 runMs = 0;      // the regular run, list to commit (with the 13th month and the run again after it)
+    qint64 thirteenthMs = 0; // of which the 13th month, when the half processes it
     qint64 accumulateMs = 0;
 };
 

@@ -360,6 +360,23 @@ private slots:
             << "closed" << "sp_SavePayrollDataYear_Cash"
             << QStringList{"E001", "101", "500", "12/15/2024", "NUR", "", "OR-1", "CLERK"}
             << "The payroll year 2024 is already closed.";
+        // The line tables keep no checks of their own: manual entry holds what the clerk sends.
+        QTest::newRow("manual month cash, O.R. number too long")
+            << "open" << "sp_SavePayrollData_Cash"
+            << QStringList{"E001", "101", "500", "03/15/2025", "NUR", "", "OR-123456789012345678", "CLERK"}
+            << "O.R. Number is longer than 20 characters. Nothing was saved.";
+        QTest::newRow("manual month, user too long")
+            << "open" << "sp_SavePayrollData"
+            << QStringList{"E001", "101", "500", "03/15/2025", "NUR", "", "AUTO", QString(31, u'C')}
+            << "User is longer than 30 characters. Nothing was saved.";
+        QTest::newRow("manual year, section too long")
+            << "open" << "sp_SavePayrollDataYear"
+            << QStringList{"E001", "101", "500", "02/28/2025", "NUR", "SECTION0001", "AUTO", "CLERK"}
+            << "Section is longer than 10 characters. Nothing was saved.";
+        QTest::newRow("manual year cash, department too long")
+            << "open" << "sp_SavePayrollDataYear_Cash"
+            << QStringList{"E001", "101", "500", "02/28/2025", "NURSING0001", "", "OR-1", "CLERK"}
+            << "Department is longer than 10 characters. Nothing was saved.";
     }
     void periodRefusals()
     {

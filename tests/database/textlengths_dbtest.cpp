@@ -173,7 +173,9 @@ private slots:
         const QSet<QString> made = madeChecks();
         QStringList unchecked;
         for (auto it = heldTables.cbegin(); it != heldTables.cend(); ++it) {
-            if (it.value() && !made.contains(it.key().toLower() + QStringLiteral("_text_insert")))
+            const QString table = it.key().section(u'.', 1);
+            if (it.value() && !database::textsHeldByWriters(table)
+                && !made.contains(it.key().toLower() + QStringLiteral("_text_insert")))
                 unchecked << it.key();
         }
         QVERIFY2(unchecked.isEmpty(), qPrintable(QStringLiteral("no checks: ") + unchecked.join(QStringLiteral(", "))));
@@ -404,6 +406,50 @@ private slots:
                  }),
                  QStringLiteral("Remarks is longer than 500 characters. Nothing was saved."));
         d().execute(QStringLiteral("UPDATE tbpEmployeeDependent SET Remarks = ?"), {letters(500)});
+    }
+
+    // The tables the run and the accumulation fill row by row keep no per-row checks: a database
+    // made with them has them dropped at the next start, and the program's own lines (a code the pay
+    // codes table held when the run read it) are written as they are.
+    void runFilledTablesKeepNoChecks()
+    {
+        const QStringList tables{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash"),
+                                 QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash"),
+                                 QStringLiteral("tbpYearLineTotals")};
+        for (const QString &table : tables) {
+            QVERIFY2(database::textsHeldByWriters(table), qPrintable(table));
+            // As an earlier start made them.
+            const QString trigger = table + QStringLiteral("_text_insert");
+            if (d().isPostgres()) {
+                d().execute(QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(trigger.toLower(), table));
+                d().execute(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 FOR EACH ROW WHEN (length(NEW.Empnum) > 10) "
+                                           "EXECUTE FUNCTION payroll.text_length_refusal('%2', 'Empnum', '10')")
+                                .arg(trigger.toLower(), table));
+            } else {
+                d().execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+                d().execute(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 WHEN length(NEW.Empnum) > 10 BEGIN "
+                                           "SELECT RAISE(ABORT, 'TEXTLENGTH %2.Empnum'); END")
+                                .arg(trigger, table));
+            }
+        }
+        QCOMPARE(database::syncTextLengthChecks(d()), int(tables.size()));
+        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        const Rowset left =
+            d().isPostgres()
+                ? d().query(QStringLiteral("SELECT c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                           "WHERE NOT t.tgisinternal AND t.tgname LIKE '%\\_text\\_%'"),
+                            {}, {db::col(QStringLiteral("t"))})
+                : d().query(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                                           "'%~_text~_%' ESCAPE '~'"),
+                            {}, {db::col(QStringLiteral("t"))});
+        QStringList checked;
+        for (int i = 0; i < left.size(); ++i)
+            checked << left.text(i, 0).toLower();
+        for (const QString &table : tables)
+            QVERIFY2(!checked.contains(table.toLower()), qPrintable(table));
+        // The tables beside them keep theirs.
+        QVERIFY(checked.contains(QStringLiteral("tbcmaster")));
+        QVERIFY(checked.contains(QStringLiteral("tbhstorepayment")));
     }
 
     // An employee whose mark was stored longer than its box holds (before the checks): the Employee

@@ -12,6 +12,7 @@
 #include "core/dates.h"
 #include "core/flags.h"
 #include "core/formats.h"
+#include "core/textlengths.h"
 #include "database/payroll/annualtax.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
@@ -342,6 +343,14 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
     l.orNumber = c.text(6);
     l.encodedBy = c.text(7);
     l.cash = cash ? 1 : (c.signature.args.size() > 8 ? c.flag(8) : 0);
+    // The line tables keep no checks of their own (textlengthchecks.h): what the clerk sends is held
+    // here, before anything is written.
+    for (const auto &[column, text] : {std::pair{u"Code", l.code}, std::pair{u"DepartmentCode", l.department},
+                                       std::pair{u"SectionCode", l.section}, std::pair{u"ORNum", l.orNumber},
+                                       std::pair{u"EncodedBy", core::codeKey(l.encodedBy)}}) {
+        if (!core::textLengthRefusal(l.table, column, text).isEmpty())
+            c.refuse(core::textLengthRefusalOf(l.table, column), QStringLiteral("Message"));
+    }
     if (year) {
         const QString company = period::companyOf(c);
         l.periodDate = halfWindowDate(l.payrollDate);

@@ -123,9 +123,12 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     if (collections.isEmpty())
         return result;
     QList<qint64> touched;
+    QSet<qint64> seen;
     for (const PeriodCollection &p : collections)
-        if (!touched.contains(p.sequenceNum))
+        if (!seen.contains(p.sequenceNum)) {
+            seen.insert(p.sequenceNum);
             touched << p.sequenceNum;
+        }
 
     // The entries as they stand before the posting, each with the version it was read at.
     db::Values scope{periodDate};
@@ -169,18 +172,21 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     db::Statement update = c.db.prepare(QStringLiteral(
         "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
         "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND RowVersion = ?"));
-    const QList<db::Column> postedColumns{col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)};
+    // The posted collections of those entries, read at once rather than one read per entry.
+    QHash<qint64, QList<payroll::PostedCollection>> postedOf;
+    const Rowset postedRows = c.query(
+        QStringLiteral("SELECT SequenceNum, PayrollDate, Amount FROM tbhStorePayment WHERE Status = 'A' AND SequenceNum IN "
+                       "(SELECT SequenceNum FROM tbhStorePayment WHERE PeriodDate = ?%1)")
+            .arg(employeeClause(company, QStringLiteral("Empnum"))),
+        scope,
+        {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)});
+    for (int i = 0; i < postedRows.size(); ++i)
+        postedOf[postedRows.integer(i, 0)].append({postedRows.date(i, 1), postedRows.amount(i, 2)});
     for (qint64 sequenceNum : touched) {
         if (!entries.contains(sequenceNum))
             continue;
         const payroll::StoreEntry entry = entries.value(sequenceNum);
-        const Rowset postedRows = c.query(QStringLiteral("SELECT PayrollDate, Amount FROM tbhStorePayment WHERE "
-                                                         "SequenceNum = ? AND Status = 'A'"),
-                                          {sequenceNum}, postedColumns);
-        QList<payroll::PostedCollection> posted;
-        for (int i = 0; i < postedRows.size(); ++i)
-            posted.append({postedRows.date(i, 0), postedRows.amount(i, 1)});
-        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, posted);
+        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
         if (entry.status != 0 && state.status == 0)
             ++result.closed;
         if (update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, sequenceNum,

@@ -11,6 +11,15 @@ namespace database {
 
 namespace {
 
+// The processed pay lines and the year's totals by code: written row by row by the run, the
+// accumulation and the postings from rows already held (the employee file, the pay codes, the
+// departments), and by triggers of the year lines. A check per row there cost the run and the
+// accumulation a fifth of their time; the texts a clerk sends into them are held by the procedures
+// that take them (manual entry), before anything is written.
+const QStringList kHeldByWriters{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash"),
+                                 QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash"),
+                                 QStringLiteral("tbpYearLineTotals")};
+
 struct TextColumn {
     QString name;
     int length = 0;
@@ -81,7 +90,7 @@ QList<HeldTable> heldTables(db::Db &db)
     for (int i = 0; i < columns.size(); ++i) {
         const QString schema = columns.text(i, 0);
         const QString table = columns.text(i, 1);
-        if (sameName(table, QStringLiteral("tbcSchemaVersion")))
+        if (sameName(table, QStringLiteral("tbcSchemaVersion")) || textsHeldByWriters(table))
             continue;
         const auto limit = core::textLengthOf(table, columns.text(i, 2));
         if (!limit)
@@ -310,6 +319,11 @@ int syncChecks(db::Db &db, const QString &only, bool apply = true)
 }
 
 } // namespace
+
+bool textsHeldByWriters(const QString &table)
+{
+    return kHeldByWriters.contains(table, Qt::CaseInsensitive);
+}
 
 int syncTextLengthChecks(db::Db &db)
 {

@@ -6,8 +6,8 @@ namespace database {
 
 // The database's own hold on text lengths: every text column of the payroll and login databases
 // with a declared length (core/textlengths.h) refuses a longer text, whoever writes it (a procedure,
-// a window's statement, an import, the run). SQLite checks by triggers, PostgreSQL by triggers whose
-// condition the server evaluates; a text an update leaves as it was passes, so a row stored before
+// a window's statement, an import), but in the tables the run fills (textsHeldByWriters). SQLite
+// checks by triggers, PostgreSQL by triggers whose condition the server evaluates; a text an update leaves as it was passes, so a row stored before
 // the limits (an older database) can still be saved in its other columns. The refusal's message
 // carries "TEXTLENGTH table.column", which the connection turns into the clerk's message (Db).
 //
@@ -16,6 +16,11 @@ namespace database {
 // the catalogue is read, so a start of a big database takes no longer for it. Returns the number of
 // triggers made or dropped (0 when all were as the list makes them).
 int syncTextLengthChecks(db::Db &db);
+
+// Tables without checks: the processed pay lines and the year's totals, which the program writes
+// row by row from rows already held; the procedures that take a clerk's text for them hold it
+// (its box named, nothing written). A database made with their checks has them dropped at start.
+bool textsHeldByWriters(const QString &table);
 
 // The step that made the checks first; the same as a start does.
 db::Migration textLengthChecksMigration(int number);
