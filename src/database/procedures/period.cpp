@@ -532,6 +532,12 @@ Rowset accumulation(ProcedureContext &c)
                   scope);
     }
     const int conflicts = linesInScope - linesCopied;
+    // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
+    // sampled of the year's lines: the half just copied lies beyond that range until the table is
+    // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
+    // hospital ran two and a half times as long). The lines are sampled again with each half.
+    if (c.db.isPostgres())
+        c.execute(QStringLiteral("ANALYZE tbpDataYear"));
 
     // A4: special payrolls and longevity pay of the window.
     const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
