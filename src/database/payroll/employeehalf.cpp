@@ -871,7 +871,7 @@ BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
                                                                           : BasicRates::Basis::Monthly;
     const bool groupP = e.reportGroupCode == u"P";
     r.yearDays = e.yearDays > 0 ? e.yearDays : (groupP && p.yearDays2 > 0 ? p.yearDays2 : p.yearDays);
-    r.dayHours = groupP && p.dayHours2 > 0 ? p.dayHours2 : p.dayHours;
+    r.dayHours = core::EffectiveDayHours(e.reportGroupCode, p.dayHours, p.dayHours2);
     if (r.yearDays <= 0 || r.dayHours <= 0)
         return r;
     const Decimal mo = e.monthRate;
