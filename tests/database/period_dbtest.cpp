@@ -1462,6 +1462,44 @@ private slots:
         call(QStringLiteral("sp_UpdateComputeStatus"), {0});
     }
 
+    // The per-date switches belong to the half made active last: setting that half again keeps the
+    // clerk's "Skip this date" and the switches set for the date; a move to the other half, or back,
+    // starts them afresh; after a move to a new month (which started them afresh itself) they are
+    // the new first half's.
+    void theActiveHalfSetAgainKeepsItsSwitches()
+    {
+        setUpE13();
+        const auto setSwitches = [this] { exec(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1, ComputePHIC = 2")); };
+        const auto switches = [this] {
+            return text(QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputePHIC AS TEXT) FROM tbcMaster"));
+        };
+        const QString kept = QStringLiteral("12"), fresh = QStringLiteral("01");
+        call(QStringLiteral("sp_UpdateComputeStatus"), {1});
+        setSwitches();
+        call(QStringLiteral("sp_UpdateComputeStatus"), {1});
+        QCOMPARE(switches(), kept);
+
+        profile(QStringLiteral("IsFirstHalf = 0, AccumulationStatus = 1"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        QCOMPARE(switches(), fresh);
+        setSwitches();
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        QCOMPARE(switches(), kept);
+        profile(QStringLiteral("IsFirstHalf = 1"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {1});
+        QCOMPARE(switches(), fresh);
+
+        // The month moved on: the first half of April is active; its switches stay when it is set again.
+        profile(QStringLiteral("PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, AccumulationStatus = 0"),
+                {date(2025, 4, 15), date(2025, 4, 30)});
+        setSwitches();
+        call(QStringLiteral("sp_UpdateComputeStatus"), {1});
+        QCOMPARE(switches(), kept);
+        profile(QStringLiteral("IsFirstHalf = 0, AccumulationStatus = 1"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        QCOMPARE(switches(), fresh);
+    }
+
     void savePeriodStateOfAMultiCompanySite()
     {
         exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, RowVersion) VALUES ('02', 'Annex', ?, 5)"),
