@@ -548,12 +548,6 @@ const QHash<QString, CompanyWriter> &companyWriters()
                 d.execute(QStringLiteral("UPDATE tbcTaxTable SET Group2 = Group2 + ?"), {change ? 1 : 0});
             });
         });
-        w.insert(QStringLiteral("projected-tax settings"), [](db::Db &d, bool change) {
-            together(d, [&] {
-                d.execute(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + ?"),
-                          {change ? 1 : 0});
-            });
-        });
         return w;
     }();
     return table;
@@ -767,6 +761,9 @@ private slots:
         QTest::newRow("an SSS schedule of the next year") << "next year's table" << "111 110" << false;
         QTest::newRow("projected-tax settings of a company that does not compute by them")
             << "projected tax not used" << "111 110" << false;
+        // The projected-tax run's own settings (Proceed): what the half pays is the projected tax that
+        // run's Start writes, whose rows mark the employees it computes for.
+        QTest::newRow("projected-tax settings saved by Proceed") << "projected tax settings" << "111 110" << false;
     }
     void changeOutsideTheProcessedHalf()
     {
@@ -774,6 +771,10 @@ private slots:
         QFETCH(QString, flagsAfter);
         QFETCH(bool, keptAsChanged);
         Fixture f = addEmployee();
+        const QString projected = text(QStringLiteral("SELECT IsProjectedTax FROM tbcCompanySetup WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, projected] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {projected.toInt()});
+        });
         processedHalf();
         if (situation == u"accumulated")
             exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus2 = 1 WHERE Code = '01'"));
@@ -789,6 +790,10 @@ private slots:
             together(d(), [this] {
                 exec(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + 1"));
             });
+        } else if (situation == u"projected tax settings") {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 1 WHERE Code = '01'"));
+            processedHalf();
+            d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"), {1, "5", "9", "12/31/2026", "R", "2"});
         } else if (situation == u"next year's table") {
             saveSssBracket(d(), "5.00", QStringLiteral("01/01/2027"));
         } else if (situation == u"rolled back") {

@@ -129,6 +129,8 @@ const std::set<Read> &ownRecords()
         // compute from them (the retro's lines, the projected tax) is what the list watches.
         addColumns(r, "tbcCompanySetup", "RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily");
         addColumns(r, "tbpBuildPayroll", "InRetroComputation, InProjectedTax");
+        addColumns(r, "tbpProjectedTaxSettings",
+                   "CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf");
         addColumns(r, "tbpRetroDetail", "Empnum, RetroApply");
         addColumns(r, "tbpDataYear", "Days, Rate");
         // The 13th month's projection base, its own record.
