@@ -340,10 +340,12 @@ const QHash<QString, Writer> &writers()
         w.insert(QStringLiteral("longevity step"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "01/05/2025", "1", "ten years", "5"});
                  }));
-        // The adjustment and manual entry forms set the processed lines themselves. A line the run
-        // derives the pay from (an earning: the gross, the contributions, the tax, the 13th month) is
-        // a change of the half; a deduction changes the net pay alone, which the payslip, the register
-        // and the bank file read from the lines as they stand.
+        // The adjustment and manual entry forms set the processed lines themselves. Manual entry of a
+        // line the run derives the pay from (an earning: the gross, the contributions, the tax, the
+        // 13th month) is a change of the half; a deduction changes the net pay alone, which the
+        // payslip, the register and the bank file read from the lines as they stand. The processed-data
+        // adjustment is made in the processed data itself, an earning's too: the half stays processed,
+        // and the runs keep the adjustment on its line.
         const auto adjusted = [](const char *code, const char *change, const char *amount) {
             return [=](db::Db &d, Fixture &f) {
                 together(d, [&] {
@@ -357,7 +359,7 @@ const QHash<QString, Writer> &writers()
                             // The line's amount saved as it stands.
                             d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "001", "14900", kHalf, "NUR", ""});
                         },
-                        true});
+                        false});
         w.insert(QStringLiteral("processed-data adjustment of a deduction"),
                  Writer{adjusted("701", "-50", "100"), {}, false, [](db::Db &d, Fixture &f) {
                             d.execute(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, "

@@ -235,6 +235,8 @@ Rowset recomputeOthers(ProcedureContext &c)
         p.dayHours = whole(profile.dayHours);
     p.yearDays2 = whole(profile.yearDays2);
     p.dayHours2 = whole(profile.dayHours2);
+    // Only some codes are computed again: the lines carried stand as they are stored.
+    p.carriedAsStored = true;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();
 
     // What the employee has: the stored lines of the date and of the month's first half, the
