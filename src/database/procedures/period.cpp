@@ -773,9 +773,10 @@ Rowset updateComputeStatus(ProcedureContext &c)
         half = QStringLiteral("M");
     }
     // The per-date switches are those of the half made active last (after a move to a new month,
-    // which started them afresh, its first half's): the half already active keeps them.
-    const Rowset last = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
-                                               "ActiveSeq > 0 ORDER BY ActiveSeq DESC LIMIT 1"),
+    // which started them afresh, its first half's): the half already active keeps them. Where no
+    // half was numbered yet (the demo's periods), the latest period stands for it.
+    const Rowset last = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? ORDER BY "
+                                               "ActiveSeq DESC, PeriodDate DESC LIMIT 1"),
                                 {company}, {col("PeriodDate", ColumnType::Date)});
     QDate switchesDate = last.isEmpty() ? QDate() : last.date(0, 0);
     if (switchesDate.isValid() && p.payrollDate.isValid()
@@ -787,14 +788,11 @@ Rowset updateComputeStatus(ProcedureContext &c)
         c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt) VALUES (?, ?, ?, "
                                  "CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, PeriodDate) DO NOTHING"),
                   {company, active, half});
-        if (!last.isEmpty() && last.date(0, 0) == active) {
-            // Already the last one made active.
-        } else {
+        if (last.isEmpty() || last.date(0, 0) != active)
             c.execute(QStringLiteral("UPDATE tbhPayrollPeriod SET ActiveSeq = (SELECT COALESCE(MAX(o.ActiveSeq), 0) + 1 "
                                      "FROM tbhPayrollPeriod o WHERE o.CompanyCode = ?) WHERE CompanyCode = ? AND "
                                      "PeriodDate = ?"),
                       {company, company, active});
-        }
     }
     audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, active.toString(Qt::ISODate)),
           QStringLiteral("switches reset=%1").arg(switches));
