@@ -693,6 +693,13 @@ void registerAdjustmentProcedures(db::Registry &registry)
     registry.addStatement({QStringLiteral("payslip.payType"), {K(QStringLiteral("Code"))}, {col(QStringLiteral("PayType"))},
                            kOwner},
                           QStringLiteral("SELECT PayType FROM tbpBuildPayroll WHERE Code = ?"));
+    // The clerks' adjustments of a payroll date (not the absorption's): the run dialogs tick "Re-apply
+    // Previous Adjustments" when there are any.
+    registry.addStatement({QStringLiteral("adjustments.held"), {D(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("Held"), ColumnType::Integer)},
+                           kOwner},
+                          QStringLiteral("SELECT COUNT(*) FROM tbpPayrollAdjustment WHERE PayrollDate = ? AND Active = 1 "
+                                         "AND EncodedBy <> 'SYSTEM'"));
     registry.addStatement({QStringLiteral("netpay.get"), {K(QStringLiteral("LinkNum")), D(QStringLiteral("PayrollDate"))},
                            {col(QStringLiteral("NetPay"), ColumnType::Numeric)},
                            kOwner},
