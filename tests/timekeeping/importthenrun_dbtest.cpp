@@ -145,6 +145,20 @@ class ImportThenRunTest : public QObject {
         QTest::keyClick(f->editBox(), Qt::Key_Return);
     }
 
+    // Opens a sheet on the half (applicable and input dates), the job-order box cleared.
+    template<typename Sheet>
+    Sheet *openOnTheHalf(const QString &name)
+    {
+        auto *f = qobject_cast<Sheet *>(m_host->show(name));
+        if (!f)
+            return nullptr;
+        f->applicableDate()->setDate(kHalf);
+        f->inputDate()->setDate(kHalf);
+        f->RefreshSheet(kHalf, kHalf);
+        f->chkJobOrder()->setChecked(false);
+        return f;
+    }
+
     void runHalf()
     {
         PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
@@ -436,12 +450,8 @@ private slots:
         frmOvertimeTabular::registerWith(*m_host);
         FakeMessages messages;
         {
-            auto *f = qobject_cast<frmOvertimeTabular *>(m_host->show(QStringLiteral("frmOvertimeTabular")));
+            auto *f = openOnTheHalf<frmOvertimeTabular>(QStringLiteral("frmOvertimeTabular"));
             QVERIFY(f);
-            f->applicableDate()->setDate(kHalf);
-            f->inputDate()->setDate(kHalf);
-            f->RefreshSheet(kHalf, kHalf);
-            f->chkJobOrder()->setChecked(false);
             enter(f, 0, 0, empnum);
             enter(f, 0, 3, QStringLiteral("3"));
             enter(f, 0, 4, QStringLiteral("4"));
@@ -457,12 +467,8 @@ private slots:
             QVERIFY(m_host->unload(QStringLiteral("frmOvertimeTabular")));
         }
         if (!late.isEmpty()) {
-            auto *f = qobject_cast<frmUndertimeTabular *>(m_host->show(QStringLiteral("frmUndertimeTabular")));
+            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
             QVERIFY(f);
-            f->applicableDate()->setDate(kHalf);
-            f->inputDate()->setDate(kHalf);
-            f->RefreshSheet(kHalf, kHalf);
-            f->chkJobOrder()->setChecked(false);
             enter(f, 0, 0, empnum);
             enter(f, 0, 3, QStringLiteral("0"));
             enter(f, 0, 4, QStringLiteral("1"));
@@ -624,12 +630,8 @@ private slots:
         addEmployee(QStringLiteral("0006"), "HERRERA", "695", "D");
         addEmployee(QStringLiteral("0007"), "IGNACIO", "100", "H");
         FakeMessages messages;
-        auto *f = qobject_cast<frmUndertimeTabular *>(m_host->show(sheet));
+        auto *f = openOnTheHalf<frmUndertimeTabular>(sheet);
         QVERIFY(f);
-        f->applicableDate()->setDate(kHalf);
-        f->inputDate()->setDate(kHalf);
-        f->RefreshSheet(kHalf, kHalf);
-        f->chkJobOrder()->setChecked(false);
         enter(f, 0, 0, empnum);
         enter(f, 0, 3, days);
         enter(f, 0, 4, hours);
