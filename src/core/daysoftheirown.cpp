@@ -5,7 +5,7 @@ namespace core {
 QStringList daysOfTheirOwn(bool paidByTheDay)
 {
     QStringList codes{QStringLiteral("034"), QStringLiteral("022"), QStringLiteral("023"), QStringLiteral("030"),
-                      QStringLiteral("031")};
+                      QStringLiteral("031"), QStringLiteral("002"), QStringLiteral("800"), QStringLiteral("801")};
     if (paidByTheDay)
         codes.prepend(QStringLiteral("001"));
     return codes;

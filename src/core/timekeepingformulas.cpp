@@ -34,11 +34,23 @@ Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRat
         "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
 }
 
+void refuseZeroDayHours(int dayHours)
+{
+    if (dayHours <= 0)
+        throw TimekeepingError(
+            "The hours per day are 0 for this employee's report group and the company; an hour cannot be priced.");
+}
+
+int wholeNumber(const QString &text)
+{
+    return static_cast<int>(AmountTextValue(text).rounded(0, Rounding::HalfToEven).units() / Decimal::Unit);
+}
+
 // Hours and minutes at the multiplier of their pay code, on the day's rate of the salary scheme
-// (DayRateOf: the rate itself for "D", eight hours of it for "H", else a month's over the year days).
+// (DayRateOf: the rate itself for "D", a day's hours of it for "H", else a month's over the year days).
 ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                        const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
-                       bool companyMonthDaysZero)
+                       bool companyMonthDaysZero, int dayHours)
 {
     const Decimal rate = AmountTextValue(strRate);
     const Decimal hours = leadingNumber(strHours);
@@ -50,8 +62,8 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
         if (yearDays == 0)
             refuseZeroYearDays();
         return exact(Decimal::fromInt(1)).times(12).dividedBy(yearDays);
-    });
-    return PriceTime(daily, multiplier, Decimal(), hours, minutes);
+    }, dayHours);
+    return PriceTime(daily, multiplier, Decimal(), hours, minutes, dayHours);
 }
 
 } // namespace
@@ -59,6 +71,9 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
 ExactAmount PriceTime(const ExactAmount &dayRate, Decimal multiplier, Decimal days, Decimal hours, Decimal minutes,
                       int dayHours)
 {
+    if (days.isZero() && hours.isZero() && minutes.isZero())
+        return {};
+    refuseZeroDayHours(dayHours);
     const std::int64_t dayMinutes = std::int64_t{dayHours} * kHourMinutes;
     const Decimal time = days * dayMinutes + hours * kHourMinutes + minutes;
     return dayRate.times(multiplier).times(time).dividedBy(dayMinutes);
@@ -71,7 +86,17 @@ Decimal AmountTextValue(const QString &text)
 
 int WholeYearDays(const QString &text)
 {
-    return static_cast<int>(AmountTextValue(text).rounded(0, Rounding::HalfToEven).units() / Decimal::Unit);
+    return wholeNumber(text);
+}
+
+int EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2)
+{
+    return EffectiveDayHours(reportGroup, wholeNumber(companyDayHours), wholeNumber(companyDayHours2));
+}
+
+int EffectiveDayHours(const QString &reportGroup, int companyDayHours, int companyDayHours2)
+{
+    return reportGroup == u"P" && companyDayHours2 > 0 ? companyDayHours2 : companyDayHours;
 }
 
 int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
@@ -86,21 +111,23 @@ int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGrou
 
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
                                   const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
-                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero)
+                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours)
 {
     const QString payCode = OTDayCode2PayCode(strDayCode.left(1));
     if (payCode.isEmpty())
         return {};
     const Decimal multiplier = multiplierOf(payCode, payCodeRate);
-    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero);
+    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero,
+                      dayHours);
 }
 
 ExactAmount ComputeNightDiffAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                                    const QString &strMinutes, const QString &strSalaryScheme,
-                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero)
+                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours)
 {
     const Decimal multiplier = multiplierOf(kNightDiffPayCode, payCodeRate);
-    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero);
+    return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero,
+                      dayHours);
 }
 
 ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalDays, Decimal subsistence,
@@ -124,7 +151,7 @@ ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalD
 
 ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
                                Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay,
-                               bool dailyPaid)
+                               bool dailyPaid, int dayHours)
 {
     if (dailyPaid)
         return {};
@@ -135,7 +162,8 @@ ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Deci
         refuseZeroYearDays();
     const ExactAmount daily = exact(monthRate).times(12).dividedBy(yearDays);
     const ExactAmount dailyLongevity = exact(longevity).times(12).dividedBy(yearDays);
-    ExactAmount result = PriceTime(daily, Decimal::fromInt(1), woDays, woHour, woMin) + dailyLongevity.times(woDays);
+    ExactAmount result =
+        PriceTime(daily, Decimal::fromInt(1), woDays, woHour, woMin, dayHours) + dailyLongevity.times(woDays);
     // The whole month's hazard pay goes only with a whole month away: total days above 0 and equal to
     // the month's days (no days at all is not a whole month).
     if (totalDays > Decimal() && totalDays == Decimal::fromInt(monthDays))
@@ -154,14 +182,23 @@ bool KeepsItsAmount(const QString &source)
     return s == u"F" || s == u"S" || s == u"I";
 }
 
-ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay)
+ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay,
+                      int dayHours)
 {
     if (salaryScheme == u"D")
         return exact(rate);
     // An hourly-paid employee's rate is the hour's: the run pays his day as that many hours.
-    if (salaryScheme == u"H")
-        return exact(rate).times(kDayHours);
+    if (salaryScheme == u"H") {
+        refuseZeroDayHours(dayHours);
+        return exact(rate).times(dayHours);
+    }
     return monthToDay().times(rate);
+}
+
+Decimal HourRateOfDay(const ExactAmount &dayRate, int dayHours)
+{
+    refuseZeroDayHours(dayHours);
+    return dayRate.dividedBy(std::int64_t{dayHours}).rounded(2);
 }
 
 ExactAmount DayOfMonthRate(Decimal monthly, int yearDays)
@@ -171,28 +208,28 @@ ExactAmount DayOfMonthRate(Decimal monthly, int yearDays)
     return exact(monthly).times(12).dividedBy(std::int64_t{yearDays});
 }
 
-Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays)
+Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays, int dayHours)
 {
     if (salaryScheme == u"D")
         return DayOfMonthRate(monthly, yearDays).rounded(2);
     if (salaryScheme == u"H")
-        return DayOfMonthRate(monthly, yearDays).dividedBy(std::int64_t{kDayHours}).rounded(2);
+        return HourRateOfDay(DayOfMonthRate(monthly, yearDays), dayHours);
     return monthly;
 }
 
-Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth)
+Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth, int dayHours)
 {
     return DayRateOf(monthRate, salaryScheme, [daysInMonth] {
                return exact(Decimal::fromInt(1)).dividedBy(std::int64_t{daysInMonth});
-           })
+           }, dayHours)
         .rounded(2);
 }
 
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
-                                 const QString &strMinutes)
+                                 const QString &strMinutes, int dayHours)
 {
     return PriceTime(exact(AmountTextValue(strRate)), Decimal::fromInt(1), leadingNumber(strDays),
-                     leadingNumber(strHours), leadingNumber(strMinutes));
+                     leadingNumber(strHours), leadingNumber(strMinutes), dayHours);
 }
 
 namespace {

@@ -170,6 +170,7 @@ void frmProcessPayroll::formLoad()
 {
     m_cancel = true;
     setReady();
+    m_chkReapply->setChecked(ClerkAdjustmentsHeld());
     QString preset;
     if (gHasReportGroupO)
         preset = QStringLiteral("O");

@@ -1,5 +1,6 @@
 #include "payroll_run/frmprocesspayrollindividual.h"
 
+#include "payroll_run/payrollrunengine.h"
 #include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 #include "platform/ui/formhost.h"
@@ -128,6 +129,7 @@ frmProcessPayrollIndividual::~frmProcessPayrollIndividual() = default;
 void frmProcessPayrollIndividual::formLoad()
 {
     m_state = State::Idle;
+    m_chkReapply->setChecked(ClerkAdjustmentsHeld());
     db::Values args{gUserCode};
     if (gPayrollSetup->IsMultipleCompany() == u"1")
         args << gCompanyCode;

@@ -53,6 +53,17 @@ RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
     return s;
 }
 
+bool ClerkAdjustmentsHeld()
+{
+    try {
+        const db::Rowset held = db::calls().call(QStringLiteral("adjustments.held"),
+                                                 {gCompanySetup->GetCurrentPayrollDateByPass()});
+        return !held.isEmpty() && held.integer(0, 0) > 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
 {
     auto v = [&](const char *name) { return e.value(QString::fromLatin1(name)); };

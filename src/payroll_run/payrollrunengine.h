@@ -40,6 +40,11 @@ struct RunSettings {
     static RunSettings fromSession(const QString &groupText, bool reapply);
 };
 
+// Whether the active half holds adjustments a clerk saved in View Processed Data: the run dialogs
+// open with "Re-apply Previous Adjustments" ticked then, so that the run started as they open keeps
+// them (an unticked run takes them off every line). A failed read counts as none.
+bool ClerkAdjustmentsHeld();
+
 // The 62 arguments of the per-employee call (63 with the company on a multi-company site), typed as
 // the employee list gave them.
 db::Values processArguments(const clsProcessEmployee &employee, const RunSettings &settings);

@@ -329,6 +329,11 @@ int clsCompanySetup::employeeYearDays(const QString &ownYearDays, const QString 
     return core::EffectiveYearDays(ownYearDays, reportGroup, YearDays, YearDays2);
 }
 
+int clsCompanySetup::employeeDayHours(const QString &reportGroup) const
+{
+    return core::EffectiveDayHours(reportGroup, DayHours, DayHours2);
+}
+
 QString clsCompanySetup::GetLastEmpnum() const
 {
     const db::Rowset r = db::calls().call(QStringLiteral("sp_GetLastNumber"), {QStringLiteral("001")});

@@ -87,6 +87,9 @@ public:
     // The year days an employee's rates divide by: his own when above 0, else this company's of his
     // report group (core::EffectiveYearDays).
     int employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const;
+    // The hours of an employee's working day, this company's of his report group
+    // (core::EffectiveDayHours): what every path prices his hour with.
+    int employeeDayHours(const QString &reportGroup) const;
 
     // ---- numbering and table dates ----
     QString GetLastEmpnum() const;

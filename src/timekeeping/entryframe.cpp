@@ -365,21 +365,27 @@ int EntryFrame::yearDays() const
     return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
+int EntryFrame::dayHours() const
+{
+    return gCompanySetup->employeeDayHours(m_employeeReportGroup);
+}
+
 // The day's and the hour's rate of the rate box as the employee's salary scheme keeps it, by the one
 // rule every time-keeping amount uses (a daily-paid rate is the day's, an hourly-paid one the hour's).
 void EntryFrame::monthlyRateEdited()
 {
     const int days = yearDays();
-    if (days == 0 && !core::PaidByTheDay(m_salaryScheme)) {
+    const int hours = dayHours();
+    if ((days == 0 && !core::PaidByTheDay(m_salaryScheme)) || hours <= 0) {
         setQuietly(DailyRate, QString());
         setQuietly(HourlyRate, QString());
         return;
     }
     const core::ExactAmount daily =
         core::DayRateOf(core::AmountTextValue(m_fields[MonthlyRate]->text()), m_salaryScheme,
-                        [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); });
+                        [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); }, hours);
     setQuietly(DailyRate, frameAmountText(daily.rounded(2)));
-    setQuietly(HourlyRate, frameAmountText(daily.dividedBy(core::kDayHours).rounded(2)));
+    setQuietly(HourlyRate, frameAmountText(core::HourRateOfDay(daily, hours)));
 }
 
 void EntryFrame::ShowPointer(bool visible)
@@ -632,7 +638,7 @@ void EntryFrame::cmdLoadHistory_Click()
         // salary scheme keeps it (a daily-paid employee's day rate), which prices every entry.
         QString schemeRate;
         try {
-            schemeRate = core::SchemeRateOfMonth(core::AmountTextValue(monthRate), m_salaryScheme, yearDays())
+            schemeRate = core::SchemeRateOfMonth(core::AmountTextValue(monthRate), m_salaryScheme, yearDays(), dayHours())
                              .toPlainText();
         } catch (const core::TimekeepingError &e) {
             ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbOKOnly + ui::vbExclamation, m_spec.title);

@@ -164,7 +164,7 @@ void frmAttendance::UpdateComputation()
         const core::Decimal basic =
             core::ComputeBasicAmount(yearDays(), monthDays, value(WOPDays), value(WOPHours), value(WOPMinutes), totalDays,
                                      amount(MonthlyRate), amount(Longevity), amount(Hazard),
-                                     core::PaidByTheDay(m_salaryScheme))
+                                     core::PaidByTheDay(m_salaryScheme), dayHours())
                 .rounded(2);
         setQuietly(Basic, absenceAmountText(basic));
         setQuietly(Allowance, absenceAmountText(allowance));

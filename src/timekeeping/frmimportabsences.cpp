@@ -252,7 +252,8 @@ void frmImportAbsences::cmdUpdate_Click()
     m_cmdUpdate->setEnabled(false);
     try {
         const timekeeping::UploadPlan plan = timekeeping::WorksheetUpload::prepare(
-            formType(), *m_sheet, applicable, input, db::calls(), gCompanySetup->YearDays, gCompanySetup->YearDays2);
+            formType(), *m_sheet, applicable, input, db::calls(), gCompanySetup->YearDays, gCompanySetup->YearDays2,
+            gCompanySetup->DayHours, gCompanySetup->DayHours2);
         if (!plan.ok()) {
             ui::ShowMessage(plan.report(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Warning!"));
             m_cmdUpdate->setEnabled(true);

@@ -246,9 +246,9 @@ void TimeEntryForm::UpdateComputation()
         const core::ExactAmount amount =
             m_kind == Kind::Overtime
                 ? core::ComputeOvertimeAmount(years, txtFileValue(DayCode)->text(), rate, hours, minutes, m_salaryScheme,
-                                              CataloguePayCodeRate(), monthDaysZero)
+                                              CataloguePayCodeRate(), monthDaysZero, dayHours())
                 : core::ComputeNightDiffAmount(years, rate, hours, minutes, m_salaryScheme, CataloguePayCodeRate(),
-                                               monthDaysZero);
+                                               monthDaysZero, dayHours());
         setQuietly(TotalAmount, core::FormatAmount(amount.rounded(2).toPlainText(), 2));
         errorLabel()->clear();
     } catch (const core::TimekeepingError &e) {

@@ -210,7 +210,8 @@ QString WorksheetUpload::headerSuffix(const QString &formType)
 
 UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksheet &sheet, const QDate &applicable,
                                     const QDate &input, db::Calls &calls, const QString &companyYearDays,
-                                    const QString &companyYearDays2)
+                                    const QString &companyYearDays2, const QString &companyDayHours,
+                                    const QString &companyDayHours2)
 {
     UploadPlan plan;
     const int needed = columnsNeeded(formType);
@@ -264,9 +265,17 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
                                                .arg(empnum));
                 continue;
             }
+            const int dayHours = core::EffectiveDayHours(profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
+                                                         companyDayHours, companyDayHours2);
+            if (dayHours <= 0) {
+                row.refuse(employeeColumn, QStringLiteral("The hours per day are 0 for employee %1 and the company; an "
+                                                          "hour cannot be priced.")
+                                               .arg(empnum));
+                continue;
+            }
             const core::ExactAmount daily = core::ExactAmount::of(monthRate).times(12).dividedBy(yearDays);
             a << amountArg(monthRate) << amountArg(row.number(19)) << amountArg(row.number(20))
-              << amountArg(daily.rounded(2)) << amountArg(daily.dividedBy(core::kDayHours).rounded(2));
+              << amountArg(daily.rounded(2)) << amountArg(core::HourRateOfDay(daily, dayHours));
             for (const char *column : {"Longevity", "Subsistence", "PERA", "AdCom", "Laundry", "HazardPay"})
                 a << amountArg(allowances.isEmpty() ? core::Decimal() : allowances.amount(0, QString::fromLatin1(column)));
             a << QStringLiteral("1") << inputText << row.text(1);

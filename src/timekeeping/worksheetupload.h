@@ -47,10 +47,12 @@ public:
     static QString headerSuffix(const QString &formType);
 
     // Checks every row and builds the calls. Reads the employees (and for absences their rates and
-    // allowances, and the company's two year days, core::EffectiveYearDays) through `calls`; sends nothing.
+    // allowances, and the company's two year days and two day hours, core::EffectiveYearDays and
+    // core::EffectiveDayHours) through `calls`; sends nothing.
     static UploadPlan prepare(const QString &formType, const files::Worksheet &sheet, const QDate &applicable,
                               const QDate &input, db::Calls &calls, const QString &companyYearDays,
-                              const QString &companyYearDays2 = QString());
+                              const QString &companyYearDays2, const QString &companyDayHours,
+                              const QString &companyDayHours2);
 
     // Sends a checked plan under the period guard: the kind's earlier import rows of the two dates
     // and of the plan's employees are cleared and every row stored, in one transaction. Returns the

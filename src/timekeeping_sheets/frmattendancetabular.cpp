@@ -132,10 +132,11 @@ void frmAttendanceTabular::AllowanceData(int row, const QString &empNum)
     const core::Decimal rate = profile.amount(0, "MonthRate");
     setCell(row, Rate, amountText(rate));
     const int days = yearDaysOf(row);
-    if (days > 0) {
+    const int hours = dayHoursOf(row);
+    if (days > 0 && hours > 0) {
         const core::ExactAmount daily = core::ExactAmount::of(rate).times(12).dividedBy(days);
         setCell(row, DailyRate, amountText(daily.rounded(2)));
-        setCell(row, HourlyRate, amountText(daily.dividedBy(core::kDayHours).rounded(2)));
+        setCell(row, HourlyRate, amountText(core::HourRateOfDay(daily, hours)));
     }
     const auto allowance = [&](int c, const char *label) {
         setCell(row, c, allowances.isEmpty() ? QString() : amountText(allowances.amount(0, QString::fromLatin1(label))));
@@ -160,7 +161,8 @@ void frmAttendanceTabular::UpdateComputation(int row)
         const core::Decimal basic =
             core::ComputeBasicAmount(yearDaysOf(row), monthDaysOf(row), number(WopDays), number(WopHours),
                                      number(WopMinutes), totalDays, amount(Rate), amount(Longevity), amount(Hazard),
-                                     core::PaidByTheDay(employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme))
+                                     core::PaidByTheDay(employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme),
+                                     dayHoursOf(row))
                 .rounded(2);
         setCell(row, Basic, amountText(basic));
         setCell(row, Allowance, amountText(allowance));
@@ -206,11 +208,12 @@ bool frmAttendanceTabular::CellValidated(int row, int column)
             return false;
         }
         const int days = yearDaysOf(row);
+        const int hours = dayHoursOf(row);
         const core::ExactAmount daily =
             days > 0 ? core::ExactAmount::of(core::AmountTextValue(text)).times(12).dividedBy(days)
                      : core::ExactAmount::of(core::Decimal());
         setCell(row, DailyRate, amountText(daily.rounded(2)));
-        setCell(row, HourlyRate, amountText(daily.dividedBy(core::kDayHours).rounded(2)));
+        setCell(row, HourlyRate, hours > 0 ? amountText(core::HourRateOfDay(daily, hours)) : QString());
         UpdateComputation(row);
         return true;
     }

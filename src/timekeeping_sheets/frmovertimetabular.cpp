@@ -148,10 +148,11 @@ void frmOvertimeTabular::UpdateComputation(int row)
         const core::ExactAmount amount =
             m_nightDiff ? core::ComputeNightDiffAmount(years, cell(row, Rate), cell(row, WpHours), cell(row, WpMinutes),
                                                        facts.salaryScheme, timekeeping::CataloguePayCodeRate(),
-                                                       monthDaysZero)
+                                                       monthDaysZero, dayHoursOf(row))
                         : core::ComputeOvertimeAmount(years, cell(row, DayCode), cell(row, Rate), cell(row, WpHours),
                                                       cell(row, WpMinutes), facts.salaryScheme,
-                                                      timekeeping::CataloguePayCodeRate(), monthDaysZero);
+                                                      timekeeping::CataloguePayCodeRate(), monthDaysZero,
+                                                      dayHoursOf(row));
         setCell(row, Amount, core::FormatAmount(amount.rounded(2, core::Rounding::HalfToEven).toPlainText(), 2));
     } catch (const std::exception &e) {
         setCell(row, Amount, QString());

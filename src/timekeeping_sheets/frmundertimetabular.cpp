@@ -47,7 +47,10 @@ timekeeping_sheets::SheetSpec workPaySpec(const QString &caption, const QString 
         editable(800, "Enter # of days."),
         editable(800, "Enter # of hours."),
         editable(800, "Enter # of minutes."),
-        editable(1000, "Total work-pay amount: (days x 480 + hours x 60 + minutes) x rate / 480.", true),
+        editable(1000,
+                 "Total work-pay amount: (days x the day's minutes + hours x 60 + minutes) x rate / the day's minutes "
+                 "(Hrs per Day x 60).",
+                 true),
         locked(1300, "Registered Payroll Date for this record."),
         locked(1300, "Payroll Date of data entry for this record."),
     };
@@ -90,9 +93,10 @@ frmUndertimeTabular::frmUndertimeTabular(timekeeping_sheets::SheetSpec spec, QSt
         connect(box, &QCheckBox::clicked, this, [this] { grid()->setFocus(); });
 }
 
-core::Decimal frmUndertimeTabular::computedAmount(int row) const
+core::Decimal frmUndertimeTabular::computedAmount(int row)
 {
-    return core::ComputeWorkPayAmount(cell(row, Rate), cell(row, Days), cell(row, Hours), cell(row, Minutes))
+    return core::ComputeWorkPayAmount(cell(row, Rate), cell(row, Days), cell(row, Hours), cell(row, Minutes),
+                                      dayHoursOf(row))
         .rounded(2, core::Rounding::HalfToEven);
 }
 
@@ -128,7 +132,9 @@ bool frmUndertimeTabular::fillEmployee(int row, bool &found)
         return false;
     }
     const int days = dailyPaid ? 0 : core::DaysInMonth(applicable.month(), applicable.year());
-    const QString rate = workPayAmountText(core::WorkPayRate(monthRate, scheme, days));
+    const QString rate = workPayAmountText(
+        core::WorkPayRate(monthRate, scheme, days,
+                          gCompanySetup->employeeDayHours(profile.text(0, "ReportGroupCode"))));
     setCell(row, Name, core::FormatPersonName(1, profile.text(0, "Firstname"), profile.text(0, "MI"),
                                              profile.text(0, "Lastname")));
     setCell(row, Rate, rate);

@@ -39,7 +39,7 @@ private:
     // Name and daily rate of the row's employee; false (with the message shown) when the rate
     // cannot be had.
     bool fillEmployee(int row, bool &found);
-    core::Decimal computedAmount(int row) const;
+    core::Decimal computedAmount(int row);
 
     QString m_payCode;
     bool m_reloadAfterSave = false;

@@ -540,6 +540,17 @@ int TabularSheet::yearDaysOf(int r)
     return gCompanySetup->employeeYearDays(own, group);
 }
 
+int TabularSheet::dayHoursOf(int r)
+{
+    QString group;
+    try {
+        group = employeeFacts(cell(r, 0)).reportGroup;
+    } catch (const std::exception &) {
+        group.clear();
+    }
+    return gCompanySetup->employeeDayHours(group);
+}
+
 void TabularSheet::setCell(int r, int c, const QString &text)
 {
     m_model->setText(r, c, text);

@@ -189,6 +189,8 @@ protected:
     // The year days that the row's amounts divide by: the employee's own, else the company's of his
     // report group.
     int yearDaysOf(int row);
+    // The hours of the row's employee's working day: the company's of his report group.
+    int dayHoursOf(int row);
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.

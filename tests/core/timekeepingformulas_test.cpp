@@ -87,7 +87,7 @@ private slots:
         QFETCH(bool, monthDaysZero);
         QFETCH(QString, expected);
         const ExactAmount amount =
-            core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero);
+            core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero, 8);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
@@ -130,8 +130,8 @@ private slots:
         const core::PayCodeRateLookup lookup = [multiplier](const QString &) -> std::optional<QString> {
             return multiplier;
         };
-        const ExactAmount overtime = core::ComputeOvertimeAmount("261", "R", rate, hours, minutes, scheme, lookup, false);
-        const ExactAmount nightDiff = core::ComputeNightDiffAmount("261", rate, hours, minutes, scheme, lookup, false);
+        const ExactAmount overtime = core::ComputeOvertimeAmount("261", "R", rate, hours, minutes, scheme, lookup, false, 8);
+        const ExactAmount nightDiff = core::ComputeNightDiffAmount("261", rate, hours, minutes, scheme, lookup, false, 8);
         QCOMPARE(toCentavos(overtime).toString(2), expected);
         QCOMPARE(toCentavos(nightDiff).toString(2), expected);
         // The sheets round halves to the even digit; none of these is a tie.
@@ -175,7 +175,7 @@ private slots:
     {
         for (const QString &code : {QString(), QStringLiteral("X")}) {
             int lookups = 0;
-            QVERIFY(core::ComputeOvertimeAmount("261", code, "26100", "2", "0", "M", catalogue(&lookups), false).isZero());
+            QVERIFY(core::ComputeOvertimeAmount("261", code, "26100", "2", "0", "M", catalogue(&lookups), false, 8).isZero());
             QCOMPARE(lookups, 0);
         }
     }
@@ -184,15 +184,15 @@ private slots:
     {
         // 10 % of the hourly rate of 26,100 a month over 261 days: 1,200 / 8 x 0.10 x 2.3 h = 34.50;
         // 2 h 18 min.
-        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "26,100.00", "2", "18", "M", catalogue(), false)),
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "26,100.00", "2", "18", "M", catalogue(), false, 8)),
                  dec("34.5"));
         // The night-differential code is looked up even when nothing is priced.
         int lookups = 0;
-        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "0", "0", "M", catalogue(&lookups), false).isZero());
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "0", "0", "M", catalogue(&lookups), false, 8).isZero());
         QCOMPARE(lookups, 1);
-        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "4", "0", "M", catalogue(), true).isZero());
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "4", "0", "M", catalogue(), true, 8).isZero());
         // 2 hours of a monthly rate of 30,000 at 10 %: 30,000 x 12 / 261 x 0.1 / 8 / 60 x 120.
-        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "30,000.00", "2", "", "M", catalogue(), false)),
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "30,000.00", "2", "", "M", catalogue(), false, 8)),
                  dec("34.48"));
     }
 
@@ -224,11 +224,11 @@ private slots:
         QFETCH(QString, message);
         try {
             if (kind == 0)
-                core::ComputeOvertimeAmount(yearDays, dayCode, "26100", "2", "0", "M", catalogue(), false);
+                core::ComputeOvertimeAmount(yearDays, dayCode, "26100", "2", "0", "M", catalogue(), false, 8);
             else if (kind == 1)
-                core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false);
+                core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false, 8);
             else
-                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {}, false);
+                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {}, false, 8);
             QFAIL("no error");
         } catch (const core::TimekeepingError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
@@ -237,7 +237,7 @@ private slots:
 
     void daily_scheme_needs_no_year_days()
     {
-        QCOMPARE(toCentavos(core::ComputeOvertimeAmount("0", "R", "1200", "2", "30", "D", catalogue(), false)),
+        QCOMPARE(toCentavos(core::ComputeOvertimeAmount("0", "R", "1200", "2", "30", "D", catalogue(), false, 8)),
                  dec("468.75"));
     }
 
@@ -264,10 +264,10 @@ private slots:
         QFETCH(int, yearDays);
         QFETCH(QString, rate);
         if (rate.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec(monthly), scheme, yearDays));
+            QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, 8));
             return;
         }
-        QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays), dec(rate));
+        QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, 8), dec(rate));
     }
 
     void allowance_data()
@@ -335,14 +335,14 @@ private slots:
         QFETCH(bool, dailyPaid);
         const ExactAmount amount =
             core::ComputeBasicAmount(261, monthDays, dec(woDays), dec(woHour), dec(woMin),
-                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"), dailyPaid);
+                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"), dailyPaid, 8);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
     void basicOfTwoDaysInALongMonth()
     {
         // 31-day month, 26,100 a month over 261 days, 2 days without pay and nothing else.
-        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {}, false)),
+        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {}, false, 8)),
                  dec("2400"));
     }
 
@@ -370,7 +370,7 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(QString, awayFromZero);
         QFETCH(QString, toEven);
-        const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes);
+        const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes, 8);
         QCOMPARE(amount.rounded(2, Rounding::HalfAwayFromZero).toString(2), awayFromZero);
         QCOMPARE(amount.rounded(2, Rounding::HalfToEven).toString(2), toEven);
     }
@@ -393,7 +393,7 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(QString, scheme);
         QFETCH(QString, expected);
-        QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31).toString(2), expected);
+        QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31, 8).toString(2), expected);
     }
 
     // Whose year days an employee's rates divide by: his own, else the company's of his report group
@@ -427,6 +427,95 @@ private slots:
     {
         QCOMPARE(core::WholeYearDays("261.5"), 262);
         QCOMPARE(core::WholeYearDays("1,000"), 1000);
+    }
+
+    // Every pricing of time at a working day that is not eight hours long: an hour is a tenth of the
+    // day at 10 hours, in the overtime and night-differential formulas, the absence's hours, the
+    // sheets' work pay, an hourly-paid employee's day and the month's rate taken back to the hour.
+    void aTenHourDay_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("expected");
+        // 920 x 1.25 / 10 against 920 x 1.25 / 8.
+        QTest::newRow("overtime, daily 920, R 1 h, 10-hour day") << "overtime daily" << 10 << "115.00";
+        QTest::newRow("overtime, daily 920, R 1 h, 8-hour day") << "overtime daily" << 8 << "143.75";
+        // 44,425 x 12 / 261 = 2,042.528... a day, x 1.25 / 10.
+        QTest::newRow("overtime, monthly 44,425, R 1 h, 10-hour day") << "overtime monthly" << 10 << "255.32";
+        QTest::newRow("overtime, monthly 44,425, R 1 h, 8-hour day") << "overtime monthly" << 8 << "319.15";
+        // 920 x 0.10 x 90 / 600.
+        QTest::newRow("night differential, daily 920, 1 h 30 min") << "night differential" << 10 << "13.80";
+        // 26,100 x 12 / 261 = 1,200 a day: 2 hours without pay are 240.00 of a 10-hour day.
+        QTest::newRow("absence, 2 h without pay") << "absence hours" << 10 << "240.00";
+        // A day and an hour at 920 a day.
+        QTest::newRow("work pay, 1 d 1 h") << "work pay" << 10 << "1012.00";
+        // An hourly-paid employee at 100.00 an hour works a day of 1,000.00; 30 minutes of overtime
+        // at 1.25 cost 62.50 whatever the day's length.
+        QTest::newRow("hourly-paid, day's rate") << "hourly day" << 10 << "1000.00";
+        QTest::newRow("hourly-paid, overtime 30 min") << "hourly overtime" << 10 << "62.50";
+        QTest::newRow("hourly-paid, overtime 30 min, 8-hour day") << "hourly overtime" << 8 << "62.50";
+        // A salary-history month of 26,100 back to an hourly-paid employee's rate: 1,200 / 10.
+        QTest::newRow("month back to the hour") << "month to hour" << 10 << "120.00";
+        QTest::newRow("month back to the hour, 8-hour day") << "month to hour" << 8 << "150.00";
+    }
+
+    void aTenHourDay()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, dayHours);
+        QFETCH(QString, expected);
+        Decimal got;
+        if (path == u"overtime daily")
+            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, dayHours));
+        else if (path == u"overtime monthly")
+            got = toCentavos(
+                core::ComputeOvertimeAmount("261", "R", "44,425.00", "1", "0", "M", catalogue(), false, dayHours));
+        else if (path == u"night differential")
+            got = toCentavos(core::ComputeNightDiffAmount("261", "920", "1", "30", "D", catalogue(), false, dayHours));
+        else if (path == u"absence hours")
+            got = toCentavos(core::ComputeBasicAmount(261, 31, {}, dec("2"), {}, {}, dec("26100"), {}, {}, false, dayHours));
+        else if (path == u"work pay")
+            got = toCentavos(core::ComputeWorkPayAmount("920", "1", "1", "0", dayHours));
+        else if (path == u"hourly day")
+            got = toCentavos(core::DayRateOf(dec("100"), "H", [] { return ExactAmount(); }, dayHours));
+        else if (path == u"hourly overtime")
+            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "100", "0", "30", "H", catalogue(), false, dayHours));
+        else if (path == u"month to hour")
+            got = core::SchemeRateOfMonth(dec("26100"), "H", 261, dayHours);
+        QCOMPARE(got.toString(2), expected);
+    }
+
+    // A day of no hours prices no time: the formulas say so instead of dividing by zero; nothing
+    // to price is still 0.
+    void aDayOfNoHoursIsRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(core::TimekeepingError,
+                                 core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, 0));
+        QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec("26100"), "H", 261, 0));
+        QVERIFY(core::ComputeWorkPayAmount("920", "0", "0", "0", 0).isZero());
+    }
+
+    // Whose day the hours are: the company's second figure for report group "P" exactly, when above 0.
+    void dayHours_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("company2");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("regular") << "R" << "10" << "8" << 10;
+        QTest::newRow("probationary") << "P" << "10" << "8" << 8;
+        QTest::newRow("probationary, no second figure") << "P" << "10" << "0" << 10;
+        QTest::newRow("only P exactly") << "p" << "10" << "8" << 10;
+        QTest::newRow("a half to the even hour") << "R" << "7.5" << "" << 8;
+    }
+
+    void dayHours()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, company);
+        QFETCH(QString, company2);
+        QFETCH(int, expected);
+        QCOMPARE(core::EffectiveDayHours(group, company, company2), expected);
     }
 
     // The day text of a record: one day or days joined by "-" or ",", each within the bound.

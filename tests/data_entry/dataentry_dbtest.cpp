@@ -373,6 +373,58 @@ private slots:
         }
     }
 
+    // A day absent and a day of sick or vacation leave each take a calendar day of the half too, for
+    // an employee paid by the day beside his Regular days, for a monthly salary beside the rest days
+    // and holidays worked; leave paid out in money takes none.
+    void leavesAndAbsencesTakeADayOfTheHalf_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("days"); // code=days, ...
+        QTest::addColumn<QString>("refusal"); // "" = saved
+        const QString head = QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: ");
+        const QString tail = QStringLiteral(" days together, more than the 15 days of the period; no two of them fall "
+                                            "on the same day. Nothing was saved.");
+        QTest::newRow("daily-paid, 10 regular, 5 sick and 5 vacation leave")
+            << "D" << "001=10,800=5,801=5" << head + "REGULAR, SICK LEAVE and VACATION LEAVE days are 20.00" + tail;
+        QTest::newRow("daily-paid, 10 regular, 10 absent and 5 sick leave")
+            << "D" << "001=10,002=10,800=5" << head + "REGULAR, ABSENCES and SICK LEAVE days are 25.00" + tail;
+        QTest::newRow("daily-paid, a whole half with leave") << "D" << "001=10,800=3,801=2" << "";
+        QTest::newRow("daily-paid, leave paid out takes no day") << "D" << "001=15,802=5,803=5" << "";
+        QTest::newRow("monthly salary, absent and on leave past the half")
+            << "S" << "001=15,002=10,800=6" << head + "ABSENCES and SICK LEAVE days are 16.00" + tail;
+        QTest::newRow("monthly salary, absences and a holiday worked") << "S" << "001=15,002=14,022=1" << "";
+    }
+    void leavesAndAbsencesTakeADayOfTheHalf()
+    {
+        QFETCH(QString, scheme);
+        QFETCH(QString, days);
+        QFETCH(QString, refusal);
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = ? WHERE Empnum = ?"), {scheme, kEmp});
+        for (const auto &[code, name] :
+             {std::pair{"001", "REGULAR"}, std::pair{"002", "ABSENCES"}, std::pair{"800", "SICK LEAVE"},
+              std::pair{"801", "VACATION LEAVE"}})
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET Description = ? WHERE Code = ?"),
+                 {QString::fromLatin1(name), QString::fromLatin1(code)});
+        dataentry::SaveRequest req = request();
+        for (const QString &entry : days.split(u','))
+            req.amounts.insert(entry.section(u'=', 0, 0), {entry.section(u'=', 1, 1), QString(), QString()});
+        clsDataEntryCollection entries;
+        entries.Reload(kEmp, QStringLiteral("05/15/2025"), d());
+        req.loadedVersions = entries.Versions();
+        req.entryVersion = dataentry::entryVersion(d(), kEmp);
+        if (refusal.isEmpty()) {
+            dataentry::saveEmployeePeriodData(d(), req);
+            for (const QString &entry : days.split(u','))
+                QCOMPARE(d().query(QStringLiteral("SELECT AmountDay FROM tbpWorkpay_Buffer WHERE Source = 'E' AND Code = ?"),
+                                   {entry.section(u'=', 0, 0)},
+                                   {db::col(QStringLiteral("AmountDay"), db::ColumnType::Numeric)})
+                             .amount(0, 0),
+                         *core::Decimal::parse(entry.section(u'=', 1, 1)));
+        } else {
+            expectRefusal(req, refusal);
+        }
+    }
+
     // The lock statements change a row only in the state the window saw; the list shows the state.
     void lockStatementsAndStatusList()
     {

@@ -357,10 +357,12 @@ const QHash<QString, Writer> &writers()
         w.insert(QStringLiteral("longevity step"), repeat([](db::Db &d, Fixture &f) {
                      d.call(QStringLiteral("sp_SaveEmployeeLongevityStep"), {f.empnum, "01/05/2025", "1", "ten years", "5"});
                  }));
-        // The adjustment and manual entry forms set the processed lines themselves. A line the run
-        // derives the pay from (an earning: the gross, the contributions, the tax, the 13th month) is
-        // a change of the half; a deduction changes the net pay alone, which the payslip, the register
-        // and the bank file read from the lines as they stand.
+        // The adjustment and manual entry forms set the processed lines themselves. Manual entry of a
+        // line the run derives the pay from (an earning: the gross, the contributions, the tax, the
+        // 13th month) is a change of the half; a deduction changes the net pay alone, which the
+        // payslip, the register and the bank file read from the lines as they stand. The processed-data
+        // adjustment is made in the processed data itself, an earning's too: the half stays processed,
+        // and the runs keep the adjustment on its line.
         const auto adjusted = [](const char *code, const char *change, const char *amount) {
             return [=](db::Db &d, Fixture &f) {
                 together(d, [&] {
@@ -374,7 +376,7 @@ const QHash<QString, Writer> &writers()
                             // The line's amount saved as it stands.
                             d.call(QStringLiteral("sp_SavePayrollData"), {f.empnum, "001", "14900", kHalf, "NUR", ""});
                         },
-                        true});
+                        false});
         w.insert(QStringLiteral("processed-data adjustment of a deduction"),
                  Writer{adjusted("701", "-50", "100"), {}, false, [](db::Db &d, Fixture &f) {
                             d.execute(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, "
@@ -590,12 +592,6 @@ const QHash<QString, CompanyWriter> &companyWriters()
         w.insert(QStringLiteral("withholding table"), [](db::Db &d, bool change) {
             together(d, [&] {
                 d.execute(QStringLiteral("UPDATE tbcTaxTable SET Group2 = Group2 + ?"), {change ? 1 : 0});
-            });
-        });
-        w.insert(QStringLiteral("projected-tax settings"), [](db::Db &d, bool change) {
-            together(d, [&] {
-                d.execute(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + ?"),
-                          {change ? 1 : 0});
             });
         });
         return w;
@@ -843,6 +839,9 @@ private slots:
         QTest::newRow("an SSS schedule of the next year") << "next year's table" << "111 110" << false;
         QTest::newRow("projected-tax settings of a company that does not compute by them")
             << "projected tax not used" << "111 110" << false;
+        // The projected-tax run's own settings (Proceed): what the half pays is the projected tax that
+        // run's Start writes, whose rows mark the employees it computes for.
+        QTest::newRow("projected-tax settings saved by Proceed") << "projected tax settings" << "111 110" << false;
     }
     void changeOutsideTheProcessedHalf()
     {
@@ -850,6 +849,10 @@ private slots:
         QFETCH(QString, flagsAfter);
         QFETCH(bool, keptAsChanged);
         Fixture f = addEmployee();
+        const QString projected = text(QStringLiteral("SELECT IsProjectedTax FROM tbcCompanySetup WHERE Code = '01'"));
+        const auto asItWas = qScopeGuard([this, projected] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = ? WHERE Code = '01'"), {projected.toInt()});
+        });
         processedHalf();
         if (situation == u"accumulated")
             exec(QStringLiteral("UPDATE tbcCompanySetup SET AccumulationStatus2 = 1 WHERE Code = '01'"));
@@ -865,6 +868,10 @@ private slots:
             together(d(), [this] {
                 exec(QStringLiteral("UPDATE tbpProjectedTaxSettings SET PeriodsLeft_Semi = PeriodsLeft_Semi + 1"));
             });
+        } else if (situation == u"projected tax settings") {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 1 WHERE Code = '01'"));
+            processedHalf();
+            d().call(QStringLiteral("PAYROLL_ProjectedTax_Settings_Save"), {1, "5", "9", "12/31/2026", "R", "2"});
         } else if (situation == u"next year's table") {
             saveSssBracket(d(), "5.00", QStringLiteral("01/01/2027"));
         } else if (situation == u"rolled back") {

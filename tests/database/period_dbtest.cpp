@@ -1446,20 +1446,55 @@ private slots:
         }
         QCOMPARE(snapshot(), before);
 
+        // The half already active keeps the switches of its date; the switch to the second half starts
+        // them afresh.
+        const QString switches = QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputePHIC AS TEXT) || "
+                                                "CAST(ComputeUnion AS TEXT) FROM tbcMaster");
         call(QStringLiteral("sp_UpdateComputeStatus"), {1});
-        QCOMPARE(text(QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputePHIC AS TEXT) || CAST(ComputeUnion AS "
-                                     "TEXT) FROM tbcMaster")),
-                 QStringLiteral("010"));
+        QCOMPARE(text(switches), QStringLiteral("120"));
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollPeriod WHERE PeriodDate = ? AND OpenedAt IS NOT NULL"),
                          {date(2025, 3, 15)}),
                  1);
         profile(QStringLiteral("AccumulationStatus = 1"));
         call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        QCOMPARE(text(switches), QStringLiteral("010"));
         QCOMPARE(text(QStringLiteral("SELECT Half FROM tbhPayrollPeriod WHERE PeriodDate = ?"), {date(2025, 3, 31)}),
                  QStringLiteral("S"));
         // A monthly period needs no accumulated first half.
         profile(QStringLiteral("AccumulationStatus = 0, IsSameHalf = 1"));
         call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+    }
+
+    // The per-date switches belong to the half made active last: setting that half again keeps the
+    // clerk's "Skip this date" and the switches set for the date; a move to the other half, or back,
+    // starts them afresh; after a move to a new month (which started them afresh itself) they are
+    // the new first half's.
+    void theActiveHalfSetAgainKeepsItsSwitches()
+    {
+        setUpE13();
+        // Sets the switches when asked, makes the half active as the window does (the profile saved
+        // first, then the status update), and gives the switches after it.
+        const auto makeActive = [this](bool setSwitchesFirst, bool firstHalf) {
+            if (setSwitchesFirst)
+                exec(QStringLiteral("UPDATE tbcMaster SET ComputeSkip = 1, ComputePHIC = 2"));
+            profile(QStringLiteral("IsFirstHalf = ?"), {firstHalf ? 1 : 0});
+            call(QStringLiteral("sp_UpdateComputeStatus"), {firstHalf ? 1 : 0});
+            return text(QStringLiteral("SELECT CAST(ComputeSkip AS TEXT) || CAST(ComputePHIC AS TEXT) FROM tbcMaster"));
+        };
+        const QString kept = QStringLiteral("12"), fresh = QStringLiteral("01");
+        makeActive(false, true);
+        QCOMPARE(makeActive(true, true), kept);
+        profile(QStringLiteral("AccumulationStatus = 1"));
+        QCOMPARE(makeActive(true, false), fresh);
+        QCOMPARE(makeActive(true, false), kept);
+        QCOMPARE(makeActive(true, true), fresh);
+
+        // The month moved on: the first half of April is active; its switches stay when it is set again.
+        profile(QStringLiteral("PayrollDate = ?, PayrollDate2 = ?, AccumulationStatus = 0"),
+                {date(2025, 4, 15), date(2025, 4, 30)});
+        QCOMPARE(makeActive(true, true), kept);
+        profile(QStringLiteral("AccumulationStatus = 1"));
+        QCOMPARE(makeActive(false, false), fresh);
     }
 
     void savePeriodStateOfAMultiCompanySite()

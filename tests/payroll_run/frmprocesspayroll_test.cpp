@@ -19,6 +19,7 @@
 
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -174,7 +175,8 @@ class FrmProcessPayrollTest : public QObject {
     {
         QStringList names;
         for (const RecordingCalls::Call &c : m_calls->log())
-            if (!c.name.startsWith(QStringLiteral("sp_GetCompanyProfile")) && c.name != u"options.loadAll")
+            if (!c.name.startsWith(QStringLiteral("sp_GetCompanyProfile")) && c.name != u"options.loadAll"
+                && c.name != u"adjustments.held")
                 names << c.name;
         return names;
     }
@@ -325,6 +327,28 @@ private slots:
 
     // An empty list still initialises and finalises, and ends as a completed run; a cancel of a
     // retro rolls back without the finalise.
+    // The dialog opens with "Re-apply Previous Adjustments" ticked when the active half holds a
+    // clerk's saved adjustments, so that the run started as it opens keeps them; else unticked.
+    void reapplyTickedWhileAdjustmentsAreHeld()
+    {
+        setUp(firstHalf(), {{"PROCESSONCE", "1"}});
+        // Two openings: two held the first time, none the second.
+        for (const int held : {2, 0})
+            m_calls->script(QStringLiteral("adjustments.held"), db::Rowset({{QStringLiteral("Held")}}, {{held}}));
+        for (const int held : {2, 0}) {
+            bool ticked = !held;
+            FakeMessages messages;
+            messages.expect(QStringLiteral("Processing has been cancelled."), ui::vbInformation,
+                            QStringLiteral("Processing..."));
+            modal::showModalWith(*m_host, kForm, [&](ui::Form *f) {
+                ticked = f->findChild<QCheckBox *>(QStringLiteral("chkFileValue_1"))->isChecked();
+                m_host->unload(kForm);
+            });
+            QCOMPARE(ticked, held > 0);
+            QCOMPARE(m_calls->callsOf(QStringLiteral("adjustments.held")).last().args, db::Values({"03/15/2025"}));
+        }
+    }
+
     void retroEmptyAndCancelled()
     {
         auto profile = firstHalf();

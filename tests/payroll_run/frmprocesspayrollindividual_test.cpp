@@ -132,7 +132,8 @@ class FrmProcessPayrollIndividualTest : public QObject {
     {
         QStringList names;
         for (const RecordingCalls::Call &c : m_calls->log())
-            if (!c.name.startsWith(QStringLiteral("sp_GetCompanyProfile")) && c.name != u"options.loadAll")
+            if (!c.name.startsWith(QStringLiteral("sp_GetCompanyProfile")) && c.name != u"options.loadAll"
+                && c.name != u"adjustments.held")
                 names << c.name;
         return names;
     }

@@ -1087,6 +1087,58 @@ private slots:
         QVERIFY(lines(QStringLiteral("N001"), date(2025, 3, 15)).startsWith(QStringLiteral("001:18000.00 ")));
     }
 
+    // An adjustment saved in View Processed Data is made in the processed data: the half stays
+    // processed, nothing asks for a run that would lose it. The re-apply switch then means one thing
+    // for every line: on, the clerk's adjustments stand, on the basic pay the run computes and on the
+    // canteen line entered by hand alike; off, both go back to their own amounts; on again, both
+    // come back.
+    void anAdjustmentSavedStandsAndTheSwitchMeansOneThing()
+    {
+        runHalf();
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), QStringLiteral("320"),
+                                                        date(2025, 3, 15), QString(), QString(), QStringLiteral("AUTO"),
+                                                        QStringLiteral("CLERK")});
+        runHalf();
+        const auto save = [this](const char *code, const char *change, const char *amount) {
+            db::Transaction tx(d());
+            d().exec(QStringLiteral("sp_SaveAdjustment"),
+                     {QStringLiteral("N001"), QString::fromLatin1(code), QString::fromLatin1(change), date(2025, 3, 15),
+                      QStringLiteral("1")});
+            d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QString::fromLatin1(code),
+                                                            QString::fromLatin1(amount), date(2025, 3, 15),
+                                                            QStringLiteral("NUR"), QString()});
+            tx.commit();
+        };
+        save("001", "500", "18000");
+        save("404", "-320", "0");
+        const auto number = [this](const char *sql) {
+            return d().query(QString::fromLatin1(sql), {}, {db::col("n", db::ColumnType::Numeric)}).amount(0, 0);
+        };
+        QCOMPARE(number("SELECT DataProcessStatus FROM tbcCompanySetup"), dec("1"));
+        QCOMPARE(number("SELECT COUNT(*) FROM tbhPayrollStale"), dec("0"));
+        const auto amounts = [this] {
+            const QString all = lines(QStringLiteral("N001"), date(2025, 3, 15));
+            QStringList picked;
+            for (const QString &line : all.split(u' '))
+                if (line.startsWith(QStringLiteral("001:")) || line.startsWith(QStringLiteral("404:")))
+                    picked << line;
+            return picked.join(u' ');
+        };
+        QCOMPARE(amounts(), QStringLiteral("001:18000.00 404:0.00"));
+        runHalf(true);
+        QCOMPARE(amounts(), QStringLiteral("001:18000.00 404:0.00"));
+        runHalf(false);
+        QCOMPARE(amounts(), QStringLiteral("001:17500.00 404:320.00"));
+        QCOMPARE(number("SELECT Adjustment FROM tbpDataMonth WHERE Code = '404'"), dec("0"));
+        runHalf(true);
+        QCOMPARE(amounts(), QStringLiteral("001:18000.00 404:0.00"));
+        QCOMPARE(number("SELECT Adjustment FROM tbpDataMonth WHERE Code = '404'"), dec("-320"));
+        // A second run with the switch on gives the same lines.
+        const QString once = lineDetail();
+        runHalf(true);
+        QCOMPARE(lineDetail(), once);
+    }
+
     // E8: the absences of the second half leave the net pay below the minimum; the hierarchy takes
     // the canteen, then part of the cooperative loan; a second absorption changes nothing.
     void negativeNetPayAbsorbed()

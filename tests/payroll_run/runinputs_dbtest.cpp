@@ -205,6 +205,10 @@ const std::set<Read> &ownRecords()
         // The projected-tax run's code switch: what it computes from it (the projected tax) is what
         // the list watches.
         addColumns(r, "tbpBuildPayroll", "InProjectedTax");
+        // The projected-tax run's own settings: what it computes from them (the projected tax) is what
+        // the list watches.
+        addColumns(r, "tbpProjectedTaxSettings",
+                   "CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf");
         // The 13th month's projection base, its own record.
         addColumns(r, "tbpProjected13thMonth", "Empnum, PayYear, Half, ProjectedAmount, ComputedAt");
         // The lines the run writes and reads back, and the keys and units it reads with the carried

@@ -18,6 +18,7 @@
 #include "core/timekeepingformulas.h"
 #include "timekeeping/worksheetupload.h"
 #include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmovertimetabular.h"
 #include "timekeeping_sheets/frmundertimetabular.h"
 
 #include <QCheckBox>
@@ -92,8 +93,8 @@ class ImportThenRunTest : public QObject {
         const QString days = QStringLiteral("261");
         const core::ExactAmount amount =
             dayCode.isEmpty()
-                ? core::ComputeNightDiffAmount(days, rate, hours, minutes, scheme, storedCatalogue(), false)
-                : core::ComputeOvertimeAmount(days, dayCode, rate, hours, minutes, scheme, storedCatalogue(), false);
+                ? core::ComputeNightDiffAmount(days, rate, hours, minutes, scheme, storedCatalogue(), false, 8)
+                : core::ComputeOvertimeAmount(days, dayCode, rate, hours, minutes, scheme, storedCatalogue(), false, 8);
         return amount.rounded(2).toPlainText();
     }
 
@@ -116,7 +117,8 @@ class ImportThenRunTest : public QObject {
 
     void import(const files::Worksheet &sheet)
     {
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(QStringLiteral("1"), sheet, kHalf, kHalf, d(), "261");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(QStringLiteral("1"), sheet, kHalf, kHalf, d(), "261", "",
+                                                                      "8", "");
         QVERIFY2(plan.ok(), qPrintable(plan.report()));
         QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup),
                  static_cast<int>(sheet.records.size()));
@@ -141,6 +143,20 @@ class ImportThenRunTest : public QObject {
         QTest::keyClicks(f->grid(), text.left(1));
         QTest::keyClicks(f->editBox(), text.mid(1));
         QTest::keyClick(f->editBox(), Qt::Key_Return);
+    }
+
+    // Opens a sheet on the half (applicable and input dates), the job-order box cleared.
+    template<typename Sheet>
+    Sheet *openOnTheHalf(const QString &name)
+    {
+        auto *f = qobject_cast<Sheet *>(m_host->show(name));
+        if (!f)
+            return nullptr;
+        f->applicableDate()->setDate(kHalf);
+        f->inputDate()->setDate(kHalf);
+        f->RefreshSheet(kHalf, kHalf);
+        f->chkJobOrder()->setChecked(false);
+        return f;
     }
 
     void runHalf()
@@ -484,6 +500,78 @@ private slots:
         QCOMPARE(line(QStringLiteral("0004"), code.toLatin1().constData()), *Decimal::parse(paid));
     }
 
+    // At a site whose working day is 10 hours (Company Profile, Hrs per Day), an hour is a tenth of
+    // the day on the overtime sheet, on the lates sheet and in the run alike: the sheets show and
+    // store it so, data entry's same hour is priced so, and one line pays both. 0011 is daily-paid at
+    // 920.00, 0012 monthly-paid at 44,425.00 (2,042.53 a day over 261 days).
+    void anHourIsOnePriceAtAnyDayLength_data()
+    {
+        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("empnum");
+        QTest::addColumn<QString>("overtime"); // R 1 h at 1.25
+        QTest::addColumn<QString>("late");     // 1 h late ("" not tried: a monthly rate's lates sheet
+                                               // takes the day over the month's days)
+        QTest::newRow("daily, 10-hour day") << 10 << "0011" << "115.00" << "92.00";
+        QTest::newRow("monthly, 10-hour day") << 10 << "0012" << "255.32" << "";
+        QTest::newRow("daily, 8-hour day") << 8 << "0011" << "143.75" << "115.00";
+    }
+
+    void anHourIsOnePriceAtAnyDayLength()
+    {
+        QFETCH(int, dayHours);
+        QFETCH(QString, empnum);
+        QFETCH(QString, overtime);
+        QFETCH(QString, late);
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DayHours = ?"), {dayHours});
+        gCompanySetup->RefreshCompany();
+        addEmployee(QStringLiteral("0011"), "JACINTO", "920", "D");
+        addEmployee(QStringLiteral("0012"), "KATIGBAK", "44425", "M");
+        frmOvertimeTabular::registerWith(*m_host);
+        FakeMessages messages;
+        {
+            auto *f = openOnTheHalf<frmOvertimeTabular>(QStringLiteral("frmOvertimeTabular"));
+            QVERIFY(f);
+            enter(f, 0, 0, empnum);
+            enter(f, 0, 3, QStringLiteral("3"));
+            enter(f, 0, 4, QStringLiteral("4"));
+            enter(f, 0, 5, QStringLiteral("1700"));
+            enter(f, 0, 6, QStringLiteral("1800"));
+            enter(f, 0, 7, QStringLiteral("1"));
+            enter(f, 0, 8, QStringLiteral("0"));
+            enter(f, 0, 11, QStringLiteral("R"));
+            enter(f, 0, 13, QStringLiteral("S"));
+            QCOMPARE(f->cell(0, 12), overtime);
+            messages.expect(QStringLiteral("Overtime records has been succesfully saved."), ui::vbOKOnly, kProgram);
+            QVERIFY(f->saveSheet());
+            QVERIFY(m_host->unload(QStringLiteral("frmOvertimeTabular")));
+        }
+        if (!late.isEmpty()) {
+            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
+            QVERIFY(f);
+            enter(f, 0, 0, empnum);
+            enter(f, 0, 3, QStringLiteral("0"));
+            enter(f, 0, 4, QStringLiteral("1"));
+            enter(f, 0, 5, QStringLiteral("0"));
+            messages.expect(QStringLiteral("WorkPay records has been succesfully saved."), ui::vbOKOnly, kProgram);
+            QVERIFY(f->saveSheet());
+            QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
+        }
+        QCOMPARE(d().query(QStringLiteral("SELECT Amount FROM tbpOvertime_Buffer WHERE Empnum = ? AND Source = 'S'"),
+                           {empnum}, {col("Amount", ColumnType::Numeric)})
+                     .amount(0, 0),
+                 *Decimal::parse(overtime));
+        // Data entry's same hour of overtime and of lateness: units the run prices.
+        addBufferRow(QStringLiteral("tbpOvertime_Buffer"), QStringLiteral("E"), empnum, QStringLiteral("008"),
+                     QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"));
+        if (!late.isEmpty())
+            addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), empnum, QStringLiteral("010"),
+                         QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"));
+        runHalf();
+        QCOMPARE(line(empnum, "008"), *Decimal::parse(overtime) * 2);
+        if (!late.isEmpty())
+            QCOMPARE(line(empnum, "010"), *Decimal::parse(late) * 2);
+    }
+
     // The other-department workload rows: one line per department, the days, hours and minutes priced
     // on the day's rate (the employee's, or the row's own) at the code's multiplier, rounded once.
     void workloadRowsPricedOnTheDaysRate()
@@ -678,12 +766,8 @@ private slots:
         addEmployee(QStringLiteral("0006"), "HERRERA", "695", "D");
         addEmployee(QStringLiteral("0007"), "IGNACIO", "100", "H");
         FakeMessages messages;
-        auto *f = qobject_cast<frmUndertimeTabular *>(m_host->show(sheet));
+        auto *f = openOnTheHalf<frmUndertimeTabular>(sheet);
         QVERIFY(f);
-        f->applicableDate()->setDate(kHalf);
-        f->inputDate()->setDate(kHalf);
-        f->RefreshSheet(kHalf, kHalf);
-        f->chkJobOrder()->setChecked(false);
         enter(f, 0, 0, empnum);
         enter(f, 0, 3, days);
         enter(f, 0, 4, hours);

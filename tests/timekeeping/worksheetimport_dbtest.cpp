@@ -61,7 +61,8 @@ class WorksheetImportTest : public QObject {
     timekeeping::UploadPlan upload(const char *name, const QString &kind, int *sent = nullptr)
     {
         const files::Worksheet sheet = files::WorksheetReader::read(fixture(name));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261", "",
+                                                                      "8", "");
         if (plan.ok()) {
             clsCompanySetup profile;
             const int n = WorksheetUpload::upload(plan, kind, kApplicable, kApplicable, profile);
@@ -198,7 +199,8 @@ private slots:
         REQUIRE_TEST_DATABASE();
         const QDate closed(2025, 2, 28);
         const files::Worksheet sheet = files::WorksheetReader::read(fixture("overtime.xls"));
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), "261");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare("2", sheet, kApplicable, closed, d(), "261", "",
+                                                                      "8", "");
         QVERIFY(plan.ok());
         clsCompanySetup profile;
         QCOMPARE(WorksheetUpload::upload(plan, "2", kApplicable, closed, profile), 2);
@@ -309,7 +311,8 @@ private slots:
             }
             sheet.records << record;
         }
-        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261");
+        const timekeeping::UploadPlan plan = WorksheetUpload::prepare(kind, sheet, kApplicable, kApplicable, d(), "261", "",
+                                                                      "8", "");
         if (report.isEmpty()) {
             QVERIFY2(plan.ok(), qPrintable(plan.report()));
             QCOMPARE(plan.calls.size(), 2);

@@ -123,6 +123,7 @@ private:
     Decimal lineSum(const QString &code) const;
     Decimal otherHalfComputed(const QString &code) const;
     void applyAdjustments(const std::function<bool(const QString &)> &when);
+    void carriedAdjustments();
 
     void rates();
     void basicAndWork();
@@ -261,6 +262,45 @@ void Run::applyAdjustments(const std::function<bool(const QString &)> &when)
             if (PayLine *added = computedLine(code))
                 added->adjustment = a;
         }
+    }
+}
+
+// A carried line (manual, retro) is not computed again: it holds what the clerk made it, his
+// adjustment included (its Adjustment, what the absorption took given back before the run). The
+// re-apply switch means for it what it means for a computed line: on, the users' adjustments of its
+// code stand on it (put back when an earlier run took them off); off, they are taken off, the line
+// back to its own amount. The adjustments stay recorded either way.
+void Run::carriedAdjustments()
+{
+    QStringList codes;
+    QHash<QString, Decimal> held;
+    for (const PayLine &l : std::as_const(m_lines)) {
+        if (l.source != u'M' && l.source != u'T')
+            continue;
+        if (!held.contains(l.code))
+            codes << l.code;
+        held[l.code] += l.adjustment;
+    }
+    std::sort(codes.begin(), codes.end());
+    for (const QString &code : std::as_const(codes)) {
+        // The computed steps leave this code's adjustments to its carried line.
+        m_adjusted.insert(code);
+        const Decimal target = m_p.reapplyAdjustments ? m_d.adjustments.value(code) : Decimal();
+        if (!target.isZero())
+            m_result.appliedAdjustments << code;
+        const Decimal change = target - held.value(code);
+        if (change.isZero())
+            continue;
+        PayLine *line = nullptr;
+        for (PayLine &l : m_lines) {
+            if (l.code != code || (l.source != u'M' && l.source != u'T'))
+                continue;
+            if (!line || (l.departmentCode == m_e.departmentCode && line->departmentCode != m_e.departmentCode))
+                line = &l;
+        }
+        line->amount += change;
+        line->adjustment += change;
+        m_result.carriedChanged << *line;
     }
 }
 
@@ -789,6 +829,8 @@ PayResult Run::computeLines()
     }
     for (const PayLine &l : m_d.carriedLines)
         m_lines << l;
+    if (!m_p.carriedAsStored)
+        carriedAdjustments();
 
     rates();
     basicAndWork();
@@ -871,7 +913,7 @@ BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
                                                                           : BasicRates::Basis::Monthly;
     const bool groupP = e.reportGroupCode == u"P";
     r.yearDays = e.yearDays > 0 ? e.yearDays : (groupP && p.yearDays2 > 0 ? p.yearDays2 : p.yearDays);
-    r.dayHours = groupP && p.dayHours2 > 0 ? p.dayHours2 : p.dayHours;
+    r.dayHours = core::EffectiveDayHours(e.reportGroupCode, p.dayHours, p.dayHours2);
     if (r.yearDays <= 0 || r.dayHours <= 0)
         return r;
     const Decimal mo = e.monthRate;

@@ -78,6 +78,7 @@ struct PeriodInput {
     int dayHours2 = 0;
     bool pagibigComputed = true; // false: the fixed mandatory amounts
     bool reapplyAdjustments = false;
+    bool carriedAsStored = false; // the carried lines read as stored, their adjustments left as they are
     bool projectedTax = false;
     bool lastPeriodOfYear = false; // the company's last period of the tax year
 };
@@ -195,6 +196,7 @@ struct PayResult {
     QList<PayLine> lines;             // the lines the run writes (carried lines not repeated)
     QList<StorePaymentRow> collections;
     QStringList appliedAdjustments;   // codes whose users' adjustments were re-applied
+    QList<PayLine> carriedChanged;    // carried lines whose users' adjustment the run put on or took off
     core::Decimal netPay;             // over the written and the carried lines
     QStringList diagnostics;
 };

@@ -226,11 +226,11 @@ Rowset saveAdjustment(ProcedureContext &c)
     c.execute(QStringLiteral("INSERT INTO tbpPayrollAdjustment (Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
               {empnum, date, code, change, c.flag(4), period::userOf(c)});
-    const QString theLine = QStringLiteral("LineId = ?");
-    recordMonthLines(c, theLine, {line.lineId}, -1);
+    // The adjustment is made in the processed data itself (with sp_SavePayrollData): the half stays
+    // processed, and every later run keeps it on the line as long as adjustments are re-applied.
     c.execute(QStringLiteral("UPDATE tbpDataMonth SET Adjustment = ?, RowVersion = RowVersion + 1 WHERE LineId = ?"),
               {line.adjustment + change, line.lineId});
-    recordMonthLines(c, theLine, {line.lineId}, 1);
+    period::markThirteenthMonthLine(c, empnum, code);
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Adjustment %1 -> %2").arg(amountText(line.adjustment), amountText(line.adjustment + change)));
     return {};
@@ -384,8 +384,8 @@ Rowset savePayrollData(ProcedureContext &c)
     const Decimal amount = c.amount(2);
     const QDate date = requiredDate(c, 3, kAdjustmentTitle);
     const LineRef line = processedLine(c, empnum, code, date, c.text(4), p, kAdjustmentTitle);
-    const QString theLine = QStringLiteral("LineId = ?");
-    recordMonthLines(c, theLine, {line.lineId}, -1);
+    // The line is set in the processed data: the half stays processed (what the 13th month reads of
+    // the line is out of date for the employee's 13th month).
     const Decimal taken = dropAbsorption(c, line.lineId);
     // A run line becomes an adjusted one ('A'); a manual or retro line keeps its source, so that it
     // still survives a re-run with the clerk's amount.
@@ -393,7 +393,7 @@ Rowset savePayrollData(ProcedureContext &c)
                              "THEN Source ELSE 'A' END, EncodedBy = ?, EncodedAt = CURRENT_TIMESTAMP, RowVersion = RowVersion + 1 "
                              "WHERE LineId = ?"),
               {amount, line.adjustment - taken, period::userOf(c), line.lineId});
-    recordMonthLines(c, theLine, {line.lineId}, 1);
+    period::markThirteenthMonthLine(c, empnum, code);
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));
     refreshHoldLine(c, empnum, date);
@@ -698,6 +698,13 @@ void registerAdjustmentProcedures(db::Registry &registry)
     registry.addStatement({QStringLiteral("payslip.payType"), {K(QStringLiteral("Code"))}, {col(QStringLiteral("PayType"))},
                            kOwner},
                           QStringLiteral("SELECT PayType FROM tbpBuildPayroll WHERE Code = ?"));
+    // The clerks' adjustments of a payroll date (not the absorption's): the run dialogs tick "Re-apply
+    // Previous Adjustments" when there are any.
+    registry.addStatement({QStringLiteral("adjustments.held"), {D(QStringLiteral("PayrollDate"))},
+                           {col(QStringLiteral("Held"), ColumnType::Integer)},
+                           kOwner},
+                          QStringLiteral("SELECT COUNT(*) FROM tbpPayrollAdjustment WHERE PayrollDate = ? AND Active = 1 "
+                                         "AND EncodedBy <> 'SYSTEM'"));
     registry.addStatement({QStringLiteral("netpay.get"), {K(QStringLiteral("LinkNum")), D(QStringLiteral("PayrollDate"))},
                            {col(QStringLiteral("NetPay"), ColumnType::Numeric)},
                            kOwner},

@@ -233,6 +233,10 @@ Rowset recomputeOthers(ProcedureContext &c)
         p.yearDays = whole(profile.yearDays);
     if (whole(profile.dayHours) > 0)
         p.dayHours = whole(profile.dayHours);
+    p.yearDays2 = whole(profile.yearDays2);
+    p.dayHours2 = whole(profile.dayHours2);
+    // Only some codes are computed again: the lines carried stand as they are stored.
+    p.carriedAsStored = true;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();
 
     // What the employee has: the stored lines of the date and of the month's first half, the

@@ -870,6 +870,12 @@ db::Rowset processPayrollData(ProcedureContext &c)
                               company, user});
         for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
             cache->collections.add({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
+        // A carried line stays where it is: the users' adjustments the switch put on or took off it.
+        for (const PayLine &l : std::as_const(result.carriedChanged))
+            c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
+                                     "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ? AND "
+                                     "Source = ?"),
+                      {l.amount, l.adjustment, empnum, runDate, l.code, l.departmentCode, QString(l.source)});
     }
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.

@@ -778,17 +778,34 @@ Rowset updateComputeStatus(ProcedureContext &c)
     if (!firstHalf && !p.sameHalf && p.accumulation != 1)
         c.refuse(QStringLiteral("Please accumulate data for the 1st half before proceeding to 2nd Half."),
                  QStringLiteral("Vantorin Program"));
-    const int switches = resetPerDateSwitches(c, company);
     QDate active = firstHalf ? p.payrollDate : p.payrollDate2;
     QString half = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
     if (p.sameHalf) {
         active = p.payrollDate;
         half = QStringLiteral("M");
     }
-    if (active.isValid())
+    // The per-date switches are those of the half made active last (after a move to a new month,
+    // which started them afresh, its first half's): the half already active keeps them. Where no
+    // half was numbered yet (the demo's periods), the latest period stands for it.
+    const Rowset last = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? ORDER BY "
+                                               "ActiveSeq DESC, PeriodDate DESC LIMIT 1"),
+                                {company}, {col("PeriodDate", ColumnType::Date)});
+    QDate switchesDate = last.isEmpty() ? QDate() : last.date(0, 0);
+    if (switchesDate.isValid() && p.payrollDate.isValid()
+        && switchesDate < QDate(p.payrollDate.year(), p.payrollDate.month(), 1))
+        switchesDate = p.payrollDate;
+    const bool sameHalf = active.isValid() && switchesDate == active;
+    const int switches = sameHalf ? 0 : resetPerDateSwitches(c, company);
+    if (active.isValid()) {
         c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, OpenedAt) VALUES (?, ?, ?, "
                                  "CURRENT_TIMESTAMP) ON CONFLICT (CompanyCode, PeriodDate) DO NOTHING"),
                   {company, active, half});
+        if (last.isEmpty() || last.date(0, 0) != active)
+            c.execute(QStringLiteral("UPDATE tbhPayrollPeriod SET ActiveSeq = (SELECT COALESCE(MAX(o.ActiveSeq), 0) + 1 "
+                                     "FROM tbhPayrollPeriod o WHERE o.CompanyCode = ?) WHERE CompanyCode = ? AND "
+                                     "PeriodDate = ?"),
+                      {company, company, active});
+    }
     audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, active.toString(Qt::ISODate)),
           QStringLiteral("switches reset=%1").arg(switches));
     return {};

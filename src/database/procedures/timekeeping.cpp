@@ -316,7 +316,9 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     core::Decimal basic, allowance;
     try {
         basic = core::ComputeBasicAmount(yearDays, monthDays, woDays, woHours, woMinutes, totalDays, c.amount(18),
-                                         c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)))
+                                         c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)),
+                                         core::EffectiveDayHours(employee.text(0, 2), profile.dayHours.toPlainText(),
+                                                                 profile.dayHours2.toPlainText()))
                     .rounded(2);
         allowance = core::ComputeAllowanceAmount(monthDays, woDays, totalDays, c.amount(24), c.amount(25), c.amount(26),
                                                  c.amount(27))

@@ -1461,14 +1461,17 @@ void DemoBuilder::writePeriodData()
         return QString::number(
             core::EffectiveYearDays(QString::number(e.yearDays), e.group, companyYearDays, companyYearDays2));
     };
+    const auto dayHoursOf = [&](const Employee &e) {
+        return core::EffectiveDayHours(e.group, m_factors.dayHours.toPlainText(), m_factors.dayHours2.toPlainText());
+    };
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
     // month rate over the days of the month; the amount from that rate as written.
     const auto sheetWorkpayRow = [&](const Employee &e, const QDate &half, int &row, const char *code, Decimal days,
                                      Decimal hours, Decimal minutes) {
-        const Decimal rate = core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth());
+        const Decimal rate = core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth(), dayHoursOf(e));
         const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
-                                                          minutes.toPlainText())
+                                                          minutes.toPlainText(), dayHoursOf(e))
                                    .rounded(2, core::Rounding::HalfToEven);
         sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), rate, days, hours, minutes, amount});
     };
@@ -1557,7 +1560,7 @@ void DemoBuilder::writePeriodData()
                 // One sheet row per night shift of eight hours.
                 const Decimal amount = core::ComputeNightDiffAmount(yearDaysOf(e), e.monthRate.toPlainText(),
                                                                     QStringLiteral("8"), QString(), e.scheme,
-                                                                    payCodeRate, monthDaysZero)
+                                                                    payCodeRate, monthDaysZero, dayHoursOf(e))
                                            .rounded(2, core::Rounding::HalfToEven);
                 for (int s = 0; s < shifts; ++s) {
                     const QDate day = weekdays[static_cast<std::size_t>(s) % weekdays.size()];
@@ -1596,7 +1599,7 @@ void DemoBuilder::writePeriodData()
                   absent->hourRate,
                   core::ComputeBasicAmount(yearDaysOf(*absent).toInt(), absentDay.daysInMonth(), pesos(1), Decimal(),
                                            Decimal(), pesos(1), absent->monthRate, Decimal(), Decimal(),
-                                           core::PaidByTheDay(absent->scheme))
+                                           core::PaidByTheDay(absent->scheme), dayHoursOf(*absent))
                       .rounded(2),
                   core::ComputeAllowanceAmount(absentDay.daysInMonth(), pesos(1), pesos(1), absent->subsistence,
                                                absent->pera, Decimal(), absent->laundry)
@@ -1618,13 +1621,13 @@ void DemoBuilder::writePeriodData()
     m_db.execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
                  {core::ComputeOvertimeAmount(yearDaysOf(*overtimer), QStringLiteral("R"),
                                               overtimer->monthRate.toPlainText(), QStringLiteral("3"), QString(),
-                                              overtimer->scheme, payCodeRate, monthDaysZero)
+                                              overtimer->scheme, payCodeRate, monthDaysZero, dayHoursOf(*overtimer))
                       .rounded(2),
                   overtimer->empnum});
     m_db.execute(QStringLiteral("UPDATE tbpNightDiff_Buffer SET Amount = ? WHERE Source = 'F' AND Empnum = ?"),
                  {core::ComputeNightDiffAmount(yearDaysOf(*nightShift), nightShift->monthRate.toPlainText(),
                                                QStringLiteral("8"), QString(), nightShift->scheme, payCodeRate,
-                                               monthDaysZero)
+                                               monthDaysZero, dayHoursOf(*nightShift))
                       .rounded(2),
                   nightShift->empnum});
 

@@ -77,11 +77,6 @@ const char *const kUsesProjectedTax =
     "(s.Code = m.CompanyCode OR COALESCE(m.CompanyCode, '') = '' OR NOT EXISTS (SELECT 1 FROM tbcPayrollSetup o WHERE "
     "o.Property = 'ISMULTIPLECOMPANY' AND TRIM(o.Value) = '1')))";
 
-// The projected-tax settings of a company (%1.CompanyCode, '' on a site of one company) that computes
-// its tax by them.
-const char *const kSettingsInUse = "EXISTS (SELECT 1 FROM tbcCompanySetup s WHERE s.IsProjectedTax = 1 AND "
-                                   "(s.Code = %1.CompanyCode OR %1.CompanyCode = ''))";
-
 // The site options the figures computed apart from the run read (the longevity's rules, the 13th
 // month's projection), as stored (the property's key).
 const QStringList &figureSiteOptions()
@@ -208,16 +203,14 @@ QList<RunInput> makeRunInputList()
                       "MasteralDate"),
 
         // The company profile's pay settings and factors (the run reads the cycles and the tax base; the
-        // client sends the rest with each employee, taken by the names core::runProfileSettings gives),
-        // and the projected-tax settings of the company.
+        // client sends the rest with each employee, taken by the names core::runProfileSettings gives).
+        // The projected-tax settings are the projected-tax run's own: what a half pays of them is the
+        // projected tax that run writes (tbpProjectedTax above), for the employees it computes.
         // The retro's settings are the CBA retro pay's alone.
         withFigureColumns({QStringLiteral("tbcCompanySetup"), QStringLiteral("%1.Code"), QString(), 'C',
                            runInputNames("GSISCycle, PagibigCycle, IsProjectedTax"), core::runProfileSettings(), QString(),
                            QString(), QString()},
                           "RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily"),
-        {QStringLiteral("tbpProjectedTaxSettings"), QStringLiteral("%1.CompanyCode"), QString(), 'C',
-         runInputNames("PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf"), {},
-         QString::fromLatin1(kSettingsInUse), QString(), QString()},
 
         // The site's rules: the build file, the codes' roles, the cycles, the government tables, the
         // order of the negative net pay hierarchy, the options the run follows.
