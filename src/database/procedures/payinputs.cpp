@@ -529,6 +529,21 @@ void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QSt
               values);
 }
 
+void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code)
+{
+    if (c.query(QStringLiteral("SELECT 1 FROM tbpBuildPayroll WHERE Code = ? AND In13thMonth = '1'"), {code},
+                {col("x", ColumnType::Integer)})
+            .isEmpty())
+        return;
+    const std::optional<QString> key = employeeCompanyKey(c, empnum);
+    if (!key)
+        return;
+    const Profile p = loadProfile(c, *key);
+    if (!p.currentPeriod().isValid())
+        return;
+    markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum});
+}
+
 ComputedPayName computedPayName(const QString &role)
 {
     if (role == payroll::roles::Longevity)

@@ -44,6 +44,11 @@ void forgetPayInputChanges(db::ProcedureContext &c);
 void recordPayInputRows(db::ProcedureContext &c, const QString &table, const QString &where, const db::Values &values,
                         int sign);
 
+// A line the 13th month reads was set in the processed data for `empnum` (an adjustment made in the
+// half as it stands, which keeps the half processed): where `code` counts in the 13th month, the 13th
+// month computed for his company's period is out of date for him.
+void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, const QString &code);
+
 // The figures computed apart from the run and paid by files of their own, named by the role of their
 // pay code: the 13th month (THIRTEENTH), the longevity pay (LONGEVITY) and the CBA retro pay
 // (RETRO_CBA). A change by an employee of what his figure is computed from, made after the figure
