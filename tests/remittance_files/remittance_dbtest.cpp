@@ -1192,6 +1192,21 @@ private slots:
             QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
             QCOMPARE(stored(), before);
         }
+        // The special payrolls' file of a code that is not the figure's computes nothing again: not
+        // even a 13th month whose processing is switched off since refuses it.
+        if (role == u"THIRTEENTH") {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount) VALUES ('520', ?,"
+                                " 'B005', 300, 300)"),
+                 {half});
+            db::Values otherCode = args;
+            otherCode[16] = QStringLiteral("520");
+            d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), otherCode);
+            QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 300.00")});
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '520'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1 WHERE Code = '01'"));
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        }
 
         process();
         for (const QString &file : std::as_const(files)) {
