@@ -76,12 +76,23 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
         c.db.call(QStringLiteral("sp_Process13thMonth"), {core::formatDate(date), company});
         return;
     }
-    for (const QString &empnum : empnums) {
-        if (role == payroll::roles::Longevity)
+    if (role == payroll::roles::Longevity) {
+        for (const QString &empnum : empnums)
             recomputeLongevityRow(c, empnum, date);
-        else
-            c.db.call(QStringLiteral("sp_ProcessRetro"), {empnum, core::formatDate(date)});
+        return;
     }
+    // The CBA retro as its run makes it: the start reads everyone's inputs once, then each employee;
+    // the run's end lets go of what the start read, also after a failure.
+    const QString apply = core::formatDate(date);
+    c.db.call(QStringLiteral("sp_ProcessRetro_Initialize"), {apply});
+    const auto end = qScopeGuard([&] {
+        try {
+            c.db.call(QStringLiteral("sp_ProcessRetro_Finalize"), {apply});
+        } catch (...) {
+        }
+    });
+    for (const QString &empnum : empnums)
+        c.db.call(QStringLiteral("sp_ProcessRetro"), {empnum, apply});
 }
 
 } // namespace
