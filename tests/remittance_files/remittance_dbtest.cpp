@@ -1074,8 +1074,152 @@ private slots:
         multiCompanySite(false);
     }
 
+    // A change the record of changes never saw (a hole in the marks: the change is written, its record
+    // dropped) leaves a computed figure wrong with no mark on it. Every file that pays the figure
+    // computes it again first, in a savepoint rolled back: the file is refused naming whoever it
+    // would pay another amount, nothing is written and nothing of the computation stays. Computed
+    // again, the file pays the figure as it now stands.
+    void moneyFileOfAFigureAFreshComputationChanges_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("named");
+        const QString bonus = QStringLiteral("sp_Report_BankRemittanceBonus_Disk");
+        const QString special = QStringLiteral("sp_Report_BankRemittanceSpecial_Disk");
+        QTest::newRow("13th month, his basic typed over")
+            << QStringLiteral("THIRTEENTH")
+            << QStringLiteral("UPDATE tbpDataMonth SET Amount = 9000 WHERE Empnum = 'B001' AND Code = '001'")
+            << QStringList{bonus, special} << QStringLiteral("B001 Bautista, Liza C.");
+        QTest::newRow("13th month, no longer flagged")
+            << QStringLiteral("THIRTEENTH") << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 0 WHERE Empnum = 'B005'")
+            << QStringList{bonus, special} << QStringLiteral("B005 Fajardo, Pia");
+        QTest::newRow("longevity, a step's rate")
+            << QStringLiteral("LONGEVITY")
+            << QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B001' AND EffectivityDate = "
+                              "'2025-01-05'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
+            << QStringLiteral("B001 Bautista, Liza C.");
+        QTest::newRow("longevity, no longer flagged")
+            << QStringLiteral("LONGEVITY") << QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 0 WHERE Empnum = 'B001'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
+            << QStringLiteral("B001 Bautista, Liza C.");
+        QTest::newRow("CBA retro, the retro settings")
+            << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 1200 WHERE Code = '01'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk"), special}
+            << QStringLiteral("B001 Bautista, Liza C.\nB003 Dizon, Nora\nB005 Fajardo, Pia");
+        QTest::newRow("CBA retro, his pay scheme")
+            << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'B001'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk"), special}
+            << QStringLiteral("B001 Bautista, Liza C.");
+    }
+    void moneyFileOfAFigureAFreshComputationChanges()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, change);
+        QFETCH(QStringList, files);
+        QFETCH(QString, named);
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        const QDate half(2025, 12, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, ProcessBonus = 1,"
+                            " BonusCycle = 'A', BonusMonths = 1, BonusFirstDate = ?, BonusSecondDate = ?, RetroStart = ?,"
+                            " RetroEnd = ?, RetroApply = ?, RetroMonthly = 1000, RetroDaily = 0, RetroAsWhole = 0"
+                            " WHERE Code = '01'"),
+             {half, QDate(2025, 12, 31), QDate(2025, 1, 1), half, QDate(2025, 11, 1), QDate(2025, 11, 30), half});
+        exec(QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 1, ComputeLongevity = 1, MonthRate = 20000 WHERE Empnum IN"
+                            " ('B001', 'B005')"));
+        exec(QStringLiteral("UPDATE tbcMaster SET DateEmployed = ? WHERE Empnum = 'B005'"), {QDate(2023, 1, 5)});
+        for (const char *empnum : {"B001", "B003", "B005"}) {
+            for (const QDate &period : {QDate(2025, 11, 15), QDate(2025, 11, 30)})
+                line(QString::fromLatin1(empnum), period, "001", "10000.00");
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', 'NUR', 10000, 'F', 'R', 'R')"),
+                 {QString::fromLatin1(empnum), half, half});
+        }
+        settle(false);
+        const auto process = [&] {
+            if (role == u"THIRTEENTH") {
+                d().call(QStringLiteral("sp_Process13thMonth"), {QStringLiteral("12/15/2025")});
+                settle();
+            } else if (role == u"LONGEVITY") {
+                processLongevity();
+            } else {
+                processRetro();
+            }
+        };
+        process();
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        // What the figure's rows hold, to see that the refusals leave them as they were.
+        const auto stored = [&] {
+            const Rowset r = d().query(
+                role == u"LONGEVITY"
+                    ? QStringLiteral("SELECT Empnum || ' ' || CAST(Amount AS TEXT) FROM tbpLongevityPay ORDER BY Empnum")
+                    : QStringLiteral("SELECT Empnum || ' ' || Code || ' ' || CAST(NetAmount AS TEXT) FROM tbpSpecialPayroll"
+                                     " ORDER BY Empnum, Code"),
+                {}, {db::col("Row")});
+            QStringList rows;
+            for (int i = 0; i < r.size(); ++i)
+                rows << r.text(i, 0);
+            return rows;
+        };
+        for (const QString &file : std::as_const(files)) {
+            d().exec(file, args);
+            QVERIFY(!bankFileRows(diskLines()).isEmpty());
+        }
+        const QStringList before = stored();
+
+        exec(change);
+        exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        settle();
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbhComputedPayStale"), {},
+                           {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+        const database::period::ComputedPayName name = database::period::computedPayName(role);
+        for (const QString &file : std::as_const(files)) {
+            clsDiskette(d()).putLines({QStringLiteral("earlier")});
+            try {
+                d().exec(file, args);
+                QFAIL(qPrintable(file + QStringLiteral(": not refused")));
+            } catch (const db::Refusal &e) {
+                QVERIFY2(e.text().startsWith(QStringLiteral("The bank file was not written. The %1 of these employees, computed"
+                                                            " again")
+                                                 .arg(name.what)),
+                         qPrintable(e.text()));
+                QVERIFY2(e.text().endsWith(QStringLiteral(":\n") + named), qPrintable(e.text()));
+            }
+            QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+            QCOMPARE(stored(), before);
+        }
+        // The special payrolls' file of a code that is not the figure's computes nothing again: not
+        // even a 13th month whose processing is switched off since refuses it.
+        if (role == u"THIRTEENTH") {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount) VALUES ('520', ?,"
+                                " 'B005', 300, 300)"),
+                 {half});
+            db::Values otherCode = args;
+            otherCode[16] = QStringLiteral("520");
+            d().exec(QStringLiteral("sp_Report_BankRemittanceSpecial_Disk"), otherCode);
+            QCOMPARE(bankFileRows(diskLines()), QStringList{QStringLiteral("4321 300.00")});
+            exec(QStringLiteral("DELETE FROM tbpSpecialPayroll WHERE Code = '520'"));
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1 WHERE Code = '01'"));
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        }
+
+        process();
+        for (const QString &file : std::as_const(files)) {
+            d().exec(file, args);
+            QVERIFY(diskLines() != QStringList{QStringLiteral("earlier")});
+        }
+        QVERIFY(stored() != before);
+    }
+
     // The longevity bank file and its transmittal: the longevity pay paid by bank of employees paid by
     // bank (a held salary does not hold it back), the same accounts, amounts, count and company account.
+    // The rows are of a half already accumulated: the file computes no posted figure again.
     void longevityBankFileAndTransmittal()
     {
         bankEmployees(QStringLiteral("9988 7766 55"));
@@ -1083,8 +1227,8 @@ private slots:
         for (const auto &[empnum, amount, cash] : {std::tuple{"B001", "2000.25", 0}, {"B002", "500.00", 0},
                                                    {"B003", "300.00", 0}, {"B004", "1200.00", 1}})
             exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, ActiveSteps, Percentage, BaseRate, Amount,"
-                                " IsCash) VALUES (?, ?, 1, 5, 20000, ?, ?)"),
-                 {pay, QString::fromLatin1(empnum), dec(amount), cash});
+                                " IsCash, PostedPeriodDate) VALUES (?, ?, 1, 5, 20000, ?, ?, ?)"),
+                 {pay, QString::fromLatin1(empnum), dec(amount), cash, pay});
         db::Values args(30, QString());
         args[14] = QStringLiteral("01/15/2025");
         args[15] = QStringLiteral("01/15/2025");

@@ -2,6 +2,7 @@
 
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 
 #include "core/dates.h"
 #include "core/decimal.h"
@@ -435,6 +436,20 @@ BankPayDates bankPayDates(BankPay pay, const QString &from, const QString &to, c
     return d;
 }
 
+// Refuses a bank file with `refusal` followed by the employees of `rows` (Empnum, Lastname, Firstname,
+// MI): 20 of them, then how many more.
+[[noreturn]] void refuseNamingEmployees(ProcedureContext &c, const Rowset &rows, const QString &refusal)
+{
+    constexpr int kNamed = 20;
+    QStringList names;
+    for (int r = 0; r < rows.size() && r < kNamed; ++r)
+        names << rows.text(r, 0) + QStringLiteral(" ")
+                     + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
+    if (rows.size() > kNamed)
+        names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
+    c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
+}
+
 // A bank file pays figures the program holds as out of date for some employees of its scope (paid
 // by bank): the current period's net pay of those changed since the payroll was processed, and the
 // 13th month, the longevity pay or the CBA retro pay computed for the current period of those whose
@@ -465,14 +480,7 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
                                     values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")});
         if (rows.isEmpty())
             return;
-        constexpr int kNamed = 20;
-        QStringList names;
-        for (int r = 0; r < rows.size() && r < kNamed; ++r)
-            names << rows.text(r, 0) + QStringLiteral(" ")
-                         + core::FormatPersonName(1, rows.text(r, 2).trimmed(), rows.text(r, 3), rows.text(r, 1).trimmed());
-        if (rows.size() > kNamed)
-            names << QStringLiteral("and %1 more").arg(rows.size() - kNamed);
-        c.refuse(refusal + names.join(QLatin1Char('\n')), QStringLiteral("Message"));
+        refuseNamingEmployees(c, rows, refusal);
     };
     const auto figureRefusal = [](const QString &role) {
         const period::ComputedPayName name = period::computedPayName(role);
@@ -518,6 +526,71 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
     case BankPay::Special:
     case BankPay::Posted:
         break;
+    }
+}
+
+// The figures computed apart from the run that a bank file pays (the 13th month, the longevity pay,
+// the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
+// where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
+// file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate); `fileCode` the
+// one payroll code of a special payrolls' file ('' all): a figure its code does not pay is not
+// computed again for it.
+void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
+                         const QString &fileCode, const std::function<Rowset()> &fileRows)
+{
+    QStringList roles;
+    switch (pay) {
+    case BankPay::Thirteenth:
+        roles << payroll::roles::Thirteenth;
+        break;
+    case BankPay::Special:
+        roles << payroll::roles::Thirteenth << payroll::roles::RetroCba;
+        break;
+    case BankPay::Longevity:
+        roles << payroll::roles::Longevity;
+        break;
+    case BankPay::CbaRetro:
+        roles << payroll::roles::RetroCba;
+        break;
+    case BankPay::NetPay:
+    case BankPay::Posted:
+        break;
+    }
+    if (pay == BankPay::Special && !fileCode.isEmpty()) {
+        const Rowset played = c.query(QStringLiteral("SELECT Role FROM tbcPayCodeRole WHERE Code = ?"), {fileCode},
+                                      {col("Role")});
+        QStringList ofCode;
+        for (int r = 0; r < played.size(); ++r)
+            if (roles.contains(played.text(r, 0)))
+                ofCode << played.text(r, 0);
+        roles = ofCode;
+    }
+    const auto paid = [&] {
+        const Rowset rows = fileRows();
+        QHash<QString, Decimal> amounts;
+        for (int r = 0; r < rows.size(); ++r)
+            amounts.insert(rows.text(r, 0), rows.amount(r, 5).rounded(2));
+        return amounts;
+    };
+    for (const QString &role : std::as_const(roles)) {
+        const period::ComputedPayName name = period::computedPayName(role);
+        period::refuseRecomputedDifferences(c, role, company, dates.from, dates.to, paid, [&](const QStringList &changed) {
+            Values values;
+            QStringList marks;
+            for (const QString &empnum : changed) {
+                values << empnum;
+                marks << QStringLiteral("?");
+            }
+            refuseNamingEmployees(
+                c,
+                c.query(QStringLiteral("SELECT Empnum, Lastname, Firstname, MI FROM tbcMaster WHERE Empnum IN (%1) ORDER BY "
+                                       "Empnum")
+                            .arg(marks.join(QLatin1Char(','))),
+                        values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
+                QStringLiteral("The bank file was not written. The %1 of these employees, computed again from what the "
+                               "program holds now, is not what was processed. Process it again first (%2):\n")
+                    .arg(name.what, name.menu));
+        });
     }
 }
 
@@ -572,16 +645,18 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
         break;
     }
     const QString scope = remittanceScope(c, values, 29);
-    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount),"
-                                               " MAX(p.PayDate) FROM (")
-                                    + source
-                                    + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0")
-                                    + scope
-                                    + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount,"
-                                                     " m.SortName HAVING ROUND(SUM(p.Amount), 2) > 0 ORDER BY m.SortName, m.Empnum"),
-                                values,
-                                {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
-                                 col("Amount", ColumnType::Numeric), col("PayDate", ColumnType::Date)});
+    const auto fileRows = [&] {
+        return c.query(QStringLiteral("SELECT m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount, SUM(p.Amount),"
+                                      " MAX(p.PayDate) FROM (")
+                           + source + QStringLiteral(") p JOIN tbcMaster m ON m.Empnum = p.Empnum WHERE m.IsCash = 0") + scope
+                           + QStringLiteral(" GROUP BY m.Empnum, m.Lastname, m.Firstname, m.MI, m.BankAccount,"
+                                            " m.SortName HAVING ROUND(SUM(p.Amount), 2) > 0 ORDER BY m.SortName, m.Empnum"),
+                       values,
+                       {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
+                        col("Amount", ColumnType::Numeric), col("PayDate", ColumnType::Date)});
+    };
+    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, fileCode, fileRows);
+    const Rowset rows = fileRows();
     QList<BankEmployee> employees;
     QStringList noAccount;
     Decimal total;

@@ -161,8 +161,26 @@ QString payInputDigest(const QStringList &statements)
         QCryptographicHash::hash(statements.join(u'\n').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-// The triggers the list makes, as the database keeps them: SQLite the triggers' own text by name,
-// PostgreSQL the functions' digests by name.
+// The names of the three triggers of `table` (as PostgreSQL keeps an unquoted name: lower case).
+QStringList payInputTriggerNames(const QString &table)
+{
+    QStringList out;
+    for (const char *kind : {"insert", "delete", "update"})
+        out << QStringLiteral("%1_pay_%2").arg(table.toLower(), QLatin1String(kind));
+    return out;
+}
+
+// The key of a PostgreSQL trigger in the comparison: its table and its name (a trigger of that name
+// on another table is not the table's).
+QString payInputTriggerKey(const QString &table, const QString &trigger)
+{
+    return QStringLiteral("trigger %1.%2").arg(table.toLower(), trigger.toLower());
+}
+
+// The triggers the list makes, as the database keeps them: SQLite the triggers' own text by name;
+// PostgreSQL the functions' digests by name, and each trigger itself, on its table, enabled, with the
+// digest its table's triggers were made with (a trigger dropped, disabled or made again by hand
+// differs as a function changed does).
 QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool sqlite)
 {
     QMap<QString, QString> out;
@@ -172,12 +190,14 @@ QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool 
         if (sqlite) {
             const QStringList statements = sqlitePayInputTriggers(t);
             int i = 0;
-            for (const char *kind : {"insert", "delete", "update"})
-                out.insert(QStringLiteral("%1_pay_%2").arg(t.table.toLower(), QLatin1String(kind)), statements.at(i++));
+            for (const QString &name : payInputTriggerNames(t.table))
+                out.insert(name, statements.at(i++));
         } else {
             const QString digest = payInputDigest(postgresPayInputTriggers(t));
             out.insert(payInputFunction(t.table), digest);
             out.insert(payInputFunction(t.table) + QStringLiteral("_row"), digest);
+            for (const QString &name : payInputTriggerNames(t.table))
+                out.insert(payInputTriggerKey(t.table, name), digest);
         }
     }
     return out;
@@ -186,6 +206,20 @@ QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool 
 QMap<QString, QString> storedPayInputTriggers(db::Db &db)
 {
     QMap<QString, QString> out;
+    if (db.isPostgres()) {
+        // The triggers themselves: those that run a function of the record of changes, or carry a
+        // name its triggers take. A disabled one keeps nothing and is told from an enabled one.
+        const db::Rowset t = db.query(
+            QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), '') || CASE WHEN "
+                           "t.tgenabled = 'O' THEN '' ELSE ' (disabled)' END FROM pg_trigger t JOIN pg_class c ON c.oid = "
+                           "t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND c.relnamespace = "
+                           "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND (p.proname LIKE "
+                           "'pay\\_input\\_change\\_%' OR t.tgname LIKE '%\\_pay\\_insert' OR t.tgname LIKE "
+                           "'%\\_pay\\_delete' OR t.tgname LIKE '%\\_pay\\_update')"),
+            {}, {db::col("Table"), db::col("Name"), db::col("Made")});
+        for (int i = 0; i < t.size(); ++i)
+            out.insert(payInputTriggerKey(t.text(i, 0), t.text(i, 1)), t.text(i, 2));
+    }
     const db::Rowset r =
         db.isPostgres()
             ? db.query(QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), '') FROM pg_proc p "
@@ -313,10 +347,15 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
     // Whatever list made those there: a table the list no longer reads keeps no triggers.
     const QMap<QString, QString> stored = storedPayInputTriggers(db);
     for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        if (db.isPostgres())
-            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(it.key()));
-        else
+        if (!db.isPostgres()) {
             db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(it.key()));
+        } else if (it.key().startsWith(QLatin1String("trigger "))) {
+            // A trigger of that name on a table: dropped with its function, else here.
+            const QStringList tableAndName = it.key().mid(8).split(u'.');
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON \"%2\"").arg(tableAndName.at(1), tableAndName.at(0)));
+        } else {
+            db.execute(QStringLiteral("DROP FUNCTION IF EXISTS %1() CASCADE").arg(it.key()));
+        }
     }
     db.execute(QStringLiteral("DROP TABLE tbhPayInputChange"));
     payInputMigrationText(db, QString::fromLatin1(kPayInputChangeSql));
@@ -335,6 +374,8 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
         const QString digest = payInputDigest(statements);
         for (const QString &function : {payInputFunction(t.table), payInputFunction(t.table) + QStringLiteral("_row")})
             db.execute(QStringLiteral("COMMENT ON FUNCTION %1() IS '%2'").arg(function, digest));
+        for (const QString &trigger : payInputTriggerNames(t.table))
+            db.execute(QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS '%3'").arg(trigger, t.table, digest));
     }
 }
 

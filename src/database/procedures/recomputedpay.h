@@ -1,0 +1,36 @@
+#pragma once
+
+// The last check before a file pays a computed figure: the figure is computed again from what the
+// database holds now, in a savepoint that is rolled back, and a file whose figures that changes is
+// refused, naming the employees. The marks of what changed since a figure was computed
+// (payinputs.h) refuse a stale figure first; this catches what a mark would have missed, at the
+// cost of a refusal instead of a wrong payment.
+
+#include "core/decimal.h"
+#include "platform/db/procedurecontext.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace database::period {
+
+// What a file pays, by employee (the amounts as the file carries them), read by the file's own
+// query: once before and once after the figures are computed again.
+using PaidByEmployee = std::function<QHash<QString, core::Decimal>()>;
+
+// Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) that the company's (its
+// key) rows not yet posted hold for the date the computation computes now (the longevity the active
+// half's, the others the current period's), when the file's dates `from` to `to` reach it; reads what
+// the file pays, and rolls it all back. `refuse` is called with the employees whose amount differs,
+// in number order, when there are any (it refuses the file, naming them). A refusal of the
+// computation itself (a setting no longer valid, a period action in progress) refuses the file with
+// its own text.
+void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
+                                 const QDate &to, const PaidByEmployee &paid,
+                                 const std::function<void(const QStringList &)> &refuse);
+
+} // namespace database::period
