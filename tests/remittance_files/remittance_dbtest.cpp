@@ -1086,14 +1086,13 @@ private slots:
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("named");
         const QString bonus = QStringLiteral("sp_Report_BankRemittanceBonus_Disk");
-        const QString special = QStringLiteral("sp_Report_BankRemittanceSpecial_Disk");
         QTest::newRow("13th month, his basic typed over")
             << QStringLiteral("THIRTEENTH")
             << QStringLiteral("UPDATE tbpDataMonth SET Amount = 9000 WHERE Empnum = 'B001' AND Code = '001'")
-            << QStringList{bonus, special} << QStringLiteral("B001 Bautista, Liza C.");
+            << QStringList{bonus} << QStringLiteral("B001 Bautista, Liza C.");
         QTest::newRow("13th month, no longer flagged")
             << QStringLiteral("THIRTEENTH") << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 0 WHERE Empnum = 'B005'")
-            << QStringList{bonus, special} << QStringLiteral("B005 Fajardo, Pia");
+            << QStringList{bonus} << QStringLiteral("B005 Fajardo, Pia");
         QTest::newRow("longevity, a step's rate")
             << QStringLiteral("LONGEVITY")
             << QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B001' AND EffectivityDate = "
@@ -1106,11 +1105,11 @@ private slots:
             << QStringLiteral("B001 Bautista, Liza C.");
         QTest::newRow("CBA retro, the retro settings")
             << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 1200 WHERE Code = '01'")
-            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk"), special}
+            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}
             << QStringLiteral("B001 Bautista, Liza C.\nB003 Dizon, Nora\nB005 Fajardo, Pia");
         QTest::newRow("CBA retro, his pay scheme")
             << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'B001'")
-            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk"), special}
+            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}
             << QStringLiteral("B001 Bautista, Liza C.");
     }
     void moneyFileOfAFigureAFreshComputationChanges()
@@ -1193,8 +1192,8 @@ private slots:
             QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
             QCOMPARE(stored(), before);
         }
-        // The special payrolls' file of a code that is not the figure's computes nothing again: not
-        // even a 13th month whose processing is switched off since refuses it.
+        // The special payrolls' file (which leaves out the pay that has a file of its own) computes
+        // nothing again: not even a 13th month whose processing is switched off since refuses it.
         if (role == u"THIRTEENTH") {
             exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 0 WHERE Code = '01'"));
             exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, NetAmount) VALUES ('520', ?,"

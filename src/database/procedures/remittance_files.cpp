@@ -532,19 +532,16 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 // The figures computed apart from the run that a bank file pays (the 13th month, the longevity pay,
 // the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
 // where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
-// file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate); `fileCode` the
-// one payroll code of a special payrolls' file ('' all): a figure its code does not pay is not
-// computed again for it.
+// file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate). The special
+// payrolls' file pays none of those figures (they have files of their own): nothing is computed again
+// for it.
 void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
-                         const QString &fileCode, const std::function<Rowset()> &fileRows)
+                         const std::function<Rowset()> &fileRows)
 {
     QStringList roles;
     switch (pay) {
     case BankPay::Thirteenth:
         roles << payroll::roles::Thirteenth;
-        break;
-    case BankPay::Special:
-        roles << payroll::roles::Thirteenth << payroll::roles::RetroCba;
         break;
     case BankPay::Longevity:
         roles << payroll::roles::Longevity;
@@ -552,18 +549,10 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
     case BankPay::CbaRetro:
         roles << payroll::roles::RetroCba;
         break;
+    case BankPay::Special:
     case BankPay::NetPay:
     case BankPay::Posted:
         break;
-    }
-    if (pay == BankPay::Special && !fileCode.isEmpty()) {
-        const Rowset played = c.query(QStringLiteral("SELECT Role FROM tbcPayCodeRole WHERE Code = ?"), {fileCode},
-                                      {col("Role")});
-        QStringList ofCode;
-        for (int r = 0; r < played.size(); ++r)
-            if (roles.contains(played.text(r, 0)))
-                ofCode << played.text(r, 0);
-        roles = ofCode;
     }
     const auto paid = [&] {
         const Rowset rows = fileRows();
@@ -655,7 +644,7 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                        {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
                         col("Amount", ColumnType::Numeric), col("PayDate", ColumnType::Date)});
     };
-    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, fileCode, fileRows);
+    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, fileRows);
     const Rowset rows = fileRows();
     QList<BankEmployee> employees;
     QStringList noAccount;
