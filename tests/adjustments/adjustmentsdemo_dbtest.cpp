@@ -370,6 +370,36 @@ private slots:
         QVERIFY(computed >= withTax.amount(0, 1));
         QCOMPARE(f->box(frmPreviousTaxEntry::New, 9)->text(), (computed + Decimal::fromInt(12000)).toString(2, true));
     }
+
+    // The clerk types a new taxable income and a new tax due of his own (a previous employer's pay
+    // and the tax on the whole year): after the save the new tax due is what he typed, and the
+    // computed tax due is still the tax on the computed taxable income beside it.
+    void typedNewTaxDueHoldsAfterTheSave()
+    {
+        const QString empnum = QStringLiteral("0001");
+        auto *f = qobject_cast<frmPreviousTaxEntry *>(open(QStringLiteral("frmPreviousTaxEntry"), empnum));
+        QVERIFY(f);
+        const QString computedTaxable = f->box(frmPreviousTaxEntry::Computed, 4)->text();
+        const QString computedTaxDue = f->box(frmPreviousTaxEntry::Computed, 8)->text();
+        const Decimal newTaxable = *Decimal::parse(computedTaxable) + *Decimal::parse(QStringLiteral("246173.35"));
+        type(f->box(frmPreviousTaxEntry::New, 4), newTaxable.toString(2));
+        f->leaveItem(frmPreviousTaxEntry::New, 4);
+        const Decimal typedTaxDue = *Decimal::parse(computedTaxDue) + *Decimal::parse(QStringLiteral("22725.75"));
+        type(f->box(frmPreviousTaxEntry::New, 8), typedTaxDue.toString(2));
+        f->leaveItem(frmPreviousTaxEntry::New, 8);
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                        QStringLiteral("Employee PayrollDataEntry"), ui::vbYes);
+        messages.expect(QStringLiteral("Annual Tax data has been successfully saved."), ui::vbInformation,
+                        QStringLiteral("Employee PayrollDataEntry"));
+        f->save();
+        QCOMPARE(f->box(frmPreviousTaxEntry::Computed, 4)->text(), computedTaxable);
+        QCOMPARE(f->box(frmPreviousTaxEntry::Computed, 8)->text(), computedTaxDue);
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 4)->text(), newTaxable.toString(2, true));
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 8)->text(), typedTaxDue.toString(2, true));
+        QCOMPARE(value(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2026"), {empnum}),
+                 typedTaxDue);
+    }
 };
 
 QTEST_MAIN(AdjustmentsDemoTest)
