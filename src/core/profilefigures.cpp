@@ -12,7 +12,7 @@ struct Entry {
 constexpr Entry kProfileFigures[] = {
     {"YearDays", {Figure::DaysOfYear, true}},    {"DayHours", {Figure::HoursOfDay, true}},
     {"MonthDays", {Figure::DaysOfMonth, false}}, {"YearDays2", {Figure::DaysOfYear, true}},
-    {"DayHours2", {Figure::HoursOfDay, true}},   {"MonthDays2", {Figure::DaysOfMonth, false}},
+    {"DayHours2", {Figure::HoursOfDay, true}},   {"MonthDays2", {Figure::DaysOfMonth, false, true}},
     {"BonusMonths", {Figure::Quantity, false}},  {"MasteralRate", {Figure::Rate, false}},
     {"RetroDaily", {Figure::Amount, false}},     {"RetroMonthly", {Figure::Amount, false}},
     {"RetroCount", {Figure::Count, false}},
@@ -33,6 +33,8 @@ QString profileFigureRefusal(QStringView column, const QString &caption, const Q
     const std::optional<ProfileFigure> figure = profileFigure(column);
     if (!figure)
         return {};
+    if (figure->notEmpty && !figure->aboveZero && text.trimmed().isEmpty())
+        return QStringLiteral("%1 is empty: type 0 for none.").arg(caption.trimmed());
     const FigureReading reading = readFigure(figure->kind, text);
     const bool notAboveZero = reading.fault == FigureFault::Negative || (reading.ok() && reading.value.isZero());
     if (figure->aboveZero && notAboveZero)

@@ -76,6 +76,22 @@ class AdjustmentsDemoTest : public QObject {
         QTest::keyClicks(box, text);
     }
 
+    // An adjustment window's save, its question answered Yes.
+    static void saveAnsweringYes(adjustments::AdjustmentFrame *f, const QString &title, const QString &saved)
+    {
+        FakeMessages messages;
+        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
+                        title, ui::vbYes);
+        messages.expect(saved, ui::vbInformation, title);
+        f->save();
+        QCOMPARE(messages.pending(), 0);
+    }
+    static void saveAnnualTax(frmPreviousTaxEntry *f)
+    {
+        saveAnsweringYes(f, QStringLiteral("Employee PayrollDataEntry"),
+                         QStringLiteral("Annual Tax data has been successfully saved."));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -137,12 +153,7 @@ private slots:
         f->leaveBox(8);
         QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("-100.00"));
         QCOMPARE(f->txtFileValue(13)->text(), (before + Decimal::fromInt(100)).toString(2, true));
-        FakeMessages messages;
-        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
-                        QStringLiteral("Payroll Adjustments"), ui::vbYes);
-        messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation,
-                        QStringLiteral("Payroll Adjustments"));
-        f->save();
+        saveAnsweringYes(f, QStringLiteral("Payroll Adjustments"), QStringLiteral("Data has been successfully saved."));
         QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '302'"),
                        {empnum, kHalf}),
                  lowered);
@@ -228,14 +239,7 @@ private slots:
         QVERIFY(show302());
         type(f->txtFileValue(8), mine.toString(2));
         f->leaveBox(8);
-        {
-            FakeMessages messages;
-            messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
-                            title, ui::vbYes);
-            messages.expect(QStringLiteral("Data has been successfully saved."), ui::vbInformation, title);
-            f->save();
-            QCOMPARE(messages.pending(), 0);
-        }
+        saveAnsweringYes(f, title, QStringLiteral("Data has been successfully saved."));
         QCOMPARE(value(amount, {empnum, kHalf}), mine);
     }
 
@@ -315,12 +319,8 @@ private slots:
         QCOMPARE(f->dtpFileValue()->text(), QStringLiteral("03/15/2026"));
         type(f->txtFileValue(11), QStringLiteral("101"));
         type(f->txtFileValue(8), QStringLiteral("1,500"));
-        FakeMessages messages;
-        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
-                        QStringLiteral("Manual Employee Payroll Entry"), ui::vbYes);
-        messages.expect(QStringLiteral("Manual data has been successfully saved."), ui::vbInformation,
-                        QStringLiteral("Manual Employee Payroll Entry"));
-        f->save();
+        saveAnsweringYes(f, QStringLiteral("Manual Employee Payroll Entry"),
+                         QStringLiteral("Manual data has been successfully saved."));
         QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '101' "
                                       "AND Source = 'M'"),
                        {empnum, kHalf}),
@@ -354,12 +354,7 @@ private slots:
         QCOMPARE(f->box(frmPreviousTaxEntry::Current, 4)->text(), (withTax.amount(0, 2) + halfTaxable).toString(2, true));
         type(f->box(frmPreviousTaxEntry::Adjustment, 9), QStringLiteral("12000"));
         f->leaveItem(frmPreviousTaxEntry::Adjustment, 9);
-        FakeMessages messages;
-        messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
-                        QStringLiteral("Employee PayrollDataEntry"), ui::vbYes);
-        messages.expect(QStringLiteral("Annual Tax data has been successfully saved."), ui::vbInformation,
-                        QStringLiteral("Employee PayrollDataEntry"));
-        f->save();
+        saveAnnualTax(f);
         QCOMPARE(value(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = 2026 AND Kind = 3"),
                        {empnum}),
                  Decimal::fromInt(12000));
@@ -369,6 +364,31 @@ private slots:
         const Decimal computed = *Decimal::parse(f->box(frmPreviousTaxEntry::Computed, 9)->text());
         QVERIFY(computed >= withTax.amount(0, 1));
         QCOMPARE(f->box(frmPreviousTaxEntry::New, 9)->text(), (computed + Decimal::fromInt(12000)).toString(2, true));
+    }
+
+    // The clerk types a new taxable income and a new tax due of his own (a previous employer's pay
+    // and the tax on the whole year): after the save the new tax due is what he typed, and the
+    // computed tax due is still the tax on the computed taxable income beside it.
+    void typedNewTaxDueHoldsAfterTheSave()
+    {
+        const QString empnum = QStringLiteral("0001");
+        auto *f = qobject_cast<frmPreviousTaxEntry *>(open(QStringLiteral("frmPreviousTaxEntry"), empnum));
+        QVERIFY(f);
+        const QString computedTaxable = f->box(frmPreviousTaxEntry::Computed, 4)->text();
+        const QString computedTaxDue = f->box(frmPreviousTaxEntry::Computed, 8)->text();
+        const Decimal newTaxable = *Decimal::parse(computedTaxable) + *Decimal::parse(QStringLiteral("246173.35"));
+        type(f->box(frmPreviousTaxEntry::New, 4), newTaxable.toString(2));
+        f->leaveItem(frmPreviousTaxEntry::New, 4);
+        const Decimal typedTaxDue = *Decimal::parse(computedTaxDue) + *Decimal::parse(QStringLiteral("22725.75"));
+        type(f->box(frmPreviousTaxEntry::New, 8), typedTaxDue.toString(2));
+        f->leaveItem(frmPreviousTaxEntry::New, 8);
+        saveAnnualTax(f);
+        QCOMPARE(f->box(frmPreviousTaxEntry::Computed, 4)->text(), computedTaxable);
+        QCOMPARE(f->box(frmPreviousTaxEntry::Computed, 8)->text(), computedTaxDue);
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 4)->text(), newTaxable.toString(2, true));
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 8)->text(), typedTaxDue.toString(2, true));
+        QCOMPARE(value(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2026"), {empnum}),
+                 typedTaxDue);
     }
 };
 

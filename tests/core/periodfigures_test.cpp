@@ -82,6 +82,9 @@ private slots:
         QTest::newRow("the probationary days above 0 as the regular ones") << "YearDays2" << "0"
                                                                             << "Box must be more than 0: 0";
         QTest::newRow("the probationary days of a month may be 0") << "MonthDays2" << "0" << "";
+        // An empty regular box is 0; the probationary one has no value when empty.
+        QTest::newRow("an empty regular day per month is 0") << "MonthDays" << " " << "";
+        QTest::newRow("an empty probationary day per month") << "MonthDays2" << " " << "Box is empty: type 0 for none.";
         QTest::newRow("a day of 25 hours") << "DayHours2" << "25" << "Box is too large: 25. A day has at most 24 hours.";
         QTest::newRow("a retro amount keeps the centavo") << "RetroDaily" << "45.4545" << "Box has more decimals than it "
                                                                                           "keeps: 45.4545. It is kept to "

@@ -535,21 +535,66 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Kind IN (1, 2)")), realTime ? 0 : 4);
     }
 
+    // A taxable of 367,171.65 (its tax 17,575.75); the clerk types 370,000.00 as the new taxable and
+    // 17,725.75 as the new tax due, and the window sends what each differs from the computed figure.
+    // After the save each column keeps figures of its own kind: the computed tax due is the tax on the
+    // computed taxable, the new tax due is what was typed, and the annual forms and the year's
+    // settlement carry that tax due.
+    void typedNewTaxDueHolds_data()
+    {
+        QTest::addColumn<bool>("realTime");
+        QTest::newRow("real-time") << true;
+        QTest::newRow("stored") << false;
+    }
+    void typedNewTaxDueHolds()
+    {
+        QFETCH(bool, realTime);
+        const QString e = QStringLiteral("E008");
+        setPeriod(QDate(2025, 12, 15), QDate(2025, 12, 31), false, 1);
+        addEmployee(e, "30000");
+        addPeriod(QDate(2025, 6, 30));
+        addAccumulatedLine(e, QDate(2025, 6, 30), "001", "367171.65");
+        profile(QStringLiteral("IsTaxDueActual = ?"), {realTime ? 1 : 0});
+        const QStringList before = annual(2, e);
+        QCOMPARE(before.value(3), QStringLiteral("367171.65"));
+        QCOMPARE(before.value(7), QStringLiteral("17575.75"));
+
+        db::Values args{e, QStringLiteral("12/15/2025")};
+        for (const char *v : {"0", "0", "0", "2828.35", "0", "0", "150.00", "0", "0", "0", "0"})
+            args << QString::fromLatin1(v);
+        call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        const QStringList k2 = annual(2, e);
+        const QStringList k3 = annual(3, e);
+        QCOMPARE(k2.value(3), QStringLiteral("367171.65"));
+        QCOMPARE(k2.value(7), QStringLiteral("17575.75"));
+        const auto newFigure = [&](int item) { return (dec(qPrintable(k2.value(item))) + dec(qPrintable(k3.value(item)))).toString(2); };
+        QCOMPARE(newFigure(3), QStringLiteral("370000.00"));
+        QCOMPARE(newFigure(7), QStringLiteral("17725.75"));
+        // Nothing withheld yet: the year end withholds the whole tax due as typed.
+        QCOMPARE(newFigure(9), QStringLiteral("17725.75"));
+        QCOMPARE(newFigure(11), QStringLiteral("17725.75"));
+        QCOMPARE(amount(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2025"), {e}),
+                 dec("17725.75"));
+        QCOMPARE(amount(QStringLiteral("SELECT Withheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2025"), {e}),
+                 dec("17725.75"));
+    }
+
     void previousEmployerAsAdjustments()
     {
         setUpAnnual();
         profile(QStringLiteral("IsTaxDueActual = 0"));
         annual(2, QStringLiteral("E007")); // stores kinds 1 and 2
         db::Values args{QStringLiteral("E007"), QStringLiteral("12/15/2025")};
-        // Items 2, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12: item 4 and item 9 carry the previous employer's.
-        for (const char *v : {"0", "0", "0", "100000", "0", "0", "0", "12000", "0", "0", "0"})
+        // Items 2, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12: item 4 and item 9 carry the previous employer's,
+        // item 8 what the two employers' pay adds to the tax (78,820 on 681,600).
+        for (const char *v : {"0", "0", "0", "100000", "0", "0", "20000", "12000", "0", "0", "0"})
             args << QString::fromLatin1(v);
         call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
         const QStringList k3 = annual(3, QStringLiteral("E007"));
         QCOMPARE(k3.value(3), QStringLiteral("100000.00"));
         QCOMPARE(k3.value(8), QStringLiteral("12000.00"));
         const QStringList k2 = annual(2, QStringLiteral("E007"));
-        QCOMPARE(k2.value(7), QStringLiteral("78820.00"));  // tax due
+        QCOMPARE(k2.value(7), QStringLiteral("58820.00"));  // tax due on this employer's pay
         QCOMPARE(k2.value(9), QStringLiteral("16569.80"));  // December
         QCOMPARE(k2.value(11), QStringLiteral("78820.00")); // withheld as adjusted
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = "

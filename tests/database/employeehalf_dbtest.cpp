@@ -504,8 +504,11 @@ private slots:
                         << EarnedLine{QStringLiteral("929"), date(2025, 12, 15), date(2025, 12, 15), dec("60000")};
         }
         if (previousEmployer) {
+            // His pay, his withholding, and what his pay adds to the year's tax (78,820 on the two
+            // employers' pay against 58,820 on this one's), as the clerk types them.
             AnnualTaxItems k3;
             k3[AnnualTaxItems::TaxableIncome] = dec("100000");
+            k3[AnnualTaxItems::TaxDue] = dec("20000");
             k3[AnnualTaxItems::TaxJanNov] = dec("12000");
             d.taxAdjustment = k3;
         }

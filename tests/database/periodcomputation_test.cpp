@@ -256,12 +256,16 @@ private slots:
         QCOMPARE(show(tax.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820",
                                                  "50250.20", "8569.80", "0", "58820"})));
 
+        // The previous employer's pay, its withholding and the tax on the two employers' pay together
+        // (78,820 on 681,600) typed as adjustments: the computed tax due stays the tax on this
+        // employer's pay, December withholds the rest of the tax the clerk gave.
         AnnualTaxItems previousEmployer;
         previousEmployer[AnnualTaxItems::TaxableIncome] = dec("100000");
+        previousEmployer[AnnualTaxItems::TaxDue] = dec("20000");
         previousEmployer[AnnualTaxItems::TaxJanNov] = dec("12000");
         const AnnualTax adjusted = computeAnnualTax({lines, false, previousEmployer}, rules2025());
         QCOMPARE(adjusted.actual, tax.actual);
-        QCOMPARE(show(adjusted.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "78820",
+        QCOMPARE(show(adjusted.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820",
                                                       "50250.20", "16569.80", "0", "78820"})));
     }
 

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(txt(40)->text(), QStringLiteral("12 Mabini St."));
         txt(40)->setText("34 RIZAL AVE.");
         txt(16)->setText(folder);
-        txt(47)->clear();
+        txt(47)->setText("0");
         save();
         QVERIFY(!button("cmdSave")->isEnabled());
         QVERIFY(m_host->unload(m_name)); // saved: no question

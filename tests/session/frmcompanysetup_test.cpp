@@ -211,7 +211,7 @@ private slots:
         txt(40)->clear();
         QTest::keyClicks(txt(40), "34 rizal ave.'s");
         QCOMPARE(txt(40)->text(), QStringLiteral("34 RIZAL AVE.`S")); // typed: upper case, back-quote
-        txt(47)->clear(); // an empty probationary Day per Month
+        txt(47)->setText("0"); // no probationary Day per Month
         txt(38)->setText("0.125");
         chk(3)->click();
         opt(7)->click();
@@ -420,6 +420,7 @@ private slots:
         // The probationary factors price the probationary employees: held as the regular ones are.
         QTest::newRow("probationary days per year empty") << "txt 45" << "" << "Days per Year must be more than 0: (empty)";
         QTest::newRow("probationary hours per day 0") << "txt 46" << "0" << "Hrs Per Day must be more than 0: 0";
+        QTest::newRow("probationary day per month empty") << "txt 47" << "" << "Day per Month is empty: type 0 for none.";
         // No figure of the profile is below 0: the run divides by the days and pays the rates.
         QTest::newRow("day per month negative") << "txt 36" << "-22" << "Day per Month is negative: -22";
         QTest::newRow("masteral rate negative") << "txt 38" << "-5" << "Masteral Rate is negative: -5";

@@ -131,16 +131,14 @@ AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const std::optional
                                    const RuleTables &rules)
 {
     AnnualTaxItems k2;
-    AnnualTaxItems with = k1;
-    if (adjustment) {
-        for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
-            with[i] = k1[i] + (*adjustment)[i];
-    }
     for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
         k2[i] = k1[i];
-    const Decimal taxable2 = maxZero(with[AnnualTaxItems::Taxable13thMonth] + with[AnnualTaxItems::TaxableIncome]
-                                     - with[AnnualTaxItems::HealthInsurance] - with[AnnualTaxItems::Exemption]);
-    const Decimal due = rules.annualTable.taxOn(taxable2);
+    // The tax due is the table's tax on the taxable income shown beside it. The clerk's adjustments of
+    // the income items do not move it: what the clerk makes of them for the tax (a previous
+    // employer's pay, for instance) is typed as the tax-due adjustment, so a typed tax due holds.
+    const Decimal taxable = maxZero(k2[AnnualTaxItems::Taxable13thMonth] + k2[AnnualTaxItems::TaxableIncome]
+                                    - k2[AnnualTaxItems::HealthInsurance] - k2[AnnualTaxItems::Exemption]);
+    const Decimal due = rules.annualTable.taxOn(taxable);
     // The year settled on everything this employer has withheld and refunded so far, December's
     // earlier halves included, as the last period settles it: December's withholding and the refund
     // are what is on file plus what the last period adds, so once the year end has run its lines are
