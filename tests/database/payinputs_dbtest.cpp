@@ -1192,6 +1192,74 @@ private slots:
         QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
     }
 
+    // A 13th month processed while its employee is still to be run again read his old lines: it is
+    // marked, whether it was before or not, until his run. The run leaves it marked where processing
+    // it again pays another figure, and forgets the mark where the figure stays (a day rate typed
+    // over on a monthly-paid nurse changes neither her basic pay nor her 13th month).
+    void thirteenthMonthProcessedBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("monthRate");
+        QTest::addColumn<QString>("dayRate");
+        QTest::addColumn<bool>("computedBefore");
+        QTest::addColumn<bool>("figureChanges");
+        QTest::addColumn<bool>("companyRun"); // else her individual run
+        QTest::newRow("monthly rate, 13th month computed before") << "36000.00" << "0.00" << true << true << false;
+        QTest::newRow("monthly rate, 13th month first computed after, the company's run")
+            << "36000.00" << "0.00" << false << true << true;
+        QTest::newRow("day rate, 13th month computed before, the company's run")
+            << "30000.00" << "1380.00" << true << false << true;
+        QTest::newRow("day rate, 13th month first computed after") << "30000.00" << "1380.00" << false << false << false;
+    }
+    void thirteenthMonthProcessedBeforeTheRun()
+    {
+        QFETCH(QString, monthRate);
+        QFETCH(QString, dayRate);
+        QFETCH(bool, computedBefore);
+        QFETCH(bool, figureChanges);
+        QFETCH(bool, companyRun);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        processedHalf();
+        individualRun(d(), f.empnum);
+        if (computedBefore)
+            d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+        const auto thirteenth = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Amount, BasisAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
+                                                      "PayrollDate = ? AND Source = 'C'"),
+                                       {f.empnum, kPeriod},
+                                       {col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric)});
+            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
+        };
+
+        // The Employee File's save of her rates.
+        d().call(QStringLiteral("sp_SaveEmployeeWageTax"),
+                 {f.empnum, "0.00", "0.00", dayRate, monthRate, "11", "1", "M", "S", "33-1234567-8", "123-456", "PH-1",
+                  "PRC-1", "PAG-1", "ACC-1", "2", "", "ITEM-9", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                  "0.00", "0.00", "0.00", 0, "PERAA-7", "0"});
+        QVERIFY(changed().contains(f.empnum));
+        QCOMPARE(rolesMarked(f.empnum), computedBefore ? QStringLiteral("THIRTEENTH") : QString());
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        const QString beforeTheRun = thirteenth();
+        QVERIFY(beforeTheRun != u"none");
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("THIRTEENTH"));
+
+        if (companyRun)
+            together(d(), [&] {
+                d().call(QStringLiteral("sp_ProcessPayrollData_Initialize"), {kHalf, "", "", "0"});
+                d().call(QStringLiteral("sp_ProcessPayrollData"), runArguments(d(), f.empnum));
+                d().call(QStringLiteral("sp_ProcessPayrollData_Finalize"), {"S", kHalf});
+            });
+        else
+            individualRun(d(), f.empnum);
+        QVERIFY(!changed().contains(f.empnum));
+        QCOMPARE(rolesMarked(f.empnum), figureChanges ? QStringLiteral("THIRTEENTH") : QString());
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(thirteenth() != beforeTheRun, figureChanges);
+        QCOMPARE(rolesMarked(f.empnum), QString());
+    }
+
     // A figure computed apart from the run is marked where what it reads changed, and nowhere else:
     // a setting of the company profile marks the figures that read it (for those they are computed
     // for) and the half where the run reads it.

@@ -577,11 +577,18 @@ void computedPayWritten(db::ProcedureContext &c, const QString &role, const QStr
 
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
-    // An employee still to be run again keeps his mark: the 13th month just computed read his old lines.
+    // An employee still to be run again is marked, whether he was before or not: the 13th month just
+    // computed read his old lines.
     const QString key = companyKey.isEmpty() ? QStringLiteral("") : companyKey;
     c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
                              "Empnum NOT IN (SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
               {key, periodDate, payroll::roles::Thirteenth, key, periodDate});
+    c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT s.CompanyCode, "
+                             "s.PeriodDate, ?, s.Empnum FROM tbhPayrollStale s JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE "
+                             "s.CompanyCode = ? AND s.PeriodDate = ? AND %1 ON CONFLICT (CompanyCode, PeriodDate, Role, "
+                             "Empnum) DO NOTHING")
+                  .arg(computedFigure(payroll::roles::Thirteenth).who),
+              {payroll::roles::Thirteenth, key, periodDate});
 }
 
 void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,
