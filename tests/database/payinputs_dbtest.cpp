@@ -1323,6 +1323,65 @@ private slots:
         QCOMPARE(changed().contains(f.empnum), halfMarked);
     }
 
+    // The 13th month counts the CBA retro pay among the other benefits, under their ceiling, where
+    // its code is one of them: the retro computed again after the 13th month marks it where its pay
+    // changed, and leaves it where the pay stays or its code is none of the other benefits.
+    void retroComputedAfterTheThirteenthMonth_data()
+    {
+        QTest::addColumn<QString>("reportType");
+        QTest::addColumn<QString>("retroMonthly");
+        QTest::addColumn<QString>("figuresMarked");
+        QTest::newRow("among the other benefits, another pay") << "O" << "1200" << "THIRTEENTH";
+        QTest::newRow("among the other benefits, the same pay") << "O" << "1000" << "";
+        QTest::newRow("none of the other benefits, another pay") << "E" << "1200" << "";
+    }
+    void retroComputedAfterTheThirteenthMonth()
+    {
+        QFETCH(QString, reportType);
+        QFETCH(QString, retroMonthly);
+        QFETCH(QString, figuresMarked);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        const QString cbaCode = text(QStringLiteral("SELECT MIN(Code) FROM tbcPayCodeRole WHERE Role = 'RETRO_CBA'"));
+        const QString typeBefore = text(QStringLiteral("SELECT ReportType FROM tbpBuildPayroll WHERE Code = ?"), {cbaCode});
+        // A CBA retro of 1,000.00 a month for December 1 to 15.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroCount = '1', RetroAsWhole = 0, "
+                            "RetroMonthly = 1000, RetroDaily = 0 WHERE Code = '01'"),
+             {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET ReportType = ? WHERE Code = ?"), {reportType, cbaCode});
+        const auto asItWas = qScopeGuard([this, &f, cbaCode, typeBefore] {
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET ReportType = ? WHERE Code = ?"), {typeBefore, cbaCode});
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0, EffectivityDate = NULL WHERE Empnum = ?"),
+                 {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = ?"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f.empnum});
+        });
+        exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 30000, NextRate = 33000, EffectivityDate = ? WHERE Empnum = ?"),
+             {QDate(2026, 12, 1), f.empnum});
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Days, "
+                            "Rate, Half, Source) VALUES (?, ?, ?, '001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
+             {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+        processedHalf();
+        retroRun(d(), f);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        const auto retroPay = [&] {
+            return text(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM tbpSpecialPayroll WHERE Empnum = ? AND Code = ? AND "
+                                       "Source = 'C'"),
+                        {f.empnum, cbaCode});
+        };
+        const QString paidBefore = retroPay();
+        QVERIFY(paidBefore != u"<none>");
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = ? WHERE Code = '01'"), {retroMonthly});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+
+        retroRun(d(), f);
+        QCOMPARE(retroPay() != paidBefore, retroMonthly != u"1000");
+        QCOMPARE(rolesMarked(f.empnum), figuresMarked);
+    }
+
     // A site option marks the figures that read it and the half where the run follows it: the
     // longevity's rules its pay alone; the hierarchy's switch the half (and the 13th month, which
     // reads the half's lines).
@@ -1380,6 +1439,28 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
         QCOMPARE(rolesMarked(f.empnum), QString());
         QCOMPARE(changed(), QStringList{f.empnum});
+    }
+
+    // Where the longevity's code counts toward the 13th month, the longevity run changes what the
+    // 13th month reads once the half is run again: it marks it.
+    void longevityRunCountedInTheThirteenthMonth()
+    {
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = ?"), {f.empnum});
+        const QString code = text(QStringLiteral("SELECT MIN(Code) FROM tbcPayCodeRole WHERE Role = 'LONGEVITY'"));
+        const QString counted = text(QStringLiteral("SELECT In13thMonth FROM tbpBuildPayroll WHERE Code = ?"), {code});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET In13thMonth = '1' WHERE Code = ?"), {code});
+        const auto asItWas = qScopeGuard([this, code, counted] {
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET In13thMonth = ? WHERE Code = ?"), {counted, code});
+        });
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+
+        longevityRun(d(), f);
+        QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("THIRTEENTH"));
     }
 
     // After the half is accumulated, a change still marks a figure of its period not yet posted, which
