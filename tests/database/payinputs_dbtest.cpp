@@ -1007,6 +1007,33 @@ private slots:
         QCOMPARE(changed(QStringLiteral("02")), QStringList{second.empnum});
     }
 
+    // The codes the projected-tax run projects change what the half withholds where the company
+    // computes its tax by it: marking one opens company 02's processed half, not 01's, and no
+    // figure computed apart from the run.
+    void projectedTaxCodeOfTheCompanyThatComputesByIt()
+    {
+        const auto single = twoCompanies();
+        const auto noProjectedTax = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0"));
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = 0 WHERE Code = '001'"));
+        });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = 0 WHERE Code = '001'"));
+        const Fixture first = addEmployee(QStringLiteral("01"));
+        const Fixture second = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+
+        d().call(QStringLiteral("PAYROLL_Codes_ProjectedTax_Update"), {"001", 1});
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+        QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
+        QCOMPARE(rolesMarked(first.empnum) + rolesMarked(second.empnum), QString());
+    }
+
     // On a site of several companies an employee deleted from the file (never paid) belongs to no
     // company any more: his rows going reopen no company's processed half, least of all the first's.
     void deletedEmployeeReopensNoCompany()

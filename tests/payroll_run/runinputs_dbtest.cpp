@@ -202,9 +202,6 @@ const std::set<Read> &ownRecords()
     static const std::set<Read> out = [] {
         std::set<Read> r;
         addBookkeeping(r);
-        // The projected-tax run's code switch: what it computes from it (the projected tax) is what
-        // the list watches.
-        addColumns(r, "tbpBuildPayroll", "InProjectedTax");
         // The 13th month's projection base, its own record.
         addColumns(r, "tbpProjected13thMonth", "Empnum, PayYear, Half, ProjectedAmount, ComputedAt");
         // The lines the run writes and reads back, and the keys and units it reads with the carried

@@ -246,6 +246,10 @@ QList<RunInput> makeRunInputList()
         siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
         withFilter(siteRunInput("tbcPayrollSetup", "", "Value", "Property"), runOptionFilter()),
     };
+    // The build file's codes the projected-tax run projects.
+    for (RunInput &input : list)
+        if (input.table == u"tbpBuildPayroll")
+            input.projectedTax = runInputNames("InProjectedTax");
     // Of the options, the run follows its own.
     RunInput &options = list.last();
     options.keyColumn = QStringLiteral("Property");
@@ -337,7 +341,8 @@ const QList<FigureInput> &figureInputs()
                      {QStringLiteral("tbcCompanySetup"),
                       columns("RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily, "
                               "YearDays, YearDays2, DayHours, DayHours2")},
-                     {QStringLiteral("tbpBuildPayroll"), {}},
+                     {QStringLiteral("tbpBuildPayroll"),
+                      runInput(QStringLiteral("tbpBuildPayroll")).read + columns("InRetroComputation")},
                      {QStringLiteral("tbcPayCodeRole"), {}}}});
         return out;
     }();
