@@ -1014,6 +1014,33 @@ private slots:
         QCOMPARE(changed(QStringLiteral("02")), QStringList{second.empnum});
     }
 
+    // The codes the projected-tax run projects change what the half withholds where the company
+    // computes its tax by it: marking one opens company 02's processed half, not 01's, and no
+    // figure computed apart from the run.
+    void projectedTaxCodeOfTheCompanyThatComputesByIt()
+    {
+        const auto single = twoCompanies();
+        const auto noProjectedTax = qScopeGuard([this] {
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = 0"));
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = 0 WHERE Code = '001'"));
+        });
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET IsProjectedTax = CASE WHEN Code = '02' THEN 1 ELSE 0 END"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET InProjectedTax = 0 WHERE Code = '001'"));
+        const Fixture first = addEmployee(QStringLiteral("01"));
+        const Fixture second = addEmployee(QStringLiteral("02"));
+        processedHalf(QStringLiteral("01"));
+        processedHalf(QStringLiteral("02"));
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+
+        d().call(QStringLiteral("PAYROLL_Codes_ProjectedTax_Update"), {"001", 1});
+        QCOMPARE(flags(QStringLiteral("01")), QStringLiteral("111 110"));
+        QCOMPARE(flags(QStringLiteral("02")), QStringLiteral("111 100"));
+        QCOMPARE(told().size(), 1);
+        QVERIFY(changed(QStringLiteral("01")).isEmpty());
+        QVERIFY(changed(QStringLiteral("02")).contains(second.empnum));
+        QCOMPARE(rolesMarked(first.empnum) + rolesMarked(second.empnum), QString());
+    }
+
     // On a site of several companies an employee deleted from the file (never paid) belongs to no
     // company any more: his rows going reopen no company's processed half, least of all the first's.
     void deletedEmployeeReopensNoCompany()
@@ -1199,6 +1226,74 @@ private slots:
         QCOMPARE(thirteenth() != thirteenthStored, thirteenthMarked);
     }
 
+    // A 13th month processed while its employee is still to be run again read his old lines: it is
+    // marked, whether it was before or not, until his run. The run leaves it marked where processing
+    // it again pays another figure, and forgets the mark where the figure stays (a day rate typed
+    // over on a monthly-paid nurse changes neither her basic pay nor her 13th month).
+    void thirteenthMonthProcessedBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("monthRate");
+        QTest::addColumn<QString>("dayRate");
+        QTest::addColumn<bool>("computedBefore");
+        QTest::addColumn<bool>("figureChanges");
+        QTest::addColumn<bool>("companyRun"); // else her individual run
+        QTest::newRow("monthly rate, 13th month computed before") << "36000.00" << "0.00" << true << true << false;
+        QTest::newRow("monthly rate, 13th month first computed after, the company's run")
+            << "36000.00" << "0.00" << false << true << true;
+        QTest::newRow("day rate, 13th month computed before, the company's run")
+            << "30000.00" << "1380.00" << true << false << true;
+        QTest::newRow("day rate, 13th month first computed after") << "30000.00" << "1380.00" << false << false << false;
+    }
+    void thirteenthMonthProcessedBeforeTheRun()
+    {
+        QFETCH(QString, monthRate);
+        QFETCH(QString, dayRate);
+        QFETCH(bool, computedBefore);
+        QFETCH(bool, figureChanges);
+        QFETCH(bool, companyRun);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        processedHalf();
+        individualRun(d(), f.empnum);
+        if (computedBefore)
+            d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+        const auto thirteenth = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Amount, BasisAmount FROM tbpSpecialPayroll WHERE Empnum = ? AND "
+                                                      "PayrollDate = ? AND Source = 'C'"),
+                                       {f.empnum, kPeriod},
+                                       {col("Amount", ColumnType::Numeric), col("BasisAmount", ColumnType::Numeric)});
+            return r.isEmpty() ? QStringLiteral("none") : r.amount(0, 0).toString(2) + u' ' + r.amount(0, 1).toString(2);
+        };
+
+        // The Employee File's save of her rates.
+        d().call(QStringLiteral("sp_SaveEmployeeWageTax"),
+                 {f.empnum, "0.00", "0.00", dayRate, monthRate, "11", "1", "M", "S", "33-1234567-8", "123-456", "PH-1",
+                  "PRC-1", "PAG-1", "ACC-1", "2", "", "ITEM-9", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00",
+                  "0.00", "0.00", "0.00", 0, "PERAA-7", "0"});
+        QVERIFY(changed().contains(f.empnum));
+        QCOMPARE(rolesMarked(f.empnum), computedBefore ? QStringLiteral("THIRTEENTH") : QString());
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        const QString beforeTheRun = thirteenth();
+        QVERIFY(beforeTheRun != u"none");
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("THIRTEENTH"));
+
+        if (companyRun)
+            together(d(), [&] {
+                d().call(QStringLiteral("sp_ProcessPayrollData_Initialize"), {kHalf, "", "", "0"});
+                d().call(QStringLiteral("sp_ProcessPayrollData"), runArguments(d(), f.empnum));
+                d().call(QStringLiteral("sp_ProcessPayrollData_Finalize"), {"S", kHalf});
+            });
+        else
+            individualRun(d(), f.empnum);
+        QVERIFY(!changed().contains(f.empnum));
+        QCOMPARE(rolesMarked(f.empnum), figureChanges ? QStringLiteral("THIRTEENTH") : QString());
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        QCOMPARE(thirteenth() != beforeTheRun, figureChanges);
+        QCOMPARE(rolesMarked(f.empnum), QString());
+    }
+
     // A figure computed apart from the run is marked where what it reads changed, and nowhere else:
     // a setting of the company profile marks the figures that read it (for those they are computed
     // for) and the half where the run reads it.
@@ -1262,6 +1357,65 @@ private slots:
         QCOMPARE(changed().contains(f.empnum), halfMarked);
     }
 
+    // The 13th month counts the CBA retro pay among the other benefits, under their ceiling, where
+    // its code is one of them: the retro computed again after the 13th month marks it where its pay
+    // changed, and leaves it where the pay stays or its code is none of the other benefits.
+    void retroComputedAfterTheThirteenthMonth_data()
+    {
+        QTest::addColumn<QString>("reportType");
+        QTest::addColumn<QString>("retroMonthly");
+        QTest::addColumn<QString>("figuresMarked");
+        QTest::newRow("among the other benefits, another pay") << "O" << "1200" << "THIRTEENTH";
+        QTest::newRow("among the other benefits, the same pay") << "O" << "1000" << "";
+        QTest::newRow("none of the other benefits, another pay") << "E" << "1200" << "";
+    }
+    void retroComputedAfterTheThirteenthMonth()
+    {
+        QFETCH(QString, reportType);
+        QFETCH(QString, retroMonthly);
+        QFETCH(QString, figuresMarked);
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        const QString cbaCode = text(QStringLiteral("SELECT MIN(Code) FROM tbcPayCodeRole WHERE Role = 'RETRO_CBA'"));
+        const QString typeBefore = text(QStringLiteral("SELECT ReportType FROM tbpBuildPayroll WHERE Code = ?"), {cbaCode});
+        // A CBA retro of 1,000.00 a month for December 1 to 15.
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroStart = ?, RetroEnd = ?, RetroCount = '1', RetroAsWhole = 0, "
+                            "RetroMonthly = 1000, RetroDaily = 0 WHERE Code = '01'"),
+             {QDate(2026, 12, 1), QDate(2026, 12, 15)});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET ReportType = ? WHERE Code = ?"), {reportType, cbaCode});
+        const auto asItWas = qScopeGuard([this, &f, cbaCode, typeBefore] {
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET ReportType = ? WHERE Code = ?"), {typeBefore, cbaCode});
+            exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 0 WHERE Code = '01'"));
+            exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 0, NextRate = 0, EffectivityDate = NULL WHERE Empnum = ?"),
+                 {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = ?"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = ? AND Source = 'T'"), {f.empnum});
+            exec(QStringLiteral("DELETE FROM tbpRetroDetail WHERE Empnum = ?"), {f.empnum});
+        });
+        exec(QStringLiteral("UPDATE tbcMaster SET PrevRate = 30000, NextRate = 33000, EffectivityDate = ? WHERE Empnum = ?"),
+             {QDate(2026, 12, 1), f.empnum});
+        exec(QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Days, "
+                            "Rate, Half, Source) VALUES (?, ?, ?, '001', 'NUR', 15000, 11, 30000, 'F', 'R')"),
+             {f.empnum, QDate(2026, 12, 15), QDate(2026, 12, 15)});
+        processedHalf();
+        retroRun(d(), f);
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        const auto retroPay = [&] {
+            return text(QStringLiteral("SELECT CAST(Amount AS TEXT) FROM tbpSpecialPayroll WHERE Empnum = ? AND Code = ? AND "
+                                       "Source = 'C'"),
+                        {f.empnum, cbaCode});
+        };
+        const QString paidBefore = retroPay();
+        QVERIFY(paidBefore != u"<none>");
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = ? WHERE Code = '01'"), {retroMonthly});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+        processedHalf();
+
+        retroRun(d(), f);
+        QCOMPARE(retroPay() != paidBefore, retroMonthly != u"1000");
+        QCOMPARE(rolesMarked(f.empnum), figuresMarked);
+    }
+
     // A site option marks the figures that read it and the half where the run follows it: the
     // longevity's rules its pay alone; the hierarchy's switch the half (and the 13th month, which
     // reads the half's lines).
@@ -1319,6 +1473,28 @@ private slots:
         QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
         QCOMPARE(rolesMarked(f.empnum), QString());
         QCOMPARE(changed(), QStringList{f.empnum});
+    }
+
+    // Where the longevity's code counts toward the 13th month, the longevity run changes what the
+    // 13th month reads once the half is run again: it marks it.
+    void longevityRunCountedInTheThirteenthMonth()
+    {
+        const auto noFigures = thirteenthMonthOfTheHalf();
+        Fixture f = addEmployee();
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = ?"), {f.empnum});
+        const QString code = text(QStringLiteral("SELECT MIN(Code) FROM tbcPayCodeRole WHERE Role = 'LONGEVITY'"));
+        const QString counted = text(QStringLiteral("SELECT In13thMonth FROM tbpBuildPayroll WHERE Code = ?"), {code});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET In13thMonth = '1' WHERE Code = ?"), {code});
+        const auto asItWas = qScopeGuard([this, code, counted] {
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET In13thMonth = ? WHERE Code = ?"), {counted, code});
+        });
+        processedHalf();
+        d().call(QStringLiteral("sp_Process13thMonth"), {kHalf});
+        exec(QStringLiteral("DELETE FROM tbhComputedPayStale"));
+
+        longevityRun(d(), f);
+        QCOMPARE(text(QStringLiteral("SELECT Empnum FROM tbpLongevityPay WHERE Empnum = ?"), {f.empnum}), f.empnum);
+        QCOMPARE(rolesMarked(f.empnum), QStringLiteral("THIRTEENTH"));
     }
 
     // After the half is accumulated, a change still marks a figure of its period not yet posted, which

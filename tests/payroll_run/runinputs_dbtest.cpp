@@ -202,9 +202,6 @@ const std::set<Read> &ownRecords()
     static const std::set<Read> out = [] {
         std::set<Read> r;
         addBookkeeping(r);
-        // The projected-tax run's code switch: what it computes from it (the projected tax) is what
-        // the list watches.
-        addColumns(r, "tbpBuildPayroll", "InProjectedTax");
         // The projected-tax run's own settings: what it computes from them (the projected tax) is what
         // the list watches.
         addColumns(r, "tbpProjectedTaxSettings",

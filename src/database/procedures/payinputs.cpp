@@ -269,15 +269,16 @@ QString imageValue(const PayChange &change, const QString &column)
     return at >= 0 && at < parts.size() ? parts.at(at) : QString();
 }
 
-// Whether a change reaches what the run reads (a company-wide one: everyone's).
-bool reachesRun(const PayChange &change, const ChangedColumns &changed)
+// Whether a change reaches what the run reads (a company-wide one: everyone's) of a company that
+// computes its tax by the projected-tax algorithm or not.
+bool reachesRun(const PayChange &change, const ChangedColumns &changed, bool projectedTax)
 {
     const RunInput &input = runInput(change.table);
     if (!input.keyColumn.isEmpty() && !input.runKeys.contains(imageValue(change, input.keyColumn), Qt::CaseInsensitive))
         return false;
     if (!input.runRows.isEmpty() && change.image.split(u'|').value(input.watched().size()) != u"1")
         return false;
-    return changedOneOf(change, changed, input.runWatched());
+    return changedOneOf(change, changed, projectedTax ? input.runWatched() : input.read + input.also);
 }
 
 // Whether a change reaches what the figure reads (a company-wide one: everyone's); the 13th month
@@ -291,7 +292,8 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
     const bool direct = read != input.reads.constEnd()
                         && (keyColumn.isEmpty() || input.keys.contains(imageValue(change, keyColumn), Qt::CaseInsensitive))
                         && changedOneOf(change, changed, read->isEmpty() ? runInput(change.table).watched() : *read);
-    if (!direct && !(input.followsTheRun && reachesRun(change, changed)))
+    // The lines the run leaves: the projected tax changes the tax alone, which counts toward no figure.
+    if (!direct && !(input.followsTheRun && reachesRun(change, changed, false)))
         return false;
     return figure.role != payroll::roles::Thirteenth || change.companyWide() || reachesThirteenthMonth(change, codes);
 }
@@ -411,6 +413,9 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         QSet<QString> seen;
         const QList<PayChange> &changes = it.value();
         const ChangedColumns changed = changedColumns(changes);
+        const bool projectedTax = !c.query(QStringLiteral("SELECT 1 FROM tbcCompanySetup WHERE Code = ? AND IsProjectedTax = 1"),
+                                           {p.code})
+                                       .isEmpty();
         if (!catalogue)
             catalogue = loadCodeCatalogue(c);
         // By figure, the employees whose input the changes reached, or everyone's.
@@ -427,7 +432,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                 else
                     figureReached[figure.role].insert(change.empnum);
             }
-            if (!reachesRun(change, changed))
+            if (!reachesRun(change, changed, projectedTax))
                 continue;
             if (change.companyWide()) {
                 everyone = true;
@@ -592,11 +597,18 @@ void computedPayWritten(db::ProcedureContext &c, const QString &role, const QStr
 
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate)
 {
-    // An employee still to be run again keeps his mark: the 13th month just computed read his old lines.
+    // An employee still to be run again is marked, whether he was before or not: the 13th month just
+    // computed read his old lines.
     const QString key = companyKey.isEmpty() ? QStringLiteral("") : companyKey;
     c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
                              "Empnum NOT IN (SELECT Empnum FROM tbhPayrollStale WHERE CompanyCode = ? AND PeriodDate = ?)"),
               {key, periodDate, payroll::roles::Thirteenth, key, periodDate});
+    c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT s.CompanyCode, "
+                             "s.PeriodDate, ?, s.Empnum FROM tbhPayrollStale s JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE "
+                             "s.CompanyCode = ? AND s.PeriodDate = ? AND %1 ON CONFLICT (CompanyCode, PeriodDate, Role, "
+                             "Empnum) DO NOTHING")
+                  .arg(computedFigure(payroll::roles::Thirteenth).who),
+              {payroll::roles::Thirteenth, key, periodDate});
 }
 
 void keepChangedSinceRun(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate,

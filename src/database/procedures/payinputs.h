@@ -76,8 +76,9 @@ void clearComputedPayOutOfDate(db::ProcedureContext &c, const QString &role, con
 // and what the transaction changed before does not mark it again.
 void computedPayWritten(db::ProcedureContext &c, const QString &role, const QString &empnum);
 
-// The 13th month of the company's period computed again; the employees still to be run again keep
-// their marks (it read their old lines).
+// The 13th month of the company's period computed again; the employees still to be run again are
+// marked (it read their old lines), until a run leaves what it reads as it was
+// (settleThirteenthMonthAfterRun) or it is computed again after their run.
 void clearThirteenthMonthOutOfDate(db::ProcedureContext &c, const QString &companyKey, const QDate &periodDate);
 
 // The employees of a company (its key, '' on a site of one company) changed since the period was

@@ -211,7 +211,8 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
 
 // What the retro writes that the payroll pays, as the record of pay changes keeps it: the RETRO
 // lines of the half (as the run's inputs record the half's lines). The CBA rows are a special
-// payroll of their own, which the run of the half does not read: they mark nobody.
+// payroll of their own, which the run of the half does not read; their triggers record them for
+// the 13th month, which counts them among the other benefits.
 const QString kRetroLinesWhere = QStringLiteral("PeriodDate = ? AND Source = 'T'");
 const QString kRetroCbaWhere = QStringLiteral("PayrollDate = ? AND Source = 'C' AND Code IN (SELECT Code FROM "
                                               "tbcPayCodeRole WHERE Role = 'RETRO_CBA')");

@@ -897,6 +897,7 @@ db::Rowset finalize(ProcedureContext &c)
     if (!runDate.isValid())
         return {};
     const QString company = period::companyOf(c);
+    period::settleThirteenthMonthAfterRun(c, company);
     const period::Profile profile = period::loadProfile(c, company);
     const QDate periodDate = profile.currentPeriod();
     db::Values filter{periodDate};

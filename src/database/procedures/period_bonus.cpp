@@ -236,6 +236,49 @@ payroll::ThirteenthInput thirteenthInput(const Employee &e, const QList<payroll:
     return input;
 }
 
+// What the 13th month of date `d` writes for an employee: his row (none where it pays nothing) and
+// the taxable parts of his special payrolls not yet posted, the ceiling of the year used up in
+// payment order (the bucket lines, those rows, his 13th month). `rows` are his special payrolls of
+// the year but the 13th month computed for `d`.
+struct ThirteenthPay {
+    payroll::ThirteenthResult result;
+    bool pays = false;
+    Decimal taxable;
+    QList<std::pair<qsizetype, Decimal>> unposted; // a row of `rows` and its taxable part
+};
+
+ThirteenthPay thirteenthPayOf(const Employee &e, const QList<payroll::EarnedLine> &lines, const QList<SpecialRow> &rows,
+                              const payroll::CodeCatalogue &codes, const payroll::BonusSettings &settings, const QDate &d,
+                              const QString &code, const Decimal &ceiling)
+{
+    ThirteenthPay pay;
+    const payroll::ThirteenthInput input = thirteenthInput(e, lines, thirteenthPaid(rows, codes, d.addDays(-1)), d);
+    pay.result = payroll::computeThirteenthMonth(input, settings, d, codes);
+    pay.pays = pay.result.basis > Decimal() && pay.result.due > Decimal();
+    if (!pay.pays)
+        return pay;
+    QList<payroll::BucketItem> items;
+    for (const payroll::EarnedLine &l : lines) {
+        if (codes.isBucket(l.code))
+            items.append({l.payrollDate, l.code, l.amount});
+    }
+    QList<qsizetype> unposted;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const SpecialRow &row = rows.at(i);
+        if (row.posted || !codes.isBucket(row.code))
+            continue;
+        unposted << i;
+        items.append({row.payrollDate, row.code, row.amount});
+    }
+    items.append({d, code, pay.result.due});
+    const QList<Decimal> parts = payroll::taxableParts(items, ceiling);
+    pay.taxable = parts.last();
+    const qsizetype firstUnposted = items.size() - 1 - unposted.size();
+    for (qsizetype k = 0; k < unposted.size(); ++k)
+        pay.unposted.append({unposted.at(k), parts.at(firstUnposted + k)});
+    return pay;
+}
+
 // ---------------------------------------------------------------------------------------------
 // sp_Process13thMonth (PayrollDate [, CompanyCode])
 
@@ -298,49 +341,28 @@ Rowset process13thMonth(ProcedureContext &c)
     QStringList retaxed;
     forEachEarnedYear(c, eligible, year, current, accumulatedPeriods(c, company),
                       [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
-                          const Employee e = byNumber.value(empnum);
                           const QList<SpecialRow> rows = specials.value(empnum);
-                          const payroll::ThirteenthInput input =
-                              thirteenthInput(e, lines, thirteenthPaid(rows, codes, d.addDays(-1)), d);
-                          const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
+                          const ThirteenthPay pay = thirteenthPayOf(byNumber.value(empnum), lines, rows, codes, settings, d,
+                                                                    code, rules.benefitsCeiling);
+                          const payroll::ThirteenthResult &r = pay.result;
                           overpaid += r.overpaid;
-                          const bool pays = r.basis > Decimal() && r.due > Decimal();
                           if (excess.contains(empnum)
                               && withholdingChanges(lines, rows, codes, d, excess.value(empnum), rules.benefitsCeiling,
-                                                    computedBefore.value(empnum), pays ? r.due : Decimal()))
+                                                    computedBefore.value(empnum), pay.pays ? r.due : Decimal()))
                               retaxed << empnum;
-                          if (!pays)
+                          if (!pay.pays)
                               return;
-
-                          // The ceiling of the year, used up in payment order: the bucket lines, the
-                          // special payrolls not yet posted, and this row.
-                          QList<payroll::BucketItem> items;
-                          for (const payroll::EarnedLine &l : lines) {
-                              if (codes.isBucket(l.code))
-                                  items.append({l.payrollDate, l.code, l.amount});
-                          }
-                          QList<int> unposted;
-                          for (int i = 0; i < rows.size(); ++i) {
-                              const SpecialRow &row = rows.at(i);
-                              if (row.posted || !codes.isBucket(row.code))
-                                  continue;
-                              unposted << i;
-                              items.append({row.payrollDate, row.code, row.amount});
-                          }
-                          items.append({d, code, r.due});
-                          const QList<Decimal> parts = payroll::taxableParts(items, rules.benefitsCeiling);
-
-                          insert.execute({code, d, empnum, QVariant(r.due), QVariant(r.basis), QVariant(parts.last()),
+                          insert.execute({code, d, empnum, QVariant(r.due), QVariant(r.basis), QVariant(pay.taxable),
                                           QVariant(r.due), r.instalment, user});
-                          const qsizetype firstUnposted = items.size() - 1 - unposted.size();
-                          for (qsizetype k = 0; k < unposted.size(); ++k) {
-                              const SpecialRow &row = rows.at(unposted.at(k));
-                              taxable.execute({QVariant(parts.at(firstUnposted + k)), row.code, row.payrollDate, empnum});
+                          for (const auto &[index, part] : pay.unposted) {
+                              const SpecialRow &row = rows.at(index);
+                              taxable.execute({QVariant(part), row.code, row.payrollDate, empnum});
                           }
                           ++paidEmployees;
                           total += r.due;
                       });
-    // The 13th month now follows the pay as it stands, but for the employees still to be run again.
+    // The 13th month now follows the pay as it stands, but for the employees still to be run again:
+    // it read their old lines.
     clearThirteenthMonthOutOfDate(c, company, d);
     // The half already run withheld over the other benefits as they were: where the 13th month
     // changes what it withholds, its employee is to be run again (the 13th month itself reads none
@@ -494,6 +516,112 @@ QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, cons
                               unsettled << empnum;
                       });
     return unsettled;
+}
+
+void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company)
+{
+    const Profile p = loadProfile(c, company);
+    const QDate d = p.currentPeriod();
+    if (!d.isValid())
+        return;
+    const QString key = company.isEmpty() ? QStringLiteral("") : company;
+    const Rowset marked = c.query(QStringLiteral("SELECT Empnum FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate "
+                                                 "= ? AND Role = ? AND Empnum NOT IN (SELECT Empnum FROM tbhPayrollStale WHERE "
+                                                 "CompanyCode = ? AND PeriodDate = ?) ORDER BY Empnum"),
+                                  {key, d, payroll::roles::Thirteenth, key, d}, {col("Empnum")});
+    if (marked.isEmpty())
+        return;
+    const auto multiplier = payroll::bonusMultiplier(p.bonusMonths);
+    if (!p.processBonus || !multiplier)
+        return;
+    const payroll::RuleTables rules = loadRuleTables(c, d.year());
+    const payroll::CodeCatalogue &codes = rules.codes;
+    const QStringList thirteenthCodes = codes.codesOf(payroll::roles::Thirteenth);
+    if (thirteenthCodes.isEmpty())
+        return;
+    const QString code = thirteenthCodes.front();
+    const payroll::BonusSettings settings = bonusSettings(c, p, *multiplier);
+
+    // The 13th month of the date as stored, and the special payrolls of the year as its processing
+    // reads them: without the rows it replaces.
+    QHash<QString, QList<SpecialRow>> specials = specialRowsOfYear(c, d.year());
+    struct Stored {
+        QString code;
+        Decimal amount;
+        Decimal basis;
+        Decimal taxable;
+        qint64 instalment = 0;
+    };
+    QHash<QString, QList<Stored>> stored;
+    {
+        db::Values values{d};
+        bindCompany(values, company);
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, Code, Amount, BasisAmount, TaxableAmount, Instalment FROM "
+                                                "tbpSpecialPayroll WHERE PayrollDate = ? AND Source = 'C' AND Code IN (SELECT "
+                                                "Code FROM tbcPayCodeRole WHERE Role = 'THIRTEENTH')%1")
+                                     .arg(employeeClause(company, QStringLiteral("Empnum"))),
+                                 values,
+                                 {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric),
+                                  col("BasisAmount", ColumnType::Numeric), col("TaxableAmount", ColumnType::Numeric),
+                                  col("Instalment", ColumnType::Integer)});
+        for (int i = 0; i < r.size(); ++i)
+            stored[r.text(i, 0)].append({r.text(i, 1), r.amount(i, 2), r.amount(i, 3), r.amount(i, 4), r.integer(i, 5)});
+    }
+    // The taxable parts its processing gave the special payrolls not yet posted.
+    QHash<QString, Decimal> taxableStored;
+    const auto rowKey = [](const QString &empnum, const QString &payCode, const QDate &date) {
+        return empnum + u'|' + payCode + u'|' + date.toString(Qt::ISODate);
+    };
+    {
+        const Rowset r = c.query(QStringLiteral("SELECT Empnum, Code, PayrollDate, TaxableAmount FROM tbpSpecialPayroll WHERE "
+                                                "PayrollDate BETWEEN ? AND ? AND PostedPeriodDate IS NULL"),
+                                 {QDate(d.year(), 1, 1), QDate(d.year(), 12, 31)},
+                                 {col("Empnum"), col("Code"), col("PayrollDate", ColumnType::Date),
+                                  col("TaxableAmount", ColumnType::Numeric)});
+        for (int i = 0; i < r.size(); ++i)
+            taxableStored.insert(rowKey(r.text(i, 0), r.text(i, 1), r.date(i, 2)), r.amount(i, 3));
+    }
+    for (QList<SpecialRow> &rows : specials)
+        rows.removeIf([&](const SpecialRow &row) {
+            return row.source == u"C" && row.payrollDate == d && codes.hasRole(row.code, payroll::roles::Thirteenth);
+        });
+    QHash<QString, Employee> byNumber;
+    thirteenthMonthEmployees(c, p, company, d, specials, codes, byNumber);
+    QStringList computed;
+    QStringList unchanged;
+    for (int i = 0; i < marked.size(); ++i) {
+        const QString empnum = marked.text(i, 0);
+        if (byNumber.contains(empnum))
+            computed << empnum;
+        else if (!stored.contains(empnum))
+            unchanged << empnum; // no 13th month then, none now
+    }
+    forEachEarnedYear(c, computed, d.year(), d, accumulatedPeriods(c, company),
+                      [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                          const QList<SpecialRow> &rows = specials[empnum];
+                          const ThirteenthPay pay = thirteenthPayOf(byNumber.value(empnum), lines, rows, codes, settings, d,
+                                                                    code, rules.benefitsCeiling);
+                          const QList<Stored> was = stored.value(empnum);
+                          if (!pay.pays) {
+                              if (was.isEmpty())
+                                  unchanged << empnum;
+                              return;
+                          }
+                          if (was.size() != 1 || was.front().code != code || was.front().amount != pay.result.due
+                              || was.front().basis != pay.result.basis || was.front().taxable != pay.taxable
+                              || was.front().instalment != pay.result.instalment)
+                              return;
+                          for (const auto &[index, part] : pay.unposted) {
+                              const SpecialRow &row = rows.at(index);
+                              if (taxableStored.value(rowKey(empnum, row.code, row.payrollDate)) != part)
+                                  return;
+                          }
+                          unchanged << empnum;
+                      });
+    for (const QString &empnum : std::as_const(unchanged))
+        c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
+                                 "Empnum = ?"),
+                  {key, d, payroll::roles::Thirteenth, empnum});
 }
 
 payroll::LongevityRules longevityRules(ProcedureContext &c)

@@ -222,6 +222,11 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company);
 // the 13th month is not processed, or not projected.
 QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, const QString &company);
 
+// After a run: the employees whose 13th month of the company's current period is marked out of
+// date and who are no longer to be run again, where processing it again would write what it
+// holds (the run left what it reads as it was), are no longer marked. The others keep their marks.
+void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company);
+
 // The user of the call, as stored in the "...By" columns.
 QString userOf(const ProcedureContext &c);
 

@@ -171,9 +171,12 @@ QList<RunInput> makeRunInputList()
         employeeRunInput("tbpSalaryDeductionPost", "%1.PayrollDate", 'H', "Amount", "HospNum, IDNum, AccountNum, ItemId, Status"),
         employeeRunInput("tbcHoldSalary", "%1.PayrollDate", 'H', "", "Status"),
         // Typed special payrolls of the year, unposted (the 13th-month computation writes its own as
-        // part of a run).
-        employeeRunInput("tbpSpecialPayroll", "%1.PayrollDate", 'Y', "Code, Amount", "Source, PostedPeriodDate",
-                      "%1.Source <> 'C'"),
+        // part of a run). The 13th month reads the rows the other figures computed as well (the CBA
+        // retro pay under the ceiling of the other benefits); its own are what it writes.
+        withRunRows(employeeRunInput("tbpSpecialPayroll", "%1.PayrollDate", 'Y', "Code, Amount", "Source, PostedPeriodDate",
+                                     "(%1.Source <> 'C' OR %1.Code NOT IN (SELECT Code FROM tbcPayCodeRole WHERE Role = "
+                                     "'THIRTEENTH'))"),
+                    "%1.Source <> 'C'"),
         // The year's earned lines before this period, read by the year-end adjustment.
         // The retro reads the days and rates of the year's lines as well.
         withFigureColumns(employeeRunInput("tbpDataYear", "%1.PayrollDate", 'Y',
@@ -236,6 +239,10 @@ QList<RunInput> makeRunInputList()
         siteRunInput("tbcEmployeeStatus", "", "IsActive", "Code"),
         withFilter(siteRunInput("tbcPayrollSetup", "", "Value", "Property"), runOptionFilter()),
     };
+    // The build file's codes the projected-tax run projects.
+    for (RunInput &input : list)
+        if (input.table == u"tbpBuildPayroll")
+            input.projectedTax = runInputNames("InProjectedTax");
     // Of the options, the run follows its own.
     RunInput &options = list.last();
     options.keyColumn = QStringLiteral("Property");
@@ -327,7 +334,8 @@ const QList<FigureInput> &figureInputs()
                      {QStringLiteral("tbcCompanySetup"),
                       columns("RetroStart, RetroEnd, RetroApply, RetroCount, RetroAsWhole, RetroMonthly, RetroDaily, "
                               "YearDays, YearDays2, DayHours, DayHours2")},
-                     {QStringLiteral("tbpBuildPayroll"), {}},
+                     {QStringLiteral("tbpBuildPayroll"),
+                      runInput(QStringLiteral("tbpBuildPayroll")).read + columns("InRetroComputation")},
                      {QStringLiteral("tbcPayCodeRole"), {}}}});
         return out;
     }();

@@ -47,11 +47,14 @@ struct RunInput {
     // the column whose value names a row, and the values of the rows the run reads.
     QString keyColumn = {};
     QStringList runKeys = {};
+    // Columns the run reads only for a company that computes its tax by the projected-tax algorithm
+    // (its projected-tax run): a change of them marks the half of such a company alone.
+    QStringList projectedTax = {};
 
     // What of a row is watched: the run's columns and the figures' own.
-    QStringList watched() const { return read + also + figures; }
+    QStringList watched() const { return read + also + figures + projectedTax; }
     // What of a row the run reads.
-    QStringList runWatched() const { return read + also; }
+    QStringList runWatched() const { return read + also + projectedTax; }
     bool companyWide() const { return scope == 'C' || scope == 'G'; }
 };
 
