@@ -104,6 +104,34 @@ void loadIntoMemory(sqlite3 *handle, const char *name, const QString &file)
         throw db::DbError(std::string("test database: cannot load the pattern: ") + sqlite3_errmsg(handle));
 }
 
+// Copies a database file into the schema `name` of an open connection, page by page (SQLite's
+// backup), so that the connection itself stays as it is.
+void copyIntoConnection(sqlite3 *handle, const char *name, const QString &file)
+{
+    sqlite3 *source = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(source);
+        throw db::DbError("test database: cannot open the pattern " + file.toStdString());
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(handle, name, source, "main");
+    if (backup == nullptr) {
+        const std::string error = sqlite3_errmsg(handle);
+        sqlite3_close(source);
+        throw db::DbError("test database: cannot copy the pattern: " + error);
+    }
+    int rc = SQLITE_OK;
+    for (int tries = 0; tries < 500; ++tries) {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+            break;
+        sqlite3_sleep(10);
+    }
+    sqlite3_backup_finish(backup);
+    sqlite3_close(source);
+    if (rc != SQLITE_DONE)
+        throw db::DbError(std::string("test database: cannot copy the pattern: ") + sqlite3_errstr(rc));
+}
+
 } // namespace
 
 bool TestDatabase::available()
@@ -165,25 +193,20 @@ void TestDatabase::migrate()
             keepAsPattern();
         return;
     }
+    // The connection stays the same object (callers hold it): on the server it is opened again by
+    // its own rule for a connection the server closed, on SQLite the pattern is copied into it.
     if (m_db->isPostgres()) {
-        m_db.reset();
         onServer(*testenv::pgServer(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
         onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_pgDatabase, p.pgDatabase));
-        m_db = db::openForThisThread(m_settings);
+        m_db->query(QStringLiteral("SELECT 1"));
     } else if (m_settings.dataDir == u":memory:") {
         sqlite3 *handle = sqliteHandleOf(*m_db);
         loadIntoMemory(handle, "main", p.dir->filePath(QStringLiteral("payroll.sqlite")));
         loadIntoMemory(handle, "password", p.dir->filePath(QStringLiteral("password.sqlite")));
     } else {
-        m_db.reset();
-        const QDir folder(m_settings.dataDir);
-        for (const QString &name : {QStringLiteral("payroll.sqlite"), QStringLiteral("password.sqlite")}) {
-            QFile::remove(folder.filePath(name));
-            if (!QFile::copy(p.dir->filePath(name), folder.filePath(name)))
-                throw db::DbError("test database: cannot copy the pattern's " + name.toStdString());
-            QFile(folder.filePath(name)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-        m_db = db::openForThisThread(m_settings);
+        sqlite3 *handle = sqliteHandleOf(*m_db);
+        copyIntoConnection(handle, "main", p.dir->filePath(QStringLiteral("payroll.sqlite")));
+        copyIntoConnection(handle, "password", p.dir->filePath(QStringLiteral("password.sqlite")));
     }
 }
 
@@ -192,10 +215,13 @@ void TestDatabase::keepAsPattern()
     MigratedPattern &p = pattern();
     if (m_db->isPostgres()) {
         const QString name = QStringLiteral("quorvel_pattern_%1").arg(QCoreApplication::applicationPid());
-        // The server copies a database nobody is connected to.
-        m_db.reset();
+        // The server copies a database nobody is connected to: this connection is closed by the
+        // server and opened again by its own rule at its next statement (callers hold it).
+        onServer(*testenv::pgServer(), QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE "
+                                                      "datname = '%1' AND pid <> pg_backend_pid()")
+                                           .arg(m_pgDatabase));
         onServer(*testenv::pgServer(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(name, m_pgDatabase));
-        m_db = db::openForThisThread(m_settings);
+        m_db->query(QStringLiteral("SELECT 1"));
         p.pgDatabase = name;
         qAddPostRoutine(dropPgPattern);
     } else {
