@@ -36,4 +36,35 @@ void requireRunOption(const QString &property)
                                 "inputs.").toStdString());
 }
 
+QVariantList runArguments(const RunEmployeeValue &employee, const RunSettings &s)
+{
+    QVariantList a;
+    for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
+                             "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
+                             "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
+                             "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
+                             "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate", "SectionCode",
+                             "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG", "Compute13thMonth",
+                             "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity", "MinuteRate2",
+                             "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3", "DayRate3",
+                             "MonthRate3"})
+        a << employee(QString::fromLatin1(name));
+    // A site of variant 7 pays the employees of groups other than "R" on the half date.
+    const bool ownHalf = s.variant7 && employee(QStringLiteral("ReportGroupCode")).toString() != u"R";
+    a << (ownHalf ? s.halfDate : s.periodDate) << QString(s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"))
+      << s.taxCycle << s.yearDays << s.dayHours << s.monthDays
+      << QString(s.pagibigComputed ? QStringLiteral("1") : QStringLiteral("0")) << QStringLiteral("0")
+      << QString(s.reapplyAdjustments ? QStringLiteral("1") : QStringLiteral("0")) << s.user
+      << employee(QStringLiteral("ComputeUnionAgency")) << s.bonusFirstDate << s.bonusSecondDate << s.bonusCycle
+      << s.processBonus << s.isLatePayroll << s.latePayrollAdjBasis;
+    if (s.multipleCompany)
+        a << s.company;
+    return a;
+}
+
+bool runProcesses(const RunSettings &s, const QString &group)
+{
+    return !(s.variant7 && !s.firstHalf && group == u"R");
+}
+
 } // namespace core

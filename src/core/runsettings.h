@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <functional>
 
 namespace core {
 
@@ -15,5 +18,41 @@ const QStringList &runSiteOptions();
 // Throws std::logic_error for a name the lists above do not hold (case aside).
 void requireRunSetting(const QString &column);
 void requireRunOption(const QString &property);
+
+// What a regular run sends besides the employee: the company profile's values, the site options and
+// the clerk's choices. The run windows take them from the session; the last check before the net-pay
+// bank file takes them from the database, and both send them through runArguments.
+struct RunSettings {
+    QString halfDate;   // the active half's date ("MM/dd/yyyy")
+    QString periodDate; // the period date (the first-half date in a monthly period)
+    bool firstHalf = true;
+    bool monthlyPeriod = false;
+    QString taxCycle, yearDays, dayHours, monthDays;
+    bool pagibigComputed = true;
+    bool reapplyAdjustments = false;
+    QString user;
+    QString bonusFirstDate, bonusSecondDate, bonusCycle, processBonus, isLatePayroll, latePayrollAdjBasis;
+    bool multipleCompany = false;
+    QString company;      // the site's company on a multi-company site
+    bool variant7 = false; // ClientType "7"
+    bool viewHierarchy = false;
+    // The employees: one report group (as typed in the box) or everyone ('' with groupRun false).
+    bool groupRun = false;
+    QString group;
+    // Whether the active half was accumulated when the clerk was asked about taking it back (the
+    // flags as last read): the run's initialise refuses a half accumulated since.
+    bool accumulatedSeen = false;
+};
+
+// The value of an attribute of the run's employee list (sp_GetProcessEmployees) by its column name.
+using RunEmployeeValue = std::function<QVariant(const QString &column)>;
+
+// The 62 arguments of the per-employee call (63 with the company on a multi-company site), typed as
+// the employee list gave them.
+QVariantList runArguments(const RunEmployeeValue &employee, const RunSettings &settings);
+
+// Whether the regular run processes an employee of report group `group`: a site of variant 7 does
+// not pay group "R" in the second half.
+bool runProcesses(const RunSettings &settings, const QString &group);
 
 } // namespace core

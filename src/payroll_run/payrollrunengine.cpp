@@ -66,29 +66,7 @@ bool ClerkAdjustmentsHeld()
 
 db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
 {
-    auto v = [&](const char *name) { return e.value(QString::fromLatin1(name)); };
-    db::Values a;
-    for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
-                             "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
-                             "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
-                             "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
-                             "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate", "SectionCode",
-                             "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG", "Compute13thMonth",
-                             "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity", "MinuteRate2",
-                             "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3", "DayRate3",
-                             "MonthRate3"})
-        a << v(name);
-    // A site of variant 7 pays the employees of groups other than "R" on the half date.
-    const bool ownHalf = s.variant7 && e.text(QStringLiteral("ReportGroupCode")) != u"R";
-    a << (ownHalf ? s.halfDate : s.periodDate) << QString(s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"))
-      << s.taxCycle << s.yearDays << s.dayHours << s.monthDays
-      << QString(s.pagibigComputed ? QStringLiteral("1") : QStringLiteral("0")) << QStringLiteral("0")
-      << QString(s.reapplyAdjustments ? QStringLiteral("1") : QStringLiteral("0")) << s.user
-      << v("ComputeUnionAgency") << s.bonusFirstDate << s.bonusSecondDate << s.bonusCycle << s.processBonus
-      << s.isLatePayroll << s.latePayrollAdjBasis;
-    if (s.multipleCompany)
-        a << s.company;
-    return a;
+    return core::runArguments([&e](const QString &column) { return e.value(column); }, s);
 }
 
 namespace {
@@ -178,8 +156,7 @@ bool PayrollRunEngine::step()
     if (m_next >= count())
         return false;
     const clsProcessEmployee &e = m_employees.Item(m_next++);
-    // A site of variant 7 does not pay group "R" in the second half.
-    if (m_settings.variant7 && !m_settings.firstHalf && e.text(QStringLiteral("ReportGroupCode")) == u"R")
+    if (!core::runProcesses(m_settings, e.text(QStringLiteral("ReportGroupCode"))))
         return true;
     try {
         db::calls().exec(QStringLiteral("sp_ProcessPayrollData"), processArguments(e, m_settings));

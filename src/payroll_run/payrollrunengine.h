@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/runsettings.h"
 #include "payroll_run/runengine.h"
 #include "platform/db/calls.h"
 
@@ -12,29 +13,8 @@ class ActionLock;
 class Transaction;
 } // namespace db
 
-// What a regular run sends besides the employee: the company profile's values as last loaded, the
-// site options and the dialog's choices.
-struct RunSettings {
-    QString halfDate;   // the active half's date ("MM/dd/yyyy")
-    QString periodDate; // the period date (the first-half date in a monthly period)
-    bool firstHalf = true;
-    bool monthlyPeriod = false;
-    QString taxCycle, yearDays, dayHours, monthDays;
-    bool pagibigComputed = true;
-    bool reapplyAdjustments = false;
-    QString user;
-    QString bonusFirstDate, bonusSecondDate, bonusCycle, processBonus, isLatePayroll, latePayrollAdjBasis;
-    bool multipleCompany = false;
-    QString company;      // the site's company on a multi-company site
-    bool variant7 = false; // ClientType "7"
-    bool viewHierarchy = false;
-    // The employees: one report group (as typed in the box) or everyone ('' with groupRun false).
-    bool groupRun = false;
-    QString group;
-    // Whether the active half was accumulated when the clerk was asked about taking it back (the
-    // flags as last read): the run's initialise refuses a half accumulated since.
-    bool accumulatedSeen = false;
-
+// What a regular run sends besides the employee (core::RunSettings), taken from the session.
+struct RunSettings : core::RunSettings {
     // From the session: the profile, the site options, the user; `groupText` and `reapply` from the
     // dialog.
     static RunSettings fromSession(const QString &groupText, bool reapply);
