@@ -215,6 +215,8 @@ const std::set<Read> &ownRecords()
         // The clerk's adjustments stand beside the adjusted lines (the list's tbpDataMonth.Adjustment,
         // written with them); the absorption's rows are the run's own.
         addColumns(r, "tbpPayrollAdjustment", "LineId, Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy");
+        // Whether each employee's run re-applied the clerk's adjustments: the run's own record of itself.
+        addColumns(r, "tbpPayrollReapply", "PeriodDate, Empnum, Reapplied");
         // The run's collections of the standing items.
         addColumns(r, "tbhStorePayment", "SequenceNum, Empnum, Code, PayrollDate, PeriodDate, Amount, Status, Source");
         // Rows' identities and versions, which tell rows apart and change with a row written again as it was.

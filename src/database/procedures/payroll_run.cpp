@@ -650,6 +650,8 @@ void clearRunOutput(ProcedureContext &c, const Scope &scope, const QDate &period
     c.execute(QStringLiteral("DELETE FROM tbpDataMonth WHERE PeriodDate = ? AND Source IN %1%2")
                   .arg(kRunOutput, scope.clause(QStringLiteral("Empnum"))),
               withScope({periodDate}, scope));
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate = ?%1").arg(scope.clause(QStringLiteral("Empnum"))),
+              withScope({periodDate}, scope));
     takeBackCollections(c, scope, periodDate);
 }
 
@@ -858,6 +860,12 @@ db::Rowset processPayrollData(ProcedureContext &c)
     for (const QString &d : std::as_const(result.diagnostics))
         period::audit(c, QStringLiteral("sp_ProcessPayrollData"),
                       empnum + u' ' + core::formatDate(runDate), d);
+    // Whether his clerk's adjustments were re-applied, where he has any: how he is computed again
+    // before his net pay goes to the bank.
+    if (!data.adjustments.isEmpty())
+        c.execute(QStringLiteral("INSERT INTO tbpPayrollReapply (PeriodDate, Empnum, Reapplied) VALUES (?, ?, ?) ON "
+                                 "CONFLICT (PeriodDate, Empnum) DO UPDATE SET Reapplied = excluded.Reapplied"),
+                  {periodDate, empnum, p.reapplyAdjustments ? 1 : 0});
     // A run without "Re-apply Previous Adjustments" leaves the clerk's saved adjustments stored as they
     // are, only not applied: a later run that re-applies them brings them back.
     if (result.paid) {
