@@ -136,6 +136,15 @@ class RemittanceDbTest : public QObject {
               birth, QDate(2015, 1, 5)});
     }
 
+    // The half's pay of the bank employees is the lines the tests write, entered as the clerk's own
+    // (carried by the run): the run computes no contribution or tax on top of them, so that the
+    // fresh computation before the net-pay file pays what they hold.
+    void payByTheLinesAlone()
+    {
+        exec(QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0, ComputePHIC = 0, ComputePAGIBIG = 0"
+                            " WHERE Empnum LIKE 'B%'"));
+    }
+
     // The employees of the bank files, with the company's account: Bautista, Dizon and Fajardo paid
     // by bank, Cabrera in cash, Espino by bank with `espinoAccount` (none: the file is refused);
     // Dizon's salary of the half of 01/15/2025 is held.
@@ -191,7 +200,7 @@ class RemittanceDbTest : public QObject {
     {
         if (on) {
             exec(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, BankAccount, PayrollDate, PayrollDate2,"
-                                " IsFirstHalf) VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1)"),
+                                " IsFirstHalf, YearDays, DayHours) VALUES ('02', 'SAN ROQUE ANNEX', '9090', ?, ?, 1, 261, 8)"),
                  {QDate(2025, 1, 15), QDate(2025, 1, 31)});
             exec(QStringLiteral("UPDATE tbcMaster SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
                                 " WHERE Empnum LIKE 'B%'"));
@@ -514,7 +523,7 @@ private slots:
         const QDate pay(2025, 1, 15);
         const auto month = [&](const QString &empnum, const char *code, const char *amount) {
             exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount,"
-                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, 'F', 'R', 'R')"),
+                                " Half, Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, 'F', 'M', 'R')"),
                  {empnum, pay, pay, QString::fromLatin1(code), dec(amount)});
         };
         for (const QString &e : {QStringLiteral("B001"), QStringLiteral("B002"), QStringLiteral("B003"), QStringLiteral("B004")}) {
@@ -527,6 +536,7 @@ private slots:
         exec(QStringLiteral("UPDATE tbcMaster SET BankAccount = '6060' WHERE Empnum = 'B006'"));
         month(QStringLiteral("B006"), "001", "1000.00");
         month(QStringLiteral("B006"), "601", "1500.00");
+        payByTheLinesAlone();
         db::Values args(30, QString());
         args[13] = QStringLiteral("R@");
         args[14] = QStringLiteral("01/15/2025");
@@ -687,11 +697,12 @@ private slots:
                                const char *sss) {
             for (const auto &[code, amount] : {std::pair{"001", basic}, {"301", sss}})
                 exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
-                                    " Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, 'R', 'R')")
+                                    " Source, ReportGroupCode) VALUES (?, ?, ?, ?, 'NUR', ?, ?, 'M', 'R')")
                          .arg(QString::fromLatin1(table)),
                      {QString::fromLatin1(empnum), pay, period, QString::fromLatin1(code), dec(amount),
                       period.day() == 15 ? "F" : "S"});
         };
+        payByTheLinesAlone();
         const QDate fifteenth(2026, 12, 15);
         const QDate last(2026, 12, 31);
         lines("tbpDataMonth", "B001", fifteenth, fifteenth, "7615.00", "500.00");

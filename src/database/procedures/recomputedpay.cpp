@@ -1,6 +1,7 @@
 #include "database/procedures/recomputedpay.h"
 
 #include "core/dates.h"
+#include "core/runsettings.h"
 #include "database/payroll/ruletables.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
@@ -95,7 +96,158 @@ void recomputeFigures(db::ProcedureContext &c, const QString &role, const QStrin
         c.db.call(QStringLiteral("sp_ProcessRetro"), {empnum, apply});
 }
 
+// What the regular run of the company's active half sends besides the employee, from the profile,
+// the site options and the user of the call, as the run windows take them from the session.
+core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company, const Profile &p)
+{
+    core::RunSettings s;
+    s.halfDate = core::formatDate(p.activeHalfDate());
+    s.periodDate = core::formatDate(p.currentPeriod());
+    s.firstHalf = p.firstHalf;
+    s.monthlyPeriod = p.sameHalf;
+    const char *const settings[] = {"TaxCycle",       "YearDays",        "DayHours",     "MonthDays",
+                                    "IsPagComputed",  "BonusFirstDate",  "BonusSecondDate", "BonusCycle",
+                                    "ProcessBonus",   "IsLatePayroll",   "LatePayrollAdjBasis"};
+    QStringList columns;
+    QList<db::Column> types;
+    for (const char *name : settings) {
+        const QString column = QString::fromLatin1(name);
+        core::requireRunSetting(column);
+        columns << column;
+        types << col(column, column.endsWith(u"Date") || column == u"LatePayrollAdjBasis" ? ColumnType::Date
+                                                                                          : ColumnType::Text);
+    }
+    const Rowset r = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?").arg(columns.join(u", ")),
+                             {p.code}, types);
+    if (r.isEmpty())
+        return s;
+    const auto text = [&r](const char *name) { return r.text(0, QString::fromLatin1(name)); };
+    const auto date = [&r](const char *name) {
+        const QDate d = r.date(0, QString::fromLatin1(name));
+        return d.isValid() ? core::formatDate(d) : QString();
+    };
+    s.taxCycle = text("TaxCycle");
+    s.yearDays = text("YearDays");
+    s.dayHours = text("DayHours");
+    s.monthDays = text("MonthDays");
+    s.pagibigComputed = text("IsPagComputed") == u"1";
+    s.user = userOf(c);
+    s.bonusFirstDate = date("BonusFirstDate");
+    s.bonusSecondDate = date("BonusSecondDate");
+    s.bonusCycle = text("BonusCycle");
+    s.processBonus = text("ProcessBonus");
+    s.isLatePayroll = text("IsLatePayroll");
+    s.latePayrollAdjBasis = date("LatePayrollAdjBasis");
+    const auto option = [&c](const char *property) {
+        core::requireRunOption(QLatin1String(property));
+        return period::option(c, QLatin1String(property));
+    };
+    s.multipleCompany = multipleCompanies(c);
+    s.company = company;
+    s.variant7 = option("CLIENTTYPE") == u"7";
+    s.viewHierarchy = option("VIEWHIERARCHY") == u"1";
+    return s;
+}
+
+// The half's run of `empnums` made again, as the regular run makes it: the initialise of the
+// company's employees, each employee of its list the file pays with his own re-apply switch, the
+// run's writes, the absorption of negative net pays.
+void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Profile &p, const QSet<QString> &empnums)
+{
+    core::RunSettings s = runSettingsOf(c, company, p);
+    // How each employee was last run: the clerk's adjustments re-applied or not. One not recorded
+    // had none when he was run (or was run before the record was kept): re-applied, as the run
+    // dialog opens where the half holds a clerk's adjustment.
+    QHash<QString, bool> reapplied;
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum, Reapplied FROM tbpPayrollReapply WHERE PeriodDate = ?"),
+                             {p.currentPeriod()}, {col("Empnum"), col("Reapplied", ColumnType::Integer)});
+    for (int i = 0; i < r.size(); ++i)
+        reapplied.insert(r.text(i, 0), r.integer(i, 1) == 1);
+    const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
+    const int empnumColumn = list.columnIndex(QStringLiteral("EmpNum"));
+    const int groupColumn = list.columnIndex(QStringLiteral("ReportGroupCode"));
+    QHash<QString, int> columns;
+    const auto value = [&](int row) {
+        return [&, row](const QString &column) {
+            auto it = columns.constFind(column);
+            if (it == columns.constEnd())
+                it = columns.insert(column, list.columnIndex(column));
+            return *it < 0 ? QVariant(QString()) : list.value(row, *it);
+        };
+    };
+    const QString half = s.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    c.db.call(QStringLiteral("sp_ProcessPayrollData_Initialize"), {s.halfDate, QString(), company, QString()});
+    // The finalise without a date sends the run's last writes and lets go of what the initialise
+    // read (also after a failure); the rest of it is the run's record, not its pay.
+    bool finalised = false;
+    const auto finalise = [&] {
+        finalised = true;
+        c.db.call(QStringLiteral("sp_ProcessPayrollData_Finalize"), {half, QString()});
+    };
+    const auto end = qScopeGuard([&] {
+        try {
+            if (!finalised)
+                finalise();
+        } catch (...) {
+        }
+    });
+    for (int row = 0; row < list.size(); ++row) {
+        const QString empnum = list.text(row, empnumColumn);
+        if (!empnums.contains(empnum) || !core::runProcesses(s, list.text(row, groupColumn)))
+            continue;
+        s.reapplyAdjustments = reapplied.value(empnum, true);
+        c.db.call(QStringLiteral("sp_ProcessPayrollData"), core::runArguments(value(row), s));
+    }
+    finalise();
+    if (s.viewHierarchy)
+        c.db.call(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), {s.halfDate, QString(), company});
+}
+
+// The employees whose amount differs between `before` and `after`, in number order.
+QStringList differences(const QHash<QString, Decimal> &before, const QHash<QString, Decimal> &after)
+{
+    QSet<QString> employees(before.keyBegin(), before.keyEnd());
+    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+    QStringList changed;
+    for (const QString &empnum : std::as_const(employees))
+        if (before.value(empnum) != after.value(empnum))
+            changed << empnum;
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+// What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
+// whatever company the session holds.
+QHash<QString, Decimal> paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
+                                  const std::function<void()> &recompute)
+{
+    const db::CallContext context = c.db.context();
+    c.db.setContext({context.userCode, company});
+    const auto restore = qScopeGuard([&] { c.db.setContext(context); });
+    db::Transaction tx(c.db);
+    recompute();
+    QHash<QString, Decimal> after = paid();
+    tx.rollback();
+    return after;
+}
+
 } // namespace
+
+void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
+                            const std::function<void(const QStringList &)> &refuse)
+{
+    const Profile p = loadProfile(c, company);
+    if (p.activeHalfAccumulated())
+        return;
+    const QHash<QString, Decimal> before = paid();
+    if (before.isEmpty())
+        return;
+    const QSet<QString> empnums(before.keyBegin(), before.keyEnd());
+    const QStringList changed =
+        differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p, empnums); }));
+    if (!changed.isEmpty())
+        refuse(changed);
+}
 
 void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
                                  const QDate &to, const PaidByEmployee &paid,
@@ -106,27 +258,10 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
     if (empnums.isEmpty())
         return;
     const QHash<QString, Decimal> before = paid();
-    QHash<QString, Decimal> after;
-    {
-        // The calls work on the file's company, whatever company the session holds.
-        const db::CallContext context = c.db.context();
-        c.db.setContext({context.userCode, company});
-        const auto restore = qScopeGuard([&] { c.db.setContext(context); });
-        db::Transaction tx(c.db);
-        recomputeFigures(c, role, company, empnums, date);
-        after = paid();
-        tx.rollback();
-    }
-    QSet<QString> employees(before.keyBegin(), before.keyEnd());
-    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
-    QStringList changed;
-    for (const QString &empnum : std::as_const(employees))
-        if (before.value(empnum) != after.value(empnum))
-            changed << empnum;
-    if (changed.isEmpty())
-        return;
-    std::sort(changed.begin(), changed.end());
-    refuse(changed);
+    const QStringList changed =
+        differences(before, paidAfter(c, company, paid, [&] { recomputeFigures(c, role, company, empnums, date); }));
+    if (!changed.isEmpty())
+        refuse(changed);
 }
 
 } // namespace database::period

@@ -33,4 +33,13 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
                                  const QDate &to, const PaidByEmployee &paid,
                                  const std::function<void(const QStringList &)> &refuse);
 
+// The net pay of the company's (its key) current half computed again as the half's run computes it,
+// from what the database holds now: the employees the file pays now (`paid`), each as his last run
+// ran him (the clerk's adjustments re-applied or not), then the absorption of negative net pays
+// where the site has it; reads what the file pays, and rolls it all back. `refuse` is called with the
+// employees whose amount differs, in number order, when there are any. A half already accumulated is
+// not computed again: its lines are posted into the year, and a run of it would first take it back.
+void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
+                            const std::function<void(const QStringList &)> &refuse);
+
 } // namespace database::period

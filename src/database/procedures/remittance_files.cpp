@@ -529,17 +529,46 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
     }
 }
 
-// The figures computed apart from the run that a bank file pays (the 13th month, the longevity pay,
+// The figures a bank file pays (the net pay of the current half, the 13th month, the longevity pay,
 // the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
 // where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
 // file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate). The special
-// payrolls' file pays none of those figures (they have files of their own): nothing is computed again
-// for it.
+// payrolls' file pays none of those figures (they have files of their own), and the file from
+// accumulated data pays lines posted into the year: nothing is computed again for them.
 void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
                          const std::function<Rowset()> &fileRows)
 {
+    // Refuses the file naming the employees of `changed`, after `refusal`.
+    const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
+        Values values;
+        QStringList marks;
+        for (const QString &empnum : changed) {
+            values << empnum;
+            marks << QStringLiteral("?");
+        }
+        refuseNamingEmployees(c,
+                              c.query(QStringLiteral("SELECT Empnum, Lastname, Firstname, MI FROM tbcMaster WHERE Empnum IN "
+                                                     "(%1) ORDER BY Empnum")
+                                          .arg(marks.join(QLatin1Char(','))),
+                                      values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
+                              refusal);
+    };
+    const auto paid = [&] {
+        const Rowset rows = fileRows();
+        QHash<QString, Decimal> amounts;
+        for (int r = 0; r < rows.size(); ++r)
+            amounts.insert(rows.text(r, 0), rows.amount(r, 5).rounded(2));
+        return amounts;
+    };
     QStringList roles;
     switch (pay) {
+    case BankPay::NetPay:
+        period::refuseRecomputedNetPay(c, company, paid, [&](const QStringList &changed) {
+            refuseNaming(changed, QStringLiteral("The bank file was not written. The net pay of these employees, computed "
+                                                 "again from what the program holds now, is not what was processed. "
+                                                 "Process the payroll again first (Activities > Process Payroll):\n"));
+        });
+        return;
     case BankPay::Thirteenth:
         roles << payroll::roles::Thirteenth;
         break;
@@ -550,35 +579,16 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
         roles << payroll::roles::RetroCba;
         break;
     case BankPay::Special:
-    case BankPay::NetPay:
     case BankPay::Posted:
         break;
     }
-    const auto paid = [&] {
-        const Rowset rows = fileRows();
-        QHash<QString, Decimal> amounts;
-        for (int r = 0; r < rows.size(); ++r)
-            amounts.insert(rows.text(r, 0), rows.amount(r, 5).rounded(2));
-        return amounts;
-    };
     for (const QString &role : std::as_const(roles)) {
         const period::ComputedPayName name = period::computedPayName(role);
         period::refuseRecomputedDifferences(c, role, company, dates.from, dates.to, paid, [&](const QStringList &changed) {
-            Values values;
-            QStringList marks;
-            for (const QString &empnum : changed) {
-                values << empnum;
-                marks << QStringLiteral("?");
-            }
-            refuseNamingEmployees(
-                c,
-                c.query(QStringLiteral("SELECT Empnum, Lastname, Firstname, MI FROM tbcMaster WHERE Empnum IN (%1) ORDER BY "
-                                       "Empnum")
-                            .arg(marks.join(QLatin1Char(','))),
-                        values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
-                QStringLiteral("The bank file was not written. The %1 of these employees, computed again from what the "
-                               "program holds now, is not what was processed. Process it again first (%2):\n")
-                    .arg(name.what, name.menu));
+            refuseNaming(changed, QStringLiteral("The bank file was not written. The %1 of these employees, computed again "
+                                                 "from what the program holds now, is not what was processed. Process it "
+                                                 "again first (%2):\n")
+                                      .arg(name.what, name.menu));
         });
     }
 }

@@ -1,0 +1,316 @@
+// The net-pay bank file of the regular payroll against a fresh computation of the half: on a demo
+// hospital whose half is processed, the file computes the half again in a savepoint rolled back and
+// is refused, naming the employees, where what it would pay is not what the run processed; each
+// employee is computed again as he was run (the clerk's adjustments re-applied or not), and the
+// absorption of negative net pays too. Nothing of the computation stays.
+
+#include "core/dates.h"
+#include "core/formats.h"
+#include "database/procedures/registerall.h"
+#include "payroll_run/individualrun.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/db.h"
+#include "platform/db/worktables.h"
+#include "platform/files/fixedline.h"
+#include "remittance_files/clsdiskette.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/demosession.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+using core::Decimal;
+using db::Rowset;
+
+namespace {
+
+const QString kNetPayFile = QStringLiteral("sp_Report_BankRemittance_Disk");
+
+} // namespace
+
+class NetPayFileTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+
+    db::Db &d() { return m_db->db(); }
+    void exec(const QString &sql, const db::Values &values = {}) { d().execute(sql, values); }
+    QDate half() const { return *core::parseDateText(gCompanySetup->GetCurrentPayrollDateByPass()); }
+
+    // The regular run of everyone, or the individual run of `empnum`, with the re-apply switch.
+    void run(bool reapply, const QString &empnum = QString())
+    {
+        const RunSettings settings = RunSettings::fromSession(QString(), reapply);
+        std::unique_ptr<RunEngine> engine;
+        if (empnum.isEmpty()) {
+            engine = std::make_unique<PayrollRunEngine>(settings);
+        } else {
+            const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees_Individual"), {gUserCode});
+            QList<int> rows;
+            for (int r = 0; r < list.size(); ++r)
+                if (list.text(r, QStringLiteral("EmpNum")) == empnum)
+                    rows << r;
+            QCOMPARE(rows.size(), 1);
+            engine = std::make_unique<IndividualRunEngine>(settings, false, list, rows);
+        }
+        QVERIFY(engine->load() > 0);
+        engine->begin();
+        while (engine->step()) {
+        }
+        engine->finish();
+        QVERIFY(engine->stillChanged().isEmpty());
+        gCompanySetup->RefreshCompany();
+    }
+
+    // The file of everyone: its lines by employee number (account and amount), or the refusal's text.
+    struct File {
+        QHash<QString, Decimal> amounts;
+        QString refusal;
+    };
+    File file()
+    {
+        File f;
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        try {
+            d().exec(kNetPayFile, db::Values(30, QString()));
+        } catch (const db::Refusal &e) {
+            f.refusal = e.text();
+            return f;
+        }
+        const Rowset lines = d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? ORDER BY LineNo"),
+                                       {db::workKey()}, {db::col("LineText")});
+        const Rowset accounts = d().query(QStringLiteral("SELECT Empnum, BankAccount FROM tbcMaster"), {},
+                                          {db::col("Empnum"), db::col("BankAccount")});
+        QHash<QString, QString> empnumOf;
+        for (int r = 0; r < accounts.size(); ++r)
+            empnumOf.insert(files::digitsOf(accounts.text(r, 1)), accounts.text(r, 0));
+        for (int r = 0; r < lines.size(); ++r) {
+            const QString l = lines.text(r, 0);
+            if (l.startsWith(u'D'))
+                f.amounts.insert(empnumOf.value(l.mid(1, 16).trimmed()),
+                                 Decimal::fromUnits(l.mid(17, 15).toLongLong() * (Decimal::Unit / 100)));
+        }
+        return f;
+    }
+
+    // What a run writes and what keeps a half's state, as text: the check leaves it as it was.
+    QString state()
+    {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT Empnum, PayrollDate, Code, DepartmentCode, Source, Amount, Adjustment FROM tbpDataMonth",
+              "SELECT Empnum, PayrollDate, Code, Adjustment, Active, EncodedBy FROM tbpPayrollAdjustment",
+              "SELECT SequenceNum, Empnum, Code, PayrollDate, Amount, Status FROM tbhStorePayment",
+              "SELECT Code, DataEntryStatus, DataProcessStatus, AccumulationStatus, DataEntryStatus2, "
+              "DataProcessStatus2, AccumulationStatus2 FROM tbcCompanySetup",
+              "SELECT CompanyCode, PeriodDate, Empnum FROM tbhPayrollStale", "SELECT COUNT(*) FROM tbhPayInputChange",
+              "SELECT PeriodDate, Empnum, Reapplied FROM tbpPayrollReapply", "SELECT COUNT(*) FROM tbcActionLock",
+              "SELECT COUNT(*) FROM tbhAuditLog"}) {
+            const Rowset r = d().query(QString::fromLatin1(sql));
+            QStringList rows;
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList v;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    v << r.value(i, c).toString();
+                rows << v.join(u'|');
+            }
+            rows.sort();
+            out << QString::fromLatin1(sql) << rows;
+        }
+        return out.join(u'\n');
+    }
+
+    // An employee the file pays, with his name as a refusal gives it.
+    QString paidEmployee(const File &f, QString *named = nullptr)
+    {
+        QStringList paid = f.amounts.keys();
+        std::sort(paid.begin(), paid.end());
+        if (paid.isEmpty())
+            return {};
+        const Rowset m = d().query(QStringLiteral("SELECT Lastname, Firstname, MI FROM tbcMaster WHERE Empnum = ?"),
+                                   {paid.first()}, {db::col("Lastname"), db::col("Firstname"), db::col("MI")});
+        if (named)
+            *named = paid.first() + u' '
+                     + core::FormatPersonName(1, m.text(0, 1).trimmed(), m.text(0, 2), m.text(0, 0).trimmed());
+        return paid.first();
+    }
+
+    // A change written with its record of changes dropped: a hole in the marks.
+    void unmarkedChange(const QString &sql, const db::Values &values)
+    {
+        db::Transaction tx(d());
+        exec(sql, values);
+        exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+        tx.commit();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+    }
+
+    void init() { m_db = openDemoSession(30, QDate(2026, 12, 10)); }
+    void cleanup()
+    {
+        m_db.reset();
+        resetSessionState();
+    }
+
+    // A pay input changed behind the marks' back (the change written, its record dropped) leaves the
+    // half processed and its net pay stale: the file computes the half again, is refused naming
+    // whoever it would pay another amount, writes nothing and leaves the lines, the half's flags, the
+    // marks, the locks and the audit trail as they were. Processed again, it pays the new net pay.
+    void netPayFileOfAHalfAFreshComputationChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("his month rate") << QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = "
+                                                          "DayRate + 50 WHERE Empnum = ?");
+        QTest::newRow("his tax switched off") << QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0 WHERE "
+                                                                "Empnum = ?");
+    }
+    void netPayFileOfAHalfAFreshComputationChanges()
+    {
+        QFETCH(QString, change);
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        QString named;
+        const QString empnum = paidEmployee(processed, &named);
+        QVERIFY(!empnum.isEmpty());
+
+        unmarkedChange(change, {empnum});
+        QCOMPARE(d().query(QStringLiteral("SELECT COUNT(*) FROM tbhPayrollStale"), {},
+                           {db::col("n", db::ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+        const QString before = state();
+        const File stale = file();
+        QVERIFY2(stale.refusal.startsWith(QStringLiteral("The bank file was not written. The net pay of these employees, "
+                                                         "computed again from what the program holds now, is not what was "
+                                                         "processed. Process the payroll again first (Activities > Process "
+                                                         "Payroll):\n")),
+                 qPrintable(stale.refusal));
+        QVERIFY2(stale.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(stale.refusal));
+        QCOMPARE(state(), before);
+        QCOMPARE(d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()},
+                           {db::col("LineText")})
+                     .text(0, 0),
+                 QStringLiteral("earlier"));
+
+        run(false);
+        const File again = file();
+        QVERIFY2(again.refusal.isEmpty(), qPrintable(again.refusal));
+        QVERIFY(again.amounts.value(empnum) != processed.amounts.value(empnum));
+        QHash<QString, Decimal> others = again.amounts;
+        others.remove(empnum);
+        QHash<QString, Decimal> othersBefore = processed.amounts;
+        othersBefore.remove(empnum);
+        QCOMPARE(others, othersBefore);
+    }
+
+    // The adjustment window's save of a processed line: the signed change recorded, the line's new
+    // amount set in the processed data (the half stays processed).
+    void adjustProcessedLine(const QString &empnum, const QString &code, const Decimal &change)
+    {
+        const Rowset line = d().query(QStringLiteral("SELECT Amount, DepartmentCode, SectionCode FROM tbpDataMonth WHERE "
+                                                     "Empnum = ? AND PayrollDate = ? AND Code = ? AND Active = 1"),
+                                      {empnum, half(), code},
+                                      {db::col("Amount", db::ColumnType::Numeric), db::col("DepartmentCode"),
+                                       db::col("SectionCode")});
+        QCOMPARE(line.size(), 1);
+        db::Transaction tx(d());
+        d().call(QStringLiteral("sp_SaveAdjustment"), {empnum, code, change, half(), QStringLiteral("1")});
+        d().call(QStringLiteral("sp_SavePayrollData"),
+                 {empnum, code, line.amount(0, 0) + change, half(), line.text(0, 1), line.text(0, 2)});
+        tx.commit();
+    }
+
+    // Each employee is computed again as he was last run: his clerk's adjustment re-applied by a
+    // ticked run, left off by an unticked one (the regular run's or his individual run's); the file
+    // is written and pays what the run left. An adjustment saved in the processed half after his run
+    // keeps the half processed: on his withholding tax (nothing is derived from it) the file pays it;
+    // on his basic pay, which his contributions and tax are computed from, the half computed again
+    // pays another net pay, and the file is refused until the payroll is processed again.
+    void netPayFileOfAnEmployeeRunAsHeWasRun_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("re-applied by the run") << QStringLiteral("regular, ticked") << QString();
+        QTest::newRow("left off by an unticked run") << QStringLiteral("regular, unticked") << QString();
+        QTest::newRow("left off by his unticked individual run") << QStringLiteral("individual, unticked") << QString();
+        QTest::newRow("his tax adjusted after the run") << QStringLiteral("tax after") << QString();
+        QTest::newRow("his basic pay adjusted after the run")
+            << QStringLiteral("basic after") << QStringLiteral("The bank file was not written. The net pay of these employees");
+    }
+    void netPayFileOfAnEmployeeRunAsHeWasRun()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, refused);
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        const QString empnum = paidEmployee(processed);
+        QVERIFY(!empnum.isEmpty());
+        const Decimal change = Decimal::fromUnits(-50 * Decimal::Unit);
+        const QString tax = d().query(QStringLiteral("SELECT MIN(Code) FROM tbcPayCodeRole WHERE Role = 'WTAX'"), {},
+                                      {db::col("Code")})
+                                .text(0, 0);
+        adjustProcessedLine(empnum, how == u"tax after" ? tax : QStringLiteral("001"), change);
+        if (how == u"regular, ticked")
+            run(true);
+        else if (how == u"regular, unticked")
+            run(false);
+        else if (how == u"individual, unticked")
+            run(false, empnum);
+        const File f = file();
+        if (!refused.isEmpty()) {
+            QVERIFY2(f.refusal.startsWith(refused), qPrintable(f.refusal));
+            QVERIFY2(f.refusal.contains(u'\n' + empnum + u' '), qPrintable(f.refusal));
+            run(true);
+            const File again = file();
+            QVERIFY2(again.refusal.isEmpty(), qPrintable(again.refusal));
+            return;
+        }
+        QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
+        if (how.endsWith(u"unticked"))
+            QCOMPARE(f.amounts.value(empnum), processed.amounts.value(empnum));
+        else if (how == u"tax after")
+            QCOMPARE(f.amounts.value(empnum), processed.amounts.value(empnum) - change);
+        else
+            QVERIFY(f.amounts.value(empnum) < processed.amounts.value(empnum));
+    }
+
+    // Where the site absorbs negative net pays, the fresh computation absorbs them too: the file of a
+    // half whose deduction the hierarchy reduced to the minimum net pay is written as processed.
+    void netPayFileOfAnAbsorbedNegativeNetPay()
+    {
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        const QString empnum = paidEmployee(processed);
+        const Rowset code = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE PayType = 'D' AND Code "
+                                                     "NOT IN (SELECT Code FROM tbcPayCodeRole)"),
+                                      {}, {db::col("Code")});
+        const QString deduction = code.text(0, 0);
+        QVERIFY(!deduction.isEmpty());
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'VIEWHIERARCHY'"));
+        exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
+        d().call(QStringLiteral("sp_Payroll_SaveNegativeNetpayHierarchy"), {deduction, 1});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 500 WHERE Code = '401'"));
+        d().call(QStringLiteral("sp_SavePayrollData"),
+                 {empnum, deduction, processed.amounts.value(empnum) + Decimal::fromUnits(1000 * Decimal::Unit),
+                  half(), QString(), QString(), QStringLiteral("AUTO"), QString()});
+        gPayrollSetup->PayrollSetup();
+        run(false);
+        const File f = file();
+        QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
+        QCOMPARE(f.amounts.value(empnum), Decimal::fromUnits(500 * Decimal::Unit));
+    }
+};
+
+QTEST_MAIN(NetPayFileTest)
+#include "netpayfile_dbtest.moc"
