@@ -204,7 +204,7 @@ void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Prof
 }
 
 // The employees whose amount differs between `before` and `after`, in number order.
-QStringList differences(const QHash<QString, Decimal> &before, const QHash<QString, Decimal> &after)
+QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
 {
     QSet<QString> employees(before.keyBegin(), before.keyEnd());
     employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
@@ -218,7 +218,7 @@ QStringList differences(const QHash<QString, Decimal> &before, const QHash<QStri
 
 // What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
 // whatever company the session holds.
-QHash<QString, Decimal> paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
+PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
                                   const std::function<void()> &recompute)
 {
     const db::CallContext context = c.db.context();
@@ -226,20 +226,19 @@ QHash<QString, Decimal> paidAfter(db::ProcedureContext &c, const QString &compan
     const auto restore = qScopeGuard([&] { c.db.setContext(context); });
     db::Transaction tx(c.db);
     recompute();
-    QHash<QString, Decimal> after = paid();
+    PaidAmounts after = paid();
     tx.rollback();
     return after;
 }
 
 } // namespace
 
-void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
-                            const std::function<void(const QStringList &)> &refuse)
+void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
+                            const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse)
 {
     const Profile p = loadProfile(c, company);
     if (p.activeHalfAccumulated())
         return;
-    const QHash<QString, Decimal> before = paid();
     if (before.isEmpty())
         return;
     const QSet<QString> empnums(before.keyBegin(), before.keyEnd());
@@ -250,14 +249,13 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
 }
 
 void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
-                                 const QDate &to, const PaidByEmployee &paid,
+                                 const QDate &to, const PaidAmounts &before, const PaidByEmployee &paid,
                                  const std::function<void(const QStringList &)> &refuse)
 {
     QDate date;
     const QStringList empnums = unpostedComputedRows(c, role, company, from, to, date);
     if (empnums.isEmpty())
         return;
-    const QHash<QString, Decimal> before = paid();
     const QStringList changed =
         differences(before, paidAfter(c, company, paid, [&] { recomputeFigures(c, role, company, empnums, date); }));
     if (!changed.isEmpty())

@@ -8,6 +8,7 @@
 #include "core/decimal.h"
 #include "core/flags.h"
 #include "core/formats.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/worktables.h"
@@ -342,17 +343,20 @@ Rowset pagibigHousingRows(ProcedureContext &c)
     return pagibigLoanRows(c, QStringLiteral("PagHousing"));
 }
 
-// Writes the lines as this program's disk text, in place of what it held.
+// Writes the lines as this program's disk text, in place of what it held: a hundred lines a
+// statement (after the fresh computation of a big half rolled back, each statement costs more than
+// the lines it writes).
 void fillDiskText(ProcedureContext &c, const QStringList &lines)
 {
     const QString key = workKey();
     c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {key});
-    Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES (?, ?, ?, ?, ?)"));
+    db::BatchInsert insert(QStringLiteral("INSERT INTO tbcDiskTemp (WorkKey, LineNo, LineText, UserID, Workstation) VALUES "),
+                           QStringLiteral("(?, ?, ?, ?, ?)"), 5, 100);
     const QString user = period::userOf(c);
     const QString station = workstationName();
     for (qsizetype i = 0; i < lines.size(); ++i)
-        insert.execute({key, static_cast<int>(i + 1), lines.at(i), user, station});
+        insert.add({key, static_cast<int>(i + 1), lines.at(i), user, station});
+    insert.flush(c.db);
 }
 
 // The pay of a bank file: what each employee receives and where it comes from.
@@ -532,11 +536,12 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 // The figures a bank file pays (the net pay of the current half, the 13th month, the longevity pay,
 // the CBA retro pay) computed again from what the database holds now, in a savepoint rolled back:
 // where what the file would pay changes, the file is refused, naming the employees. `fileRows` is the
-// file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate). The special
+// file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate), `rows` what it
+// returns as the database stands (what the file pays when nothing is refused). The special
 // payrolls' file pays none of those figures (they have files of their own), and the file from
 // accumulated data pays lines posted into the year: nothing is computed again for them.
 void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
-                         const std::function<Rowset()> &fileRows)
+                         const Rowset &rows, const std::function<Rowset()> &fileRows)
 {
     // Refuses the file naming the employees of `changed`, after `refusal`.
     const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
@@ -553,17 +558,18 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
                                       values, {col("Empnum"), col("Lastname"), col("Firstname"), col("MI")}),
                               refusal);
     };
-    const auto paid = [&] {
-        const Rowset rows = fileRows();
-        QHash<QString, Decimal> amounts;
-        for (int r = 0; r < rows.size(); ++r)
-            amounts.insert(rows.text(r, 0), rows.amount(r, 5).rounded(2));
-        return amounts;
+    const auto amounts = [](const Rowset &paid) {
+        period::PaidAmounts out;
+        for (int r = 0; r < paid.size(); ++r)
+            out.insert(paid.text(r, 0), paid.amount(r, 5).rounded(2));
+        return out;
     };
+    const period::PaidAmounts before = amounts(rows);
+    const auto paid = [&] { return amounts(fileRows()); };
     QStringList roles;
     switch (pay) {
     case BankPay::NetPay:
-        period::refuseRecomputedNetPay(c, company, paid, [&](const QStringList &changed) {
+        period::refuseRecomputedNetPay(c, company, before, paid, [&](const QStringList &changed) {
             refuseNaming(changed, QStringLiteral("The bank file was not written. The net pay of these employees, computed "
                                                  "again from what the program holds now, is not what was processed. "
                                                  "Process the payroll again first (Activities > Process Payroll):\n"));
@@ -584,7 +590,7 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
     }
     for (const QString &role : std::as_const(roles)) {
         const period::ComputedPayName name = period::computedPayName(role);
-        period::refuseRecomputedDifferences(c, role, company, dates.from, dates.to, paid, [&](const QStringList &changed) {
+        period::refuseRecomputedDifferences(c, role, company, dates.from, dates.to, before, paid, [&](const QStringList &changed) {
             refuseNaming(changed, QStringLiteral("The bank file was not written. The %1 of these employees, computed again "
                                                  "from what the program holds now, is not what was processed. Process it "
                                                  "again first (%2):\n")
@@ -654,8 +660,10 @@ Rowset bankFile(ProcedureContext &c, BankPay pay)
                        {col("Empnum"), col("Lastname"), col("Firstname"), col("MI"), col("BankAccount"),
                         col("Amount", ColumnType::Numeric), col("PayDate", ColumnType::Date)});
     };
-    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, fileRows);
+    // What the file pays: the same after the figures are computed again (rolled back), when they do
+    // not refuse it.
     const Rowset rows = fileRows();
+    refuseRecomputedPay(c, pay, remittanceCompany(c, 29), dates, rows, fileRows);
     QList<BankEmployee> employees;
     QStringList noAccount;
     Decimal total;
