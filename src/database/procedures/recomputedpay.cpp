@@ -105,9 +105,9 @@ core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company,
     s.periodDate = core::formatDate(p.currentPeriod());
     s.firstHalf = p.firstHalf;
     s.monthlyPeriod = p.sameHalf;
-    const char *const settings[] = {"TaxCycle",       "YearDays",        "DayHours",     "MonthDays",
-                                    "IsPagComputed",  "BonusFirstDate",  "BonusSecondDate", "BonusCycle",
-                                    "ProcessBonus",   "IsLatePayroll",   "LatePayrollAdjBasis"};
+    const char *const settings[] = {"TaxCycle",        "YearDays",   "DayHours",       "MonthDays",
+                                    "IsPagComputed",   "BonusCycle", "BonusFirstDate", "BonusSecondDate",
+                                    "ProcessBonus",    "IsLatePayroll", "LatePayrollAdjBasis"};
     QStringList columns;
     QList<db::Column> types;
     for (const char *name : settings) {
@@ -219,7 +219,7 @@ QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
 // What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
 // whatever company the session holds.
 PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
-                                  const std::function<void()> &recompute)
+                      const std::function<void()> &recompute)
 {
     const db::CallContext context = c.db.context();
     c.db.setContext({context.userCode, company});
