@@ -212,6 +212,34 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
+    // A computation that stops (the withholding tax's pay code no longer has its role, changed behind
+    // the marks' back) refuses the file with its own text: nothing is written and nothing of it
+    // stays; once the role is given back the file pays as before.
+    void netPayFileWhoseComputationStops()
+    {
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        unmarkedChange(QStringLiteral("UPDATE tbcPayCodeRole SET Role = 'WTAX_OFF' WHERE Role = ?"), {QStringLiteral("WTAX")});
+        const QString before = state();
+        clsDiskette(d()).putLines({QStringLiteral("earlier")});
+        try {
+            d().exec(kNetPayFile, db::Values(30, QString()));
+            QFAIL("not refused");
+        } catch (const std::exception &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("no pay code has the role WTAX")), e.what());
+        }
+        QCOMPARE(state(), before);
+        QCOMPARE(d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()},
+                           {db::col("LineText")})
+                     .text(0, 0),
+                 QStringLiteral("earlier"));
+        unmarkedChange(QStringLiteral("UPDATE tbcPayCodeRole SET Role = 'WTAX' WHERE Role = ?"), {QStringLiteral("WTAX_OFF")});
+        const File again = file();
+        QVERIFY2(again.refusal.isEmpty(), qPrintable(again.refusal));
+        QCOMPARE(again.amounts, processed.amounts);
+    }
+
     // The adjustment window's save of a processed line: the signed change recorded, the line's new
     // amount set in the processed data (the half stays processed).
     void adjustProcessedLine(const QString &empnum, const QString &code, const Decimal &change)
