@@ -9,11 +9,8 @@
 //
 //   paidfigures_bench [--employees N] [--rounds R] [--server postgresql://user@host:port/db]
 
+#include "benchargs.h"
 #include "core/dates.h"
-#include "database/procedures/registerall.h"
-#include "database/schema/demodata.h"
-#include "database/schema/migrationlist.h"
-#include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
 
 #include <QCoreApplication>
@@ -24,62 +21,19 @@
 #include <functional>
 #include <iostream>
 
-namespace {
-
-int fail(const QString &text)
-{
-    std::cerr << text.toStdString() << std::endl;
-    return 1;
-}
-
-// The number after `name` in `args` (removed from them), else `fallback`; -1 when it is no number.
-int numberArgument(QStringList &args, const QString &name, int fallback)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return fallback;
-    bool ok = false;
-    const int n = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
-    args.remove(at, std::min<qsizetype>(2, args.size() - at));
-    return ok && n > 0 ? n : -1;
-}
-
-qint64 median(QList<qint64> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-} // namespace
+using bench::fail;
+using bench::median;
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    const int employees = numberArgument(args, QStringLiteral("--employees"), 10000);
-    const int rounds = numberArgument(args, QStringLiteral("--rounds"), 3);
-    if (employees < 0 || rounds < 0)
-        return fail(QStringLiteral("--employees and --rounds need a whole number above 0"));
+    const auto [employees, rounds] = bench::sizeArguments(args);
+    if (rounds == 0)
+        return 1;
     QTemporaryDir temporary;
-    db::ConnectionSettings base;
-    base.backend = db::Backend::SQLite;
-    base.dataDir = temporary.path();
-    QString error;
-    const auto settings = db::ConnectionSettings::fromArguments(args, base, &error);
-    if (!settings)
-        return fail(error);
-
     try {
-        std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
-        database::registerAll();
-        database::prepareDatabases(*d);
-        if (!database::isUnusedDatabase(*d))
-            return fail(QStringLiteral("The database is in use: the benchmark only fills an unused one."));
-        QElapsedTimer made;
-        made.start();
-        const database::DemoReport report = database::createDemoHospital(*d, employees);
-        std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
-                  << (d->isPostgres() ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
+        std::unique_ptr<db::Db> d = bench::openBenchDatabase(args, employees, temporary.path(), false);
         d->setContext({QStringLiteral("BENCH"), QString()});
 
         // The open half's period; the retro over the month before it.
