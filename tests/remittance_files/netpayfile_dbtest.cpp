@@ -212,6 +212,28 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
+    // A half already accumulated is not computed again: its lines are posted into the year (a run of
+    // it would first take it back), and a change the marks missed since does not refuse its file.
+    void netPayFileOfAnAccumulatedHalf()
+    {
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        const QString empnum = paidEmployee(processed);
+        {
+            const db::Values args{core::formatDate(half()), QStringLiteral("TRUE"), QStringLiteral("0"), QString()};
+            db::Transaction tx(d());
+            d().call(QStringLiteral("sp_Accumulation"), args);
+            d().call(QStringLiteral("sp_Accumulation_Part3"), args);
+            tx.commit();
+        }
+        gCompanySetup->RefreshCompany();
+        unmarkedChange(QStringLiteral("UPDATE tbcMaster SET ComputeTax = 0, ComputeSSS = 0 WHERE Empnum = ?"), {empnum});
+        const File f = file();
+        QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
+        QCOMPARE(f.amounts, processed.amounts);
+    }
+
     // A computation that stops (the withholding tax's pay code no longer has its role, changed behind
     // the marks' back) refuses the file with its own text: nothing is written and nothing of it
     // stays; once the role is given back the file pays as before.
