@@ -237,6 +237,8 @@ const QString kRunOutput = QStringLiteral("('R', 'A', 'X', 'Y')");
 struct RunCache {
     quint64 transaction = 0;
     QString company;
+    std::optional<QString> companyGiven; // the company a call gave, and its key
+    QString companyOfGiven;
     QDate runDate;
     Scope scope;
     bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
@@ -717,9 +719,20 @@ db::Rowset processPayrollData(ProcedureContext &c)
     // Arguments by position (0-based): see the signature below.
     const QString empnum = c.text(0);
     const QDate runDate = requiredDate(c, 45);
-    const QString company = period::companyOf(c);
     // The employee's inputs: from the run's cache, or read for this one employee.
     std::shared_ptr<RunCache> cache = cacheOf(c.db);
+    // The company the calls give is resolved once in a run.
+    const QString given = c.company();
+    QString company;
+    if (cache && cache->companyGiven == given) {
+        company = cache->companyOfGiven;
+    } else {
+        company = period::companyOf(c);
+        if (cache) {
+            cache->companyGiven = given;
+            cache->companyOfGiven = company;
+        }
+    }
     if (cache && cache->company != company && !cache->company.isEmpty())
         cache = nullptr;
     // A call outside a run clears the employee's output before it reads his data, as the
@@ -1111,15 +1124,15 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         return {};
     // The employee-dates whose net pay may be below the minimum: the sums are only a sieve (SQLite
     // sums in floating point, so one cent above the minimum is kept), the lines decide in Decimal.
-    db::Values values = withScope({periodDate}, scope);
-    values << (minimum + Decimal::fromUnits(Decimal::Unit / 100));
+    // The scope is tested on the few employee-dates the sieve keeps, not on every line of the period.
+    const db::Values values = withScope({periodDate, minimum + Decimal::fromUnits(Decimal::Unit / 100)}, scope);
     const Rowset lines = c.query(
         QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM "
                        "tbpDataMonth m JOIN "
                        "tbpBuildPayroll b ON b.Code = m.Code JOIN (SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n "
-                       "JOIN tbpBuildPayroll nb ON nb.Code = n.Code WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY "
+                       "JOIN tbpBuildPayroll nb ON nb.Code = n.Code WHERE n.Active = 1 AND n.PeriodDate = ? GROUP BY "
                        "n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = "
-                       "'D' THEN -n.Amount ELSE 0 END) < CAST(? AS NUMERIC)) k ON k.Empnum = m.Empnum AND k.PayrollDate = "
+                       "'D' THEN -n.Amount ELSE 0 END) < CAST(? AS NUMERIC)%1) k ON k.Empnum = m.Empnum AND k.PayrollDate = "
                        "m.PayrollDate WHERE m.Active = 1 ORDER BY m.Empnum, m.PayrollDate, m.Amount DESC, m.DepartmentCode")
             .arg(scope.rowClause(QStringLiteral("n.Empnum"))),
         values,
