@@ -1,7 +1,7 @@
 // The regular run's speed, by hand (not a test): makes a demo hospital (10,000 employees unless
 // --employees says otherwise) in a temporary folder, or in an unused PostgreSQL database given with
-// --server, or takes an existing SQLite data folder with --data-dir as it stands (its result is
-// kept), runs the first half through the run engine of the run dialog, and prints employees per
+// --server, or takes an existing SQLite data folder with --data-dir, brought up to date as the
+// program's start brings it (its result is kept), runs the first half through the run engine of the run dialog, and prints employees per
 // second and the ratio to the write floor: the same number of pay lines inserted into a table shaped
 // as tbpDataMonth (its columns, keys, column checks and indexes, in the same database, without any
 // trigger: the bare write of the lines) with one prepared single-row INSERT in one committed
@@ -69,8 +69,12 @@ int main(int argc, char **argv)
     try {
         std::unique_ptr<db::Db> d = db::openForThisThread(*settings);
         database::registerAll();
-        if (!existing) {
-            database::prepareDatabases(*d);
+        // A folder made by an older program is run as the program would run it after its start.
+        const db::MigrationReport prepared = database::prepareDatabases(*d);
+        if (existing) {
+            for (const QString &step : prepared.applied)
+                std::cout << "brought up to date: " << step.toStdString() << std::endl;
+        } else {
             if (!database::isUnusedDatabase(*d))
                 return fail(QStringLiteral("The database is in use: the benchmark only fills an unused one."));
             QElapsedTimer made;

@@ -545,6 +545,50 @@ private slots:
         QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
     }
 
+    // A report group's run absorbs the negative net pays of its own group only: another group's
+    // employee below the minimum keeps his deduction whole until his group is run.
+    void groupRunAbsorbsItsOwnGroupOnly()
+    {
+        exec(QStringLiteral("INSERT INTO tbcReportGroup (Code, Description) VALUES ('C', 'CASUALS') ON CONFLICT (Code) DO "
+                            "NOTHING"));
+        addEmployee(QStringLiteral("C001"), "SANTOS", "35000");
+        exec(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = 'C' WHERE Empnum = 'C001'"));
+        absorbCanteen(dec("16000"));
+        const QDate on = date(2025, 3, 15);
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("C001"), QStringLiteral("404"), dec("16000"), on,
+                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+        const Decimal below = netPay(QStringLiteral("C001"), on);
+        QVERIFY(below < dec("1000"));
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'PROCESSONCE'"));
+        gPayrollSetup->PayrollSetup();
+        const auto runGroup = [&](const QString &group) {
+            gCompanySetup->RefreshCompany();
+            PayrollRunEngine engine(RunSettings::fromSession(group, false));
+            QCOMPARE(engine.load(), 1);
+            engine.begin();
+            while (engine.step()) {
+            }
+            engine.finish();
+        };
+        const auto absorbed = [&] {
+            const Rowset r = d().query(QStringLiteral("SELECT Empnum FROM tbpPayrollAdjustment WHERE EncodedBy = 'SYSTEM' "
+                                                      "ORDER BY Empnum"),
+                                       {}, {db::col("Empnum")});
+            QStringList empnums;
+            for (int i = 0; i < r.size(); ++i)
+                empnums << r.text(i, 0);
+            return empnums.join(u' ');
+        };
+        runGroup(QStringLiteral("R"));
+        QCOMPARE(absorbed(), QStringLiteral("N001"));
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+        QCOMPARE(netPay(QStringLiteral("C001"), on), below);
+        runGroup(QStringLiteral("C"));
+        QCOMPARE(absorbed(), QStringLiteral("C001 N001"));
+        QCOMPARE(netPay(QStringLiteral("C001"), on), dec("1000"));
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
+    }
+
     // An employee processed alone gets his absorbed manual line back before his pay is computed: the held
     // salary's line follows the net pay of the clerk's amount, not of the lowered one. The amounts
     // are cents a floating-point reckoning gets wrong (14,500.21 - 263.29), stored exactly.

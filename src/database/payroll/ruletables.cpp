@@ -24,14 +24,14 @@ void CodeCatalogue::addRole(const QString &role, const QString &code)
 
 const PayCode *CodeCatalogue::find(const QString &code) const
 {
-    const auto it = m_entries.constFind(code);
-    return it == m_entries.cend() || !it->code ? nullptr : &*it->code;
+    const auto it = m_entries.find(code);
+    return it == m_entries.cend() || !it->second.code ? nullptr : &*it->second.code;
 }
 
 const CodeInfo *CodeCatalogue::info(const QString &code) const
 {
-    const auto it = m_entries.constFind(code);
-    return it == m_entries.cend() ? nullptr : &it.value();
+    const auto it = m_entries.find(code);
+    return it == m_entries.cend() ? nullptr : &it->second;
 }
 
 bool CodeInfo::isBucket() const
@@ -41,13 +41,14 @@ bool CodeInfo::isBucket() const
 
 bool CodeCatalogue::hasRole(const QString &code, const QString &role) const
 {
-    const auto it = m_entries.constFind(code);
-    return it != m_entries.cend() && it->roles.contains(role);
+    const auto it = m_entries.find(code);
+    return it != m_entries.cend() && it->second.roles.contains(role);
 }
 
 QStringList CodeCatalogue::codesOf(const QString &role) const
 {
-    return m_codesOfRole.value(role);
+    const auto it = m_codesOfRole.find(role);
+    return it == m_codesOfRole.cend() ? QStringList() : it->second;
 }
 
 core::Decimal CodeCatalogue::signedAmount(const QString &code, core::Decimal amount) const
@@ -74,9 +75,9 @@ bool CodeCatalogue::isBucket(const QString &code) const
 QStringList CodeCatalogue::bucketCodes() const
 {
     QStringList codes = codesOf(roles::Thirteenth);
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        if (it->code && it->code->reportType == u"O" && !codes.contains(it.key()))
-            codes << it.key();
+    for (const auto &[code, entry] : m_entries)
+        if (entry.code && entry.code->reportType == u"O" && !codes.contains(code))
+            codes << code;
     std::sort(codes.begin(), codes.end());
     return codes;
 }

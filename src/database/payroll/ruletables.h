@@ -5,7 +5,9 @@
 #include <QHash>
 
 #include <array>
+#include <cstddef>
 #include <optional>
+#include <unordered_map>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -73,8 +75,21 @@ public:
     QStringList bucketCodes() const;
 
 private:
-    QHash<QString, CodeInfo> m_entries;
-    QHash<QString, QStringList> m_codesOfRole;
+    // A run looks codes up a few hundred times per employee: a code's few characters are hashed
+    // as they are, without a seed.
+    struct CodeHash {
+        std::size_t operator()(const QString &text) const noexcept
+        {
+            std::size_t h = 14695981039346656037ULL;
+            for (const QChar ch : text) {
+                h ^= ch.unicode();
+                h *= 1099511628211ULL;
+            }
+            return h;
+        }
+    };
+    std::unordered_map<QString, CodeInfo, CodeHash> m_entries;
+    std::unordered_map<QString, QStringList, CodeHash> m_codesOfRole;
 };
 
 // The annual income-tax table of a tax year (tbcTaxTableAnnual, the schedule in force on 12/31).

@@ -237,6 +237,8 @@ const QString kRunOutput = QStringLiteral("('R', 'A', 'X', 'Y')");
 struct RunCache {
     quint64 transaction = 0;
     QString company;
+    std::optional<QString> companyGiven; // the company a call gave, and its key
+    QString companyOfGiven;
     QDate runDate;
     Scope scope;
     bool ofTheRun = false;        // made by the initialise, which cleared the scope's output
@@ -719,9 +721,20 @@ db::Rowset processPayrollData(ProcedureContext &c)
     // Arguments by position (0-based): see the signature below.
     const QString empnum = c.text(0);
     const QDate runDate = requiredDate(c, 45);
-    const QString company = period::companyOf(c);
     // The employee's inputs: from the run's cache, or read for this one employee.
     std::shared_ptr<RunCache> cache = cacheOf(c.db);
+    // The company the calls give is resolved once in a run.
+    const QString given = c.company();
+    QString company;
+    if (cache && cache->companyGiven == given) {
+        company = cache->companyOfGiven;
+    } else {
+        company = period::companyOf(c);
+        if (cache) {
+            cache->companyGiven = given;
+            cache->companyOfGiven = company;
+        }
+    }
     if (cache && cache->company != company && !cache->company.isEmpty())
         cache = nullptr;
     // A call outside a run clears the employee's output before it reads his data, as the
@@ -1119,36 +1132,58 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         return {};
     // The employee-dates whose net pay may be below the minimum: the sums are only a sieve (SQLite
     // sums in floating point, so one cent above the minimum is kept), the lines decide in Decimal.
-    db::Values values = withScope({periodDate}, scope);
-    values << (minimum + Decimal::fromUnits(Decimal::Unit / 100));
-    const Rowset lines = c.query(
-        QStringLiteral("SELECT m.Empnum, m.PayrollDate, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM "
-                       "tbpDataMonth m JOIN "
-                       "tbpBuildPayroll b ON b.Code = m.Code JOIN (SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n "
-                       "JOIN tbpBuildPayroll nb ON nb.Code = n.Code WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY "
-                       "n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = "
-                       "'D' THEN -n.Amount ELSE 0 END) < CAST(? AS NUMERIC)) k ON k.Empnum = m.Empnum AND k.PayrollDate = "
-                       "m.PayrollDate WHERE m.Active = 1 ORDER BY m.Empnum, m.PayrollDate, m.Amount DESC, m.DepartmentCode")
-            .arg(scope.rowClause(QStringLiteral("n.Empnum"))),
-        values,
-        {col("Empnum"), col("PayrollDate", ColumnType::Date), col("LineId", ColumnType::Integer), col("Code"),
-         col("PayType"), runload::num("Amount"), runload::num("Adjustment")});
+    // The scope is tested on the lines of the few employee-dates the sieve keeps, not on every line
+    // of the period.
+    const Rowset sieved = c.query(
+        QStringLiteral("SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n JOIN tbpBuildPayroll nb ON nb.Code = n.Code "
+                       "WHERE n.Active = 1 AND n.PeriodDate = ? GROUP BY n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN "
+                       "nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = 'D' THEN -n.Amount ELSE 0 END) < CAST(? AS "
+                       "NUMERIC) ORDER BY n.Empnum, n.PayrollDate"),
+        {periodDate, minimum + Decimal::fromUnits(Decimal::Unit / 100)},
+        {col("Empnum"), col("PayrollDate", ColumnType::Date)});
+    // Their lines of the scope, read by the key of a date's lines (PayrollDate, Empnum), a few hundred
+    // employees of a date at a time; each employee-date planned in the order the sieve gave them.
+    using Key = std::pair<QString, QDate>;
+    constexpr qsizetype kEmployeesPerRead = 500;
+    std::map<QDate, QStringList> byDate;
+    for (int i = 0; i < sieved.size(); ++i)
+        byDate[sieved.date(i, 1)] << sieved.text(i, 0);
+    std::map<Key, QList<Line>> linesOf;
+    for (const auto &[date, empnums] : byDate) {
+        for (qsizetype from = 0; from < empnums.size(); from += kEmployeesPerRead) {
+            const QStringList some = empnums.mid(from, kEmployeesPerRead);
+            db::Values keys{date};
+            for (const QString &empnum : some)
+                keys << empnum;
+            const Rowset lines = c.query(
+                QStringLiteral("SELECT m.Empnum, m.LineId, m.Code, b.PayType, m.Amount, m.Adjustment FROM tbpDataMonth m "
+                               "JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.Active = 1 AND m.PayrollDate = ? AND "
+                               "m.Empnum IN (%1)%2 ORDER BY m.Empnum, m.Amount DESC, m.DepartmentCode")
+                    .arg(QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                         scope.rowClause(QStringLiteral("m.Empnum"))),
+                withScope(keys, scope),
+                {col("Empnum"), col("LineId", ColumnType::Integer), col("Code"), col("PayType"), runload::num("Amount"),
+                 runload::num("Adjustment")});
+            for (int i = 0; i < lines.size(); ++i)
+                linesOf[{lines.text(i, 0), date}].append(
+                    {lines.integer(i, 1), lines.text(i, 2), lines.text(i, 3), lines.amount(i, 4), lines.amount(i, 5)});
+        }
+    }
     QList<Employee> reduced;
-    for (int i = 0; i < lines.size();) {
+    for (int i = 0; i < sieved.size(); ++i) {
         Employee e;
-        e.empnum = lines.text(i, 0);
-        e.date = lines.date(i, 1);
-        for (; i < lines.size() && lines.text(i, 0) == e.empnum && lines.date(i, 1) == e.date; ++i)
-            e.lines.append(
-                {lines.integer(i, 2), lines.text(i, 3), lines.text(i, 4), lines.amount(i, 5), lines.amount(i, 6)});
+        e.empnum = sieved.text(i, 0);
+        e.date = sieved.date(i, 1);
+        const auto held = linesOf.find({e.empnum, e.date});
+        if (held == linesOf.end())
+            continue;
+        e.lines = held->second;
         if (plan(e, hierarchy, minimum))
             reduced.append(std::move(e));
     }
     // The collections and held-salary lines of the employees reduced, a few hundred at a time.
-    using Key = std::pair<QString, QDate>;
     std::map<Key, QHash<QString, QList<Collection>>> collections;
     std::map<Key, QList<qint64>> holdLines;
-    constexpr qsizetype kEmployeesPerRead = 500;
     for (qsizetype from = 0; from < reduced.size(); from += kEmployeesPerRead) {
         db::Values some{periodDate};
         QStringList marks;

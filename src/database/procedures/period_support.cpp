@@ -432,21 +432,6 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                     col("DepartmentCode"),
                                     col("Amount", ColumnType::Numeric),
                                     col("Source")};
-    // A month line of an accumulated period other than the current one is never earned (its year
-    // copy is): the month tables are read without them.
-    QString notAccumulated;
-    db::Values accumulatedValues;
-    if (!accumulated.isEmpty()) {
-        QStringList marks;
-        QList<QDate> dates(accumulated.cbegin(), accumulated.cend());
-        std::sort(dates.begin(), dates.end());
-        accumulatedValues << currentPeriod;
-        for (const QDate &d : std::as_const(dates)) {
-            marks << QStringLiteral("?");
-            accumulatedValues << d;
-        }
-        notAccumulated = QStringLiteral(" AND (PeriodDate = ? OR PeriodDate NOT IN (%1))").arg(marks.join(QStringLiteral(", ")));
-    }
     QString ofCodes;
     db::Values codeValues;
     if (read.codes) {
@@ -473,12 +458,16 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     const QDate novemberEnd(year, 11, 30);
     const QList<db::Column> summedColumns{col("Empnum"), col("Code"), col("December", ColumnType::Integer),
                                           col("Amount", ColumnType::Numeric)};
-    // Summed, the month lines are read by their periods: the current one and those not accumulated
-    // (a read by employee would go through every month line of the year).
+    // A month line of an accumulated period other than the current one is never earned (its year
+    // copy is): the month lines are read by their periods, the current one and those not accumulated,
+    // each period's employees by its index (a read by employee alone would go through every month
+    // line of the year).
     QString monthPeriods;
     db::Values monthPeriodValues;
-    if (summed) {
-        QList<QDate> periods{currentPeriod};
+    {
+        QList<QDate> periods;
+        if (currentPeriod.isValid())
+            periods << currentPeriod;
         for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
             for (QDate after = first.addDays(-1);;) {
                 const Rowset next = c.query(QStringLiteral("SELECT MIN(PeriodDate) FROM %1 WHERE PeriodDate > ? AND "
@@ -494,8 +483,9 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
         }
         for (const QDate &d : std::as_const(periods))
             monthPeriodValues << d;
-        monthPeriods = QStringLiteral(" AND PeriodDate IN (%1)")
-                           .arg(QStringList(periods.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        monthPeriods = periods.isEmpty() ? QStringLiteral(" AND 1 = 0")
+                                         : QStringLiteral(" AND PeriodDate IN (%1)")
+                                               .arg(QStringList(periods.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     }
     // A slice of employees at a time; the few lines of some codes of many employees, or the summed
     // year of many, in one read of every table.
@@ -515,7 +505,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 for (const QString &empnum : slice)
                     values << empnum;
             if (!table.year)
-                values += summed ? monthPeriodValues : accumulatedValues;
+                values += monthPeriodValues;
             values += codeValues;
             QString asStored;
             if (summed && table.year) {
@@ -607,7 +597,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
             const Rowset r = c.query(QStringLiteral("SELECT Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
                                                     "Source FROM %1 WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3%4%5")
                                          .arg(QLatin1String(table.name), range,
-                                              table.year ? QString() : (summed ? monthPeriods : notAccumulated),
+                                              table.year ? QString() : monthPeriods,
                                               ofCodes, asStored),
                                      values, columns);
             for (int i = 0; i < r.size(); ++i) {

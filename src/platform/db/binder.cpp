@@ -76,8 +76,11 @@ QVariant bindNumeric(const Signature &signature, int index, const QVariant &valu
         return blank;
     if (isAmount(value)) {
         const core::Decimal figure = value.value<core::Decimal>();
-        return QVariant::fromValue(boundFigure(signature, index, core::checkFigure(arg.figure, figure),
-                                               figure.toPlainText()));
+        const core::FigureReading reading = core::checkFigure(arg.figure, figure);
+        // The figure's text is only written for a refusal.
+        if (reading.ok())
+            return QVariant::fromValue(reading.value);
+        return QVariant::fromValue(boundFigure(signature, index, reading, figure.toPlainText()));
     }
     const int type = value.typeId();
     if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
