@@ -479,6 +479,12 @@ Rowset accumulation(ProcedureContext &c)
         }
     }
 
+    // A5: standing items. Posted before the lines are copied: on SQLite every write that follows the
+    // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy
+    // changed, which makes each of the hundreds of small postings cost as much as the journal is long.
+    // The postings read the month lines and the entries, nothing the copy writes.
+    const StorePostingResult store = postStandingItems(c, company, periodDate);
+
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
     // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
     const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
@@ -542,9 +548,6 @@ Rowset accumulation(ProcedureContext &c)
     // A4: special payrolls and longevity pay of the window.
     const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
     const SpecialPostingResult specials = postSpecialPayrolls(c, company, periodDate, window, halfCode);
-
-    // A5: standing items.
-    const StorePostingResult store = postStandingItems(c, company, periodDate);
 
     // A6: the period log.
     c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy, "
