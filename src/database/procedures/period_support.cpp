@@ -45,6 +45,22 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
 
 const int kSliceSize = 250;
 
+// A group of the summed year: an employee's code, December or not.
+struct SummedKey {
+    QString empnum;
+    QString code;
+    bool december = false;
+    bool operator==(const SummedKey &other) const
+    {
+        return december == other.december && empnum == other.empnum && code == other.code;
+    }
+};
+
+size_t qHash(const SummedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.empnum, key.code, key.december);
+}
+
 // How long a save waits for another's short save holding the company row.
 std::atomic<qint64> g_companyRowWaitMs{3000};
 
@@ -537,11 +553,11 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     Decimal amount;
                 };
                 QList<Group> groups;
-                QHash<QString, qsizetype> groupAt;
+                QHash<SummedKey, qsizetype> groupAt;
                 const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
                     if (!wanted.contains(empnum))
                         return;
-                    const QString key = code + QLatin1Char('|') + QString::number(december) + QLatin1Char('|') + empnum;
+                    const SummedKey key{empnum, code, december != 0};
                     auto at = groupAt.constFind(key);
                     if (at == groupAt.cend()) {
                         at = groupAt.insert(key, groups.size());
