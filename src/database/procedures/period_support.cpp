@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 
 namespace database::period {
@@ -45,20 +46,20 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
 
 const int kSliceSize = 250;
 
-// A group of the summed year: an employee's code, December or not.
+// A group of the summed year: an employee (his place in the slice read), a code, December or not.
 struct SummedKey {
-    QString empnum;
+    qsizetype slot = 0;
     QString code;
     bool december = false;
     bool operator==(const SummedKey &other) const
     {
-        return december == other.december && empnum == other.empnum && code == other.code;
+        return slot == other.slot && december == other.december && code == other.code;
     }
 };
 
 size_t qHash(const SummedKey &key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.empnum, key.code, key.december);
+    return qHashMulti(seed, key.slot, key.code, key.december);
 }
 
 // How long a save waits for another's short save holding the company row.
@@ -519,12 +520,17 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
     for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
         const QStringList slice = empnums.mid(start, sliceSize);
-        const QSet<QString> wanted(slice.cbegin(), slice.cend());
+        // Each employee's place in the slice, which holds his lines: one look-up per line read.
+        QHash<QString, qsizetype> slotOf;
+        slotOf.reserve(slice.size());
+        for (qsizetype i = 0; i < slice.size(); ++i)
+            if (!slotOf.contains(slice.at(i)))
+                slotOf.insert(slice.at(i), i);
         // The slice by its numbers (a range would read everyone between two far-apart employees).
         const QString range = allAtOnce ? QString()
                                         : QStringLiteral(" AND Empnum IN (%1)")
                                               .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QHash<QString, QList<payroll::StoredLine>> lines;
+        std::vector<QList<payroll::StoredLine>> lines(static_cast<std::size_t>(slice.size()));
         for (const LineTable &table : kLineTables) {
             db::Values values{first, last};
             if (!allAtOnce)
@@ -547,7 +553,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 // Per employee, code and December or not, in the order first met; a group that sums to
                 // nothing adds no line.
                 struct Group {
-                    QString empnum;
+                    qsizetype slot = 0;
                     QString code;
                     bool december = false;
                     Decimal amount;
@@ -555,13 +561,14 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 QList<Group> groups;
                 QHash<SummedKey, qsizetype> groupAt;
                 const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
-                    if (!wanted.contains(empnum))
+                    const auto slot = slotOf.constFind(empnum);
+                    if (slot == slotOf.cend())
                         return;
-                    const SummedKey key{empnum, code, december != 0};
+                    const SummedKey key{*slot, code, december != 0};
                     auto at = groupAt.constFind(key);
                     if (at == groupAt.cend()) {
                         at = groupAt.insert(key, groups.size());
-                        groups.append({empnum, code, december != 0, Decimal()});
+                        groups.append({*slot, code, december != 0, Decimal()});
                     }
                     groups[*at].amount += amount;
                 };
@@ -614,7 +621,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     l.source = u'R';
                     l.yearLine = true;
                     l.cash = table.cash;
-                    lines[g.empnum].append(l);
+                    lines[static_cast<std::size_t>(g.slot)].append(l);
                 }
                 asStored = earned + onHeldDate;
                 values << currentPeriod;
@@ -627,8 +634,8 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                               ofCodes, asStored),
                                      values, columns);
             for (int i = 0; i < r.size(); ++i) {
-                const QString empnum = r.text(i, 0);
-                if (!wanted.contains(empnum))
+                const auto slot = slotOf.constFind(r.text(i, 0));
+                if (slot == slotOf.cend())
                     continue;
                 payroll::StoredLine l;
                 l.payrollDate = r.date(i, 1);
@@ -640,11 +647,12 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 l.source = source.isEmpty() ? QChar() : source.at(0);
                 l.yearLine = table.year;
                 l.cash = table.cash;
-                lines[empnum].append(l);
+                lines[static_cast<std::size_t>(*slot)].append(l);
             }
         }
         for (const QString &empnum : slice)
-            visit(empnum, payroll::selectEarnedLines(lines.value(empnum), currentPeriod, accumulated));
+            visit(empnum, payroll::selectEarnedLines(lines[static_cast<std::size_t>(slotOf.value(empnum))], currentPeriod,
+                                                     accumulated));
     }
 }
 
