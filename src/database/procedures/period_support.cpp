@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "database/payroll/storepostings.h"
 #include "database/procedures/payinputs.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -712,19 +713,24 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
     QStringList marks;
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         marks << QStringLiteral("?");
-    db::Statement upsert = c.db.prepare(
-        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) "
-                       "VALUES (?, ?, ?, %2, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE "
-                       "SET %3, Final = excluded.Final, UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
-            .arg(itemColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                 updates.join(QStringLiteral(", "))));
+    // Many employees' rows to a statement: on the server each statement is a round trip.
+    constexpr int kRowsAtOnce = 100;
+    db::BatchInsert upsert(
+        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+            .arg(itemColumns.join(QStringLiteral(", "))),
+        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
+        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
+                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+            .arg(updates.join(QStringLiteral(", "))));
     const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
         values << (frozen ? 1 : 0) << user;
-        upsert.execute(values);
+        upsert.add(std::move(values));
+        upsert.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -744,6 +750,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                           totals.taxWithheld += tax.taxWithheld;
                       },
                       read);
+    upsert.flush(c.db);
     return totals;
 }
 
