@@ -541,9 +541,11 @@ Rowset accumulation(ProcedureContext &c)
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
     // sampled of the year's lines: the half just copied lies beyond that range until the table is
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
-    // hospital ran two and a half times as long). The lines are sampled again with each half.
+    // hospital ran two and a half times as long). The lines' periods are sampled again with each half:
+    // that column alone, a third of the time of the whole table's; the other columns' figures do not
+    // move as the year's lines grow, and the server's own sampling keeps them.
     if (c.db.isPostgres())
-        c.execute(QStringLiteral("ANALYZE tbpDataYear"));
+        c.execute(QStringLiteral("ANALYZE tbpDataYear (PeriodDate)"));
 
     // A4: special payrolls and longevity pay of the window.
     const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
