@@ -1129,6 +1129,21 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpProjected13thMonth WHERE Empnum = 'E008'")), 0);
     }
 
+    // The projection finds the latest half the basic pay was paid in from the basic pay's lines, also
+    // where the basic pay is not counted in the 13th month (the 13th month reads the year's lines of the
+    // codes it needs only, and the basic pay's are among them).
+    void projectionFindsTheLatestBasicPayOutsideTheBasis()
+    {
+        setUpThirteenth();
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET In13thMonth = '0' WHERE Code = '001'"));
+        call(QStringLiteral("PAYROLL_Compute13thMon_RemainingMonths"), {QStringLiteral("E002"), QStringLiteral("1"),
+                                                                         QStringLiteral("clerk")});
+        // Paid up to 12/15: the half of 12/31 remains (hired 07/01, it would otherwise be twelve halves).
+        QCOMPARE(amount(QStringLiteral("SELECT RemainingMonths FROM tbpProjected13thMonth WHERE Empnum = 'E002' AND "
+                                       "PayYear = 2025")),
+                 dec("0.5"));
+    }
+
     void thirteenthMonthFailureChangesNothing()
     {
         setUpThirteenth();

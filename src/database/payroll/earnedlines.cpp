@@ -29,7 +29,7 @@ QList<EarnedLine> selectEarnedLines(const QList<StoredLine> &lines, const QDate 
         if (l.yearLine)
             counts = l.periodDate != currentPeriod || l.source == u'M' || l.source == u'S' || l.source == u'L';
         else if (l.periodDate == currentPeriod)
-            counts = !yearHeldKeys.contains(keyOf(l));
+            counts = yearHeldKeys.isEmpty() || !yearHeldKeys.contains(keyOf(l));
         else
             counts = !accumulatedPeriods.contains(l.periodDate);
         if (counts)

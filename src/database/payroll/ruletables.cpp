@@ -82,6 +82,19 @@ QStringList CodeCatalogue::bucketCodes() const
     return codes;
 }
 
+QStringList CodeCatalogue::thirteenthMonthCodes() const
+{
+    QStringList codes = bucketCodes();
+    for (const QString &code : codesOf(roles::Basic))
+        if (!codes.contains(code))
+            codes << code;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        if (it->code && it->code->in13thMonth && !codes.contains(it.key()))
+            codes << it.key();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 core::Decimal AnnualTaxTable::taxOn(core::Decimal taxable) const
 {
     if (taxable <= core::Decimal())

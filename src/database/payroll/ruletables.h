@@ -73,6 +73,9 @@ public:
     bool isBucket(const QString &code) const;
     // Every code isBucket() holds for, sorted.
     QStringList bucketCodes() const;
+    // Every code whose year lines the 13th month reads, sorted: those its basic counts (In13thMonth),
+    // the basic pay's (the latest half paid) and the other benefits' bucket (its taxable part).
+    QStringList thirteenthMonthCodes() const;
 
 private:
     // A run looks codes up a few hundred times per employee: a code's few characters are hashed

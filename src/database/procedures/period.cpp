@@ -479,6 +479,12 @@ Rowset accumulation(ProcedureContext &c)
         }
     }
 
+    // A5: standing items. Posted before the lines are copied: on SQLite every write that follows the
+    // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy
+    // changed, which makes each of the hundreds of small postings cost as much as the journal is long.
+    // The postings read the month lines and the entries, nothing the copy writes.
+    const StorePostingResult store = postStandingItems(c, company, periodDate);
+
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
     // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
     const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
@@ -535,16 +541,15 @@ Rowset accumulation(ProcedureContext &c)
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
     // sampled of the year's lines: the half just copied lies beyond that range until the table is
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
-    // hospital ran two and a half times as long). The lines are sampled again with each half.
+    // hospital ran two and a half times as long). The lines' periods are sampled again with each half:
+    // that column alone, a third of the time of the whole table's; the other columns' figures do not
+    // move as the year's lines grow, and the server's own sampling keeps them.
     if (c.db.isPostgres())
-        c.execute(QStringLiteral("ANALYZE tbpDataYear"));
+        c.execute(QStringLiteral("ANALYZE tbpDataYear (PeriodDate)"));
 
     // A4: special payrolls and longevity pay of the window.
     const QString halfCode = firstHalf ? QStringLiteral("F") : QStringLiteral("S");
     const SpecialPostingResult specials = postSpecialPayrolls(c, company, periodDate, window, halfCode);
-
-    // A5: standing items.
-    const StorePostingResult store = postStandingItems(c, company, periodDate);
 
     // A6: the period log.
     c.execute(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy, "

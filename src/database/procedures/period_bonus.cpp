@@ -279,6 +279,14 @@ ThirteenthPay thirteenthPayOf(const Employee &e, const QList<payroll::EarnedLine
     return pay;
 }
 
+// The year's lines the 13th month reads: those of the codes it counts, not every line of the year.
+EarnedRead thirteenthMonthRead(const payroll::CodeCatalogue &codes)
+{
+    EarnedRead read;
+    read.codes = codes.thirteenthMonthCodes();
+    return read;
+}
+
 // ---------------------------------------------------------------------------------------------
 // sp_Process13thMonth (PayrollDate [, CompanyCode])
 
@@ -360,7 +368,8 @@ Rowset process13thMonth(ProcedureContext &c)
                           }
                           ++paidEmployees;
                           total += r.due;
-                      });
+                      },
+                      thirteenthMonthRead(codes));
     // The 13th month now follows the pay as it stands, but for the employees still to be run again:
     // it read their old lines.
     clearThirteenthMonthOutOfDate(c, company, d);
@@ -433,7 +442,8 @@ Rowset compute13thMonthInitialized(ProcedureContext &c)
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           storeProjection(upsert, empnum, year, QString(), payroll::projectThirteenth(r, settings, input),
                                           user);
-                      });
+                      },
+                      thirteenthMonthRead(codes));
     return {};
 }
 
@@ -472,7 +482,8 @@ Rowset compute13thMonthRemainingMonths(ProcedureContext &c)
                               thirteenthInput(e, lines, thirteenthPaid(specials.value(empnum), codes, d), d);
                           storeProjection(upsert, empnum, year, half,
                                           payroll::projectRemainingMonths(input, settings, d, e.dateEmployed, codes), user);
-                      });
+                      },
+                      thirteenthMonthRead(codes));
     return {};
 }
 
@@ -514,7 +525,8 @@ QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, cons
                           const payroll::ThirteenthResult r = payroll::computeThirteenthMonth(input, settings, d, codes);
                           if (r.basis > Decimal() && r.due > Decimal())
                               unsettled << empnum;
-                      });
+                      },
+                      thirteenthMonthRead(codes));
     return unsettled;
 }
 
@@ -617,7 +629,8 @@ void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company)
                                   return;
                           }
                           unchanged << empnum;
-                      });
+                      },
+                      thirteenthMonthRead(codes));
     for (const QString &empnum : std::as_const(unchanged))
         c.execute(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE CompanyCode = ? AND PeriodDate = ? AND Role = ? AND "
                                  "Empnum = ?"),

@@ -7,6 +7,7 @@
 #include "core/formats.h"
 #include "database/payroll/storepostings.h"
 #include "database/procedures/payinputs.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -15,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <vector>
 #include <atomic>
 
 namespace database::period {
@@ -44,6 +46,22 @@ const LineTable kLineTables[] = {{"tbpDataYear", true, false},
                                  {"tbpDataMonth_Cash", false, true}};
 
 const int kSliceSize = 250;
+
+// A group of the summed year: an employee (his place in the slice read), a code, December or not.
+struct SummedKey {
+    qsizetype slot = 0;
+    QString code;
+    bool december = false;
+    bool operator==(const SummedKey &other) const
+    {
+        return slot == other.slot && december == other.december && code == other.code;
+    }
+};
+
+size_t qHash(const SummedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.slot, key.code, key.december);
+}
 
 // How long a save waits for another's short save holding the company row.
 std::atomic<qint64> g_companyRowWaitMs{3000};
@@ -493,12 +511,17 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     const qsizetype sliceSize = allAtOnce ? empnums.size() : kSliceSize;
     for (qsizetype start = 0; start < empnums.size(); start += sliceSize) {
         const QStringList slice = empnums.mid(start, sliceSize);
-        const QSet<QString> wanted(slice.cbegin(), slice.cend());
+        // Each employee's place in the slice, which holds his lines: one look-up per line read.
+        QHash<QString, qsizetype> slotOf;
+        slotOf.reserve(slice.size());
+        for (qsizetype i = 0; i < slice.size(); ++i)
+            if (!slotOf.contains(slice.at(i)))
+                slotOf.insert(slice.at(i), i);
         // The slice by its numbers (a range would read everyone between two far-apart employees).
         const QString range = allAtOnce ? QString()
                                         : QStringLiteral(" AND Empnum IN (%1)")
                                               .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        QHash<QString, QList<payroll::StoredLine>> lines;
+        std::vector<QList<payroll::StoredLine>> lines(static_cast<std::size_t>(slice.size()));
         for (const LineTable &table : kLineTables) {
             db::Values values{first, last};
             if (!allAtOnce)
@@ -521,21 +544,22 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 // Per employee, code and December or not, in the order first met; a group that sums to
                 // nothing adds no line.
                 struct Group {
-                    QString empnum;
+                    qsizetype slot = 0;
                     QString code;
                     bool december = false;
                     Decimal amount;
                 };
                 QList<Group> groups;
-                QHash<QString, qsizetype> groupAt;
+                QHash<SummedKey, qsizetype> groupAt;
                 const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
-                    if (!wanted.contains(empnum))
+                    const auto slot = slotOf.constFind(empnum);
+                    if (slot == slotOf.cend())
                         return;
-                    const QString key = code + QLatin1Char('|') + QString::number(december) + QLatin1Char('|') + empnum;
+                    const SummedKey key{*slot, code, december != 0};
                     auto at = groupAt.constFind(key);
                     if (at == groupAt.cend()) {
                         at = groupAt.insert(key, groups.size());
-                        groups.append({empnum, code, december != 0, Decimal()});
+                        groups.append({*slot, code, december != 0, Decimal()});
                     }
                     groups[*at].amount += amount;
                 };
@@ -588,7 +612,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     l.source = u'R';
                     l.yearLine = true;
                     l.cash = table.cash;
-                    lines[g.empnum].append(l);
+                    lines[static_cast<std::size_t>(g.slot)].append(l);
                 }
                 asStored = earned + onHeldDate;
                 values << currentPeriod;
@@ -601,8 +625,8 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                               ofCodes, asStored),
                                      values, columns);
             for (int i = 0; i < r.size(); ++i) {
-                const QString empnum = r.text(i, 0);
-                if (!wanted.contains(empnum))
+                const auto slot = slotOf.constFind(r.text(i, 0));
+                if (slot == slotOf.cend())
                     continue;
                 payroll::StoredLine l;
                 l.payrollDate = r.date(i, 1);
@@ -614,11 +638,12 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 l.source = source.isEmpty() ? QChar() : source.at(0);
                 l.yearLine = table.year;
                 l.cash = table.cash;
-                lines[empnum].append(l);
+                lines[static_cast<std::size_t>(*slot)].append(l);
             }
         }
         for (const QString &empnum : slice)
-            visit(empnum, payroll::selectEarnedLines(lines.value(empnum), currentPeriod, accumulated));
+            visit(empnum, payroll::selectEarnedLines(lines[static_cast<std::size_t>(slotOf.value(empnum))], currentPeriod,
+                                                     accumulated));
     }
 }
 
@@ -678,19 +703,24 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
     QStringList marks;
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         marks << QStringLiteral("?");
-    db::Statement upsert = c.db.prepare(
-        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) "
-                       "VALUES (?, ?, ?, %2, ?, ?, CURRENT_TIMESTAMP) ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE "
-                       "SET %3, Final = excluded.Final, UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
-            .arg(itemColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")),
-                 updates.join(QStringLiteral(", "))));
+    // Many employees' rows to a statement: on the server each statement is a round trip.
+    constexpr int kRowsAtOnce = 100;
+    db::BatchInsert upsert(
+        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+            .arg(itemColumns.join(QStringLiteral(", "))),
+        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
+        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
+                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+            .arg(updates.join(QStringLiteral(", "))));
     const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
         values << (frozen ? 1 : 0) << user;
-        upsert.execute(values);
+        upsert.add(std::move(values));
+        upsert.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -710,6 +740,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                           totals.taxWithheld += tax.taxWithheld;
                       },
                       read);
+    upsert.flush(c.db);
     return totals;
 }
 

@@ -87,16 +87,24 @@ QStringList payInputRowColumns(const RunInput &t)
 // SQLite builds a statement's triggers into it when the statement is prepared. An update trigger
 // names the columns it watches, so a statement that sets none of them is prepared without it, and
 // asks only whether one of them changed; the record itself is the row's image, out and in (a row
-// written back as it was cancels out).
+// written back as it was cancels out). An insert or delete trigger asks whether the row is one the
+// record keeps before it does anything else: a row it keeps none of (a year line of the period being
+// accumulated, an annual tax the run computes) then costs the question alone, not the record's insert.
 QStringList sqlitePayInputTriggers(const RunInput &t)
 {
     const QString &table = t.table;
     const auto add = [&](const QString &row, int sign) {
         return kPayInputChangeInsert + payInputChangeSelect(t, row, sign, true) + QStringLiteral(" WHERE ") + payInputFilter(t, row) + u';';
     };
+    const auto kept = [&](const QString &row, int sign) {
+        if (t.filter.isEmpty())
+            return QStringLiteral("BEGIN %1").arg(kPayInputChangeInsert + payInputChangeSelect(t, row, sign, true) + u';');
+        return QStringLiteral("WHEN %1 BEGIN %2")
+            .arg(payInputFilter(t, row), kPayInputChangeInsert + payInputChangeSelect(t, row, sign, true) + u';');
+    };
     QStringList out;
-    out << QStringLiteral("CREATE TRIGGER %1_pay_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, add(QStringLiteral("NEW"), 1));
-    out << QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, add(QStringLiteral("OLD"), -1));
+    out << QStringLiteral("CREATE TRIGGER %1_pay_insert AFTER INSERT ON %1 %2 END").arg(table, kept(QStringLiteral("NEW"), 1));
+    out << QStringLiteral("CREATE TRIGGER %1_pay_delete AFTER DELETE ON %1 %2 END").arg(table, kept(QStringLiteral("OLD"), -1));
     const QStringList columns = payInputRowColumns(t);
     QStringList changed;
     for (const QString &c : columns)

@@ -2,8 +2,8 @@
 
 namespace db {
 
-BatchInsert::BatchInsert(QString head, QString row, int columns, int chunk)
-    : m_head(std::move(head)), m_row(std::move(row)), m_columns(columns), m_chunk(chunk)
+BatchInsert::BatchInsert(QString head, QString row, int columns, int chunk, QString tail)
+    : m_head(std::move(head)), m_row(std::move(row)), m_tail(std::move(tail)), m_columns(columns), m_chunk(chunk)
 {
 }
 
@@ -34,13 +34,13 @@ void BatchInsert::flush(Db &db, bool all)
 QString BatchInsert::statement(int rows) const
 {
     QString sql = m_head;
-    sql.reserve(m_head.size() + rows * (m_row.size() + 2));
+    sql.reserve(m_head.size() + rows * (m_row.size() + 2) + m_tail.size());
     for (int i = 0; i < rows; ++i) {
         if (i > 0)
             sql += QStringLiteral(", ");
         sql += m_row;
     }
-    return sql;
+    return sql + m_tail;
 }
 
 } // namespace db

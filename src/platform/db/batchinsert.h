@@ -10,10 +10,11 @@ namespace db {
 
 // Rows of one table written many at a time: a multi-row INSERT of `chunk` rows prepared once, run for
 // every full chunk; the rest goes out with a statement of its own size. `head` is the statement up to
-// VALUES ("INSERT INTO t (a, b) VALUES "), `row` one row's placeholders ("(?, ?)") of `columns` values.
+// VALUES ("INSERT INTO t (a, b) VALUES "), `row` one row's placeholders ("(?, ?)") of `columns` values;
+// `tail` follows the rows (" ON CONFLICT (a) DO UPDATE SET ..."; then no row's key may come twice).
 class BatchInsert {
 public:
-    BatchInsert(QString head, QString row, int columns, int chunk);
+    BatchInsert(QString head, QString row, int columns, int chunk, QString tail = QString());
 
     void add(Values row);
     int pending() const { return m_rows; }
@@ -25,6 +26,7 @@ private:
 
     QString m_head;
     QString m_row;
+    QString m_tail;
     int m_columns;
     int m_chunk;
     Values m_values;
