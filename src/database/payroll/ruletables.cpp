@@ -88,9 +88,9 @@ QStringList CodeCatalogue::thirteenthMonthCodes() const
     for (const QString &code : codesOf(roles::Basic))
         if (!codes.contains(code))
             codes << code;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        if (it->code && it->code->in13thMonth && !codes.contains(it.key()))
-            codes << it.key();
+    for (const auto &[code, info] : m_entries)
+        if (info.code && info.code->in13thMonth && !codes.contains(code))
+            codes << code;
     std::sort(codes.begin(), codes.end());
     return codes;
 }
