@@ -38,17 +38,26 @@ void requireRunOption(const QString &property)
 
 QVariantList runArguments(const RunEmployeeValue &employee, const RunSettings &s)
 {
+    // The employee's attributes the call takes first, in its order (made once: the run asks for them
+    // for every employee).
+    static const QStringList attributes = [] {
+        QStringList names;
+        for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
+                                 "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
+                                 "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
+                                 "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
+                                 "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate",
+                                 "SectionCode", "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG",
+                                 "Compute13thMonth", "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity",
+                                 "MinuteRate2", "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3",
+                                 "DayRate3", "MonthRate3"})
+            names << QString::fromLatin1(name);
+        return names;
+    }();
     QVariantList a;
-    for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
-                             "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
-                             "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
-                             "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
-                             "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate", "SectionCode",
-                             "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG", "Compute13thMonth",
-                             "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity", "MinuteRate2",
-                             "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3", "DayRate3",
-                             "MonthRate3"})
-        a << employee(QString::fromLatin1(name));
+    a.reserve(attributes.size() + 18);
+    for (const QString &name : attributes)
+        a << employee(name);
     // A site of variant 7 pays the employees of groups other than "R" on the half date.
     const bool ownHalf = s.variant7 && employee(QStringLiteral("ReportGroupCode")).toString() != u"R";
     a << (ownHalf ? s.halfDate : s.periodDate) << QString(s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"))
