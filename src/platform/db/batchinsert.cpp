@@ -1,5 +1,9 @@
 #include "platform/db/batchinsert.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace db {
 
 BatchInsert::BatchInsert(QString head, QString row, int columns, int chunk)
@@ -29,6 +33,26 @@ void BatchInsert::flush(Db &db, bool all)
     }
     m_values.remove(0, at);
     m_rows = static_cast<int>(m_values.size() / m_columns);
+}
+
+void BatchInsert::sortPending(int column)
+{
+    const auto keyOf = [this, column](qsizetype row) {
+        const QVariant &v = m_values.at(row * m_columns + column);
+        return v.typeId() == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
+    };
+    std::vector<std::pair<QString, qsizetype>> order;
+    order.reserve(static_cast<std::size_t>(m_rows));
+    for (qsizetype row = 0; row < m_rows; ++row)
+        order.emplace_back(keyOf(row), row);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto &a, const auto &b) { return QStringView(a.first) < QStringView(b.first); });
+    Values sorted;
+    sorted.reserve(m_values.size());
+    for (const auto &[key, row] : order)
+        for (qsizetype k = 0; k < m_columns; ++k)
+            sorted.append(std::move(m_values[row * m_columns + k]));
+    m_values = std::move(sorted);
 }
 
 QString BatchInsert::statement(int rows) const
