@@ -19,16 +19,24 @@ void BatchInsert::add(Values row)
 
 void BatchInsert::flush(Db &db, bool all)
 {
+    // The values of a statement are moved out of the rows held, not copied: they go with it.
+    const auto take = [this](qsizetype from, qsizetype count) {
+        Values some;
+        some.reserve(count);
+        for (qsizetype k = from; k < from + count; ++k)
+            some.append(std::move(m_values[k]));
+        return some;
+    };
     qsizetype at = 0;
     while (m_rows - at / m_columns >= m_chunk) {
         if (!m_full)
             m_full.emplace(db.prepare(statement(m_chunk)));
-        m_full->execute(m_values.mid(at, qsizetype(m_chunk) * m_columns));
+        m_full->execute(take(at, qsizetype(m_chunk) * m_columns));
         at += qsizetype(m_chunk) * m_columns;
     }
     const int rest = m_rows - static_cast<int>(at / m_columns);
     if (rest > 0 && all) {
-        db.execute(statement(rest), m_values.mid(at));
+        db.execute(statement(rest), take(at, m_values.size() - at));
         at = m_values.size();
     }
     m_values.remove(0, at);
