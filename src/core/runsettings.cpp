@@ -36,26 +36,49 @@ void requireRunOption(const QString &property)
                                 "inputs.").toStdString());
 }
 
+const QStringList &runEmployeeAttributes()
+{
+    static const QStringList attributes = [] {
+        QStringList names;
+        for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
+                                 "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
+                                 "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
+                                 "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
+                                 "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate",
+                                 "SectionCode", "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG",
+                                 "Compute13thMonth", "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity",
+                                 "MinuteRate2", "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3",
+                                 "DayRate3", "MonthRate3", "ComputeUnionAgency"})
+            names << QString::fromLatin1(name);
+        return names;
+    }();
+    return attributes;
+}
+
 QVariantList runArguments(const RunEmployeeValue &employee, const RunSettings &s)
 {
-    QVariantList a;
-    for (const char *name : {"EmpNum", "LinkNum", "BirthDate", "GenderCode", "CivilStatusCode", "PositionCode",
-                             "TaxStatus", "DateEmployed", "DepartmentCode", "EmploymentTypeCode", "EmploymentMode",
-                             "DateResigned", "SalaryGrade", "SalGradeStep", "EmployeeStatusCode", "MinuteRate",
-                             "HourRate", "DayRate", "MonthRate", "ReportGroupCode", "SalarySchemeCode", "NatureCode",
-                             "PrevRate", "NextRate", "EffectivityDate", "LongevityDate", "MasteralDate", "SectionCode",
-                             "ComputeTax", "ComputeSSS", "ComputePHIC", "ComputePAGIBIG", "Compute13thMonth",
-                             "ComputeUnion", "ComputePERA", "ComputeSkip", "ComputeLongevity", "MinuteRate2",
-                             "HourRate2", "DayRate2", "MonthRate2", "MinuteRate3", "HourRate3", "DayRate3",
-                             "MonthRate3"})
-        a << employee(QString::fromLatin1(name));
+    QVariantList attributes;
+    attributes.reserve(runEmployeeAttributes().size());
+    for (const QString &name : runEmployeeAttributes())
+        attributes << employee(name);
+    return runArguments(attributes, s);
+}
+
+QVariantList runArguments(const QVariantList &attributes, const RunSettings &s)
+{
+    const qsizetype agency = runEmployeeAttributes().size() - 1;
+    if (attributes.size() != runEmployeeAttributes().size())
+        throw std::logic_error("The payroll run is sent an employee without all of his attributes.");
+    QVariantList a = attributes.first(agency);
+    a.reserve(agency + 18);
     // A site of variant 7 pays the employees of groups other than "R" on the half date.
-    const bool ownHalf = s.variant7 && employee(QStringLiteral("ReportGroupCode")).toString() != u"R";
+    static const qsizetype group = runEmployeeAttributes().indexOf(u"ReportGroupCode");
+    const bool ownHalf = s.variant7 && attributes.at(group).toString() != u"R";
     a << (ownHalf ? s.halfDate : s.periodDate) << QString(s.firstHalf ? QStringLiteral("F") : QStringLiteral("S"))
       << s.taxCycle << s.yearDays << s.dayHours << s.monthDays
       << QString(s.pagibigComputed ? QStringLiteral("1") : QStringLiteral("0")) << QStringLiteral("0")
       << QString(s.reapplyAdjustments ? QStringLiteral("1") : QStringLiteral("0")) << s.user
-      << employee(QStringLiteral("ComputeUnionAgency")) << s.bonusFirstDate << s.bonusSecondDate << s.bonusCycle
+      << attributes.at(agency) << s.bonusFirstDate << s.bonusSecondDate << s.bonusCycle
       << s.processBonus << s.isLatePayroll << s.latePayrollAdjBasis;
     if (s.multipleCompany)
         a << s.company;

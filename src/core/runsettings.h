@@ -47,9 +47,14 @@ struct RunSettings {
 // The value of an attribute of the run's employee list (sp_GetProcessEmployees) by its column name.
 using RunEmployeeValue = std::function<QVariant(const QString &column)>;
 
+// The employee's attributes the per-employee call is sent, by their column names in the list, in
+// the order runArguments takes them.
+const QStringList &runEmployeeAttributes();
+
 // The 62 arguments of the per-employee call (63 with the company on a multi-company site), typed as
-// the employee list gave them.
+// the employee list gave them: by name, or as the values of runEmployeeAttributes() in its order.
 QVariantList runArguments(const RunEmployeeValue &employee, const RunSettings &settings);
+QVariantList runArguments(const QVariantList &attributes, const RunSettings &settings);
 
 // Whether the regular run processes an employee of report group `group`: a site of variant 7 does
 // not pay group "R" in the second half.

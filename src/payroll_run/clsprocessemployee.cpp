@@ -53,16 +53,43 @@ clsProcessEmployee clsProcessEmployee::fromRow(const db::Rowset &list, int row)
     return fromColumns(list, row, columnsOf(list));
 }
 
-QVariant clsProcessEmployee::value(const QString &attribute) const
+namespace {
+
+qsizetype positionOf(const QString &attribute)
 {
     static const QHash<QString, qsizetype> positions = [] {
         QHash<QString, qsizetype> p;
-        for (qsizetype i = 0; i < AttributeNames().size(); ++i)
-            p.insert(AttributeNames().at(i), i);
+        for (qsizetype i = 0; i < clsProcessEmployee::AttributeNames().size(); ++i)
+            p.insert(clsProcessEmployee::AttributeNames().at(i), i);
         return p;
     }();
-    const qsizetype i = positions.value(attribute, -1);
+    return positions.value(attribute, -1);
+}
+
+} // namespace
+
+QVariant clsProcessEmployee::value(const QString &attribute) const
+{
+    const qsizetype i = positionOf(attribute);
     return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
+}
+
+QVariantList clsProcessEmployee::values(const QStringList &names) const
+{
+    // The positions of the last list of names asked for (the run asks for the same one each time).
+    thread_local QStringList lastNames;
+    thread_local QList<qsizetype> lastPositions;
+    if (lastNames != names) {
+        lastPositions.clear();
+        for (const QString &name : names)
+            lastPositions << positionOf(name);
+        lastNames = names;
+    }
+    QVariantList out;
+    out.reserve(lastPositions.size());
+    for (qsizetype i : std::as_const(lastPositions))
+        out << (i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i));
+    return out;
 }
 
 QString clsProcessEmployee::DisplayName() const

@@ -23,6 +23,8 @@ public:
     static clsProcessEmployee fromRow(const db::Rowset &list, int row);
 
     QVariant value(const QString &attribute) const;
+    // The values of the attributes `names` names, in its order (by name once per list of names).
+    QVariantList values(const QStringList &names) const;
     QString text(const QString &attribute) const { return value(attribute).toString(); }
     QString EmpNum() const { return text(QStringLiteral("EmpNum")); }
     // "Last, First M." for the run's status line.

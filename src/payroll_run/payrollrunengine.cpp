@@ -66,7 +66,7 @@ bool ClerkAdjustmentsHeld()
 
 db::Values processArguments(const clsProcessEmployee &e, const RunSettings &s)
 {
-    return core::runArguments([&e](const QString &column) { return e.value(column); }, s);
+    return core::runArguments(e.values(core::runEmployeeAttributes()), s);
 }
 
 namespace {

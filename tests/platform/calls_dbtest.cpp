@@ -1,4 +1,5 @@
 #include "core/decimal.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 #include "platform/db/registry.h"
@@ -421,6 +422,33 @@ private slots:
         QCOMPARE(rows.text(0, "AMOUNT"), QString("1.5"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, rows.text(0, "Nope"));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, rows.text(1, 0));
+    }
+
+    // Rows held back and put in the order of one value go out whole, in that order, rows of the same
+    // value in the order they were added, also across full chunks and the rest; later rows follow.
+    void batchInsertSortsHeldRowsByOneValue()
+    {
+        BatchInsert insert("INSERT INTO testValues (CodeValue, TextValue, Amount) VALUES ", "(?, ?, ?)", 3, 2);
+        const QList<std::pair<QString, QString>> added{{"C", "c1"}, {"A", "a1"}, {"B", "b1"}, {"A", "a2"},
+                                                       {"C", "c2"}, {"A", "a3"}, {"B", "b2"}};
+        int n = 0;
+        for (const auto &[code, text] : added)
+            insert.add({code, text, core::Decimal::fromInt(++n)});
+        insert.sortPending(0);
+        insert.flush(db());
+        insert.add({"A", "a4", core::Decimal::fromInt(8)});
+        insert.sortPending(0);
+        insert.flush(db());
+        const Rowset rows = db().query("SELECT CodeValue, TextValue, Amount FROM testValues ORDER BY Id", {},
+                                       {col("CodeValue"), col("TextValue"), col("Amount", ColumnType::Numeric)});
+        QStringList texts;
+        for (int i = 0; i < rows.size(); ++i)
+            texts << rows.text(i, 1);
+        QCOMPARE(texts, (QStringList{"a1", "a2", "a3", "b1", "b2", "c1", "c2", "a4"}));
+        // Each row's values stayed together.
+        QCOMPARE(rows.text(2, 0), QString("A"));
+        QCOMPARE(rows.amount(2, 2), core::Decimal::fromInt(6));
+        QCOMPARE(rows.amount(6, 2), core::Decimal::fromInt(5));
     }
 };
 

@@ -265,9 +265,17 @@ struct RunCache {
                                            "PeriodDate, Amount, Status, Source) VALUES "),
                             QStringLiteral("(?, ?, ?, ?, ?, ?, 'P', 'R')"), 6, 100};
 
+    // Within a run the lines wait until some thousands of them are held and go out in the order of
+    // the employees' numbers: inserted in the order of the month table's keys, its indexes grow in
+    // place instead of splitting pages all over the period's part of them (as the list's order by
+    // name would have them). An employee's own lines keep their order.
+    static constexpr int kLinesHeld = 20000;
     void flush(db::Db &db, bool all = true)
     {
-        lines.flush(db, all);
+        if (all || lines.pending() >= kLinesHeld) {
+            lines.sortPending(0);
+            lines.flush(db, true);
+        }
         collections.flush(db, all);
     }
 };

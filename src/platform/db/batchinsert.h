@@ -20,6 +20,9 @@ public:
     int pending() const { return m_rows; }
     // Sends every full chunk, and with `all` the rest too.
     void flush(Db &db, bool all = true);
+    // Puts the rows not yet sent in the order of the text of their value `column`, rows of the same
+    // text staying in the order they were added.
+    void sortPending(int column);
 
 private:
     QString statement(int rows) const;
