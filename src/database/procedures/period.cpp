@@ -385,7 +385,7 @@ Rowset accumulation(ProcedureContext &c)
     const QString lineScope = companyClause(company, QStringLiteral("m.CompanyCode"));
     const bool anyLine =
         !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Active = 1%1 UNION ALL "
-                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1")
+                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1 LIMIT 1")
                      .arg(lineScope),
                  scope + scope, {col("x", ColumnType::Integer)})
              .isEmpty();
