@@ -385,7 +385,7 @@ Rowset accumulation(ProcedureContext &c)
     const QString lineScope = companyClause(company, QStringLiteral("m.CompanyCode"));
     const bool anyLine =
         !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Active = 1%1 UNION ALL "
-                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1")
+                                "SELECT 1 FROM tbpDataMonth_Cash m WHERE m.PeriodDate = ? AND m.Active = 1%1 LIMIT 1")
                      .arg(lineScope),
                  scope + scope, {col("x", ColumnType::Integer)})
              .isEmpty();
@@ -516,9 +516,26 @@ Rowset accumulation(ProcedureContext &c)
     QSet<QString> employeesCopied;
     for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                    std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        // A year line holds a key only on one of the dates of the half's lines: when none lies on them
+        // (the usual half, its earlier copy undone above), no line is looked up one by one.
+        const Rowset dates = from == u"tbpDataMonth"
+                                 ? lineDates
+                                 : c.query(QStringLiteral("SELECT DISTINCT m.PayrollDate FROM %1 m WHERE m.PeriodDate = ? "
+                                                          "AND m.Active = 1%2")
+                                               .arg(from, lineScope),
+                                           scope, {col("PayrollDate", ColumnType::Date)});
+        db::Values dateValues;
+        for (int i = 0; i < dates.size(); ++i)
+            dateValues << dates.date(i, 0);
+        const bool yearLineOnDates =
+            !dateValues.isEmpty()
+            && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")
+                            .arg(to, QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        dateValues, {col("x", ColumnType::Integer)})
+                 .isEmpty();
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
                                                    "m.Active = 1%3")
-                                        .arg(heldByYearLine.arg(to), from, lineScope),
+                                        .arg(yearLineOnDates ? heldByYearLine.arg(to) : QStringLiteral("0"), from, lineScope),
                                     scope, scopeColumns);
         for (int i = 0; i < rows.size(); ++i) {
             ++linesInScope;

@@ -422,6 +422,31 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
     return rules;
 }
 
+// Whether every active month line of `period` has its copy in the year tables (the same key, period,
+// amount and source, no manual line nor a posting's) and every active year line of the period that
+// is neither manual nor a posting's is such a copy: what the period's month lines earn is then what
+// its copies add to the year's totals, line for line.
+static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
+{
+    const QString sameLine = QStringLiteral(
+        "y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND y.DepartmentCode = "
+        "m.DepartmentCode AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source AND "
+        "y.Active = 1 AND m.Active = 1");
+    for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                      std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        const Rowset apart = c.query(
+            QStringLiteral("SELECT 1 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND (m.Source IN ('M', 'S', 'L') OR "
+                           "NOT EXISTS (SELECT 1 FROM %2 y WHERE %3)) UNION ALL SELECT 1 FROM %2 y WHERE y.PeriodDate = ? "
+                           "AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L') AND NOT EXISTS (SELECT 1 FROM %1 m WHERE "
+                           "%3) LIMIT 1")
+                .arg(month, year, sameLine),
+            {period, period}, {col("x", ColumnType::Integer)});
+        if (!apart.isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
 {
     const Rowset r = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
@@ -463,9 +488,13 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     // Summed (with a current period to tell the lines apart): the dates of the current period's
     // month lines; a year line on none of them holds no key of those lines (selectEarnedLines).
     const bool summed = read.summed && currentPeriod.isValid();
+    // The whole year summed, of a period whose month lines all stand in the year tables as their
+    // copies (the accumulation has just made them): the year's totals hold what the period earns, and
+    // neither are its copies taken out of them nor its month lines read again.
+    const bool copiesStand = summed && !read.codes && !read.before.isValid() && periodCopiesStand(c, currentPeriod);
     QString heldDates;
     db::Values heldDateValues;
-    if (summed) {
+    if (summed && !copiesStand) {
         const Rowset dates = c.query(QStringLiteral("SELECT PayrollDate FROM tbpDataMonth WHERE PeriodDate = ? UNION SELECT "
                                                     "PayrollDate FROM tbpDataMonth_Cash WHERE PeriodDate = ?"),
                                      {currentPeriod, currentPeriod}, {col("PayrollDate", ColumnType::Date)});
@@ -484,7 +513,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     db::Values monthPeriodValues;
     {
         QList<QDate> periods;
-        if (currentPeriod.isValid())
+        if (currentPeriod.isValid() && !copiesStand)
             periods << currentPeriod;
         for (const char *table : {"tbpDataMonth", "tbpDataMonth_Cash"}) {
             for (QDate after = first.addDays(-1);;) {
@@ -495,7 +524,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 if (next.isEmpty() || !next.date(0, 0).isValid())
                     break;
                 after = next.date(0, 0);
-                if (!accumulated.contains(after) && !periods.contains(after))
+                if (!accumulated.contains(after) && !periods.contains(after) && !(copiesStand && after == currentPeriod))
                     periods << after;
             }
         }
@@ -595,7 +624,8 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Units", ColumnType::Integer)});
                     for (int i = 0; i < totals.size(); ++i)
                         add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
-                    sumLines(QStringLiteral(" AND ((PeriodDate = ? AND Source NOT IN ('M', 'S', 'L'))%1)")
+                    if (!copiesStand)
+                        sumLines(QStringLiteral(" AND ((PeriodDate = ? AND Source NOT IN ('M', 'S', 'L'))%1)")
                                  .arg(heldDateValues.isEmpty() ? QString()
                                                                : QStringLiteral(" OR PayrollDate IN (%1)").arg(heldDates)),
                              -1);
@@ -614,6 +644,9 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     l.cash = table.cash;
                     lines[static_cast<std::size_t>(g.slot)].append(l);
                 }
+                // The totals hold the lines on the period's dates too, earned or the copies.
+                if (copiesStand)
+                    continue;
                 asStored = earned + onHeldDate;
                 values << currentPeriod;
                 values += heldDateValues;
