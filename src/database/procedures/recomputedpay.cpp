@@ -1,6 +1,7 @@
 #include "database/procedures/recomputedpay.h"
 
 #include "core/dates.h"
+#include "core/flags.h"
 #include "core/runsettings.h"
 #include "database/payroll/ruletables.h"
 #include "database/procedures/period_support.h"
@@ -130,7 +131,7 @@ core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company,
     s.yearDays = text("YearDays");
     s.dayHours = text("DayHours");
     s.monthDays = text("MonthDays");
-    s.pagibigComputed = text("IsPagComputed") == u"1";
+    s.pagibigComputed = core::flagIsTrue(text("IsPagComputed"));
     s.user = userOf(c);
     s.bonusFirstDate = date("BonusFirstDate");
     s.bonusSecondDate = date("BonusSecondDate");
