@@ -374,7 +374,7 @@ private slots:
                          .arg(db().isPostgres() ? "BYTEA" : "BLOB"));
         db().execute("INSERT INTO readValues VALUES (?, ?, ?, ?, ?)",
                      {qint64(9007199254740993), 2.5, QString("Ma\u00f1o \u20b1"), QByteArray("\x00\x01z", 3), QVariant()});
-        db().execute("INSERT INTO readValues VALUES (?, ?, ?, ?, ?)", {-1, -0.125, QString(""), QByteArray("b"), QVariant()});
+        db().execute("INSERT INTO readValues VALUES (?, ?, ?, ?, ?)", {-1, -0.125, QString(""), QByteArray("b"), QString("plain")});
         const struct {
             QVariant value;
             qint64 whole;
@@ -399,6 +399,7 @@ private slots:
         QCOMPARE(raw.text(1, 2), QString(""));
         QCOMPARE(raw.value(0, 3).toByteArray(), QByteArray("\x00\x01z", 3));
         QVERIFY(raw.value(0, 4).isNull());
+        QCOMPARE(raw.text(1, 4), QString("plain"));
         QCOMPARE(raw.text(0, 4), QString());
         if (!db().isPostgres()) {
             QCOMPARE(raw.value(0, 0).typeId(), int(QMetaType::LongLong));

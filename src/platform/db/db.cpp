@@ -1047,6 +1047,19 @@ bool appendBoundText(const QVariant &given, std::string &texts)
     return true;
 }
 
+// A text column's value as the driver reads it: SQLite's translation into UTF-16. A text of ASCII
+// alone, nearly every one, is taken as it is stored, without the translation.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *stored = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    const auto ascii = [](char ch) { return static_cast<unsigned char>(ch) < 0x80; };
+    if (stored && bytes > 0 && std::all_of(stored, stored + bytes, ascii))
+        return QString::fromLatin1(stored, bytes);
+    return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(statement, column)),
+                   sqlite3_column_bytes16(statement, column) / static_cast<int>(sizeof(QChar)));
+}
+
 QString nativeError(sqlite3 *handle)
 {
     return statementError(sqliteText(QString::fromUtf8(sqlite3_errmsg(handle))));
@@ -1381,8 +1394,7 @@ bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &c
                 if (stored == SQLITE_NULL)
                     row.emplace_back(QString());
                 else
-                    row.emplace_back(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, i)),
-                                             sqlite3_column_bytes16(st, i) / static_cast<int>(sizeof(QChar))));
+                    row.emplace_back(columnText(st, i));
                 continue;
             }
             QVariant value;
@@ -1401,8 +1413,7 @@ bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &c
                     QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
                 break;
             default:
-                value = QVariant(QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(st, i)),
-                                         sqlite3_column_bytes16(st, i) / static_cast<int>(sizeof(QChar))));
+                value = QVariant(columnText(st, i));
                 break;
             }
             if (type == ColumnType::Raw)
