@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <string>
+
 const QStringList &clsProcessEmployee::AttributeNames()
 {
     static const QStringList names{
@@ -31,20 +33,23 @@ const QStringList &clsProcessEmployee::AttributeNames()
     return names;
 }
 
-QList<int> clsProcessEmployee::columnsOf(const db::Rowset &list)
+std::shared_ptr<const QList<int>> clsProcessEmployee::columnsOf(const db::Rowset &list)
 {
-    QList<int> columns;
+    auto columns = std::make_shared<QList<int>>();
     for (const QString &name : AttributeNames())
-        columns << list.columnIndex(name);
+        *columns << list.columnIndex(name);
     return columns;
 }
 
-clsProcessEmployee clsProcessEmployee::fromColumns(const db::Rowset &list, int row, const QList<int> &columns)
+clsProcessEmployee clsProcessEmployee::fromColumns(const db::Rowset &list, int row,
+                                                   const std::shared_ptr<const QList<int>> &columns)
 {
     clsProcessEmployee e;
-    e.m_values.reserve(columns.size());
-    for (int column : columns)
-        e.m_values << (column < 0 ? QVariant(QString()) : list.value(row, column));
+    e.m_row = list.row(row);
+    for (int column : *columns)
+        if (column >= e.m_row.size())
+            throw std::out_of_range("column " + std::to_string(column) + " is not in the result");
+    e.m_columns = columns;
     return e;
 }
 
@@ -68,10 +73,17 @@ qsizetype positionOf(const QString &attribute)
 
 } // namespace
 
+QVariant clsProcessEmployee::at(qsizetype position) const
+{
+    if (position < 0 || !m_columns || position >= m_columns->size())
+        return QVariant();
+    const int column = m_columns->at(position);
+    return column < 0 ? QVariant(QString()) : m_row.at(column);
+}
+
 QVariant clsProcessEmployee::value(const QString &attribute) const
 {
-    const qsizetype i = positionOf(attribute);
-    return i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i);
+    return at(positionOf(attribute));
 }
 
 QVariantList clsProcessEmployee::values(const QStringList &names) const
@@ -88,7 +100,7 @@ QVariantList clsProcessEmployee::values(const QStringList &names) const
     QVariantList out;
     out.reserve(lastPositions.size());
     for (qsizetype i : std::as_const(lastPositions))
-        out << (i < 0 || i >= m_values.size() ? QVariant() : m_values.at(i));
+        out << at(i);
     return out;
 }
 
@@ -116,7 +128,9 @@ void clsProcessCollection::Clear()
 clsProcessCollection clsProcessCollection::fromList(const db::Rowset &list)
 {
     clsProcessCollection c;
-    const QList<int> columns = clsProcessEmployee::columnsOf(list);
+    c.m_items.reserve(list.size());
+    c.m_numbers.reserve(list.size());
+    const auto columns = clsProcessEmployee::columnsOf(list);
     for (int i = 0; i < list.size(); ++i)
         c.Add(clsProcessEmployee::fromColumns(list, i, columns));
     return c;

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <memory>
 #include <stdexcept>
 
 namespace db {
@@ -33,10 +34,15 @@ public:
 private:
     friend class clsProcessCollection;
     // `columns`: the list's column of each attribute (-1: none), found once for the whole list.
-    static clsProcessEmployee fromColumns(const db::Rowset &list, int row, const QList<int> &columns);
-    static QList<int> columnsOf(const db::Rowset &list);
+    static clsProcessEmployee fromColumns(const db::Rowset &list, int row, const std::shared_ptr<const QList<int>> &columns);
+    static std::shared_ptr<const QList<int>> columnsOf(const db::Rowset &list);
+    // The value of the attribute at `position` of AttributeNames().
+    QVariant at(qsizetype position) const;
 
-    QVariantList m_values;
+    // The list's row, shared with the list rather than copied value by value, and the row's column
+    // of each attribute (shared by the whole list).
+    QVariantList m_row;
+    std::shared_ptr<const QList<int>> m_columns;
 };
 
 // The employees of a run, in list order; an employee number may appear once only.

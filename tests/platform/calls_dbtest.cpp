@@ -363,6 +363,65 @@ private slots:
         }
     }
 
+    // A read hands its values over as the driver does, whichever way it is run: on SQLite each stored
+    // class keeps its type when the columns are not typed (whole numbers, reals, texts, bytes, NULL),
+    // the labels are the statement's own, every kind of bound value finds its rows, a read run again
+    // with other values gives their rows, a table that changed shape is read as it now is, and a read
+    // that fails tells the database's error.
+    void readsAsTheDriverHandsThem()
+    {
+        db().execute(QString("CREATE TABLE readValues (Whole BIGINT, Real REAL, Txt TEXT, Bytes %1, Missing TEXT)")
+                         .arg(db().isPostgres() ? "BYTEA" : "BLOB"));
+        db().execute("INSERT INTO readValues VALUES (?, ?, ?, ?, ?)",
+                     {qint64(9007199254740993), 2.5, QString("Ma\u00f1o \u20b1"), QByteArray("\x00\x01z", 3), QVariant()});
+        db().execute("INSERT INTO readValues VALUES (?, ?, ?, ?, ?)", {-1, -0.125, QString(""), QByteArray("b"), QString("plain")});
+        const struct {
+            QVariant value;
+            qint64 whole;
+        } finders[] = {{QVariant(qint64(9007199254740993)), 9007199254740993}, {QVariant(-1), -1},
+                       {QVariant(2.5), 9007199254740993}, {QVariant(QString("Ma\u00f1o \u20b1")), 9007199254740993},
+                       {QVariant(QString("")), -1}};
+        for (const auto &finder : finders) {
+            const QString column = finder.value.typeId() == QMetaType::QString  ? "Txt"
+                                   : finder.value.typeId() == QMetaType::Double ? "Real"
+                                                                                : "Whole";
+            const Rowset r = db().query("SELECT Whole AS \"w\" FROM readValues WHERE " + column + " = ?", {finder.value},
+                                        {col("w", ColumnType::Integer)});
+            QCOMPARE(r.size(), 1);
+            QCOMPARE(r.integer(0, 0), finder.whole);
+        }
+        QCOMPARE(db().query("SELECT Whole FROM readValues WHERE Missing = ?", {QDate()}).size(), 0);
+        const Rowset raw = db().query("SELECT Whole AS \"Whole Number\", Real, Txt, Bytes, Missing FROM readValues ORDER BY Whole DESC");
+        QCOMPARE(raw.labels().join(u'|').toLower(), QString("whole number|real|txt|bytes|missing"));
+        QCOMPARE(raw.labels().at(0), QString("Whole Number"));
+        QCOMPARE(raw.size(), 2);
+        QCOMPARE(raw.text(0, 2), QString("Ma\u00f1o \u20b1"));
+        QCOMPARE(raw.text(1, 2), QString(""));
+        QCOMPARE(raw.value(0, 3).toByteArray(), QByteArray("\x00\x01z", 3));
+        QVERIFY(raw.value(0, 4).isNull());
+        QCOMPARE(raw.text(1, 4), QString("plain"));
+        QCOMPARE(raw.text(0, 4), QString());
+        if (!db().isPostgres()) {
+            QCOMPARE(raw.value(0, 0).typeId(), int(QMetaType::LongLong));
+            QCOMPARE(raw.value(0, 0).toLongLong(), qint64(9007199254740993));
+            QCOMPARE(raw.value(0, 1).typeId(), int(QMetaType::Double));
+            QCOMPARE(raw.value(1, 1).toDouble(), -0.125);
+            QCOMPARE(raw.value(0, 2).typeId(), int(QMetaType::QString));
+            QCOMPARE(raw.value(0, 3).typeId(), int(QMetaType::QByteArray));
+            QCOMPARE(raw.value(0, 4).typeId(), int(QMetaType::QString));
+        }
+        db().execute("ALTER TABLE readValues ADD COLUMN Later TEXT NOT NULL DEFAULT 'added'");
+        const Rowset reshaped = db().query("SELECT * FROM readValues ORDER BY Whole DESC");
+        QCOMPARE(reshaped.columnCount(), 6);
+        QCOMPARE(reshaped.text(1, "Later"), QString("added"));
+        try {
+            db().query("SELECT Whole FROM noSuchTable WHERE Whole = ?", {1});
+            QFAIL("a read of a missing table was not refused");
+        } catch (const DbError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains("noSuchTable", Qt::CaseInsensitive), e.what());
+        }
+    }
+
     void unknownCall()
     {
         QVERIFY_THROWS_EXCEPTION(DbError, db().call("sp_NoSuchThing"));

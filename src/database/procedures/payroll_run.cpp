@@ -46,6 +46,15 @@ QString label(const char *name)
     return QString::fromLatin1(name);
 }
 
+// The position of the column `name` in `rows`, found once for a loop over many rows.
+int at(const Rowset &rows, const char *name)
+{
+    const int index = rows.columnIndex(label(name));
+    if (index < 0)
+        throw std::out_of_range(std::string("no column '") + name + "' in the result");
+    return index;
+}
+
 // The rows of `table` of its latest schedule on or before `date` (extra condition and order given).
 Rowset scheduleRows(db::Db &db, const QString &table, const QString &columns, const QDate &date, const QString &order)
 {
@@ -193,10 +202,16 @@ struct Scope {
     QString company;
     bool skipGroupR = false; // a site of client type "7" in the second half
 
+    // Every employee of the site: no group, no company, no group left out. Its reads name the
+    // employee file alone, which the database looks up by its key instead of listing it first.
+    bool everyone() const { return empnum.isEmpty() && group.isEmpty() && company.isEmpty() && !skipGroupR; }
+
     QString clause(const QString &column) const
     {
         if (!empnum.isEmpty())
             return QStringLiteral(" AND %1 = ?").arg(column);
+        if (everyone())
+            return QStringLiteral(" AND %1 IN (SELECT Empnum FROM tbcMaster)").arg(column);
         return QStringLiteral(" AND %1 IN (SELECT Empnum FROM tbcMaster WHERE (? = '' OR ReportGroupCode = ?) AND "
                               "(? = '' OR CompanyCode = ?) AND (? = 0 OR ReportGroupCode <> 'R'))")
             .arg(column);
@@ -207,6 +222,8 @@ struct Scope {
     {
         if (!empnum.isEmpty())
             return clause(column);
+        if (everyone())
+            return QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster s WHERE s.Empnum = %1)").arg(column);
         return QStringLiteral(" AND EXISTS (SELECT 1 FROM tbcMaster s WHERE s.Empnum = %1 AND (? = '' OR "
                               "s.ReportGroupCode = ?) AND (? = '' OR s.CompanyCode = ?) AND (? = 0 OR "
                               "s.ReportGroupCode <> 'R'))")
@@ -218,6 +235,8 @@ struct Scope {
             values << empnum;
             return;
         }
+        if (everyone())
+            return;
         values << group << group << company << company << (skipGroupR ? 1 : 0);
     }
 };
@@ -331,15 +350,38 @@ QChar firstChar(const QString &text, QChar fallback)
 void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
                     RunCache &cache, QHash<QString, EmployeePeriodData> &out)
 {
+    using runload::at;
     using runload::label;
     db::Db &db = c.db;
     const bool monthly = profile.sameHalf;
+    // The scope's employees (their entries made at once, not grown employee by employee).
+    QStringList empnums;
+    if (!scope.empnum.isEmpty()) {
+        empnums << scope.empnum;
+    } else {
+        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
+                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                  withScope({}, scope), {col("Empnum")});
+        for (int i = 0; i < r.size(); ++i)
+            empnums << r.text(i, 0);
+    }
+    out.reserve(out.size() + empnums.size());
     // In a monthly period data entry may have used either half date of the month.
     const QDate first(runDate.year(), runDate.month(), 15);
     const QDate last(runDate.year(), runDate.month(), runDate.daysInMonth());
     const QDate inputFrom = monthly ? first : runDate;
     const QDate inputTo = monthly ? last : runDate;
-    auto data = [&](const QString &empnum) -> EmployeePeriodData & { return out[empnum]; };
+    // The rows come employee by employee: the last one's entry serves until another is named (only
+    // this lambda adds to `out`, so the entry stays where it is until then).
+    QString lastEmpnum;
+    EmployeePeriodData *lastData = nullptr;
+    auto data = [&](const QString &empnum) -> EmployeePeriodData & {
+        if (!lastData || empnum != lastEmpnum) {
+            lastData = &out[empnum];
+            lastEmpnum = empnum;
+        }
+        return *lastData;
+    };
 
     // Units of work, overtime and night differential. A time-keeping row that carries its amount is
     // paid as stored; data entry's and the workload rows' units are priced by the run.
@@ -349,14 +391,17 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpWorkpay_Buffer"))),
                                   withScope({inputFrom, inputTo}, scope));
+        const int empnum = at(r, "Empnum"), code = at(r, "Code"), department = at(r, "DepartmentCode"),
+                  source = at(r, "Source"), rateAt = at(r, "Rate"), day = at(r, "AmountDay"), hour = at(r, "AmountHour"),
+                  minute = at(r, "AmountMinutes"), amount = at(r, "Amount");
         for (int i = 0; i < r.size(); ++i) {
-            const auto text = [&](const char *name) { return r.text(i, label(name)); };
-            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
-            const bool own = text("Source") == u"W" && amount("Rate") > Decimal();
-            const std::optional<Decimal> rate = own ? std::optional<Decimal>(amount("Rate")) : std::nullopt;
-            payroll::addUnits(data(text("Empnum")).units, text("Code"), text("DepartmentCode"), rate,
-                              core::KeepsItsAmount(text("Source")), amount("AmountDay"), amount("AmountHour"),
-                              amount("AmountMinutes"), amount("Amount"));
+            const QString from = r.text(i, source);
+            const Decimal rowRate = r.amount(i, rateAt);
+            const bool own = from == u"W" && rowRate > Decimal();
+            const std::optional<Decimal> rate = own ? std::optional<Decimal>(rowRate) : std::nullopt;
+            payroll::addUnits(data(r.text(i, empnum)).units, r.text(i, code), r.text(i, department), rate,
+                              core::KeepsItsAmount(from), r.amount(i, day), r.amount(i, hour), r.amount(i, minute),
+                              r.amount(i, amount));
         }
     }
     for (const char *table : {"tbpOvertime_Buffer", "tbpNightDiff_Buffer"}) {
@@ -365,13 +410,12 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                       .arg(QLatin1String(table), scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QLatin1String(table))),
                                   withScope({inputFrom, inputTo}, scope));
-        for (int i = 0; i < r.size(); ++i) {
-            const auto text = [&](const char *name) { return r.text(i, label(name)); };
-            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
-            payroll::addUnits(data(text("Empnum")).units, text("Code"), {}, std::nullopt,
-                              core::KeepsItsAmount(text("Source")), {}, amount("WPHours"), amount("WPMinutes"),
-                              amount("Amount"));
-        }
+        const int empnum = at(r, "Empnum"), code = at(r, "Code"), source = at(r, "Source"), hours = at(r, "WPHours"),
+                  minutes = at(r, "WPMinutes"), amount = at(r, "Amount");
+        for (int i = 0; i < r.size(); ++i)
+            payroll::addUnits(data(r.text(i, empnum)).units, r.text(i, code), {}, std::nullopt,
+                              core::KeepsItsAmount(r.text(i, source)), {}, r.amount(i, hours), r.amount(i, minutes),
+                              r.amount(i, amount));
     }
     {
         const Rowset r = db.query(QStringLiteral("SELECT Empnum, %2 FROM tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? "
@@ -401,17 +445,20 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbpEmployeeAllowance"))),
                                   withScope({runDate}, scope));
+        const int empnum = at(r, "Empnum"), code = at(r, "AllowCode"), amount = at(r, "Amount"),
+                  percent = at(r, "IsPercent");
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, label("Empnum"))).allowances << payroll::CodeAllowance{
-                r.text(i, label("AllowCode")), r.amount(i, label("Amount")), r.integer(i, label("IsPercent")) == 1};
+            data(r.text(i, empnum)).allowances << payroll::CodeAllowance{r.text(i, code), r.amount(i, amount),
+                                                                          r.integer(i, percent) == 1};
     }
     {
         // The service row in force for the half paid (at its end).
         const Rowset r = employees::serviceRowsInForce(db, employees::serviceDayOfHalf(runDate, monthly),
                                                        runInput(QStringLiteral("tbpServiceRecord")).read, {},
                                                        scope.clause(QStringLiteral("Empnum")), withScope({}, scope));
+        const int empnum = at(r, "Empnum"), pera = at(r, "PERA");
         for (int i = 0; i < r.size(); ++i)
-            data(r.text(i, label("Empnum"))).servicePera = r.amount(i, label("PERA"));
+            data(r.text(i, empnum)).servicePera = r.amount(i, pera);
     }
     {
         const QDate windowStart = monthly || runDate.day() == 15 ? QDate(runDate.year(), runDate.month(), 1)
@@ -490,16 +537,6 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     // tax counts the lines of the other-benefits bucket alone.
     const QDate periodDate = profile.currentPeriod();
     const int year = periodDate.year();
-    QStringList empnums;
-    if (!scope.empnum.isEmpty()) {
-        empnums << scope.empnum;
-    } else {
-        const Rowset r = db.query(QStringLiteral("SELECT Empnum FROM tbcMaster WHERE 1 = 1%1 ORDER BY Empnum")
-                                      .arg(scope.clause(QStringLiteral("Empnum"))),
-                                  withScope({}, scope), {col("Empnum")});
-        for (int i = 0; i < r.size(); ++i)
-            empnums << r.text(i, 0);
-    }
     QStringList wholeYear;
     QStringList bucketOnly;
     if (profile.lastPeriodOfYear()) {
@@ -563,14 +600,20 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
                                       .arg(scope.clause(QStringLiteral("Empnum")),
                                            runInputColumns(QStringLiteral("tbcMaster"))),
                                   withScope({}, scope));
+        const int empnumAt = at(r, "Empnum"), yearDays = at(r, "YearDays"), isCash = at(r, "IsCash");
+        const std::array<int, 6> rle{at(r, "RLEDayRate"),         at(r, "RLEHourRate"),         at(r, "RLEMinuteRate"),
+                                     at(r, "RLEOverloadDayRate"), at(r, "RLEOverloadHourRate"), at(r, "RLEOverloadMinuteRate")};
+        cache.yearDays.reserve(cache.yearDays.size() + r.size());
+        cache.isCash.reserve(cache.isCash.size() + r.size());
+        cache.rle.reserve(cache.rle.size() + r.size());
         for (int i = 0; i < r.size(); ++i) {
-            const auto amount = [&](const char *name) { return r.amount(i, label(name)); };
-            const QString empnum = r.text(i, label("Empnum"));
-            cache.yearDays.insert(empnum, static_cast<int>(r.integer(i, label("YearDays"))));
-            cache.isCash.insert(empnum, r.integer(i, label("IsCash")) == 1);
-            cache.rle.insert(empnum, {amount("RLEDayRate"), amount("RLEHourRate"), amount("RLEMinuteRate"),
-                                      amount("RLEOverloadDayRate"), amount("RLEOverloadHourRate"),
-                                      amount("RLEOverloadMinuteRate")});
+            const QString empnum = r.text(i, empnumAt);
+            cache.yearDays.insert(empnum, static_cast<int>(r.integer(i, yearDays)));
+            cache.isCash.insert(empnum, r.integer(i, isCash) == 1);
+            std::array<Decimal, 6> rates;
+            for (std::size_t k = 0; k < rle.size(); ++k)
+                rates[k] = r.amount(i, rle[k]);
+            cache.rle.insert(empnum, rates);
         }
     }
 }

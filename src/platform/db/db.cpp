@@ -659,6 +659,14 @@ std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Value
 Rowset Db::query(const QString &sql, const Values &params, const QList<Column> &columns)
 {
     const auto read = [&]() -> Rowset {
+        if (m_settings.backend == Backend::SQLite) {
+            QList<Column> cols = columns;
+            Rowset result;
+            if (readNatively(sql, params, cols, result)) {
+                afterRawStatement(sql);
+                return result;
+            }
+        }
         const std::shared_ptr<QSqlQuery> kept = prepareAndRunOnce(sql, params, QStringLiteral("query"));
         QSqlQuery &q = *kept;
         // Done with, the statement lets go of what it read (SQLite keeps it prepared for the next run).
@@ -1039,6 +1047,19 @@ bool appendBoundText(const QVariant &given, std::string &texts)
     return true;
 }
 
+// A text column's value as the driver reads it: SQLite's translation into UTF-16. A text of ASCII
+// alone, nearly every one, is taken as it is stored, without the translation.
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *stored = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    const int bytes = sqlite3_column_bytes(statement, column);
+    const auto ascii = [](char ch) { return static_cast<unsigned char>(ch) < 0x80; };
+    if (stored && bytes > 0 && std::all_of(stored, stored + bytes, ascii))
+        return QString::fromLatin1(stored, bytes);
+    return QString(reinterpret_cast<const QChar *>(sqlite3_column_text16(statement, column)),
+                   sqlite3_column_bytes16(statement, column) / static_cast<int>(sizeof(QChar)));
+}
+
 QString nativeError(sqlite3 *handle)
 {
     return statementError(sqliteText(QString::fromUtf8(sqlite3_errmsg(handle))));
@@ -1273,9 +1294,145 @@ int Statement::executePostgres(const Values &params)
     return changed;
 }
 
+bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &columns, Rowset &out)
+{
+    // Reads alone: a write goes through the driver, which the commit check follows.
+    if (!QStringView(sql).trimmed().startsWith(u"SELECT", Qt::CaseInsensitive))
+        return false;
+    sqlite3 *handle = sqliteHandle(m_db);
+    if (!handle)
+        return false;
+    std::shared_ptr<NativeStatement> native = m_nativeReads.value(sql);
+    if (!native || !native->statement) {
+        native = std::make_shared<NativeStatement>();
+        const QByteArray text = sql.toUtf8();
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(handle, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                               &native->statement, &tail)
+                != SQLITE_OK
+            || !native->statement || (tail && !QByteArrayView(tail).trimmed().isEmpty()))
+            return false;
+        if (m_nativeReads.size() >= kPreparedKept)
+            m_nativeReads.clear();
+        m_nativeReads.insert(sql, native);
+        std::erase_if(m_native, [](const std::weak_ptr<NativeStatement> &w) { return w.expired(); });
+        m_native.push_back(native);
+    }
+    sqlite3_stmt *st = native->statement;
+    const int count = sqlite3_bind_parameter_count(st);
+    if (count != params.size())
+        return false;
+    // The values as the driver binds them: its null, texts as UTF-16, whole numbers, doubles, bytes;
+    // anything else is left to it.
+    QVariantList bound;
+    bound.reserve(count);
+    for (const QVariant &p : params)
+        bound << toDriver(p);
+    const auto done = qScopeGuard([st] {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    });
+    for (int i = 0; i < count; ++i) {
+        const QVariant &v = bound.at(i);
+        int rc = SQLITE_OK;
+        // The driver binds NULL for a null variant and for a null text or byte array inside one.
+        const bool null = v.isNull()
+                          || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+                          || (v.typeId() == QMetaType::QByteArray
+                              && static_cast<const QByteArray *>(v.constData())->isNull());
+        if (null) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::QString: {
+                const QString *text = static_cast<const QString *>(v.constData());
+                rc = sqlite3_bind_text16(st, i + 1, text->utf16(), static_cast<int>(text->size() * 2), SQLITE_STATIC);
+                break;
+            }
+            case QMetaType::Int:
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(st, i + 1, v.toInt());
+                break;
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray *bytes = static_cast<const QByteArray *>(v.constData());
+                rc = sqlite3_bind_blob(st, i + 1, bytes->constData(), static_cast<int>(bytes->size()), SQLITE_STATIC);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    const int n = sqlite3_column_count(st);
+    if (columns.isEmpty()) {
+        for (int i = 0; i < n; ++i)
+            columns << Column{QString(reinterpret_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(u'"'),
+                              ColumnType::Raw};
+    } else if (n < columns.size()) {
+        return false;
+    }
+    Rowset result(columns);
+    const int wanted = static_cast<int>(columns.size());
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(wanted);
+        for (int i = 0; i < wanted; ++i) {
+            const int stored = sqlite3_column_type(st, i);
+            const ColumnType type = columns.at(i).type;
+            // A text read as text, the bulk of a read, goes straight to the value fromDriver makes of it.
+            if (type == ColumnType::Text && (stored == SQLITE_TEXT || stored == SQLITE_NULL)) {
+                if (stored == SQLITE_NULL)
+                    row.emplace_back(QString());
+                else
+                    row.emplace_back(columnText(st, i));
+                continue;
+            }
+            QVariant value;
+            switch (stored) {
+            case SQLITE_INTEGER:
+                value = QVariant(static_cast<qint64>(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                value = QVariant(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_NULL:
+                value = QVariant(QMetaType::fromType<QString>());
+                break;
+            case SQLITE_BLOB:
+                value = QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+                break;
+            default:
+                value = QVariant(columnText(st, i));
+                break;
+            }
+            if (type == ColumnType::Raw)
+                row << std::move(value);
+            else
+                row << fromDriver(value, type);
+        }
+        result.appendRow(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        return false;
+    out = std::move(result);
+    return true;
+}
+
 void Db::finalizeNative()
 {
     m_prepared.clear();
+    m_nativeReads.clear();
     for (const std::weak_ptr<NativeStatement> &weak : m_native)
         if (const std::shared_ptr<NativeStatement> native = weak.lock())
             native->finalize();

@@ -118,6 +118,10 @@ private:
     std::shared_ptr<QSqlQuery> preparedQuery(const QString &sql);
     QVariant toDriver(const QVariant &value) const;
     QVariant fromDriver(const QVariant &value, ColumnType type) const;
+    // SQLite: a read run by the library itself, its values as the driver would hand them over;
+    // false where the driver is to run it (what it cannot bind as the driver would, any failure:
+    // the driver then runs it and tells its own error).
+    bool readNatively(const QString &sql, const Values &params, QList<Column> &columns, Rowset &out);
     void run(const QString &sql);
     void runReconnecting(const QString &sql);
     void forgetConnection();
@@ -193,6 +197,8 @@ private:
     // SQLite: the statements of the program's reads and writes, prepared once per connection and
     // run again with new values (a write to a table of triggers compiles them at each prepare).
     QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
+    // SQLite: the reads run by the library itself, kept prepared by their text.
+    QHash<QString, std::shared_ptr<NativeStatement>> m_nativeReads;
 };
 
 // What keeps a data folder from holding the SQLite databases, as one sentence naming the folder or
