@@ -635,6 +635,7 @@ std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql)
 
 std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
+    ++m_statements;
     const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
     const bool prepared = m_prepared.value(sql) == q;
     if (params.isEmpty() && !prepared) {
@@ -865,6 +866,7 @@ void Db::rollback()
         m_notices.clear();
         m_pendingChecks.clear();
     }
+    ++m_statements; // what was read may be taken back
     if (m_lost) {
         // The transaction ended with the lost connection; the new one has none to roll back.
         if (m_depth == 0)
@@ -1093,6 +1095,7 @@ Statement::~Statement()
 
 int Statement::execute(const Values &params)
 {
+    ++m_db->m_statements;
     if (m_native && m_db->backend() == Backend::SQLite) {
         sqlite3_stmt *st = m_native->statement;
         if (!st)

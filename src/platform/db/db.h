@@ -88,6 +88,10 @@ public:
     // Which outermost transaction is open: a number that changes with every BEGIN (0 outside one).
     // State kept for the length of one transaction compares it to know it still belongs there.
     quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
+    // A number that grows with every statement this connection sends (reads too; not the opening and
+    // ending of a transaction or savepoint) and with every rollback: what was read from the database
+    // is still what it holds while the number has not moved.
+    quint64 statementSerial() const { return m_statements; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
 
@@ -175,6 +179,7 @@ private:
     CallContext m_context;
     int m_depth = 0;
     quint64 m_serial = 0;
+    quint64 m_statements = 0;
     bool m_lost = false; // the open transaction went with a lost connection
     bool m_readOnly = false;
     int m_quietCommits = 0;
