@@ -895,11 +895,11 @@ db::Rowset processPayrollData(ProcedureContext &c)
         const int isCash = cache->isCash.value(empnum) ? 1 : 0;
         const QString group = c.text(19).trimmed().toUpper();
         for (const PayLine &l : std::as_const(result.lines))
-            cache->lines.add({empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
-                              l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QString(l.source), isCash, group,
-                              company, user});
+            cache->lines.addRow(empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
+                                l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QStringView(&l.source, 1), isCash,
+                                group, company, user);
         for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
-            cache->collections.add({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
+            cache->collections.addRow(row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount);
         // A carried line stays where it is: the users' adjustments the switch put on or took off it.
         for (const PayLine &l : std::as_const(result.carriedChanged))
             c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
