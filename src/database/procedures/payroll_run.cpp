@@ -871,6 +871,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         one.empnum = empnum;
         clearRunOutput(c, one, periodDate, runDate);
     }
+    if (cache->processed.isEmpty())
+        cache->processed.reserve(cache->yearDays.size());
     cache->processed.insert(empnum);
 
     payroll::PayResult result;
