@@ -1132,6 +1132,8 @@ void BoundValues::keepRows(const std::vector<qsizetype> &rows, int width)
 
 void BoundValues::removeFirst(qsizetype count)
 {
+    if (count <= 0)
+        return;
     if (count >= size()) {
         m_text.clear();
         m_values.clear();
