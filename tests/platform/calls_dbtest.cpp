@@ -57,6 +57,19 @@ class CallsTest : public QObject {
     Db &db() { return m_db->db(); }
     int rowCount() { return int(db().query("SELECT COUNT(*) FROM testValues", {}, {col("n", ColumnType::Integer)}).integer(0, 0)); }
 
+    // Each row a test wrote with the code "C<n>" beside the one a plain query wrote with "Q<n>", in
+    // the order written: their texts, dates, amounts, whether the first's date is NULL, their flags.
+    Rowset writtenBesideQueried()
+    {
+        return db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
+                          "p.DateValue IS NULL, p.Flag, q.Flag FROM testValues p JOIN testValues q ON "
+                          "SUBSTR(q.CodeValue, 2) = SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE "
+                          "p.CodeValue LIKE 'C%' ORDER BY p.Id",
+                          {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
+                               col("e", ColumnType::Numeric), col("f", ColumnType::Numeric), col("g", ColumnType::Integer),
+                               col("h", ColumnType::Integer), col("i", ColumnType::Integer)});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -345,13 +358,7 @@ private slots:
             ++row;
         }
         tx.commit();
-        const Rowset r = db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
-                                    "p.DateValue IS NULL FROM testValues p JOIN testValues q ON SUBSTR(q.CodeValue, 2) = "
-                                    "SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE p.CodeValue LIKE 'C%' ORDER BY "
-                                    "p.Id",
-                                    {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
-                                         col("e", ColumnType::Numeric), col("f", ColumnType::Numeric),
-                                         col("g", ColumnType::Integer)});
+        const Rowset r = writtenBesideQueried();
         QCOMPARE(r.size(), 4);
         for (int i = 0; i < r.size(); ++i) {
             QCOMPARE(r.text(i, 0), names[i].isNull() ? QString("") : names[i]);
@@ -391,14 +398,7 @@ private slots:
         batch.flush(db());
         QCOMPARE(batch.pending(), 0);
         tx.commit();
-        const Rowset r = db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
-                                    "p.DateValue IS NULL, p.Flag, q.Flag FROM testValues p JOIN testValues q ON "
-                                    "SUBSTR(q.CodeValue, 2) = SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE "
-                                    "p.CodeValue LIKE 'C%' ORDER BY p.Id",
-                                    {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
-                                         col("e", ColumnType::Numeric), col("f", ColumnType::Numeric),
-                                         col("g", ColumnType::Integer), col("h", ColumnType::Integer),
-                                         col("i", ColumnType::Integer)});
+        const Rowset r = writtenBesideQueried();
         QCOMPARE(r.size(), kRows);
         for (int i = 0; i < r.size(); ++i) {
             QCOMPARE(r.text(i, 0), names[i].isNull() ? QString("") : names[i]);
