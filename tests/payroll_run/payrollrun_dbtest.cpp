@@ -156,16 +156,45 @@ class PayrollRunTest : public QObject {
     // the canteen amount by hand, and the run again lowers it so that the net pay is the minimum.
     void absorbCanteen(const Decimal &canteen)
     {
+        absorbByCanteen();
+        runHalf();
+        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), canteen, date(2025, 3, 15),
+                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
+        runHalf();
+    }
+
+    // A minimum net pay of 1,000.00 reached by lowering the canteen deduction (404), which the run
+    // does after its last employee.
+    void absorbByCanteen()
+    {
         exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 1000 WHERE Code = '401'"));
         exec(QStringLiteral("DELETE FROM tbpNegativeNetpayHierarchy"));
         exec(QStringLiteral("INSERT INTO tbpNegativeNetpayHierarchy (Position, Code) VALUES (1, '404')"));
         exec(QStringLiteral("INSERT INTO tbcPayrollSetup (Property, Value) VALUES ('VIEWHIERARCHY', '1') ON CONFLICT (Property) "
                             "DO UPDATE SET Value = '1'"));
         gPayrollSetup->PayrollSetup();
-        runHalf();
-        d().exec(QStringLiteral("sp_SavePayrollData"), {QStringLiteral("N001"), QStringLiteral("404"), canteen, date(2025, 3, 15),
-                                                        QString(), QString(), QStringLiteral("AUTO"), QStringLiteral("CLERK")});
-        runHalf();
+    }
+
+    // A clerk's line of the current period (2025-03-15) on the date given.
+    void manualLine(const QString &empnum, const QDate &on, const char *code, const char *department, const char *amount)
+    {
+        exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, "
+                            "Source) VALUES (?, ?, ?, ?, ?, ?, 'M')"),
+             {empnum, on, date(2025, 3, 15), QString::fromLatin1(code), QString::fromLatin1(department), dec(amount)});
+    }
+
+    // The SYSTEM adjustments, "employee date code adjustment", in that order.
+    QString systemAdjustments()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Empnum, PayrollDate, Code, Adjustment FROM tbpPayrollAdjustment "
+                                                  "WHERE EncodedBy = 'SYSTEM' ORDER BY Empnum, PayrollDate, Code"),
+                                   {}, {db::col("Empnum"), db::col("PayrollDate", db::ColumnType::Date), db::col("Code"),
+                                        db::col("Adjustment", db::ColumnType::Numeric)});
+        QStringList out;
+        for (int i = 0; i < r.size(); ++i)
+            out << QStringLiteral("%1 %2 %3 %4").arg(r.text(i, 0), core::formatDate(r.date(i, 1)), r.text(i, 2),
+                                                     r.amount(i, 3).toString(2));
+        return out.join(QStringLiteral("; "));
     }
 
     // The canteen line ("code amount adjustment source") and the adjustment rows ("code adjustment
@@ -1239,6 +1268,58 @@ private slots:
         QCOMPARE(lines(QStringLiteral("E008"), date(2025, 3, 31)),
                  QStringLiteral("001:10000.00 002:5517.24 301:225.00 302:250.00 303:100.00 351:450.00 352:250.00 "
                                 "353:100.00 354:-5.00 404:0.00 601:2500.00 607:407.76"));
+    }
+
+    // An employee with lines on two dates of the period (a casual date besides the half's) is
+    // absorbed date by date: the clerk's canteen line of the casual date leaves that date below the
+    // minimum while his period as a whole is well above it.
+    void absorptionTakesEachDateOfAnEmployeeByItself()
+    {
+        absorbByCanteen();
+        addEmployee(QStringLiteral("E002"), "SANTOS", "20000");
+        const QDate casual = date(2025, 3, 10);
+        manualLine(QStringLiteral("N001"), casual, "404", "", "5000");
+        manualLine(QStringLiteral("E002"), date(2025, 3, 15), "404", "", "16000");
+        runHalf();
+        QCOMPARE(systemAdjustments(), QStringLiteral("E002 03/15/2025 404 -7850.00; N001 03/10/2025 404 -5000.00"));
+        QCOMPARE(lines(QStringLiteral("N001"), casual), QStringLiteral("404:0.00"));
+        QCOMPARE(netPay(QStringLiteral("E002"), date(2025, 3, 15)), dec("1000"));
+    }
+
+    // The absorption after the finalise, in the same transaction, reads the lines as they stand then:
+    // a line written after the finalise's sums, or lines the finalise saw and a rollback took back,
+    // decide who is below the minimum.
+    void absorptionSeesTheLinesAsTheyStandAfterTheFinalise_data()
+    {
+        QTest::addColumn<bool>("rolledBack");
+        QTest::newRow("a line written after the sums") << false;
+        QTest::newRow("lines taken back after the sums") << true;
+    }
+
+    void absorptionSeesTheLinesAsTheyStandAfterTheFinalise()
+    {
+        QFETCH(bool, rolledBack);
+        absorbByCanteen();
+        runHalf();
+        const QDate on = date(2025, 3, 15);
+        QCOMPARE(systemAdjustments(), QString());
+        if (rolledBack)
+            manualLine(QStringLiteral("N001"), on, "404", "", "16000");
+        {
+            db::Transaction tx(d());
+            if (rolledBack) {
+                db::Transaction taken(d());
+                manualLine(QStringLiteral("N001"), on, "001", "EXTRA", "20000");
+                d().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), {QStringLiteral("F"), core::formatDate(on)});
+            } else {
+                d().exec(QStringLiteral("sp_ProcessPayrollData_Finalize"), {QStringLiteral("F"), core::formatDate(on)});
+                manualLine(QStringLiteral("N001"), on, "404", "", "16000");
+            }
+            d().exec(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), {core::formatDate(on)});
+            tx.commit();
+        }
+        QCOMPARE(systemAdjustments(), QStringLiteral("N001 03/15/2025 404 -1763.08"));
+        QCOMPARE(netPay(QStringLiteral("N001"), on), dec("1000"));
     }
 
     // The negative net pay list: below the minimum only, decided in Decimal, within the user's scope.

@@ -57,6 +57,19 @@ class CallsTest : public QObject {
     Db &db() { return m_db->db(); }
     int rowCount() { return int(db().query("SELECT COUNT(*) FROM testValues", {}, {col("n", ColumnType::Integer)}).integer(0, 0)); }
 
+    // Each row a test wrote with the code "C<n>" beside the one a plain query wrote with "Q<n>", in
+    // the order written: their texts, dates, amounts, whether the first's date is NULL, their flags.
+    Rowset writtenBesideQueried()
+    {
+        return db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
+                          "p.DateValue IS NULL, p.Flag, q.Flag FROM testValues p JOIN testValues q ON "
+                          "SUBSTR(q.CodeValue, 2) = SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE "
+                          "p.CodeValue LIKE 'C%' ORDER BY p.Id",
+                          {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
+                               col("e", ColumnType::Numeric), col("f", ColumnType::Numeric), col("g", ColumnType::Integer),
+                               col("h", ColumnType::Integer), col("i", ColumnType::Integer)});
+    }
+
 private slots:
     void initTestCase()
     {
@@ -345,13 +358,7 @@ private slots:
             ++row;
         }
         tx.commit();
-        const Rowset r = db().query("SELECT p.TextValue, q.TextValue, p.DateValue, q.DateValue, p.Amount, q.Amount, "
-                                    "p.DateValue IS NULL FROM testValues p JOIN testValues q ON SUBSTR(q.CodeValue, 2) = "
-                                    "SUBSTR(p.CodeValue, 2) AND q.CodeValue LIKE 'Q%' WHERE p.CodeValue LIKE 'C%' ORDER BY "
-                                    "p.Id",
-                                    {}, {col("a"), col("b"), col("c", ColumnType::Date), col("d", ColumnType::Date),
-                                         col("e", ColumnType::Numeric), col("f", ColumnType::Numeric),
-                                         col("g", ColumnType::Integer)});
+        const Rowset r = writtenBesideQueried();
         QCOMPARE(r.size(), 4);
         for (int i = 0; i < r.size(); ++i) {
             QCOMPARE(r.text(i, 0), names[i].isNull() ? QString("") : names[i]);
@@ -420,6 +427,52 @@ private slots:
         } catch (const DbError &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains("noSuchTable", Qt::CaseInsensitive), e.what());
         }
+    }
+
+    // Rows a batch holds, given value by value or as variants, some sent while others wait for the
+    // next, store what a plain query stores.
+    void batchInsertStoresWhatAQueryStores()
+    {
+        const QString names[] = {QString("Ma\u00f1o Pe\u00f1a \u20b1"), QString("x'); DROP TABLE testValues; --"), QString(),
+                                 QString(""), QString("E1"), QString("\u00d1"), QString("E3"), QString("E4 E4 E4 E4"),
+                                 QString("E5 E5 E5 E5"), QString("E6 E6 E6 E6")};
+        constexpr int kRows = 10;
+        BatchInsert batch("INSERT INTO testValues (TextValue, CodeValue, DateValue, Amount, Flag) VALUES ",
+                          "(?, ?, ?, ?, ?)", 5, 2);
+        Transaction tx(db());
+        for (int row = 0; row < kRows; ++row) {
+            // Dates repeated, changed and missing.
+            const QDate on = row % 3 == 2 ? QDate() : QDate(2025, 3, 15).addDays(row / 2);
+            const core::Decimal amount = *core::Decimal::parse(QString("-%1.0005").arg(row));
+            if (row % 2 == 0)
+                batch.addRow(names[row], QString("C%1").arg(row), on, amount, row);
+            else
+                batch.add({names[row], QString("C%1").arg(row), on, amount, row});
+            db().execute("INSERT INTO testValues (TextValue, CodeValue, DateValue, Amount, Flag) VALUES (?, ?, ?, ?, ?)",
+                         {names[row], QString("Q%1").arg(row), on, amount, row});
+            if (row == 2)
+                batch.flush(db(), false); // one chunk goes, one row waits
+        }
+        QCOMPARE(batch.pending(), kRows - 2);
+        batch.flush(db());
+        QCOMPARE(batch.pending(), 0);
+        tx.commit();
+        const Rowset r = writtenBesideQueried();
+        QCOMPARE(r.size(), kRows);
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r.text(i, 0), names[i].isNull() ? QString("") : names[i]);
+            QCOMPARE(r.text(i, 0), r.text(i, 1));
+            QCOMPARE(r.date(i, 2), i % 3 == 2 ? QDate() : QDate(2025, 3, 15).addDays(i / 2));
+            QCOMPARE(r.date(i, 2), r.date(i, 3));
+            QCOMPARE(r.integer(i, 6), qint64(i % 3 == 2 ? 1 : 0));
+            QCOMPARE(r.amount(i, 4), *core::Decimal::parse(QString("-%1.0005").arg(i)));
+            QCOMPARE(r.amount(i, 4), r.amount(i, 5));
+            QCOMPARE(r.integer(i, 7), qint64(i));
+            QCOMPARE(r.integer(i, 7), r.integer(i, 8));
+        }
+        // A row of another width is refused before anything is held.
+        QVERIFY_THROWS_EXCEPTION(DbError, batch.add({QString("short")}));
+        QCOMPARE(batch.pending(), 0);
     }
 
     void unknownCall()

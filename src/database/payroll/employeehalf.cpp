@@ -868,23 +868,24 @@ void Run::checkSums(const QList<PayLine> &lines, bool withNet) const
     // Every figure the run writes, and the half's gross and net pay the reports and the bank file add
     // up, is one an amount holds (to the centavo on both databases); a half past it is refused by
     // employee and code, and nothing of the run is stored.
-    const auto check = [this](const core::Decimal &value, const QString &what) {
+    // `what` names the figure, told only when it is refused.
+    const auto check = [this](const core::Decimal &value, const auto &what) {
         const core::FigureReading reading = core::checkFigure(core::Figure::SignedAmount, value);
         if (!reading.ok())
-            fail(core::figureRefusal(core::Figure::SignedAmount, reading.fault, what, value.toString(2, true))
+            fail(core::figureRefusal(core::Figure::SignedAmount, reading.fault, what(), value.toString(2, true))
                  + QStringLiteral(" Nothing of the run was saved."));
     };
     core::Decimal gross;
     for (const PayLine &l : lines) {
-        check(l.amount, QStringLiteral("code %1").arg(l.code));
-        check(l.adjustment, QStringLiteral("the adjustment of code %1").arg(l.code));
+        check(l.amount, [&] { return QStringLiteral("code %1").arg(l.code); });
+        check(l.adjustment, [&] { return QStringLiteral("the adjustment of code %1").arg(l.code); });
     }
     for (const PayLine &l : std::as_const(m_lines))
         if (const PayCode *c = m_r.codes.find(l.code); c && c->payType == u"E")
             gross += l.amount;
-    check(gross, QStringLiteral("the gross pay"));
+    check(gross, [] { return QStringLiteral("the gross pay"); });
     if (withNet)
-        check(m_result.netPay, QStringLiteral("the net pay"));
+        check(m_result.netPay, [] { return QStringLiteral("the net pay"); });
 }
 
 } // namespace halfrun

@@ -6,6 +6,7 @@
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/connectioncache.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
@@ -913,6 +914,8 @@ db::Rowset processPayrollData(ProcedureContext &c)
         one.empnum = empnum;
         clearRunOutput(c, one, periodDate, runDate);
     }
+    if (cache->processed.isEmpty())
+        cache->processed.reserve(cache->yearDays.size());
     cache->processed.insert(empnum);
 
     payroll::PayResult result;
@@ -937,11 +940,11 @@ db::Rowset processPayrollData(ProcedureContext &c)
         const int isCash = cache->isCash.value(empnum) ? 1 : 0;
         const QString group = c.text(19).trimmed().toUpper();
         for (const PayLine &l : std::as_const(result.lines))
-            cache->lines.add({empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
-                              l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QString(l.source), isCash, group,
-                              company, user});
+            cache->lines.addRow(empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
+                                l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QStringView(&l.source, 1), isCash,
+                                group, company, user);
         for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
-            cache->collections.add({row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount});
+            cache->collections.addRow(row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount);
         // A carried line stays where it is: the users' adjustments the switch put on or took off it.
         for (const PayLine &l : std::as_const(result.carriedChanged))
             c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
@@ -957,8 +960,43 @@ db::Rowset processPayrollData(ProcedureContext &c)
     return {};
 }
 
+// The net pays the finalise added up for the whole period (a run of every company), per employee in
+// the database's order of their numbers, each with the dates of his lines: the sieve of the
+// absorption that follows it in the same transaction, while nothing else has been sent to the
+// database since.
+struct PeriodNets {
+    quint64 transaction = 0;
+    quint64 statements = 0;
+    QDate periodDate;
+    struct Employee {
+        QString empnum;
+        qint64 units = 0; // in whole ten-thousandths of a peso
+        QDate first;
+        QDate last;
+    };
+    QList<Employee> employees;
+};
+
+database::ConnectionCache<PeriodNets> &periodNets()
+{
+    static database::ConnectionCache<PeriodNets> nets;
+    return nets;
+}
+
+// The finalise's net pays, when they still hold for the connection (taken once: dropped either way).
+std::shared_ptr<PeriodNets> takePeriodNets(const db::Db &db)
+{
+    std::shared_ptr<PeriodNets> nets = periodNets().of(db);
+    periodNets().set(db, nullptr);
+    if (!nets || nets->transaction == 0 || nets->transaction != db.transactionSerial()
+        || nets->statements != db.statementSerial())
+        return nullptr;
+    return nets;
+}
+
 db::Rowset finalize(ProcedureContext &c)
 {
+    periodNets().set(c.db, nullptr);
     const QDate runDate = period::dateArgument(c, 1);
     // The run's last writes, then its cache goes.
     if (const std::shared_ptr<RunCache> cache = cacheOf(c.db))
@@ -981,14 +1019,21 @@ db::Rowset finalize(ProcedureContext &c)
     // peso: exact on both databases (SQLite adds the amounts themselves in floating point).
     const QString units = QStringLiteral("CAST(ROUND(m.Amount * %1) AS BIGINT)").arg(Decimal::Unit);
     const Rowset sums = c.query(QStringLiteral("SELECT m.Empnum, COUNT(*), SUM(CASE WHEN b.PayType = 'E' THEN %1 "
-                                               "WHEN b.PayType = 'D' THEN -%1 ELSE 0 END) %2 GROUP BY m.Empnum")
+                                               "WHEN b.PayType = 'D' THEN -%1 ELSE 0 END), MIN(m.PayrollDate), "
+                                               "MAX(m.PayrollDate) %2 GROUP BY m.Empnum ORDER BY m.Empnum")
                                     .arg(units, where),
-                                filter, {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer)});
+                                filter,
+                                {col("Empnum"), col("Lines", ColumnType::Integer), col("Net", ColumnType::Integer),
+                                 col("First", ColumnType::Date), col("Last", ColumnType::Date)});
     QHash<QString, Decimal> net;
     qint64 lineCount = 0;
+    auto nets = std::make_shared<PeriodNets>();
+    nets->periodDate = periodDate;
+    nets->employees.reserve(sums.size());
     for (int i = 0; i < sums.size(); ++i) {
         net.insert(sums.text(i, 0), Decimal::fromUnits(sums.integer(i, 2)));
         lineCount += sums.integer(i, 1);
+        nets->employees.append({sums.text(i, 0), sums.integer(i, 2), sums.date(i, 3), sums.date(i, 4)});
     }
     const Decimal minimum = minimumNetPay(c.db);
     Decimal total;
@@ -1005,6 +1050,12 @@ db::Rowset finalize(ProcedureContext &c)
                       .arg(total.toString(2, true))
                       .arg(negative));
     period::analyseMonthLines(c);
+    // The sums of every company's lines are the absorption's sieve too.
+    if (company.isEmpty()) {
+        nets->transaction = c.db.transactionSerial();
+        nets->statements = c.db.statementSerial();
+        periodNets().set(c.db, std::move(nets));
+    }
     return {};
 }
 
@@ -1172,6 +1223,8 @@ db::Rowset autoAdjustNegativeNetPay(ProcedureContext &c)
 db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
 {
     using namespace absorption;
+    // Taken before anything is read: a read of its own would move the connection's statement count.
+    const std::shared_ptr<PeriodNets> nets = takePeriodNets(c.db);
     const QDate halfDate = requiredDate(c, 0);
     const QString company = period::companyOf(c);
     const period::Profile profile = period::loadProfile(c, company);
@@ -1185,20 +1238,57 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
     // sums in floating point, so one cent above the minimum is kept), the lines decide in Decimal.
     // The scope is tested on the lines of the few employee-dates the sieve keeps, not on every line
     // of the period.
-    const Rowset sieved = c.query(
-        QStringLiteral("SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n JOIN tbpBuildPayroll nb ON nb.Code = n.Code "
-                       "WHERE n.Active = 1 AND n.PeriodDate = ? GROUP BY n.Empnum, n.PayrollDate HAVING SUM(CASE WHEN "
-                       "nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = 'D' THEN -n.Amount ELSE 0 END) < CAST(? AS "
-                       "NUMERIC) ORDER BY n.Empnum, n.PayrollDate"),
-        {periodDate, minimum + Decimal::fromUnits(Decimal::Unit / 100)},
-        {col("Empnum"), col("PayrollDate", ColumnType::Date)});
-    // Their lines of the scope, read by the key of a date's lines (PayrollDate, Empnum), a few hundred
-    // employees of a date at a time; each employee-date planned in the order the sieve gave them.
     using Key = std::pair<QString, QDate>;
     constexpr qsizetype kEmployeesPerRead = 500;
+    const Decimal sieveLimit = minimum + Decimal::fromUnits(Decimal::Unit / 100);
+    // Of every employee of the period, or of the ones named, in number order and then date order.
+    const auto sieve = [&](const QStringList &only) {
+        QList<Key> kept;
+        db::Values values{periodDate};
+        for (const QString &empnum : only)
+            values << empnum;
+        values << sieveLimit;
+        const Rowset r = c.query(
+            QStringLiteral("SELECT n.Empnum, n.PayrollDate FROM tbpDataMonth n JOIN tbpBuildPayroll nb ON nb.Code = n.Code "
+                           "WHERE n.Active = 1 AND n.PeriodDate = ?%1 GROUP BY n.Empnum, n.PayrollDate HAVING SUM(CASE "
+                           "WHEN nb.PayType = 'E' THEN n.Amount WHEN nb.PayType = 'D' THEN -n.Amount ELSE 0 END) < CAST(? "
+                           "AS NUMERIC) ORDER BY n.Empnum, n.PayrollDate")
+                .arg(only.isEmpty() ? QString()
+                                    : QStringLiteral(" AND n.Empnum IN (%1)")
+                                          .arg(QStringList(only.size(), QStringLiteral("?")).join(QStringLiteral(", ")))),
+            values, {col("Empnum"), col("PayrollDate", ColumnType::Date)});
+        for (int i = 0; i < r.size(); ++i)
+            kept.append({r.text(i, 0), r.date(i, 1)});
+        return kept;
+    };
+    QList<Key> sieved;
+    if (nets && nets->periodDate == periodDate) {
+        // The finalise's exact sums decide an employee whose lines all lie on one date; one with
+        // lines on several dates (a job-order employee's casual date) is sieved date by date.
+        QStringList severalDates;
+        for (const PeriodNets::Employee &e : std::as_const(nets->employees))
+            if (e.first != e.last)
+                severalDates << e.empnum;
+        QHash<QString, QList<QDate>> datesOf;
+        for (qsizetype from = 0; from < severalDates.size(); from += kEmployeesPerRead)
+            for (const Key &key : sieve(severalDates.mid(from, kEmployeesPerRead)))
+                datesOf[key.first] << key.second;
+        for (const PeriodNets::Employee &e : std::as_const(nets->employees)) {
+            if (e.first != e.last) {
+                for (const QDate &date : datesOf.value(e.empnum))
+                    sieved.append({e.empnum, date});
+            } else if (e.units < sieveLimit.units()) {
+                sieved.append({e.empnum, e.first});
+            }
+        }
+    } else {
+        sieved = sieve({});
+    }
+    // Their lines of the scope, read by the key of a date's lines (PayrollDate, Empnum), a few hundred
+    // employees of a date at a time; each employee-date planned in the order the sieve gave them.
     std::map<QDate, QStringList> byDate;
-    for (int i = 0; i < sieved.size(); ++i)
-        byDate[sieved.date(i, 1)] << sieved.text(i, 0);
+    for (const auto &[empnum, date] : std::as_const(sieved))
+        byDate[date] << empnum;
     std::map<Key, QList<Line>> linesOf;
     for (const auto &[date, empnums] : byDate) {
         for (qsizetype from = 0; from < empnums.size(); from += kEmployeesPerRead) {
@@ -1221,10 +1311,10 @@ db::Rowset autoAdjustNegativeNetPays(ProcedureContext &c)
         }
     }
     QList<Employee> reduced;
-    for (int i = 0; i < sieved.size(); ++i) {
+    for (const auto &[empnum, date] : std::as_const(sieved)) {
         Employee e;
-        e.empnum = sieved.text(i, 0);
-        e.date = sieved.date(i, 1);
+        e.empnum = empnum;
+        e.date = date;
         const auto held = linesOf.find({e.empnum, e.date});
         if (held == linesOf.end())
             continue;

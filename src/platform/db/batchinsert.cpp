@@ -11,56 +11,51 @@ BatchInsert::BatchInsert(QString head, QString row, int columns, int chunk, QStr
 {
 }
 
-void BatchInsert::add(Values row)
+void BatchInsert::checkWidth(qsizetype values) const
 {
-    m_values.append(std::move(row));
+    if (values != m_columns)
+        throw DbError(QStringLiteral("batch insert: a row of %1 values for %2 columns").arg(values).arg(m_columns).toStdString());
+}
+
+void BatchInsert::add(const Values &row)
+{
+    checkWidth(row.size());
+    for (const QVariant &value : row)
+        m_values.append(value);
     ++m_rows;
 }
 
 void BatchInsert::flush(Db &db, bool all)
 {
-    // The values of a statement are moved out of the rows held, not copied: they go with it.
-    const auto take = [this](qsizetype from, qsizetype count) {
-        Values some;
-        some.reserve(count);
-        for (qsizetype k = from; k < from + count; ++k)
-            some.append(std::move(m_values[k]));
-        return some;
-    };
+    const qsizetype full = qsizetype(m_chunk) * m_columns;
     qsizetype at = 0;
     while (m_rows - at / m_columns >= m_chunk) {
         if (!m_full)
             m_full.emplace(db.prepare(statement(m_chunk)));
-        m_full->execute(take(at, qsizetype(m_chunk) * m_columns));
-        at += qsizetype(m_chunk) * m_columns;
+        m_full->execute(m_values, at, full);
+        at += full;
     }
     const int rest = m_rows - static_cast<int>(at / m_columns);
     if (rest > 0 && all) {
-        db.execute(statement(rest), take(at, m_values.size() - at));
+        db.prepare(statement(rest)).execute(m_values, at, m_values.size() - at);
         at = m_values.size();
     }
-    m_values.remove(0, at);
+    m_values.removeFirst(at);
     m_rows = static_cast<int>(m_values.size() / m_columns);
 }
 
 void BatchInsert::sortPending(int column)
 {
-    const auto keyOf = [this, column](qsizetype row) {
-        const QVariant &v = m_values.at(row * m_columns + column);
-        return v.typeId() == QMetaType::QString ? *static_cast<const QString *>(v.constData()) : v.toString();
-    };
-    std::vector<std::pair<QString, qsizetype>> order;
+    std::vector<std::pair<std::string_view, qsizetype>> order;
     order.reserve(static_cast<std::size_t>(m_rows));
     for (qsizetype row = 0; row < m_rows; ++row)
-        order.emplace_back(keyOf(row), row);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto &a, const auto &b) { return QStringView(a.first) < QStringView(b.first); });
-    Values sorted;
-    sorted.reserve(m_values.size());
+        order.emplace_back(m_values.text(row * m_columns + column), row);
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<qsizetype> rows;
+    rows.reserve(order.size());
     for (const auto &[key, row] : order)
-        for (qsizetype k = 0; k < m_columns; ++k)
-            sorted.append(std::move(m_values[row * m_columns + k]));
-    m_values = std::move(sorted);
+        rows.push_back(row);
+    m_values.keepRows(rows, m_columns);
 }
 
 QString BatchInsert::statement(int rows) const

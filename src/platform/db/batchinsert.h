@@ -16,23 +16,34 @@ class BatchInsert {
 public:
     BatchInsert(QString head, QString row, int columns, int chunk, QString tail = QString());
 
-    void add(Values row);
+    void add(const Values &row);
+    // A row given value by value (texts, dates, amounts, whole numbers or variants), without
+    // making variants of them.
+    template <class... T>
+    void addRow(const T &...values)
+    {
+        checkWidth(static_cast<qsizetype>(sizeof...(T)));
+        (m_values.append(values), ...);
+        ++m_rows;
+    }
     int pending() const { return m_rows; }
     // Sends every full chunk, and with `all` the rest too.
     void flush(Db &db, bool all = true);
-    // Puts the rows not yet sent in the order of the text of their value `column`, rows of the same
-    // text staying in the order they were added.
+    // Puts the rows not yet sent in the order of the text of their value `column` (its UTF-8 bytes,
+    // as SQLite orders texts; a value not bound as text counts as ""), rows of the same text staying
+    // in the order they were added.
     void sortPending(int column);
 
 private:
     QString statement(int rows) const;
+    void checkWidth(qsizetype values) const;
 
     QString m_head;
     QString m_row;
     QString m_tail;
     int m_columns;
     int m_chunk;
-    Values m_values;
+    BoundValues m_values;
     int m_rows = 0;
     std::optional<Statement> m_full;
 };

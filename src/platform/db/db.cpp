@@ -635,6 +635,7 @@ std::shared_ptr<QSqlQuery> Db::preparedQuery(const QString &sql)
 
 std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Values &params, const QString &what)
 {
+    ++m_statements;
     const std::shared_ptr<QSqlQuery> q = preparedQuery(sql);
     const bool prepared = m_prepared.value(sql) == q;
     if (params.isEmpty() && !prepared) {
@@ -873,6 +874,7 @@ void Db::rollback()
         m_notices.clear();
         m_pendingChecks.clear();
     }
+    ++m_statements; // what was read may be taken back
     if (m_lost) {
         // The transaction ended with the lost connection; the new one has none to roll back.
         if (m_depth == 0)
@@ -1006,7 +1008,8 @@ int isoDateText(const QDate &date, char *out)
 {
     if (!date.isValid())
         return -1;
-    const int parts[3] = {date.year(), date.month(), date.day()};
+    int parts[3] = {};
+    date.getDate(&parts[0], &parts[1], &parts[2]);
     const int widths[3] = {4, 2, 2};
     int length = 0;
     for (int k = 0; k < 3; ++k) {
@@ -1017,34 +1020,6 @@ int isoDateText(const QDate &date, char *out)
         length += widths[k];
     }
     return length;
-}
-
-// Appends the UTF-8 text bound for a text, an amount (its storage text) or a date within years 1
-// to 9999 (ISO), the bulk of what is bound, without a detour through the driver's conversions;
-// false, appending nothing, for any other value.
-bool appendBoundText(const QVariant &given, std::string &texts)
-{
-    if (given.typeId() == QMetaType::QString) {
-        const QString *text = static_cast<const QString *>(given.constData());
-        const bool ascii = std::all_of(text->cbegin(), text->cend(), [](QChar ch) { return ch.unicode() < 0x80; });
-        if (ascii) {
-            for (QChar ch : *text)
-                texts.push_back(static_cast<char>(ch.unicode()));
-        } else {
-            const QByteArray utf8 = text->toUtf8();
-            texts.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-        }
-        return true;
-    }
-    const bool plainDate = given.typeId() == QMetaType::QDate && given.toDate().isValid()
-                           && given.toDate().year() >= 1 && given.toDate().year() <= 9999;
-    if (given.typeId() != qMetaTypeId<core::Decimal>() && !plainDate)
-        return false;
-    char buffer[32];
-    const int length = plainDate ? isoDateText(*static_cast<const QDate *>(given.constData()), buffer)
-                                 : storageText(*static_cast<const core::Decimal *>(given.constData()), buffer);
-    texts.append(buffer, static_cast<std::size_t>(length));
-    return true;
 }
 
 // A text column's value as the driver reads it: SQLite's translation into UTF-16. A text of ASCII
@@ -1066,6 +1041,142 @@ QString nativeError(sqlite3 *handle)
 }
 
 } // namespace
+
+void BoundValues::appendText(const char *bytes, std::size_t length)
+{
+    Value v;
+    v.kind = Kind::Text;
+    v.number = static_cast<qint64>(m_text.size());
+    v.length = static_cast<int>(length);
+    m_text.append(bytes, length);
+    m_text.push_back('\0'); // the client library of PostgreSQL reads each value up to its zero byte
+    m_values.push_back(v);
+}
+
+void BoundValues::appendNumber(qint64 number)
+{
+    Value v;
+    v.kind = Kind::Number;
+    v.number = number;
+    m_values.push_back(v);
+}
+
+void BoundValues::append(QStringView text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
+    if (!ascii) {
+        const QByteArray utf8 = text.toUtf8();
+        appendText(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        return;
+    }
+    Value v;
+    v.kind = Kind::Text;
+    v.number = static_cast<qint64>(m_text.size());
+    v.length = static_cast<int>(text.size());
+    for (QChar ch : text)
+        m_text.push_back(static_cast<char>(ch.unicode()));
+    m_text.push_back('\0');
+    m_values.push_back(v);
+}
+
+void BoundValues::append(const QDate &date)
+{
+    if (!date.isValid()) {
+        m_values.push_back(Value{});
+        return;
+    }
+    if (date != m_lastDate) {
+        if (date.year() < 1 || date.year() > 9999) {
+            Value v;
+            v.kind = Kind::Other;
+            v.number = static_cast<qint64>(m_others.size());
+            m_others.push_back(QVariant(date));
+            m_values.push_back(v);
+            return;
+        }
+        isoDateText(date, m_lastDateText);
+        m_lastDate = date;
+    }
+    appendText(m_lastDateText, sizeof m_lastDateText);
+}
+
+void BoundValues::append(const core::Decimal &amount)
+{
+    char buffer[32];
+    appendText(buffer, static_cast<std::size_t>(storageText(amount, buffer)));
+}
+
+void BoundValues::append(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        append(QStringView(*static_cast<const QString *>(value.constData())));
+        return;
+    case QMetaType::QDate:
+        append(*static_cast<const QDate *>(value.constData()));
+        return;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        appendNumber(value.toLongLong());
+        return;
+    default:
+        if (value.typeId() == qMetaTypeId<core::Decimal>()) {
+            append(*static_cast<const core::Decimal *>(value.constData()));
+            return;
+        }
+        break;
+    }
+    Value v;
+    v.kind = Kind::Other;
+    v.number = static_cast<qint64>(m_others.size());
+    m_others.push_back(value);
+    m_values.push_back(v);
+}
+
+std::string_view BoundValues::text(qsizetype i) const
+{
+    const Value &v = m_values.at(static_cast<std::size_t>(i));
+    if (v.kind != Kind::Text)
+        return {};
+    return std::string_view(m_text.data() + v.number, static_cast<std::size_t>(v.length));
+}
+
+void BoundValues::keepRows(const std::vector<qsizetype> &rows, int width)
+{
+    m_spare.clear();
+    m_spare.reserve(rows.size() * static_cast<std::size_t>(width));
+    for (const qsizetype row : rows)
+        for (int k = 0; k < width; ++k)
+            m_spare.push_back(m_values.at(static_cast<std::size_t>(row * width + k)));
+    std::swap(m_values, m_spare);
+}
+
+void BoundValues::removeFirst(qsizetype count)
+{
+    if (count <= 0)
+        return;
+    if (count >= size()) {
+        m_text.clear();
+        m_values.clear();
+        m_others.clear();
+        return;
+    }
+    BoundValues rest;
+    for (auto v = m_values.cbegin() + count; v != m_values.cend(); ++v) {
+        switch (v->kind) {
+        case Kind::Text:
+            rest.appendText(m_text.data() + v->number, static_cast<std::size_t>(v->length));
+            break;
+        case Kind::Other:
+            rest.append(m_others.at(static_cast<std::size_t>(v->number)));
+            break;
+        default:
+            rest.m_values.push_back(*v);
+            break;
+        }
+    }
+    *this = std::move(rest);
+}
 
 Statement::Statement(Db &db, const QString &sql) : m_db(&db), m_query(db.m_db), m_sql(sql)
 {
@@ -1114,43 +1225,80 @@ Statement::~Statement()
 
 int Statement::execute(const Values &params)
 {
-    if (m_native && m_db->backend() == Backend::SQLite) {
+    if (!m_native) {
+        ++m_db->m_statements;
+        return m_db->reconnecting([&] {
+            for (int i = 0; i < params.size(); ++i)
+                m_query.bindValue(i, m_db->toDriver(params.at(i)));
+            if (!m_query.exec())
+                throw DbError(statementError(sqlError(m_query.lastError())).toStdString());
+            return m_query.numRowsAffected();
+        });
+    }
+    BoundValues bound;
+    for (const QVariant &value : params)
+        bound.append(value);
+    return execute(bound, 0, bound.size());
+}
+
+int Statement::execute(const BoundValues &values, qsizetype first, qsizetype count)
+{
+    ++m_db->m_statements;
+    if (first < 0 || count < 0 || first + count > values.size())
+        throw DbError("statement: values asked beyond those given");
+    if (!m_native) {
+        // Through the driver (no client library at hand): the values as variants again.
+        Values params;
+        for (qsizetype i = first; i < first + count; ++i) {
+            const BoundValues::Value &v = values.m_values[static_cast<std::size_t>(i)];
+            switch (v.kind) {
+            case BoundValues::Kind::Text:
+                params << QString::fromUtf8(values.text(i));
+                break;
+            case BoundValues::Kind::Number:
+                params << v.number;
+                break;
+            case BoundValues::Kind::Other:
+                params << values.m_others.at(static_cast<std::size_t>(v.number));
+                break;
+            case BoundValues::Kind::Null:
+                params << QVariant(QDate());
+                break;
+            }
+        }
+        return execute(params);
+    }
+    if (m_db->backend() == Backend::SQLite) {
         sqlite3_stmt *st = m_native->statement;
         if (!st)
             throw DbError("statement: the connection is closed");
         sqlite3 *handle = sqlite3_db_handle(st);
         sqlite3_reset(st);
-        const int count = sqlite3_bind_parameter_count(st);
-        if (params.size() != count)
-            throw DbError(QStringLiteral("statement: %1 values for %2 parameters").arg(params.size()).arg(count).toStdString());
+        const int parameters = sqlite3_bind_parameter_count(st);
+        if (count != parameters)
+            throw DbError(QStringLiteral("statement: %1 values for %2 parameters").arg(count).arg(parameters).toStdString());
         // The same values Db::query binds: amounts and dates as text, empty text for a text never set.
-        // Texts, amounts and dates, the bulk of what is bound, go in as UTF-8 from one buffer that
-        // outlives the statement's run: SQLite neither copies nor translates them.
-        std::string texts;
-        std::vector<std::pair<std::size_t, int>> spans(static_cast<std::size_t>(count), {0, -1});
-        for (int i = 0; i < count; ++i) {
-            const std::size_t from = texts.size();
-            if (appendBoundText(params.at(i), texts))
-                spans[static_cast<std::size_t>(i)] = {from, static_cast<int>(texts.size() - from)};
-        }
-        for (int i = 0; i < count; ++i) {
-            const QVariant &given = params.at(i);
-            const auto [from, length] = spans[static_cast<std::size_t>(i)];
-            if (length >= 0) {
-                if (sqlite3_bind_text(st, i + 1, texts.data() + from, length, nullptr) != SQLITE_OK)
-                    throw DbError(nativeError(handle).toStdString());
-                continue;
-            }
-            if (given.typeId() == QMetaType::QDate && !given.toDate().isValid()) {
-                if (sqlite3_bind_null(st, i + 1) != SQLITE_OK)
-                    throw DbError(nativeError(handle).toStdString());
-                continue;
-            }
-            const QVariant v = m_db->toDriver(given);
+        // The texts, the bulk of what is bound, are read where they are kept, which outlives the
+        // statement's run: SQLite neither copies nor translates them.
+        for (int i = 0; i < parameters; ++i) {
+            const BoundValues::Value &given = values.m_values[static_cast<std::size_t>(first + i)];
             int rc = SQLITE_OK;
-            if (v.isNull()) {
+            switch (given.kind) {
+            case BoundValues::Kind::Text:
+                rc = sqlite3_bind_text(st, i + 1, values.m_text.data() + given.number, given.length, nullptr);
+                break;
+            case BoundValues::Kind::Null:
                 rc = sqlite3_bind_null(st, i + 1);
-            } else {
+                break;
+            case BoundValues::Kind::Number:
+                rc = sqlite3_bind_int64(st, i + 1, given.number);
+                break;
+            case BoundValues::Kind::Other: {
+                const QVariant v = m_db->toDriver(values.m_others.at(static_cast<std::size_t>(given.number)));
+                if (v.isNull()) {
+                    rc = sqlite3_bind_null(st, i + 1);
+                    break;
+                }
                 switch (v.typeId()) {
                 case QMetaType::Int:
                 case QMetaType::UInt:
@@ -1177,6 +1325,8 @@ int Statement::execute(const Values &params)
                     break;
                 }
                 }
+                break;
+            }
             }
             if (rc != SQLITE_OK)
                 throw DbError(nativeError(handle).toStdString());
@@ -1191,26 +1341,18 @@ int Statement::execute(const Values &params)
             throw DbError(nativeError(handle).toStdString());
         return changed;
     }
-    if (m_native)
-        return m_db->reconnecting([&] { return executePostgres(params); });
-    return m_db->reconnecting([&] {
-        for (int i = 0; i < params.size(); ++i)
-            m_query.bindValue(i, m_db->toDriver(params.at(i)));
-        if (!m_query.exec())
-            throw DbError(statementError(sqlError(m_query.lastError())).toStdString());
-        return m_query.numRowsAffected();
-    });
+    return m_db->reconnecting([&] { return executePostgres(values, first, count); });
 }
 
-int Statement::executePostgres(const Values &params)
+int Statement::executePostgres(const BoundValues &bound, qsizetype first, qsizetype count)
 {
     NativeStatement &native = *m_native;
     PGconn *connection = postgresHandle(m_db->m_db);
     if (!connection)
         throw DbError("statement: the connection is closed");
-    if (params.size() != native.pgParameters)
+    if (count != native.pgParameters)
         throw DbError(QStringLiteral("statement: %1 values for %2 parameters")
-                          .arg(params.size())
+                          .arg(count)
                           .arg(native.pgParameters)
                           .toStdString());
     const auto failure = [connection](PGresult *result) {
@@ -1230,31 +1372,37 @@ int Statement::executePostgres(const Values &params)
     }
     // The values as texts, the server reading each by its column's type: amounts in their storage
     // text, dates as ISO dates, a missing date or an unset value as NULL, bytes in binary. Texts,
-    // amounts and dates share one buffer, each ended by a zero byte.
-    const auto n = static_cast<std::size_t>(params.size());
-    std::string shared;
+    // amounts and dates are read where they are kept, each ended by a zero byte; whole numbers are
+    // written into one buffer.
+    const auto n = static_cast<std::size_t>(count);
+    std::string digits;
     std::vector<std::size_t> at(n, std::string::npos);
     std::vector<QByteArray> texts(n);
     std::vector<const char *> values(n, nullptr);
     std::vector<int> lengths(n, 0);
     std::vector<int> formats(n, 0);
-    for (qsizetype i = 0; i < params.size(); ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        const std::size_t from = shared.size();
-        const QVariant &given = params.at(i);
-        const bool whole = given.typeId() == QMetaType::Int || given.typeId() == QMetaType::LongLong;
-        if (whole) {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, given.toLongLong()).ptr;
-            shared.append(digits, static_cast<std::size_t>(end - digits));
-        }
-        if (whole || appendBoundText(given, shared)) {
-            at[k] = from;
-            lengths[k] = static_cast<int>(shared.size() - from);
-            shared.push_back('\0');
+    for (std::size_t k = 0; k < n; ++k) {
+        const BoundValues::Value &given = bound.m_values[static_cast<std::size_t>(first) + k];
+        switch (given.kind) {
+        case BoundValues::Kind::Text:
+            values[k] = bound.m_text.data() + given.number;
+            lengths[k] = given.length;
+            continue;
+        case BoundValues::Kind::Null:
+            continue;
+        case BoundValues::Kind::Number: {
+            char text[24];
+            const auto end = std::to_chars(text, text + sizeof text, given.number).ptr;
+            at[k] = digits.size();
+            lengths[k] = static_cast<int>(end - text);
+            digits.append(text, static_cast<std::size_t>(end - text));
+            digits.push_back('\0');
             continue;
         }
-        const QVariant v = m_db->toDriver(params.at(i));
+        case BoundValues::Kind::Other:
+            break;
+        }
+        const QVariant v = m_db->toDriver(bound.m_others.at(static_cast<std::size_t>(given.number)));
         if (v.isNull())
             continue;
         QByteArray &text = texts[k];
@@ -1283,9 +1431,9 @@ int Statement::executePostgres(const Values &params)
     }
     for (std::size_t k = 0; k < n; ++k)
         if (at[k] != std::string::npos)
-            values[k] = shared.data() + at[k];
-    PGresult *result = PQexecPrepared(connection, native.pgName.constData(), static_cast<int>(params.size()),
-                                      values.data(), lengths.data(), formats.data(), 0);
+            values[k] = digits.data() + at[k];
+    PGresult *result = PQexecPrepared(connection, native.pgName.constData(), static_cast<int>(count), values.data(),
+                                      lengths.data(), formats.data(), 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw failure(result);

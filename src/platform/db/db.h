@@ -10,9 +10,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class QLockFile;
 #include <vector>
+
+namespace core {
+class Decimal;
+}
 
 namespace db {
 
@@ -27,12 +33,54 @@ struct NativeStatement;
 using CommitCheck = void (*)(Db &db, bool act, QList<Notice> &notices);
 void setCommitCheck(CommitCheck check);
 
+// Values turned once into what a Statement binds: texts, amounts (their storage text) and dates of
+// the years 1 to 9999 (ISO) as UTF-8, whole numbers as numbers, a missing date as NULL; any other
+// value kept as it is and bound as Db::query binds it. Rows written many at a time are kept so
+// (BatchInsert) instead of as variants.
+class BoundValues {
+public:
+    qsizetype size() const { return static_cast<qsizetype>(m_values.size()); }
+    void append(const QVariant &value);
+    void append(QStringView text); // a null text is the empty text, as Db::query binds it
+    void append(const QString &text) { append(QStringView(text)); }
+    void append(const QDate &date);
+    void append(const core::Decimal &amount);
+    void append(int number) { appendNumber(number); }
+    void append(qint64 number) { appendNumber(number); }
+    // The UTF-8 text of value `i` ("" for a value that is not bound as text).
+    std::string_view text(qsizetype i) const;
+    // Keeps the rows of `width` values that `rows` names (by their index), in that order.
+    void keepRows(const std::vector<qsizetype> &rows, int width);
+    // Drops the first `count` values.
+    void removeFirst(qsizetype count);
+
+private:
+    friend class Statement;
+    enum class Kind : quint8 { Text, Null, Number, Other };
+    struct Value {
+        Kind kind = Kind::Null;
+        int length = 0;     // Text: its bytes in m_text (followed by a zero byte)
+        qint64 number = 0;  // Text: where it starts in m_text; Number: the number; Other: its index in m_others
+    };
+    void appendNumber(qint64 number);
+    void appendText(const char *bytes, std::size_t length);
+    std::string m_text;
+    std::vector<Value> m_values;
+    std::vector<Value> m_spare; // keepRows' room, kept with its size for the next rows
+    std::vector<QVariant> m_others;
+    // The last date written and its text: the rows of a batch mostly repeat their dates.
+    QDate m_lastDate;
+    char m_lastDateText[10] = {};
+};
+
 // A statement prepared once and run many times with new values (bulk writes: the demo data, the
 // run's lines). Values are bound as by Db::query. It is prepared and bound through the database's
 // client library itself (the driver's binding costs more than the insert it feeds).
 class Statement {
 public:
     int execute(const Values &params);
+    // With `count` values of `values` from `first` on, encoded beforehand.
+    int execute(const BoundValues &values, qsizetype first, qsizetype count);
 
     Statement(Statement &&) noexcept;
     Statement &operator=(Statement &&) noexcept;
@@ -43,7 +91,7 @@ public:
 private:
     friend class Db;
     Statement(Db &db, const QString &sql);
-    int executePostgres(const Values &params);
+    int executePostgres(const BoundValues &values, qsizetype first, qsizetype count);
     Db *m_db;
     QSqlQuery m_query;
     QString m_sql;
@@ -88,6 +136,10 @@ public:
     // Which outermost transaction is open: a number that changes with every BEGIN (0 outside one).
     // State kept for the length of one transaction compares it to know it still belongs there.
     quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
+    // A number that grows with every statement this connection sends (reads too; not the opening and
+    // ending of a transaction or savepoint) and with every rollback: what was read from the database
+    // is still what it holds while the number has not moved.
+    quint64 statementSerial() const { return m_statements; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
 
@@ -179,6 +231,7 @@ private:
     CallContext m_context;
     int m_depth = 0;
     quint64 m_serial = 0;
+    quint64 m_statements = 0;
     bool m_lost = false; // the open transaction went with a lost connection
     bool m_readOnly = false;
     int m_quietCommits = 0;
