@@ -425,23 +425,29 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
 // Whether every active month line of `period` has its copy in the year tables (the same key, period,
 // amount and source, no manual line nor a posting's) and every active year line of the period that
 // is neither manual nor a posting's is such a copy: what the period's month lines earn is then what
-// its copies add to the year's totals, line for line.
+// its copies add to the year's totals, line for line. Both tables hold a key once, so a line has at
+// most one copy and a copy one line: the pairs of a line and its copy are as many as the month's
+// lines and as the year's such lines exactly when each side has its partner. One pass over the
+// pairs instead of a look-up from each side.
 static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
 {
-    const QString sameLine = QStringLiteral(
-        "y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND y.DepartmentCode = "
-        "m.DepartmentCode AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source AND "
-        "y.Active = 1 AND m.Active = 1");
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-        const Rowset apart = c.query(
-            QStringLiteral("SELECT 1 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND (m.Source IN ('M', 'S', 'L') OR "
-                           "NOT EXISTS (SELECT 1 FROM %2 y WHERE %3)) UNION ALL SELECT 1 FROM %2 y WHERE y.PeriodDate = ? "
-                           "AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L') AND NOT EXISTS (SELECT 1 FROM %1 m WHERE "
-                           "%3) LIMIT 1")
-                .arg(month, year, sameLine),
-            {period, period}, {col("x", ColumnType::Integer)});
-        if (!apart.isEmpty())
+        const Rowset counts = c.query(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1), (SELECT COUNT(*) "
+                           "FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND m.Source IN ('M', 'S', 'L')), (SELECT "
+                           "COUNT(*) FROM %2 y WHERE y.PeriodDate = ? AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L')), "
+                           "(SELECT COUNT(*) FROM %1 m JOIN %2 y ON y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum "
+                           "AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode WHERE m.PeriodDate = ? AND "
+                           "m.Active = 1 AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source "
+                           "AND y.Active = 1)")
+                .arg(month, year),
+            {period, period, period, period},
+            {col("Lines", ColumnType::Integer), col("Kept", ColumnType::Integer), col("Copies", ColumnType::Integer),
+             col("Pairs", ColumnType::Integer)});
+        const qint64 lines = counts.integer(0, 0);
+        const qint64 pairs = counts.integer(0, 3);
+        if (counts.integer(0, 1) != 0 || pairs != lines || pairs != counts.integer(0, 2))
             return false;
     }
     return true;
