@@ -744,6 +744,35 @@ private slots:
                       QStringLiteral("Quorvel"));
     }
 
+    // Postings that meet on a year line no line of the half holds: the first adds the line, the
+    // later ones join it, and the line, its totals and the annual tax carry their sum.
+    void postingsMeetingOnANewYearLineAddUp()
+    {
+        setUpE13();
+        addEmployee(QStringLiteral("E002"), "20000");
+        const QDate first = date(2025, 3, 15);
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), first, "001", "10000", QStringLiteral("R"), "20000");
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('204', ?, 'E002', 1000, 10.25, 'M'), ('930', ?, 'E002', 2000, 30.50, 'M')"),
+             {first, first});
+        accumulate(first, true);
+        const db::Values wtax{QStringLiteral("E002"), first};
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND PayrollDate = ?"),
+                         wtax),
+                 1);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND PayrollDate = ?"),
+                        wtax),
+                 dec("40.75"));
+        QCOMPARE(text(QStringLiteral("SELECT Source || PeriodDate FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND "
+                                     "PayrollDate = ?"),
+                      wtax),
+                 QStringLiteral("S2025-03-15"));
+        QCOMPARE(integer(QStringLiteral("SELECT Units FROM tbpYearLineTotals WHERE Empnum = 'E002' AND Code = '304'")), 407500);
+        QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E002' AND Kind = 1")), dec("40.75"));
+        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Empnum = 'E002' AND Code IN ('204', '930')")),
+                 dec("3000"));
+    }
+
     void accumulationRefusals()
     {
         setUpE13();

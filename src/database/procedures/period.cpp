@@ -17,6 +17,7 @@
 #include "core/flags.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/payroll/storepostings.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -248,19 +249,27 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     // amounts add up (in Decimal) and the line takes the posting's kind, so that the earned-lines
     // reader counts the merged line instead of the month line (earnedlines.h). A key that a manual
     // year line or a line of another period holds is refused rather than left unposted.
-    db::Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
-        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The lines are reckoned first and written after, the new ones many to a statement: on SQLite a
+    // statement that follows the copy in this savepoint costs as much as the copy's journal is long,
+    // so a 13th month of a thousand employees written a line at a time took longer than the copy.
+    constexpr int kLinesAtOnce = 100;
+    db::BatchInsert insert(
+        QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                       "Half, Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 13, kLinesAtOnce);
     db::Statement merge = c.db.prepare(QStringLiteral(
         "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
         "DepartmentCode = ?"));
     // The year lines the postings may join, read at once: those on the postings' dates with their
     // codes (a read per posting made the 13th month of a large hospital slow), kept up to date as
-    // the postings are written.
+    // the postings are reckoned.
     struct HeldLine {
         QDate periodDate;
         QString source;
         Decimal amount;
+        // The line's place among the new lines; -1 for a line stored before the postings.
+        qsizetype newAt = -1;
+        bool merged = false;
     };
     QHash<QString, HeldLine> held;
     const auto keyOf = [](const QDate &payrollDate, const QString &empnum, const QString &code, const QString &department) {
@@ -297,6 +306,27 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
             held.insert(keyOf(rows.date(i, 0), rows.text(i, 1), rows.text(i, 2), rows.text(i, 3)),
                         {rows.date(i, 4), rows.text(i, 5), rows.amount(i, 6)});
     }
+    // The new lines in the order first posted, and the stored lines the postings joined, each with
+    // its key's parts.
+    struct NewLine {
+        QString empnum;
+        QDate payrollDate;
+        QString code;
+        QString department;
+        QString section;
+        qint64 isCash = 0;
+        QString reportGroup;
+        QString companyCode;
+    };
+    QList<NewLine> added;
+    struct MergedLine {
+        QString key;
+        QDate payrollDate;
+        QString empnum;
+        QString code;
+        QString department;
+    };
+    QList<MergedLine> merged;
     auto post = [&](const Rowset &rows, int i, const QDate &payrollDate, const QString &code, const Decimal &amount,
                     const QString &source, qint64 isCash) {
         const QString empnum = rows.text(i, 2);
@@ -304,9 +334,8 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         const QString key = keyOf(payrollDate, empnum, code, department);
         const auto line = held.find(key);
         if (line == held.end()) {
-            insert.execute({empnum, payrollDate, periodDate, code, department, rows.text(i, 7), QVariant(amount), half,
-                            source, isCash, rows.text(i, 8), rows.text(i, 9), user});
-            held.insert(key, {periodDate, source, amount});
+            held.insert(key, {periodDate, source, amount, added.size()});
+            added.append({empnum, payrollDate, code, department, rows.text(i, 7), isCash, rows.text(i, 8), rows.text(i, 9)});
             return;
         }
         if (line->periodDate != periodDate || line->source == u"M")
@@ -317,7 +346,10 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
                      kQuorvel);
         line->amount += amount;
         line->source = source;
-        merge.execute({QVariant(line->amount), source, payrollDate, empnum, code, department});
+        if (line->newAt < 0 && !line->merged) {
+            line->merged = true;
+            merged.append({key, payrollDate, empnum, code, department});
+        }
     };
 
     auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
@@ -334,6 +366,18 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     postRows(specials, QString(), QStringLiteral("S"));
     if (!longevity.isEmpty())
         postRows(longevity, firstCode(payroll::roles::Longevity), QStringLiteral("L"));
+
+    for (const NewLine &l : std::as_const(added)) {
+        const HeldLine &line = held[keyOf(l.payrollDate, l.empnum, l.code, l.department)];
+        insert.add({l.empnum, l.payrollDate, periodDate, l.code, l.department, l.section, QVariant(line.amount), half,
+                    line.source, l.isCash, l.reportGroup, l.companyCode, user});
+        insert.flush(c.db, false);
+    }
+    insert.flush(c.db);
+    for (const MergedLine &l : std::as_const(merged)) {
+        const HeldLine &line = held[l.key];
+        merge.execute({QVariant(line.amount), line.source, l.payrollDate, l.empnum, l.code, l.department});
+    }
 
     db::Values mark{periodDate, yearStart, window.through};
     bindCompany(mark, company);
