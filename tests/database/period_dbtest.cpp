@@ -773,6 +773,53 @@ private slots:
                  dec("3000"));
     }
 
+    // The copy of the month lines into the year tables is not checked again against the year
+    // tables' own checks, which are the month tables' (every line copied passed them there): every
+    // other write of the connection is, also after the copy.
+    void yearTablesCheckEveryWriteButTheCopy()
+    {
+        if (!d().isPostgres()) {
+            // The CHECK clauses of a table's statement, as written.
+            const auto checksOf = [this](const QString &table) {
+                const QString sql = text(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+                QStringList checks;
+                for (qsizetype at = sql.indexOf(QLatin1String("CHECK (")); at >= 0; at = sql.indexOf(QLatin1String("CHECK ("), at + 1)) {
+                    qsizetype end = at + 6;
+                    for (int depth = 0; end < sql.size(); ++end) {
+                        depth += sql.at(end) == u'(' ? 1 : sql.at(end) == u')' ? -1 : 0;
+                        if (depth == 0)
+                            break;
+                    }
+                    checks << sql.mid(at, end - at + 1);
+                }
+                return checks;
+            };
+            for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                              std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+                const QStringList yearChecks = checksOf(year);
+                const QStringList monthChecks = checksOf(month);
+                QVERIFY(yearChecks.size() > 5);
+                for (const QString &check : yearChecks)
+                    QVERIFY2(monthChecks.contains(check), qPrintable(year + QStringLiteral(": ") + check));
+            }
+        }
+        setUpE13();
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {date(2025, 3, 15)}), 5);
+        for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash")}) {
+            bool refused = false;
+            try {
+                exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, Source) VALUES ('E001', ?, "
+                                    "?, '001', 1, 'Q')")
+                         .arg(table),
+                     {date(2025, 3, 31), date(2025, 3, 31)});
+            } catch (const std::exception &) {
+                refused = true;
+            }
+            QVERIFY2(refused, qPrintable(table));
+        }
+    }
+
     void accumulationRefusals()
     {
         setUpE13();

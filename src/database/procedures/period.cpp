@@ -83,6 +83,37 @@ PeriodResolution resolvePeriod(const Profile &p, const QDate &d)
     return r;
 }
 
+// SQLite evaluates every CHECK clause of a year table again for each line the copy writes: most of
+// the copy's time. The month tables carry the same clauses on the same columns (the schema test
+// keeps them so), and the copy writes their lines column for column, so no copied line can break
+// one: the copy runs without them, and every other statement with them. The switch makes SQLite
+// prepare the connection's statements again at their next run, so none keeps the copy's state;
+// PostgreSQL has no such switch and checks as it always does.
+class CopyWithoutRecheck {
+public:
+    explicit CopyWithoutRecheck(db::Db &db)
+        : m_db(db.isPostgres() ? nullptr : &db)
+    {
+        if (m_db)
+            m_db->execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    }
+    ~CopyWithoutRecheck()
+    {
+        if (!m_db)
+            return;
+        try {
+            m_db->execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        } catch (...) {
+            // Only a connection that is gone fails here: it checks nothing any more either.
+        }
+    }
+    CopyWithoutRecheck(const CopyWithoutRecheck &) = delete;
+    CopyWithoutRecheck &operator=(const CopyWithoutRecheck &) = delete;
+
+private:
+    db::Db *m_db;
+};
+
 bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
 {
     return !c.query(QStringLiteral("SELECT 1 FROM tbhPayrollPeriod WHERE CompanyCode = ? AND PeriodDate = ? AND "
@@ -590,13 +621,16 @@ Rowset accumulation(ProcedureContext &c)
             }
         }
     }
-    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4 AND "
-                                 "NOT EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = "
-                                 "m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode)")
-                      .arg(from, to, kLineColumns, lineScope),
-                  scope);
+    {
+        const CopyWithoutRecheck checked(c.db);
+        for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4 AND "
+                                     "NOT EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = "
+                                     "m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode)")
+                          .arg(from, to, kLineColumns, lineScope),
+                      scope);
+        }
     }
     const int conflicts = linesInScope - linesCopied;
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
