@@ -589,6 +589,8 @@ Rowset accumulation(ProcedureContext &c)
     int linesCopied = 0;
     Decimal amountCopied;
     QSet<QString> employeesCopied;
+    // Whether a year line lies on the dates of the half's lines, per year table.
+    QSet<QString> yearLinesOnDates;
     for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                    std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
         // A year line holds a key only on one of the dates of the half's lines: when none lies on them
@@ -608,6 +610,8 @@ Rowset accumulation(ProcedureContext &c)
                             .arg(to, QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                         dateValues, {col("x", ColumnType::Integer)})
                  .isEmpty();
+        if (yearLineOnDates)
+            yearLinesOnDates.insert(to);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
                                                    "m.Active = 1%3")
                                         .arg(yearLineOnDates ? heldByYearLine.arg(to) : QStringLiteral("0"), from, lineScope),
@@ -625,10 +629,15 @@ Rowset accumulation(ProcedureContext &c)
         const CopyWithoutRecheck checked(c.db);
         for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                        std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4 AND "
-                                     "NOT EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = "
-                                     "m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode)")
-                          .arg(from, to, kLineColumns, lineScope),
+            // No line is looked up either where no year line lies on the half's dates.
+            const QString unheld = yearLinesOnDates.contains(to)
+                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
+                                                        "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
+                                                        "y.DepartmentCode = m.DepartmentCode)")
+                                             .arg(to)
+                                       : QString();
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5")
+                          .arg(from, to, kLineColumns, lineScope, unheld),
                       scope);
         }
     }
