@@ -742,24 +742,35 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
     QStringList marks;
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         marks << QStringLiteral("?");
-    // Many employees' rows to a statement: on the server each statement is a round trip.
+    // Many employees' rows to a statement: on the server each statement is a round trip. The rows
+    // that do not fill a statement of a hundred (each employee has two) make one statement of their
+    // own size, prepared as the others are: sent through the general path, that one statement took
+    // as long as all the others together.
     constexpr int kRowsAtOnce = 100;
-    db::BatchInsert upsert(
-        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
-            .arg(itemColumns.join(QStringLiteral(", "))),
-        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
-        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
-        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
-                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
-            .arg(updates.join(QStringLiteral(", "))));
+    const qsizetype rows = 2 * empnums.size();
+    const int rest = static_cast<int>(rows % kRowsAtOnce);
+    const auto batch = [&](int chunk) {
+        return db::BatchInsert(
+            QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+                .arg(itemColumns.join(QStringLiteral(", "))),
+            QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+            payroll::AnnualTaxItems::Count + 5, chunk,
+            QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
+                           "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+                .arg(updates.join(QStringLiteral(", "))));
+    };
+    db::BatchInsert upsert = batch(kRowsAtOnce);
+    db::BatchInsert lastRows = batch(std::max(rest, 1));
+    qsizetype stored = 0;
     const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
         values << (frozen ? 1 : 0) << user;
-        upsert.add(std::move(values));
-        upsert.flush(c.db, false);
+        db::BatchInsert &to = stored++ < rows - rest ? upsert : lastRows;
+        to.add(std::move(values));
+        to.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -780,6 +791,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                       },
                       read);
     upsert.flush(c.db);
+    lastRows.flush(c.db);
     return totals;
 }
 
