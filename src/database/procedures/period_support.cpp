@@ -434,15 +434,15 @@ static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
         const Rowset counts = c.query(
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN m.Source IN ('M', 'S', 'L') THEN 1 ELSE 0 END), 0), "
-                           "(SELECT COUNT(*) FROM %2 y WHERE y.PeriodDate = ? AND y.Active = 1 AND y.Source NOT IN ('M', "
-                           "'S', 'L')), COALESCE(SUM(CASE WHEN EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = "
-                           "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND y.DepartmentCode = "
-                           "m.DepartmentCode AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = "
-                           "m.Source AND y.Active = 1) THEN 1 ELSE 0 END), 0) FROM %1 m WHERE m.PeriodDate = ? AND "
-                           "m.Active = 1")
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1), (SELECT COUNT(*) "
+                           "FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND m.Source IN ('M', 'S', 'L')), (SELECT "
+                           "COUNT(*) FROM %2 y WHERE y.PeriodDate = ? AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L')), "
+                           "(SELECT COUNT(*) FROM %1 m JOIN %2 y ON y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum "
+                           "AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode WHERE m.PeriodDate = ? AND "
+                           "m.Active = 1 AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source "
+                           "AND y.Active = 1)")
                 .arg(month, year),
-            {period, period},
+            {period, period, period, period},
             {col("Lines", ColumnType::Integer), col("Kept", ColumnType::Integer), col("Copies", ColumnType::Integer),
              col("Pairs", ColumnType::Integer)});
         const qint64 lines = counts.integer(0, 0);
