@@ -744,6 +744,82 @@ private slots:
                       QStringLiteral("Quorvel"));
     }
 
+    // Postings that meet on a year line no line of the half holds: the first adds the line, the
+    // later ones join it, and the line, its totals and the annual tax carry their sum.
+    void postingsMeetingOnANewYearLineAddUp()
+    {
+        setUpE13();
+        addEmployee(QStringLiteral("E002"), "20000");
+        const QDate first = date(2025, 3, 15);
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), first, "001", "10000", QStringLiteral("R"), "20000");
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('204', ?, 'E002', 1000, 10.25, 'M'), ('930', ?, 'E002', 2000, 30.50, 'M')"),
+             {first, first});
+        accumulate(first, true);
+        const db::Values wtax{QStringLiteral("E002"), first};
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND PayrollDate = ?"),
+                         wtax),
+                 1);
+        QCOMPARE(amount(QStringLiteral("SELECT Amount FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND PayrollDate = ?"),
+                        wtax),
+                 dec("40.75"));
+        QCOMPARE(text(QStringLiteral("SELECT Source || PeriodDate FROM tbpDataYear WHERE Empnum = ? AND Code = '304' AND "
+                                     "PayrollDate = ?"),
+                      wtax),
+                 QStringLiteral("S2025-03-15"));
+        QCOMPARE(integer(QStringLiteral("SELECT Units FROM tbpYearLineTotals WHERE Empnum = 'E002' AND Code = '304'")), 407500);
+        QCOMPARE(amount(QStringLiteral("SELECT TaxJanNov FROM tbpAnnualTax WHERE Empnum = 'E002' AND Kind = 1")), dec("40.75"));
+        QCOMPARE(amount(QStringLiteral("SELECT SUM(Amount) FROM tbpDataYear WHERE Empnum = 'E002' AND Code IN ('204', '930')")),
+                 dec("3000"));
+    }
+
+    // The copy of the month lines into the year tables is not checked again against the year
+    // tables' own checks, which are the month tables' (every line copied passed them there): every
+    // other write of the connection is, also after the copy.
+    void yearTablesCheckEveryWriteButTheCopy()
+    {
+        if (!d().isPostgres()) {
+            // The CHECK clauses of a table's statement, as written.
+            const auto checksOf = [this](const QString &table) {
+                const QString sql = text(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {table});
+                QStringList checks;
+                for (qsizetype at = sql.indexOf(QLatin1String("CHECK (")); at >= 0; at = sql.indexOf(QLatin1String("CHECK ("), at + 1)) {
+                    qsizetype end = at + 6;
+                    for (int depth = 0; end < sql.size(); ++end) {
+                        depth += sql.at(end) == u'(' ? 1 : sql.at(end) == u')' ? -1 : 0;
+                        if (depth == 0)
+                            break;
+                    }
+                    checks << sql.mid(at, end - at + 1);
+                }
+                return checks;
+            };
+            for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                              std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+                const QStringList yearChecks = checksOf(year);
+                const QStringList monthChecks = checksOf(month);
+                QVERIFY(yearChecks.size() > 5);
+                for (const QString &check : yearChecks)
+                    QVERIFY2(monthChecks.contains(check), qPrintable(year + QStringLiteral(": ") + check));
+            }
+        }
+        setUpE13();
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {date(2025, 3, 15)}), 5);
+        for (const QString &table : {QStringLiteral("tbpDataYear"), QStringLiteral("tbpDataYear_Cash")}) {
+            bool refused = false;
+            try {
+                exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, Source) VALUES ('E001', ?, "
+                                    "?, '001', 1, 'Q')")
+                         .arg(table),
+                     {date(2025, 3, 31), date(2025, 3, 31)});
+            } catch (const std::exception &) {
+                refused = true;
+            }
+            QVERIFY2(refused, qPrintable(table));
+        }
+    }
+
     void accumulationRefusals()
     {
         setUpE13();

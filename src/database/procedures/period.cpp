@@ -17,6 +17,7 @@
 #include "core/flags.h"
 #include "database/payroll/periodcalendar.h"
 #include "database/payroll/storepostings.h"
+#include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
 
@@ -81,6 +82,37 @@ PeriodResolution resolvePeriod(const Profile &p, const QDate &d)
     }
     return r;
 }
+
+// SQLite evaluates every CHECK clause of a year table again for each line the copy writes: most of
+// the copy's time. The month tables carry the same clauses on the same columns (the schema test
+// keeps them so), and the copy writes their lines column for column, so no copied line can break
+// one: the copy runs without them, and every other statement with them. The switch makes SQLite
+// prepare the connection's statements again at their next run, so none keeps the copy's state;
+// PostgreSQL has no such switch and checks as it always does.
+class CopyWithoutRecheck {
+public:
+    explicit CopyWithoutRecheck(db::Db &db)
+        : m_db(db.isPostgres() ? nullptr : &db)
+    {
+        if (m_db)
+            m_db->execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+    }
+    ~CopyWithoutRecheck()
+    {
+        if (!m_db)
+            return;
+        try {
+            m_db->execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+        } catch (...) {
+            // Only a connection that is gone fails here: it checks nothing any more either.
+        }
+    }
+    CopyWithoutRecheck(const CopyWithoutRecheck &) = delete;
+    CopyWithoutRecheck &operator=(const CopyWithoutRecheck &) = delete;
+
+private:
+    db::Db *m_db;
+};
 
 bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
 {
@@ -248,19 +280,27 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     // amounts add up (in Decimal) and the line takes the posting's kind, so that the earned-lines
     // reader counts the merged line instead of the month line (earnedlines.h). A key that a manual
     // year line or a line of another period holds is refused rather than left unposted.
-    db::Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, Half, "
-        "Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The lines are reckoned first and written after, the new ones many to a statement: on SQLite a
+    // statement that follows the copy in this savepoint costs as much as the copy's journal is long,
+    // so a 13th month of a thousand employees written a line at a time took longer than the copy.
+    constexpr int kLinesAtOnce = 100;
+    db::BatchInsert insert(
+        QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, SectionCode, Amount, "
+                       "Half, Source, IsCash, ReportGroupCode, CompanyCode, EncodedBy) VALUES "),
+        QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"), 13, kLinesAtOnce);
     db::Statement merge = c.db.prepare(QStringLiteral(
         "UPDATE tbpDataYear SET Amount = ?, Source = ? WHERE PayrollDate = ? AND Empnum = ? AND Code = ? AND "
         "DepartmentCode = ?"));
     // The year lines the postings may join, read at once: those on the postings' dates with their
     // codes (a read per posting made the 13th month of a large hospital slow), kept up to date as
-    // the postings are written.
+    // the postings are reckoned.
     struct HeldLine {
         QDate periodDate;
         QString source;
         Decimal amount;
+        // The line's place among the new lines; -1 for a line stored before the postings.
+        qsizetype newAt = -1;
+        bool merged = false;
     };
     QHash<QString, HeldLine> held;
     const auto keyOf = [](const QDate &payrollDate, const QString &empnum, const QString &code, const QString &department) {
@@ -297,6 +337,27 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
             held.insert(keyOf(rows.date(i, 0), rows.text(i, 1), rows.text(i, 2), rows.text(i, 3)),
                         {rows.date(i, 4), rows.text(i, 5), rows.amount(i, 6)});
     }
+    // The new lines in the order first posted, and the stored lines the postings joined, each with
+    // its key's parts.
+    struct NewLine {
+        QString empnum;
+        QDate payrollDate;
+        QString code;
+        QString department;
+        QString section;
+        qint64 isCash = 0;
+        QString reportGroup;
+        QString companyCode;
+    };
+    QList<NewLine> added;
+    struct MergedLine {
+        QString key;
+        QDate payrollDate;
+        QString empnum;
+        QString code;
+        QString department;
+    };
+    QList<MergedLine> merged;
     auto post = [&](const Rowset &rows, int i, const QDate &payrollDate, const QString &code, const Decimal &amount,
                     const QString &source, qint64 isCash) {
         const QString empnum = rows.text(i, 2);
@@ -304,9 +365,8 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         const QString key = keyOf(payrollDate, empnum, code, department);
         const auto line = held.find(key);
         if (line == held.end()) {
-            insert.execute({empnum, payrollDate, periodDate, code, department, rows.text(i, 7), QVariant(amount), half,
-                            source, isCash, rows.text(i, 8), rows.text(i, 9), user});
-            held.insert(key, {periodDate, source, amount});
+            held.insert(key, {periodDate, source, amount, added.size()});
+            added.append({empnum, payrollDate, code, department, rows.text(i, 7), isCash, rows.text(i, 8), rows.text(i, 9)});
             return;
         }
         if (line->periodDate != periodDate || line->source == u"M")
@@ -317,7 +377,10 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
                      kQuorvel);
         line->amount += amount;
         line->source = source;
-        merge.execute({QVariant(line->amount), source, payrollDate, empnum, code, department});
+        if (line->newAt < 0 && !line->merged) {
+            line->merged = true;
+            merged.append({key, payrollDate, empnum, code, department});
+        }
     };
 
     auto postRows = [&](const Rowset &rows, const QString &longevityCode, const QString &source) {
@@ -334,6 +397,18 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     postRows(specials, QString(), QStringLiteral("S"));
     if (!longevity.isEmpty())
         postRows(longevity, firstCode(payroll::roles::Longevity), QStringLiteral("L"));
+
+    for (const NewLine &l : std::as_const(added)) {
+        const HeldLine &line = held[keyOf(l.payrollDate, l.empnum, l.code, l.department)];
+        insert.add({l.empnum, l.payrollDate, periodDate, l.code, l.department, l.section, QVariant(line.amount), half,
+                    line.source, l.isCash, l.reportGroup, l.companyCode, user});
+        insert.flush(c.db, false);
+    }
+    insert.flush(c.db);
+    for (const MergedLine &l : std::as_const(merged)) {
+        const HeldLine &line = held[l.key];
+        merge.execute({QVariant(line.amount), line.source, l.payrollDate, l.empnum, l.code, l.department});
+    }
 
     db::Values mark{periodDate, yearStart, window.through};
     bindCompany(mark, company);
@@ -514,6 +589,8 @@ Rowset accumulation(ProcedureContext &c)
     int linesCopied = 0;
     Decimal amountCopied;
     QSet<QString> employeesCopied;
+    // Whether a year line lies on the dates of the half's lines, per year table.
+    QSet<QString> yearLinesOnDates;
     for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                    std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
         // A year line holds a key only on one of the dates of the half's lines: when none lies on them
@@ -533,6 +610,8 @@ Rowset accumulation(ProcedureContext &c)
                             .arg(to, QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                         dateValues, {col("x", ColumnType::Integer)})
                  .isEmpty();
+        if (yearLineOnDates)
+            yearLinesOnDates.insert(to);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
                                                    "m.Active = 1%3")
                                         .arg(yearLineOnDates ? heldByYearLine.arg(to) : QStringLiteral("0"), from, lineScope),
@@ -546,13 +625,21 @@ Rowset accumulation(ProcedureContext &c)
             }
         }
     }
-    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-        c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4 AND "
-                                 "NOT EXISTS (SELECT 1 FROM %2 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = "
-                                 "m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode)")
-                      .arg(from, to, kLineColumns, lineScope),
-                  scope);
+    {
+        const CopyWithoutRecheck checked(c.db);
+        for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+            // No line is looked up either where no year line lies on the half's dates.
+            const QString unheld = yearLinesOnDates.contains(to)
+                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
+                                                        "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
+                                                        "y.DepartmentCode = m.DepartmentCode)")
+                                             .arg(to)
+                                       : QString();
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5")
+                          .arg(from, to, kLineColumns, lineScope, unheld),
+                      scope);
+        }
     }
     const int conflicts = linesInScope - linesCopied;
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last

@@ -425,23 +425,29 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
 // Whether every active month line of `period` has its copy in the year tables (the same key, period,
 // amount and source, no manual line nor a posting's) and every active year line of the period that
 // is neither manual nor a posting's is such a copy: what the period's month lines earn is then what
-// its copies add to the year's totals, line for line.
+// its copies add to the year's totals, line for line. Both tables hold a key once, so a line has at
+// most one copy and a copy one line: the pairs of a line and its copy are as many as the month's
+// lines and as the year's such lines exactly when each side has its partner. One pass over the
+// pairs instead of a look-up from each side.
 static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
 {
-    const QString sameLine = QStringLiteral(
-        "y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND y.DepartmentCode = "
-        "m.DepartmentCode AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source AND "
-        "y.Active = 1 AND m.Active = 1");
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-        const Rowset apart = c.query(
-            QStringLiteral("SELECT 1 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND (m.Source IN ('M', 'S', 'L') OR "
-                           "NOT EXISTS (SELECT 1 FROM %2 y WHERE %3)) UNION ALL SELECT 1 FROM %2 y WHERE y.PeriodDate = ? "
-                           "AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L') AND NOT EXISTS (SELECT 1 FROM %1 m WHERE "
-                           "%3) LIMIT 1")
-                .arg(month, year, sameLine),
-            {period, period}, {col("x", ColumnType::Integer)});
-        if (!apart.isEmpty())
+        const Rowset counts = c.query(
+            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1), (SELECT COUNT(*) "
+                           "FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND m.Source IN ('M', 'S', 'L')), (SELECT "
+                           "COUNT(*) FROM %2 y WHERE y.PeriodDate = ? AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L')), "
+                           "(SELECT COUNT(*) FROM %1 m JOIN %2 y ON y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum "
+                           "AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode WHERE m.PeriodDate = ? AND "
+                           "m.Active = 1 AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source "
+                           "AND y.Active = 1)")
+                .arg(month, year),
+            {period, period, period, period},
+            {col("Lines", ColumnType::Integer), col("Kept", ColumnType::Integer), col("Copies", ColumnType::Integer),
+             col("Pairs", ColumnType::Integer)});
+        const qint64 lines = counts.integer(0, 0);
+        const qint64 pairs = counts.integer(0, 3);
+        if (counts.integer(0, 1) != 0 || pairs != lines || pairs != counts.integer(0, 2))
             return false;
     }
     return true;
@@ -736,24 +742,35 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
     QStringList marks;
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         marks << QStringLiteral("?");
-    // Many employees' rows to a statement: on the server each statement is a round trip.
+    // Many employees' rows to a statement: on the server each statement is a round trip. The rows
+    // that do not fill a statement of a hundred (each employee has two) make one statement of their
+    // own size, prepared as the others are: sent through the general path, that one statement took
+    // as long as all the others together.
     constexpr int kRowsAtOnce = 100;
-    db::BatchInsert upsert(
-        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
-            .arg(itemColumns.join(QStringLiteral(", "))),
-        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
-        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
-        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
-                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
-            .arg(updates.join(QStringLiteral(", "))));
+    const qsizetype rows = 2 * empnums.size();
+    const int rest = static_cast<int>(rows % kRowsAtOnce);
+    const auto batch = [&](int chunk) {
+        return db::BatchInsert(
+            QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+                .arg(itemColumns.join(QStringLiteral(", "))),
+            QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+            payroll::AnnualTaxItems::Count + 5, chunk,
+            QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
+                           "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+                .arg(updates.join(QStringLiteral(", "))));
+    };
+    db::BatchInsert upsert = batch(kRowsAtOnce);
+    db::BatchInsert lastRows = batch(std::max(rest, 1));
+    qsizetype stored = 0;
     const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
         values << (frozen ? 1 : 0) << user;
-        upsert.add(std::move(values));
-        upsert.flush(c.db, false);
+        db::BatchInsert &to = stored++ < rows - rest ? upsert : lastRows;
+        to.add(std::move(values));
+        to.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -774,6 +791,7 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                       },
                       read);
     upsert.flush(c.db);
+    lastRows.flush(c.db);
     return totals;
 }
 
