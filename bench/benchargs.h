@@ -7,6 +7,9 @@
 #include "database/schema/migrationlist.h"
 #include "platform/db/connectionsettings.h"
 #include "platform/db/db.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -93,6 +96,17 @@ inline std::unique_ptr<db::Db> openBenchDatabase(const QStringList &args, int em
     std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
               << (d->isPostgres() ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
     return d;
+}
+
+// The session a benchmark works in: the user BENCH on `company` ('' on a site of one company), the
+// site options and the company profile loaded, as the program's start loads them.
+inline void startSession(db::Db &d, const QString &company = QString())
+{
+    gUserCode = QStringLiteral("BENCH");
+    gCompanyCode = company;
+    d.setContext({gUserCode, gCompanyCode});
+    gPayrollSetup->PayrollSetup();
+    gCompanySetup->RefreshCompany();
 }
 
 } // namespace bench

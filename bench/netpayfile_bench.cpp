@@ -35,10 +35,7 @@ int main(int argc, char **argv)
     QTemporaryDir temporary;
     try {
         std::unique_ptr<db::Db> d = bench::openBenchDatabase(args, employees, temporary.path(), true);
-        gUserCode = QStringLiteral("BENCH");
-        d->setContext({gUserCode, QString()});
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
+        bench::startSession(*d);
         QElapsedTimer run;
         run.start();
         const int count = processOpenHalf();

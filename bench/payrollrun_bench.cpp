@@ -11,6 +11,7 @@
 //
 //   payrollrun_bench [--employees N] [--server postgresql://user@host:port/db | --data-dir DIR]
 
+#include "benchargs.h"
 #include "core/dates.h"
 #include "database/procedures/registerall.h"
 #include "database/schema/demodata.h"
@@ -83,10 +84,7 @@ int main(int argc, char **argv)
             std::cout << "demo hospital: " << report.employees << " employees in " << made.elapsed() << " ms"
                       << (server ? " (PostgreSQL)" : " (SQLite, temporary folder)") << std::endl;
         }
-        gUserCode = QStringLiteral("BENCH");
-        d->setContext({gUserCode, QString()});
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
+        bench::startSession(*d);
 
         QElapsedTimer run;
         run.start();

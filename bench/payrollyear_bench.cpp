@@ -32,6 +32,7 @@
 // line) and runs its halves there. Named data of an earlier version is brought up to date first, as
 // the program's start brings it (a demo made by an earlier build can so be run by this one).
 
+#include "benchargs.h"
 #include "core/dates.h"
 #include "data_entry/dataentryrows.h"
 #include "data_entry/dataentrysave.h"
@@ -191,11 +192,7 @@ int main(int argc, char **argv)
             std::cout << "demo hospital: " << report.employees << " employees (SQLite, temporary folder), made in "
                       << made.elapsed() << " ms" << std::endl;
         }
-        gUserCode = QStringLiteral("BENCH");
-        gCompanyCode = company;
-        d->setContext({gUserCode, gCompanyCode});
-        gPayrollSetup->PayrollSetup();
-        gCompanySetup->RefreshCompany();
+        bench::startSession(*d, company);
         if (isMultipleCompanySite() && company.isEmpty())
             return fail(QStringLiteral("This is a multi-company site: name the company with --company CODE."));
         // Data an earlier bench left with its open half accumulated goes on from the next half.
