@@ -417,6 +417,8 @@ private slots:
             QCOMPARE(raw.value(0, 3).typeId(), int(QMetaType::QByteArray));
             QCOMPARE(raw.value(0, 4).typeId(), int(QMetaType::QString));
         }
+        // The same read made before the table changes shape: the statement kept from it tells the new columns.
+        QCOMPARE(db().query("SELECT * FROM readValues ORDER BY Whole DESC").columnCount(), 5);
         db().execute("ALTER TABLE readValues ADD COLUMN Later TEXT NOT NULL DEFAULT 'added'");
         const Rowset reshaped = db().query("SELECT * FROM readValues ORDER BY Whole DESC");
         QCOMPARE(reshaped.columnCount(), 6);
@@ -473,6 +475,24 @@ private slots:
         // A row of another width is refused before anything is held.
         QVERIFY_THROWS_EXCEPTION(DbError, batch.add({QString("short")}));
         QCOMPARE(batch.pending(), 0);
+        // A value refused half-way through its row (a text holding a NUL, which no database keeps
+        // whole) leaves nothing of that row behind: the rows after it are stored as given.
+        const QString nul = QString("AB") + QChar(0) + QString("C");
+        QVERIFY_THROWS_EXCEPTION(DbError, batch.addRow(QString("kept"), nul, QDate(2025, 3, 15), core::Decimal::fromInt(1), 1));
+        QVERIFY_THROWS_EXCEPTION(DbError, batch.add({QString("kept"), QString("C1"), QDate(2025, 3, 15), core::Decimal::fromInt(1), nul}));
+        QCOMPARE(batch.pending(), 0);
+        Transaction again(db());
+        batch.addRow(QString("after"), QString("C99"), QDate(2025, 4, 1), core::Decimal::fromInt(7), 99);
+        batch.flush(db());
+        again.commit();
+        const Rowset after = db().query("SELECT TextValue, DateValue, Amount, Flag FROM testValues WHERE CodeValue = 'C99'", {},
+                                        {col("t"), col("d", ColumnType::Date), col("a", ColumnType::Numeric),
+                                         col("f", ColumnType::Integer)});
+        QCOMPARE(after.size(), 1);
+        QCOMPARE(after.text(0, 0), QString("after"));
+        QCOMPARE(after.date(0, 1), QDate(2025, 4, 1));
+        QCOMPARE(after.amount(0, 2), core::Decimal::fromInt(7));
+        QCOMPARE(after.integer(0, 3), qint64(99));
     }
 
     void unknownCall()

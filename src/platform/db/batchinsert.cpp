@@ -20,8 +20,14 @@ void BatchInsert::checkWidth(qsizetype values) const
 void BatchInsert::add(const Values &row)
 {
     checkWidth(row.size());
-    for (const QVariant &value : row)
-        m_values.append(value);
+    const qsizetype before = m_values.size();
+    try {
+        for (const QVariant &value : row)
+            m_values.append(value);
+    } catch (...) {
+        m_values.truncate(before); // a value refused: nothing of the row is held
+        throw;
+    }
     ++m_rows;
 }
 

@@ -23,7 +23,13 @@ public:
     void addRow(const T &...values)
     {
         checkWidth(static_cast<qsizetype>(sizeof...(T)));
-        (m_values.append(values), ...);
+        const qsizetype before = m_values.size();
+        try {
+            (m_values.append(values), ...);
+        } catch (...) {
+            m_values.truncate(before); // a value refused: nothing of the row is held
+            throw;
+        }
         ++m_rows;
     }
     int pending() const { return m_rows; }

@@ -492,6 +492,16 @@ void Db::runReconnecting(const QString &sql)
     });
 }
 
+// PostgreSQL stores no NUL in a text and its client would end the text there; SQLite would keep it
+// and give back a cut text. Neither sees it: a text holding one is refused, whichever way it is bound.
+static void refuseNul(QStringView text)
+{
+    if (text.contains(QChar(0)))
+        throw DbError(QStringLiteral("A text holds a NUL character, which cannot be stored: '%1'")
+                          .arg(text.toString().replace(QChar(0), QStringLiteral("\\0")))
+                          .toStdString());
+}
+
 QVariant Db::toDriver(const QVariant &value) const
 {
     const bool sqlite = m_settings.backend == Backend::SQLite;
@@ -503,12 +513,7 @@ QVariant Db::toDriver(const QVariant &value) const
     case QMetaType::QString: {
         // A text that was never set is the empty text, not NULL: "" is the stored "none".
         const QString text = value.toString();
-        // PostgreSQL stores no NUL in a text and its driver would end the text there, leaving a
-        // broken statement; SQLite would keep it and give back a cut text. Neither sees it.
-        if (text.contains(QChar(0)))
-            throw DbError(QStringLiteral("A text holds a NUL character, which cannot be stored: '%1'")
-                              .arg(QString(text).replace(QChar(0), QStringLiteral("\\0")))
-                              .toStdString());
+        refuseNul(text);
         return text.isNull() ? QVariant(QStringLiteral("")) : value;
     }
     case QMetaType::QDate:
@@ -1063,6 +1068,7 @@ void BoundValues::appendNumber(qint64 number)
 
 void BoundValues::append(QStringView text)
 {
+    refuseNul(text);
     const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; });
     if (!ascii) {
         const QByteArray utf8 = text.toUtf8();
@@ -1520,6 +1526,11 @@ bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &c
         if (rc != SQLITE_OK)
             return false;
     }
+    // The first step comes before the columns are looked at: a kept statement whose tables changed
+    // shape since it was prepared is prepared again by that step, and tells its new columns after it.
+    int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return false;
     const int n = sqlite3_column_count(st);
     if (columns.isEmpty()) {
         for (int i = 0; i < n; ++i)
@@ -1530,8 +1541,7 @@ bool Db::readNatively(const QString &sql, const Values &params, QList<Column> &c
     }
     Rowset result(columns);
     const int wanted = static_cast<int>(columns.size());
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         QVariantList row;
         row.reserve(wanted);
         for (int i = 0; i < wanted; ++i) {

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ public:
     void keepRows(const std::vector<qsizetype> &rows, int width);
     // Drops the first `count` values.
     void removeFirst(qsizetype count);
+    // Keeps the first `count` values (a row refused half-way leaves none of its values behind).
+    void truncate(qsizetype count) { m_values.resize(static_cast<std::size_t>(std::clamp<qsizetype>(count, 0, size()))); }
 
 private:
     friend class Statement;
@@ -136,9 +139,10 @@ public:
     // Which outermost transaction is open: a number that changes with every BEGIN (0 outside one).
     // State kept for the length of one transaction compares it to know it still belongs there.
     quint64 transactionSerial() const { return m_depth > 0 ? m_serial : 0; }
-    // A number that grows with every statement this connection sends (reads too; not the opening and
-    // ending of a transaction or savepoint) and with every rollback: what was read from the database
-    // is still what it holds while the number has not moved.
+    // A number that grows with every statement that can write which this connection sends (not the
+    // opening and ending of a transaction or savepoint) and with every rollback: what this connection
+    // read is still what it holds while the number has not moved. Reads may move it too (those sent
+    // through the driver do; those SQLite runs itself do not), which only makes it stricter.
     quint64 statementSerial() const { return m_statements; }
     CallContext context() const override { return m_context; }
     void setContext(const CallContext &context) override { m_context = context; }
