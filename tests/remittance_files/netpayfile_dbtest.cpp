@@ -212,6 +212,43 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
+    // An employee the file leaves out (his half's net pay below zero, nothing absorbed) is not computed
+    // again, and what his own lines would add up to once the run's lines are taken back refuses nothing.
+    void netPayFileOfAnEmployeeItDoesNotPay()
+    {
+        run(false);
+        const File first = file();
+        QVERIFY2(first.refusal.isEmpty(), qPrintable(first.refusal));
+        const QString empnum = paidEmployee(first);
+        const Rowset code = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE PayType = 'E' AND Code "
+                                                     "NOT IN (SELECT Code FROM tbcPayCodeRole)"),
+                                      {}, {db::col("Code")});
+        const QString earning = code.text(0, 0);
+        QVERIFY(!earning.isEmpty());
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'VIEWHIERARCHY'"));
+        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 0, DayRate = 0, HourRate = 0, MinuteRate = 0, ComputePERA = 0 "
+                            "WHERE Empnum = ?"),
+             {empnum});
+        d().call(QStringLiteral("sp_SavePayrollData"), {empnum, earning, Decimal::fromUnits(100 * Decimal::Unit), half(),
+                                                        QString(), QString(), QStringLiteral("AUTO"), QString()});
+        gPayrollSetup->PayrollSetup();
+        run(false);
+        const Rowset net = d().query(QStringLiteral("SELECT NetPay FROM vwBankNetPay WHERE Empnum = ?"), {empnum},
+                                     {db::col("NetPay", db::ColumnType::Numeric)});
+        QCOMPARE(net.size(), 1);
+        QVERIFY2(net.amount(0, 0) < Decimal(), qPrintable(net.amount(0, 0).toString(2)));
+        const Rowset kept = d().query(QStringLiteral("SELECT SUM(Amount) FROM tbpDataMonth WHERE Empnum = ? AND Code = ? "
+                                                     "AND Source NOT IN ('R', 'A', 'X', 'Y')"),
+                                      {empnum, earning}, {db::col("n", db::ColumnType::Numeric)});
+        QCOMPARE(kept.amount(0, 0), Decimal::fromUnits(100 * Decimal::Unit));
+        const QString before = state();
+        const File f = file();
+        QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
+        QVERIFY(!f.amounts.contains(empnum));
+        QVERIFY(!f.amounts.isEmpty());
+        QCOMPARE(state(), before);
+    }
+
     // A half already accumulated is not computed again: its lines are posted into the year (a run of
     // it would first take it back), and a change the marks missed since does not refuse its file.
     void netPayFileOfAnAccumulatedHalf()

@@ -243,8 +243,11 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
     if (before.isEmpty())
         return;
     const QSet<QString> empnums(before.keyBegin(), before.keyEnd());
-    const QStringList changed =
-        differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p, empnums); }));
+    PaidAmounts after = paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p, empnums); });
+    // The initialise took back the run's lines of everyone, but only the file's employees were
+    // computed again: what the others would show then is no figure of theirs.
+    after.removeIf([&](const PaidAmounts::iterator &it) { return !empnums.contains(it.key()); });
+    const QStringList changed = differences(before, after);
     if (!changed.isEmpty())
         refuse(changed);
 }
