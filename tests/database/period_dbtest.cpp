@@ -1349,6 +1349,10 @@ private slots:
     void yearEnd()
     {
         setUpYearEnd();
+        // How a run of the year treated the clerk's adjustments goes with the year's month lines.
+        d().execute(QStringLiteral("INSERT INTO tbpPayrollReapply (PeriodDate, Empnum, Reapplied) VALUES (?, 'E007', 0), "
+                                   "(?, 'E007', 1)"),
+                    {date(2025, 12, 15), date(2026, 1, 15)});
         const qint64 version = integer(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup"));
         {
             db::Transaction tx(d());
@@ -1384,6 +1388,8 @@ private slots:
                  2);
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth")), 0);
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 122);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollReapply WHERE PeriodDate < ?"), {date(2026, 1, 1)}), 0);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpPayrollReapply")), 1);
         const QList<db::Column> taxColumns(13, col("v", ColumnType::Numeric));
         const Rowset k1 = d().query(QStringLiteral("SELECT NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, "
                                                    "NonTaxableIncome, HealthInsurance, Exemption, TaxDue, TaxJanNov, PaidForDec, "

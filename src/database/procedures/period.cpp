@@ -845,6 +845,11 @@ Rowset yearEndProcedure(ProcedureContext &c)
                            yearScope);
     purged += c.execute(QStringLiteral("DELETE FROM tbpDataMonth_Cash WHERE PeriodDate BETWEEN ? AND ?%1").arg(lineScope),
                         yearScope);
+    // How each employee's run of those periods treated the clerk's adjustments goes with his lines.
+    c.execute(QStringLiteral("DELETE FROM tbpPayrollReapply WHERE PeriodDate BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM "
+                             "tbpDataMonth m WHERE m.PeriodDate = tbpPayrollReapply.PeriodDate AND m.Empnum = "
+                             "tbpPayrollReapply.Empnum)"),
+              {first, last});
 
     // 3. The company's projected-tax settings start the new year.
     c.execute(QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, "
