@@ -316,7 +316,8 @@ void audit(const ProcedureContext &c, const QString &action, const QString &keyT
 
 namespace {
 
-// Whether SQLite's statistics of the month lines are missing or were taken when the table held less
+// Whether SQLite's statistics of the month lines are missing (of the table or of one of its indexes)
+// or were taken when the table held less
 // than two thirds or more than half again the lines it holds now. Taking them again makes SQLite
 // prepare every statement the connection keeps once more, so they are taken as the year's lines grow,
 // not after every run.
@@ -329,6 +330,12 @@ bool monthLineStatisticsOutOfDate(ProcedureContext &c)
     const Rowset taken = c.query(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'tbpDataMonth' LIMIT 1"), {},
                                  {col("stat")});
     if (taken.isEmpty())
+        return true;
+    // An index made since (a new version's) has no figures of its own until they are taken again.
+    if (!c.query(QStringLiteral("SELECT 1 FROM pragma_index_list('tbpDataMonth') i WHERE NOT EXISTS (SELECT 1 FROM "
+                                "sqlite_stat1 s WHERE s.tbl = 'tbpDataMonth' AND s.idx = i.name) LIMIT 1"),
+                 {}, {col("x", ColumnType::Integer)})
+             .isEmpty())
         return true;
     const qint64 then = taken.text(0, 0).section(u' ', 0, 0).toLongLong();
     const Rowset counted = c.query(QStringLiteral("SELECT COUNT(*) FROM tbpDataMonth"), {}, {col("n", ColumnType::Integer)});
@@ -742,35 +749,24 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
     QStringList marks;
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         marks << QStringLiteral("?");
-    // Many employees' rows to a statement: on the server each statement is a round trip. The rows
-    // that do not fill a statement of a hundred (each employee has two) make one statement of their
-    // own size, prepared as the others are: sent through the general path, that one statement took
-    // as long as all the others together.
+    // Many employees' rows to a statement: on the server each statement is a round trip.
     constexpr int kRowsAtOnce = 100;
-    const qsizetype rows = 2 * empnums.size();
-    const int rest = static_cast<int>(rows % kRowsAtOnce);
-    const auto batch = [&](int chunk) {
-        return db::BatchInsert(
-            QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
-                .arg(itemColumns.join(QStringLiteral(", "))),
-            QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
-            payroll::AnnualTaxItems::Count + 5, chunk,
-            QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
-                           "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
-                .arg(updates.join(QStringLiteral(", "))));
-    };
-    db::BatchInsert upsert = batch(kRowsAtOnce);
-    db::BatchInsert lastRows = batch(std::max(rest, 1));
-    qsizetype stored = 0;
+    db::BatchInsert upsert(
+        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+            .arg(itemColumns.join(QStringLiteral(", "))),
+        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
+        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
+                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+            .arg(updates.join(QStringLiteral(", "))));
     const QString user = userOf(c);
     auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
         values << (frozen ? 1 : 0) << user;
-        db::BatchInsert &to = stored++ < rows - rest ? upsert : lastRows;
-        to.add(std::move(values));
-        to.flush(c.db, false);
+        upsert.add(std::move(values));
+        upsert.flush(c.db, false);
     };
 
     EarnedRead read;
@@ -791,7 +787,6 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                       },
                       read);
     upsert.flush(c.db);
-    lastRows.flush(c.db);
     return totals;
 }
 
