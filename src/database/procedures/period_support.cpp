@@ -332,8 +332,9 @@ bool monthLineStatisticsOutOfDate(ProcedureContext &c)
     if (taken.isEmpty())
         return true;
     // An index made since (a new version's) has no figures of its own until they are taken again.
-    if (!c.query(QStringLiteral("SELECT 1 FROM pragma_index_list('tbpDataMonth') i WHERE NOT EXISTS (SELECT 1 FROM "
-                                "sqlite_stat1 s WHERE s.tbl = 'tbpDataMonth' AND s.idx = i.name) LIMIT 1"),
+    if (!c.query(QStringLiteral("SELECT 1 FROM sqlite_master i WHERE i.type = 'index' AND i.tbl_name = 'tbpDataMonth' AND "
+                                "NOT EXISTS (SELECT 1 FROM sqlite_stat1 s WHERE s.tbl = 'tbpDataMonth' AND s.idx = i.name) "
+                                "LIMIT 1"),
                  {}, {col("x", ColumnType::Integer)})
              .isEmpty())
         return true;
