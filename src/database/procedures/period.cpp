@@ -424,6 +424,40 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     return result;
 }
 
+// The active lines of a period in a month table, counted and summed per employee and date: what
+// the accumulation copies when no year line holds one of their keys.
+struct PeriodLines {
+    QList<QDate> dates;
+    QSet<QString> employees;
+    int count = 0;
+    Decimal amount;
+};
+
+PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString &lineScope, const db::Values &scope)
+{
+    // In ten-thousandths of a peso, as the year totals keep them: the sum is exact on both databases.
+    const QString units = c.db.isPostgres() ? QStringLiteral("CAST(ROUND(m.Amount * 10000) AS BIGINT)")
+                                            : QStringLiteral("CAST(ROUND(m.Amount * 10000) AS INTEGER)");
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1) FROM %2 m WHERE m.PeriodDate "
+                                               "= ? AND m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")
+                                    .arg(units, table, lineScope),
+                                scope,
+                                {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Lines", ColumnType::Integer),
+                                 col("Units", ColumnType::Integer)});
+    PeriodLines lines;
+    std::int64_t total = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        lines.employees.insert(rows.text(i, 0));
+        const QDate date = rows.date(i, 1);
+        if (!lines.dates.contains(date))
+            lines.dates.append(date);
+        lines.count += static_cast<int>(rows.integer(i, 2));
+        total += rows.integer(i, 3);
+    }
+    lines.amount = Decimal::fromUnits(total);
+    return lines;
+}
+
 Rowset accumulation(ProcedureContext &c)
 {
     const QString company = companyOf(c);
@@ -470,17 +504,15 @@ Rowset accumulation(ProcedureContext &c)
     // R7: negative net pays on the dates of the period's lines. The net pays are summed on those
     // dates only (named, so that the view sums no other date of the year's month lines).
     const Decimal minimum = minimumNetPay(c);
-    const Rowset lineDates = c.query(QStringLiteral("SELECT DISTINCT m.PayrollDate FROM tbpDataMonth m WHERE m.PeriodDate = "
-                                                    "? AND m.Active = 1%1")
-                                         .arg(lineScope),
-                                     scope, {col("PayrollDate", ColumnType::Date)});
+    const QString monthTables[] = {QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash")};
+    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope);
     db::Values netPayValues;
-    for (int i = 0; i < lineDates.size(); ++i)
-        netPayValues << lineDates.date(i, 0);
+    for (const QDate &date : monthLines.dates)
+        netPayValues << date;
     const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     netPayValues += scope;
     const Rowset netPays =
-        lineDates.isEmpty()
+        monthLines.dates.isEmpty()
             ? Rowset()
             : c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
                                      "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
@@ -591,30 +623,32 @@ Rowset accumulation(ProcedureContext &c)
     QSet<QString> employeesCopied;
     // Whether a year line lies on the dates of the half's lines, per year table.
     QSet<QString> yearLinesOnDates;
-    for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                   std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+    for (const auto &[from, to] : {std::pair{monthTables[0], QStringLiteral("tbpDataYear")},
+                                   std::pair{monthTables[1], QStringLiteral("tbpDataYear_Cash")}}) {
         // A year line holds a key only on one of the dates of the half's lines: when none lies on them
-        // (the usual half, its earlier copy undone above), no line is looked up one by one.
-        const Rowset dates = from == u"tbpDataMonth"
-                                 ? lineDates
-                                 : c.query(QStringLiteral("SELECT DISTINCT m.PayrollDate FROM %1 m WHERE m.PeriodDate = ? "
-                                                          "AND m.Active = 1%2")
-                                               .arg(from, lineScope),
-                                           scope, {col("PayrollDate", ColumnType::Date)});
+        // (the usual half, its earlier copy undone above), every line is copied, and the lines are
+        // counted per employee and date instead of one by one.
+        const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
         db::Values dateValues;
-        for (int i = 0; i < dates.size(); ++i)
-            dateValues << dates.date(i, 0);
+        for (const QDate &date : lines.dates)
+            dateValues << date;
         const bool yearLineOnDates =
             !dateValues.isEmpty()
             && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")
                             .arg(to, QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                         dateValues, {col("x", ColumnType::Integer)})
                  .isEmpty();
-        if (yearLineOnDates)
-            yearLinesOnDates.insert(to);
+        if (!yearLineOnDates) {
+            linesInScope += lines.count;
+            linesCopied += lines.count;
+            amountCopied += lines.amount;
+            employeesCopied.unite(lines.employees);
+            continue;
+        }
+        yearLinesOnDates.insert(to);
         const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
                                                    "m.Active = 1%3")
-                                        .arg(yearLineOnDates ? heldByYearLine.arg(to) : QStringLiteral("0"), from, lineScope),
+                                        .arg(heldByYearLine.arg(to), from, lineScope),
                                     scope, scopeColumns);
         for (int i = 0; i < rows.size(); ++i) {
             ++linesInScope;
