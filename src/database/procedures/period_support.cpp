@@ -435,22 +435,22 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year)
 // is neither manual nor a posting's is such a copy: what the period's month lines earn is then what
 // its copies add to the year's totals, line for line. Both tables hold a key once, so a line has at
 // most one copy and a copy one line: the pairs of a line and its copy are as many as the month's
-// lines and as the year's such lines exactly when each side has its partner. One pass over the
-// pairs instead of a look-up from each side.
+// lines and as the year's such lines exactly when each side has its partner. The month lines are
+// read once, each looking up its copy, instead of a look-up from each side.
 static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
 {
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+        // The month lines once, each with its copy when it has one (a year line holds a key once).
         const Rowset counts = c.query(
-            QStringLiteral("SELECT (SELECT COUNT(*) FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1), (SELECT COUNT(*) "
-                           "FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1 AND m.Source IN ('M', 'S', 'L')), (SELECT "
-                           "COUNT(*) FROM %2 y WHERE y.PeriodDate = ? AND y.Active = 1 AND y.Source NOT IN ('M', 'S', 'L')), "
-                           "(SELECT COUNT(*) FROM %1 m JOIN %2 y ON y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum "
-                           "AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode WHERE m.PeriodDate = ? AND "
-                           "m.Active = 1 AND y.PeriodDate = m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source "
-                           "AND y.Active = 1)")
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN m.Source IN ('M', 'S', 'L') THEN 1 ELSE 0 END), 0), "
+                           "(SELECT COUNT(*) FROM %2 c WHERE c.PeriodDate = ? AND c.Active = 1 AND c.Source NOT IN ('M', "
+                           "'S', 'L')), COUNT(y.Empnum) FROM %1 m LEFT JOIN %2 y ON y.PayrollDate = m.PayrollDate AND "
+                           "y.Empnum = m.Empnum AND y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode AND y.PeriodDate "
+                           "= m.PeriodDate AND y.Amount = m.Amount AND y.Source = m.Source AND y.Active = 1 WHERE "
+                           "m.PeriodDate = ? AND m.Active = 1")
                 .arg(month, year),
-            {period, period, period, period},
+            {period, period},
             {col("Lines", ColumnType::Integer), col("Kept", ColumnType::Integer), col("Copies", ColumnType::Integer),
              col("Pairs", ColumnType::Integer)});
         const qint64 lines = counts.integer(0, 0);
