@@ -86,8 +86,10 @@ QStringList payInputRowColumns(const RunInput &t)
 
 // SQLite builds a statement's triggers into it when the statement is prepared. An update trigger
 // names the columns it watches, so a statement that sets none of them is prepared without it, and
-// asks only whether one of them changed; the record itself is the row's image, out and in (a row
-// written back as it was cancels out). An insert or delete trigger asks whether the row is one the
+// asks whether one of them changed and, where the record keeps some rows only, whether the row was
+// or is one of those (an annual tax the accumulation computes again changes, but is no typed
+// adjustment); the record itself is the row's image, out and in (a row written back as it was
+// cancels out). An insert or delete trigger asks whether the row is one the
 // record keeps before it does anything else: a row it keeps none of (a year line of the period being
 // accumulated, an annual tax the run computes) then costs the question alone, not the record's insert.
 QStringList sqlitePayInputTriggers(const RunInput &t)
@@ -109,9 +111,13 @@ QStringList sqlitePayInputTriggers(const RunInput &t)
     QStringList changed;
     for (const QString &c : columns)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+    QString when = changed.join(QStringLiteral(" OR "));
+    if (!t.filter.isEmpty())
+        when = QStringLiteral("(%1) AND (%2 OR %3)").arg(when, payInputFilter(t, QStringLiteral("OLD")),
+                                                        payInputFilter(t, QStringLiteral("NEW")));
     out << QStringLiteral("CREATE TRIGGER %1_pay_update AFTER UPDATE OF %2 ON %1 WHEN %3 BEGIN %4 %5 END")
-               .arg(table, columns.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")),
-                    add(QStringLiteral("OLD"), -1), add(QStringLiteral("NEW"), 1));
+               .arg(table, columns.join(QStringLiteral(", ")), when, add(QStringLiteral("OLD"), -1),
+                    add(QStringLiteral("NEW"), 1));
     return out;
 }
 
