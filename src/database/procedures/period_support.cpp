@@ -594,15 +594,26 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                 };
                 QList<Group> groups;
                 QHash<SummedKey, qsizetype> groupAt;
+                // The rows come employee by employee: his place is looked up when the employee changes.
+                QString lastEmpnum;
+                qsizetype lastSlot = -1;
+                const auto slotOfRow = [&](const QString &empnum) {
+                    if (lastSlot < 0 || empnum != lastEmpnum) {
+                        const auto slot = slotOf.constFind(empnum);
+                        lastEmpnum = empnum;
+                        lastSlot = slot == slotOf.cend() ? -2 : *slot;
+                    }
+                    return lastSlot;
+                };
                 const auto add = [&](const QString &empnum, const QString &code, qint64 december, const Decimal &amount) {
-                    const auto slot = slotOf.constFind(empnum);
-                    if (slot == slotOf.cend())
+                    const qsizetype slot = slotOfRow(empnum);
+                    if (slot < 0)
                         return;
-                    const SummedKey key{*slot, code, december != 0};
+                    const SummedKey key{slot, code, december != 0};
                     auto at = groupAt.constFind(key);
                     if (at == groupAt.cend()) {
                         at = groupAt.insert(key, groups.size());
-                        groups.append({*slot, code, december != 0, Decimal()});
+                        groups.append({slot, code, december != 0, Decimal()});
                     }
                     groups[*at].amount += amount;
                 };
@@ -636,8 +647,18 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                             .arg(range),
                         totalValues,
                         {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Units", ColumnType::Integer)});
-                    for (int i = 0; i < totals.size(); ++i)
+                    for (int i = 0; i < totals.size(); ++i) {
+                        // The totals hold a group once (their key): where nothing is taken out of them
+                        // after, each row is its own group, found by no look-up.
+                        if (copiesStand) {
+                            const qsizetype slot = slotOfRow(totals.text(i, 0));
+                            if (slot >= 0)
+                                groups.append({slot, totals.text(i, 1), totals.integer(i, 2) != 0,
+                                               Decimal::fromUnits(totals.integer(i, 3))});
+                            continue;
+                        }
                         add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
+                    }
                     if (!copiesStand)
                         sumLines(QStringLiteral(" AND ((PeriodDate = ? AND Source NOT IN ('M', 'S', 'L'))%1)")
                                  .arg(heldDateValues.isEmpty() ? QString()
