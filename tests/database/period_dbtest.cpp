@@ -527,6 +527,69 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E' AND TaxYear = 2025")), 0);
     }
 
+    // The annual tax an accumulation leaves is what the year gives when it is read again from the
+    // stored lines alone, in a transaction of its own: also where the refresh took the accumulation's
+    // word that the half's lines stand in the year as their copies, and where a copy changed between
+    // the two steps of the one transaction, a special joined a copy or a month line was typed.
+    void annualTaxOfAnAccumulationIsTheYearsAsStored_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("between");
+        QTest::newRow("the copies as they stand") << QString() << QString();
+        QTest::newRow("a copy changed between the steps")
+            << QString() << QStringLiteral("UPDATE tbpDataYear SET Amount = Amount + 1000 WHERE Code = '001' AND PeriodDate = ?");
+        QTest::newRow("a special joining a copy")
+            << QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                              "('008', ?, 'E001', 2000, 50, 'M')")
+            << QString();
+        QTest::newRow("a month line of manual entry")
+            << QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
+                              "Source) VALUES ('E001', ?, ?, '205', 'NUR', 300, 'F', 'M')")
+            << QString();
+    }
+
+    void annualTaxOfAnAccumulationIsTheYearsAsStored()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, between);
+        setUpE13();
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28))) {
+            addAccumulatedLine(QStringLiteral("E001"), p, "001", "15000");
+            addAccumulatedLine(QStringLiteral("E001"), p, "304", "577.54");
+        }
+        const QDate first = date(2025, 3, 15);
+        if (!before.isEmpty())
+            exec(before, before.count(u'?') == 2 ? db::Values{first, first} : db::Values{first});
+        const db::Values args{QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()};
+        {
+            db::Transaction tx(d());
+            call(QStringLiteral("sp_Accumulation"), args);
+            if (!between.isEmpty())
+                exec(between, {first});
+            call(QStringLiteral("sp_Accumulation_Part3"), args);
+            tx.commit();
+        }
+        const auto annualTax = [&] {
+            const Rowset r = d().query(
+                QStringLiteral("SELECT Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, NonTaxableIncome, "
+                               "HealthInsurance, TaxDue, TaxJanNov, PaidForDec, Refund FROM tbpAnnualTax WHERE Empnum = 'E001' "
+                               "AND TaxYear = 2025 ORDER BY Kind"),
+                {}, QList<db::Column>{col("Kind", ColumnType::Integer)} + QList<db::Column>(10, col("v", ColumnType::Numeric)));
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i) {
+                QStringList row;
+                for (int c = 0; c < r.columnCount(); ++c)
+                    row << r.text(i, c);
+                out << row.join(QLatin1Char('|'));
+            }
+            return out;
+        };
+        const QStringList accumulated = annualTax();
+        QCOMPARE(accumulated.size(), 2);
+        call(QStringLiteral("sp_RestoreCurrentTaxData"));
+        QCOMPARE(annualTax(), accumulated);
+    }
+
     // E13: accumulation of two halves into a month, with a loan posting.
     void accumulationOfTwoHalves()
     {

@@ -234,6 +234,8 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
 
 struct SpecialPostingResult {
     int posted = 0;
+    // Year lines stored before the postings that a posting joined.
+    int joined = 0;
 };
 
 // A4: the special payrolls and longevity pay of the period's window, not yet posted, become year
@@ -409,6 +411,7 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         const HeldLine &line = held[l.key];
         merge.execute({QVariant(line.amount), line.source, l.payrollDate, l.empnum, l.code, l.department});
     }
+    result.joined = static_cast<int>(merged.size());
 
     db::Values mark{periodDate, yearStart, window.through};
     bindCompany(mark, company);
@@ -431,6 +434,8 @@ struct PeriodLines {
     QSet<QString> employees;
     int count = 0;
     Decimal amount;
+    // Those typed by manual entry or posted ('M', 'S', 'L').
+    int kept = 0;
 };
 
 PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString &lineScope, const db::Values &scope)
@@ -438,12 +443,13 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
     // In ten-thousandths of a peso, as the year totals keep them: the sum is exact on both databases.
     const QString units = c.db.isPostgres() ? QStringLiteral("CAST(ROUND(m.Amount * 10000) AS BIGINT)")
                                             : QStringLiteral("CAST(ROUND(m.Amount * 10000) AS INTEGER)");
-    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1) FROM %2 m WHERE m.PeriodDate "
-                                               "= ? AND m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")
+    const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1), SUM(CASE WHEN m.Source IN "
+                                               "('M', 'S', 'L') THEN 1 ELSE 0 END) FROM %2 m WHERE m.PeriodDate = ? AND "
+                                               "m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")
                                     .arg(units, table, lineScope),
                                 scope,
                                 {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Lines", ColumnType::Integer),
-                                 col("Units", ColumnType::Integer)});
+                                 col("Units", ColumnType::Integer), col("Kept", ColumnType::Integer)});
     PeriodLines lines;
     std::int64_t total = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -453,6 +459,7 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
             lines.dates.append(date);
         lines.count += static_cast<int>(rows.integer(i, 2));
         total += rows.integer(i, 3);
+        lines.kept += static_cast<int>(rows.integer(i, 4));
     }
     lines.amount = Decimal::fromUnits(total);
     return lines;
@@ -619,6 +626,7 @@ Rowset accumulation(ProcedureContext &c)
                                          col("Held", ColumnType::Integer)};
     int linesInScope = 0;
     int linesCopied = 0;
+    int keptLines = 0;
     Decimal amountCopied;
     QSet<QString> employeesCopied;
     // Whether a year line lies on the dates of the half's lines, per year table.
@@ -629,6 +637,7 @@ Rowset accumulation(ProcedureContext &c)
         // (the usual half, its earlier copy undone above), every line is copied, and the lines are
         // counted per employee and date instead of one by one.
         const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
+        keptLines += lines.kept;
         db::Values dateValues;
         for (const QDate &date : lines.dates)
             dateValues << date;
@@ -721,6 +730,12 @@ Rowset accumulation(ProcedureContext &c)
               {userOf(c), p.code});
     // The entries it closed and the collections it posted are the accumulation's, no change of pay.
     forgetPayInputChanges(c);
+
+    // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
+    // annual tax refresh that follows need not check the copies line by line (the last step, so that
+    // no write of this procedure comes after the note).
+    if (company.isEmpty() && yearLinesOnDates.isEmpty() && keptLines == 0 && specials.joined == 0)
+        noteCopiesStand(c, periodDate);
 
     Rowset result = c.result();
     result.appendRow({qint64(linesCopied), qint64(employeesCopied.size()), qint64(conflicts), qint64(store.posted),

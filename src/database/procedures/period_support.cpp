@@ -6,6 +6,7 @@
 #include "core/flags.h"
 #include "core/formats.h"
 #include "database/payroll/storepostings.h"
+#include "database/procedures/connectioncache.h"
 #include "database/procedures/payinputs.h"
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
@@ -461,6 +462,43 @@ static bool periodCopiesStand(ProcedureContext &c, const QDate &period)
     return true;
 }
 
+namespace {
+
+struct CopiesStandNote {
+    QDate period;
+    quint64 transaction = 0;
+    quint64 statements = 0;
+};
+
+database::ConnectionCache<CopiesStandNote> &copiesStandNotes()
+{
+    static database::ConnectionCache<CopiesStandNote> notes;
+    return notes;
+}
+
+// Whether the accumulation noted `period`'s copies standing and nothing was written since (taken
+// once: dropped either way).
+bool takeCopiesStandNote(ProcedureContext &c, const QDate &period)
+{
+    const std::shared_ptr<CopiesStandNote> note = copiesStandNotes().of(c.db);
+    if (!note)
+        return false;
+    copiesStandNotes().set(c.db, nullptr);
+    return note->period == period && note->transaction != 0 && note->transaction == c.db.transactionSerial()
+           && note->statements == c.db.statementSerial();
+}
+
+} // namespace
+
+void noteCopiesStand(ProcedureContext &c, const QDate &period)
+{
+    auto note = std::make_shared<CopiesStandNote>();
+    note->period = period;
+    note->transaction = c.db.transactionSerial();
+    note->statements = c.db.statementSerial();
+    copiesStandNotes().set(c.db, std::move(note));
+}
+
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
 {
     const Rowset r = c.query(QStringLiteral("SELECT PeriodDate FROM tbhPayrollPeriod WHERE CompanyCode = ? AND "
@@ -505,7 +543,8 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     // The whole year summed, of a period whose month lines all stand in the year tables as their
     // copies (the accumulation has just made them): the year's totals hold what the period earns, and
     // neither are its copies taken out of them nor its month lines read again.
-    const bool copiesStand = summed && !read.codes && !read.before.isValid() && periodCopiesStand(c, currentPeriod);
+    const bool copiesStand = summed && !read.codes && !read.before.isValid()
+                             && (takeCopiesStandNote(c, currentPeriod) || periodCopiesStand(c, currentPeriod));
     QString heldDates;
     db::Values heldDateValues;
     if (summed && !copiesStand) {

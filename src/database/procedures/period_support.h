@@ -193,6 +193,13 @@ struct EarnedRead {
     bool summed = false;
 };
 
+// The accumulation that has just copied `period` for the whole site, and found every active month
+// line of it standing in the year tables as its copy (no year line held one of their keys, none of
+// them was typed by manual entry or posted, no posting joined a copy), notes it for the annual tax
+// refresh that follows it in the same transaction: the refresh then need not look line by line. The
+// note holds while the connection stays in that transaction and sends no other write; taken once.
+void noteCopiesStand(ProcedureContext &c, const QDate &period);
+
 // Runs `visit` for each employee of `empnums` with the earned lines of the year, loading
 // the stored lines a slice of employees at a time.
 using EarnedVisitor = std::function<void(const QString &empnum, const QList<payroll::EarnedLine> &lines)>;
