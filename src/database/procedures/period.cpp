@@ -12,6 +12,7 @@
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/subsystems.h"
+#include "database/schema/yearlinetotals.h"
 
 #include "core/dates.h"
 #include "core/flags.h"
@@ -441,8 +442,7 @@ struct PeriodLines {
 PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString &lineScope, const db::Values &scope)
 {
     // In ten-thousandths of a peso, as the year totals keep them: the sum is exact on both databases.
-    const QString units = c.db.isPostgres() ? QStringLiteral("CAST(ROUND(m.Amount * 10000) AS BIGINT)")
-                                            : QStringLiteral("CAST(ROUND(m.Amount * 10000) AS INTEGER)");
+    const QString units = amountUnitsOf(!c.db.isPostgres(), QStringLiteral("m.Amount"));
     const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1), SUM(CASE WHEN m.Source IN "
                                                "('M', 'S', 'L') THEN 1 ELSE 0 END) FROM %2 m WHERE m.PeriodDate = ? AND "
                                                "m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")

@@ -26,10 +26,6 @@ QString decemberOf(bool sqlite, const QString &row)
     return sqlite ? QStringLiteral("CASE WHEN substr(%1.PeriodDate, 6, 2) = '12' THEN 1 ELSE 0 END").arg(row)
                   : QStringLiteral("CASE WHEN EXTRACT(MONTH FROM %1.PeriodDate) = 12 THEN 1 ELSE 0 END").arg(row);
 }
-QString unitsOf(bool sqlite, const QString &amount)
-{
-    return QStringLiteral("CAST(ROUND(%1 * 10000) AS %2)").arg(amount, sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"));
-}
 
 void createSqliteTriggers(db::Db &db, const YearTable &t)
 {
@@ -38,11 +34,11 @@ void createSqliteTriggers(db::Db &db, const YearTable &t)
     const QString addNew = QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT NEW.Empnum, %2, NEW.Code, %3, %4, %5 "
                                           "WHERE NEW.Active = 1 ON CONFLICT (%1) DO UPDATE SET Units = Units + excluded.Units;")
                                .arg(kKey, yearOf(true, QStringLiteral("NEW")), decemberOf(true, QStringLiteral("NEW")), cash,
-                                    unitsOf(true, QStringLiteral("NEW.Amount")));
+                                    amountUnitsOf(true, QStringLiteral("NEW.Amount")));
     const QString takeOld = QStringLiteral("UPDATE tbpYearLineTotals SET Units = Units - %1 WHERE OLD.Active = 1 AND Empnum = "
                                            "OLD.Empnum AND TaxYear = %2 AND Code = OLD.Code AND December = %3 AND "
                                            "IsCashTable = %4;")
-                                .arg(unitsOf(true, QStringLiteral("OLD.Amount")), yearOf(true, QStringLiteral("OLD")),
+                                .arg(amountUnitsOf(true, QStringLiteral("OLD.Amount")), yearOf(true, QStringLiteral("OLD")),
                                      decemberOf(true, QStringLiteral("OLD")), cash);
     db.execute(QStringLiteral("CREATE TRIGGER %1_totals_insert AFTER INSERT ON %1 BEGIN %2 END").arg(table, addNew));
     db.execute(QStringLiteral("CREATE TRIGGER %1_totals_delete AFTER DELETE ON %1 BEGIN %2 END").arg(table, takeOld));
@@ -58,7 +54,7 @@ void createPostgresTriggers(db::Db &db)
     const auto part = [](const QString &rows, const QString &sign) {
         return QStringLiteral("SELECT Empnum, %1 AS TaxYear, Code, %2 AS December, %3 %4 AS Units FROM %5 r WHERE Active = 1")
             .arg(yearOf(false, QStringLiteral("r")), decemberOf(false, QStringLiteral("r")), sign,
-                 unitsOf(false, QStringLiteral("r.Amount")), rows);
+                 amountUnitsOf(false, QStringLiteral("r.Amount")), rows);
     };
     const auto function = [&](const QString &name, const QString &rows) {
         db.execute(QStringLiteral("CREATE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN INSERT INTO "
@@ -86,6 +82,11 @@ void createPostgresTriggers(db::Db &db)
 
 } // namespace
 
+QString amountUnitsOf(bool sqlite, const QString &amount)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 10000) AS %2)").arg(amount, sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"));
+}
+
 db::Migration yearLineTotalsMigration(int number)
 {
     db::Migration m;
@@ -101,7 +102,7 @@ db::Migration yearLineTotalsMigration(int number)
             db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) "
                                       "FROM %6 y WHERE y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3")
                            .arg(kKey, yearOf(sqlite, QStringLiteral("y")), decemberOf(sqlite, QStringLiteral("y")),
-                                QString::number(t.cash), unitsOf(sqlite, QStringLiteral("y.Amount")),
+                                QString::number(t.cash), amountUnitsOf(sqlite, QStringLiteral("y.Amount")),
                                 QLatin1String(t.name)));
         if (sqlite) {
             for (const YearTable &t : kTables)

@@ -13,4 +13,8 @@ namespace database {
 // it fills the totals from the lines already stored.
 db::Migration yearLineTotalsMigration(int number);
 
+// An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
+// writes it: whole numbers, which sum exactly.
+QString amountUnitsOf(bool sqlite, const QString &amount);
+
 } // namespace database
