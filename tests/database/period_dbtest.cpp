@@ -1798,30 +1798,63 @@ private slots:
     // An entry changed between the accumulation's reading of it and its posting (by a writer that
     // does not take the period: here a trigger fired by the posting itself) is not overwritten: the
     // accumulation is refused whole and the entry keeps what the writer stored before it.
+    // Two entries collected in the half, written in one statement: whichever of them another
+    // workstation changed after the accumulation read it is named, and nothing is accumulated.
+    void accumulationNeverOverwritesAnEntryChangedSinceItRead_data()
+    {
+        QTest::addColumn<qint64>("changed");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("the first entry") << qint64(7001) << QStringLiteral("601");
+        QTest::newRow("the second entry") << qint64(7002) << QStringLiteral("602");
+    }
+
     void accumulationNeverOverwritesAnEntryChangedSinceItRead()
     {
+        QFETCH(qint64, changed);
+        QFETCH(QString, named);
         setUpE13();
         exec(QStringLiteral("UPDATE tbpEmployeeStore SET AmountGranted = 8000, Payments = 8 WHERE SequenceNum = 7001"));
+        exec(QStringLiteral("INSERT INTO tbpEmployeeStore (SequenceNum, Empnum, Code, ClassType, DateStart, AmountGranted, "
+                            "Payments, Amortization, Status, AmountPaid, OpeningPaid, OpeningPayments, PaymentsMade) VALUES "
+                            "(7002, 'E001', '602', 'L', ?, 6000, 12, 500, 1, 0, 0, 0, 0)"),
+             {date(2025, 3, 15)});
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E001"), date(2025, 3, 15), "602", "500");
+        addCollection(7002, date(2025, 3, 15), QStringLiteral("E001"), "602", "500", QStringLiteral("P"));
+        const QString change = QStringLiteral("UPDATE tbpEmployeeStore SET AmountGranted = 16000, RowVersion = RowVersion + 1 "
+                                              "WHERE SequenceNum = %1")
+                                   .arg(changed);
         if (d().isPostgres()) {
-            exec(QStringLiteral("CREATE FUNCTION test_change_entry() RETURNS trigger AS $$ BEGIN UPDATE tbpEmployeeStore SET "
-                                "AmountGranted = 16000, RowVersion = RowVersion + 1 WHERE SequenceNum = 7001; RETURN NEW; END "
-                                "$$ LANGUAGE plpgsql"));
-            exec(QStringLiteral("CREATE TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment FOR EACH ROW EXECUTE "
+            exec(QStringLiteral("CREATE FUNCTION test_change_entry() RETURNS trigger AS $$ BEGIN %1; RETURN NULL; END "
+                                "$$ LANGUAGE plpgsql")
+                     .arg(change));
+            exec(QStringLiteral("CREATE TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment FOR EACH STATEMENT EXECUTE "
                                 "FUNCTION test_change_entry()"));
         } else {
-            exec(QStringLiteral("CREATE TEMP TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment BEGIN UPDATE "
-                                "tbpEmployeeStore SET AmountGranted = 16000, RowVersion = RowVersion + 1 WHERE "
-                                "SequenceNum = 7001; END"));
+            exec(QStringLiteral("CREATE TEMP TRIGGER test_change_entry AFTER UPDATE ON tbhStorePayment WHEN NEW.SequenceNum = "
+                                "7001 BEGIN %1; END")
+                     .arg(change));
         }
         const QString before = snapshot();
         try {
             accumulate(date(2025, 3, 15), true);
             QFAIL("the accumulation wrote over an entry changed since it read it");
         } catch (const Refusal &r) {
-            QCOMPARE(r.text(), QStringLiteral("The standing item 601 of employee # E001 was changed on another workstation "
-                                              "during the accumulation. Nothing was accumulated: please accumulate again."));
+            QCOMPARE(r.text(), QStringLiteral("The standing item %1 of employee # E001 was changed on another workstation "
+                                              "during the accumulation. Nothing was accumulated: please accumulate again.")
+                                   .arg(named));
         }
         QCOMPARE(snapshot(), before);
+
+        // Without the change both entries are posted.
+        exec(d().isPostgres() ? QStringLiteral("DROP TRIGGER test_change_entry ON tbhStorePayment")
+                              : QStringLiteral("DROP TRIGGER test_change_entry"));
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7001")), dec("8000"));
+        QCOMPARE(amount(QStringLiteral("SELECT AmountPaid FROM tbpEmployeeStore WHERE SequenceNum = 7002")), dec("500"));
+        QCOMPARE(integer(QStringLiteral("SELECT PaymentsMade FROM tbpEmployeeStore WHERE SequenceNum = 7002")), 1);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhStorePayment WHERE Status = 'A' AND PayrollDate = ?"),
+                         {date(2025, 3, 15)}),
+                 2);
     }
 };
 

@@ -187,24 +187,43 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         names.insert(key, QStringLiteral("standing item %1 of employee # %2").arg(entryRows.text(i, 8), entryRows.text(i, 7)));
     }
 
-    db::Statement post = c.db.prepare(QStringLiteral(
-        "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
-    db::Statement drop = c.db.prepare(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ? AND PayrollDate = ?"));
-    for (const PeriodCollection &p : collections) {
-        if (p.dropped) {
-            drop.execute({p.sequenceNum, p.payrollDate});
-            continue;
+    // The collections and the entries are written many to a statement: on the server each statement
+    // is a round trip, and a half posts a collection for most of its employees. A value is cast where
+    // the server cannot tell its type from a column (a CASE's branches); SQLite takes a date as sent.
+    constexpr qsizetype kRowsAtOnce = 100;
+    const QString amountMark = QStringLiteral("CAST(? AS NUMERIC(18,4))");
+    const QString countMark = QStringLiteral("CAST(? AS INTEGER)");
+    const QString dateMark = c.db.isPostgres() ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+    QList<const PeriodCollection *> posted;
+    QList<const PeriodCollection *> dropped;
+    for (const PeriodCollection &p : collections)
+        (p.dropped ? dropped : posted).append(&p);
+    result.posted = static_cast<int>(posted.size());
+    for (qsizetype start = 0; start < posted.size(); start += kRowsAtOnce) {
+        QStringList amounts;
+        QStringList keys;
+        db::Values amountValues;
+        db::Values keyValues;
+        for (const PeriodCollection *p : posted.mid(start, kRowsAtOnce)) {
+            amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(amountMark);
+            amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
+            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+            keyValues << p->sequenceNum << p->payrollDate;
         }
-        post.execute({QVariant(p.amount), p.sequenceNum, p.payrollDate});
-        ++result.posted;
+        c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
+                      .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
+                  amountValues + keyValues);
+    }
+    for (qsizetype start = 0; start < dropped.size(); start += kRowsAtOnce) {
+        QStringList keys;
+        db::Values keyValues;
+        for (const PeriodCollection *p : dropped.mid(start, kRowsAtOnce)) {
+            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+            keyValues << p->sequenceNum << p->payrollDate;
+        }
+        c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE %1").arg(keys.join(QStringLiteral(" OR "))), keyValues);
     }
 
-    // Every touched entry from all its posted collections, at the version read above: an entry saved
-    // on another workstation since (its amount granted or end date changed) is never overwritten with
-    // figures reckoned from what it was; the accumulation is refused whole instead.
-    db::Statement update = c.db.prepare(QStringLiteral(
-        "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
-        "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND RowVersion = ?"));
     // The posted collections of those entries, read at once rather than one read per entry.
     QHash<qint64, QList<payroll::PostedCollection>> postedOf;
     const Rowset postedRows = c.query(
@@ -215,20 +234,62 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)});
     for (int i = 0; i < postedRows.size(); ++i)
         postedOf[postedRows.integer(i, 0)].append({postedRows.date(i, 1), postedRows.amount(i, 2)});
-    for (qint64 sequenceNum : touched) {
-        if (!entries.contains(sequenceNum))
+
+    // Every touched entry from all its posted collections, at the version read above: an entry saved
+    // on another workstation since (its amount granted or end date changed) is never overwritten with
+    // figures reckoned from what it was; the accumulation is refused whole instead, naming the first
+    // such entry.
+    QList<qint64> present;
+    for (qint64 sequenceNum : touched)
+        if (entries.contains(sequenceNum))
+            present << sequenceNum;
+    for (qsizetype start = 0; start < present.size(); start += kRowsAtOnce) {
+        const QList<qint64> chunk = present.mid(start, kRowsAtOnce);
+        QStringList paid;
+        QStringList payments;
+        QStringList statuses;
+        QStringList ends;
+        QStringList keys;
+        db::Values paidValues;
+        db::Values paymentValues;
+        db::Values statusValues;
+        db::Values endValues;
+        db::Values keyValues;
+        for (qint64 sequenceNum : chunk) {
+            const payroll::StoreEntry entry = entries.value(sequenceNum);
+            const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
+            if (entry.status != 0 && state.status == 0)
+                ++result.closed;
+            paid << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(amountMark);
+            paidValues << sequenceNum << QVariant(state.amountPaid);
+            payments << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
+            paymentValues << sequenceNum << state.paymentsMade;
+            statuses << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
+            statusValues << sequenceNum << state.status;
+            ends << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(dateMark);
+            endValues << sequenceNum << state.dateEnd;
+            keys << QStringLiteral("(SequenceNum = ? AND RowVersion = ?)");
+            keyValues << sequenceNum << versions.value(sequenceNum);
+        }
+        const Rowset written = c.query(
+            QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = CASE %1 END, PaymentsMade = CASE %2 END, Status = CASE %3 "
+                           "END, DateEnd = CASE %4 END, RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE %5 "
+                           "RETURNING SequenceNum")
+                .arg(paid.join(u' '), payments.join(u' '), statuses.join(u' '), ends.join(u' '),
+                     keys.join(QStringLiteral(" OR "))),
+            paidValues + paymentValues + statusValues + endValues + keyValues, {col("SequenceNum", ColumnType::Integer)});
+        if (written.size() == chunk.size())
             continue;
-        const payroll::StoreEntry entry = entries.value(sequenceNum);
-        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
-        if (entry.status != 0 && state.status == 0)
-            ++result.closed;
-        if (update.execute({QVariant(state.amountPaid), state.paymentsMade, state.status, state.dateEnd, sequenceNum,
-                            versions.value(sequenceNum)})
-            != 1)
-            c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
-                                    "accumulated: please accumulate again.")
-                         .arg(names.value(sequenceNum)),
-                     kQuorvel);
+        QSet<qint64> done;
+        for (int i = 0; i < written.size(); ++i)
+            done.insert(written.integer(i, 0));
+        for (qint64 sequenceNum : chunk) {
+            if (!done.contains(sequenceNum))
+                c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
+                                        "accumulated: please accumulate again.")
+                             .arg(names.value(sequenceNum)),
+                         kQuorvel);
+        }
     }
     return result;
 }
