@@ -187,41 +187,55 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         names.insert(key, QStringLiteral("standing item %1 of employee # %2").arg(entryRows.text(i, 8), entryRows.text(i, 7)));
     }
 
-    // The collections and the entries are written many to a statement: on the server each statement
-    // is a round trip, and a half posts a collection for most of its employees. A value is cast where
-    // the server cannot tell its type from a column (a CASE's branches); SQLite takes a date as sent.
+    // On the server each statement is a round trip, and a half posts a collection for most of its
+    // employees: there the collections and the entries are written a hundred to a statement. SQLite,
+    // in the program's own process, writes them one by one through statements prepared once, which
+    // costs it less than statements of a hundred rows would. A value is cast where the server cannot
+    // tell its type from a column (a CASE's branches).
+    const bool server = c.db.isPostgres();
     constexpr qsizetype kRowsAtOnce = 100;
     const QString amountMark = QStringLiteral("CAST(? AS NUMERIC(18,4))");
     const QString countMark = QStringLiteral("CAST(? AS INTEGER)");
-    const QString dateMark = c.db.isPostgres() ? QStringLiteral("CAST(? AS DATE)") : QStringLiteral("?");
+    const QString dateMark = QStringLiteral("CAST(? AS DATE)");
     QList<const PeriodCollection *> posted;
     QList<const PeriodCollection *> dropped;
     for (const PeriodCollection &p : collections)
         (p.dropped ? dropped : posted).append(&p);
     result.posted = static_cast<int>(posted.size());
-    for (qsizetype start = 0; start < posted.size(); start += kRowsAtOnce) {
-        QStringList amounts;
-        QStringList keys;
-        db::Values amountValues;
-        db::Values keyValues;
-        for (const PeriodCollection *p : posted.mid(start, kRowsAtOnce)) {
-            amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(amountMark);
-            amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
-            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
-            keyValues << p->sequenceNum << p->payrollDate;
+    if (server) {
+        for (qsizetype start = 0; start < posted.size(); start += kRowsAtOnce) {
+            QStringList amounts;
+            QStringList keys;
+            db::Values amountValues;
+            db::Values keyValues;
+            for (const PeriodCollection *p : posted.mid(start, kRowsAtOnce)) {
+                amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(amountMark);
+                amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
+                keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+                keyValues << p->sequenceNum << p->payrollDate;
+            }
+            c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
+                          .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
+                      amountValues + keyValues);
         }
-        c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
-                      .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
-                  amountValues + keyValues);
-    }
-    for (qsizetype start = 0; start < dropped.size(); start += kRowsAtOnce) {
-        QStringList keys;
-        db::Values keyValues;
-        for (const PeriodCollection *p : dropped.mid(start, kRowsAtOnce)) {
-            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
-            keyValues << p->sequenceNum << p->payrollDate;
+        for (qsizetype start = 0; start < dropped.size(); start += kRowsAtOnce) {
+            QStringList keys;
+            db::Values keyValues;
+            for (const PeriodCollection *p : dropped.mid(start, kRowsAtOnce)) {
+                keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+                keyValues << p->sequenceNum << p->payrollDate;
+            }
+            c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE %1").arg(keys.join(QStringLiteral(" OR "))), keyValues);
         }
-        c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE %1").arg(keys.join(QStringLiteral(" OR "))), keyValues);
+    } else {
+        db::Statement post = c.db.prepare(QStringLiteral(
+            "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
+        db::Statement drop =
+            c.db.prepare(QStringLiteral("DELETE FROM tbhStorePayment WHERE SequenceNum = ? AND PayrollDate = ?"));
+        for (const PeriodCollection *p : std::as_const(posted))
+            post.execute({QVariant(p->amount), p->sequenceNum, p->payrollDate});
+        for (const PeriodCollection *p : std::as_const(dropped))
+            drop.execute({p->sequenceNum, p->payrollDate});
     }
 
     // The posted collections of those entries, read at once rather than one read per entry.
@@ -239,12 +253,40 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
     // on another workstation since (its amount granted or end date changed) is never overwritten with
     // figures reckoned from what it was; the accumulation is refused whole instead, naming the first
     // such entry.
-    QList<qint64> present;
-    for (qint64 sequenceNum : touched)
-        if (entries.contains(sequenceNum))
-            present << sequenceNum;
-    for (qsizetype start = 0; start < present.size(); start += kRowsAtOnce) {
-        const QList<qint64> chunk = present.mid(start, kRowsAtOnce);
+    struct EntryWrite {
+        qint64 sequenceNum = 0;
+        payroll::StoreEntryState state;
+    };
+    QList<EntryWrite> writes;
+    for (qint64 sequenceNum : touched) {
+        if (!entries.contains(sequenceNum))
+            continue;
+        const payroll::StoreEntry entry = entries.value(sequenceNum);
+        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
+        if (entry.status != 0 && state.status == 0)
+            ++result.closed;
+        writes.append({sequenceNum, state});
+    }
+    const auto refuseChanged = [&](qint64 sequenceNum) {
+        c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
+                                "accumulated: please accumulate again.")
+                     .arg(names.value(sequenceNum)),
+                 kQuorvel);
+    };
+    if (!server) {
+        db::Statement update = c.db.prepare(QStringLiteral(
+            "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
+            "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND RowVersion = ?"));
+        for (const EntryWrite &w : std::as_const(writes)) {
+            if (update.execute({QVariant(w.state.amountPaid), w.state.paymentsMade, w.state.status, w.state.dateEnd,
+                                w.sequenceNum, versions.value(w.sequenceNum)})
+                != 1)
+                refuseChanged(w.sequenceNum);
+        }
+        return result;
+    }
+    for (qsizetype start = 0; start < writes.size(); start += kRowsAtOnce) {
+        const QList<EntryWrite> chunk = writes.mid(start, kRowsAtOnce);
         QStringList paid;
         QStringList payments;
         QStringList statuses;
@@ -255,21 +297,17 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         db::Values statusValues;
         db::Values endValues;
         db::Values keyValues;
-        for (qint64 sequenceNum : chunk) {
-            const payroll::StoreEntry entry = entries.value(sequenceNum);
-            const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
-            if (entry.status != 0 && state.status == 0)
-                ++result.closed;
+        for (const EntryWrite &w : chunk) {
             paid << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(amountMark);
-            paidValues << sequenceNum << QVariant(state.amountPaid);
+            paidValues << w.sequenceNum << QVariant(w.state.amountPaid);
             payments << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
-            paymentValues << sequenceNum << state.paymentsMade;
+            paymentValues << w.sequenceNum << w.state.paymentsMade;
             statuses << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
-            statusValues << sequenceNum << state.status;
+            statusValues << w.sequenceNum << w.state.status;
             ends << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(dateMark);
-            endValues << sequenceNum << state.dateEnd;
+            endValues << w.sequenceNum << w.state.dateEnd;
             keys << QStringLiteral("(SequenceNum = ? AND RowVersion = ?)");
-            keyValues << sequenceNum << versions.value(sequenceNum);
+            keyValues << w.sequenceNum << versions.value(w.sequenceNum);
         }
         const Rowset written = c.query(
             QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = CASE %1 END, PaymentsMade = CASE %2 END, Status = CASE %3 "
@@ -283,12 +321,9 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         QSet<qint64> done;
         for (int i = 0; i < written.size(); ++i)
             done.insert(written.integer(i, 0));
-        for (qint64 sequenceNum : chunk) {
-            if (!done.contains(sequenceNum))
-                c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
-                                        "accumulated: please accumulate again.")
-                             .arg(names.value(sequenceNum)),
-                         kQuorvel);
+        for (const EntryWrite &w : chunk) {
+            if (!done.contains(w.sequenceNum))
+                refuseChanged(w.sequenceNum);
         }
     }
     return result;
