@@ -3,6 +3,7 @@
 // what the program had used where a row was stored in both forms.
 
 #include "core/dates.h"
+#include "core/decimal.h"
 #include "database/schema/migrationlist.h"
 #include "platform/db/migrations.h"
 #include "support/testdatabase.h"
@@ -19,6 +20,8 @@ constexpr int kCompanyKeyMigration = 33;
 constexpr int kProjectedTaxSettingsMigration = 220;
 // The migration that keeps the marks of every computed figure where the 13th month's were.
 constexpr int kComputedPayStaleMigration = 238;
+// The migration that keeps SQLite's year totals in their key's order.
+constexpr int kYearLineTotalsByKeyMigration = 253;
 
 // Applies every migration before `number` (the company key's), to a database that then gets the
 // old rows.
@@ -139,6 +142,36 @@ private slots:
                          {col("Empnum")})
                      .text(0, 0),
                  QStringLiteral("E002"));
+    }
+
+    // The year lines' totals of an older database are the same after SQLite keeps them in their key's
+    // order, and the year lines keep them from then on (a line added, a line removed).
+    void yearLineTotalsStayThroughTheUpgrade()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        migrateToBefore(d, kYearLineTotalsByKeyMigration);
+        const auto addLine = [&](const QString &table, const QString &empnum, const QDate &period, const QString &code,
+                                 const char *amount) {
+            d.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount) VALUES (?, ?, ?, ?, ?)")
+                          .arg(table),
+                      {empnum, period, period, code, QVariant::fromValue(*core::Decimal::parse(QString::fromLatin1(amount)))});
+        };
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), QDate(2025, 11, 15), QStringLiteral("001"), "15000.25");
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), QDate(2025, 11, 30), QStringLiteral("001"), "15000.25");
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), QDate(2025, 12, 15), QStringLiteral("304"), "577.54");
+        addLine(QStringLiteral("tbpDataYear_Cash"), QStringLiteral("E002"), QDate(2025, 11, 15), QStringLiteral("008"), "120.50");
+        const QString totals = QStringLiteral("SELECT Empnum, TaxYear, Code, December, IsCashTable, Units FROM tbpYearLineTotals "
+                                              "ORDER BY 1, 2, 3, 4, 5");
+        const QString before = rows(d, totals);
+        QCOMPARE(before, QStringLiteral("E001|2025|001|0|0|300005000;E001|2025|304|1|0|5775400;E002|2025|008|0|1|1205000"));
+        database::prepareDatabases(d);
+        QCOMPARE(rows(d, totals), before);
+        if (!d.isPostgres())
+            QVERIFY(rows(d, "SELECT sql FROM sqlite_master WHERE name = 'tbpYearLineTotals'").contains("WITHOUT ROWID"));
+        addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), QDate(2025, 12, 31), QStringLiteral("304"), "600");
+        d.execute("DELETE FROM tbpDataYear_Cash WHERE Empnum = 'E002'");
+        QCOMPARE(rows(d, totals), QStringLiteral("E001|2025|001|0|0|300005000;E001|2025|304|1|0|11775400;E002|2025|008|0|1|0"));
     }
 
     // A site of one company in use is set for several: the option and a second company row, then

@@ -530,29 +530,43 @@ private slots:
     // The annual tax an accumulation leaves is what the year gives when it is read again from the
     // stored lines alone, in a transaction of its own: also where the refresh took the accumulation's
     // word that the half's lines stand in the year as their copies, and where a copy changed between
-    // the two steps of the one transaction, a special joined a copy or a month line was typed.
+    // the two steps of the one transaction, a special joined a copy or a month line was typed; and
+    // for every employee of the period, also one whose only lines of it are a posting or a year line
+    // typed by manual entry.
     void annualTaxOfAnAccumulationIsTheYearsAsStored_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("between");
-        QTest::newRow("the copies as they stand") << QString() << QString();
+        QTest::addColumn<int>("employees");
+        QTest::newRow("the copies as they stand") << QString() << QString() << 1;
         QTest::newRow("a copy changed between the steps")
-            << QString() << QStringLiteral("UPDATE tbpDataYear SET Amount = Amount + 1000 WHERE Code = '001' AND PeriodDate = ?");
+            << QString() << QStringLiteral("UPDATE tbpDataYear SET Amount = Amount + 1000 WHERE Code = '001' AND PeriodDate = ?")
+            << 1;
         QTest::newRow("a special joining a copy")
             << QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
                               "('008', ?, 'E001', 2000, 50, 'M')")
-            << QString();
+            << QString() << 1;
         QTest::newRow("a month line of manual entry")
             << QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
                               "Source) VALUES ('E001', ?, ?, '205', 'NUR', 300, 'F', 'M')")
-            << QString();
+            << QString() << 1;
+        QTest::newRow("a special of an employee with no line of the half")
+            << QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                              "('008', ?, 'E002', 2000, 50, 'M')")
+            << QString() << 2;
+        QTest::newRow("a year line of manual entry of the period on a date of its own")
+            << QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
+                              "Source) VALUES ('E002', '2025-03-10', ?, '008', '', 500, 'F', 'M')")
+            << QString() << 2;
     }
 
     void annualTaxOfAnAccumulationIsTheYearsAsStored()
     {
         QFETCH(QString, before);
         QFETCH(QString, between);
+        QFETCH(int, employees);
         setUpE13();
+        addEmployee(QStringLiteral("E002"), "24000");
         for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28))) {
             addAccumulatedLine(QStringLiteral("E001"), p, "001", "15000");
             addAccumulatedLine(QStringLiteral("E001"), p, "304", "577.54");
@@ -571,10 +585,12 @@ private slots:
         }
         const auto annualTax = [&] {
             const Rowset r = d().query(
-                QStringLiteral("SELECT Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, NonTaxableIncome, "
-                               "HealthInsurance, TaxDue, TaxJanNov, PaidForDec, Refund FROM tbpAnnualTax WHERE Empnum = 'E001' "
-                               "AND TaxYear = 2025 ORDER BY Kind"),
-                {}, QList<db::Column>{col("Kind", ColumnType::Integer)} + QList<db::Column>(10, col("v", ColumnType::Numeric)));
+                QStringLiteral("SELECT Empnum, Kind, NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, "
+                               "NonTaxableIncome, HealthInsurance, TaxDue, TaxJanNov, PaidForDec, Refund FROM tbpAnnualTax "
+                               "WHERE TaxYear = 2025 ORDER BY Empnum, Kind"),
+                {},
+                QList<db::Column>{col("Empnum"), col("Kind", ColumnType::Integer)}
+                    + QList<db::Column>(10, col("v", ColumnType::Numeric)));
             QStringList out;
             for (int i = 0; i < r.size(); ++i) {
                 QStringList row;
@@ -585,7 +601,7 @@ private slots:
             return out;
         };
         const QStringList accumulated = annualTax();
-        QCOMPARE(accumulated.size(), 2);
+        QCOMPARE(accumulated.size(), 2 * employees);
         call(QStringLiteral("sp_RestoreCurrentTaxData"));
         QCOMPARE(annualTax(), accumulated);
     }

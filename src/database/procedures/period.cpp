@@ -115,6 +115,21 @@ private:
     db::Db *m_db;
 };
 
+// The employees with year lines of the period (active or not), in number order.
+QStringList employeesOfPeriod(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
+                                            "tbpDataYear_Cash WHERE PeriodDate = ?%1 ORDER BY Empnum")
+                                 .arg(companyClause(company, QStringLiteral("CompanyCode"))),
+                             scope + scope, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
 bool periodAccumulated(ProcedureContext &c, const QString &company, const QDate &periodDate)
 {
     return !c.query(QStringLiteral("SELECT 1 FROM tbhPayrollPeriod WHERE CompanyCode = ? AND PeriodDate = ? AND "
@@ -333,6 +348,8 @@ struct SpecialPostingResult {
     int posted = 0;
     // Year lines stored before the postings that a posting joined.
     int joined = 0;
+    // The employees of the lines posted, new or joined.
+    QSet<QString> employees;
 };
 
 // A4: the special payrolls and longevity pay of the period's window, not yet posted, become year
@@ -498,6 +515,7 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
         postRows(longevity, firstCode(payroll::roles::Longevity), QStringLiteral("L"));
 
     for (const NewLine &l : std::as_const(added)) {
+        result.employees.insert(l.empnum);
         const HeldLine &line = held[keyOf(l.payrollDate, l.empnum, l.code, l.department)];
         insert.add({l.empnum, l.payrollDate, periodDate, l.code, l.department, l.section, QVariant(line.amount), half,
                     line.source, l.isCash, l.reportGroup, l.companyCode, user});
@@ -505,6 +523,7 @@ SpecialPostingResult postSpecialPayrolls(ProcedureContext &c, const QString &com
     }
     insert.flush(c.db);
     for (const MergedLine &l : std::as_const(merged)) {
+        result.employees.insert(l.empnum);
         const HeldLine &line = held[l.key];
         merge.execute({QVariant(line.amount), line.source, l.payrollDate, l.empnum, l.code, l.department});
     }
@@ -764,6 +783,9 @@ Rowset accumulation(ProcedureContext &c)
             }
         }
     }
+    // The year lines of the period its earlier copy left (typed by manual entry), whose employees the
+    // refresh that follows counts with those of the copies and the postings.
+    const QStringList leftEmployees = company.isEmpty() ? employeesOfPeriod(c, company, periodDate) : QStringList();
     {
         const CopyWithoutRecheck checked(c.db);
         for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
@@ -837,8 +859,15 @@ Rowset accumulation(ProcedureContext &c)
     // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
     // annual tax refresh that follows need not check the copies line by line (the last step, so that
     // no write of this procedure comes after the note).
-    if (company.isEmpty() && yearLinesOnDates.isEmpty() && keptLines == 0 && specials.joined == 0)
-        noteCopiesStand(c, periodDate);
+    if (company.isEmpty() && yearLinesOnDates.isEmpty() && keptLines == 0 && specials.joined == 0) {
+        QSet<QString> ofPeriod = employeesCopied;
+        ofPeriod.unite(specials.employees);
+        for (const QString &empnum : leftEmployees)
+            ofPeriod.insert(empnum);
+        QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
+        employeesInOrder.sort();
+        noteCopiesStand(c, periodDate, std::move(employeesInOrder));
+    }
 
     Rowset result = c.result();
     result.appendRow({qint64(linesCopied), qint64(employeesCopied.size()), qint64(conflicts), qint64(store.posted),
@@ -859,16 +888,9 @@ Rowset accumulationPart3(ProcedureContext &c)
         c.refuse(QStringLiteral("Data for %1 is not yet accumulated.").arg(shownDate(c, 0, d)), kQuorvel);
     refuseIfYearClosed(c, company, periodDate.year(), kQuorvel);
 
-    db::Values scope{periodDate};
-    bindCompany(scope, company);
-    const QString lineScope = companyClause(company, QStringLiteral("CompanyCode"));
-    const Rowset r = c.query(QStringLiteral("SELECT Empnum FROM tbpDataYear WHERE PeriodDate = ?%1 UNION SELECT Empnum FROM "
-                                            "tbpDataYear_Cash WHERE PeriodDate = ?%1 ORDER BY Empnum")
-                                 .arg(lineScope),
-                             scope + scope, {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
+    // The employees of the period: as the accumulation that has just copied it knows them, else read.
+    const std::optional<QStringList> noted = company.isEmpty() ? notedEmployeesOfPeriod(c, periodDate) : std::nullopt;
+    const QStringList empnums = noted ? *noted : employeesOfPeriod(c, company, periodDate);
     refreshAnnualTax(c, company, periodDate.year(), empnums, p.currentPeriod(), false);
     return {};
 }

@@ -468,12 +468,19 @@ struct CopiesStandNote {
     QDate period;
     quint64 transaction = 0;
     quint64 statements = 0;
+    QStringList employees;
 };
 
 database::ConnectionCache<CopiesStandNote> &copiesStandNotes()
 {
     static database::ConnectionCache<CopiesStandNote> notes;
     return notes;
+}
+
+bool noteHolds(const CopiesStandNote &note, ProcedureContext &c, const QDate &period)
+{
+    return note.period == period && note.transaction != 0 && note.transaction == c.db.transactionSerial()
+           && note.statements == c.db.statementSerial();
 }
 
 // Whether the accumulation noted `period`'s copies standing and nothing was written since (taken
@@ -484,19 +491,27 @@ bool takeCopiesStandNote(ProcedureContext &c, const QDate &period)
     if (!note)
         return false;
     copiesStandNotes().set(c.db, nullptr);
-    return note->period == period && note->transaction != 0 && note->transaction == c.db.transactionSerial()
-           && note->statements == c.db.statementSerial();
+    return noteHolds(*note, c, period);
 }
 
 } // namespace
 
-void noteCopiesStand(ProcedureContext &c, const QDate &period)
+void noteCopiesStand(ProcedureContext &c, const QDate &period, QStringList employees)
 {
     auto note = std::make_shared<CopiesStandNote>();
     note->period = period;
     note->transaction = c.db.transactionSerial();
     note->statements = c.db.statementSerial();
+    note->employees = std::move(employees);
     copiesStandNotes().set(c.db, std::move(note));
+}
+
+std::optional<QStringList> notedEmployeesOfPeriod(ProcedureContext &c, const QDate &period)
+{
+    const std::shared_ptr<CopiesStandNote> note = copiesStandNotes().of(c.db);
+    if (!note || !noteHolds(*note, c, period))
+        return std::nullopt;
+    return note->employees;
 }
 
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)

@@ -198,7 +198,12 @@ struct EarnedRead {
 // them was typed by manual entry or posted, no posting joined a copy), notes it for the annual tax
 // refresh that follows it in the same transaction: the refresh then need not look line by line. The
 // note holds while the connection stays in that transaction and sends no other write; taken once.
-void noteCopiesStand(ProcedureContext &c, const QDate &period);
+// It carries the employees with year lines of the period, in number order, as the accumulation knows
+// them (the refresh is of them).
+void noteCopiesStand(ProcedureContext &c, const QDate &period, QStringList employees);
+
+// The employees the note of `period` carries, while it holds; the note stays for the refresh.
+std::optional<QStringList> notedEmployeesOfPeriod(ProcedureContext &c, const QDate &period);
 
 // Runs `visit` for each employee of `empnums` with the earned lines of the year, loading
 // the stored lines a slice of employees at a time.

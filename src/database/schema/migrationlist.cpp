@@ -37,6 +37,8 @@ constexpr int kPayInputTriggersByColumnStep = 232;
 constexpr int kTextLengthChecksStep = 237;
 // The marks of a computed 13th month become those of every computed figure (longevity, CBA retro).
 constexpr int kComputedPayStaleStep = 238;
+// SQLite keeps the year lines' totals in their key's order.
+constexpr int kYearLineTotalsByKeyStep = 253;
 } // namespace
 
 QList<db::Migration> payrollMigrations()
@@ -50,7 +52,8 @@ QList<db::Migration> payrollMigrations()
                                      rebuildPayInputTriggers(kPayInputTriggersStep),
                                      rebuildPayInputTriggers(kPayInputTriggersByColumnStep),
                                      textLengthChecksMigration(kTextLengthChecksStep),
-                                     computedPayStaleMigration(kComputedPayStaleStep)};
+                                     computedPayStaleMigration(kComputedPayStaleStep),
+                                     yearLineTotalsByKeyMigration(kYearLineTotalsByKeyStep)};
     for (const db::Migration &step : steps) {
         for (const db::Migration &m : list) {
             if (m.number == step.number)

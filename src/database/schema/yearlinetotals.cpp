@@ -80,6 +80,12 @@ void createPostgresTriggers(db::Db &db)
     }
 }
 
+void dropSqliteTriggers(db::Db &db, const YearTable &t)
+{
+    for (const char *event : {"insert", "delete", "update"})
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS %1_totals_%2").arg(QLatin1String(t.name), QLatin1String(event)));
+}
+
 } // namespace
 
 QString amountUnitsOf(bool sqlite, const QString &amount)
@@ -110,6 +116,35 @@ db::Migration yearLineTotalsMigration(int number)
         } else {
             createPostgresTriggers(db);
         }
+    };
+    return m;
+}
+
+db::Migration yearLineTotalsByKeyMigration(int number)
+{
+    db::Migration m;
+    m.number = number;
+    m.name = QStringLiteral("year_line_totals_by_key");
+    m.step = [](db::Db &db) {
+        // The server keeps the totals as they are: its table is its heap and its key's index either way.
+        if (db.isPostgres())
+            return;
+        // SQLite kept the totals in a table of row numbers and their key in an index beside it, so
+        // that each line the accumulation copies updated two trees. Kept in the key's own order, the
+        // update is one look-up and one write, and the annual tax reads them the same way. The table
+        // is made again with the same rows; the triggers that keep it, with it.
+        for (const YearTable &t : kTables)
+            dropSqliteTriggers(db, t);
+        db.execute(QStringLiteral("CREATE TABLE tbpYearLineTotals_ByKey (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, Code "
+                                  "TEXT NOT NULL, December INTEGER NOT NULL, IsCashTable INTEGER NOT NULL, Units INTEGER NOT "
+                                  "NULL DEFAULT 0, PRIMARY KEY (%1)) WITHOUT ROWID")
+                       .arg(kKey));
+        db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals_ByKey (%1, Units) SELECT %1, Units FROM tbpYearLineTotals")
+                       .arg(kKey));
+        db.execute(QStringLiteral("DROP TABLE tbpYearLineTotals"));
+        db.execute(QStringLiteral("ALTER TABLE tbpYearLineTotals_ByKey RENAME TO tbpYearLineTotals"));
+        for (const YearTable &t : kTables)
+            createSqliteTriggers(db, t);
     };
     return m;
 }

@@ -13,6 +13,10 @@ namespace database {
 // it fills the totals from the lines already stored.
 db::Migration yearLineTotalsMigration(int number);
 
+// SQLite: the same totals kept in their key's order (a table without row numbers), made again from
+// the rows as they stand.
+db::Migration yearLineTotalsByKeyMigration(int number);
+
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
 // writes it: whole numbers, which sum exactly.
 QString amountUnitsOf(bool sqlite, const QString &amount);
