@@ -946,6 +946,37 @@ private slots:
                       QStringLiteral("Data for 03/15/2025 is not yet accumulated."), quorvel);
     }
 
+    // The net pay the accumulation holds against the minimum is, on each date, every month line of
+    // the employee's on it, to the centavo: the first half's 12,689.70; in the second half, a line of
+    // the half dated in the first adds to the first half's lines of that date (12,689.70 less
+    // 3,000.00), not alone (a deduction of 3,000.00).
+    void netPayOfADateIsEveryLineOnIt()
+    {
+        setUpE13();
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 12689.71 WHERE Code = '401'"));
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      QStringLiteral("1 employee(s) have a negative net pay for 03/15/2025. Please adjust them before "
+                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
+                      QStringLiteral("Quorvel"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 12689.70 WHERE Code = '401'"));
+        accumulate(date(2025, 3, 15), true);
+        profile(QStringLiteral("IsFirstHalf = 0"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        runSecondHalfE13();
+        exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
+                            "Source) VALUES ('E001', ?, ?, '305', '', 3000, 'S', 'R')"),
+             {date(2025, 3, 15), date(2025, 3, 31)});
+        const db::Values args{QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()};
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 9689.71 WHERE Code = '401'"));
+        expectRefusal(QStringLiteral("sp_Accumulation"), args,
+                      QStringLiteral("1 employee(s) have a negative net pay for 03/31/2025. Please adjust them before "
+                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
+                      QStringLiteral("Quorvel"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 9689.70 WHERE Code = '401'"));
+        accumulate(date(2025, 3, 31), false);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
+    }
+
     void monthlyPeriodMapsTheSecondHalfDate()
     {
         setUpE13();

@@ -552,19 +552,30 @@ struct PeriodLines {
     Decimal amount;
     // Those typed by manual entry or posted ('M', 'S', 'L').
     int kept = 0;
+    // Asked for: each employee's net pay per date of the lines (earnings less deductions), as the
+    // lines counted give it.
+    QList<std::pair<QString, Decimal>> netPays;
 };
 
-PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString &lineScope, const db::Values &scope)
+PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString &lineScope, const db::Values &scope,
+                        bool withNetPays = false)
 {
-    // In ten-thousandths of a peso, as the year totals keep them: the sum is exact on both databases.
+    // In ten-thousandths of a peso, as the year totals keep them: the sums are exact on both databases.
     const QString units = amountUnitsOf(!c.db.isPostgres(), QStringLiteral("m.Amount"));
+    const QString netPay = withNetPays ? QStringLiteral(", SUM(CASE WHEN b.PayType = 'E' THEN %1 WHEN b.PayType = 'D' THEN -%1 "
+                                                        "ELSE 0 END)")
+                                             .arg(units)
+                                       : QString();
+    const QString codes = withNetPays ? QStringLiteral(" LEFT JOIN tbpBuildPayroll b ON b.Code = m.Code") : QString();
+    QList<db::Column> columns{col("Empnum"), col("PayrollDate", ColumnType::Date), col("Lines", ColumnType::Integer),
+                              col("Units", ColumnType::Integer), col("Kept", ColumnType::Integer)};
+    if (withNetPays)
+        columns << col("NetPay", ColumnType::Integer);
     const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1), SUM(CASE WHEN m.Source IN "
-                                               "('M', 'S', 'L') THEN 1 ELSE 0 END) FROM %2 m WHERE m.PeriodDate = ? AND "
+                                               "('M', 'S', 'L') THEN 1 ELSE 0 END)%4 FROM %2 m%5 WHERE m.PeriodDate = ? AND "
                                                "m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")
-                                    .arg(units, table, lineScope),
-                                scope,
-                                {col("Empnum"), col("PayrollDate", ColumnType::Date), col("Lines", ColumnType::Integer),
-                                 col("Units", ColumnType::Integer), col("Kept", ColumnType::Integer)});
+                                    .arg(units, table, lineScope, netPay, codes),
+                                scope, columns);
     PeriodLines lines;
     std::int64_t total = 0;
     for (int i = 0; i < rows.size(); ++i) {
@@ -575,6 +586,8 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
         lines.count += static_cast<int>(rows.integer(i, 2));
         total += rows.integer(i, 3);
         lines.kept += static_cast<int>(rows.integer(i, 4));
+        if (withNetPays)
+            lines.netPays.append({rows.text(i, 0), Decimal::fromUnits(rows.integer(i, 5))});
     }
     lines.amount = Decimal::fromUnits(total);
     return lines;
@@ -623,30 +636,43 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
-    // R7: negative net pays on the dates of the period's lines. The net pays are summed on those
-    // dates only (named, so that the view sums no other date of the year's month lines).
+    // R7: negative net pays on the dates of the period's lines: on each date, every line of the
+    // employee's on it. Where the month lines are the period's alone (a first half, a monthly period)
+    // and the whole site is accumulated, those are the lines counted here, and their net pays are
+    // summed in the same read; else the net pays are summed on those dates (named, so that the view
+    // sums no other date of the year's month lines).
     const Decimal minimum = minimumNetPay(c);
     const QString monthTables[] = {QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash")};
-    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope);
-    db::Values netPayValues;
-    for (const QDate &date : monthLines.dates)
-        netPayValues << date;
-    const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    netPayValues += scope;
-    const Rowset netPays =
-        monthLines.dates.isEmpty()
-            ? Rowset()
-            : c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
-                                     "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
-                                     "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
-                          .arg(onDates, lineScope),
-                      netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
-    QStringList negative;
-    for (int i = 0; i < netPays.size(); ++i) {
-        if (netPays.amount(i, 1) < minimum && !negative.contains(netPays.text(i, 0)))
-            negative << netPays.text(i, 0);
+    const bool periodAlone =
+        company.isEmpty()
+        && c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE PeriodDate < ? UNION ALL SELECT 1 FROM tbpDataMonth WHERE "
+                                  "PeriodDate > ? LIMIT 1"),
+                   {periodDate, periodDate}, {col("x", ColumnType::Integer)})
+               .isEmpty();
+    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope, periodAlone);
+    QSet<QString> below;
+    if (periodAlone) {
+        for (const auto &[empnum, netPay] : monthLines.netPays)
+            if (netPay < minimum)
+                below.insert(empnum);
+    } else if (!monthLines.dates.isEmpty()) {
+        db::Values netPayValues;
+        for (const QDate &date : monthLines.dates)
+            netPayValues << date;
+        const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        netPayValues += scope;
+        const Rowset netPays =
+            c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
+                                   "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
+                                   "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
+                        .arg(onDates, lineScope),
+                    netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+        for (int i = 0; i < netPays.size(); ++i)
+            if (netPays.amount(i, 1) < minimum)
+                below.insert(netPays.text(i, 0));
     }
-    if (!negative.isEmpty()) {
+    if (!below.isEmpty()) {
+        QStringList negative(below.cbegin(), below.cend());
         negative.sort();
         c.refuse(QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before accumulating: "
                                 "employee # %3 (Activities > View Negative Netpays...).")

@@ -619,6 +619,8 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                                         : QStringLiteral(" AND Empnum IN (%1)")
                                               .arg(QStringList(slice.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         std::vector<QList<payroll::StoredLine>> lines(static_cast<std::size_t>(slice.size()));
+        // The slice's year totals of both year tables, read once.
+        std::optional<Rowset> yearTotals;
         for (const LineTable &table : kLineTables) {
             db::Values values{first, last};
             if (!allAtOnce)
@@ -691,17 +693,23 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     // The whole year: its totals, kept by the year tables' triggers, less what the read
                     // leaves out (the current period's copies and the lines on its dates), which are
                     // few: the cost stays the same however many periods are accumulated.
-                    db::Values totalValues{year, table.cash ? 1 : 0};
-                    if (!allAtOnce)
-                        for (const QString &empnum : slice)
-                            totalValues << empnum;
-                    const Rowset totals = c.query(
-                        QStringLiteral("SELECT Empnum, Code, December, Units FROM tbpYearLineTotals WHERE TaxYear = ? AND "
-                                       "IsCashTable = ?%1")
-                            .arg(range),
-                        totalValues,
-                        {col("Empnum"), col("Code"), col("December", ColumnType::Integer), col("Units", ColumnType::Integer)});
+                    if (!yearTotals) {
+                        db::Values totalValues{year};
+                        if (!allAtOnce)
+                            for (const QString &empnum : slice)
+                                totalValues << empnum;
+                        yearTotals = c.query(QStringLiteral("SELECT Empnum, Code, December, Units, IsCashTable FROM "
+                                                            "tbpYearLineTotals WHERE TaxYear = ?%1")
+                                                 .arg(range),
+                                             totalValues,
+                                             {col("Empnum"), col("Code"), col("December", ColumnType::Integer),
+                                              col("Units", ColumnType::Integer), col("IsCashTable", ColumnType::Integer)});
+                    }
+                    const Rowset &totals = *yearTotals;
+                    const qint64 cashTable = table.cash ? 1 : 0;
                     for (int i = 0; i < totals.size(); ++i) {
+                        if (totals.integer(i, 4) != cashTable)
+                            continue;
                         // The totals hold a group once (their key): where nothing is taken out of them
                         // after, each row is its own group, found by no look-up.
                         if (copiesStand) {
