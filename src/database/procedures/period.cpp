@@ -823,13 +823,11 @@ Rowset accumulation(ProcedureContext &c)
                                                         "y.DepartmentCode = m.DepartmentCode)")
                                              .arg(to)
                                        : QString();
-            // SQLite writes the copies employee by employee: the year's index by employee and the year
-            // totals (whose key starts with him) then take each employee's lines on one page, one after
-            // the other, instead of a pass over every employee's page for each code (the month lines'
-            // own order). The server gains nothing by it and pays the sort.
-            const QString inEmployeeOrder = c.db.isPostgres()
-                                                ? QString()
-                                                : QStringLiteral(" ORDER BY m.Empnum, m.PayrollDate, m.Code, m.DepartmentCode");
+            // SQLite writes the copies employee by employee, as the month lines' index by period and
+            // employee gives them (no sort): the year's index by employee and the year totals (whose key
+            // starts with him) then take each employee's lines on one page, one after the other,
+            // instead of a pass over every employee's page for each code. The server gains nothing by it.
+            const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
             c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
                           .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
                       scope);
