@@ -977,6 +977,25 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
     }
 
+    // The second half's lines alone on its date, beside the first half's lines of the month: its net
+    // pay, 11,050.00, is held against the minimum to the centavo.
+    void netPayOfTheSecondHalfIsItsOwnLines()
+    {
+        setUpE13();
+        accumulate(date(2025, 3, 15), true);
+        profile(QStringLiteral("IsFirstHalf = 0"));
+        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
+        runSecondHalfE13();
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 11050.01 WHERE Code = '401'"));
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()},
+                      QStringLiteral("1 employee(s) have a negative net pay for 03/31/2025. Please adjust them before "
+                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
+                      QStringLiteral("Quorvel"));
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 11050 WHERE Code = '401'"));
+        accumulate(date(2025, 3, 31), false);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
+    }
+
     void monthlyPeriodMapsTheSecondHalfDate()
     {
         setUpE13();

@@ -637,30 +637,35 @@ Rowset accumulation(ProcedureContext &c)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
     // R7: negative net pays on the dates of the period's lines: on each date, every line of the
-    // employee's on it. Where the month lines are the period's alone (a first half, a monthly period)
-    // and the whole site is accumulated, those are the lines counted here, and their net pays are
-    // summed in the same read; else the net pays are summed on those dates (named, so that the view
-    // sums no other date of the year's month lines).
+    // employee's on it. Where every month line on those dates is one of the period's (a line of the
+    // half dated in an earlier half is not) and the whole site is accumulated, those are the lines
+    // counted here, and their net pays are summed in the same read; else the net pays are summed on
+    // those dates (named, so that the view sums no other date of the year's month lines).
     const Decimal minimum = minimumNetPay(c);
     const QString monthTables[] = {QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash")};
-    const bool periodAlone =
-        company.isEmpty()
-        && c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth WHERE PeriodDate < ? UNION ALL SELECT 1 FROM tbpDataMonth WHERE "
-                                  "PeriodDate > ? LIMIT 1"),
-                   {periodDate, periodDate}, {col("x", ColumnType::Integer)})
-               .isEmpty();
-    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope, periodAlone);
+    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope, company.isEmpty());
+    db::Values dateValues;
+    for (const QDate &date : monthLines.dates)
+        dateValues << date;
+    const QString onDates = QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    bool periodAlone = false;
+    if (company.isEmpty() && !dateValues.isEmpty()) {
+        // The lines on the dates, and the period's on them: active or not, each counted in an index.
+        const Rowset counts = c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbpDataMonth WHERE PayrollDate IN (%1)), "
+                                                     "(SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate = ? AND PayrollDate "
+                                                     "IN (%1))")
+                                          .arg(onDates),
+                                      dateValues + db::Values{periodDate} + dateValues,
+                                      {col("OnDates", ColumnType::Integer), col("OfPeriod", ColumnType::Integer)});
+        periodAlone = counts.integer(0, 0) == counts.integer(0, 1);
+    }
     QSet<QString> below;
     if (periodAlone) {
         for (const auto &[empnum, netPay] : monthLines.netPays)
             if (netPay < minimum)
                 below.insert(empnum);
-    } else if (!monthLines.dates.isEmpty()) {
-        db::Values netPayValues;
-        for (const QDate &date : monthLines.dates)
-            netPayValues << date;
-        const QString onDates = QStringList(netPayValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-        netPayValues += scope;
+    } else if (!dateValues.isEmpty()) {
+        const db::Values netPayValues = dateValues + scope;
         const Rowset netPays =
             c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
                                    "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
@@ -779,14 +784,14 @@ Rowset accumulation(ProcedureContext &c)
         // counted per employee and date instead of one by one.
         const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
         keptLines += lines.kept;
-        db::Values dateValues;
+        db::Values linesDates;
         for (const QDate &date : lines.dates)
-            dateValues << date;
+            linesDates << date;
         const bool yearLineOnDates =
-            !dateValues.isEmpty()
+            !linesDates.isEmpty()
             && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")
-                            .arg(to, QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                        dateValues, {col("x", ColumnType::Integer)})
+                            .arg(to, QStringList(linesDates.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        linesDates, {col("x", ColumnType::Integer)})
                  .isEmpty();
         if (!yearLineOnDates) {
             linesInScope += lines.count;
