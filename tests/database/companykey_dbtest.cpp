@@ -20,7 +20,7 @@ constexpr int kCompanyKeyMigration = 33;
 constexpr int kProjectedTaxSettingsMigration = 220;
 // The migration that keeps the marks of every computed figure where the 13th month's were.
 constexpr int kComputedPayStaleMigration = 238;
-// The migration that keeps SQLite's year totals in their key's order.
+// The migration that keys the year totals by the tax year first (SQLite keeping them in that order).
 constexpr int kYearLineTotalsByKeyMigration = 253;
 
 // Applies every migration before `number` (the company key's), to a database that then gets the
@@ -144,8 +144,8 @@ private slots:
                  QStringLiteral("E002"));
     }
 
-    // The year lines' totals of an older database are the same after SQLite keeps them in their key's
-    // order, and the year lines keep them from then on (a line added, a line removed).
+    // The year lines' totals of an older database are the same after their key starts with the tax
+    // year, and the year lines keep them from then on (a line added, a line removed).
     void yearLineTotalsStayThroughTheUpgrade()
     {
         TestDatabase t;

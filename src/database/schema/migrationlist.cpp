@@ -37,7 +37,7 @@ constexpr int kPayInputTriggersByColumnStep = 232;
 constexpr int kTextLengthChecksStep = 237;
 // The marks of a computed 13th month become those of every computed figure (longevity, CBA retro).
 constexpr int kComputedPayStaleStep = 238;
-// SQLite keeps the year lines' totals in their key's order.
+// The year lines' totals keyed by the tax year first; SQLite keeps them in their key's order.
 constexpr int kYearLineTotalsByKeyStep = 253;
 } // namespace
 

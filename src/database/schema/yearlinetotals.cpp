@@ -126,19 +126,24 @@ db::Migration yearLineTotalsByKeyMigration(int number)
     m.number = number;
     m.name = QStringLiteral("year_line_totals_by_key");
     m.step = [](db::Db &db) {
-        // The server keeps the totals as they are: its table is its heap and its key's index either way.
-        if (db.isPostgres())
+        // The key starts with the tax year: the annual tax reads a year's totals, not every year's.
+        const QString yearFirst = QStringLiteral("TaxYear, Empnum, Code, December, IsCashTable");
+        if (db.isPostgres()) {
+            db.execute(QStringLiteral("ALTER TABLE tbpYearLineTotals DROP CONSTRAINT tbpyearlinetotals_pkey, ADD PRIMARY KEY "
+                                      "(%1)")
+                           .arg(yearFirst));
             return;
+        }
         // SQLite kept the totals in a table of row numbers and their key in an index beside it, so
         // that each line the accumulation copies updated two trees. Kept in the key's own order, the
-        // update is one look-up and one write, and the annual tax reads them the same way. The table
-        // is made again with the same rows; the triggers that keep it, with it.
+        // update is one look-up and one write. The table is made again with the same rows; the
+        // triggers that keep it, with it.
         for (const YearTable &t : kTables)
             dropSqliteTriggers(db, t);
         db.execute(QStringLiteral("CREATE TABLE tbpYearLineTotals_ByKey (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, Code "
                                   "TEXT NOT NULL, December INTEGER NOT NULL, IsCashTable INTEGER NOT NULL, Units INTEGER NOT "
                                   "NULL DEFAULT 0, PRIMARY KEY (%1)) WITHOUT ROWID")
-                       .arg(kKey));
+                       .arg(yearFirst));
         db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals_ByKey (%1, Units) SELECT %1, Units FROM tbpYearLineTotals")
                        .arg(kKey));
         db.execute(QStringLiteral("DROP TABLE tbpYearLineTotals"));

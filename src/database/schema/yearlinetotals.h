@@ -13,8 +13,8 @@ namespace database {
 // it fills the totals from the lines already stored.
 db::Migration yearLineTotalsMigration(int number);
 
-// SQLite: the same totals kept in their key's order (a table without row numbers), made again from
-// the rows as they stand.
+// The totals' key led by the tax year; SQLite keeps them in their key's order (a table without row
+// numbers), made again from the rows as they stand.
 db::Migration yearLineTotalsByKeyMigration(int number);
 
 // An amount (an SQL expression) in the ten-thousandths of a peso the totals keep, as each database
