@@ -947,51 +947,51 @@ private slots:
     }
 
     // The net pay the accumulation holds against the minimum is, on each date, every month line of
-    // the employee's on it, to the centavo: the first half's 12,689.70; in the second half, a line of
-    // the half dated in the first adds to the first half's lines of that date (12,689.70 less
-    // 3,000.00), not alone (a deduction of 3,000.00).
-    void netPayOfADateIsEveryLineOnIt()
+    // the employee's on it, to the centavo: the first half's 12,689.70; in the second half, its own
+    // lines beside the first half's lines of the month (11,050.00), and a line of the half dated in the
+    // first added to the first half's lines of that date (12,689.70 less 3,000.00), not alone (a
+    // deduction of 3,000.00).
+    void netPayOfADateIsEveryLineOnIt_data()
     {
-        setUpE13();
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 12689.71 WHERE Code = '401'"));
-        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
-                      QStringLiteral("1 employee(s) have a negative net pay for 03/15/2025. Please adjust them before "
-                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
-                      QStringLiteral("Quorvel"));
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 12689.70 WHERE Code = '401'"));
-        accumulate(date(2025, 3, 15), true);
-        profile(QStringLiteral("IsFirstHalf = 0"));
-        call(QStringLiteral("sp_UpdateComputeStatus"), {0});
-        runSecondHalfE13();
-        exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
-                            "Source) VALUES ('E001', ?, ?, '305', '', 3000, 'S', 'R')"),
-             {date(2025, 3, 15), date(2025, 3, 31)});
-        const db::Values args{QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()};
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 9689.71 WHERE Code = '401'"));
-        expectRefusal(QStringLiteral("sp_Accumulation"), args,
-                      QStringLiteral("1 employee(s) have a negative net pay for 03/31/2025. Please adjust them before "
-                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
-                      QStringLiteral("Quorvel"));
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 9689.70 WHERE Code = '401'"));
-        accumulate(date(2025, 3, 31), false);
-        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
+        QTest::addColumn<bool>("datedInTheFirstHalf");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("accepted");
+        QTest::newRow("the second half's lines alone") << false << QStringLiteral("11050.01") << QStringLiteral("11050");
+        QTest::newRow("a line of the second half dated in the first")
+            << true << QStringLiteral("9689.71") << QStringLiteral("9689.70");
     }
 
-    // The second half's lines alone on its date, beside the first half's lines of the month: its net
-    // pay, 11,050.00, is held against the minimum to the centavo.
-    void netPayOfTheSecondHalfIsItsOwnLines()
+    void netPayOfADateIsEveryLineOnIt()
     {
+        QFETCH(bool, datedInTheFirstHalf);
+        QFETCH(QString, refused);
+        QFETCH(QString, accepted);
+        const auto refusal = [](const char *date) {
+            return QStringLiteral("1 employee(s) have a negative net pay for %1. Please adjust them before accumulating: "
+                                  "employee # E001 (Activities > View Negative Netpays...).")
+                .arg(QLatin1String(date));
+        };
+        const auto minimum = [this](const QString &amount) {
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"),
+                 {QVariant::fromValue(*Decimal::parse(amount))});
+        };
         setUpE13();
+        minimum(QStringLiteral("12689.71"));
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      refusal("03/15/2025"), QStringLiteral("Quorvel"));
+        minimum(QStringLiteral("12689.70"));
         accumulate(date(2025, 3, 15), true);
         profile(QStringLiteral("IsFirstHalf = 0"));
         call(QStringLiteral("sp_UpdateComputeStatus"), {0});
         runSecondHalfE13();
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 11050.01 WHERE Code = '401'"));
+        if (datedInTheFirstHalf)
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, "
+                                "Source) VALUES ('E001', ?, ?, '305', '', 3000, 'S', 'R')"),
+                 {date(2025, 3, 15), date(2025, 3, 31)});
+        minimum(refused);
         expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/31/2025"), QStringLiteral("FALSE"), 0, QString()},
-                      QStringLiteral("1 employee(s) have a negative net pay for 03/31/2025. Please adjust them before "
-                                     "accumulating: employee # E001 (Activities > View Negative Netpays...)."),
-                      QStringLiteral("Quorvel"));
-        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 11050 WHERE Code = '401'"));
+                      refusal("03/31/2025"), QStringLiteral("Quorvel"));
+        minimum(accepted);
         accumulate(date(2025, 3, 31), false);
         QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
     }
