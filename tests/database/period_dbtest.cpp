@@ -996,6 +996,32 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus2 FROM tbcCompanySetup")), 1);
     }
 
+    // An employee whose only line on the date is of a code the code table no longer has is paid no net
+    // pay there, and the minimum holds nobody back for it: whether the net pays are summed with the
+    // count of the half's lines or read from the view (a line of another period on the date, inactive).
+    void linesOfNoKnownCodeHoldNoNetPay_data()
+    {
+        QTest::addColumn<bool>("lineOfAnotherPeriodOnTheDate");
+        QTest::newRow("summed with the count") << false;
+        QTest::newRow("read from the view") << true;
+    }
+
+    void linesOfNoKnownCodeHoldNoNetPay()
+    {
+        QFETCH(bool, lineOfAnotherPeriodOnTheDate);
+        setUpE13();
+        addEmployee(QStringLiteral("E002"), "24000");
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpBuildPayroll WHERE Code = 'ZZ9'")), 0);
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), date(2025, 3, 15), "ZZ9", "100");
+        if (lineOfAnotherPeriodOnTheDate)
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Active, "
+                                "Half, Source) VALUES ('E002', ?, ?, '001', '', 1, 0, 'S', 'R')"),
+                 {date(2025, 3, 15), date(2025, 2, 28)});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = 100 WHERE Code = '401'"));
+        accumulate(date(2025, 3, 15), true);
+        QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
+    }
+
     void monthlyPeriodMapsTheSecondHalfDate()
     {
         setUpE13();

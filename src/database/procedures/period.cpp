@@ -563,14 +563,14 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
     // In ten-thousandths of a peso, as the year totals keep them: the sums are exact on both databases.
     const QString units = amountUnitsOf(!c.db.isPostgres(), QStringLiteral("m.Amount"));
     const QString netPay = withNetPays ? QStringLiteral(", SUM(CASE WHEN b.PayType = 'E' THEN %1 WHEN b.PayType = 'D' THEN -%1 "
-                                                        "ELSE 0 END)")
+                                                        "ELSE 0 END), COUNT(b.Code)")
                                              .arg(units)
                                        : QString();
     const QString codes = withNetPays ? QStringLiteral(" LEFT JOIN tbpBuildPayroll b ON b.Code = m.Code") : QString();
     QList<db::Column> columns{col("Empnum"), col("PayrollDate", ColumnType::Date), col("Lines", ColumnType::Integer),
                               col("Units", ColumnType::Integer), col("Kept", ColumnType::Integer)};
     if (withNetPays)
-        columns << col("NetPay", ColumnType::Integer);
+        columns << col("NetPay", ColumnType::Integer) << col("Coded", ColumnType::Integer);
     const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.PayrollDate, COUNT(*), SUM(%1), SUM(CASE WHEN m.Source IN "
                                                "('M', 'S', 'L') THEN 1 ELSE 0 END)%4 FROM %2 m%5 WHERE m.PeriodDate = ? AND "
                                                "m.Active = 1%3 GROUP BY m.Empnum, m.PayrollDate")
@@ -586,7 +586,9 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
         lines.count += static_cast<int>(rows.integer(i, 2));
         total += rows.integer(i, 3);
         lines.kept += static_cast<int>(rows.integer(i, 4));
-        if (withNetPays)
+        // A date whose lines are all of codes the code table no longer has pays no net pay (the view over
+        // the lines has no row for it).
+        if (withNetPays && rows.integer(i, 6) > 0)
             lines.netPays.append({rows.text(i, 0), Decimal::fromUnits(rows.integer(i, 5))});
     }
     lines.amount = Decimal::fromUnits(total);
