@@ -27,6 +27,16 @@ QString decemberOf(bool sqlite, const QString &row)
                   : QStringLiteral("CASE WHEN EXTRACT(MONTH FROM %1.PeriodDate) = 12 THEN 1 ELSE 0 END").arg(row);
 }
 
+// The totals' table under `name`, keyed by `key`; SQLite's in the key's own order where asked.
+void createTotalsTable(db::Db &db, const QString &name, const QString &key, bool inKeyOrder)
+{
+    const bool sqlite = !db.isPostgres();
+    db.execute(QStringLiteral("CREATE TABLE %1 (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, Code TEXT NOT NULL, December "
+                              "INTEGER NOT NULL, IsCashTable INTEGER NOT NULL, Units %2 NOT NULL DEFAULT 0, PRIMARY KEY (%3))%4")
+                   .arg(name, sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT"), key,
+                        sqlite && inKeyOrder ? QStringLiteral(" WITHOUT ROWID") : QString()));
+}
+
 void createSqliteTriggers(db::Db &db, const YearTable &t)
 {
     const QString table = QLatin1String(t.name);
@@ -100,10 +110,7 @@ db::Migration yearLineTotalsMigration(int number)
     m.name = QStringLiteral("year_line_totals");
     m.step = [](db::Db &db) {
         const bool sqlite = !db.isPostgres();
-        db.execute(QStringLiteral("CREATE TABLE tbpYearLineTotals (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, Code TEXT "
-                                  "NOT NULL, December INTEGER NOT NULL, IsCashTable INTEGER NOT NULL, Units %2 NOT NULL "
-                                  "DEFAULT 0, PRIMARY KEY (%1))")
-                       .arg(kKey, sqlite ? QStringLiteral("INTEGER") : QStringLiteral("BIGINT")));
+        createTotalsTable(db, QStringLiteral("tbpYearLineTotals"), kKey, false);
         for (const YearTable &t : kTables)
             db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals (%1, Units) SELECT y.Empnum, %2, y.Code, %3, %4, SUM(%5) "
                                       "FROM %6 y WHERE y.Active = 1 GROUP BY y.Empnum, %2, y.Code, %3")
@@ -140,10 +147,7 @@ db::Migration yearLineTotalsByKeyMigration(int number)
         // triggers that keep it, with it.
         for (const YearTable &t : kTables)
             dropSqliteTriggers(db, t);
-        db.execute(QStringLiteral("CREATE TABLE tbpYearLineTotals_ByKey (Empnum TEXT NOT NULL, TaxYear INTEGER NOT NULL, Code "
-                                  "TEXT NOT NULL, December INTEGER NOT NULL, IsCashTable INTEGER NOT NULL, Units INTEGER NOT "
-                                  "NULL DEFAULT 0, PRIMARY KEY (%1)) WITHOUT ROWID")
-                       .arg(yearFirst));
+        createTotalsTable(db, QStringLiteral("tbpYearLineTotals_ByKey"), yearFirst, true);
         db.execute(QStringLiteral("INSERT INTO tbpYearLineTotals_ByKey (%1, Units) SELECT %1, Units FROM tbpYearLineTotals")
                        .arg(kKey));
         db.execute(QStringLiteral("DROP TABLE tbpYearLineTotals"));
