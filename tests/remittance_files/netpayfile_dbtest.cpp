@@ -212,41 +212,71 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
-    // An employee the file leaves out (his half's net pay below zero, nothing absorbed) is not computed
-    // again, and what his own lines would add up to once the run's lines are taken back refuses nothing.
+    // The fresh computation runs everyone the half's run would, and both sides are compared in full:
+    // an employee the file leaves out is computed again too. One whose processed earnings (his basic
+    // pay among them) were set to nothing behind the marks' back (his net pay now below zero, so the
+    // file leaves him out) would be paid by the half computed again: the file is refused naming him,
+    // nothing is written and nothing of the computation stays. One whom the half's run itself leaves below zero (his rates nothing, an
+    // earning of 100.00 entered; nothing absorbed) is left out by both sides: the file is written
+    // without him.
+    void netPayFileOfAnEmployeeItDoesNotPay_data()
+    {
+        QTest::addColumn<bool>("processedBasicChanged");
+        QTest::newRow("his processed earnings set to nothing") << true;
+        QTest::newRow("left below zero by the run") << false;
+    }
     void netPayFileOfAnEmployeeItDoesNotPay()
     {
+        QFETCH(bool, processedBasicChanged);
         run(false);
         const File first = file();
         QVERIFY2(first.refusal.isEmpty(), qPrintable(first.refusal));
-        const QString empnum = paidEmployee(first);
-        const Rowset code = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE PayType = 'E' AND Code "
-                                                     "NOT IN (SELECT Code FROM tbcPayCodeRole)"),
-                                      {}, {db::col("Code")});
-        const QString earning = code.text(0, 0);
-        QVERIFY(!earning.isEmpty());
-        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'VIEWHIERARCHY'"));
-        exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 0, DayRate = 0, HourRate = 0, MinuteRate = 0, ComputePERA = 0 "
-                            "WHERE Empnum = ?"),
-             {empnum});
-        d().call(QStringLiteral("sp_SavePayrollData"), {empnum, earning, Decimal::fromUnits(100 * Decimal::Unit), half(),
-                                                        QString(), QString(), QStringLiteral("AUTO"), QString()});
-        gPayrollSetup->PayrollSetup();
-        run(false);
+        QString named;
+        const QString empnum = paidEmployee(first, &named);
+        if (processedBasicChanged) {
+            unmarkedChange(QStringLiteral("UPDATE tbpDataMonth SET Amount = 0 WHERE Empnum = ? AND PayrollDate = ? AND Code IN "
+                                          "(SELECT Code FROM tbpBuildPayroll WHERE PayType = 'E')"),
+                           {empnum, half()});
+        } else {
+            const Rowset code = d().query(QStringLiteral("SELECT MIN(Code) FROM tbpBuildPayroll WHERE PayType = 'E' AND Code "
+                                                         "NOT IN (SELECT Code FROM tbcPayCodeRole)"),
+                                          {}, {db::col("Code")});
+            const QString earning = code.text(0, 0);
+            QVERIFY(!earning.isEmpty());
+            exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'VIEWHIERARCHY'"));
+            gPayrollSetup->PayrollSetup();
+            exec(QStringLiteral("UPDATE tbcMaster SET MonthRate = 0, DayRate = 0, HourRate = 0, MinuteRate = 0, ComputePERA = 0 "
+                                "WHERE Empnum = ?"),
+                 {empnum});
+            d().call(QStringLiteral("sp_SavePayrollData"), {empnum, earning, Decimal::fromUnits(100 * Decimal::Unit), half(),
+                                                            QString(), QString(), QStringLiteral("AUTO"), QString()});
+            run(false);
+            const Rowset kept = d().query(QStringLiteral("SELECT SUM(Amount) FROM tbpDataMonth WHERE Empnum = ? AND Code = ? "
+                                                         "AND Source NOT IN ('R', 'A', 'X', 'Y')"),
+                                          {empnum, earning}, {db::col("n", db::ColumnType::Numeric)});
+            QCOMPARE(kept.amount(0, 0), Decimal::fromUnits(100 * Decimal::Unit));
+        }
         const Rowset net = d().query(QStringLiteral("SELECT NetPay FROM vwBankNetPay WHERE Empnum = ?"), {empnum},
                                      {db::col("NetPay", db::ColumnType::Numeric)});
         QCOMPARE(net.size(), 1);
         QVERIFY2(net.amount(0, 0) < Decimal(), qPrintable(net.amount(0, 0).toString(2)));
-        const Rowset kept = d().query(QStringLiteral("SELECT SUM(Amount) FROM tbpDataMonth WHERE Empnum = ? AND Code = ? "
-                                                     "AND Source NOT IN ('R', 'A', 'X', 'Y')"),
-                                      {empnum, earning}, {db::col("n", db::ColumnType::Numeric)});
-        QCOMPARE(kept.amount(0, 0), Decimal::fromUnits(100 * Decimal::Unit));
         const QString before = state();
         const File f = file();
+        QCOMPARE(state(), before);
+        if (processedBasicChanged) {
+            QVERIFY2(f.refusal.startsWith(QStringLiteral("The bank file was not written. The net pay of these employees, "
+                                                         "computed again")),
+                     qPrintable(f.refusal));
+            QVERIFY2(f.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(f.refusal));
+            QCOMPARE(d().query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ?"), {db::workKey()},
+                               {db::col("LineText")})
+                         .text(0, 0),
+                     QStringLiteral("earlier"));
+            return;
+        }
         QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
         QVERIFY(!f.amounts.contains(empnum));
         QVERIFY(!f.amounts.isEmpty());
-        QCOMPARE(state(), before);
     }
 
     // A half already accumulated is not computed again: its lines are posted into the year (a run of

@@ -1090,38 +1090,68 @@ private slots:
     // computes it again first, in a savepoint rolled back: the file is refused naming whoever it
     // would pay another amount, nothing is written and nothing of the computation stays. Computed
     // again, the file pays the figure as it now stands.
+    //
+    // The figures are computed again for everyone their computation would pay, and both sides are
+    // compared in full: one newly owed (a skip lifted, November's pay of one without it for the CBA
+    // retro) is named as one no longer owed is, also where the computation paid nobody at all.
     void moneyFileOfAFigureAFreshComputationChanges_data()
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("setup"); // before the figure is computed
         const QString bonus = QStringLiteral("sp_Report_BankRemittanceBonus_Disk");
         QTest::newRow("13th month, his basic typed over")
             << QStringLiteral("THIRTEENTH")
             << QStringLiteral("UPDATE tbpDataMonth SET Amount = 9000 WHERE Empnum = 'B001' AND Code = '001'")
-            << QStringList{bonus} << QStringLiteral("B001 Bautista, Liza C.");
+            << QStringList{bonus} << QStringLiteral("B001 Bautista, Liza C.") << QString();
         QTest::newRow("13th month, no longer flagged")
             << QStringLiteral("THIRTEENTH") << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 0 WHERE Empnum = 'B005'")
-            << QStringList{bonus} << QStringLiteral("B005 Fajardo, Pia");
+            << QStringList{bonus} << QStringLiteral("B005 Fajardo, Pia") << QString();
         QTest::newRow("longevity, a step's rate")
             << QStringLiteral("LONGEVITY")
             << QStringLiteral("UPDATE tbpLongevityStep SET Rate = 30000 WHERE Empnum = 'B001' AND EffectivityDate = "
                               "'2025-01-05'")
             << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
-            << QStringLiteral("B001 Bautista, Liza C.");
+            << QStringLiteral("B001 Bautista, Liza C.") << QString();
         QTest::newRow("longevity, no longer flagged")
             << QStringLiteral("LONGEVITY") << QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 0 WHERE Empnum = 'B001'")
             << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
-            << QStringLiteral("B001 Bautista, Liza C.");
+            << QStringLiteral("B001 Bautista, Liza C.") << QString();
         QTest::newRow("CBA retro, the retro settings")
             << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcCompanySetup SET RetroMonthly = 1200 WHERE Code = '01'")
             << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}
-            << QStringLiteral("B001 Bautista, Liza C.\nB003 Dizon, Nora\nB005 Fajardo, Pia");
+            << QStringLiteral("B001 Bautista, Liza C.\nB003 Dizon, Nora\nB005 Fajardo, Pia") << QString();
         QTest::newRow("CBA retro, his pay scheme")
             << QStringLiteral("RETRO_CBA") << QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = 'D' WHERE Empnum = 'B001'")
             << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}
-            << QStringLiteral("B001 Bautista, Liza C.");
+            << QStringLiteral("B001 Bautista, Liza C.") << QString();
+        QTest::newRow("13th month, newly owed")
+            << QStringLiteral("THIRTEENTH")
+            << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 1, MonthRate = 20000 WHERE Empnum = 'B003'")
+            << QStringList{bonus} << QStringLiteral("B003 Dizon, Nora") << QString();
+        QTest::newRow("13th month paid to nobody, a skip lifted")
+            << QStringLiteral("THIRTEENTH") << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 1 WHERE Empnum = 'B005'")
+            << QStringList{bonus} << QStringLiteral("B005 Fajardo, Pia")
+            << QStringLiteral("UPDATE tbcMaster SET Compute13thMonth = 0 WHERE Empnum LIKE 'B%'");
+        QTest::newRow("longevity, newly owed")
+            << QStringLiteral("LONGEVITY")
+            << QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1, MonthRate = 20000 WHERE Empnum = 'B003'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
+            << QStringLiteral("B003 Dizon, Nora") << QString();
+        QTest::newRow("longevity paid to nobody, a skip lifted")
+            << QStringLiteral("LONGEVITY") << QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 1 WHERE Empnum = 'B001'")
+            << QStringList{QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")}
+            << QStringLiteral("B001 Bautista, Liza C.")
+            << QStringLiteral("UPDATE tbcMaster SET ComputeLongevity = 0 WHERE Empnum LIKE 'B%'");
+        QTest::newRow("CBA retro, newly owed")
+            << QStringLiteral("RETRO_CBA")
+            << QStringLiteral("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half,"
+                              " Source, ReportGroupCode) VALUES ('B004', '2025-11-15', '2025-11-15', '001', 'NUR', 10000, 'F',"
+                              " 'R', 'R'), ('B004', '2025-11-30', '2025-11-30', '001', 'NUR', 10000, 'S', 'R', 'R')")
+            << QStringList{QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}
+            << QStringLiteral("B004 Espino, Oscar") << QString();
     }
     void moneyFileOfAFigureAFreshComputationChanges()
     {
@@ -1129,6 +1159,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QStringList, files);
         QFETCH(QString, named);
+        QFETCH(QString, setup);
         bankEmployees(QStringLiteral("9988 7766 55"));
         const QDate half(2025, 12, 15);
         exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, ProcessBonus = 1,"
@@ -1146,6 +1177,8 @@ private slots:
                                 " Half, Source, ReportGroupCode) VALUES (?, ?, ?, '001', 'NUR', 10000, 'F', 'R', 'R')"),
                  {QString::fromLatin1(empnum), half, half});
         }
+        if (!setup.isEmpty())
+            exec(setup);
         settle(false);
         const auto process = [&] {
             if (role == u"THIRTEENTH") {
@@ -1176,7 +1209,7 @@ private slots:
         };
         for (const QString &file : std::as_const(files)) {
             d().exec(file, args);
-            QVERIFY(!bankFileRows(diskLines()).isEmpty());
+            QCOMPARE(bankFileRows(diskLines()).isEmpty(), !setup.isEmpty());
         }
         const QStringList before = stored();
 

@@ -21,80 +21,105 @@ using db::Rowset;
 
 namespace {
 
-// The rows of `role` still to be posted that the company's employees hold for the date its
-// computation computes now (the longevity the active half's, the 13th month and the CBA retro the
-// current period's) when the file's dates reach it: who they are. A row of another date is no
-// computation's to make again: the accumulation posts each half's rows.
-QStringList unpostedComputedRows(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
-                                 const QDate &to, QDate &date)
+// The date the computation of `role` computes now (the longevity the active half's, the 13th month
+// and the CBA retro the current period's), when the file's dates `from` to `to` reach it and the
+// computation was made for it and is still to be posted; else an invalid date. Made: it left rows not
+// yet posted, or the audit trail holds its run of the date (a run that paid nobody leaves no row).
+// A figure of the date already posted is no computation's to make again: the accumulation posts each
+// half's rows.
+QDate computedDate(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from, const QDate &to)
 {
     const Profile p = loadProfile(c, company);
-    date = role == payroll::roles::Longevity ? p.activeHalfDate() : p.currentPeriod();
+    const QDate date = role == payroll::roles::Longevity ? p.activeHalfDate() : p.currentPeriod();
     if (!date.isValid() || date < from || date > to)
         return {};
+    QString rows;
     db::Values values;
-    QString sql;
     if (role == payroll::roles::Longevity) {
-        sql = QStringLiteral("SELECT DISTINCT x.Empnum FROM tbpLongevityPay x WHERE x.PostedPeriodDate IS NULL AND "
-                             "x.PayrollDate = ?");
+        rows = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN x.PostedPeriodDate IS NULL THEN 0 ELSE 1 END), 0) FROM "
+                              "tbpLongevityPay x WHERE x.PayrollDate = ?");
     } else {
-        sql = QStringLiteral("SELECT DISTINCT x.Empnum FROM tbpSpecialPayroll x JOIN tbcPayCodeRole r ON r.Code = x.Code AND "
-                             "r.Role = ? WHERE x.Source = 'C' AND x.PostedPeriodDate IS NULL AND x.PayrollDate = ?");
+        rows = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(CASE WHEN x.PostedPeriodDate IS NULL THEN 0 ELSE 1 END), 0) FROM "
+                              "tbpSpecialPayroll x JOIN tbcPayCodeRole r ON r.Code = x.Code AND r.Role = ? WHERE x.Source = 'C' "
+                              "AND x.PayrollDate = ?");
         values << role;
     }
     values << date;
     bindCompany(values, company);
-    const Rowset r = c.query(sql + employeeClause(company, QStringLiteral("x.Empnum")) + QStringLiteral(" ORDER BY 1"), values,
-                             {col("Empnum")});
-    QStringList empnums;
-    for (int i = 0; i < r.size(); ++i)
-        empnums << r.text(i, 0);
-    return empnums;
-}
-
-// The longevity of `empnum` dated `d` computed again as its run computes it: the row the run's
-// start would delete goes, then the employee's own call, with what his record holds now.
-void recomputeLongevityRow(db::ProcedureContext &c, const QString &empnum, const QDate &d)
-{
-    c.execute(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PayrollDate = ? AND Empnum = ? AND PostedPeriodDate IS NULL"),
-              {d, empnum});
-    const Rowset m = c.query(QStringLiteral("SELECT LinkNum, DateEmployed, EmployeeStatusCode, ReportGroupCode, LongevityDate, "
-                                            "ComputeLongevity FROM tbcMaster WHERE Empnum = ?"),
-                             {empnum},
-                             {col("LinkNum"), col("DateEmployed", ColumnType::Date), col("EmployeeStatusCode"),
-                              col("ReportGroupCode"), col("LongevityDate", ColumnType::Date), col("ComputeLongevity")});
-    if (m.isEmpty())
-        return;
-    c.db.call(QStringLiteral("sp_ProcessLongevity"), {empnum, m.text(0, 0), m.value(0, 1), m.text(0, 2), m.text(0, 3),
-                                                      m.value(0, 4), m.text(0, 5), core::formatDate(d)});
-}
-
-// Computes the figures of `empnums` dated `date` again, as the commands that computed them would now.
-void recomputeFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QStringList &empnums,
-                      const QDate &date)
-{
-    // The 13th month is computed for the whole company at once.
+    const Rowset held = c.query(rows + employeeClause(company, QStringLiteral("x.Empnum")), values,
+                                {col("Rows", ColumnType::Integer), col("Posted", ColumnType::Integer)});
+    if (held.integer(0, 1) > 0)
+        return {};
+    if (held.integer(0, 0) > 0)
+        return date;
+    // The audit trail of the run: the 13th month's and the longevity's name the company and the date;
+    // the retro's the date alone, which names the company's run only on a site of one company.
+    QString action;
+    QString key = QStringLiteral("Company=%1;PayrollDate=%2").arg(company, date.toString(Qt::ISODate));
     if (role == payroll::roles::Thirteenth) {
-        c.db.call(QStringLiteral("sp_Process13thMonth"), {core::formatDate(date), company});
+        action = QStringLiteral("sp_Process13thMonth");
+    } else if (role == payroll::roles::Longevity) {
+        action = QStringLiteral("sp_ProcessLongevity_Finalize");
+    } else {
+        if (multipleCompanies(c))
+            return {};
+        action = QStringLiteral("sp_ProcessRetro_Finalize");
+        key = core::formatDate(date);
+    }
+    const bool ran = !c.query(QStringLiteral("SELECT 1 FROM tbhAuditLog WHERE Action = ? AND KeyText = ?"), {action, key},
+                              {col("x", ColumnType::Integer)})
+                          .isEmpty();
+    return ran ? date : QDate();
+}
+
+// The value of column `column` of row `row` of a list of sp_GetProcessEmployees, as text.
+QString listText(const Rowset &list, int row, const QString &column)
+{
+    const int index = list.columnIndex(column);
+    return index < 0 ? QString() : list.text(row, index);
+}
+
+// Computes the figures of `role` dated `date` again, as the commands that compute them would now, for
+// everyone they would pay: the 13th month is computed for the whole company at once; the longevity
+// and the CBA retro each run their list of the company's employees.
+void recomputeFigures(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &date)
+{
+    const QString d = core::formatDate(date);
+    if (role == payroll::roles::Thirteenth) {
+        c.db.call(QStringLiteral("sp_Process13thMonth"), {d, company});
         return;
     }
     if (role == payroll::roles::Longevity) {
-        for (const QString &empnum : empnums)
-            recomputeLongevityRow(c, empnum, date);
+        // As Process Longevity makes it: the initialise, then everyone of the list flagged for it.
+        c.db.call(QStringLiteral("sp_ProcessLongevity_Initialize"), {d});
+        const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
+        for (int row = 0; row < list.size(); ++row) {
+            const QString flag = listText(list, row, QStringLiteral("ComputeLongevity"));
+            if (!core::flagIsOne(flag))
+                continue;
+            c.db.call(QStringLiteral("sp_ProcessLongevity"),
+                      {listText(list, row, QStringLiteral("EmpNum")), listText(list, row, QStringLiteral("LinkNum")),
+                       listText(list, row, QStringLiteral("DateEmployed")),
+                       listText(list, row, QStringLiteral("EmployeeStatusCode")),
+                       listText(list, row, QStringLiteral("ReportGroupCode")),
+                       listText(list, row, QStringLiteral("LongevityDate")), flag, d});
+        }
         return;
     }
-    // The CBA retro as its run makes it: the start reads everyone's inputs once, then each employee;
-    // the run's end lets go of what the start read, also after a failure.
-    const QString apply = core::formatDate(date);
-    c.db.call(QStringLiteral("sp_ProcessRetro_Initialize"), {apply});
+    // The CBA retro as its run makes it: the employees of every group (ProcessOnce 1) or of group
+    // "R"; the start reads everyone's inputs once, then each employee; the run's end lets go of what
+    // the start read, also after a failure.
+    const QString group = core::flagNumberEquals(option(c, QStringLiteral("ProcessOnce")), 1) ? QString() : QStringLiteral("R");
+    const Rowset list = c.db.call(QStringLiteral("sp_GetProcessEmployees"), {group, company});
+    c.db.call(QStringLiteral("sp_ProcessRetro_Initialize"), {d});
     const auto end = qScopeGuard([&] {
         try {
-            c.db.call(QStringLiteral("sp_ProcessRetro_Finalize"), {apply});
+            c.db.call(QStringLiteral("sp_ProcessRetro_Finalize"), {d});
         } catch (...) {
         }
     });
-    for (const QString &empnum : empnums)
-        c.db.call(QStringLiteral("sp_ProcessRetro"), {empnum, apply});
+    for (int row = 0; row < list.size(); ++row)
+        c.db.call(QStringLiteral("sp_ProcessRetro"), {listText(list, row, QStringLiteral("EmpNum")), d});
 }
 
 // What the regular run of the company's active half sends besides the employee, from the profile,
@@ -150,10 +175,10 @@ core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company,
     return s;
 }
 
-// The half's run of `empnums` made again, as the regular run makes it: the initialise of the
-// company's employees, each employee of its list the file pays with his own re-apply switch, the
-// run's writes, the absorption of negative net pays.
-void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Profile &p, const QSet<QString> &empnums)
+// The half's run made again, as the regular run makes it: the initialise of the company's employees,
+// each employee of its list with his own re-apply switch, the run's writes, the absorption of
+// negative net pays.
+void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Profile &p)
 {
     core::RunSettings s = runSettingsOf(c, company, p);
     // How each employee was last run: the clerk's adjustments re-applied or not. One not recorded
@@ -194,7 +219,7 @@ void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Prof
     });
     for (int row = 0; row < list.size(); ++row) {
         const QString empnum = list.text(row, empnumColumn);
-        if (!empnums.contains(empnum) || !core::runProcesses(s, list.text(row, groupColumn)))
+        if (!core::runProcesses(s, list.text(row, groupColumn)))
             continue;
         s.reapplyAdjustments = reapplied.value(empnum, true);
         c.db.call(QStringLiteral("sp_ProcessPayrollData"), core::runArguments(value(row), s));
@@ -204,15 +229,19 @@ void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Prof
         c.db.call(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), {s.halfDate, QString(), company});
 }
 
-// The employees whose amount differs between `before` and `after`, in number order.
+// The employees whose amount differs between `before` and `after`, or who are on one side alone, in
+// number order.
 QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
 {
     QSet<QString> employees(before.keyBegin(), before.keyEnd());
     employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
     QStringList changed;
-    for (const QString &empnum : std::as_const(employees))
-        if (before.value(empnum) != after.value(empnum))
+    for (const QString &empnum : std::as_const(employees)) {
+        const auto was = before.constFind(empnum);
+        const auto is = after.constFind(empnum);
+        if (was == before.constEnd() || is == after.constEnd() || *was != *is)
             changed << empnum;
+    }
     std::sort(changed.begin(), changed.end());
     return changed;
 }
@@ -240,14 +269,7 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
     const Profile p = loadProfile(c, company);
     if (p.activeHalfAccumulated())
         return;
-    if (before.isEmpty())
-        return;
-    const QSet<QString> empnums(before.keyBegin(), before.keyEnd());
-    PaidAmounts after = paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p, empnums); });
-    // The initialise took back the run's lines of everyone, but only the file's employees were
-    // computed again: what the others would show then is no figure of theirs.
-    after.removeIf([&](const PaidAmounts::iterator &it) { return !empnums.contains(it.key()); });
-    const QStringList changed = differences(before, after);
+    const QStringList changed = differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
     if (!changed.isEmpty())
         refuse(changed);
 }
@@ -256,12 +278,11 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
                                  const QDate &to, const PaidAmounts &before, const PaidByEmployee &paid,
                                  const std::function<void(const QStringList &)> &refuse)
 {
-    QDate date;
-    const QStringList empnums = unpostedComputedRows(c, role, company, from, to, date);
-    if (empnums.isEmpty())
+    const QDate date = computedDate(c, role, company, from, to);
+    if (!date.isValid())
         return;
     const QStringList changed =
-        differences(before, paidAfter(c, company, paid, [&] { recomputeFigures(c, role, company, empnums, date); }));
+        differences(before, paidAfter(c, company, paid, [&] { recomputeFigures(c, role, company, date); }));
     if (!changed.isEmpty())
         refuse(changed);
 }

@@ -23,25 +23,27 @@ namespace database::period {
 using PaidAmounts = QHash<QString, core::Decimal>;
 using PaidByEmployee = std::function<PaidAmounts()>;
 
-// Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) that the company's (its
-// key) rows not yet posted hold for the date the computation computes now (the longevity the active
-// half's, the others the current period's), when the file's dates `from` to `to` reach it; reads what
-// the file pays then, and rolls it all back. `refuse` is called with the employees whose amount
-// differs from `before`, in number order, when there are any (it refuses the file, naming them). A
-// refusal of the computation itself (a setting no longer valid, a period action in progress) refuses
-// the file with its own text.
+// Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) of the company (its key) for
+// the date the computation computes now (the longevity the active half's, the others the current
+// period's), when the file's dates `from` to `to` reach it and the computation was made for it and is
+// not yet posted: for everyone the computation would pay, as its command computes it; reads what the
+// file pays then, and rolls it all back. `refuse` is called with the employees whose amount differs
+// from `before`, or who are on one side alone (newly owed, or no longer), in number order, when there
+// are any (it refuses the file, naming them). A refusal of the computation itself (a setting no longer
+// valid, a period action in progress) refuses the file with its own text.
 void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
                                  const QDate &to, const PaidAmounts &before, const PaidByEmployee &paid,
                                  const std::function<void(const QStringList &)> &refuse);
 
 // The net pay of the company's (its key) current half computed again as the half's run computes it,
-// from what the database holds now: the employees the file pays now (`before`), each as his last run
-// ran him (the clerk's adjustments re-applied or not), then the absorption of negative net pays
-// where the site has it; reads what the file pays then, and rolls it all back. `refuse` is called with
-// the employees whose amount differs, in number order, when there are any; a refusal of the
-// computation itself (another workstation's period action in progress, a setting no longer valid)
-// refuses the file with its own text. A half already accumulated is not computed again: its lines are
-// posted into the year, and a run of it would first take it back.
+// from what the database holds now: everyone the run would run, each as his last run ran him (the
+// clerk's adjustments re-applied or not), then the absorption of negative net pays where the site has
+// it; reads what the file pays then, and rolls it all back. `refuse` is called with the employees
+// whose amount differs, or who are on one side alone (one the file leaves out that the run would pay,
+// or the other way round), in number order, when there are any; a refusal of the computation itself
+// (another workstation's period action in progress, a setting no longer valid) refuses the file with
+// its own text. A half already accumulated is not computed again: its lines are posted into the year,
+// and a run of it would first take it back.
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
                             const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse);
 

@@ -502,10 +502,13 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
                                  "was processed; process the payroll again first:\n"));
         break;
     case BankPay::Thirteenth:
+        // The 13th month rows of the company's employees dated within the file's dates: a mark names
+        // whoever the figure is wrong for, one it now leaves out too (or newly owes).
         refuseFor(outOfDateOf(payroll::roles::Thirteenth),
                   QStringLiteral(" AND EXISTS (SELECT 1 FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON r.Code = s.Code "
-                                 "AND r.Role = 'THIRTEENTH' WHERE s.Empnum = m.Empnum AND s.PostedPeriodDate IS NULL AND "
-                                 "s.PayrollDate BETWEEN ? AND ?)"),
+                                 "AND r.Role = 'THIRTEENTH' JOIN tbcMaster o ON o.Empnum = s.Empnum WHERE s.PostedPeriodDate "
+                                 "IS NULL AND s.PayrollDate BETWEEN ? AND ? AND COALESCE(o.CompanyCode, '') = "
+                                 "COALESCE(m.CompanyCode, ''))"),
                   QStringLiteral("The bank file was not written. The 13th month pay of these employees is out of date: "
                                  "their pay changed after it was processed. Process it again first (Reports > 13th Month "
                                  "Reports > Process/Export Computed Data):\n"));
