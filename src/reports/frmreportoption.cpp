@@ -36,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTimer>
@@ -737,6 +738,33 @@ void frmReportOption::runCommonStage(bool groupTree)
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }
 
+QStringList frmReportOption::makeBankFile(int code)
+{
+    static const QHash<int, QString> procedures{
+        {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
+        {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
+        {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
+        {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
+        {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
+        {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
+        {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
+    const bool wait = code == 165;
+    if (wait)
+        ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
+    const auto hide = qScopeGuard([&] {
+        if (wait)
+            ui::HideProgressWindow(this, false);
+    });
+    db::Transaction tx(db::calls());
+    db::calls().exec(procedures.value(code), m_bankValues);
+    const db::Rowset lines = db::calls().call(QStringLiteral("disk.lines"));
+    tx.commit();
+    QStringList out;
+    for (int r = 0; r < lines.size(); ++r)
+        out << lines.text(r, 0);
+    return out;
+}
+
 bool frmReportOption::prepareDiskFile(int code)
 {
     m_reportRecordset = db::Rowset();
@@ -778,27 +806,8 @@ bool frmReportOption::prepareDiskFile(int code)
             m_p[9] = code == 125 ? QStringLiteral("2") : QStringLiteral("1");
         if ((code == 75 || code == 100 || code == 125) && gHasReportGroupO)
             m_p[14] += QLatin1Char('@');
-        static const QHash<int, QString> procedures{
-            {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
-            {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
-            {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
-            {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
-            {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
-            {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
-            {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
-        const db::Values values(m_p.values.begin(), m_p.values.end());
-        if (code == 165) {
-            ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
-            try {
-                db::calls().exec(procedures.value(code), values);
-            } catch (...) {
-                ui::HideProgressWindow(this, false);
-                throw;
-            }
-            ui::HideProgressWindow(this, false);
-        } else {
-            db::calls().exec(procedures.value(code), values);
-        }
+        m_bankValues = db::Values(m_p.values.begin(), m_p.values.end());
+        m_bankLines = makeBankFile(code);
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
     if (code == 54) {
@@ -905,6 +914,15 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         file = QDir(folder).filePath(name.name);
         if (!ui::MayReplaceFile(file))
             return;
+        // The clerk has answered: the file is made again, its checks with it, in the transaction that
+        // reads its lines. A figure changed meanwhile (another workstation's save while the question
+        // was open) refuses it, and so do lines that are not those shown: nothing is written.
+        if (makeBankFile(code) != m_bankLines) {
+            ui::ShowMessage(QStringLiteral("The bank file was not written: what it pays changed after it was shown. "
+                                           "Press Print/View to see it as it stands now."),
+                            ui::vbExclamation, QStringLiteral("Message"));
+            return;
+        }
         QString error;
         if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));

@@ -104,6 +104,9 @@ private:
     void runCommonStage(bool groupTree);
     // The second stage of a remittance-file code: its lines or rows; false ends the command.
     bool prepareDiskFile(int code);
+    // The bank file of `code` made by its procedure with m_bankValues (its checks refuse it by
+    // throwing), and its lines read back, in one transaction.
+    QStringList makeBankFile(int code);
     bool loadLoanRows(int code);
     // After Yes: the file of a remittance code (not the listings' workbooks).
     void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
@@ -132,5 +135,8 @@ private:
     QString m_reportFile;
     QString m_diskFolder;
     db::Rowset m_reportRecordset;
+    // The bank file's call as the preparation sent it and the lines it made (the lines shown).
+    db::Values m_bankValues;
+    QStringList m_bankLines;
     ReportParameters m_p;
 };

@@ -31,12 +31,18 @@ FakeMessages::~FakeMessages()
 
 void FakeMessages::expect(const QString &prompt, int buttons, const QString &title, int answer)
 {
-    m_script.append({Message{prompt, buttons, title}, answer});
+    m_script.append({Message{prompt, buttons, title}, answer, {}});
+}
+
+void FakeMessages::expect(const QString &prompt, int buttons, const QString &title, int answer,
+                          std::function<void()> whileShown)
+{
+    m_script.append({Message{prompt, buttons, title}, answer, std::move(whileShown)});
 }
 
 void FakeMessages::expectAny(int answer)
 {
-    m_script.append({std::nullopt, answer});
+    m_script.append({std::nullopt, answer, {}});
 }
 
 int FakeMessages::showMessage(const QString &prompt, int buttons, const QString &title)
@@ -56,5 +62,7 @@ int FakeMessages::showMessage(const QString &prompt, int buttons, const QString 
     }
     if (!answers.contains(next.answer))
         fail(QStringLiteral("the scripted answer %1 is not a button of %2").arg(next.answer).arg(describe(shown)));
+    if (next.whileShown)
+        next.whileShown();
     return next.answer;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The message service of tests: installed for its lifetime, it answers scripted messages in order
@@ -27,6 +28,9 @@ public:
     // The next message must be exactly this one; it gets `answer` (ui::vbOK, ui::vbYes, ...), which
     // must be one of its buttons.
     void expect(const QString &prompt, int buttons, const QString &title, int answer = ui::vbOK);
+    // The same, and `whileShown` runs while the message is open, before it is answered (another
+    // workstation's save meanwhile, say).
+    void expect(const QString &prompt, int buttons, const QString &title, int answer, std::function<void()> whileShown);
     // The next message may be any (an error description, say); it gets `answer`.
     void expectAny(int answer = ui::vbOK);
 
@@ -40,6 +44,7 @@ private:
     struct Scripted {
         std::optional<Message> message; // none: any message
         int answer = ui::vbOK;
+        std::function<void()> whileShown;
     };
 
     QList<Scripted> m_script;

@@ -93,6 +93,13 @@ Rowset clearDiskText(ProcedureContext &c)
     return Rowset();
 }
 
+// disk.lines: this program's lines, in order (what a file made from the disk text writes).
+Rowset diskTextLines(ProcedureContext &c)
+{
+    return c.query(QStringLiteral("SELECT LineText FROM tbcDiskTemp WHERE WorkKey = ? ORDER BY LineNo"), {workKey()},
+                   {col("LineText")});
+}
+
 // sp_InsertDiskText: the line after this program's last one, unchanged.
 Rowset insertDiskText(ProcedureContext &c)
 {
@@ -1508,6 +1515,7 @@ Rowset phicQuarterSumNew(ProcedureContext &c)
 void registerRemittanceFileProcedures(Registry &registry)
 {
     registry.addProcedure({QStringLiteral("disk.clear"), {}, {}, kRemittanceOwner}, clearDiskText);
+    registry.addProcedure({QStringLiteral("disk.lines"), {}, {col("LineText")}, kRemittanceOwner}, diskTextLines);
     registry.addProcedure({QStringLiteral("sp_InsertDiskText"), {T(QStringLiteral("LineText"))}, {}, kRemittanceOwner},
                           insertDiskText);
     QList<Arg> thirty;
