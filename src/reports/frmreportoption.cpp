@@ -738,16 +738,8 @@ void frmReportOption::runCommonStage(bool groupTree)
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }
 
-QStringList frmReportOption::makeBankFile(int code)
+QStringList frmReportOption::makeDiskText(int code)
 {
-    static const QHash<int, QString> procedures{
-        {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
-        {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
-        {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
-        {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
-        {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
-        {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
-        {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
     const bool wait = code == 165;
     if (wait)
         ui::ShowProgressWindow(this, QStringLiteral("Please wait while processing Bank ATM Diskette..."), false);
@@ -756,7 +748,7 @@ QStringList frmReportOption::makeBankFile(int code)
             ui::HideProgressWindow(this, false);
     });
     db::Transaction tx(db::calls());
-    db::calls().exec(procedures.value(code), m_bankValues);
+    db::calls().exec(m_diskProcedure, m_diskValues);
     const db::Rowset lines = db::calls().call(QStringLiteral("disk.lines"));
     tx.commit();
     QStringList out;
@@ -768,6 +760,7 @@ QStringList frmReportOption::makeBankFile(int code)
 bool frmReportOption::prepareDiskFile(int code)
 {
     m_reportRecordset = db::Rowset();
+    m_diskProcedure.clear();
     clsDiskette diskette(db::calls());
     DisketteCompany company;
     company.companyName = gCompanySetup->CompanyName;
@@ -806,8 +799,17 @@ bool frmReportOption::prepareDiskFile(int code)
             m_p[9] = code == 125 ? QStringLiteral("2") : QStringLiteral("1");
         if ((code == 75 || code == 100 || code == 125) && gHasReportGroupO)
             m_p[14] += QLatin1Char('@');
-        m_bankValues = db::Values(m_p.values.begin(), m_p.values.end());
-        m_bankLines = makeBankFile(code);
+        static const QHash<int, QString> procedures{
+            {75, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {125, QStringLiteral("sp_Report_BankRemittance_Disk")},
+            {100, QStringLiteral("sp_Report_BankRemittanceBonus_Disk")},
+            {119, QStringLiteral("sp_Report_BankRemittanceSpecial_Disk")},
+            {147, QStringLiteral("sp_Report_BankRemittance_Disk_Post")},
+            {161, QStringLiteral("sp_Report_BankRemittance_Longevity_Disk_New")},
+            {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
+        m_diskProcedure = procedures.value(code);
+        m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
+        m_diskLines = makeDiskText(code);
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
     if (code == 54) {
@@ -816,13 +818,16 @@ bool frmReportOption::prepareDiskFile(int code)
     }
     if (code == 142) {
         m_diskFolder = gCompanySetup->R3DiskPath;
-        db::Values args{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
+        m_diskProcedure = QStringLiteral("sp_Report_MedicareMonth_Diskette");
+        m_diskValues = db::Values{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
         if (company.multipleCompany)
-            args << gCompanyCode;
-        db::calls().exec(QStringLiteral("sp_Report_MedicareMonth_Diskette"), args);
+            m_diskValues << gCompanyCode;
+        m_diskLines = makeDiskText(code);
     }
     if (code == 91) {
-        db::calls().exec(QStringLiteral("sp_Report_SSSMonthLoan_Disk"), db::Values(m_p.values.begin(), m_p.values.end()));
+        m_diskProcedure = QStringLiteral("sp_Report_SSSMonthLoan_Disk");
+        m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
+        m_diskLines = makeDiskText(code);
         m_diskFolder = gCompanySetup->SSSLoanDiskPath;
     }
     if (code == 56) {
@@ -883,6 +888,19 @@ bool frmReportOption::loadLoanRows(int code)
     return true;
 }
 
+bool frmReportOption::diskTextAsShown(int code)
+{
+    // The clerk has answered: the file is made again, its checks with it, in the transaction that
+    // reads its lines. A figure changed meanwhile (another workstation's save while the question was
+    // open) refuses it, and so do lines that are not those shown: nothing is written.
+    if (m_diskProcedure.isEmpty() || makeDiskText(code) == m_diskLines)
+        return true;
+    ui::ShowMessage(QStringLiteral("The file was not written: what it holds changed after it was shown. Press Print/View "
+                                   "to see it as it stands now."),
+                    ui::vbExclamation, QStringLiteral("Message"));
+    return false;
+}
+
 void frmReportOption::writeDiskFile(int code, const QString &folder,
                                     const std::shared_ptr<reporting::ReportDocument> &report)
 {
@@ -914,15 +932,8 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         file = QDir(folder).filePath(name.name);
         if (!ui::MayReplaceFile(file))
             return;
-        // The clerk has answered: the file is made again, its checks with it, in the transaction that
-        // reads its lines. A figure changed meanwhile (another workstation's save while the question
-        // was open) refuses it, and so do lines that are not those shown: nothing is written.
-        if (makeBankFile(code) != m_bankLines) {
-            ui::ShowMessage(QStringLiteral("The bank file was not written: what it pays changed after it was shown. "
-                                           "Press Print/View to see it as it stands now."),
-                            ui::vbExclamation, QStringLiteral("Message"));
+        if (!diskTextAsShown(code))
             return;
-        }
         QString error;
         if (!WriteDiskText(report->layout(), file, name.cleanup, &error)) {
             ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
@@ -932,7 +943,7 @@ void frmReportOption::writeDiskFile(int code, const QString &folder,
         if (!report)
             return;
         file = QDir(folder).filePath(diskFileName(code, profile(), m_p, m_reportFile));
-        if (!ui::MayReplaceFile(file))
+        if (!ui::MayReplaceFile(file) || !diskTextAsShown(code))
             return;
         // The SSS loan file is the export as it stands; the others are cleaned up.
         const auto cleanup = isR3Code(code) || code == 54 || code == 142 ? BankFileName::Cleanup::Plain

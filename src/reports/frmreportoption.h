@@ -104,9 +104,12 @@ private:
     void runCommonStage(bool groupTree);
     // The second stage of a remittance-file code: its lines or rows; false ends the command.
     bool prepareDiskFile(int code);
-    // The bank file of `code` made by its procedure with m_bankValues (its checks refuse it by
+    // The disk text of `code` made by m_diskProcedure with m_diskValues (its checks refuse it by
     // throwing), and its lines read back, in one transaction.
-    QStringList makeBankFile(int code);
+    QStringList makeDiskText(int code);
+    // After the clerk's last answer: the disk text made again is the one shown (else he is told, and
+    // false). A file made from no procedure of the disk text is as shown.
+    bool diskTextAsShown(int code);
     bool loadLoanRows(int code);
     // After Yes: the file of a remittance code (not the listings' workbooks).
     void writeDiskFile(int code, const QString &folder, const std::shared_ptr<reporting::ReportDocument> &report);
@@ -135,8 +138,10 @@ private:
     QString m_reportFile;
     QString m_diskFolder;
     db::Rowset m_reportRecordset;
-    // The bank file's call as the preparation sent it and the lines it made (the lines shown).
-    db::Values m_bankValues;
-    QStringList m_bankLines;
+    // The call that made the disk text of a bank file, the SSS loan file or the PhilHealth monthly
+    // file, as the preparation sent it, and the lines it made (the lines shown).
+    QString m_diskProcedure;
+    db::Values m_diskValues;
+    QStringList m_diskLines;
     ReportParameters m_p;
 };

@@ -133,7 +133,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("refusal");
-        const QString changed = QStringLiteral("The bank file was not written: what it pays changed after it was shown. "
+        const QString changed = QStringLiteral("The file was not written: what it holds changed after it was shown. "
                                                "Press Print/View to see it as it stands now.");
         QTest::newRow("75, nothing changed") << 75 << QString() << QString();
         QTest::newRow("75, his monthly rate saved")

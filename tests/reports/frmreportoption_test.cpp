@@ -632,6 +632,82 @@ private slots:
         QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
     }
 
+    // Every file made from a procedure's disk text (the bank files, the SSS loans, the PhilHealth
+    // month) is made again after the clerk's last answer, its lines read back in the same
+    // transaction: lines no longer those shown, or a refusal of the procedure now (a figure out of
+    // date since), and nothing is written; the same lines, and the file is written.
+    void diskTextMadeAgainAfterTheAnswer_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("change");
+        const QList<std::pair<int, const char *>> codes{{75, "sp_Report_BankRemittance_Disk"},
+                                                        {125, "sp_Report_BankRemittance_Disk"},
+                                                        {100, "sp_Report_BankRemittanceBonus_Disk"},
+                                                        {119, "sp_Report_BankRemittanceSpecial_Disk"},
+                                                        {147, "sp_Report_BankRemittance_Disk_Post"},
+                                                        {161, "sp_Report_BankRemittance_Longevity_Disk_New"},
+                                                        {165, "sp_Report_BankRemittanceCBARetro_Disk"},
+                                                        {91, "sp_Report_SSSMonthLoan_Disk"},
+                                                        {142, "sp_Report_MedicareMonth_Diskette"}};
+        for (const auto &[code, procedure] : codes)
+            for (const char *change : {"nothing", "lines", "refused"})
+                QTest::addRow("%d, %s", code, change) << code << QString::fromLatin1(procedure) << QString::fromLatin1(change);
+    }
+    void diskTextMadeAgainAfterTheAnswer()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, procedure);
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        QHash<QString, QString> values = profileValues("1");
+        for (const char *folder : {"ATMDiskPath", "SSSLoanDiskPath", "R3DiskPath"})
+            values.insert(folder, dir.path());
+        values.insert("Others", "DPH");
+        values.insert("AccumulationStatus", "1");
+        m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
+        gCompanySetup->RefreshCompany();
+        gPayrollSetup->setATMFormat(QStringLiteral("1"));
+        const reporting::ReportTemplate t = reporting::ReportTemplate::parse(
+            "{\"format\": 1, \"source\": {\"select\": \"SELECT LineText FROM tbcDiskTemp\", \"columns\": [{\"name\": \"LineText\"}]},"
+            " \"bands\": {\"detail\": {\"height\": 12, \"items\": [{\"field\": \"LineText\", \"x\": 0, \"y\": 0, \"w\": 500, \"h\": 10}]}}}",
+            "DISKSTRINGREPORT.RPT");
+        const db::Column column{"LineText", db::ColumnType::Text};
+        const db::Rowset shown({column}, {{QString("H0001")}, {QString("D0001 1000.00")}});
+        m_document = reporting::ReportDocument::fromRows(t, shown, {}, {});
+        m_calls->script(QStringLiteral("disk.lines"), shown);
+        if (change == u"lines")
+            m_calls->script(QStringLiteral("disk.lines"), db::Rowset({column}, {{QString("H0001")}, {QString("D0001 1100.00")}}));
+        FakeMessages messages;
+        open(code);
+        date(0)->setText("01/15/2025");
+        date(1)->setText("01/15/2025");
+        messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbYes, [&] {
+            if (change == u"refused")
+                m_calls->fail(procedure, "The bank file was not written. The pay of these employees changed.", "Message");
+        });
+        messages.expect("Please insert a diskette for the DISKETTE remittance!", ui::vbOKOnly, "Malvery");
+        messages.expectAny();
+        form()->cmdOK_Click();
+        m_calls->clearFailure(procedure);
+        // The procedure made the lines shown, then again after the answer; each time with the lines read
+        // back in its transaction.
+        QCOMPARE(m_calls->callsOf(procedure).size(), 2);
+        QCOMPARE(m_calls->callsOf(QStringLiteral("disk.lines")).size(), change == u"refused" ? 1 : 2);
+        QCOMPARE(m_calls->callsOf(procedure).first().args, m_calls->callsOf(procedure).last().args);
+        const QString last = messages.shown().last().prompt;
+        if (change == u"nothing") {
+            QVERIFY2(last.startsWith(QStringLiteral("Finish Exporting ")), qPrintable(last));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+            return;
+        }
+        QCOMPARE(last, change == u"lines" ? QStringLiteral("The file was not written: what it holds changed after it was "
+                                                           "shown. Press Print/View to see it as it stands now.")
+                                          : QStringLiteral("The bank file was not written. The pay of these employees "
+                                                           "changed."));
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::Files));
+    }
+
     // Close, and Esc on a pick button: the code and the caller's dates are reset, the dialog unloaded.
     void exitResetsTheCode()
     {
