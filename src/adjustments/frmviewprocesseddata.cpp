@@ -391,22 +391,35 @@ void frmViewProcessedData::save()
         return;
     const QString empNum = m_boxes[EmpNum]->text();
     const QString code = m_boxes[Code]->text();
+    // Whether the run would now compute the employee's pay otherwise (his tax and contributions
+    // follow the line): the half stays processed, but its bank file and its accumulation refuse him
+    // until the payroll is processed again.
+    bool processAgain = false;
     try {
         db::Transaction tx(db::calls());
         m_listed.claim(db::calls(), m_lineId);
         db::calls().exec(QStringLiteral("sp_SaveAdjustment"),
                          {empNum, code, core::FormatAmount(m_boxes[Adjustment]->text(), 1), m_payrollDate,
                           QStringLiteral("1")});
-        db::calls().exec(QStringLiteral("sp_SavePayrollData"),
-                         {empNum, code, core::FormatAmount(m_boxes[NewAmount]->text(), 1), m_payrollDate,
-                          m_departmentCode, m_sectionCode});
+        const db::Rowset saved = db::calls().call(QStringLiteral("sp_SavePayrollData"),
+                                                  {empNum, code, core::FormatAmount(m_boxes[NewAmount]->text(), 1),
+                                                   m_payrollDate, m_departmentCode, m_sectionCode});
+        processAgain = saved.size() == 1 && saved.columnIndex(QStringLiteral("ProcessAgain")) >= 0
+                       && saved.integer(0, QStringLiteral("ProcessAgain")) == 1;
         tx.commit();
     } catch (const std::exception &error) {
         refuseWrite(error);
         return;
     }
     setChanged(false);
-    ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbInformation, kTitle);
+    if (processAgain)
+        ui::ShowMessage(QStringLiteral("Data has been successfully saved. The net pay of employee # %1, computed again with "
+                                       "this change, is not what was processed: process the payroll again (Activities > "
+                                       "Process Payroll) before the bank file and the accumulation.")
+                            .arg(empNum),
+                        ui::vbExclamation, kTitle);
+    else
+        ui::ShowMessage(QStringLiteral("Data has been successfully saved."), ui::vbInformation, kTitle);
     m_cmdSave->setEnabled(false);
     RefreshList(0);
     ClearDataEntry(0);

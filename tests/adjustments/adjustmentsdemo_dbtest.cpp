@@ -11,6 +11,7 @@
 #include "main_window/commanddispatcher.h"
 #include "main_window/commands.h"
 #include "main_window/forms.h"
+#include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
 #include "platform/ui/formhost.h"
 #include "session/clscompanysetup.h"
@@ -23,6 +24,7 @@
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <QDialog>
@@ -77,14 +79,23 @@ class AdjustmentsDemoTest : public QObject {
     }
 
     // An adjustment window's save, its question answered Yes.
-    static void saveAnsweringYes(adjustments::AdjustmentFrame *f, const QString &title, const QString &saved)
+    static void saveAnsweringYes(adjustments::AdjustmentFrame *f, const QString &title, const QString &saved,
+                                 int icon = ui::vbInformation)
     {
         FakeMessages messages;
         messages.expect(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo + ui::vbQuestion,
                         title, ui::vbYes);
-        messages.expect(saved, ui::vbInformation, title);
+        messages.expect(saved, icon, title);
         f->save();
         QCOMPARE(messages.pending(), 0);
+    }
+    // What View Processed Data says after a save that leaves the employee's pay the run's to make again.
+    static QString processAgainText(const QString &empnum)
+    {
+        return QStringLiteral("Data has been successfully saved. The net pay of employee # %1, computed again with this "
+                              "change, is not what was processed: process the payroll again (Activities > Process "
+                              "Payroll) before the bank file and the accumulation.")
+            .arg(empnum);
     }
     static void saveAnnualTax(frmPreviousTaxEntry *f)
     {
@@ -128,12 +139,23 @@ private slots:
         m_db.reset();
     }
 
+    // A deduction line of the processed half lowered by 100.00: the net pay follows. The PhilHealth
+    // share is taken off the taxable pay, so the run would now withhold another tax: the save says the
+    // payroll is to be processed again. The canteen's charges change nothing else.
+    void deductionLineGetsANewAmount_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("processAgain");
+        QTest::newRow("PhilHealth (the tax follows it)") << QStringLiteral("302") << true;
+        QTest::newRow("canteen charges (nothing follows them)") << QStringLiteral("404") << false;
+    }
     void deductionLineGetsANewAmount()
     {
-        // An employee with a PhilHealth deduction of the processed half.
+        QFETCH(QString, code);
+        QFETCH(bool, processAgain);
         const Rowset line = d().query(QStringLiteral("SELECT Empnum, Amount FROM tbpDataMonth WHERE PayrollDate = ? AND "
-                                                     "Code = '302' AND Amount > 100 ORDER BY Empnum LIMIT 1"),
-                                      {kHalf}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+                                                     "Code = ? AND Amount > 100 ORDER BY Empnum LIMIT 1"),
+                                      {kHalf, code}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
         QVERIFY(!line.isEmpty());
         const QString empnum = line.text(0, 0);
         const Decimal before = netPay(empnum);
@@ -144,7 +166,7 @@ private slots:
         int row = -1;
         for (int i = 0; i < 100 && row < 0; ++i) {
             f->showLine(i);
-            if (f->txtFileValue(11)->text() == u"302")
+            if (f->txtFileValue(11)->text() == code)
                 row = i;
         }
         QVERIFY(row >= 0);
@@ -153,17 +175,21 @@ private slots:
         f->leaveBox(8);
         QCOMPARE(f->txtFileValue(9)->text(), QStringLiteral("-100.00"));
         QCOMPARE(f->txtFileValue(13)->text(), (before + Decimal::fromInt(100)).toString(2, true));
-        saveAnsweringYes(f, QStringLiteral("Payroll Adjustments"), QStringLiteral("Data has been successfully saved."));
-        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '302'"),
-                       {empnum, kHalf}),
+        const QString title = QStringLiteral("Payroll Adjustments");
+        if (processAgain)
+            saveAnsweringYes(f, title, processAgainText(empnum), ui::vbExclamation);
+        else
+            saveAnsweringYes(f, title, QStringLiteral("Data has been successfully saved."));
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = ?"),
+                       {empnum, kHalf, code}),
                  lowered);
         QCOMPARE(value(QStringLiteral("SELECT Adjustment FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = "
-                                      "'302'"),
-                       {empnum, kHalf}),
+                                      "?"),
+                       {empnum, kHalf, code}),
                  Decimal::fromInt(-100));
         QCOMPARE(value(QStringLiteral("SELECT SUM(Adjustment) FROM tbpPayrollAdjustment WHERE Empnum = ? AND PayrollDate = ? "
-                                      "AND Code = '302' AND EncodedBy = 'CLERK'"),
-                       {empnum, kHalf}),
+                                      "AND Code = ? AND EncodedBy = 'CLERK'"),
+                       {empnum, kHalf, code}),
                  Decimal::fromInt(-100));
         QCOMPARE(netPay(empnum), before + Decimal::fromInt(100));
     }
@@ -173,6 +199,78 @@ private slots:
         QTest::addColumn<QString>("action");
         for (const char *action : {"save", "delete"})
             QTest::newRow(action) << QString::fromLatin1(action);
+    }
+
+    // The basic pay of a processed half given a new amount: the tax and the contributions the run
+    // computes from it no longer follow it, so the half stays processed but its pay is the run's to
+    // make again. The save says so, naming the employee; the net-pay bank file and the accumulation
+    // both refuse him, by the same fresh computation, and nothing is accumulated. Processed again,
+    // the half accumulates with the new basic pay and what follows from it.
+    void basicPayAdjustedIsTheRunsToMakeAgain()
+    {
+        const Rowset line = d().query(QStringLiteral("SELECT m.Empnum, m.Amount FROM tbpDataMonth m JOIN vwBankNetPay n ON "
+                                                     "n.Empnum = m.Empnum WHERE m.PayrollDate = ? AND m.Code = '001' AND "
+                                                     "m.Amount > 10000 ORDER BY m.Empnum LIMIT 1"),
+                                      {kHalf}, {db::col("Empnum"), db::col("Amount", db::ColumnType::Numeric)});
+        QVERIFY(!line.isEmpty());
+        const QString empnum = line.text(0, 0);
+        const Decimal raised = line.amount(0, 1) + Decimal::fromInt(642);
+        auto *f = qobject_cast<frmViewProcessedData *>(open(QStringLiteral("frmViewProcessedData"), empnum));
+        QVERIFY(f);
+        int row = -1;
+        for (int i = 0; i < 100 && row < 0; ++i) {
+            f->showLine(i);
+            if (f->txtFileValue(11)->text() == u"001")
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        type(f->txtFileValue(8), raised.toString(2));
+        f->leaveBox(8);
+        const QString title = QStringLiteral("Payroll Adjustments");
+        saveAnsweringYes(f, title, processAgainText(empnum), ui::vbExclamation);
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '001'"),
+                       {empnum, kHalf}),
+                 raised);
+        QVERIFY(gCompanySetup->Processed());
+
+        const auto refusalOf = [this](const QString &procedure, const db::Values &args) {
+            d().begin();
+            const auto back = qScopeGuard([this] { d().rollback(); });
+            try {
+                d().call(procedure, args);
+            } catch (const db::Refusal &r) {
+                return r.text();
+            }
+            return QString();
+        };
+        const db::Values accumulation{QStringLiteral("03/15/2026"), QStringLiteral("TRUE"), QStringLiteral("0"), QString()};
+        const QString file = refusalOf(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString()));
+        QVERIFY2(file.contains(QStringLiteral("Process the payroll again first")), qPrintable(file));
+        QVERIFY2(file.contains(QStringLiteral("\n") + empnum + u' '), qPrintable(file));
+        const auto year = [this] {
+            return value(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?"), {kHalf});
+        };
+        const Decimal yearLines = year();
+        QCOMPARE(refusalOf(QStringLiteral("sp_Accumulation"), accumulation),
+                 QStringLiteral("The pay for 03/15/2026 is out of date: the net pay of employee # %1, computed again from "
+                                "what the program holds now, is not what was processed. Process the payroll again first "
+                                "(Activities > Process Payroll).")
+                     .arg(empnum));
+        QCOMPARE(year(), yearLines);
+
+        // Processed again with the clerk's adjustments re-applied.
+        PayrollRunEngine run(RunSettings::fromSession(QString(), true));
+        QVERIFY(run.load() > 0);
+        run.begin();
+        while (run.step()) {
+        }
+        run.finish();
+        gCompanySetup->RefreshCompany();
+        QCOMPARE(refusalOf(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString())), QString());
+        QCOMPARE(refusalOf(QStringLiteral("sp_Accumulation"), accumulation), QString());
+        QCOMPARE(value(QStringLiteral("SELECT Amount FROM tbpDataMonth WHERE Empnum = ? AND PayrollDate = ? AND Code = '001'"),
+                       {empnum, kHalf}),
+                 raised);
     }
 
     // A processed line another workstation adjusted after the window listed it: the window's save and
@@ -234,12 +332,13 @@ private slots:
         QCOMPARE(f->txtFileValue(8)->text(), typed);
         if (action != u"save")
             return;
-        // Listed again, the line is the window's to save.
+        // Listed again, the line is the window's to save (the tax follows the PhilHealth share: the
+        // save says the payroll is to be processed again).
         f->RefreshList(0);
         QVERIFY(show302());
         type(f->txtFileValue(8), mine.toString(2));
         f->leaveBox(8);
-        saveAnsweringYes(f, title, QStringLiteral("Data has been successfully saved."));
+        saveAnsweringYes(f, title, processAgainText(empnum), ui::vbExclamation);
         QCOMPARE(value(amount, {empnum, kHalf}), mine);
     }
 

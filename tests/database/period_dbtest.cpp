@@ -746,13 +746,14 @@ private slots:
                             "VALUES ('E001', ?, ?, '008', 'NUR', 700, 'M')"),
              {date(2025, 3, 15), date(2025, 3, 15)});
         // A RATA special payroll typed late for February's first half, with tax withheld on it, and
-        // longevity pay of the half. February's tax line is accumulated already.
+        // longevity pay of the half (dated before the half's own date, which the longevity computes
+        // again before it is posted). February's tax line is accumulated already.
         addLine(QStringLiteral("tbpDataYear"), QStringLiteral("E001"), date(2025, 2, 15), "304", "500");
         exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
                             "('204', ?, 'E001', 1500, 25, 'M')"),
              {date(2025, 2, 15)});
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
-             {date(2025, 3, 15)});
+             {date(2025, 3, 10)});
         // A bonus of the half with tax withheld on it, of a code the run paid on the same date too:
         // the bonus joins the run's line and its tax the half's WTAX line.
         addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E001"), date(2025, 3, 15), "930", "100");
@@ -1136,12 +1137,13 @@ private slots:
     }
 
     // A failure injected half-way through an accumulation: the copy is made, then the posting of the
-    // longevity pay fails (no code plays LONGEVITY).
+    // longevity pay (dated before the half's own date, which would be computed again first) fails (no
+    // code plays LONGEVITY).
     void failedAccumulationChangesNothing()
     {
         setUpE13();
         exec(QStringLiteral("INSERT INTO tbpLongevityPay (PayrollDate, Empnum, Amount) VALUES (?, 'E001', 1500)"),
-             {date(2025, 3, 15)});
+             {date(2025, 3, 10)});
         exec(QStringLiteral("DELETE FROM tbcPayCodeRole WHERE Role = 'LONGEVITY'"));
         expectRolledBack([&] { accumulate(date(2025, 3, 15), true); }, QStringLiteral("no pay code plays the role LONGEVITY"));
 

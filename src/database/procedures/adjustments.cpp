@@ -397,7 +397,11 @@ Rowset savePayrollData(ProcedureContext &c)
     period::audit(c, c.signature.name, keyText(empnum, code, date),
                   QStringLiteral("Amount %1 -> %2%3").arg(amountText(line.amount), amountText(amount), droppedText(taken)));
     refreshHoldLine(c, empnum, date);
-    return {};
+    // The run computes the tax and the contributions from the lines: where his net pay computed again
+    // now is not what the half holds (a basic pay set anew), the half is the run's to make again before
+    // its bank file and its accumulation, which refuse him until then. The window tells the clerk so.
+    const bool processAgain = !period::netPayComputedAgainDiffers(c, period::companyOf(c), {empnum}).isEmpty();
+    return Rowset({col("ProcessAgain", ColumnType::Integer)}, {{qint64(processAgain ? 1 : 0)}});
 }
 
 Rowset deletePayrollData(ProcedureContext &c)

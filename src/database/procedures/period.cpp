@@ -11,6 +11,7 @@
 
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/recomputedpay.h"
 #include "database/procedures/subsystems.h"
 #include "database/schema/yearlinetotals.h"
 
@@ -25,6 +26,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+
+#include <optional>
 
 namespace database {
 
@@ -595,6 +598,129 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
     return lines;
 }
 
+// The figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) the accumulation posts, by employee: the
+// amounts of the rows not yet posted dated from `from` through `through`, as postSpecialPayrolls
+// reads them, and the tax withheld on them (posted with them).
+struct FiguresToPost {
+    PaidAmounts amounts;
+    PaidAmounts taxes;
+};
+
+FiguresToPost figuresToPost(ProcedureContext &c, const QString &role, const QString &company, const QDate &from,
+                            const QDate &through)
+{
+    db::Values values;
+    QString sql;
+    if (role == payroll::roles::Longevity) {
+        sql = QStringLiteral("SELECT l.Empnum, l.Amount, 0 FROM tbpLongevityPay l JOIN tbcMaster m ON m.Empnum = l.Empnum "
+                             "WHERE l.PostedPeriodDate IS NULL AND l.PayrollDate BETWEEN ? AND ?%1 ORDER BY l.Empnum, "
+                             "l.PayrollDate");
+    } else {
+        sql = QStringLiteral("SELECT s.Empnum, s.Amount, s.TaxWithheld FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON "
+                             "r.Code = s.Code AND r.Role = ? JOIN tbcMaster m ON m.Empnum = s.Empnum WHERE "
+                             "s.PostedPeriodDate IS NULL AND s.PayrollDate BETWEEN ? AND ?%1 ORDER BY s.Empnum, "
+                             "s.PayrollDate, s.Code");
+        values << role;
+    }
+    values << from << through;
+    bindCompany(values, company);
+    const Rowset r = c.query(sql.arg(companyClause(company, QStringLiteral("m.CompanyCode"))), values,
+                             {col("Empnum"), col("Amount", ColumnType::Numeric), col("TaxWithheld", ColumnType::Numeric)});
+    FiguresToPost figures;
+    for (int i = 0; i < r.size(); ++i) {
+        figures.amounts[r.text(i, 0)] += r.amount(i, 1);
+        figures.taxes[r.text(i, 0)] += r.amount(i, 2);
+    }
+    return figures;
+}
+
+// The employees whose figure differs between `before` and `after`, in number order.
+QStringList differingEmployees(const PaidAmounts &before, const PaidAmounts &after)
+{
+    QSet<QString> employees(before.keyBegin(), before.keyEnd());
+    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+    QStringList changed;
+    for (const QString &empnum : std::as_const(employees))
+        if (before.value(empnum) != after.value(empnum))
+            changed << empnum;
+    changed.sort();
+    return changed;
+}
+
+// R9: the figures the accumulation posts as they stand now. A figure computed apart from the run
+// (13th month, longevity, CBA retro) computed before a change that reached what it is computed from
+// (the clerk processed it, then changed and ran the payroll again) is marked so; the fresh
+// computation of it the bank files make (recomputedpay.h) catches what a mark missed. The net pay of
+// an employee whose processed lines the clerk adjusted is computed again as the net-pay bank file
+// computes it: a basic pay set anew leaves the tax and the contributions computed from the old one.
+// Posting either would pay the old figure. R10: the year's last half with a 13th month paid earlier
+// on a projected basic that the halves since then did not pay as projected: processing it again for
+// this date pays the difference.
+void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &company, const QDate &periodDate,
+                        const payroll::DateWindow &window, const QString &shown)
+{
+    if (const QStringList outOfDate = computedPayOutOfDate(c, payroll::roles::Thirteenth, company, periodDate); !outOfDate.isEmpty()) {
+        c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
+                                "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
+                                "Computed Data).")
+                     .arg(shown, namedEmployees(outOfDate)),
+                 kQuorvel);
+    }
+    for (const QString &role : {payroll::roles::Longevity, payroll::roles::RetroCba}) {
+        if (const QStringList outOfDate = computedPayOutOfDate(c, role, company, periodDate); !outOfDate.isEmpty()) {
+            const ComputedPayName name = computedPayName(role);
+            c.refuse(QStringLiteral("The %1 for %2 is out of date: what it is computed from changed for employee # %3 "
+                                    "after it was processed. Process it again first (%4).")
+                         .arg(name.what, shown, namedEmployees(outOfDate), name.menu),
+                     kQuorvel);
+        }
+    }
+
+    if (c.flag(2) == 1) {
+        if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
+            c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
+                                    "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "
+                                    "Process/Export Computed Data).")
+                         .arg(QString::number(periodDate.year()), namedEmployees(unsettled), shown),
+                     kQuorvel);
+        }
+    }
+
+    // Each figure is computed again once, for the rows the accumulation posts (those of the year not
+    // yet posted, through the period's window), and compared with them: amount and tax withheld.
+    const QDate yearStart(periodDate.year(), 1, 1);
+    for (const QString &role : {payroll::roles::Thirteenth, payroll::roles::Longevity, payroll::roles::RetroCba}) {
+        const ComputedPayName name = computedPayName(role);
+        const auto refuse = [&](const QStringList &changed) {
+            c.refuse(QStringLiteral("The %1 for %2 is out of date: computed again from what the program holds now, it is "
+                                    "not what was processed for employee # %3. Process it again first (%4).")
+                         .arg(name.what, shown, namedEmployees(changed), name.menu),
+                     kQuorvel);
+        };
+        const FiguresToPost before = figuresToPost(c, role, company, yearStart, window.through);
+        std::optional<PaidAmounts> taxesAfter;
+        const auto paid = [&] {
+            FiguresToPost after = figuresToPost(c, role, company, yearStart, window.through);
+            taxesAfter = std::move(after.taxes);
+            return after.amounts;
+        };
+        refuseRecomputedDifferences(c, role, company, yearStart, window.through, before.amounts, paid, refuse);
+        if (taxesAfter) {
+            if (const QStringList changed = differingEmployees(before.taxes, *taxesAfter); !changed.isEmpty())
+                refuse(changed);
+        }
+    }
+
+    if (const QStringList changed = netPayComputedAgainDiffers(c, company, adjustedSinceRun(c, company, periodDate));
+        !changed.isEmpty()) {
+        c.refuse(QStringLiteral("The pay for %1 is out of date: the net pay of employee # %2, computed again from what the "
+                                "program holds now, is not what was processed. Process the payroll again first "
+                                "(Activities > Process Payroll).")
+                     .arg(shown, namedEmployees(changed)),
+                 kQuorvel);
+    }
+}
+
 Rowset accumulation(ProcedureContext &c)
 {
     const QString company = companyOf(c);
@@ -707,39 +833,8 @@ Rowset accumulation(ProcedureContext &c)
                      kQuorvel);
     }
 
-    // R9: a 13th month of the period computed before a change that reached the pay of those it pays
-    // (the clerk processed it, then changed and ran the payroll again): posting it would pay the old
-    // figure.
-    if (const QStringList outOfDate = computedPayOutOfDate(c, payroll::roles::Thirteenth, company, periodDate); !outOfDate.isEmpty()) {
-        c.refuse(QStringLiteral("The 13th month pay for %1 is out of date: the pay of employee # %2 changed after it was "
-                                "processed. Process it again first (Reports > 13th Month Reports > Process/Export "
-                                "Computed Data).")
-                     .arg(shown, namedEmployees(outOfDate)),
-                 kQuorvel);
-    }
-
-    // The longevity pay and the CBA retro pay of the period, posted with it, the same way.
-    for (const QString &role : {payroll::roles::Longevity, payroll::roles::RetroCba}) {
-        if (const QStringList outOfDate = computedPayOutOfDate(c, role, company, periodDate); !outOfDate.isEmpty()) {
-            const ComputedPayName name = computedPayName(role);
-            c.refuse(QStringLiteral("The %1 for %2 is out of date: what it is computed from changed for employee # %3 "
-                                    "after it was processed. Process it again first (%4).")
-                         .arg(name.what, shown, namedEmployees(outOfDate), name.menu),
-                     kQuorvel);
-        }
-    }
-
-    // R10: the year's last half with a 13th month paid earlier on a projected basic that the halves
-    // since then did not pay as projected: processing it again for this date pays the difference.
-    if (c.flag(2) == 1) {
-        if (const QStringList unsettled = thirteenthMonthUnsettled(c, p, company); !unsettled.isEmpty()) {
-            c.refuse(QStringLiteral("The 13th month pay of %1 is short of the year's basic pay as paid for employee # %2. "
-                                    "Process it again for %3 first to pay the difference (Reports > 13th Month Reports > "
-                                    "Process/Export Computed Data).")
-                         .arg(QString::number(periodDate.year()), namedEmployees(unsettled), shown),
-                     kQuorvel);
-        }
-    }
+    // R9, R10: no figure it posts is out of date.
+    refuseOutOfDatePay(c, p, company, periodDate, window, shown);
 
     // A5: standing items. Posted before the lines are copied: on SQLite every write that follows the
     // copy in this procedure's savepoint goes through the savepoint's journal of the pages the copy

@@ -8,6 +8,8 @@
 #include "database/payroll/storepostings.h"
 #include "database/procedures/connectioncache.h"
 #include "database/procedures/payinputs.h"
+#include "database/procedures/recomputedpay.h"
+#include "database/schema/yearlinetotals.h"
 #include "platform/db/batchinsert.h"
 #include "platform/db/db.h"
 #include "platform/db/worktables.h"
@@ -886,6 +888,53 @@ int resetPerDateSwitches(ProcedureContext &c, const QString &company)
                              values);
     // The switches of the new date are the period's own housekeeping, not a clerk's change of pay.
     forgetPayInputChanges(c);
+    return changed;
+}
+
+QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    // A line set anew becomes an adjusted one ('A'); a manual or retro line keeps its source, and
+    // only the clerk's adjustment row tells it was adjusted.
+    db::Values values{periodDate};
+    bindCompany(values, company);
+    values = values + values;
+    const QString scope = companyClause(company, QStringLiteral("m.CompanyCode"));
+    const Rowset r = c.query(QStringLiteral("SELECT m.Empnum FROM tbpDataMonth m WHERE m.PeriodDate = ? AND m.Source = 'A'%1 "
+                                            "UNION SELECT m.Empnum FROM tbpPayrollAdjustment a JOIN tbpDataMonth m ON "
+                                            "m.Empnum = a.Empnum AND m.PayrollDate = a.PayrollDate AND m.Code = a.Code "
+                                            "WHERE m.PeriodDate = ? AND a.EncodedBy <> 'SYSTEM'%1 ORDER BY 1")
+                                 .arg(scope),
+                             values, {col("Empnum")});
+    QStringList empnums;
+    for (int i = 0; i < r.size(); ++i)
+        empnums << r.text(i, 0);
+    return empnums;
+}
+
+QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &company, const QStringList &empnums)
+{
+    if (empnums.isEmpty())
+        return {};
+    const QDate periodDate = loadProfile(c, company).currentPeriod();
+    // Each employee's net pay of the half's lines, in ten-thousandths of a peso: exact on both databases.
+    const QString units = amountUnitsOf(!c.db.isPostgres(), QStringLiteral("m.Amount"));
+    db::Values values{periodDate};
+    for (const QString &empnum : empnums)
+        values << empnum;
+    const QString sql =
+        QStringLiteral("SELECT m.Empnum, SUM(CASE WHEN b.PayType = 'E' THEN %1 WHEN b.PayType = 'D' THEN -%1 ELSE 0 END) "
+                       "FROM tbpDataMonth m JOIN tbpBuildPayroll b ON b.Code = m.Code WHERE m.PeriodDate = ? AND "
+                       "m.Active = 1 AND m.Empnum IN (%2) GROUP BY m.Empnum")
+            .arg(units, QStringList(empnums.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    const auto netPays = [&] {
+        const Rowset r = c.query(sql, values, {col("Empnum"), col("Units", ColumnType::Integer)});
+        PaidAmounts paid;
+        for (int i = 0; i < r.size(); ++i)
+            paid.insert(r.text(i, 0), Decimal::fromUnits(r.integer(i, 1)));
+        return paid;
+    };
+    QStringList changed;
+    refuseRecomputedNetPay(c, company, netPays(), netPays, [&changed](const QStringList &differ) { changed = differ; });
     return changed;
 }
 

@@ -239,6 +239,17 @@ QStringList thirteenthMonthUnsettled(ProcedureContext &c, const Profile &p, cons
 // holds (the run left what it reads as it was), are no longer marked. The others keep their marks.
 void settleThirteenthMonthAfterRun(ProcedureContext &c, const QString &company);
 
+// The employees of the company's current half whose processed lines the clerk set anew or adjusted
+// (View Processed Data): the half stays processed, and no mark tells whether the run would now
+// compute their tax and contributions otherwise. In number order.
+QStringList adjustedSinceRun(ProcedureContext &c, const QString &company, const QDate &periodDate);
+
+// The employees of `empnums` whose net pay of the company's current half, computed again from what
+// the database holds now as the net-pay bank file computes it (recomputedpay.h), is not what the
+// half's lines hold, in number order. A refusal of the computation itself refuses the call with its
+// own text.
+QStringList netPayComputedAgainDiffers(ProcedureContext &c, const QString &company, const QStringList &empnums);
+
 // The user of the call, as stored in the "...By" columns.
 QString userOf(const ProcedureContext &c);
 
