@@ -1075,6 +1075,35 @@ private slots:
             QVERIFY(QDir(QDir(first).filePath(QStringLiteral("Output/PAGIBIG"))).isEmpty());
     }
 
+    // The demo made on any day runs and accumulates both halves of its month as the menu commands do:
+    // no employee of the halves it prepares falls under the minimum net pay (the half's absences and
+    // lates of a daily-paid worker leave his pay above its contributions and the minimum). Made on
+    // December 17, 2026 with 1,000 employees, a minimum-wage worker's December 15 fell under it.
+    void everyDayCarriesItsHalves_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<int>("employees");
+        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 12, 1), QDate(2026, 12, 31),
+                                 QDate(2027, 1, 1), QDate(2027, 2, 28), QDate(2027, 4, 1), QDate(2026, 4, 30),
+                                 QDate(2027, 6, 16), QDate(2027, 8, 31), QDate(2027, 9, 15), QDate(2028, 2, 29)})
+            QTest::addRow("%s, 300", qPrintable(day.toString(Qt::ISODate))) << day << 300;
+        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 4, 2), QDate(2027, 12, 31)})
+            QTest::addRow("%s, 1000", qPrintable(day.toString(Qt::ISODate))) << day << 1000;
+    }
+
+    void everyDayCarriesItsHalves()
+    {
+        QFETCH(QDate, day);
+        QFETCH(int, employees);
+        TestDatabase t(true);
+        t.migrate();
+        ensureCompanyRow(t.db());
+        const database::DemoReport report = database::createDemoHospital(t.db(), employees, day);
+        QCOMPARE(report.payrollDate, QDate(day.year(), day.month(), 15));
+        ClerkSession session(t.db());
+        QVERIFY(session.runHalves({report.payrollDate, core::monthEnd(day)}));
+    }
+
     // A database with employees, or a size outside the limits, is refused and left as it was.
     void refusals_data()
     {

@@ -1023,6 +1023,47 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT AccumulationStatus FROM tbcCompanySetup")), 1);
     }
 
+    // An employee under the minimum with no earnings in the half (his days not entered: only his
+    // Pag-IBIG and his loan were run) is named as missing his pay, not as a negative net pay; one who
+    // was paid and falls under the minimum is still a negative net pay. Whether the net pays are
+    // summed with the count of the half's lines or read from the view.
+    void anEmployeeWithoutPayIsMissingHisDays_data()
+    {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<bool>("lineOfAnotherPeriodOnTheDate");
+        QTest::addColumn<QString>("refusal");
+        const QString unpaid = QStringLiteral("1 employee(s) have no pay for 03/15/2025: their days are not entered. "
+                                              "Please enter them (Activities > Payroll Data Entry) and process the "
+                                              "payroll again before accumulating: employee # E002.");
+        const QString negative = QStringLiteral(" 1 employee(s) have a negative net pay for 03/15/2025. Please adjust "
+                                                "them before accumulating: employee # E001 (Activities > View Negative "
+                                                "Netpays...).");
+        QTest::newRow("no pay alone") << QStringLiteral("0") << false << unpaid;
+        QTest::newRow("no pay alone, read from the view") << QStringLiteral("0") << true << unpaid;
+        QTest::newRow("no pay and a negative net pay") << QStringLiteral("13000") << false << unpaid + negative;
+        QTest::newRow("no pay and a negative net pay, read from the view")
+            << QStringLiteral("13000") << true << unpaid + negative;
+    }
+
+    void anEmployeeWithoutPayIsMissingHisDays()
+    {
+        QFETCH(QString, minimum);
+        QFETCH(bool, lineOfAnotherPeriodOnTheDate);
+        QFETCH(QString, refusal);
+        setUpE13();
+        addEmployee(QStringLiteral("E002"), "24000");
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), date(2025, 3, 15), "304", "100");
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), date(2025, 3, 15), "601", "500");
+        if (lineOfAnotherPeriodOnTheDate)
+            exec(QStringLiteral("INSERT INTO tbpDataMonth (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Active, "
+                                "Half, Source) VALUES ('E002', ?, ?, '001', '', 1, 0, 'S', 'R')"),
+                 {date(2025, 3, 15), date(2025, 2, 28)});
+        exec(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"),
+             {QVariant::fromValue(*Decimal::parse(minimum))});
+        expectRefusal(QStringLiteral("sp_Accumulation"), {QStringLiteral("03/15/2025"), QStringLiteral("TRUE"), 0, QString()},
+                      refusal, QStringLiteral("Quorvel"));
+    }
+
     void monthlyPeriodMapsTheSecondHalfDate()
     {
         setUpE13();

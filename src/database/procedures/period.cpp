@@ -805,13 +805,34 @@ Rowset accumulation(ProcedureContext &c)
                 below.insert(netPays.text(i, 0));
     }
     if (!below.isEmpty()) {
-        QStringList negative(below.cbegin(), below.cend());
+        // An employee under the minimum with no earnings in the period was paid nothing: his days are
+        // missing, and no adjustment of his deductions mends that.
+        QSet<QString> paid;
+        const Rowset earning = c.query(QStringLiteral("SELECT DISTINCT m.Empnum FROM tbpDataMonth m JOIN tbpBuildPayroll b ON "
+                                                      "b.Code = m.Code WHERE m.PeriodDate = ? AND m.Active = 1 AND "
+                                                      "b.PayType = 'E' AND m.Amount <> 0%1")
+                                           .arg(lineScope),
+                                       scope, {col("Empnum")});
+        for (int i = 0; i < earning.size(); ++i)
+            paid.insert(earning.text(i, 0));
+        QStringList unpaid, negative;
+        for (const QString &empnum : std::as_const(below))
+            (paid.contains(empnum) ? negative : unpaid) << empnum;
+        unpaid.sort();
         negative.sort();
-        c.refuse(QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before accumulating: "
-                                "employee # %3 (Activities > View Negative Netpays...).")
-                     .arg(negative.size())
-                     .arg(shown, namedEmployees(negative)),
-                 kQuorvel);
+        QStringList reasons;
+        if (!unpaid.isEmpty())
+            reasons << QStringLiteral("%1 employee(s) have no pay for %2: their days are not entered. Please enter them "
+                                      "(Activities > Payroll Data Entry) and process the payroll again before "
+                                      "accumulating: employee # %3.")
+                           .arg(unpaid.size())
+                           .arg(shown, namedEmployees(unpaid));
+        if (!negative.isEmpty())
+            reasons << QStringLiteral("%1 employee(s) have a negative net pay for %2. Please adjust them before "
+                                      "accumulating: employee # %3 (Activities > View Negative Netpays...).")
+                           .arg(negative.size())
+                           .arg(shown, namedEmployees(negative));
+        c.refuse(reasons.join(u' '), kQuorvel);
     }
 
     // R8: the bonus half without its 13th month.

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -453,6 +454,9 @@ int yearsBetween(const QDate &from, const QDate &to)
     return years;
 }
 
+// The demo hospital's minimum net pay of a half (code 401).
+const Decimal MinimumNetPay = Decimal::fromInt(5000);
+
 // ---------------------------------------------------------------------------------------------
 
 class DemoBuilder {
@@ -659,7 +663,7 @@ void DemoBuilder::writeCompany()
                  {paths[0], paths[1], paths[2], paths[3], paths[4]});
 
     // A net pay under this minimum is a negative net pay, absorbed by the deduction hierarchy.
-    m_db.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"), {pesos(5000)});
+    m_db.execute(QStringLiteral("UPDATE tbpBuildPayroll SET Minimum = ? WHERE Code = '401'"), {MinimumNetPay});
 }
 
 void DemoBuilder::writeCodeTables()
@@ -1467,13 +1471,18 @@ void DemoBuilder::writePeriodData()
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
     // month rate over the days of the month; the amount from that rate as written.
+    const auto sheetRate = [&](const Employee &e, const QDate &half) {
+        return core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth(), dayHoursOf(e));
+    };
+    const auto sheetAmount = [&](const Employee &e, const QDate &half, Decimal days, Decimal hours, Decimal minutes) {
+        return core::ComputeWorkPayAmount(sheetRate(e, half).toPlainText(), days.toPlainText(), hours.toPlainText(),
+                                          minutes.toPlainText(), dayHoursOf(e))
+            .rounded(2, core::Rounding::HalfToEven);
+    };
     const auto sheetWorkpayRow = [&](const Employee &e, const QDate &half, int &row, const char *code, Decimal days,
                                      Decimal hours, Decimal minutes) {
-        const Decimal rate = core::WorkPayRate(e.monthRate, e.scheme, half.daysInMonth(), dayHoursOf(e));
-        const Decimal amount = core::ComputeWorkPayAmount(rate.toPlainText(), days.toPlainText(), hours.toPlainText(),
-                                                          minutes.toPlainText(), dayHoursOf(e))
-                                   .rounded(2, core::Rounding::HalfToEven);
-        sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), rate, days, hours, minutes, amount});
+        sheetWorkpay.execute({e.empnum, half, half, ++row, QString::fromLatin1(code), sheetRate(e, half), days, hours,
+                              minutes, sheetAmount(e, half, days, hours, minutes)});
     };
 
     const std::vector<QDate> weekdays = workingDays(p, false);
@@ -1508,16 +1517,106 @@ void DemoBuilder::writePeriodData()
             withoutRows = &e;
     }
 
+    // Each half the demo prepares pays every employee at least the minimum net pay after his
+    // contributions and his tax, as the run computes them from what is entered for him (his standing
+    // items left out: the negative net pay hierarchy absorbs them; his overtime and night shifts left
+    // out: they only add). A daily-paid worker is paid his days, and a half of eight working days at
+    // the minimum wage barely covers them: the half's absences and lates are his only where the pay
+    // left covers them, in both halves of the month, and where the weekdays of the halves alone do
+    // not, he worked their Saturdays too.
+    const std::vector<payroll::EmployeeInput> inputs = runInputs(); // at the rates now: no paid rate is set yet
+    payroll::PeriodInput firstHalf = runSettings();
+    firstHalf.runDate = firstHalf.periodDate = p;
+    payroll::PeriodInput secondHalf = firstHalf;
+    secondHalf.runDate = secondHalf.periodDate = m_payrollDate2;
+    secondHalf.firstHalf = false;
+    const payroll::RuleTables firstRules = payrollrun::loadRunRules(m_db, p);
+    const payroll::RuleTables secondRules = payrollrun::loadRunRules(m_db, m_payrollDate2);
+    struct Entry {
+        Decimal days;
+        int absences = 0;
+        Decimal lateHours, lateMinutes;
+    };
+    const auto halfPay = [&](const Employee &e, const payroll::PeriodInput &period, const payroll::RuleTables &rules,
+                             const Entry &entry, const QList<payroll::PayLine> &firstHalfLines) {
+        const QDate half = period.runDate;
+        payroll::EmployeePeriodData data;
+        const bool sheet = e.section == QLatin1String(kSheetWard);
+        payroll::addUnits(data.units, QStringLiteral("001"), {}, std::nullopt, sheet, entry.days, {}, {},
+                          sheet ? sheetAmount(e, half, entry.days, {}, {}) : Decimal());
+        if (entry.absences > 0)
+            payroll::addUnits(data.units, QStringLiteral("002"), {}, std::nullopt, false, pesos(entry.absences), {}, {});
+        if (!entry.lateHours.isZero() || !entry.lateMinutes.isZero()) {
+            const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
+            payroll::addUnits(data.units, QStringLiteral("010"), {}, std::nullopt, nursing, {}, entry.lateHours,
+                              entry.lateMinutes,
+                              nursing ? sheetAmount(e, half, {}, entry.lateHours, entry.lateMinutes) : Decimal());
+        }
+        for (const auto &[code, value] : grantsOf(e))
+            if (e.dateEmployed <= half)
+                data.allowances << payroll::CodeAllowance{QString::fromLatin1(code), value, false};
+        data.otherHalfLines = firstHalfLines;
+        try {
+            return payroll::computeEmployeeHalf(inputs.at(static_cast<std::size_t>(&e - m_employees.data())), period,
+                                                rules, data);
+        } catch (const payroll::RunError &error) {
+            throw db::DbError(error.what());
+        }
+    };
+    const auto covers = [&](const Employee &e, const Entry &first, const std::optional<Entry> &second) {
+        const payroll::PayResult one = halfPay(e, firstHalf, firstRules, first, {});
+        if (one.paid && one.netPay < MinimumNetPay)
+            return false;
+        if (!second)
+            return true;
+        const payroll::PayResult two = halfPay(e, secondHalf, secondRules, *second, one.lines);
+        return !two.paid || two.netPay >= MinimumNetPay;
+    };
+    // The days of the second half of each daily-paid worker (writePeriodData's second half below).
+    QHash<const Employee *, int> secondHalfDays;
+
     for (Employee &e : m_employees) {
         if (!e.active() || &e == withoutRows)
             continue;
-        const std::vector<QDate> &days = e.group == QLatin1String("P") ? sixDays : weekdays;
+        const bool groupP = e.group == QLatin1String("P");
+        const std::vector<QDate> &days = groupP ? sixDays : weekdays;
         int row = 0;
         int absences = r.chance(8) ? r.between(1, 2) : 0;
         if (&e == absent)
             absences = 1; // entered in time-keeping, not here
         const bool nursing = QLatin1String(e.department->code) == QLatin1String("NUR");
-        const Decimal worked = pesos(std::max(0, static_cast<int>(days.size()) - absences));
+        Entry first{{}, absences, {}, {}};
+        if (r.chance(15)) {
+            first.lateHours = pesos(r.chance(10) ? 1 : 0);
+            first.lateMinutes = pesos(r.between(5, 59));
+        }
+        int weekdays2 = 0, days2 = 0;
+        if (e.dailyPaid()) {
+            weekdays2 = static_cast<int>(workingDays(m_payrollDate2, groupP).size());
+            days2 = weekdays2;
+        }
+        const auto entries = [&](int worked) {
+            first.days = pesos(std::max(0, worked - first.absences));
+            return e.dailyPaid() ? std::optional<Entry>(Entry{pesos(days2), 0, {}, {}}) : std::nullopt;
+        };
+        if (!covers(e, first, entries(static_cast<int>(days.size())))) {
+            if (&e != absent)
+                first.absences = 0;
+            first.lateHours = first.lateMinutes = Decimal();
+            if (!covers(e, first, entries(static_cast<int>(days.size())))) {
+                const int saturdays = e.dailyPaid() ? static_cast<int>(workingDays(m_payrollDate2, true).size()) : 0;
+                days2 = std::max(days2, saturdays);
+                if (!e.dailyPaid() || !covers(e, first, entries(static_cast<int>(sixDays.size()))))
+                    throw db::DbError(QStringLiteral("The demo hospital cannot pay employee %1 the minimum net pay in "
+                                                     "the halves of %2.")
+                                          .arg(e.empnum, QLocale::c().toString(p, QStringLiteral("MMMM yyyy")))
+                                          .toStdString());
+            }
+        }
+        absences = first.absences;
+        if (e.dailyPaid())
+            secondHalfDays.insert(&e, days2);
+        const Decimal worked = first.days;
         if (e.section == QLatin1String(kSheetWard))
             sheetWorkpayRow(e, p, workDaysRow, "001", worked, Decimal(), Decimal());
         else
@@ -1527,9 +1626,9 @@ void DemoBuilder::writePeriodData()
             workpay.execute({e.empnum, p, p, ++row, QStringLiteral("002"), pesos(absences), Decimal(), Decimal()});
             ++m_report.periodRows;
         }
-        if (r.chance(15)) {
-            const Decimal hours = pesos(r.chance(10) ? 1 : 0);
-            const Decimal minutes = pesos(r.between(5, 59));
+        if (!first.lateHours.isZero() || !first.lateMinutes.isZero()) {
+            const Decimal hours = first.lateHours;
+            const Decimal minutes = first.lateMinutes;
             if (nursing)
                 sheetWorkpayRow(e, p, latesRow, "010", Decimal(), hours, minutes);
             else
@@ -1582,7 +1681,7 @@ void DemoBuilder::writePeriodData()
     for (const Employee &e : m_employees) {
         if (!e.active() || !e.dailyPaid() || &e == withoutRows)
             continue;
-        const Decimal worked = pesos(static_cast<int>(workingDays(p2, e.group == QLatin1String("P")).size()));
+        const Decimal worked = pesos(secondHalfDays.value(&e));
         if (e.section == QLatin1String(kSheetWard))
             sheetWorkpayRow(e, p2, workDaysRow, "001", worked, Decimal(), Decimal());
         else
