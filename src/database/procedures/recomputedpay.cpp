@@ -229,6 +229,19 @@ void recomputeNetPay(db::ProcedureContext &c, const QString &company, const Prof
         c.db.call(QStringLiteral("sp_Payroll_AutoAdjustNegativeNetPays"), {s.halfDate, QString(), company});
 }
 
+// Whether the company's active half was run: it is processed, or it holds lines the run writes.
+bool halfRun(db::ProcedureContext &c, const QString &company, const Profile &p)
+{
+    if ((p.firstHalf ? p.dataProcess : p.dataProcess2) == 1 || (p.sameHalf && (p.dataProcess == 1 || p.dataProcess2 == 1)))
+        return true;
+    db::Values values{p.currentPeriod()};
+    bindCompany(values, company);
+    return !c.query(QStringLiteral("SELECT 1 FROM tbpDataMonth x WHERE x.PeriodDate = ? AND x.Source IN ('R', 'A', 'X', 'Y')")
+                        + employeeClause(company, QStringLiteral("x.Empnum")) + QStringLiteral(" LIMIT 1"),
+                    values, {col("x", ColumnType::Integer)})
+                .isEmpty();
+}
+
 // The employees whose amount differs between `before` and `after`, or who are on one side alone, in
 // number order.
 QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
@@ -268,6 +281,10 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
 {
     const Profile p = loadProfile(c, company);
     if (p.activeHalfAccumulated())
+        return;
+    // A file that pays nobody, of a half never run (not processed, no line of the run in it), has no
+    // figure of the run to compare: nothing is paid, and the run is still to be made.
+    if (before.isEmpty() && !halfRun(c, company, p))
         return;
     const QStringList changed = differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
     if (!changed.isEmpty())

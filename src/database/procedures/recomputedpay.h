@@ -43,7 +43,7 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
 // or the other way round), in number order, when there are any; a refusal of the computation itself
 // (another workstation's period action in progress, a setting no longer valid) refuses the file with
 // its own text. A half already accumulated is not computed again: its lines are posted into the year,
-// and a run of it would first take it back.
+// and a run of it would first take it back; nor is a half never run whose file pays nobody.
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
                             const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse);
 
