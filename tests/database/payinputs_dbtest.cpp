@@ -1072,6 +1072,15 @@ private slots:
         // below would leave it out of date, and the accumulation would refuse it first.
         exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
         exec(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE Role <> 'THIRTEENTH'"));
+        // Nor a processed line an earlier case adjusted: the accumulation computes the net pay of
+        // those again, and the cases' lines are none a run makes (taken away with no record of it).
+        {
+            db::Transaction tx(d());
+            exec(QStringLiteral("DELETE FROM tbpPayrollAdjustment WHERE EncodedBy <> 'SYSTEM'"));
+            exec(QStringLiteral("UPDATE tbpDataMonth SET Source = 'R' WHERE Source = 'A'"));
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
         const Fixture f = addEmployee();
         exec(QStringLiteral("UPDATE tbcCompanySetup SET ProcessBonus = 1, BonusCycle = 'A', BonusMonths = 1, BonusFirstDate "
                             "= ?, BonusSecondDate = ? WHERE Code = '01'"),

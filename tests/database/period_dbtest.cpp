@@ -1177,6 +1177,106 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear")), 0);
     }
 
+    // A figure the accumulation posts, computed apart from the run, whose input changed with no mark
+    // of it (the change written, its record dropped: a mark taken away by hand): computed again as its
+    // own file computes it, it is not what was processed. The accumulation is refused naming the
+    // employee, and nothing of it stays. Processed again, the figure is posted as it now stands.
+    void accumulationRefusesAFigureComputedOtherwiseNow_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("empnum");
+        QTest::newRow("13th month, a basic pay line of the half")
+            << "THIRTEENTH" << "UPDATE tbpDataMonth SET Amount = 45000 WHERE Empnum = 'E003' AND Code = '001'" << "E003";
+        QTest::newRow("longevity pay, a step taken off")
+            << "LONGEVITY"
+            << "UPDATE tbpLongevityStep SET IsDeleted = 1, Active = 0 WHERE Empnum = 'E004' AND EffectivityDate = "
+               "'2020-03-01'"
+            << "E004";
+        QTest::newRow("CBA retro pay, an absence in its span")
+            << "RETRO_CBA"
+            << "INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, DepartmentCode, Amount, Half, Source) "
+               "VALUES ('E005', '2025-11-15', '2025-11-15', '002', 'NUR', 2000, 'F', 'R')"
+            << "E005";
+    }
+    void accumulationRefusesAFigureComputedOtherwiseNow()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, change);
+        QFETCH(QString, empnum);
+        QDate half;
+        QString what;
+        QString menu;
+        std::function<void()> process;
+        if (role == u"THIRTEENTH") {
+            setUpThirteenth();
+            half = date(2025, 12, 15);
+            what = QStringLiteral("13th month pay");
+            menu = QStringLiteral("Reports > 13th Month Reports > Process/Export Computed Data");
+            process = [&] { call(QStringLiteral("sp_Process13thMonth"), {mdy(half)}); };
+        } else if (role == u"LONGEVITY") {
+            setUpLongevity();
+            half = date(2025, 3, 15);
+            addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E004"), half, "001", "20000");
+            what = QStringLiteral("longevity pay");
+            menu = QStringLiteral("Reports > Longevity Report > Process/Export Longevity");
+            // The steps the longevity run makes are changes of the pay: the half is processed after it.
+            process = [&] {
+                runLongevity(half);
+                setFlags(1, 1, 0, 0, 0, 0);
+            };
+        } else {
+            half = date(2025, 12, 15);
+            setPeriod(half, date(2025, 12, 31), true);
+            setFlags(1, 1, 0, 0, 0, 0);
+            profile(QStringLiteral("RetroStart = ?, RetroEnd = ?, RetroApply = ?, RetroMonthly = 1000, RetroDaily = 0, "
+                                   "RetroAsWhole = 0"),
+                    {date(2025, 11, 1), date(2025, 11, 30), half});
+            addEmployee(QStringLiteral("E005"), "20000");
+            for (const QDate &p : halves(date(2025, 1, 15), date(2025, 11, 30))) {
+                addAccumulatedLine(QStringLiteral("E005"), p, "001", "10000");
+                addPeriod(p, true);
+            }
+            addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E005"), half, "001", "10000");
+            what = QStringLiteral("CBA retro pay");
+            menu = QStringLiteral("Activities > Process Retro");
+            process = [&] {
+                db::Transaction tx(d());
+                call(QStringLiteral("sp_ProcessRetro_Initialize"), {mdy(half)});
+                call(QStringLiteral("sp_ProcessRetro"), {QStringLiteral("E005"), mdy(half)});
+                call(QStringLiteral("sp_ProcessRetro_Finalize"), {mdy(half)});
+                tx.commit();
+            };
+        }
+        process();
+        const QString figures = role == u"LONGEVITY"
+                                    ? QStringLiteral("SELECT SUM(Amount) FROM tbpLongevityPay WHERE Empnum = ?")
+                                    : QStringLiteral("SELECT SUM(s.Amount) FROM tbpSpecialPayroll s JOIN tbcPayCodeRole r ON "
+                                                     "r.Code = s.Code AND r.Role = '%1' WHERE s.Empnum = ?")
+                                          .arg(role);
+        const Decimal processed = amount(figures, {empnum});
+        QVERIFY(processed > Decimal());
+        {
+            db::Transaction tx(d());
+            exec(change);
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhComputedPayStale")), 0);
+        const db::Values args{mdy(half), QStringLiteral("TRUE"), role == u"THIRTEENTH" ? 1 : 0, mdy(half)};
+        expectRefusal(QStringLiteral("sp_Accumulation"), args,
+                      QStringLiteral("The %1 for %2 is out of date: computed again from what the program holds now, it is "
+                                     "not what was processed for employee # %3. Process it again first (%4).")
+                          .arg(what, mdy(half), empnum, menu),
+                      QStringLiteral("Quorvel"));
+
+        process();
+        const Decimal now = amount(figures, {empnum});
+        QVERIFY(now != processed);
+        accumulate(half, true, role == u"THIRTEENTH" ? QStringLiteral("1") : QStringLiteral("0"), mdy(half));
+        QCOMPARE(amount(figures + QStringLiteral(" AND PostedPeriodDate = ?"), {empnum, half}), now);
+    }
+
     // A failure injected half-way through an accumulation: the copy is made, then the posting of the
     // longevity pay (dated before the half's own date, which would be computed again first) fails (no
     // code plays LONGEVITY).

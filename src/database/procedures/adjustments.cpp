@@ -400,7 +400,13 @@ Rowset savePayrollData(ProcedureContext &c)
     // The run computes the tax and the contributions from the lines: where his net pay computed again
     // now is not what the half holds (a basic pay set anew), the half is the run's to make again before
     // its bank file and its accumulation, which refuse him until then. The window tells the clerk so.
-    const bool processAgain = !period::netPayComputedAgainDiffers(c, period::companyOf(c), {empnum}).isEmpty();
+    // A computation refused itself (a run setting no longer valid) does not refuse the clerk's save:
+    // the run will say what it needs.
+    bool processAgain = true;
+    try {
+        processAgain = !period::netPayComputedAgainDiffers(c, period::companyOf(c), {empnum}).isEmpty();
+    } catch (const db::Refusal &) {
+    }
     return Rowset({col("ProcessAgain", ColumnType::Integer)}, {{qint64(processAgain ? 1 : 0)}});
 }
 

@@ -598,6 +598,143 @@ PeriodLines periodLines(ProcedureContext &c, const QString &table, const QString
     return lines;
 }
 
+// A3: the copy of the period's active month lines (`monthLines` the plain table's, as counted) into
+// the year tables; a key a manual year line holds keeps that line.
+struct LinesCopy {
+    int linesInScope = 0;
+    int linesCopied = 0;
+    // Those typed by manual entry or posted ('M', 'S', 'L').
+    int keptLines = 0;
+    Decimal amountCopied;
+    QSet<QString> employeesCopied;
+    // The year tables with a year line on the dates of the half's lines.
+    QSet<QString> yearLinesOnDates;
+    // On the whole site: the employees of the year lines of the period its earlier copy left.
+    QStringList leftEmployees;
+};
+
+LinesCopy copyPeriodLines(ProcedureContext &c, const QString &company, const QDate &periodDate, const PeriodLines &monthLines,
+                          const QString &lineScope, const db::Values &scope)
+{
+    const QString heldByYearLine = QStringLiteral(
+        "CASE WHEN EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND "
+        "y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode) THEN 1 ELSE 0 END");
+    const QList<db::Column> scopeColumns{col("Empnum"), col("Amount", ColumnType::Numeric),
+                                         col("Held", ColumnType::Integer)};
+    LinesCopy copy;
+    const QString monthTables[] = {QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash")};
+    for (const auto &[from, to] : {std::pair{monthTables[0], QStringLiteral("tbpDataYear")},
+                                   std::pair{monthTables[1], QStringLiteral("tbpDataYear_Cash")}}) {
+        // A year line holds a key only on one of the dates of the half's lines: when none lies on them
+        // (the usual half, its earlier copy undone first), every line is copied, and the lines are
+        // counted per employee and date instead of one by one.
+        const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
+        copy.keptLines += lines.kept;
+        db::Values linesDates;
+        for (const QDate &date : lines.dates)
+            linesDates << date;
+        const bool yearLineOnDates =
+            !linesDates.isEmpty()
+            && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")
+                            .arg(to, QStringList(linesDates.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                        linesDates, {col("x", ColumnType::Integer)})
+                 .isEmpty();
+        if (!yearLineOnDates) {
+            copy.linesInScope += lines.count;
+            copy.linesCopied += lines.count;
+            copy.amountCopied += lines.amount;
+            copy.employeesCopied.unite(lines.employees);
+            continue;
+        }
+        copy.yearLinesOnDates.insert(to);
+        const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
+                                                   "m.Active = 1%3")
+                                        .arg(heldByYearLine.arg(to), from, lineScope),
+                                    scope, scopeColumns);
+        for (int i = 0; i < rows.size(); ++i) {
+            ++copy.linesInScope;
+            copy.employeesCopied.insert(rows.text(i, 0));
+            if (rows.integer(i, 2) == 0) {
+                ++copy.linesCopied;
+                copy.amountCopied += rows.amount(i, 1);
+            }
+        }
+    }
+    // The year lines of the period its earlier copy left (typed by manual entry), whose employees the
+    // refresh that follows counts with those of the copies and the postings.
+    if (company.isEmpty())
+        copy.leftEmployees = employeesOfPeriod(c, company, periodDate);
+    {
+        const CopyWithoutRecheck checked(c.db);
+        for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
+                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
+            // No line is looked up either where no year line lies on the half's dates.
+            const QString unheld = copy.yearLinesOnDates.contains(to)
+                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
+                                                        "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
+                                                        "y.DepartmentCode = m.DepartmentCode)")
+                                             .arg(to)
+                                       : QString();
+            // SQLite writes the copies employee by employee, as the month lines' index by period and
+            // employee gives them (no sort): the year's index by employee and the year totals (whose key
+            // starts with him) then take each employee's lines on one page, one after the other,
+            // instead of a pass over every employee's page for each code. The server gains nothing by it.
+            const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
+            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
+                          .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
+                      scope);
+        }
+    }
+    return copy;
+}
+
+// R7: the employees whose net pay is below the minimum on the dates of the period's lines (the plain
+// month table's, `monthLines`): on each date, every line of the employee's on it. Where every month
+// line on those dates is one of the period's (a line of the half dated in an earlier half is not) and
+// the whole site is accumulated, those are the lines counted, and their net pays were summed in the
+// same read; else the net pays are summed on those dates (named, so that the view sums no other date
+// of the year's month lines). In number order.
+QStringList employeesBelowMinimum(ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                  const PeriodLines &monthLines, const QString &lineScope, const db::Values &scope)
+{
+    const Decimal minimum = minimumNetPay(c);
+    db::Values dateValues;
+    for (const QDate &date : monthLines.dates)
+        dateValues << date;
+    const QString onDates = QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    bool periodAlone = false;
+    if (company.isEmpty() && !dateValues.isEmpty()) {
+        // The lines on the dates, and the period's on them: active or not, each counted in an index.
+        const Rowset counts = c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbpDataMonth WHERE PayrollDate IN (%1)), "
+                                                     "(SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate = ? AND PayrollDate "
+                                                     "IN (%1))")
+                                          .arg(onDates),
+                                      dateValues + db::Values{periodDate} + dateValues,
+                                      {col("OnDates", ColumnType::Integer), col("OfPeriod", ColumnType::Integer)});
+        periodAlone = counts.integer(0, 0) == counts.integer(0, 1);
+    }
+    QSet<QString> below;
+    if (periodAlone) {
+        for (const auto &[empnum, netPay] : monthLines.netPays)
+            if (netPay < minimum)
+                below.insert(empnum);
+    } else if (!dateValues.isEmpty()) {
+        const db::Values netPayValues = dateValues + scope;
+        const Rowset netPays =
+            c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
+                                   "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
+                                   "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
+                        .arg(onDates, lineScope),
+                    netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
+        for (int i = 0; i < netPays.size(); ++i)
+            if (netPays.amount(i, 1) < minimum)
+                below.insert(netPays.text(i, 0));
+    }
+    QStringList negative(below.cbegin(), below.cend());
+    negative.sort();
+    return negative;
+}
+
 // The figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) the accumulation posts, by employee: the
 // amounts of the rows not yet posted dated from `from` through `through`, as postSpecialPayrolls
 // reads them, and the tax withheld on them (posted with them).
@@ -764,47 +901,10 @@ Rowset accumulation(ProcedureContext &c)
     if (!anyLine)
         c.refuse(QStringLiteral("There is no processed payroll data for %1.").arg(shown), kQuorvel);
 
-    // R7: negative net pays on the dates of the period's lines: on each date, every line of the
-    // employee's on it. Where every month line on those dates is one of the period's (a line of the
-    // half dated in an earlier half is not) and the whole site is accumulated, those are the lines
-    // counted here, and their net pays are summed in the same read; else the net pays are summed on
-    // those dates (named, so that the view sums no other date of the year's month lines).
-    const Decimal minimum = minimumNetPay(c);
-    const QString monthTables[] = {QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataMonth_Cash")};
-    const PeriodLines monthLines = periodLines(c, monthTables[0], lineScope, scope, company.isEmpty());
-    db::Values dateValues;
-    for (const QDate &date : monthLines.dates)
-        dateValues << date;
-    const QString onDates = QStringList(dateValues.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-    bool periodAlone = false;
-    if (company.isEmpty() && !dateValues.isEmpty()) {
-        // The lines on the dates, and the period's on them: active or not, each counted in an index.
-        const Rowset counts = c.query(QStringLiteral("SELECT (SELECT COUNT(*) FROM tbpDataMonth WHERE PayrollDate IN (%1)), "
-                                                     "(SELECT COUNT(*) FROM tbpDataMonth WHERE PeriodDate = ? AND PayrollDate "
-                                                     "IN (%1))")
-                                          .arg(onDates),
-                                      dateValues + db::Values{periodDate} + dateValues,
-                                      {col("OnDates", ColumnType::Integer), col("OfPeriod", ColumnType::Integer)});
-        periodAlone = counts.integer(0, 0) == counts.integer(0, 1);
-    }
-    QSet<QString> below;
-    if (periodAlone) {
-        for (const auto &[empnum, netPay] : monthLines.netPays)
-            if (netPay < minimum)
-                below.insert(empnum);
-    } else if (!dateValues.isEmpty()) {
-        const db::Values netPayValues = dateValues + scope;
-        const Rowset netPays =
-            c.query(QStringLiteral("SELECT n.Empnum, n.NetPay FROM vwNetPay n WHERE n.PayrollDate IN (%1) AND EXISTS "
-                                   "(SELECT 1 FROM tbpDataMonth m WHERE m.Empnum = n.Empnum AND m.PayrollDate = "
-                                   "n.PayrollDate AND m.PeriodDate = ? AND m.Active = 1%2)")
-                        .arg(onDates, lineScope),
-                    netPayValues, {col("Empnum"), col("NetPay", ColumnType::Numeric)});
-        for (int i = 0; i < netPays.size(); ++i)
-            if (netPays.amount(i, 1) < minimum)
-                below.insert(netPays.text(i, 0));
-    }
-    if (!below.isEmpty()) {
+    // R7: negative net pays.
+    const PeriodLines monthLines = periodLines(c, QStringLiteral("tbpDataMonth"), lineScope, scope, company.isEmpty());
+    if (const QStringList below = employeesBelowMinimum(c, company, periodDate, monthLines, lineScope, scope);
+        !below.isEmpty()) {
         // An employee under the minimum with no earnings in the period was paid nothing: his days are
         // missing, and no adjustment of his deductions mends that.
         QSet<QString> paid;
@@ -816,10 +916,8 @@ Rowset accumulation(ProcedureContext &c)
         for (int i = 0; i < earning.size(); ++i)
             paid.insert(earning.text(i, 0));
         QStringList unpaid, negative;
-        for (const QString &empnum : std::as_const(below))
+        for (const QString &empnum : below)
             (paid.contains(empnum) ? negative : unpaid) << empnum;
-        unpaid.sort();
-        negative.sort();
         QStringList reasons;
         if (!unpaid.isEmpty())
             reasons << QStringLiteral("%1 employee(s) have no pay for %2: their days are not entered. Please enter them "
@@ -883,80 +981,8 @@ Rowset accumulation(ProcedureContext &c)
               scope);
 
     // A3: copy the lines; a key a manual year line holds keeps that line.
-    const QString heldByYearLine = QStringLiteral(
-        "CASE WHEN EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = m.PayrollDate AND y.Empnum = m.Empnum AND "
-        "y.Code = m.Code AND y.DepartmentCode = m.DepartmentCode) THEN 1 ELSE 0 END");
-    const QList<db::Column> scopeColumns{col("Empnum"), col("Amount", ColumnType::Numeric),
-                                         col("Held", ColumnType::Integer)};
-    int linesInScope = 0;
-    int linesCopied = 0;
-    int keptLines = 0;
-    Decimal amountCopied;
-    QSet<QString> employeesCopied;
-    // Whether a year line lies on the dates of the half's lines, per year table.
-    QSet<QString> yearLinesOnDates;
-    for (const auto &[from, to] : {std::pair{monthTables[0], QStringLiteral("tbpDataYear")},
-                                   std::pair{monthTables[1], QStringLiteral("tbpDataYear_Cash")}}) {
-        // A year line holds a key only on one of the dates of the half's lines: when none lies on them
-        // (the usual half, its earlier copy undone above), every line is copied, and the lines are
-        // counted per employee and date instead of one by one.
-        const PeriodLines lines = from == monthTables[0] ? monthLines : periodLines(c, from, lineScope, scope);
-        keptLines += lines.kept;
-        db::Values linesDates;
-        for (const QDate &date : lines.dates)
-            linesDates << date;
-        const bool yearLineOnDates =
-            !linesDates.isEmpty()
-            && !c.query(QStringLiteral("SELECT 1 FROM %1 WHERE PayrollDate IN (%2) LIMIT 1")
-                            .arg(to, QStringList(linesDates.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                        linesDates, {col("x", ColumnType::Integer)})
-                 .isEmpty();
-        if (!yearLineOnDates) {
-            linesInScope += lines.count;
-            linesCopied += lines.count;
-            amountCopied += lines.amount;
-            employeesCopied.unite(lines.employees);
-            continue;
-        }
-        yearLinesOnDates.insert(to);
-        const Rowset rows = c.query(QStringLiteral("SELECT m.Empnum, m.Amount, %1 FROM %2 m WHERE m.PeriodDate = ? AND "
-                                                   "m.Active = 1%3")
-                                        .arg(heldByYearLine.arg(to), from, lineScope),
-                                    scope, scopeColumns);
-        for (int i = 0; i < rows.size(); ++i) {
-            ++linesInScope;
-            employeesCopied.insert(rows.text(i, 0));
-            if (rows.integer(i, 2) == 0) {
-                ++linesCopied;
-                amountCopied += rows.amount(i, 1);
-            }
-        }
-    }
-    // The year lines of the period its earlier copy left (typed by manual entry), whose employees the
-    // refresh that follows counts with those of the copies and the postings.
-    const QStringList leftEmployees = company.isEmpty() ? employeesOfPeriod(c, company, periodDate) : QStringList();
-    {
-        const CopyWithoutRecheck checked(c.db);
-        for (const auto &[from, to] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
-                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
-            // No line is looked up either where no year line lies on the half's dates.
-            const QString unheld = yearLinesOnDates.contains(to)
-                                       ? QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 y WHERE y.PayrollDate = "
-                                                        "m.PayrollDate AND y.Empnum = m.Empnum AND y.Code = m.Code AND "
-                                                        "y.DepartmentCode = m.DepartmentCode)")
-                                             .arg(to)
-                                       : QString();
-            // SQLite writes the copies employee by employee, as the month lines' index by period and
-            // employee gives them (no sort): the year's index by employee and the year totals (whose key
-            // starts with him) then take each employee's lines on one page, one after the other,
-            // instead of a pass over every employee's page for each code. The server gains nothing by it.
-            const QString inEmployeeOrder = c.db.isPostgres() ? QString() : QStringLiteral(" ORDER BY m.Empnum");
-            c.execute(QStringLiteral("INSERT INTO %2 (%3) SELECT %3 FROM %1 m WHERE m.PeriodDate = ? AND m.Active = 1%4%5%6")
-                          .arg(from, to, kLineColumns, lineScope, unheld, inEmployeeOrder),
-                      scope);
-        }
-    }
-    const int conflicts = linesInScope - linesCopied;
+    const LinesCopy copy = copyPeriodLines(c, company, periodDate, monthLines, lineScope, scope);
+    const int conflicts = copy.linesInScope - copy.linesCopied;
     // The server plans the reads of the year (the 13th month's, the annual tax's) by what it last
     // sampled of the year's lines: the half just copied lies beyond that range until the table is
     // sampled again, and those reads then take the wrong index (the 13th month of a 2,000-employee
@@ -977,18 +1003,18 @@ Rowset accumulation(ProcedureContext &c)
                              "excluded.AccumulatedAt, AccumulatedBy = excluded.AccumulatedBy, AccumCount = "
                              "tbhPayrollPeriod.AccumCount + 1, LinesCopied = excluded.LinesCopied, AmountCopied = "
                              "excluded.AmountCopied"),
-              {company, periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), linesCopied,
-               QVariant(amountCopied)});
+              {company, periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), copy.linesCopied,
+               QVariant(copy.amountCopied)});
 
     // A7: audit.
     audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, periodDate.toString(Qt::ISODate)),
           QStringLiteral("lines=%1; conflicts=%2; specials=%3; collections=%4; closed=%5; amount=%6")
-              .arg(linesCopied)
+              .arg(copy.linesCopied)
               .arg(conflicts)
               .arg(specials.posted)
               .arg(store.posted)
               .arg(store.closed)
-              .arg(amountCopied.toString(2)));
+              .arg(copy.amountCopied.toString(2)));
 
     // A8: the accumulated flag of the half (both halves of a monthly period).
     QString flags;
@@ -1006,10 +1032,10 @@ Rowset accumulation(ProcedureContext &c)
     // Every line of the whole site's period copied as it stands, and no posting joined a copy: the
     // annual tax refresh that follows need not check the copies line by line (the last step, so that
     // no write of this procedure comes after the note).
-    if (company.isEmpty() && yearLinesOnDates.isEmpty() && keptLines == 0 && specials.joined == 0) {
-        QSet<QString> ofPeriod = employeesCopied;
+    if (company.isEmpty() && copy.yearLinesOnDates.isEmpty() && copy.keptLines == 0 && specials.joined == 0) {
+        QSet<QString> ofPeriod = copy.employeesCopied;
         ofPeriod.unite(specials.employees);
-        for (const QString &empnum : leftEmployees)
+        for (const QString &empnum : copy.leftEmployees)
             ofPeriod.insert(empnum);
         QStringList employeesInOrder(ofPeriod.cbegin(), ofPeriod.cend());
         employeesInOrder.sort();
@@ -1017,7 +1043,7 @@ Rowset accumulation(ProcedureContext &c)
     }
 
     Rowset result = c.result();
-    result.appendRow({qint64(linesCopied), qint64(employeesCopied.size()), qint64(conflicts), qint64(store.posted),
+    result.appendRow({qint64(copy.linesCopied), qint64(copy.employeesCopied.size()), qint64(conflicts), qint64(store.posted),
                       qint64(store.closed)});
     return result;
 }
