@@ -370,7 +370,7 @@ private slots:
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX'), ('03', 'NO ONE YET')");
         for (int start = 0; start < 2; ++start) {
             database::prepareDatabases(d);
-            QCOMPARE(rows(d, "SELECT CompanyCode, PeriodDate, AccumulatedBy, ActiveSeq FROM tbhPayrollPeriod ORDER BY "
+            QCOMPARE(rows(d, "SELECT CompanyCode, CAST(PeriodDate AS TEXT), AccumulatedBy, ActiveSeq FROM tbhPayrollPeriod ORDER BY "
                              "CompanyCode, PeriodDate"),
                      QStringLiteral("01|2024-12-31|CLERK|0;01|2025-01-15|CLERK|0;01|2025-01-31|CLERK|0;"
                                     "01|2025-02-15|CLERK|0;01|2025-02-28||0;01|2025-03-15||7;"
@@ -383,7 +383,7 @@ private slots:
                      QStringLiteral("01|E001;02|E002"));
             QCOMPARE(rows(d, "SELECT CompanyCode, Empnum FROM tbhComputedPayStale"), QStringLiteral("02|E002"));
             QCOMPARE(projectedTaxSettings(d), (QStringList{"01 3 5 10/31/2025 C 2", "02 3 5 10/31/2025 C 2"}));
-            QCOMPARE(rows(d, "SELECT CompanyCode, Empnum, PeriodDate FROM tbpDataYear ORDER BY PeriodDate, Empnum"),
+            QCOMPARE(rows(d, "SELECT CompanyCode, Empnum, CAST(PeriodDate AS TEXT) FROM tbpDataYear ORDER BY PeriodDate, Empnum"),
                      QStringLiteral("01|E001|2023-12-15;02|E002|2024-12-15;01|E001|2025-01-15;02|E002|2025-01-15;"
                                     "01|E001|2025-01-31"));
         }
