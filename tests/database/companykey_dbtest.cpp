@@ -318,6 +318,108 @@ private slots:
         QCOMPARE(r.date(0, 6), QDate(today.year(), 12, 31));
     }
 
+    // A site in use whose employees were given two companies before the option was set: each row of
+    // its single-company days goes to every company it describes, the first company (whose periods
+    // they were) and each other one whose lines it covers. A half and a closed year cover their
+    // dates' lines, a half not accumulated yet (the open one) every company with employees, a
+    // remittance its code's lines of its month; an employee's marks go to his company, the
+    // projected-tax settings to each company with employees. A company without employees or lines
+    // gets none of them.
+    void everyRowGoesToEachCompanyItDescribes()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        QCOMPARE(rows(d, "SELECT MIN(Code) FROM tbcCompanySetup"), QStringLiteral("01"));
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', ''), ('E002', 'LIM', 'BEN', 'LIM, BEN', '1', '02')");
+        const auto line = [&](const char *table, const char *empnum, const QDate &period, const char *code) {
+            d.execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                                     "(?, ?, ?, ?, 100, '')")
+                          .arg(QLatin1String(table)),
+                      {QString::fromLatin1(empnum), period, period, QString::fromLatin1(code)});
+        };
+        line("tbpDataYear", "E001", QDate(2023, 12, 15), "001");
+        line("tbpDataYear", "E002", QDate(2024, 12, 15), "302");
+        line("tbpDataYear", "E001", QDate(2025, 1, 15), "001");
+        line("tbpDataYear", "E002", QDate(2025, 1, 15), "001");
+        line("tbpDataYear", "E001", QDate(2025, 1, 31), "001");
+        line("tbpDataYear_Cash", "E002", QDate(2025, 2, 15), "001");
+        line("tbpDataMonth", "E002", QDate(2025, 2, 28), "001");
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy, ActiveSeq) "
+                  "VALUES ('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK', 0), ('', ?, 'F', CURRENT_TIMESTAMP, 'CLERK', 0), "
+                  "('', ?, 'S', CURRENT_TIMESTAMP, 'CLERK', 0), ('', ?, 'F', CURRENT_TIMESTAMP, 'CLERK', 0), "
+                  "('', ?, 'S', NULL, '', 0), ('', ?, 'F', NULL, '', 7)",
+                  {QDate(2024, 12, 31), QDate(2025, 1, 15), QDate(2025, 1, 31), QDate(2025, 2, 15), QDate(2025, 2, 28),
+                   QDate(2025, 3, 15)});
+        d.execute("INSERT INTO tbhYearEnd (CompanyCode, TaxYear, ClosedBy, Employees) VALUES ('', 2023, 'CLERK', 1), "
+                  "('', 2024, 'CLERK', 2)");
+        d.execute("INSERT INTO tbpRemittance (CompanyCode, Code, ReportDate, ORNum) VALUES ('', '302', ?, 'OR-1'), "
+                  "('', '001', ?, 'OR-2'), ('', '303', ?, 'OR-3')",
+                  {QDate(2024, 12, 31), QDate(2025, 1, 31), QDate(2025, 1, 31)});
+        d.execute("INSERT INTO tbhPayrollStale (CompanyCode, PeriodDate, Empnum) VALUES ('', ?, 'E001'), ('', ?, 'E002')",
+                  {QDate(2025, 3, 15), QDate(2025, 3, 15)});
+        d.execute("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) VALUES ('', ?, 'THIRTEENTH', "
+                  "'E002')",
+                  {QDate(2025, 3, 15)});
+        d.execute("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                  "ReportGroup, CurrentHalf) VALUES ('', 3, 5, ?, 'C', '2')",
+                  {QDate(2025, 10, 31)});
+
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX'), ('03', 'NO ONE YET')");
+        for (int start = 0; start < 2; ++start) {
+            database::prepareDatabases(d);
+            QCOMPARE(rows(d, "SELECT CompanyCode, CAST(PeriodDate AS TEXT), AccumulatedBy, ActiveSeq FROM tbhPayrollPeriod ORDER BY "
+                             "CompanyCode, PeriodDate"),
+                     QStringLiteral("01|2024-12-31|CLERK|0;01|2025-01-15|CLERK|0;01|2025-01-31|CLERK|0;"
+                                    "01|2025-02-15|CLERK|0;01|2025-02-28||0;01|2025-03-15||7;"
+                                    "02|2025-01-15|CLERK|0;02|2025-02-15|CLERK|0;02|2025-02-28||0;02|2025-03-15||7"));
+            QCOMPARE(rows(d, "SELECT CompanyCode, TaxYear, Employees FROM tbhYearEnd ORDER BY CompanyCode, TaxYear"),
+                     QStringLiteral("01|2023|1;01|2024|2;02|2024|2"));
+            QCOMPARE(rows(d, "SELECT CompanyCode, Code, ORNum FROM tbpRemittance ORDER BY CompanyCode, ORNum"),
+                     QStringLiteral("01|302|OR-1;01|001|OR-2;01|303|OR-3;02|302|OR-1;02|001|OR-2"));
+            QCOMPARE(rows(d, "SELECT CompanyCode, Empnum FROM tbhPayrollStale ORDER BY Empnum"),
+                     QStringLiteral("01|E001;02|E002"));
+            QCOMPARE(rows(d, "SELECT CompanyCode, Empnum FROM tbhComputedPayStale"), QStringLiteral("02|E002"));
+            QCOMPARE(projectedTaxSettings(d), (QStringList{"01 3 5 10/31/2025 C 2", "02 3 5 10/31/2025 C 2"}));
+            QCOMPARE(rows(d, "SELECT CompanyCode, Empnum, CAST(PeriodDate AS TEXT) FROM tbpDataYear ORDER BY PeriodDate, Empnum"),
+                     QStringLiteral("01|E001|2023-12-15;02|E002|2024-12-15;01|E001|2025-01-15;02|E002|2025-01-15;"
+                                    "01|E001|2025-01-31"));
+        }
+    }
+
+    // A half of the single-company days that a company other than the first holds already under its
+    // own key (the option set and unset before): nothing is moved, and the start is refused naming
+    // that company.
+    void aRowThatAnotherCompanyHoldsRefusesTheStart()
+    {
+        TestDatabase t;
+        db::Db &d = t.db();
+        database::prepareDatabases(d);
+        d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, SortName, EmployeeStatusCode, CompanyCode) "
+                  "VALUES ('E001', 'CRUZ', 'ANA', 'CRUZ, ANA', '1', ''), ('E002', 'LIM', 'BEN', 'LIM, BEN', '1', '02')");
+        d.execute("INSERT INTO tbpDataYear (Empnum, PayrollDate, PeriodDate, Code, Amount, CompanyCode) VALUES "
+                  "('E002', ?, ?, '001', 100, '')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15)});
+        d.execute("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt, AccumulatedBy) VALUES "
+                  "('', ?, 'F', CURRENT_TIMESTAMP, 'CLERK'), ('02', ?, 'F', CURRENT_TIMESTAMP, 'OTHER')",
+                  {QDate(2025, 1, 15), QDate(2025, 1, 15)});
+        d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('02', 'ANNEX')");
+        try {
+            database::prepareDatabases(d);
+            QFAIL("the start went on");
+        } catch (const db::DbError &e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.contains("to company 02") && text.contains("tbhPayrollPeriod"), qPrintable(text));
+        }
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbcMaster ORDER BY Empnum"), QStringLiteral(";02"));
+        QCOMPARE(rows(d, "SELECT CompanyCode FROM tbpDataYear"), QStringLiteral(""));
+        QCOMPARE(rows(d, "SELECT CompanyCode, AccumulatedBy FROM tbhPayrollPeriod ORDER BY CompanyCode"),
+                 QStringLiteral("|CLERK;02|OTHER"));
+    }
+
     // A half stored both under no company and under the company (the option set and unset and set
     // again): nothing is moved, and the start is refused with the step to take.
     void aRowThatCannotBeMovedRefusesTheStart()

@@ -11,26 +11,127 @@ namespace {
 using db::col;
 
 // The rows kept per company with a key of their own besides the company: a row under '' cannot
-// join its company where the company holds that key already.
+// join its company where the company holds that key already. A row of the single-company days
+// describes the site's periods, which were the first company's (the profile the site read), and the
+// lines of every other company it covers; it goes to each of them.
+enum class Covers { Half, Year, Remittance };
 struct CompanyTable {
     const char *table;
-    const char *key; // the columns that name a row within a company
+    const char *key;     // the columns that name a row within a company
+    const char *columns; // the others, copied as they stand
     const char *what;
+    Covers covers;
 };
 
 const CompanyTable kCompanyTables[] = {
-    {"tbhPayrollPeriod", "PeriodDate", "accumulated half"},
-    {"tbhYearEnd", "TaxYear", "closed year"},
-    {"tbpRemittance", "Code, ReportDate", "remittance"},
+    {"tbhPayrollPeriod", "PeriodDate",
+     "Half, OpenedAt, AccumulatedAt, AccumulatedBy, AccumCount, LinesCopied, AmountCopied, ClosedAt, ClosedBy, ActiveSeq",
+     "accumulated half", Covers::Half},
+    {"tbhYearEnd", "TaxYear", "ClosedAt, ClosedBy, Employees, GrossComp, TaxWithheld, LinesPurged", "closed year",
+     Covers::Year},
+    {"tbpRemittance", "Code, ReportDate", "ORNum, RemittanceDate, EncodedBy, EncodedAt", "remittance",
+     Covers::Remittance},
 };
 
 // The rows of an employee, moved to the employee's company.
 const char *const kEmployeeTables[] = {"tbpServiceRecord", "tbpDataMonth", "tbpDataMonth_Cash", "tbpDataYear",
-                                       "tbpDataYear_Cash"};
+                                       "tbpDataYear_Cash", "tbpEmployeeUpdate"};
+
+// The marks of an employee, keyed by the company besides him: each goes to his company, where the same
+// mark may stand already.
+struct EmployeeMarks {
+    const char *table;
+    const char *columns; // every column but the company
+};
+const EmployeeMarks kEmployeeMarks[] = {
+    {"tbhPayrollStale", "PeriodDate, Empnum, MarkedAt"},
+    {"tbhComputedPayStale", "PeriodDate, Role, Empnum, MarkedAt"},
+};
+
+const char *const kLineTables[] = {"tbpDataMonth", "tbpDataMonth_Cash", "tbpDataYear", "tbpDataYear_Cash"};
 
 bool any(db::Db &db, const QString &sql, const db::Values &params = {})
 {
     return !db.query(sql, params, {col(QStringLiteral("x"), db::ColumnType::Integer)}).isEmpty();
+}
+
+// The companies other than `first` with lines of `from`..`to` in the month or the year tables (of
+// the pay code `code` only, when one is given); with `withEmployees`, also each company that has
+// employees.
+QStringList companiesWithLines(db::Db &db, const QString &first, const QDate &from, const QDate &to,
+                               const QString &code = QString(), bool withEmployees = false)
+{
+    QStringList covered;
+    db::Values params{first};
+    for (const char *table : kLineTables) {
+        covered << QStringLiteral("EXISTS (SELECT 1 FROM %1 l WHERE l.PeriodDate BETWEEN ? AND ? AND l.CompanyCode = s.Code%2)")
+                       .arg(QLatin1String(table), code.isEmpty() ? QString() : QStringLiteral(" AND l.Code = ?"));
+        params << from << to;
+        if (!code.isEmpty())
+            params << code;
+    }
+    if (withEmployees)
+        covered << QStringLiteral("EXISTS (SELECT 1 FROM tbcMaster m WHERE m.CompanyCode = s.Code)");
+    const db::Rowset r = db.query(QStringLiteral("SELECT s.Code FROM tbcCompanySetup s WHERE s.Code <> ? AND (%1) ORDER BY s.Code")
+                                      .arg(covered.join(QStringLiteral(" OR "))),
+                                  params, {col(QStringLiteral("Code"))});
+    QStringList companies;
+    for (int i = 0; i < r.size(); ++i)
+        companies << r.text(i, 0);
+    return companies;
+}
+
+// A row of a company table under '': its key values, and the companies it goes to.
+struct CarriedRow {
+    db::Values key;
+    QStringList companies;
+};
+
+// The rows of `t` under '' and the companies each describes: the first company, which worked in
+// every one of them, and each other company whose lines it covers. A half covers the lines of its
+// date (a half not accumulated yet, the half open then, every company that has employees); a closed
+// year the lines of its year; a remittance its code's lines of the month it reports.
+QList<CarriedRow> carriedRows(db::Db &db, const CompanyTable &t, const QString &first)
+{
+    QList<CarriedRow> out;
+    switch (t.covers) {
+    case Covers::Half: {
+        const db::Rowset r = db.query(QStringLiteral("SELECT PeriodDate, CASE WHEN AccumulatedAt IS NULL THEN 1 ELSE 0 END "
+                                                     "FROM tbhPayrollPeriod WHERE CompanyCode = '' ORDER BY PeriodDate"),
+                                      {}, {col(QStringLiteral("PeriodDate"), db::ColumnType::Date),
+                                           col(QStringLiteral("Open"), db::ColumnType::Integer)});
+        for (int i = 0; i < r.size(); ++i) {
+            const QDate half = r.date(i, 0);
+            out << CarriedRow{{half}, companiesWithLines(db, first, half, half, QString(), r.integer(i, 1) == 1)};
+        }
+        break;
+    }
+    case Covers::Year: {
+        const db::Rowset r = db.query(QStringLiteral("SELECT TaxYear FROM tbhYearEnd WHERE CompanyCode = '' ORDER BY TaxYear"),
+                                      {}, {col(QStringLiteral("TaxYear"), db::ColumnType::Integer)});
+        for (int i = 0; i < r.size(); ++i) {
+            const int year = int(r.integer(i, 0));
+            out << CarriedRow{{year}, companiesWithLines(db, first, QDate(year, 1, 1), QDate(year, 12, 31))};
+        }
+        break;
+    }
+    case Covers::Remittance: {
+        const db::Rowset r = db.query(QStringLiteral("SELECT Code, ReportDate FROM tbpRemittance WHERE CompanyCode = '' "
+                                                     "ORDER BY ReportDate, Code"),
+                                      {}, {col(QStringLiteral("Code")), col(QStringLiteral("ReportDate"), db::ColumnType::Date)});
+        for (int i = 0; i < r.size(); ++i) {
+            const QDate reported = r.date(i, 1);
+            const QDate month(reported.year(), reported.month(), 1);
+            out << CarriedRow{{r.text(i, 0), reported},
+                              companiesWithLines(db, first, month, QDate(month.year(), month.month(), month.daysInMonth()),
+                                                 r.text(i, 0))};
+        }
+        break;
+    }
+    }
+    for (CarriedRow &row : out)
+        row.companies.prepend(first);
+    return out;
 }
 
 // The settings of a company profile that its periods need, and how a row shows it has none.
@@ -123,42 +224,68 @@ void moveSingleCompanyRows(db::Db &db)
         return;
 
     // The rows change company, not figure: no processed half is reopened and no employee is marked
-    // (the first company's half pays as it did).
+    // (the first company's half pays as it did). The employees' rows go first: the rows of the
+    // company tables then follow their lines.
     const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
-    for (const CompanyTable &t : kCompanyTables) {
-        QStringList same;
-        for (const QString &column : QString::fromLatin1(t.key).split(QStringLiteral(", ")))
-            same << QStringLiteral("o.%1 = e.%1").arg(column);
-        if (any(db,
-                QStringLiteral("SELECT 1 FROM %1 e WHERE e.CompanyCode = '' AND EXISTS (SELECT 1 FROM %1 o WHERE "
-                               "o.CompanyCode = ? AND %2) LIMIT 1")
-                    .arg(QLatin1String(t.table), same.join(QStringLiteral(" AND "))),
-                {company})) {
-            throw db::DbError(
-                QStringLiteral("This site is set for several companies (the option ISMULTIPLECOMPANY is 1), but rows stored "
-                               "before, under no company, cannot be moved to company %1: %2 holds the same %3 under "
-                               "both. Set ISMULTIPLECOMPANY back to 0 and start again; then see the README, \"One "
-                               "company or several\".")
-                    .arg(company, QLatin1String(t.table), QLatin1String(t.what))
-                    .toStdString());
-        }
-    }
     db.execute(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE CompanyCode = ''"), {company});
+    const QString employeesCompany =
+        QStringLiteral("COALESCE((SELECT m.CompanyCode FROM tbcMaster m WHERE m.Empnum = %1.Empnum AND m.CompanyCode <> ''), ?)");
     for (const char *table : kEmployeeTables) {
-        db.execute(QStringLiteral("UPDATE %1 SET CompanyCode = COALESCE((SELECT m.CompanyCode FROM tbcMaster m WHERE "
-                                  "m.Empnum = %1.Empnum AND m.CompanyCode <> ''), ?) WHERE CompanyCode = ''")
-                       .arg(QLatin1String(table)),
+        db.execute(QStringLiteral("UPDATE %1 SET CompanyCode = %2 WHERE CompanyCode = ''")
+                       .arg(QLatin1String(table), employeesCompany.arg(QLatin1String(table))),
                    {company});
     }
-    for (const CompanyTable &t : kCompanyTables)
-        db.execute(QStringLiteral("UPDATE %1 SET CompanyCode = ? WHERE CompanyCode = ''").arg(QLatin1String(t.table)),
+    for (const EmployeeMarks &t : kEmployeeMarks) {
+        QStringList columns;
+        for (const QString &column : QString::fromLatin1(t.columns).split(QStringLiteral(", ")))
+            columns << QStringLiteral("e.") + column;
+        db.execute(QStringLiteral("INSERT INTO %1 (CompanyCode, %2) SELECT %3, %4 FROM %1 e WHERE e.CompanyCode = '' "
+                                  "ON CONFLICT DO NOTHING")
+                       .arg(QLatin1String(t.table), QLatin1String(t.columns), employeesCompany.arg(QStringLiteral("e")),
+                            columns.join(QStringLiteral(", "))),
                    {company});
-    // The projected-tax settings of the single-company days are the first company's, which worked in
-    // them; the other companies make theirs from their own periods.
-    db.execute(QStringLiteral("UPDATE tbpProjectedTaxSettings SET CompanyCode = ? WHERE CompanyCode = '' AND NOT EXISTS "
-                              "(SELECT 1 FROM tbpProjectedTaxSettings o WHERE o.CompanyCode = ?)"),
-               {company, company});
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ''").arg(QLatin1String(t.table)));
+    }
+    for (const CompanyTable &t : kCompanyTables) {
+        const QStringList key = QString::fromLatin1(t.key).split(QStringLiteral(", "));
+        QStringList sameKey;
+        for (const QString &column : key)
+            sameKey << column + QStringLiteral(" = ?");
+        const QString ofKey = sameKey.join(QStringLiteral(" AND "));
+        for (const CarriedRow &row : carriedRows(db, t, company)) {
+            for (const QString &to : row.companies) {
+                if (any(db, QStringLiteral("SELECT 1 FROM %1 WHERE CompanyCode = ? AND %2").arg(QLatin1String(t.table), ofKey),
+                        db::Values{to} + row.key)) {
+                    throw db::DbError(
+                        QStringLiteral("This site is set for several companies (the option ISMULTIPLECOMPANY is 1), but rows "
+                                       "stored before, under no company, cannot be moved to company %1: %2 holds the same %3 "
+                                       "under both. Set ISMULTIPLECOMPANY back to 0 and start again; then see the README, "
+                                       "\"One company or several\".")
+                            .arg(to, QLatin1String(t.table), QLatin1String(t.what))
+                            .toStdString());
+                }
+                db.execute(QStringLiteral("INSERT INTO %1 (CompanyCode, %2, %3) SELECT ?, %2, %3 FROM %1 WHERE CompanyCode = '' "
+                                          "AND %4")
+                               .arg(QLatin1String(t.table), key.join(QStringLiteral(", ")), QLatin1String(t.columns), ofKey),
+                           db::Values{to} + row.key);
+            }
+        }
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE CompanyCode = ''").arg(QLatin1String(t.table)));
+    }
+    // The projected-tax settings of the single-company days are those the site proposed for all its
+    // employees: each company with employees (and the first company) starts from them where it has
+    // none of its own.
+    const int projected = db.execute(
+        QStringLiteral("INSERT INTO tbpProjectedTaxSettings (CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, "
+                       "ReportGroup, CurrentHalf, UpdatedBy, UpdatedAt) SELECT s.Code, t.PeriodsLeft_Monthly, "
+                       "t.PeriodsLeft_Semi, t.Payrolldate, t.ReportGroup, t.CurrentHalf, t.UpdatedBy, t.UpdatedAt FROM "
+                       "tbcCompanySetup s JOIN tbpProjectedTaxSettings t ON t.CompanyCode = '' WHERE (s.Code = ? OR EXISTS "
+                       "(SELECT 1 FROM tbcMaster m WHERE m.CompanyCode = s.Code)) AND NOT EXISTS (SELECT 1 FROM "
+                       "tbpProjectedTaxSettings o WHERE o.CompanyCode = s.Code)"),
+        {company});
+    if (projected > 0)
+        db.execute(QStringLiteral("DELETE FROM tbpProjectedTaxSettings WHERE CompanyCode = ''"));
     // Each company without time-keeping settings of its own starts from the site's.
     db.execute(QStringLiteral("INSERT INTO tbcTimekeepingSettings (CompanyCode, PayrollDate, PeriodStart, PeriodEnd, "
                               "IsUploaded, UpdatedBy) SELECT s.Code, t.PayrollDate, t.PeriodStart, t.PeriodEnd, "

@@ -9,12 +9,16 @@ class Db;
 namespace database {
 
 // A site set for several companies (the option ISMULTIPLECOMPANY "1") while it holds rows stored in
-// its single-company days, under the empty company key: at the start those rows are moved to the
-// company the site worked in (the company profile with the lowest code, the one a single-company
-// site reads), the employees' rows to their employees' companies, in one transaction. Where a
-// company row of the same period, year or remittance stands already, nothing is moved and the start
-// is refused (DbError) with the step to take. Nothing happens on a site of one company, on a site
-// without rows under the empty key, or on a connection that only reads.
+// its single-company days, under the empty company key: at the start those rows are moved, in one
+// transaction. The employees without a company go to the company the site worked in (the company
+// profile with the lowest code, the one a single-company site reads), the employees' rows and marks
+// to their employees' companies. A half, a closed year or a remittance was every company's: it goes
+// to that first company and to each other company whose lines it covers, so that each company reads
+// its year as the single-company site did; the projected-tax settings go to each company with
+// employees. Where a company row of the same period, year or remittance stands already under a
+// company a row goes to, nothing is moved and the start is refused (DbError) with the step to take.
+// Nothing happens on a site of one company, on a site without rows under the empty key, or on a
+// connection that only reads.
 void moveSingleCompanyRows(db::Db &db);
 
 // A company profile row that has no period yet (no payroll date: a row added by hand, as the README's
