@@ -143,10 +143,24 @@ QString figureLimitText(Figure kind, FigureColumn column)
     return rule.unit.isEmpty() ? figure : QStringLiteral("%1 %2").arg(figure, rule.unit);
 }
 
+QString quotedFigure(const QString &shown)
+{
+    // A refusal fits a message box: a text longer than any figure (a paste of a page) is quoted by
+    // its start, never split inside a character.
+    constexpr qsizetype kQuoted = 40;
+    const QString text = shown.trimmed();
+    if (text.size() <= kQuoted)
+        return text;
+    qsizetype end = kQuoted;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end) + QStringLiteral("...");
+}
+
 QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown, FigureColumn column)
 {
     const QString name = caption.trimmed();
-    const QString text = shown.trimmed();
+    const QString text = quotedFigure(shown);
     switch (fault) {
     case FigureFault::None:
         return {};

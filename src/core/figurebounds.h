@@ -74,6 +74,10 @@ FigureReading checkFigure(Figure kind, Decimal value, FigureColumn column = Figu
 // "99,999,999,999,999" (a count), "744 hours".
 QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric);
 
+// A figure as a refusal quotes it: without blanks at its ends, and a text longer than any figure cut
+// after its first 40 characters, with "..." ("Work Load, Regular, DAY is not a number: ...").
+QString quotedFigure(const QString &shown);
+
 // The refusal of a figure, naming it by `caption` and quoting `shown` (the figure as typed or sent):
 //   "Amount Granted is too large: 90000000000. The most it can hold is 9,999,999,999.99."
 //   "Hrs per Day is too large: 25. A day has at most 24 hours."
@@ -81,7 +85,8 @@ QString figureLimitText(Figure kind, FigureColumn column = FigureColumn::Numeric
 //   "Amount is negative: -500"
 //   "Rate is not a number: 12abc"
 //   "Amount has more decimals than it keeps: 0.001. It is kept to 2 decimals."
-// "" for FigureFault::None.
+// "" for FigureFault::None. A text longer than any figure is quoted by its first 40 characters and
+// "..." (quotedFigure).
 QString figureRefusal(Figure kind, FigureFault fault, const QString &caption, const QString &shown,
                       FigureColumn column = FigureColumn::Numeric);
 

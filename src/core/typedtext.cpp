@@ -57,4 +57,10 @@ QString fileNamePart(const QString &text)
     return kept.trimmed();
 }
 
+QString savedText(const QString &typed, const QString &stored)
+{
+    const QString text = typed.trimmed();
+    return text == stored.trimmed() ? stored : text;
+}
+
 } // namespace core

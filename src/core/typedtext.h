@@ -25,4 +25,11 @@ bool isFileNameCharacter(QChar c);
 // at its start and no blank at its end. "" when nothing is left.
 QString fileNamePart(const QString &text);
 
+// The text a save writes for a box that showed a stored text: the stored text exactly as it is
+// (blanks at its ends included) where the box holds it unchanged, blanks at its ends aside; else the
+// box's text without blanks at its ends. A box the clerk did not change is no change: a stored text
+// ending in a blank (the fixed-width columns of older databases hold many) is written back as it
+// was, and one longer than its column holds stays as the database's check lets it stay.
+QString savedText(const QString &typed, const QString &stored);
+
 } // namespace core

@@ -409,6 +409,7 @@ QWidget *frmPayrollDataEntry::buildTab(int tab)
                                                "QLineEdit:focus { background: rgb(174, 220, 242); }"));
             connect(edit, &QLineEdit::textEdited, this, &frmPayrollDataEntry::markDirty);
             ui::selectAllOnFocus(edit);
+            ui::holdFigureLength(edit);
             w.box[u] = edit;
             grid->addWidget(edit, line, days ? u + 1 : u);
             if (u == 0 && row.boxes == dataentry::Boxes::HiddenDayHourMin)

@@ -141,8 +141,10 @@ EntryBox::EntryBox(const QString &objectName, bool amount) : m_amount(amount)
 {
     setObjectName(objectName);
     setStyleSheet(entryStyle());
-    if (amount)
+    if (amount) {
         setAlignment(Qt::AlignRight);
+        ui::holdFigureLength(this);
+    }
     ui::selectAllOnFocus(this);
 }
 

@@ -159,6 +159,7 @@ frmSalaryDeduction::frmSalaryDeduction(QWidget *parent)
     m_date->setObjectName(QStringLiteral("dtpFileValue1"));
     m_date->lineEdit()->installEventFilter(this);
     ui::selectAllOnFocus(m_boxes[Amount]);
+    ui::holdFigureLength(m_boxes[Amount]);
     ui::whenBoxLeft(m_boxes[Amount], [this] { amountLeft(); });
     ui::selectAllOnFocus(m_date->lineEdit());
     m_cmdShow->setObjectName(QStringLiteral("cmdShowList1"));

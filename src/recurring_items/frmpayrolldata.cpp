@@ -244,6 +244,7 @@ QWidget *frmPayrollData::buildAllowancesTab()
     amount->setObjectName(QStringLiteral("txtFileValue1"));
     amount->setAlignment(Qt::AlignRight);
     ui::selectAllOnFocus(amount);
+    ui::holdFigureLength(amount);
     m_txt.insert(1, amount);
     m_lblPercentage = new QLabel(QStringLiteral("% of Salary rate"), details);
     dg->addWidget(new QLabel(QStringLiteral("Amount "), details), 2, 0);

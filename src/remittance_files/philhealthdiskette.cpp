@@ -27,12 +27,7 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
 {
     if (!openPhilHealthReport(QStringLiteral("DiskStringReport.RPT"), values, QStringLiteral("PHIC Diskette Remittance")))
         return;
-    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
-                        QStringLiteral("Employee Loans"))
-        != ui::vbYes)
-        return;
-    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
-                    QStringLiteral("Malvery"));
+    // A folder that does not exist is refused before the clerk is asked to save.
     const QString safeCompany = core::fileNamePart(company);
     QString folder = gCompanySetup->R3DiskPath.trimmed();
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/')))
@@ -44,6 +39,17 @@ void showAndSavePhilHealthFile(const QStringList &values, const QString &company
                 QStringLiteral("The folder %1 (R3DiskPath of the company profile) does not exist or is not a folder.")
                     .arg(folder)
                     .toStdString());
+    } catch (const std::exception &e) {
+        ui::ShowMessage(QString::fromUtf8(e.what()), ui::vbExclamation, QStringLiteral("Payroll Message"));
+        return;
+    }
+    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo,
+                        QStringLiteral("Employee Loans"))
+        != ui::vbYes)
+        return;
+    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly,
+                    QStringLiteral("Malvery"));
+    try {
         const QString file = QDir(folder).filePath(safeCompany + nameRest);
         if (!ui::MayReplaceFile(file))
             return;

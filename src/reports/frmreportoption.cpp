@@ -92,6 +92,13 @@ QString siteOption(const QString &key)
     return QString();
 }
 
+// The bank files of the regular payroll (ATM diskette, and the same in the layout of UCPB): the
+// current period's pay, whatever the date range holds.
+bool paysCurrentPeriod(int code)
+{
+    return code == 75 || code == 125;
+}
+
 bool isR3Code(int code)
 {
     return code == 45 || code == 60 || code == 61 || code == 62 || code == 76;
@@ -557,8 +564,17 @@ void frmReportOption::activate()
     chooseAll(3);
     m_optDateRange->setChecked(true);
     m_optDateAll->setEnabled(false);
-    m_dtpRange[0]->setEnabled(true);
-    m_dtpRange[1]->setEnabled(true);
+    // The bank files of the regular payroll pay the current period, whatever a range would say: the
+    // dialog shows that half and offers no other.
+    const bool currentPeriodOnly = paysCurrentPeriod(code);
+    if (currentPeriodOnly) {
+        const QString current = gCompanySetup->GetCurrentPayrollDateByPass();
+        m_dtpRange[0]->setText(current);
+        m_dtpRange[1]->setText(current);
+    }
+    m_optDateRange->setEnabled(!currentPeriodOnly);
+    m_dtpRange[0]->setEnabled(!currentPeriodOnly);
+    m_dtpRange[1]->setEnabled(!currentPeriodOnly);
     // 7. Status "1".
     m_scopes[1].code->setText(QStringLiteral("1"));
     chooseOne(1, false);
@@ -717,15 +733,17 @@ void frmReportOption::runCommonStage(bool groupTree)
         ui::ShowMessage(QStringLiteral("No record found!"), ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
-    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
-        return;
-    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
+    // So is a file whose folder does not exist (a folder of the profile relative to a data folder that
+    // has none on this workstation), as a name that cannot be made.
     QString error;
     const QString folder = resolveOutputFolder(m_diskFolder, row->folderField.toString(), &error);
     if (folder.isEmpty()) {
         ui::ShowMessage(error, ui::vbExclamation, QStringLiteral("Message"));
         return;
     }
+    if (ui::ShowMessage(QStringLiteral("Do you wish to save this to the DISK now?"), ui::vbYesNo, kOptionsTitle) != ui::vbYes)
+        return;
+    ui::ShowMessage(QStringLiteral("Please insert a diskette for the DISKETTE remittance!"), ui::vbOKOnly, QString());
     if (code != 99 && code != 167) {
         writeDiskFile(code, folder, report);
         return;

@@ -130,6 +130,8 @@ QLineEdit *frmCompanySetup::addText(int index, const char *property, Kind kind, 
     // A text of the profile takes no more than its column holds; a figure keeps to its own rule.
     if (kind != Kind::Factor && kind != Kind::Amount)
         ui::holdColumnLength(box, QStringLiteral("tbcCompanySetup"), QString::fromLatin1(property));
+    else
+        ui::holdFigureLength(box);
     m_texts.append({index, property, kind, caption, box});
     m_controls << box;
     m_txtFileValue.insert(index, box);

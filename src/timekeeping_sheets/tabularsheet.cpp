@@ -618,9 +618,20 @@ bool TabularSheet::leaveCell()
         m_cellChanged = true;
         return false;
     }
+    showAsAmount(r, c);
     hideEditBox();
     m_cellChanged = false;
     return true;
+}
+
+void TabularSheet::showAsAmount(int r, int c)
+{
+    // A figure typed into an amount column shows as the column's loaded figures do ("500.00").
+    if (c < 0 || c >= sheetColumns() || !m_spec.columns.at(c).amount)
+        return;
+    const QString text = cell(r, c).trimmed();
+    if (!text.isEmpty() && core::isNumeric(text))
+        setCell(r, c, core::FormatAmount(text, 2));
 }
 
 void TabularSheet::moveRight()
@@ -699,6 +710,7 @@ void TabularSheet::confirmEditBox()
         m_edit->setFocus();
         return;
     }
+    showAsAmount(r, c);
     moveSmart();
 }
 

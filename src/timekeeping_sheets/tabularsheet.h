@@ -128,6 +128,8 @@ public:
     void confirmEditBox();
     // Runs the leave check of the current cell; false when refused.
     bool leaveCell();
+    // A validated figure of an amount column, shown "#,##0.00".
+    void showAsAmount(int r, int c);
 
     // The auto-save's clock and its tick (the timer fires at each full and half hour).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

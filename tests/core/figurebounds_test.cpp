@@ -98,6 +98,11 @@ private slots:
                                      << "Box is too large: 367. A year has at most 366 days.";
         QTest::newRow("negative days of a year") << Figure::DaysOfYear << numeric << "-1" << "" << "Box is negative: -1";
         QTest::newRow("not a number") << Figure::Amount << numeric << "12abc" << "" << "Box is not a number: 12abc";
+        // A paste of a page is quoted by its start, never half of a character of two units.
+        QTest::newRow("a page pasted") << Figure::Amount << numeric << QString(3000, u'x') << ""
+                                       << "Box is not a number: " + QString(40, u'x') + "...";
+        QTest::newRow("emoji pasted") << Figure::Amount << numeric << QStringLiteral("1") + QString::fromUtf8("\U0001F600").repeated(100)
+                                      << "" << "Box is not a number: 1" + QString::fromUtf8("\U0001F600").repeated(19) + "...";
         QTest::newRow("exponent") << Figure::Rate << numeric << "1e5" << "" << "Box is not a number: 1e5";
         // An INTEGER column: four bytes on PostgreSQL, so on both databases.
         QTest::newRow("integer column") << Figure::Whole << FigureColumn::Integer << "-2147483647" << "-2147483647.0000"

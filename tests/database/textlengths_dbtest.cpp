@@ -9,6 +9,7 @@
 #include "database/schema/migrationlist.h"
 #include "database/schema/textlengthchecks.h"
 #include "platform/db/db.h"
+#include "platform/login/userstore.h"
 #include "platform/lookup/codetable.h"
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistmodel.h"
@@ -56,7 +57,9 @@ class TextLengthsTest : public QObject {
     {
         for (const char *kind : {"_text_insert", "_text_update"}) {
             const QString trigger = table + QString::fromLatin1(kind);
-            d().execute(d().isPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger.toLower(), table)
+            // The login database's table is in its own schema.
+            const QString on = table == u"tbPasswordMain" ? QStringLiteral("password.") + table : table;
+            d().execute(d().isPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger.toLower(), on)
                                          : QStringLiteral("DROP TRIGGER %1").arg(trigger));
         }
     }
@@ -137,6 +140,9 @@ private slots:
 
     void init()
     {
+        // A refused save leaves nothing for the server to refuse after it (PostgreSQL: the failed
+        // statement is let go after the rollback, not inside the aborted transaction).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Unable to free statement")));
         m_data = std::make_unique<TestDatabase>();
         m_data->migrate();
         d().setContext({QStringLiteral("CLERK1"), QString()});
@@ -272,6 +278,8 @@ private slots:
         QTest::newRow("a code's description, code table save") << "tbcDepartment" << "Description" << "Status";
         // Saved by an insert that turns into the update of the stored row.
         QTest::newRow("a pay code's description, pay code save") << "tbpBuildPayroll" << "Description" << "ShortName";
+        QTest::newRow("a dependent's name, dependent save") << "tbpEmployeeDependent" << "DependentName" << "Qualified";
+        QTest::newRow("a user's last name, user save") << "tbPasswordMain" << "Lastname" << "Firstname";
     }
 
     void anOldLongTextBlocksNoSave()
@@ -286,19 +294,38 @@ private slots:
         const QString key = table == u"tbcCompanySetup"   ? QStringLiteral("Code = '01'")
                             : table == u"tbcDepartment"   ? QStringLiteral("Code = 'HK'")
                             : table == u"tbpBuildPayroll" ? QStringLiteral("Code = '%1'").arg(payCode)
+                            : table == u"tbPasswordMain"  ? QStringLiteral("EmployeeID = 'CLERK9'")
                                                           : QStringLiteral("Empnum = '0001'");
+        const QString where = table == u"tbPasswordMain" ? QStringLiteral("password.") + table : table;
         const int length = core::textLengthOf(table, column)->length;
-        const QString old = letters(length + 2);
+        // Ending in a blank, as the fixed-width columns of older databases hold their texts: a save
+        // that leaves the text as it was writes it back as it was, blank and all.
+        const QString old = letters(length + 1) + u' ';
+        login::UserStore users(d());
+        if (table == u"tbPasswordMain") {
+            login::UserRecord clerk;
+            clerk.code = QStringLiteral("CLERK9");
+            clerk.lastname = QStringLiteral("Cruz");
+            clerk.firstname = QStringLiteral("Ana");
+            clerk.departmentCode = QStringLiteral("30");
+            clerk.rightsCode = QStringLiteral("AS");
+            clerk.active = true;
+            users.addUser(clerk, QStringLiteral("a long enough password 1"), QStringLiteral("CLERK1"));
+        }
         dropChecks(table);
         if (table == u"tbcDepartment")
             d().execute(QStringLiteral("INSERT INTO tbcDepartment (Code, Description, Status) VALUES ('HK', ?, 1)"), {old});
+        else if (table == u"tbpEmployeeDependent")
+            d().execute(QStringLiteral("INSERT INTO tbpEmployeeDependent (Empnum, DependentName, Qualified) "
+                                       "VALUES ('0001', ?, 0)"),
+                        {old});
         else
-            d().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, key), {old});
+            d().execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(where, column, key), {old});
         QVERIFY(database::syncTextLengthChecks(d()) > 0);
 
         // Each save as its window makes it: the held text and the other column.
         const auto save = [&](const QString &text, const QString &changed) {
-            if (column == u"Lastname") {
+            if (table == u"tbcMaster" && column == u"Lastname") {
                 d().call(QStringLiteral("sp_SaveEmployeeIdentification"),
                          {QStringLiteral("0001"), text, QStringLiteral("Ana"), QString(), QString(), QString(), QString(),
                           QString(), QString(), QString(), QString(), QString(), QString(), changed, QString(), QString(),
@@ -308,6 +335,17 @@ private slots:
                 d().call(QStringLiteral("sp_SaveEmployeeContacts"),
                          {QStringLiteral("0001"), text, changed, QString(), QString(), QString(), QString(), QString(),
                           QString(), QString(), QString(), QString(), QString(), QStringLiteral("0")});
+            } else if (table == u"tbpEmployeeDependent") {
+                const qint64 id = d().query(QStringLiteral("SELECT DependentId FROM tbpEmployeeDependent"), {},
+                                            {db::col(QStringLiteral("i"), db::ColumnType::Integer)})
+                                      .integer(0, 0);
+                d().call(QStringLiteral("sp_SaveEmployeeDependent"),
+                         {QStringLiteral("0001"), text, QString(), QString(), QString(), 0, changed.toInt(), id});
+            } else if (table == u"tbPasswordMain") {
+                login::UserRecord clerk = *users.user(QStringLiteral("CLERK9"));
+                clerk.lastname = text;
+                clerk.firstname = changed;
+                users.updateUser(clerk);
             } else if (table == u"tbpBuildPayroll") {
                 const Rowset codes = d().call(QStringLiteral("sp_GetPayrollBuild"), {0});
                 int row = 0;
@@ -339,12 +377,13 @@ private slots:
             }
         };
         const auto stored = [&] {
-            const Rowset row = d().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(column, other, table, key), {},
+            const Rowset row = d().query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4").arg(column, other, where, key), {},
                                          {db::col(QStringLiteral("a")), db::col(QStringLiteral("b"))});
             return row.text(0, 0) + u'|' + row.text(0, 1);
         };
-        const QString first = other == u"Status" ? QStringLiteral("0") : QStringLiteral("FIRST");
-        const QString second = other == u"Status" ? QStringLiteral("1") : QStringLiteral("SECOND");
+        const bool flag = other == u"Status" || other == u"Qualified";
+        const QString first = flag ? QStringLiteral("0") : QStringLiteral("FIRST");
+        const QString second = flag ? QStringLiteral("1") : QStringLiteral("SECOND");
         save(old, first);
         QCOMPARE(stored(), old + u'|' + first);
         QCOMPARE(refusalOf([&] { save(old + u'x', second); }), core::textLengthRefusalOf(table, column));

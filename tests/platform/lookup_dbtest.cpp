@@ -6,10 +6,12 @@
 #include "platform/lookup/memberdefinition.h"
 #include "platform/lookup/picklistdialog.h"
 #include "platform/ui/textboxes.h"
+#include "platform/ui/windowsinview.h"
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QtTest>
 
 #include <optional>
+
+#include <xcb/xcb.h>
 
 using lookup::PickListDialog;
 
@@ -558,6 +562,59 @@ private slots:
         QVERIFY(!edit.isVisible());
         QCOMPARE(edit.result(), int(QDialog::Rejected));
         QCOMPARE(messages.pending(), 0);
+    }
+
+    // Every code table's edit dialog (the window asks before it drops an edit) closed from outside
+    // the program (its native window destroyed, as xdotool's windowclose does): the question is
+    // asked, and on No the dialog stays up with the clerk's change, still waited on; the edit is then
+    // saved or dropped as ever.
+    void everyCodeEditDialogClosedFromOutsideKeepsItsChange()
+    {
+        ui::installWindowsInView();
+        const QString ask = QStringLiteral("Do you want to discard your changes?");
+        int tables = 0;
+        for (const lookup::MemberDefinition &member : lookup::memberDefinitions()) {
+            if (!member.maintainable())
+                continue;
+            const QList<lookup::PickRow> rows = lookup::CodeTable(member, db()).rows();
+            QVERIFY2(!rows.isEmpty(), qPrintable(member.table));
+            ++tables;
+            FakeMessages messages;
+            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbNo);
+            messages.expect(ask, ui::vbYesNo + ui::vbQuestion, Title, ui::vbYes);
+            bool stayed = false;
+            onModal<lookup::CodeEditDialog>(this, [&](lookup::CodeEditDialog *edit) {
+                QPointer<lookup::CodeEditDialog> dialog(edit);
+                edit->descriptionBox()->setText(QStringLiteral("Changed"));
+                const WId before = edit->internalWinId();
+                QVERIFY(before);
+                xcb_destroy_notify_event_t gone{};
+                gone.response_type = XCB_DESTROY_NOTIFY;
+                gone.event = xcb_window_t(before);
+                gone.window = xcb_window_t(before);
+                qintptr result = 0;
+                QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
+                                                                        &result);
+                QTRY_COMPARE(messages.pending(), 1);
+                QTest::qWait(50);
+                QVERIFY2(dialog && dialog->isVisible(), qPrintable(member.table));
+                QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+                QCOMPARE(dialog->descriptionBox()->text(), QStringLiteral("Changed"));
+                QVERIFY(dialog->internalWinId() != before);
+                stayed = true;
+                dialog->reject();
+            });
+            // Shown and waited on as the maintenance list's Edit does.
+            lookup::CodeTable table(member, db());
+            lookup::CodeEditDialog edit(member, rows.first(), false, [&table](const lookup::PickRow &changed) {
+                table.update(changed);
+                return changed.code;
+            });
+            QCOMPARE(edit.exec(), int(QDialog::Rejected));
+            QVERIFY2(stayed, qPrintable(member.table));
+            QCOMPARE(messages.pending(), 0);
+        }
+        QVERIFY(tables > 0);
     }
 
     void codeTableRows()

@@ -5,6 +5,7 @@
 
 #include "core/textlengths.h"
 #include "platform/ui/editgrid.h"
+#include "platform/ui/entryboxes.h"
 #include "platform/ui/textboxes.h"
 
 #include <QtTest>
@@ -107,6 +108,39 @@ private slots:
         box->clear();
         QTest::keyClicks(box, letters(length + 1));
         QCOMPARE(box->text().size(), length);
+    }
+
+    // A figure box holds a figure's length: a paste of a page (of emoji, two units each) goes in as
+    // far as that, whole characters only, and says so; the line at the box goes with the edit it
+    // speaks of (the text set again for the next row, the focus leaving).
+    void figureBoxAndTheCutNotice()
+    {
+        QWidget window;
+        auto *box = new QLineEdit(&window);
+        auto *next = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        ui::holdFigureLength(box);
+        showFocused(window, box);
+        const QString face = QString::fromUtf8("\U0001F600");
+        QGuiApplication::clipboard()->setText(face.repeated(3000));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QVERIFY(box->text().size() <= ui::FigureLength);
+        QCOMPARE(box->text(), face.repeated(ui::FigureLength / 2));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(),
+                 QStringLiteral("This box holds %1 characters: the rest was left out.").arg(ui::FigureLength));
+        // The window moves the box on to the next row's figure.
+        box->setText(QStringLiteral("12.00"));
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        QGuiApplication::clipboard()->setText(QString(100, u'9'));
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        QTRY_VERIFY(QToolTip::isVisible());
+        next->setFocus();
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     // Several lines: typed text stops at the length once the change is over; a loaded text is whole.

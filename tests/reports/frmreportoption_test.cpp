@@ -555,23 +555,52 @@ private slots:
         QVERIFY(regular.readAll().contains("D0001"));
     }
 
+    // The regular payroll's bank files pay the current period: the dialog shows its date and offers
+    // no other; the other files take the range the clerk gives.
+    void bankFileOfTheCurrentPeriodOffersNoOtherDates_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("ATM diskette") << 75 << true;
+        QTest::newRow("UCPB diskette") << 125 << true;
+        QTest::newRow("13th month bank file") << 100 << false;
+    }
+    void bankFileOfTheCurrentPeriodOffersNoOtherDates()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, fixed);
+        setProfile();
+        open(code);
+        const QString current = gCompanySetup->GetCurrentPayrollDateByPass();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(date(i)->text(), current);
+            QCOMPARE(date(i)->isEnabled(), !fixed);
+        }
+        QCOMPARE(form()->findChild<QRadioButton *>(QStringLiteral("optDate_2"))->isEnabled(), !fixed);
+    }
+
     // The longevity bank file is named by Others of the profile: without it the file is refused before
     // the clerk is asked to save it or to insert a diskette, and nothing is written; with it the
     // questions come.
+    // So is one whose folder does not exist (a folder relative to a data folder that has none on this
+    // workstation).
     void unnamedBankFileRefusedBeforeTheQuestions_data()
     {
         QTest::addColumn<QString>("others");
+        QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("Others empty") << "" << false;
-        QTest::newRow("Others given") << "DPH" << true;
+        QTest::newRow("Others empty") << "" << "" << false;
+        QTest::newRow("Others given") << "DPH" << "" << true;
+        QTest::newRow("a folder that does not exist") << "DPH" << "NoSuchBankFolder" << false;
     }
     void unnamedBankFileRefusedBeforeTheQuestions()
     {
         QFETCH(QString, others);
+        QFETCH(QString, folder);
         QFETCH(bool, asked);
         QTemporaryDir dir;
         QHash<QString, QString> values = profileValues("1");
-        values.insert("ATMDiskPath", dir.path());
+        values.insert("ATMDiskPath", folder.isEmpty() ? dir.path() : dir.filePath(folder));
         values.insert("Others", others);
         m_calls->script(QStringLiteral("sp_GetCompanyProfile"), profileRow(values));
         gCompanySetup->RefreshCompany();
@@ -586,6 +615,11 @@ private slots:
         open(161);
         if (asked)
             messages.expect("Do you wish to save this to the DISK now?", ui::vbYesNo, "Report Options", ui::vbNo);
+        else if (!folder.isEmpty())
+            messages.expect(QStringLiteral("The folder %1 (ATMDiskPath of the company profile) does not exist or is not a "
+                                           "folder.")
+                                .arg(dir.filePath(folder)),
+                            ui::vbExclamation, "Message");
         else
             messages.expect("The bank file cannot be named: Others of the company profile is empty.", ui::vbExclamation,
                             "Message");

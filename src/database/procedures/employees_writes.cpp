@@ -6,6 +6,7 @@
 
 #include "core/dates.h"
 #include "core/formats.h"
+#include "core/typedtext.h"
 #include "database/procedures/employees_support.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
@@ -298,9 +299,14 @@ Rowset saveServiceRecord(ProcedureContext &c)
 Rowset saveDependent(ProcedureContext &c)
 {
     const qint64 id = c.integer(7);
-    // The name is kept without blanks at its ends (a name cut at its box's length may end in one).
-    const Values values{c.text(1).trimmed(), c.args.at(2), c.args.at(3), c.args.at(4), c.args.at(5), c.args.at(6),
-                        c.text(0)};
+    // The name is kept without blanks at its ends (a name cut at its box's length may end in one),
+    // but a stored name the clerk left as it was is written back exactly as stored.
+    const Rowset stored =
+        id > 0 ? c.query(QStringLiteral("SELECT DependentName FROM tbpEmployeeDependent WHERE Empnum = ? AND DependentId = ?"),
+                         {c.text(0), id}, {col(QStringLiteral("DependentName"))})
+               : Rowset();
+    const Values values{core::savedText(c.text(1), stored.isEmpty() ? QString() : stored.text(0, 0)), c.args.at(2),
+                        c.args.at(3), c.args.at(4), c.args.at(5), c.args.at(6), c.text(0)};
     if (id > 0) {
         Values update = values;
         update << id;

@@ -7,6 +7,7 @@
 #include "core/dates.h"
 #include "core/formats.h"
 #include "core/profilefigures.h"
+#include "core/typedtext.h"
 #include "database/procedures/period_support.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
@@ -135,25 +136,27 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     const int versionArg = kProfileSize + 1;
     QString company = c.text(companyArg);
     const bool versionGiven = c.integer(versionArg) > 0;
-    QVariantList values;
-    for (int i = 0; i < kProfileSize; ++i) {
-        // The profile's texts (the name that heads every report and names the agencies' files, the
-        // addresses, numbers and signatories) keep no blanks at their ends. A text longer than its
-        // column holds is the database's to refuse (textlengthchecks.h): one stored before its length
-        // was held and saved unchanged passes there.
-        if (kProfile[i].kind != 'T') {
-            values << c.value(i);
-            continue;
-        }
-        values << c.text(i).trimmed();
-    }
-
     const QString existing = period::resolveCompany(c, company);
     if (company.isEmpty())
         company = existing.isEmpty() ? QStringLiteral("01") : existing;
     period::lockCompany(c, company, QStringLiteral("Company Setup"));
-    const Rowset current = c.query(QStringLiteral("SELECT RowVersion FROM tbcCompanySetup WHERE Code = ?"), {company},
-                                   {col(QStringLiteral("RowVersion"), ColumnType::Integer)});
+    const Rowset current =
+        c.query(QStringLiteral("SELECT %1, RowVersion FROM tbcCompanySetup WHERE Code = ?").arg(profileColumnList()),
+                {company}, profileColumns());
+    QVariantList values;
+    for (int i = 0; i < kProfileSize; ++i) {
+        // The profile's texts (the name that heads every report and names the agencies' files, the
+        // addresses, numbers and signatories) are stored without blanks at their ends, but a text the
+        // clerk left as it was stored is written back exactly as stored (core::savedText). A text
+        // longer than its column holds is the database's to refuse (textlengthchecks.h): one stored
+        // before its length was held and saved unchanged passes there.
+        if (kProfile[i].kind != 'T') {
+            values << c.value(i);
+            continue;
+        }
+        values << core::savedText(c.text(i), current.isEmpty() ? QString() : current.text(0, i));
+    }
+
     if (current.isEmpty()) {
         QStringList marks;
         for (int i = 0; i < kProfileSize; ++i)
@@ -166,7 +169,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
                   values);
         return {};
     }
-    if (versionGiven && current.integer(0, 0) != c.integer(versionArg))
+    if (versionGiven && current.integer(0, kProfileSize) != c.integer(versionArg))
         c.refuse(kStaleProfile, QStringLiteral("Company Setup"));
     QStringList sets;
     for (const ProfileColumn &col : kProfile)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
@@ -39,6 +40,29 @@
 namespace db {
 
 namespace {
+
+// PostgreSQL: a statement that failed inside a transaction leaves the transaction aborted, and the
+// server takes no other command (the statement's own DEALLOCATE included) until the rollback. The
+// failed statement is kept here, by its connection, and let go after the rollback: nothing is left
+// to the server's refusal, nor written to the terminal.
+// (A worker thread's connection is another connection: one lock for all.)
+std::mutex g_failedLock;
+QHash<const void *, QList<std::shared_ptr<QSqlQuery>>> g_failed;
+
+void keepFailedStatement(const void *connection, std::shared_ptr<QSqlQuery> statement)
+{
+    const std::lock_guard lock(g_failedLock);
+    g_failed[connection] << std::move(statement);
+}
+
+void releaseFailedStatements(const void *connection)
+{
+    QList<std::shared_ptr<QSqlQuery>> statements;
+    {
+        const std::lock_guard lock(g_failedLock);
+        statements = g_failed.take(connection);
+    }
+}
 
 std::atomic<CallObserver> g_callObserver{nullptr};
 std::atomic<NoticeObserver> g_noticeObserver{nullptr};
@@ -442,8 +466,10 @@ Db::~Db()
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
         }
+        releaseFailedStatements(this);
         m_db.close();
     }
+    releaseFailedStatements(this);
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -657,6 +683,8 @@ std::shared_ptr<QSqlQuery> Db::prepareAndRunOnce(const QString &sql, const Value
     if (!q->exec()) {
         const DbError error(failureOf(what, sqlError(q->lastError())).toStdString());
         m_prepared.remove(sql);
+        if (m_settings.backend == Backend::PostgreSQL && m_depth > 0)
+            keepFailedStatement(this, q);
         throw error;
     }
     return q;
@@ -884,6 +912,7 @@ void Db::rollback()
         // The transaction ended with the lost connection; the new one has none to roll back.
         if (m_depth == 0)
             m_lost = false;
+        releaseFailedStatements(this);
         return;
     }
     if (m_depth == 0) {
@@ -892,6 +921,7 @@ void Db::rollback()
         run(QStringLiteral("ROLLBACK TO SAVEPOINT quorvel_%1").arg(m_depth));
         run(QStringLiteral("RELEASE SAVEPOINT quorvel_%1").arg(m_depth));
     }
+    releaseFailedStatements(this);
 }
 
 void Db::lockCompanyRow(const QString &companyCode)

@@ -1,6 +1,7 @@
 #include "platform/login/userstore.h"
 
 #include "core/formats.h"
+#include "core/typedtext.h"
 #include "platform/db/db.h"
 #include "platform/login/passwordhash.h"
 #include "platform/lookup/codelist.h"
@@ -242,8 +243,8 @@ void UserStore::updateUser(const UserRecord &user)
         throw UserError(QStringLiteral("At least one active user with full rights (AS) must remain."));
     m_db.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Lastname = ?, Firstname = ?, Middlename = ?, "
                                 "DepartmentID = ?, Right_Code1 = ?, Right_Code2 = ?, IsActive = ? WHERE EmployeeID = ?"),
-                 {user.lastname.trimmed(), user.firstname.trimmed(), user.middlename.trimmed(),
-                  core::codeKey(user.departmentCode), rights.left(1), rights.mid(1, 1), user.active ? 1 : 0, code});
+                 {core::savedText(user.lastname, stored->lastname), core::savedText(user.firstname, stored->firstname),
+                  core::savedText(user.middlename, stored->middlename), core::codeKey(user.departmentCode), rights.left(1), rights.mid(1, 1), user.active ? 1 : 0, code});
     tx.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/calls.h"
 #include "platform/lookup/codetable.h"
 #include "platform/ui/datebox.h"
+#include "platform/ui/fixeddialog.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/textboxes.h"
 
@@ -24,7 +25,7 @@ using Kind = ExtraField::Kind;
 
 CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow &row, bool isNew, Save save,
                                QWidget *parent)
-    : QDialog(parent), m_definition(definition), m_row(row), m_save(std::move(save))
+    : QDialog(parent, ui::fixedDialogFlags()), m_definition(definition), m_row(row), m_save(std::move(save))
 {
     setObjectName(QStringLiteral("frmCodeEdit"));
     setWindowTitle(QStringLiteral("%1 - %2").arg(definition.caption, isNew ? QStringLiteral("New") : row.code));
@@ -111,7 +112,14 @@ CodeEditDialog::CodeEditDialog(const MemberDefinition &definition, const PickRow
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // Each text box is as wide as the most its column holds, so that a stored text shows whole; the
+    // dialog keeps the size that shows them (no maximise, no resize).
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        if (const int length = ui::heldTextLength(box); length > 0)
+            box->setMinimumWidth(ui::textBoxWidth(box, length));
+    }
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(form);
     layout->addWidget(buttons);
 

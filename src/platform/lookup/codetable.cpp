@@ -1,6 +1,7 @@
 #include "platform/lookup/codetable.h"
 
 #include "core/formats.h"
+#include "core/typedtext.h"
 
 #include "platform/db/calls.h"
 
@@ -162,13 +163,27 @@ QString CodeTable::insert(const PickRow &row)
 
 void CodeTable::update(const PickRow &row)
 {
-    const PickRow r = normalised(row, false);
+    PickRow r = normalised(row, false);
     QString assignments;
-    for (const ExtraField &f : m_definition.extras)
+    QStringList texts{QStringLiteral("Description")};
+    for (const ExtraField &f : m_definition.extras) {
         assignments += QStringLiteral(", %1 = ?").arg(f.column);
+        if (f.kind == Kind::Text)
+            texts << f.column;
+    }
     db::Transaction tx(m_calls);
-    if (m_calls.query(QStringLiteral("SELECT 1 FROM %1 WHERE Code = ?").arg(m_definition.table), {r.code}).isEmpty())
+    QList<db::Column> shape;
+    for (const QString &column : texts)
+        shape << Column{column, ColumnType::Text};
+    const db::Rowset stored = m_calls.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE Code = ?").arg(texts.join(QStringLiteral(", ")), m_definition.table),
+        {r.code}, shape);
+    if (stored.isEmpty())
         throw CodeTableError(QStringLiteral("The code %1 does not exist any more.").arg(r.code));
+    // A text the clerk left as it was is written back exactly as stored (a blank at its end kept).
+    r.description = core::savedText(r.description, stored.text(0, 0));
+    for (int i = 1; i < texts.size(); ++i)
+        r.extras[texts.at(i)] = core::savedText(r.extras.value(texts.at(i)).toString(), stored.text(0, i));
     m_calls.query(QStringLiteral("UPDATE %1 SET Description = ?, Status = ?%2, UpdatedBy = ?, "
                                  "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
                       .arg(m_definition.table, assignments),

@@ -3,6 +3,7 @@
 #include "core/formats.h"
 #include "core/numbers.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/textboxes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -207,6 +208,11 @@ private:
 };
 
 } // namespace
+
+void holdFigureLength(QLineEdit *box)
+{
+    holdTextLength(box, FigureLength);
+}
 
 void selectAllOnFocus(QLineEdit *edit)
 {

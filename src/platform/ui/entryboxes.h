@@ -20,6 +20,12 @@ namespace ui {
 // its figure, so the correction typed next replaces it.
 void selectAllOnFocus(QLineEdit *edit);
 
+// The most characters a figure box takes, typed or pasted: the longest figure any box holds, with
+// its sign, thousands separators and decimals ("-99,999,999,999,999.9999"), and room to spare. What
+// a paste brings in past it is left out, and a line at the box says so (textboxes.h).
+inline constexpr int FigureLength = 30;
+void holdFigureLength(QLineEdit *box);
+
 // A masked box (a date "--/--/----", a time) keeps what it holds when a key its mask refuses is typed
 // over its selection: a Space or a letter on a selected date leaves the date as it was, where the
 // line edit would first wipe the selection and then refuse the key. A key the mask takes replaces

@@ -164,6 +164,10 @@ QWidget *FormHost::makeFrame(Entry &e, Form *form)
             }
         }
         m_area->addSubWindow(sub);
+        // An inner window carries the program's icon (the main window's), not the toolkit's, unless
+        // the form has one of its own.
+        sub->setWindowIcon(form->testAttribute(Qt::WA_SetWindowIcon) ? form->windowIcon()
+                                                                     : m_area->window()->windowIcon());
         if (form->windowBorder())
             sub->setWindowFlags(titleBarFlags(*form->windowBorder(), FormKind::MdiChild));
         sub->hide();

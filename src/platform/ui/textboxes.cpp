@@ -19,6 +19,45 @@ namespace {
 
 // What the clerk brought into a box (a paste, above all) went past the length the box holds and
 // was cut there: one line at the box says so, so that nothing is left out without a word.
+// The line goes with the edit it speaks of: it is taken away once the box's text changes again, or
+// the box loses the focus, is hidden or moves (a grid's one editor, moved on to the next row).
+class CutNotice final : public QObject {
+public:
+    CutNotice(QWidget *box, const QString &text) : QObject(box), m_text(text)
+    {
+        box->installEventFilter(this);
+        if (auto *line = qobject_cast<QLineEdit *>(box))
+            connect(line, &QLineEdit::textChanged, this, &CutNotice::end);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+            connect(plain, &QPlainTextEdit::textChanged, this, &CutNotice::end);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusOut:
+        case QEvent::Hide:
+        case QEvent::Move:
+            end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        if (QToolTip::isVisible() && QToolTip::text() == m_text)
+            QToolTip::hideText();
+        deleteLater();
+    }
+
+    QString m_text;
+};
+
 void tellTextCut(QWidget *box, int length)
 {
     QMetaObject::invokeMethod(
@@ -26,8 +65,15 @@ void tellTextCut(QWidget *box, int length)
         [box, length] {
             if (!box->isVisible())
                 return;
-            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())),
-                               QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length), box);
+            const QString text = QStringLiteral("This box holds %1 characters: the rest was left out.").arg(length);
+            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), text, box);
+            // One line at a time: an earlier one's watch ends.
+            QList<QObject *> earlier;
+            for (QObject *child : box->children())
+                if (dynamic_cast<CutNotice *>(child))
+                    earlier << child;
+            qDeleteAll(earlier);
+            new CutNotice(box, text);
         },
         Qt::QueuedConnection);
 }
@@ -73,8 +119,12 @@ public:
             // What went in ends at the cursor: its last characters are the ones left out.
             const qsizetype excess = input.size() - qMax<qsizetype>(m_limit, m_shown);
             if (excess > 0) {
-                const qsizetype from = qMax<qsizetype>(0, pos - excess);
-                input.remove(from, qMin(excess, input.size() - from));
+                qsizetype from = qMax<qsizetype>(0, pos - excess);
+                const qsizetype end = qMin(from + excess, input.size());
+                // Never half of a character of two units (an emoji): the whole of it is left out.
+                if (from > 0 && input.at(from - 1).isHighSurrogate())
+                    --from;
+                input.remove(from, end - from);
                 pos = static_cast<int>(from);
                 tellTextCut(m_box, m_limit);
             }

@@ -1,8 +1,11 @@
 #include "platform/ui/windowsinview.h"
 
+#include "platform/ui/fixeddialog.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -55,7 +58,13 @@ void windowGone(QWidget *w)
     // it goes on (windowIsReopening).
     const QPoint at = window->pos();
     window->setProperty(kReopening, true);
-    window->hide();
+    // A dialog the program waits on (QDialog::exec) ends that wait when it is hidden, and its caller
+    // would drop what the clerk kept: the window is taken off the screen as a widget only, and its
+    // wait goes on until the clerk closes it for good.
+    if (qobject_cast<QDialog *>(window))
+        window->QWidget::setVisible(false);
+    else
+        window->hide();
     NativeWindowForgetter::forget(window);
     window->move(at);
     window->show();
@@ -122,6 +131,16 @@ protected:
         if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if ((w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && isFixedDialog(w)) {
+            // A dialog of a fixed size offers no full screen and no maximise: a request of the window
+            // manager's is turned back once it is through.
+            QPointer<QWidget> window(w);
+            QTimer::singleShot(0, w, [window] {
+                if (window && (window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)))
+                    window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized));
+            });
+            return false;
+        }
         if (!w->isMinimized() || !(staysInView(w) || standsBehindModal(w)))
             return false;
         // After the window manager's change is through: from a zero timer.
