@@ -771,19 +771,6 @@ FiguresToPost figuresToPost(ProcedureContext &c, const QString &role, const QStr
     return figures;
 }
 
-// The employees whose figure differs between `before` and `after`, in number order.
-QStringList differingEmployees(const PaidAmounts &before, const PaidAmounts &after)
-{
-    QSet<QString> employees(before.keyBegin(), before.keyEnd());
-    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
-    QStringList changed;
-    for (const QString &empnum : std::as_const(employees))
-        if (before.value(empnum) != after.value(empnum))
-            changed << empnum;
-    changed.sort();
-    return changed;
-}
-
 // R9: the figures the accumulation posts as they stand now. A figure computed apart from the run
 // (13th month, longevity, CBA retro) computed before a change that reached what it is computed from
 // (the clerk processed it, then changed and ran the payroll again) is marked so; the fresh
@@ -843,7 +830,7 @@ void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &co
         };
         refuseRecomputedDifferences(c, role, company, yearStart, window.through, before.amounts, paid, refuse);
         if (taxesAfter) {
-            if (const QStringList changed = differingEmployees(before.taxes, *taxesAfter); !changed.isEmpty())
+            if (const QStringList changed = differences(before.taxes, *taxesAfter); !changed.isEmpty())
                 refuse(changed);
         }
     }

@@ -242,23 +242,6 @@ bool halfRun(db::ProcedureContext &c, const QString &company, const Profile &p)
                 .isEmpty();
 }
 
-// The employees whose amount differs between `before` and `after`, or who are on one side alone, in
-// number order.
-QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
-{
-    QSet<QString> employees(before.keyBegin(), before.keyEnd());
-    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
-    QStringList changed;
-    for (const QString &empnum : std::as_const(employees)) {
-        const auto was = before.constFind(empnum);
-        const auto is = after.constFind(empnum);
-        if (was == before.constEnd() || is == after.constEnd() || *was != *is)
-            changed << empnum;
-    }
-    std::sort(changed.begin(), changed.end());
-    return changed;
-}
-
 // What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
 // whatever company the session holds.
 PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
@@ -275,6 +258,21 @@ PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const Pai
 }
 
 } // namespace
+
+QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
+{
+    QSet<QString> employees(before.keyBegin(), before.keyEnd());
+    employees.unite(QSet<QString>(after.keyBegin(), after.keyEnd()));
+    QStringList changed;
+    for (const QString &empnum : std::as_const(employees)) {
+        const auto was = before.constFind(empnum);
+        const auto is = after.constFind(empnum);
+        if (was == before.constEnd() || is == after.constEnd() || *was != *is)
+            changed << empnum;
+    }
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
 
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
                             const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse)

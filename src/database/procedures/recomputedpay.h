@@ -23,6 +23,10 @@ namespace database::period {
 using PaidAmounts = QHash<QString, core::Decimal>;
 using PaidByEmployee = std::function<PaidAmounts()>;
 
+// The employees whose amount differs between `before` and `after`, or who are on one side alone, in
+// number order.
+QStringList differences(const PaidAmounts &before, const PaidAmounts &after);
+
 // Computes again the figures of `role` (THIRTEENTH, LONGEVITY, RETRO_CBA) of the company (its key) for
 // the date the computation computes now (the longevity the active half's, the others the current
 // period's), when the file's dates `from` to `to` reach it and the computation was made for it and is
