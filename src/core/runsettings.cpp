@@ -1,5 +1,7 @@
 #include "core/runsettings.h"
 
+#include "core/flags.h"
+
 #include <stdexcept>
 
 namespace core {
@@ -20,6 +22,54 @@ const QStringList &runSiteOptions()
 {
     static const QStringList options{QStringLiteral("CLIENTTYPE"), QStringLiteral("VIEWHIERARCHY")};
     return options;
+}
+
+namespace {
+
+// Each sent setting and where it goes in the run's settings.
+struct SentSetting {
+    const char *column;
+    bool date;
+    void (*set)(RunSettings &, const QString &);
+};
+
+const SentSetting kSentSettings[] = {
+    {"TaxCycle", false, [](RunSettings &s, const QString &v) { s.taxCycle = v; }},
+    {"YearDays", false, [](RunSettings &s, const QString &v) { s.yearDays = v; }},
+    {"DayHours", false, [](RunSettings &s, const QString &v) { s.dayHours = v; }},
+    {"MonthDays", false, [](RunSettings &s, const QString &v) { s.monthDays = v; }},
+    {"IsPagComputed", false, [](RunSettings &s, const QString &v) { s.pagibigComputed = flagIsTrue(v); }},
+    {"BonusCycle", false, [](RunSettings &s, const QString &v) { s.bonusCycle = v; }},
+    {"BonusFirstDate", true, [](RunSettings &s, const QString &v) { s.bonusFirstDate = v; }},
+    {"BonusSecondDate", true, [](RunSettings &s, const QString &v) { s.bonusSecondDate = v; }},
+    {"ProcessBonus", false, [](RunSettings &s, const QString &v) { s.processBonus = v; }},
+    {"IsLatePayroll", false, [](RunSettings &s, const QString &v) { s.isLatePayroll = v; }},
+    {"LatePayrollAdjBasis", true, [](RunSettings &s, const QString &v) { s.latePayrollAdjBasis = v; }},
+};
+
+} // namespace
+
+const QList<SentProfileSetting> &sentProfileSettings()
+{
+    static const QList<SentProfileSetting> list = [] {
+        QList<SentProfileSetting> settings;
+        for (const SentSetting &sent : kSentSettings) {
+            const QString column = QString::fromLatin1(sent.column);
+            requireRunSetting(column);
+            settings.append({column, sent.date});
+        }
+        return settings;
+    }();
+    return list;
+}
+
+void setSentProfileSettings(RunSettings &s, const std::function<QString(const QString &column)> &setting)
+{
+    for (const SentSetting &sent : kSentSettings) {
+        const QString column = QString::fromLatin1(sent.column);
+        requireRunSetting(column);
+        sent.set(s, setting(column));
+    }
 }
 
 void requireRunSetting(const QString &column)

@@ -44,6 +44,18 @@ struct RunSettings {
     bool accumulatedSeen = false;
 };
 
+// The profile's settings a regular run sends (columns of tbcCompanySetup), each with whether it is
+// a date: the one list by which the run windows take them from the session and the database takes
+// them from the profile.
+struct SentProfileSetting {
+    QString column;
+    bool date = false;
+};
+const QList<SentProfileSetting> &sentProfileSettings();
+// Sets them on `s` from `setting`: a column's value by its name, as text (a date "MM/dd/yyyy", ''
+// when there is none).
+void setSentProfileSettings(RunSettings &s, const std::function<QString(const QString &column)> &setting);
+
 // The value of an attribute of the run's employee list (sp_GetProcessEmployees) by its column name.
 using RunEmployeeValue = std::function<QVariant(const QString &column)>;
 

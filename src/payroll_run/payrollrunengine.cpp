@@ -16,10 +16,6 @@ RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
     const clsPayrollSetup &o = *gPayrollSetup;
     // The profile's settings and the site's options the run is paid by are inputs of its list (a
     // change of them marks the half it reaches): one the list does not name is refused.
-    const auto setting = [&p](const char *name) {
-        core::requireRunSetting(QLatin1String(name));
-        return p.textOf(QLatin1String(name));
-    };
     const auto option = [](const char *property, const QString &value) {
         core::requireRunOption(QLatin1String(property));
         return value;
@@ -29,19 +25,9 @@ RunSettings RunSettings::fromSession(const QString &groupText, bool reapply)
     s.periodDate = p.GetCurrentPayrollDate();
     s.firstHalf = p.firstHalfActive();
     s.monthlyPeriod = p.monthlyPeriod();
-    s.taxCycle = setting("TaxCycle");
-    s.yearDays = setting("YearDays");
-    s.dayHours = setting("DayHours");
-    s.monthDays = setting("MonthDays");
-    s.pagibigComputed = core::flagIsTrue(setting("IsPagComputed"));
+    core::setSentProfileSettings(s, [&p](const QString &column) { return p.textOf(column); });
     s.reapplyAdjustments = reapply;
     s.user = gUserCode;
-    s.bonusFirstDate = setting("BonusFirstDate");
-    s.bonusSecondDate = setting("BonusSecondDate");
-    s.bonusCycle = setting("BonusCycle");
-    s.processBonus = setting("ProcessBonus");
-    s.isLatePayroll = setting("IsLatePayroll");
-    s.latePayrollAdjBasis = setting("LatePayrollAdjBasis");
     s.multipleCompany = o.IsMultipleCompany() == u"1";
     s.company = gCompanyCode;
     s.variant7 = option("CLIENTTYPE", o.ClientType()) == u"7";

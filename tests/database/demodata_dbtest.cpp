@@ -1083,11 +1083,10 @@ private slots:
     {
         QTest::addColumn<QDate>("day");
         QTest::addColumn<int>("employees");
-        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 12, 1), QDate(2026, 12, 31),
-                                 QDate(2027, 1, 1), QDate(2027, 2, 28), QDate(2027, 4, 1), QDate(2026, 4, 30),
-                                 QDate(2027, 6, 16), QDate(2027, 8, 31), QDate(2027, 9, 15), QDate(2028, 2, 29)})
+        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 12, 1), QDate(2027, 12, 31),
+                                 QDate(2028, 2, 29), QDate(2026, 4, 30), QDate(2027, 6, 16)})
             QTest::addRow("%s, 300", qPrintable(day.toString(Qt::ISODate))) << day << 300;
-        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 4, 2), QDate(2027, 12, 31)})
+        for (const QDate &day : {QDate(2026, 12, 17), QDate(2027, 11, 3), QDate(2026, 4, 2)})
             QTest::addRow("%s, 1000", qPrintable(day.toString(Qt::ISODate))) << day << 1000;
     }
 

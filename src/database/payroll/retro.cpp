@@ -51,6 +51,17 @@ HalfFraction halfFraction(const QDate &halfDate, const QDate &from, const QDate 
     return f;
 }
 
+QStringList retroLineCodes(const CodeCatalogue &codes, const QSet<QString> &retroCodes)
+{
+    QSet<QString> read(retroCodes);
+    for (const QString &role : {roles::Basic, roles::Absence, kTardiness, kUndertime})
+        for (const QString &code : codes.codesOf(role))
+            read.insert(code);
+    QStringList list(read.cbegin(), read.cend());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
 RetroResult computeRetro(const RetroEmployee &e, const RetroSettings &s, const QList<RetroLine> &lines,
                          const CodeCatalogue &codes, const QSet<QString> &retroCodes)
 {

@@ -78,4 +78,9 @@ HalfFraction halfFraction(const QDate &halfDate, const QDate &from, const QDate 
 RetroResult computeRetro(const RetroEmployee &employee, const RetroSettings &settings, const QList<RetroLine> &lines,
                          const CodeCatalogue &codes, const QSet<QString> &retroCodes);
 
+// The codes whose lines computeRetro reads (the BASIC lines, those of `retroCodes`, and the
+// absences, tardiness and undertime of the CBA retro by attendance): a retro is the same on the
+// lines of these codes alone.
+QStringList retroLineCodes(const CodeCatalogue &codes, const QSet<QString> &retroCodes);
+
 } // namespace payroll

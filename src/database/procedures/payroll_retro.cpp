@@ -186,8 +186,13 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
         }
     }
 
-    // The earned lines of the span's years, the span only.
+    // The earned lines of the span's years, the span only, of the codes the retro reads: read up to
+    // the span's end and by those codes, all employees at once (the whole year of every line, read
+    // a slice of employees at a time, cost more than the employees' count).
     const QSet<QDate> accumulated = period::accumulatedPeriods(c, company);
+    period::EarnedRead read;
+    read.before = s.end.addDays(1);
+    read.codes = payroll::retroLineCodes(cache->codes, cache->retroCodes);
     for (int year = spanFrom.year(); year <= s.end.year(); ++year)
         period::forEachEarnedYear(c, empnums, year, profile.currentPeriod(), accumulated,
                                   [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
@@ -205,7 +210,8 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
                                               days = Decimal();
                                           }
                                       }
-                                  });
+                                  },
+                                  read);
     return cache;
 }
 

@@ -557,7 +557,13 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
         if (!lines.isEmpty())
             data(empnum).yearLines = lines;
     };
-    period::forEachEarnedYear(c, wholeYear, year, periodDate, accumulated, keep, {periodDate, std::nullopt});
+    // The year's last period reads everyone's whole year: summed per code and part of the year, all
+    // employees in one read of each table (line by line, a slice of employees at a time, the read
+    // cost more than the employees' count). The year-end adjustment and the benefits' ceiling only
+    // add the lines up per code, and every summed line is dated before the period. An employee who
+    // resigned within the year is read line by line.
+    period::forEachEarnedYear(c, wholeYear, year, periodDate, accumulated, keep,
+                              {periodDate, std::nullopt, profile.lastPeriodOfYear()});
     period::forEachEarnedYear(c, bucketOnly, year, periodDate, accumulated, keep,
                               {periodDate, cache.rules.codes.bucketCodes()});
     QSet<QString> &whole = cache.wholeYear[runDate];

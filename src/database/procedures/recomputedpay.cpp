@@ -131,39 +131,26 @@ core::RunSettings runSettingsOf(db::ProcedureContext &c, const QString &company,
     s.periodDate = core::formatDate(p.currentPeriod());
     s.firstHalf = p.firstHalf;
     s.monthlyPeriod = p.sameHalf;
-    const char *const settings[] = {"TaxCycle",        "YearDays",   "DayHours",       "MonthDays",
-                                    "IsPagComputed",   "BonusCycle", "BonusFirstDate", "BonusSecondDate",
-                                    "ProcessBonus",    "IsLatePayroll", "LatePayrollAdjBasis"};
     QStringList columns;
     QList<db::Column> types;
-    for (const char *name : settings) {
-        const QString column = QString::fromLatin1(name);
-        core::requireRunSetting(column);
-        columns << column;
-        types << col(column, column.endsWith(u"Date") || column == u"LatePayrollAdjBasis" ? ColumnType::Date
-                                                                                          : ColumnType::Text);
+    QSet<QString> dates;
+    for (const core::SentProfileSetting &setting : core::sentProfileSettings()) {
+        columns << setting.column;
+        types << col(setting.column, setting.date ? ColumnType::Date : ColumnType::Text);
+        if (setting.date)
+            dates.insert(setting.column);
     }
     const Rowset r = c.query(QStringLiteral("SELECT %1 FROM tbcCompanySetup WHERE Code = ?").arg(columns.join(u", ")),
                              {p.code}, types);
     if (r.isEmpty())
         return s;
-    const auto text = [&r](const char *name) { return r.text(0, QString::fromLatin1(name)); };
-    const auto date = [&r](const char *name) {
-        const QDate d = r.date(0, QString::fromLatin1(name));
+    core::setSentProfileSettings(s, [&](const QString &column) {
+        if (!dates.contains(column))
+            return r.text(0, column);
+        const QDate d = r.date(0, column);
         return d.isValid() ? core::formatDate(d) : QString();
-    };
-    s.taxCycle = text("TaxCycle");
-    s.yearDays = text("YearDays");
-    s.dayHours = text("DayHours");
-    s.monthDays = text("MonthDays");
-    s.pagibigComputed = core::flagIsTrue(text("IsPagComputed"));
+    });
     s.user = userOf(c);
-    s.bonusFirstDate = date("BonusFirstDate");
-    s.bonusSecondDate = date("BonusSecondDate");
-    s.bonusCycle = text("BonusCycle");
-    s.processBonus = text("ProcessBonus");
-    s.isLatePayroll = text("IsLatePayroll");
-    s.latePayrollAdjBasis = date("LatePayrollAdjBasis");
     const auto option = [&c](const char *property) {
         core::requireRunOption(QLatin1String(property));
         return period::option(c, QLatin1String(property));
