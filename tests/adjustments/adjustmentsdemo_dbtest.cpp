@@ -366,8 +366,8 @@ private slots:
         QCOMPARE(f->box(frmPreviousTaxEntry::New, 9)->text(), (computed + Decimal::fromInt(12000)).toString(2, true));
     }
 
-    // A previous employer's figures typed into the Adjustment column (his taxable pay 150,000.00, a tax
-    // due of 30,000.00 on top, his withholding 30,000.00 in Jan-Nov and in the withholding as
+    // A previous employer's figures typed into the Adjustment column (his taxable pay 450,000.00, so
+    // that the year's pay is taxed beyond the first bracket, a tax due of 30,000.00 on top, his withholding 30,000.00 in Jan-Nov and in the withholding as
     // adjusted), then F2: the Computed column is what the lines give, before and after the save; the
     // new tax due is the annual table's tax on the new taxable income plus the 30,000.00, shown as the
     // clerk types; the annual forms carry this hospital's withholding as its lines hold it and the
@@ -385,7 +385,7 @@ private slots:
         for (int item = 1; item <= 12; ++item)
             computed << f->box(frmPreviousTaxEntry::Computed, item)->text();
         const auto boxValue = [&](int column, int item) { return *Decimal::parse(f->box(column, item)->text().remove(u',')); };
-        for (const auto &[item, typed] : {std::pair{4, "150000"}, {8, "30000"}, {9, "30000"}, {12, "30000"}}) {
+        for (const auto &[item, typed] : {std::pair{4, "450000"}, {8, "30000"}, {9, "30000"}, {12, "30000"}}) {
             type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::fromLatin1(typed));
             f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
         }
@@ -394,7 +394,8 @@ private slots:
         const Decimal taxable = boxValue(frmPreviousTaxEntry::New, 2) + boxValue(frmPreviousTaxEntry::New, 4)
                                 - boxValue(frmPreviousTaxEntry::New, 6) - boxValue(frmPreviousTaxEntry::New, 7);
         QCOMPARE(taxable, boxValue(frmPreviousTaxEntry::Computed, 2) + boxValue(frmPreviousTaxEntry::Computed, 4)
-                              + Decimal::fromInt(150000));
+                              + Decimal::fromInt(450000));
+        QVERIFY(taxable > Decimal::fromInt(400000));
         const auto bracketTax = [&](const char *from, const char *base, const char *rate) {
             return *Decimal::parse(QString::fromLatin1(base))
                    + Decimal::mul(*Decimal::parse(QString::fromLatin1(rate)), taxable - *Decimal::parse(QString::fromLatin1(from)), 2);
