@@ -593,8 +593,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
     const QString company = period::companyOf(c);
     const bool closed = period::yearClosed(c, company, year);
     if (closed) {
-        // A closed year's figures are those the year end froze; kind 2 follows them with the
-        // adjustments.
+        // A closed year's figures are those the year end froze; kind 2 is computed from them.
         std::optional<payroll::AnnualTaxItems> actual = storedAnnualTax(c, empnum, year, 1);
         if (!actual) {
             actual = computeEmployeeYear(c, company, empnum, year, false).actual;
