@@ -21,10 +21,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTaxTitle = QStringLiteral("Employee PayrollDataEntry");
 constexpr int kExemption = 7;
+constexpr int kTaxDue = 8;
+// The items the taxable income is reckoned from: the taxable 13th month and salaries, less the
+// health insurance premium and the exemption.
+constexpr int kTaxableItems[] = {2, 4, 6, 7};
 
 struct TaxItem {
     const char *caption;
@@ -210,8 +216,33 @@ void frmPreviousTaxEntry::LoadAnnualTaxData(const QString &empNum)
     for (int item = 1; item <= 12; ++item)
         box(New, item)->setText(adjustments::newAmountFromAdjustment(box(Computed, item)->text(),
                                                                      box(Adjustment, item)->text()));
+    showNewTaxDue();
     FormatNumerics();
     setChanged(false);
+}
+
+bool frmPreviousTaxEntry::newTableTaxDue(core::Decimal &taxDue)
+{
+    db::Values args{gCompanySetup->AnnualYear};
+    for (int item : kTaxableItems)
+        args << core::FormatAmount(box(New, item)->text(), 1);
+    try {
+        const db::Rowset r = db::calls().call(QStringLiteral("annualtax.tableTaxDue"), args);
+        if (r.isEmpty())
+            return false;
+        taxDue = r.amount(0, 0);
+        return true;
+    } catch (const std::exception &error) {
+        ShowCallError(error);
+        return false;
+    }
+}
+
+void frmPreviousTaxEntry::showNewTaxDue()
+{
+    core::Decimal taxDue;
+    if (newTableTaxDue(taxDue))
+        box(New, kTaxDue)->setText(adjustments::boxText(taxDue + adjustments::boxValue(box(Adjustment, kTaxDue)->text())));
 }
 
 void frmPreviousTaxEntry::FormatNumerics()
@@ -227,11 +258,28 @@ void frmPreviousTaxEntry::leaveItem(int column, int item)
     const int key = column * 100 + item;
     if (m_pending.value(key)) {
         m_pending.remove(key);
-        const QString computed = box(Computed, item)->text();
-        if (column == Adjustment)
-            box(New, item)->setText(adjustments::newAmountFromAdjustment(computed, box(Adjustment, item)->text()));
-        else if (column == New)
-            box(Adjustment, item)->setText(adjustments::adjustmentFromNewAmount(computed, box(New, item)->text()));
+        if (item == kTaxDue) {
+            // The tax due derives from the table's tax on the new taxable income, not from the
+            // computed tax due: the new tax due is that tax plus the adjustment.
+            core::Decimal tableTax;
+            if (newTableTaxDue(tableTax)) {
+                if (column == Adjustment)
+                    box(New, item)->setText(
+                        adjustments::boxText(tableTax + adjustments::boxValue(box(Adjustment, item)->text())));
+                else if (column == New)
+                    box(Adjustment, item)->setText(
+                        adjustments::boxText(adjustments::boxValue(box(New, item)->text()) - tableTax));
+            }
+        } else {
+            const QString computed = box(Computed, item)->text();
+            if (column == Adjustment)
+                box(New, item)->setText(adjustments::newAmountFromAdjustment(computed, box(Adjustment, item)->text()));
+            else if (column == New)
+                box(Adjustment, item)->setText(adjustments::adjustmentFromNewAmount(computed, box(New, item)->text()));
+            // A new taxable income moves the new tax due with it.
+            if (std::find(std::begin(kTaxableItems), std::end(kTaxableItems), item) != std::end(kTaxableItems))
+                showNewTaxDue();
+        }
     }
     FormatNumerics();
 }

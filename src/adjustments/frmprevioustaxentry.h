@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adjustments/adjustmentframe.h"
+#include "core/decimal.h"
 
 #include <QMap>
 
@@ -15,7 +16,9 @@ class FormHost;
 // "Previous Tax Data Entry": the twelve annual tax items of one employee for the company's tax year,
 // in four columns (actual, computed, adjustment and the new figure, computed plus adjustment). The
 // clerk types an adjustment or a new figure and the form derives the other; the save stores the
-// adjustments and the computed column follows them.
+// adjustments. The computed column is what the program computes from the lines, whatever the
+// adjustments; the new tax due is the table's tax on the new taxable income plus the tax-due
+// adjustment, so a previous employer's pay typed beside this employer's is taxed with it.
 class frmPreviousTaxEntry : public adjustments::AdjustmentFrame {
     Q_OBJECT
 
@@ -48,6 +51,11 @@ protected:
 
 private:
     void LoadAnnualTaxData(const QString &empNum);
+    // The table's tax of the tax year on the new taxable income (the New boxes of items 2, 4, 6 and
+    // 7); false, after the error is shown, when it cannot be had.
+    bool newTableTaxDue(core::Decimal &taxDue);
+    // The new tax due: that tax plus the tax-due adjustment.
+    void showNewTaxDue();
 
     QMap<int, QLineEdit *> m_items;
     QMap<int, QLineEdit *> m_employee;

@@ -40,19 +40,16 @@ QWidget *programWindow(ui::FormHost &host)
 // ---- accumulation and year end ----
 
 // Accumulates the active half: the database copies its processed lines into the year data and
-// marks it accumulated; both parts commit together, under the accumulation lock. A half that is
-// accumulated already is refused: nothing has changed since (a new run clears the flag, and then
-// the accumulation asks before it overwrites the copy). While it works, the main window is painted
-// again (the questions closed over it) and the progress window says what is being done.
+// marks it accumulated; both parts commit together, under the accumulation lock. A date accumulated
+// already (the half as it stands, or before a new run) is accumulated again only when the clerk
+// answers Yes to overwriting it: its earlier copy is replaced, and the annual tax follows. While it
+// works, the main window is painted again (the questions closed over it) and the progress window
+// says what is being done.
 void accumulate(QWidget *window)
 {
     if (CheckStoredPayrollStatus(true, true, false))
         return;
     clsCompanySetup &profile = *gCompanySetup;
-    if (periodAccumulated(profile)) {
-        ui::ShowMessage(QStringLiteral("WARNING! Data has already been accumulated."), ui::vbCritical, kPeriodTitle);
-        return;
-    }
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to accumulate payroll data?"), ui::vbYesNo, kPeriodTitle)
         != ui::vbYes)
         return;

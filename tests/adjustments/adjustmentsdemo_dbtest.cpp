@@ -465,6 +465,71 @@ private slots:
         QCOMPARE(f->box(frmPreviousTaxEntry::New, 9)->text(), (computed + Decimal::fromInt(12000)).toString(2, true));
     }
 
+    // A previous employer's figures typed into the Adjustment column (his taxable pay 450,000.00, so
+    // that the year's pay is taxed beyond the first bracket, a tax due of 30,000.00 on top, his withholding 30,000.00 in Jan-Nov and in the withholding as
+    // adjusted), then F2: the Computed column is what the lines give, before and after the save; the
+    // new tax due is the annual table's tax on the new taxable income plus the 30,000.00, shown as the
+    // clerk types; the annual forms carry this hospital's withholding as its lines hold it and the
+    // previous employer's apart.
+    void computedColumnStaysAfterAnAdjustment()
+    {
+        const Rowset withTax = d().query(QStringLiteral("SELECT Empnum FROM tbpAnnualTax WHERE Kind = 1 AND TaxYear = 2026 "
+                                                        "AND TaxJanNov > 0 ORDER BY Empnum LIMIT 1"),
+                                         {}, {db::col("Empnum")});
+        QVERIFY(!withTax.isEmpty());
+        const QString empnum = withTax.text(0, 0);
+        auto *f = qobject_cast<frmPreviousTaxEntry *>(open(QStringLiteral("frmPreviousTaxEntry"), empnum));
+        QVERIFY(f);
+        QStringList computed;
+        for (int item = 1; item <= 12; ++item)
+            computed << f->box(frmPreviousTaxEntry::Computed, item)->text();
+        const auto boxValue = [&](int column, int item) { return *Decimal::parse(f->box(column, item)->text().remove(u',')); };
+        for (const auto &[item, typed] : {std::pair{4, "450000"}, {8, "30000"}, {9, "30000"}, {12, "30000"}}) {
+            type(f->box(frmPreviousTaxEntry::Adjustment, item), QString::fromLatin1(typed));
+            f->leaveItem(frmPreviousTaxEntry::Adjustment, item);
+        }
+        // The annual table of 2023 on: 15 % over 250,000, 22,500 + 20 % over 400,000, 102,500 + 25 %
+        // over 800,000, 402,500 + 30 % over 2,000,000.
+        const Decimal taxable = boxValue(frmPreviousTaxEntry::New, 2) + boxValue(frmPreviousTaxEntry::New, 4)
+                                - boxValue(frmPreviousTaxEntry::New, 6) - boxValue(frmPreviousTaxEntry::New, 7);
+        QCOMPARE(taxable, boxValue(frmPreviousTaxEntry::Computed, 2) + boxValue(frmPreviousTaxEntry::Computed, 4)
+                              + Decimal::fromInt(450000));
+        QVERIFY(taxable > Decimal::fromInt(400000));
+        const auto bracketTax = [&](const char *from, const char *base, const char *rate) {
+            return *Decimal::parse(QString::fromLatin1(base))
+                   + Decimal::mul(*Decimal::parse(QString::fromLatin1(rate)), taxable - *Decimal::parse(QString::fromLatin1(from)), 2);
+        };
+        Decimal table;
+        if (taxable > Decimal::fromInt(2000000))
+            table = bracketTax("2000000", "402500", "0.30");
+        else if (taxable > Decimal::fromInt(800000))
+            table = bracketTax("800000", "102500", "0.25");
+        else if (taxable > Decimal::fromInt(400000))
+            table = bracketTax("400000", "22500", "0.20");
+        else if (taxable > Decimal::fromInt(250000))
+            table = bracketTax("250000", "0", "0.15");
+        const QString newTaxDue = (table + Decimal::fromInt(30000)).toString(2, true);
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 8)->text(), newTaxDue);
+        saveAnnualTax(f);
+        QStringList after;
+        for (int item = 1; item <= 12; ++item)
+            after << f->box(frmPreviousTaxEntry::Computed, item)->text();
+        QCOMPARE(after, computed);
+        QCOMPARE(f->box(frmPreviousTaxEntry::New, 8)->text(), newTaxDue);
+        QCOMPARE(value(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2026"), {empnum}),
+                 table + Decimal::fromInt(30000));
+        // 25A: what this hospital withheld, as its lines hold it; 25B the previous employer's.
+        QCOMPARE(value(QStringLiteral("SELECT Withheld - PrevWithheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND "
+                                      "TaxYear = 2026"),
+                       {empnum}),
+                 value(QStringLiteral("SELECT WithHeldAdjust FROM tbpAnnualTax WHERE Empnum = ? AND TaxYear = 2026 AND "
+                                      "Kind = 1"),
+                       {empnum}));
+        QCOMPARE(value(QStringLiteral("SELECT PrevWithheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2026"),
+                       {empnum}),
+                 Decimal::fromInt(30000));
+    }
+
     // The clerk types a new taxable income and a new tax due of his own (a previous employer's pay
     // and the tax on the whole year): after the save the new tax due is what he typed, and the
     // computed tax due is still the tax on the computed taxable income beside it.

@@ -535,11 +535,11 @@ private slots:
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpAnnualTax WHERE Kind IN (1, 2)")), realTime ? 0 : 4);
     }
 
-    // A taxable of 367,171.65 (its tax 17,575.75); the clerk types 370,000.00 as the new taxable and
-    // 17,725.75 as the new tax due, and the window sends what each differs from the computed figure.
-    // After the save each column keeps figures of its own kind: the computed tax due is the tax on the
-    // computed taxable, the new tax due is what was typed, and the annual forms and the year's
-    // settlement carry that tax due.
+    // A taxable of 367,171.65 (its tax 17,575.75); the clerk types 370,000.00 as the new taxable (its
+    // tax 15 % of 120,000.00 = 18,000.00) and 17,725.75 as the new tax due, and the window sends what
+    // each differs from the computed taxable and from the tax on the new taxable. After the save the
+    // computed column is what it was, the new tax due is what was typed, and the annual forms carry
+    // that tax due and no withholding that no line holds.
     void typedNewTaxDueHolds_data()
     {
         QTest::addColumn<bool>("realTime");
@@ -558,25 +558,55 @@ private slots:
         const QStringList before = annual(2, e);
         QCOMPARE(before.value(3), QStringLiteral("367171.65"));
         QCOMPARE(before.value(7), QStringLiteral("17575.75"));
+        const Rowset tax = call(QStringLiteral("annualtax.tableTaxDue"),
+                                {QStringLiteral("12/15/2025"), QStringLiteral("0.00"), QStringLiteral("370000.00"),
+                                 QStringLiteral("0.00"), QStringLiteral("0.00")});
+        QCOMPARE(tax.amount(0, 0), dec("18000"));
 
         db::Values args{e, QStringLiteral("12/15/2025")};
-        for (const char *v : {"0", "0", "0", "2828.35", "0", "0", "150.00", "0", "0", "0", "0"})
+        for (const char *v : {"0", "0", "0", "2828.35", "0", "0", "-274.25", "0", "0", "0", "0"})
             args << QString::fromLatin1(v);
         call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
-        const QStringList k2 = annual(2, e);
+        QCOMPARE(annual(2, e), before);
         const QStringList k3 = annual(3, e);
-        QCOMPARE(k2.value(3), QStringLiteral("367171.65"));
-        QCOMPARE(k2.value(7), QStringLiteral("17575.75"));
-        const auto newFigure = [&](int item) { return (dec(qPrintable(k2.value(item))) + dec(qPrintable(k3.value(item)))).toString(2); };
-        QCOMPARE(newFigure(3), QStringLiteral("370000.00"));
-        QCOMPARE(newFigure(7), QStringLiteral("17725.75"));
-        // Nothing withheld yet: the year end withholds the whole tax due as typed.
-        QCOMPARE(newFigure(9), QStringLiteral("17725.75"));
-        QCOMPARE(newFigure(11), QStringLiteral("17725.75"));
+        QCOMPARE((dec(qPrintable(before.value(3))) + dec(qPrintable(k3.value(3)))).toString(2), QStringLiteral("370000.00"));
         QCOMPARE(amount(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2025"), {e}),
                  dec("17725.75"));
         QCOMPARE(amount(QStringLiteral("SELECT Withheld FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2025"), {e}),
-                 dec("17725.75"));
+                 Decimal());
+    }
+
+    // The figures the clerk types for a previous employer (taxable 150,000.00, a tax due of 30,000.00,
+    // his withholding 30,000.00 in Jan-Nov and in the withholding as adjusted) leave the computed
+    // column as the lines give it, and the annual forms carry this employer's withholding as its lines
+    // hold it (25A), the previous employer's apart (25B) and the two together (26).
+    void previousEmployerOnTheForms()
+    {
+        setUpAnnual();
+        profile(QStringLiteral("IsTaxDueActual = 0"));
+        const QString e = QStringLiteral("E007");
+        const QStringList k1 = annual(1, e);
+        const QStringList k2 = annual(2, e);
+        db::Values args{e, QStringLiteral("12/15/2025")};
+        for (const char *v : {"0", "0", "0", "150000", "0", "0", "30000", "30000", "0", "0", "30000"})
+            args << QString::fromLatin1(v);
+        call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        QCOMPARE(annual(1, e), k1);
+        QCOMPARE(annual(2, e), k2);
+        QCOMPARE(amount(QStringLiteral("SELECT PaidForDec FROM tbpAnnualTax WHERE Empnum = ? AND Kind = 2"), {e}),
+                 dec("8569.80"));
+        // This employer withheld 22 x 2,284.10 + 2,284.10 + 6,285.70 = 58,820.00 (its lines); the tax
+        // due is the table's on 731,600.00 (22,500 + 20 % of 331,600 = 88,820.00) plus the 30,000.00 typed.
+        const Rowset settled = d().query(QStringLiteral("SELECT TaxDue, Withheld, PrevWithheld, WithheldJanNov, WithheldDec, "
+                                                        "Refund FROM vwAnnualTaxSettled WHERE Empnum = ? AND TaxYear = 2025"),
+                                         {e}, QList<db::Column>(6, col("v", ColumnType::Numeric)));
+        QCOMPARE(settled.size(), 1);
+        const Decimal present = settled.amount(0, 1) - settled.amount(0, 2);
+        QCOMPARE(present, dec("58820"));
+        QCOMPARE(settled.amount(0, 3) + settled.amount(0, 4) - settled.amount(0, 5), present);
+        QCOMPARE(settled.amount(0, 2), dec("30000"));
+        QCOMPARE(settled.amount(0, 1), dec("88820"));
+        QCOMPARE(settled.amount(0, 0), dec("118820"));
     }
 
     void previousEmployerAsAdjustments()
@@ -586,8 +616,9 @@ private slots:
         annual(2, QStringLiteral("E007")); // stores kinds 1 and 2
         db::Values args{QStringLiteral("E007"), QStringLiteral("12/15/2025")};
         // Items 2, 1, 3, 4, 5, 6, 8, 9, 10, 11, 12: item 4 and item 9 carry the previous employer's,
-        // item 8 what the two employers' pay adds to the tax (78,820 on 681,600).
-        for (const char *v : {"0", "0", "0", "100000", "0", "0", "20000", "12000", "0", "0", "0"})
+        // typed alone: the tax due as adjusted is the table's on the two employers' pay (78,820 on
+        // 681,600).
+        for (const char *v : {"0", "0", "0", "100000", "0", "0", "0", "12000", "0", "0", "0"})
             args << QString::fromLatin1(v);
         call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
         const QStringList k3 = annual(3, QStringLiteral("E007"));
@@ -595,8 +626,10 @@ private slots:
         QCOMPARE(k3.value(8), QStringLiteral("12000.00"));
         const QStringList k2 = annual(2, QStringLiteral("E007"));
         QCOMPARE(k2.value(7), QStringLiteral("58820.00"));  // tax due on this employer's pay
-        QCOMPARE(k2.value(9), QStringLiteral("16569.80"));  // December
-        QCOMPARE(k2.value(11), QStringLiteral("78820.00")); // withheld as adjusted
+        QCOMPARE(k2.value(9), QStringLiteral("8569.80"));   // December, as the lines settle it
+        QCOMPARE(k2.value(11), QStringLiteral("58820.00")); // withheld as adjusted
+        QCOMPARE(amount(QStringLiteral("SELECT TaxDue FROM vwAnnualTaxSettled WHERE Empnum = 'E007' AND TaxYear = 2025")),
+                 dec("78820"));
         QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = "
                                         "'sp_SaveEmployeeAnnualTaxAdjustment'")),
                  1);

@@ -460,23 +460,33 @@ private slots:
     }
 
     // E19, E20: the employee's last period settles the year: a refund capped at this employer's
-    // withholding, or the additional tax (with a previous employer's figures typed as adjustments).
+    // withholding, or the additional tax. A previous employer's taxable pay and withholding typed alone
+    // as adjustments are taxed with this employer's (the law's rule for successive employers in one
+    // year), by the annual table: this employer's taxable 581,600.00 (taxable benefits 20,000.00 and
+    // salaries 561,600.00), withheld through December 15 23 x 2,284.10 = 52,534.30.
+    // - 100,000.00 and 12,000.00: 681,600.00 taxed 22,500 + 20 % of 281,600 = 78,820.00; December 31
+    //   withholds 78,820.00 - 52,534.30 - 12,000.00 = 14,285.70.
+    // - 300,000.00 and 45,000.00: 881,600.00 taxed 102,500 + 25 % of 81,600 = 122,900.00; December 31
+    //   withholds 122,900.00 - 52,534.30 - 45,000.00 = 25,365.70 (taxed on this employer's pay alone,
+    //   58,820.00, the previous employer's withholding would come back as a refund of 38,714.30).
     void yearEndAdjustment_data()
     {
         QTest::addColumn<QString>("monthRate");
         QTest::addColumn<bool>("resigns");
-        QTest::addColumn<bool>("previousEmployer");
+        QTest::addColumn<QString>("previousEmployer"); // his taxable pay and his withholding
         QTest::addColumn<QString>("wtax");
         QTest::addColumn<QString>("refund");
-        QTest::newRow("E19 resigned: refund") << "40000" << true << false << "" << "14400.10";
-        QTest::newRow("E20 December: additional tax") << "50000" << false << false << "6285.70" << "";
-        QTest::newRow("E20 with a previous employer") << "50000" << false << true << "14285.70" << "";
+        QTest::newRow("E19 resigned: refund") << "40000" << true << "" << "" << "14400.10";
+        QTest::newRow("E20 December: additional tax") << "50000" << false << "" << "6285.70" << "";
+        QTest::newRow("E20 with a previous employer") << "50000" << false << "100000 12000" << "14285.70" << "";
+        QTest::newRow("E20, a previous employer who withheld more than this one's tax")
+            << "50000" << false << "300000 45000" << "25365.70" << "";
     }
     void yearEndAdjustment()
     {
         QFETCH(QString, monthRate);
         QFETCH(bool, resigns);
-        QFETCH(bool, previousEmployer);
+        QFETCH(QString, previousEmployer);
         QFETCH(QString, wtax);
         QFETCH(QString, refund);
         EmployeeInput e = monthlyPaid(qPrintable(monthRate));
@@ -503,13 +513,12 @@ private slots:
             d.yearLines << EarnedLine{QStringLiteral("505"), date(2025, 12, 15), date(2025, 12, 15), dec("50000")}
                         << EarnedLine{QStringLiteral("929"), date(2025, 12, 15), date(2025, 12, 15), dec("60000")};
         }
-        if (previousEmployer) {
-            // His pay, his withholding, and what his pay adds to the year's tax (78,820 on the two
-            // employers' pay against 58,820 on this one's), as the clerk types them.
+        if (!previousEmployer.isEmpty()) {
+            // His pay and his withholding, as the clerk types them; no tax due of his own.
+            const QStringList figures = previousEmployer.split(u' ');
             AnnualTaxItems k3;
-            k3[AnnualTaxItems::TaxableIncome] = dec("100000");
-            k3[AnnualTaxItems::TaxDue] = dec("20000");
-            k3[AnnualTaxItems::TaxJanNov] = dec("12000");
+            k3[AnnualTaxItems::TaxableIncome] = *Decimal::parse(figures.at(0));
+            k3[AnnualTaxItems::TaxJanNov] = *Decimal::parse(figures.at(1));
             d.taxAdjustment = k3;
         }
         PeriodInput p = halfOf(last);

@@ -606,6 +606,96 @@ private slots:
         QCOMPARE(annualTax(), accumulated);
     }
 
+    // The stored annual tax follows every line that reaches the year, whatever the path: the
+    // accumulation with its postings (a special payroll of the half), manual year entry (plain and
+    // cash) and its deletion, the accumulation of a half accumulated already, and the clerk's annual
+    // adjustment, which moves no figure of the lines. After each, the stored kinds 1 and 2 are what
+    // the lines give now (the real-time reading), and a manual line's amount shows in the taxable
+    // income at once.
+    void annualTaxFollowsEveryPathIntoTheYear()
+    {
+        setUpE13();
+        for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28))) {
+            addAccumulatedLine(QStringLiteral("E001"), p, "001", "15000");
+            addAccumulatedLine(QStringLiteral("E001"), p, "304", "577.54");
+        }
+        profile(QStringLiteral("IsTaxDueActual = 0"));
+        const auto stored = [&](int kind) {
+            const Rowset r = d().query(QStringLiteral("SELECT NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, "
+                                                      "NonTaxableIncome, HealthInsurance, Exemption, TaxDue, TaxJanNov, "
+                                                      "PaidForDec, Refund, WithHeldAdjust FROM tbpAnnualTax WHERE Empnum = "
+                                                      "'E001' AND TaxYear = 2025 AND Kind = ?"),
+                                       {kind}, QList<db::Column>(12, col("v", ColumnType::Numeric)));
+            QStringList out;
+            for (int c = 0; r.size() == 1 && c < r.columnCount(); ++c)
+                out << r.amount(0, c).toString(2);
+            return out;
+        };
+        const auto live = [&](int kind) {
+            profile(QStringLiteral("IsTaxDueActual = 1"));
+            const Rowset r = call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                  {kind, QStringLiteral("E001"), QStringLiteral("03/15/2025")});
+            profile(QStringLiteral("IsTaxDueActual = 0"));
+            QStringList out;
+            for (int c = 0; c < r.columnCount(); ++c)
+                out << r.amount(0, c).toString(2);
+            return out;
+        };
+        const auto follows = [&](const char *path) {
+            for (int kind : {1, 2})
+                if (stored(kind) != live(kind))
+                    QFAIL(qPrintable(QStringLiteral("%1: kind %2 stored %3, the lines give %4")
+                                         .arg(QLatin1String(path))
+                                         .arg(kind)
+                                         .arg(stored(kind).join(u' '), live(kind).join(u' '))));
+        };
+        const auto taxable = [&] { return dec(qPrintable(stored(1).value(3))); };
+        const QDate first = date(2025, 3, 15);
+
+        // The accumulation, with a special payroll of the half posted.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('008', ?, 'E001', 2000, 50, 'M')"),
+             {first});
+        accumulate(first, true);
+        follows("accumulation");
+        const Decimal accumulated = taxable();
+
+        // Manual year entry into an accumulated half, plain and cash, and a line deleted.
+        const auto manual = [&](const QString &procedure, const char *code, const char *value, const QString &orNumber) {
+            call(procedure, {QStringLiteral("E001"), QString::fromLatin1(code), QString::fromLatin1(value),
+                             QStringLiteral("02/10/2025"), QStringLiteral("NUR"), QString(), orNumber,
+                             QStringLiteral("CLERK")});
+        };
+        manual(QStringLiteral("sp_SavePayrollDataYear"), "001", "20000", QStringLiteral("AUTO"));
+        follows("manual year line");
+        QCOMPARE(taxable(), accumulated + dec("20000"));
+        manual(QStringLiteral("sp_SavePayrollDataYear_Cash"), "008", "3000", QStringLiteral("OR-7"));
+        follows("manual cash year line");
+        QCOMPARE(taxable(), accumulated + dec("23000"));
+        call(QStringLiteral("manual.deleteLine"), {QStringLiteral("TBPDATAYEAR"), QStringLiteral("E001"),
+                                                   QStringLiteral("02/10/2025"), QStringLiteral("001")});
+        follows("manual year line deleted");
+        QCOMPARE(taxable(), accumulated + dec("3000"));
+
+        // The half accumulated again, a special payroll of it added since.
+        exec(QStringLiteral("INSERT INTO tbpSpecialPayroll (Code, PayrollDate, Empnum, Amount, TaxWithheld, Source) VALUES "
+                            "('930', ?, 'E001', 1000, 0, 'M')"),
+             {first});
+        accumulate(first, true);
+        follows("accumulation again");
+
+        // The clerk's adjustment of the year: the figures of the lines stay as they are.
+        const QStringList k1 = stored(1);
+        const QStringList k2 = stored(2);
+        db::Values args{QStringLiteral("E001"), QStringLiteral("03/15/2025")};
+        for (const char *v : {"0", "0", "0", "150000", "0", "0", "0", "12000", "0", "0", "0"})
+            args << QString::fromLatin1(v);
+        call(QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), args);
+        follows("annual adjustment");
+        QCOMPARE(stored(1), k1);
+        QCOMPARE(stored(2), k2);
+    }
+
     // E13: accumulation of two halves into a month, with a loan posting.
     void accumulationOfTwoHalves()
     {

@@ -256,66 +256,65 @@ private slots:
         QCOMPARE(show(tax.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820",
                                                  "50250.20", "8569.80", "0", "58820"})));
 
-        // The previous employer's pay, its withholding and the tax on the two employers' pay together
-        // (78,820 on 681,600) typed as adjustments: the computed tax due stays the tax on this
-        // employer's pay, December withholds the rest of the tax the clerk gave.
+        // The previous employer's pay and its withholding typed alone as adjustments: the computed
+        // column stays what this employer's lines give, the tax due as adjusted is the table's tax on
+        // the two employers' pay together (681,600: 22,500 + 20 % of 281,600 = 78,820), and the last
+        // period withholds the rest of it (78,820 - 52,534.30 - 12,000 = 14,285.70).
         AnnualTaxItems previousEmployer;
         previousEmployer[AnnualTaxItems::TaxableIncome] = dec("100000");
-        previousEmployer[AnnualTaxItems::TaxDue] = dec("20000");
         previousEmployer[AnnualTaxItems::TaxJanNov] = dec("12000");
         const AnnualTax adjusted = computeAnnualTax({lines, false, previousEmployer}, rules2025());
         QCOMPARE(adjusted.actual, tax.actual);
-        QCOMPARE(show(adjusted.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820",
-                                                      "50250.20", "16569.80", "0", "78820"})));
+        QCOMPARE(show(adjusted.computed), show(tax.computed));
+        QCOMPARE(tax.adjustedTaxDue, dec("58820"));
+        QCOMPARE(adjusted.adjustedTaxDue, dec("78820"));
+        const YearEndSettlement settled = settleYear(adjusted.adjustedTaxDue, dec("52534.30"), Decimal(), previousEmployer);
+        QCOMPARE(settled.withholding, dec("14285.70"));
+        QCOMPARE(settled.refund, Decimal());
     }
 
-    // The clerk's kind-3 adjustments in kind 2 as the last period settles them: a tax-due adjustment
-    // is withheld in December on top of the table's tax (the tax due itself stays the table's, the
-    // New column adds the adjustment once), and a previous employer's withholding above the tax due
-    // is refunded only up to what this employer withheld.
+    // The clerk's kind-3 adjustments as the last period settles them: a tax-due adjustment is
+    // withheld in December on top of the table's tax, and a previous employer's withholding above the
+    // tax due is refunded only up to what this employer withheld. The computed column (kind 2) is the
+    // same whatever the adjustments.
     void adjustedYearSettlement_data()
     {
         QTest::addColumn<QString>("taxDue");
         QTest::addColumn<QString>("previousWithheld");
-        QTest::addColumn<QString>("computed");
-        QTest::newRow("tax due +200") << "200" << "0"
-                                      << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 8769.80 0 59020.00";
-        QTest::newRow("tax due -1,000") << "-1000" << "0"
-                                        << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 7569.80 0 57820.00";
-        QTest::newRow("previous employer withheld more than the year's tax")
-            << "0" << "70000" << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 0 50250.20 70000.00";
-        QTest::newRow("previous employer, refund below this employer's withholding")
-            << "0" << "10000" << "90000 20000 38400 561600 0 0 0 58820.00 50250.20 0 1430.20 58820.00";
+        QTest::addColumn<QString>("withholding");
+        QTest::addColumn<QString>("refund");
+        QTest::newRow("tax due +200") << "200" << "0" << "8769.80" << "0.00";
+        QTest::newRow("tax due -1,000") << "-1000" << "0" << "7569.80" << "0.00";
+        QTest::newRow("previous employer withheld more than the year's tax") << "0" << "70000" << "0.00" << "50250.20";
+        QTest::newRow("previous employer, refund below this employer's withholding") << "0" << "10000" << "0.00"
+                                                                                     << "1430.20";
     }
 
     void adjustedYearSettlement()
     {
         QFETCH(QString, taxDue);
         QFETCH(QString, previousWithheld);
-        QFETCH(QString, computed);
+        QFETCH(QString, withholding);
+        QFETCH(QString, refund);
         const QList<EarnedLine> lines = e20Year(date(2025, 11, 30));
         AnnualTaxItems k3;
         k3[AnnualTaxItems::TaxDue] = *Decimal::parse(taxDue);
         k3[AnnualTaxItems::TaxJanNov] = *Decimal::parse(previousWithheld);
         const AnnualTax tax = computeAnnualTax({lines, false, k3}, rules2025());
-        QStringList shown;
-        for (int i = 0; i < AnnualTaxItems::Count; ++i)
-            shown << (tax.computed[i].isZero() ? QStringLiteral("0") : tax.computed[i].toString(i < 7 ? 0 : 2));
-        QCOMPARE(shown.join(u' '), computed);
-        // The New column (kind 2 plus kind 3) of the tax due and of the withholding as adjusted agree
-        // when the last period withholds.
+        const AnnualTax plain = computeAnnualTax({lines, false, std::nullopt}, rules2025());
+        QCOMPARE(show(tax.computed), show(plain.computed));
+        QCOMPARE(show(tax.computed), show(items({"90000", "20000", "38400", "561600", "0", "0", "0", "58820", "50250.20",
+                                                 "0", "0", "50250.20"})));
         const YearEndSettlement settled =
-            settleYear(tax.computed[AnnualTaxItems::TaxDue], tax.actual[AnnualTaxItems::TaxJanNov], Decimal(), k3);
-        QCOMPARE(settled.withholding, tax.computed[AnnualTaxItems::PaidForDec]);
-        QCOMPARE(settled.refund, tax.computed[AnnualTaxItems::Refund]);
-        if (settled.refund.isZero())
-            QCOMPARE(tax.computed[AnnualTaxItems::WithHeldAdjust], tax.computed[AnnualTaxItems::TaxDue] + k3[AnnualTaxItems::TaxDue]);
+            settleYear(tax.adjustedTaxDue, tax.actual[AnnualTaxItems::TaxJanNov], Decimal(), k3);
+        QCOMPARE(settled.withholding.toString(2), withholding);
+        QCOMPARE(settled.refund.toString(2), refund);
     }
 
-    // What the clerk types into December's withholding, the refund and the withholding as adjusted,
-    // with December's first half withheld: the New column (kind 2 plus kind 3) before the last period
-    // shows the withholding or refund the last period then makes, each adjustment counted once, and
-    // the same figures once its lines are on file.
+    // What the clerk types into the tax due, the previous employer's withholding, December's
+    // withholding, the refund and the withholding as adjusted, with December's first half withheld:
+    // the withholding or refund the last period makes. The computed column is the lines' alone, before
+    // the last period and after it.
     void typedDecemberSettlement_data()
     {
         QTest::addColumn<QString>("adjustments"); // items 8, 9, 10, 11, 12
@@ -345,27 +344,21 @@ private slots:
                                   AnnualTaxItems::Refund, AnnualTaxItems::WithHeldAdjust};
         for (int i = 0; i < 5; ++i)
             k3[typedItems[i]] = *Decimal::parse(typed.at(i));
-        const auto newColumn = [&](const QList<EarnedLine> &year) {
-            const AnnualTax tax = computeAnnualTax({year, false, k3}, rules2025());
-            AnnualTaxItems shown;
-            for (int i = 0; i < AnnualTaxItems::Count; ++i)
-                shown[i] = tax.computed[i] + k3[i];
-            return std::pair{shown, tax.computed[AnnualTaxItems::TaxDue]};
-        };
-        const auto [before, tableDue] = newColumn(lines);
+        const AnnualTax tax = computeAnnualTax({lines, false, k3}, rules2025());
+        QCOMPARE(show(tax.computed), show(computeAnnualTax({lines, false, std::nullopt}, rules2025()).computed));
         // The last period, as the run settles it: all withheld through December's first half.
         const Decimal withheldBefore = dec("52534.30");
-        const YearEndSettlement settled = settleYear(tableDue, withheldBefore, Decimal(), k3);
+        const YearEndSettlement settled = settleYear(tax.adjustedTaxDue, withheldBefore, Decimal(), k3);
         QCOMPARE(settled.withholding.toString(2), withholding);
         QCOMPARE(settled.refund.toString(2), refund);
-        QCOMPARE(before[AnnualTaxItems::PaidForDec], dec("2284.10") + settled.withholding);
-        QCOMPARE(before[AnnualTaxItems::Refund], settled.refund);
-        QCOMPARE(before[AnnualTaxItems::WithHeldAdjust],
-                 withheldBefore + k3[AnnualTaxItems::TaxJanNov] + settled.withholding - settled.refund);
+        // Once its lines are on file, the actual column holds them.
         QList<EarnedLine> after = lines;
         addLine(after, "304", date(2025, 12, 31), settled.withholding);
         addLine(after, "104", date(2025, 12, 31), settled.refund);
-        QCOMPARE(show(newColumn(after).first), show(before));
+        const AnnualTax closed = computeAnnualTax({after, false, k3}, rules2025());
+        QCOMPARE(closed.actual[AnnualTaxItems::PaidForDec], dec("2284.10") + settled.withholding);
+        QCOMPARE(closed.actual[AnnualTaxItems::Refund], settled.refund);
+        QCOMPARE(closed.actual[AnnualTaxItems::WithHeldAdjust], withheldBefore + settled.withholding - settled.refund);
     }
 
     void annualTaxOfMinimumWageEarner()

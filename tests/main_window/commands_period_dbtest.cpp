@@ -312,13 +312,36 @@ private slots:
         QCOMPARE(integer("SELECT COUNT(*) FROM tbpAnnualTax WHERE Empnum = 'E001' AND TaxYear = 2025"), 2);
         QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
 
-        // A second accumulation of the accumulated half is refused; nothing is asked or written.
+        // A second accumulation of the accumulated half asks before it overwrites: No changes nothing,
+        // Yes accumulates it again.
+        const auto snapshot = [&] {
+            return QStringList{QString::number(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?",
+                                                       {QDate(2025, 3, 15)})),
+                               QString::number(integer("SELECT COUNT(*) FROM tbpDataYear")), flags(),
+                               amount("SELECT TaxableIncome FROM tbpAnnualTax WHERE Empnum = 'E001' AND Kind = 1")
+                                   .toString(2)};
+        };
+        const QStringList once = snapshot();
         {
             FakeMessages messages;
-            messages.expect(kAccumulated, ui::vbCritical, "Quorvel");
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
             dispatch("keyAccumulateData");
+            QCOMPARE(messages.pending(), 0);
         }
-        QCOMPARE(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 1);
+        QCOMPARE(snapshot(), once);
+        {
+            FakeMessages messages;
+            messages.expect(kSure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbYes);
+            messages.expect("Data for " + date + " has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
+            dispatch("keyAccumulateData");
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(integer("SELECT AccumCount FROM tbhPayrollPeriod WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 2);
+        QCOMPARE(flags(), flagsAfter);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbpDataYear WHERE PeriodDate = ?", {QDate(2025, 3, 15)}), 2);
+        QCOMPARE(integer("SELECT COUNT(*) FROM tbcActionLock"), 0);
     }
 
     // A half run again after its accumulation: the accumulation asks before it overwrites the copy.

@@ -650,13 +650,7 @@ private slots:
         QTest::addColumn<Profile>("profile");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
-        Profile monthly = march(false, "1 1 0", "1 1 1");
-        monthly["IsSameHalf"] = "True";
         QTest::newRow("not processed") << march(false, "1 1 1", "1 0 0") << kNotProcessed << "Malvery";
-        QTest::newRow("accumulated already") << march(false, "1 1 1", "1 1 1")
-                                             << "WARNING! Data has already been accumulated." << "Quorvel";
-        QTest::newRow("monthly, accumulated already") << monthly << "WARNING! Data has already been accumulated."
-                                                      << "Quorvel";
     }
 
     void accumulationRefusals()
@@ -669,6 +663,47 @@ private slots:
         messages.expect(message, ui::vbCritical, title);
         dispatch("keyAccumulateData");
         QCOMPARE(m_calls->names(), QStringList{"sp_GetCompanyProfile"});
+    }
+
+    // A half accumulated already (a manual year line typed into it since, say) is accumulated again
+    // only after the overwrite question: No leaves it as it was, Yes runs both parts again.
+    void accumulatedHalfAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<Profile>("profile");
+        QTest::addColumn<QString>("date");
+        Profile monthly = march(false, "1 1 0", "1 1 1");
+        monthly["IsSameHalf"] = "True";
+        QTest::newRow("second half") << march(false, "1 1 1", "1 1 1") << "03/31/2024";
+        QTest::newRow("monthly") << monthly << "03/31/2024";
+    }
+    void accumulatedHalfAsksBeforeOverwriting()
+    {
+        QFETCH(Profile, profile);
+        QFETCH(QString, date);
+        useProfile(profile);
+        const QString sure = QStringLiteral("Are you sure you want to accumulate payroll data?");
+        m_calls->script("sp_CheckIfDateAccumulated", valueRow(date));
+        {
+            FakeMessages messages;
+            messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbNo);
+            dispatch("keyAccumulateData");
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(m_calls->names(), (QStringList{"sp_GetCompanyProfile", "sp_CheckIfDateAccumulated"}));
+        m_calls->clearLog();
+        m_calls->trail.clear();
+        {
+            FakeMessages messages;
+            messages.expect(sure, ui::vbYesNo, "Quorvel", ui::vbYes);
+            messages.expect(kOverwrite, ui::vbYesNo + ui::vbCritical, "Quorvel", ui::vbYes);
+            messages.expect("Data for " + date + " has been successfully accumulated.", ui::vbOKOnly, "Quorvel");
+            dispatch("keyAccumulateData");
+            QCOMPARE(messages.pending(), 0);
+        }
+        QCOMPARE(m_calls->trail, (QStringList{"sp_GetCompanyProfile@0", "sp_CheckIfDateAccumulated@0", "begin",
+                                              "sp_Accumulation@1", "sp_Accumulation_Part3@1", "commit",
+                                              "sp_GetCompanyProfile@0"}));
     }
 
     void accumulation()
@@ -758,9 +793,9 @@ private slots:
         decemberLoaded["PayrollDate2"] = "12/31/2024";
         Profile decemberStored = decemberLoaded;
         decemberStored["DataProcessStatus2"] = "0";
-        QTest::newRow("accumulation: entered and processed since")
-            << "keyAccumulateData" << march(false, "1 1 1", "0 0 0") << march(false, "1 1 1", "1 1 1")
-            << "WARNING! Data has already been accumulated." << "Quorvel";
+        QTest::newRow("accumulation: the entry was reset since")
+            << "keyAccumulateData" << march(false, "1 1 1", "1 1 0") << march(false, "1 1 1", "0 0 0") << kNotEntered
+            << "Malvery";
         QTest::newRow("accumulation: a new run left the half not processed")
             << "keyAccumulateData" << march(false, "1 1 1", "1 1 0") << march(false, "1 1 1", "1 0 0") << kNotProcessed
             << "Malvery";

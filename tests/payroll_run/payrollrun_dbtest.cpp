@@ -767,14 +767,14 @@ private slots:
         QCOMPARE(accumulated, monthOnly);
     }
 
-    // The annual tax adjustment's New column (kind 2 plus kind 3, as the window adds them) against what
-    // the year-end run of December's second half withholds or refunds: the tax due with the clerk's
-    // tax-due adjustment, December's withholding (its first half included), the refund and what the
-    // year then has withheld, a previous employer's tax included, and what the clerk typed into
-    // December's withholding, the refund or the withholding as adjusted, each counted once. With the
-    // figures stored by the last accumulation ("Fetch From Exported Data", December's first half
-    // accumulated), the processed second half counts as the reports count it; its accumulation then
-    // stores the same figures.
+    // The annual tax adjustment's New tax due (the table's tax on the new taxable income plus the
+    // clerk's tax-due adjustment, as the window shows it) against what the year-end run of December's
+    // second half withholds or refunds: the year then has withheld that tax due, a previous employer's
+    // tax included, and what the clerk typed into December's withholding, the refund or the
+    // withholding as adjusted, each counted once; the actual figures hold December's withholding (its
+    // first half included) and the refund as the lines hold them. With the figures stored by the last
+    // accumulation ("Fetch From Exported Data", December's first half accumulated), the processed
+    // second half counts as the reports count it; its accumulation then stores the same figures.
     void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
     {
         QTest::addColumn<bool>("realTime");
@@ -829,8 +829,22 @@ private slots:
         setHalf(date(2025, 12, 31), false);
         runHalf();
 
-        // The window's New column.
-        const auto shown = [&](const char *field) { return windowNewAmount(field); };
+        // The window's New tax due, and the actual figures.
+        const auto shown = [&](const char *field) {
+            if (QLatin1String(field) != QLatin1String("TaxDue"))
+                return windowNewAmount(field);
+            db::Values taxable{QStringLiteral("12/31/2025")};
+            for (const char *item : {"Taxable13thMonth", "TaxableIncome", "HealthInsurance", "Exemption"})
+                taxable << windowNewAmount(item).toString(2);
+            const Rowset adjustment = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                               {3, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+            return d().call(QStringLiteral("annualtax.tableTaxDue"), taxable).amount(0, 0)
+                   + (adjustment.isEmpty() ? Decimal() : adjustment.amount(0, QStringLiteral("TaxDue")));
+        };
+        const auto actual = [&](const char *field) {
+            return d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"), {1, QStringLiteral("N001"), QStringLiteral("12/31/2025")})
+                .amount(0, QString::fromLatin1(field));
+        };
         const auto sum = [&](const char *code, const QDate &from) {
             const Rowset r = d().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbpDataMonth WHERE Empnum = "
                                                       "'N001' AND Code = ? AND PeriodDate >= ? AND Active = 1"),
@@ -846,19 +860,19 @@ private slots:
         // What the clerk asked December to withhold more than the tax due, once.
         const Decimal asked = typed(december) - typed(refund) + typed(asAdjusted);
         const auto check = [&](const char *when) {
-            // December's withholding, the refund and what the year then holds as withheld, each as stored.
-            QVERIFY2(shown("PaidForDec") == decemberWithheld, when);
-            QVERIFY2(shown("Refund") == refunded, when);
-            QVERIFY2(shown("WithHeldAdjust") == withheldYear - refunded + typed(previousWithheld), when);
+            // December's withholding and the refund as the lines hold them.
+            QVERIFY2(actual("PaidForDec") == decemberWithheld, when);
+            QVERIFY2(actual("Refund") == refunded, when);
+            const Decimal withheld = withheldYear - refunded + typed(previousWithheld);
             if (refunded.isZero()) {
                 QVERIFY2(decemberWithheld > Decimal(), when);
-                QVERIFY2(shown("WithHeldAdjust") == shown("TaxDue") + asked, when);
+                QVERIFY2(withheld == shown("TaxDue") + asked, when);
             } else {
                 // A refund never gives back a previous employer's tax.
                 QVERIFY2(refunded <= withheldYear, when);
-                QVERIFY2(shown("WithHeldAdjust") >= shown("TaxDue") + asked, when);
+                QVERIFY2(withheld >= shown("TaxDue") + asked, when);
                 if (typed(previousWithheld).isZero())
-                    QVERIFY2(shown("WithHeldAdjust") == shown("TaxDue") + asked, when);
+                    QVERIFY2(withheld == shown("TaxDue") + asked, when);
             }
         };
         check("processed");
@@ -931,10 +945,10 @@ private slots:
     }
 
     // The Jan-Nov withholding adjusted once the year's last half is accumulated: the 2316, the
-    // alphalists, the joint certificate and the 1604-C file carry the figures of the annual adjustment
-    // window's New column (Jan-Nov, December with what the settlement adds, the refund and the total
-    // withheld as adjusted); an amount added is the previous employer's, one taken off corrects this
-    // employer's own, and none of them carries a negative withholding.
+    // alphalists, the joint certificate and the 1604-C file carry this employer's withholding as its
+    // lines hold it (Jan-Nov, December and the refund), an amount added as the previous employer's,
+    // and the two together as the total withheld as adjusted; an amount taken off is no withholding
+    // of a line, and none of them carries a negative withholding.
     void annualFormsCarryTheAdjustedWithholding_data()
     {
         QTest::addColumn<QString>("janNov");
@@ -952,12 +966,18 @@ private slots:
         saveNurseAdjustment(QStringLiteral("0.00"), janNov);
 
         const Decimal previous = std::max(*Decimal::parse(janNov), Decimal());
-        const Decimal december = windowNewAmount("PaidForDec");
+        // This employer's figures as the year's lines hold them (the actual column).
+        const Rowset lines = d().call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
+                                      {1, QStringLiteral("N001"), QStringLiteral("12/31/2025")});
+        const Decimal janNovWithheld = lines.amount(0, QStringLiteral("TaxJanNov"));
+        const Decimal december = lines.amount(0, QStringLiteral("PaidForDec"));
+        const Decimal refunded = lines.amount(0, QStringLiteral("Refund"));
         QVERIFY(december != Decimal());
-        const QString expected = QStringLiteral("%1 %2 %3 %4 %5")
-                                     .arg((windowNewAmount("TaxJanNov") - previous).toString(2), december.toString(2),
-                                          windowNewAmount("Refund").toString(2), previous.toString(2),
-                                          windowNewAmount("WithHeldAdjust").toString(2));
+        QCOMPARE(lines.amount(0, QStringLiteral("WithHeldAdjust")), janNovWithheld + december - refunded);
+        const QString expected =
+            QStringLiteral("%1 %2 %3 %4 %5")
+                .arg(janNovWithheld.toString(2), december.toString(2), refunded.toString(2),
+                     previous.toString(2), (janNovWithheld + december - refunded + previous).toString(2));
         QStringList values(30);
         values[14] = QStringLiteral("01/01/2025");
         values[15] = QStringLiteral("12/31/2025");
@@ -967,6 +987,11 @@ private slots:
         for (const char *name : {"W2FORM.RPT", "ALPHALIST.RPT", "ALPHALIST_BIR.RPT", "JOINTCERTIFICATE.RPT"}) {
             const auto doc = reporting::ReportDocument::open(
                 d(), QStringLiteral(PAYROLL_SOURCE_DIR "/reports/") + QString::fromLatin1(name), values, context);
+            // The joint certificate lists the substituted filers, who had no other employer that year.
+            if (previous > Decimal() && QLatin1String(name) == QLatin1String("JOINTCERTIFICATE.RPT")) {
+                QVERIFY2(doc && doc->rows().isEmpty(), name);
+                continue;
+            }
             QVERIFY2(doc && doc->rows().size() == 1, name);
             QStringList printed;
             for (const char *column : {"WithheldJanNov", "WithheldDec", "Refund", "PrevWithheld", "WithheldTotal"})

@@ -1555,7 +1555,7 @@ private slots:
             {"UPDATE tbpAnnualTax SET TaxDue = 0.01 WHERE Empnum = 'E002' AND Kind = 2", "N"},
         };
         for (const auto &r : toTheCentavo) {
-            exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
+            exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, AdjustedTaxDue = NULL, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
             exec(QString::fromUtf8(r.update));
             clsDiskette(d()).GenerateAlphalistDisk(QStringLiteral("123-456-789"), QStringLiteral("2024"));
             QString flag;
@@ -1566,7 +1566,7 @@ private slots:
             const auto certified = report("JOINTCERTIFICATE.RPT", values(QStringLiteral("01/01/2024"), QStringLiteral("12/31/2024")));
             QVERIFY2((certified->rows().size() == 1) == (flag == u"Y"), r.update);
         }
-        exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
+        exec(QStringLiteral("UPDATE tbpAnnualTax SET TaxDue = 0, AdjustedTaxDue = NULL, WithHeldAdjust = 0 WHERE Empnum = 'E002'"));
         exec(QStringLiteral("DELETE FROM tbpDataYear WHERE PeriodDate < ?"), {QDate(2024, 7, 1)});
     }
 

@@ -112,57 +112,53 @@ AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules)
     // Health insurance premiums and personal exemptions are no longer deducted (from 2018).
     k1[AnnualTaxItems::HealthInsurance] = Decimal();
     k1[AnnualTaxItems::Exemption] = Decimal();
-    const Decimal taxable = maxZero(k1[AnnualTaxItems::Taxable13thMonth] + k1[AnnualTaxItems::TaxableIncome]
-                                    - k1[AnnualTaxItems::HealthInsurance] - k1[AnnualTaxItems::Exemption]);
-    k1[AnnualTaxItems::TaxDue] = rules.annualTable.taxOn(taxable);
+    k1[AnnualTaxItems::TaxDue] = tableTaxDue(k1, rules.annualTable);
     k1[AnnualTaxItems::TaxJanNov] = withheldJanNov;
     k1[AnnualTaxItems::PaidForDec] = withheldDec;
     k1[AnnualTaxItems::Refund] = refunds;
     k1[AnnualTaxItems::WithHeldAdjust] = withheldJanNov + withheldDec - refunds;
 
-    result.computed = computeAnnualTaxDue(k1, input.adjustment, rules);
+    result.computed = computeAnnualTaxDue(k1, rules);
+    result.adjustedTaxDue = adjustedTableTaxDue(result.computed, input.adjustment, rules.annualTable);
 
     result.grossCompensation = gross;
     result.taxWithheld = withheldJanNov + withheldDec;
     return result;
 }
 
-AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const std::optional<AnnualTaxItems> &adjustment,
-                                   const RuleTables &rules)
+Decimal tableTaxDue(const AnnualTaxItems &items, const AnnualTaxTable &table)
 {
-    AnnualTaxItems k2;
-    for (int i = AnnualTaxItems::NonTaxable13thMonth; i <= AnnualTaxItems::Exemption; ++i)
-        k2[i] = k1[i];
-    // The tax due is the table's tax on the taxable income shown beside it. The clerk's adjustments of
-    // the income items do not move it: what the clerk makes of them for the tax (a previous
-    // employer's pay, for instance) is typed as the tax-due adjustment, so a typed tax due holds.
-    const Decimal taxable = maxZero(k2[AnnualTaxItems::Taxable13thMonth] + k2[AnnualTaxItems::TaxableIncome]
-                                    - k2[AnnualTaxItems::HealthInsurance] - k2[AnnualTaxItems::Exemption]);
-    const Decimal due = rules.annualTable.taxOn(taxable);
-    // The year settled on everything this employer has withheld and refunded so far, December's
-    // earlier halves included, as the last period settles it: December's withholding and the refund
-    // are what is on file plus what the last period adds, so once the year end has run its lines are
-    // the whole of them. Each of items 10-12 leaves out the clerk's own adjustment of that item,
-    // which the New column adds back once.
-    const YearEndSettlement settled =
-        settleYear(due, k1[AnnualTaxItems::TaxJanNov] + k1[AnnualTaxItems::PaidForDec], k1[AnnualTaxItems::Refund],
-                   adjustment);
-    const AnnualTaxItems own = adjustment.value_or(AnnualTaxItems{});
-    k2[AnnualTaxItems::TaxDue] = due;
-    k2[AnnualTaxItems::TaxJanNov] = k1[AnnualTaxItems::TaxJanNov];
-    k2[AnnualTaxItems::PaidForDec] =
-        k1[AnnualTaxItems::PaidForDec] + settled.withholding - own[AnnualTaxItems::PaidForDec];
-    k2[AnnualTaxItems::Refund] = k1[AnnualTaxItems::Refund] + settled.refund - own[AnnualTaxItems::Refund];
-    k2[AnnualTaxItems::WithHeldAdjust] =
-        settled.withheld + settled.withholding - settled.refund - own[AnnualTaxItems::WithHeldAdjust];
+    return table.taxOn(maxZero(items[AnnualTaxItems::Taxable13thMonth] + items[AnnualTaxItems::TaxableIncome]
+                               - items[AnnualTaxItems::HealthInsurance] - items[AnnualTaxItems::Exemption]));
+}
+
+Decimal adjustedTableTaxDue(const AnnualTaxItems &computed, const std::optional<AnnualTaxItems> &adjustment,
+                            const AnnualTaxTable &table)
+{
+    AnnualTaxItems adjusted = computed;
+    if (adjustment) {
+        for (int i : {AnnualTaxItems::Taxable13thMonth, AnnualTaxItems::TaxableIncome, AnnualTaxItems::HealthInsurance,
+                      AnnualTaxItems::Exemption})
+            adjusted[i] += (*adjustment)[i];
+    }
+    return tableTaxDue(adjusted, table);
+}
+
+AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &k1, const RuleTables &rules)
+{
+    // What the lines hold, the tax due the table's on their taxable income: the withholding and the
+    // refunds are those of the lines, the year end's once it has run. What the last period still
+    // withholds or refunds is the New column's tax due less what was withheld, which the run settles.
+    AnnualTaxItems k2 = k1;
+    k2[AnnualTaxItems::TaxDue] = tableTaxDue(k2, rules.annualTable);
     return k2;
 }
 
-YearEndSettlement settleYear(const Decimal &tableTaxDue, const Decimal &withheldBefore, const Decimal &refundedBefore,
+YearEndSettlement settleYear(const Decimal &adjustedTaxDue, const Decimal &withheldBefore, const Decimal &refundedBefore,
                              const std::optional<AnnualTaxItems> &adjustment)
 {
     YearEndSettlement s;
-    s.taxDue = tableTaxDue;
+    s.taxDue = adjustedTaxDue;
     s.withheld = withheldBefore - refundedBefore;
     const Decimal ownWithheld = maxZero(s.withheld);
     // What the clerk asks the last period to withhold more (December's withholding, the withholding

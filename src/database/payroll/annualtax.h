@@ -47,7 +47,11 @@ struct AnnualTaxInput {
 
 struct AnnualTax {
     AnnualTaxItems actual;   // kind 1: what the year's data says
-    AnnualTaxItems computed; // kind 2: the tax due and the year's settlement with the adjustments
+    AnnualTaxItems computed; // kind 2: the tax due and the withholding, from the lines alone
+    // The table's tax on the year's taxable income with the clerk's adjustments of it (a previous
+    // employer's pay): the tax due of the New column before the clerk's tax-due adjustment, and the
+    // tax the last period settles the year on.
+    core::Decimal adjustedTaxDue;
     // Control totals of the year: gross compensation (earnings other than tax refunds) and tax
     // withheld.
     core::Decimal grossCompensation;
@@ -55,32 +59,40 @@ struct AnnualTax {
 };
 
 // The annual tax of one employee and year: kind 1 from the earned lines; kind 2 the table's tax due on
-// the year and, with the kind-3 adjustments, what December must still withhold and the refund due.
+// the year and the withholding of the lines alone; and the table's tax on the year with the kind-3
+// adjustments of the taxable items.
 AnnualTax computeAnnualTax(const AnnualTaxInput &input, const RuleTables &rules);
 
+// The table's tax on the taxable income of items 2, 4, 6 and 7 (the taxable 13th month and other
+// benefits and the taxable salaries, less the health insurance premium and the exemption).
+core::Decimal tableTaxDue(const AnnualTaxItems &items, const AnnualTaxTable &table);
+
+// The table's tax on the year's taxable income as adjusted: those four items of `computed` plus the
+// clerk's adjustments of them. A previous employer's pay typed beside this employer's is taxed with
+// it, as the law taxes the pay of successive employers in one year.
+core::Decimal adjustedTableTaxDue(const AnnualTaxItems &computed, const std::optional<AnnualTaxItems> &adjustment,
+                                  const AnnualTaxTable &table);
+
 // How the employee's last period of the year settles the year. The tax due is the table's tax on the
-// year's taxable income plus the clerk's tax-due adjustment (kind 3 item 8); what was withheld is
-// this employer's withholding net of its refunds plus the previous employer's (kind 3 item 9). The
-// difference, with what the clerk asks the period to withhold more (kind 3 items 10 and 12) or to
-// refund more (item 11), is withheld, or refunded up to what this employer holds withheld: a previous
-// employer's tax is not its to refund.
+// year's taxable income as adjusted (adjustedTableTaxDue) plus the clerk's tax-due adjustment (kind 3
+// item 8); what was withheld is this employer's withholding net of its refunds plus the previous
+// employer's (kind 3 item 9). The difference, with what the clerk asks the period to withhold more
+// (kind 3 items 10 and 12) or to refund more (item 11), is withheld, or refunded up to what this
+// employer holds withheld: a previous employer's tax is not its to refund.
 struct YearEndSettlement {
     core::Decimal taxDue;
     core::Decimal withheld;
     core::Decimal withholding; // the last period's withholding, never below 0
     core::Decimal refund;      // the last period's refund, never below 0
 };
-YearEndSettlement settleYear(const core::Decimal &tableTaxDue, const core::Decimal &withheldBefore,
+YearEndSettlement settleYear(const core::Decimal &adjustedTaxDue, const core::Decimal &withheldBefore,
                              const core::Decimal &refundedBefore, const std::optional<AnnualTaxItems> &adjustment);
 
-// Kind 2 from the actual figures (kind 1) and the clerk's adjustments: items 1-7 and 9 as kind 1,
-// item 8 the table's tax on the taxable income of items 2, 4, 6 and 7 (the adjustments of those items
-// leave it alone, so a tax due the clerk types holds), and items 10-12 the settlement of the year
-// on what this employer has withheld and refunded so far (settleYear): December's withholding in
-// total, the refund in total and what is then withheld for the year, each less the clerk's own
-// adjustment of that item. So the window's New column (kind 2 plus kind 3) shows the tax due, the
-// withholding and the refund that the year-end run makes, and after the run the lines it wrote.
-AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &actual, const std::optional<AnnualTaxItems> &adjustment,
-                                   const RuleTables &rules);
+// Kind 2 from the actual figures (kind 1), what the program computes of the year from its lines alone:
+// the items of kind 1, the tax due the table's on the taxable income of items 2, 4, 6 and 7, and the
+// withholding and the refunds as the lines hold them (the year end's once it has run). The clerk's
+// adjustments never move it: the New column adds them, its tax due being adjustedTableTaxDue plus the
+// tax-due adjustment, and the last period withholds or refunds the rest of that tax (settleYear).
+AnnualTaxItems computeAnnualTaxDue(const AnnualTaxItems &actual, const RuleTables &rules);
 
 } // namespace payroll

@@ -787,7 +787,7 @@ Decimal Run::yearEndAdjustment(Decimal &refund)
             in.lines << EarnedLine{l.code, m_p.runDate, m_p.periodDate, l.amount};
     const AnnualTax annual = computeAnnualTax(in, m_r);
     const YearEndSettlement settled =
-        settleYear(annual.computed[AnnualTaxItems::TaxDue], withheldBefore, refundedBefore, m_d.taxAdjustment);
+        settleYear(annual.adjustedTaxDue, withheldBefore, refundedBefore, m_d.taxAdjustment);
     refund = settled.refund;
     return settled.withholding;
 }

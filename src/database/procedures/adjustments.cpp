@@ -297,6 +297,15 @@ void upsertManualLine(ProcedureContext &c, const ManualLine &l)
                            droppedText(taken)));
 }
 
+// The annual tax follows the year's lines: a year line written or deleted by hand is in the
+// employee's stored figures of its tax year (kinds 1 and 2) at once, as an accumulated half's lines
+// are after the accumulation. The writers of year lines refuse a closed year before.
+void followYearLines(ProcedureContext &c, const QString &empnum, int year)
+{
+    const QString company = period::companyOf(c);
+    period::refreshAnnualTax(c, company, year, {empnum}, period::loadProfile(c, company).currentPeriod(), false);
+}
+
 void requireEmployeeAndCode(ProcedureContext &c, const QString &title)
 {
     if (c.text(0).isEmpty())
@@ -367,6 +376,8 @@ Rowset saveManual(ProcedureContext &c, bool year, bool cash)
         l.half = p.sameHalf ? QString() : (p.firstHalf ? QStringLiteral("F") : QStringLiteral("S"));
     }
     upsertManualLine(c, l);
+    if (year)
+        followYearLines(c, l.empnum, l.periodDate.year());
     if (!year && !cash)
         refreshHoldLine(c, l.empnum, l.payrollDate);
     return {};
@@ -450,9 +461,12 @@ Rowset deleteManualLine(ProcedureContext &c)
     if (names.at(which) == u"tbpDataMonth")
         recordMonthLines(c, theLines, {empnum, date, code}, -1);
     const int removed = c.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(names.at(which), theLines), {empnum, date, code});
-    if (removed > 0)
+    if (removed > 0) {
         period::audit(c, QStringLiteral("manual.deleteLine"), keyText(empnum, code, date),
                       QStringLiteral("%1: %2 line(s) deleted").arg(names.at(which)).arg(removed));
+        if (year)
+            followYearLines(c, empnum, halfWindowDate(date).year());
+    }
     return {};
 }
 
@@ -478,7 +492,10 @@ std::optional<payroll::AnnualTaxItems> storedAnnualTax(ProcedureContext &c, cons
     return items;
 }
 
-void storeAnnualTax(ProcedureContext &c, const QString &empnum, int year, int kind, const payroll::AnnualTaxItems &items)
+// A kind-2 row carries beside its items the table's tax on the taxable income as adjusted
+// (`adjustedTaxDue`); the other kinds leave it empty.
+void storeAnnualTax(ProcedureContext &c, const QString &empnum, int year, int kind, const payroll::AnnualTaxItems &items,
+                    const std::optional<Decimal> &adjustedTaxDue = std::nullopt)
 {
     const auto &names = payroll::AnnualTaxItems::columnNames();
     QStringList columns, marks, updates;
@@ -487,9 +504,13 @@ void storeAnnualTax(ProcedureContext &c, const QString &empnum, int year, int ki
         marks << QStringLiteral("?");
         updates << QStringLiteral("%1 = excluded.%1").arg(QLatin1String(name));
     }
+    columns << QStringLiteral("AdjustedTaxDue");
+    marks << QStringLiteral("?");
+    updates << QStringLiteral("AdjustedTaxDue = excluded.AdjustedTaxDue");
     Values values{empnum, year, kind};
     for (int i = 0; i < payroll::AnnualTaxItems::Count; ++i)
         values << QVariant(items[i]);
+    values << (adjustedTaxDue ? QVariant(*adjustedTaxDue) : QVariant());
     values << period::userOf(c);
     c.execute(QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, UpdatedBy, UpdatedAt) VALUES (?, ?, ?, "
                              "%2, ?, CURRENT_TIMESTAMP) ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %3, "
@@ -582,8 +603,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
     const QString company = period::companyOf(c);
     const bool closed = period::yearClosed(c, company, year);
     if (closed) {
-        // A closed year's figures are those the year end froze; kind 2 follows them with the
-        // adjustments.
+        // A closed year's figures are those the year end froze; kind 2 is computed from them.
         std::optional<payroll::AnnualTaxItems> actual = storedAnnualTax(c, empnum, year, 1);
         if (!actual) {
             actual = computeEmployeeYear(c, company, empnum, year, false).actual;
@@ -591,8 +611,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
         }
         if (kind == 1)
             return annualRow(*actual);
-        return annualRow(payroll::computeAnnualTaxDue(*actual, storedAnnualTax(c, empnum, year, 3),
-                                                      period::loadRuleTables(c, year)));
+        return annualRow(payroll::computeAnnualTaxDue(*actual, period::loadRuleTables(c, year)));
     }
     if (figuresFromLines(c, company, year)) {
         const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, true);
@@ -602,7 +621,7 @@ Rowset getEmployeeAnnualTaxData(ProcedureContext &c)
         return annualRow(*stored);
     const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, false);
     storeAnnualTax(c, empnum, year, 1, tax.actual);
-    storeAnnualTax(c, empnum, year, 2, tax.computed);
+    storeAnnualTax(c, empnum, year, 2, tax.computed, tax.adjustedTaxDue);
     return annualRow(kind == 1 ? tax.actual : tax.computed);
 }
 
@@ -625,8 +644,11 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
         items[kOrder[i]] = c.amount(2 + i);
     storeAnnualTax(c, empnum, year, 3, items);
 
+    // The computed column stays what the lines give; beside it goes the table's tax on the taxable
+    // income as now adjusted, which the annual forms carry.
     const QString company = period::companyOf(c);
     I computed;
+    Decimal adjustedTaxDue;
     if (period::yearClosed(c, company, year) || !figuresFromLines(c, company, year)) {
         // The stored figures: the computed column follows the actual column the window shows (the
         // periods it was read from), not the lines on file now.
@@ -635,11 +657,15 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
             actual = computeEmployeeYear(c, company, empnum, year, false).actual;
             storeAnnualTax(c, empnum, year, 1, *actual);
         }
-        computed = payroll::computeAnnualTaxDue(*actual, items, period::loadRuleTables(c, year));
+        const payroll::RuleTables rules = period::loadRuleTables(c, year);
+        computed = payroll::computeAnnualTaxDue(*actual, rules);
+        adjustedTaxDue = payroll::adjustedTableTaxDue(computed, items, rules.annualTable);
     } else {
-        computed = computeEmployeeYear(c, company, empnum, year, true).computed;
+        const payroll::AnnualTax tax = computeEmployeeYear(c, company, empnum, year, true);
+        computed = tax.computed;
+        adjustedTaxDue = tax.adjustedTaxDue;
     }
-    storeAnnualTax(c, empnum, year, 2, computed);
+    storeAnnualTax(c, empnum, year, 2, computed, adjustedTaxDue);
 
     QStringList changes;
     const auto &names = I::columnNames();
@@ -653,6 +679,21 @@ Rowset saveEmployeeAnnualTaxAdjustment(ProcedureContext &c)
     period::audit(c, c.signature.name, QStringLiteral("Empnum=%1;TaxYear=%2").arg(empnum).arg(year),
                   changes.isEmpty() ? QStringLiteral("no change") : changes.join(QStringLiteral("; ")));
     return {};
+}
+
+// The table's tax of the tax year on the taxable items the annual adjustment window shows in its New
+// column (items 2, 4, 6 and 7): the New tax due before the clerk's tax-due adjustment.
+Rowset annualTableTaxDue(ProcedureContext &c)
+{
+    const int year = requiredDate(c, 0, kTaxTitle).year();
+    payroll::AnnualTaxItems items;
+    items[payroll::AnnualTaxItems::Taxable13thMonth] = c.amount(1);
+    items[payroll::AnnualTaxItems::TaxableIncome] = c.amount(2);
+    items[payroll::AnnualTaxItems::HealthInsurance] = c.amount(3);
+    items[payroll::AnnualTaxItems::Exemption] = c.amount(4);
+    Rowset result = c.result();
+    result.appendRow({QVariant(payroll::tableTaxDue(items, period::loadRuleTables(c, year).annualTable))});
+    return result;
 }
 
 } // namespace adjust
@@ -734,6 +775,12 @@ void registerAdjustmentProcedures(db::Registry &registry)
         taxArgs << N(QLatin1String(name), Figure::SignedAmount);
     registry.addProcedure({QStringLiteral("sp_SaveEmployeeAnnualTaxAdjustment"), taxArgs, {}, kOwner},
                           saveEmployeeAnnualTaxAdjustment);
+    QList<Arg> taxableArgs{D(QStringLiteral("AnnualYear"))};
+    for (const char *name : {"Taxable13thMonth", "TaxableIncome", "HealthInsurance", "Exemption"})
+        taxableArgs << N(QLatin1String(name), Figure::SignedAmount);
+    registry.addProcedure({QStringLiteral("annualtax.tableTaxDue"), taxableArgs,
+                           {col(QStringLiteral("TaxDue"), ColumnType::Numeric)}, kOwner},
+                          annualTableTaxDue);
 }
 
 } // namespace database

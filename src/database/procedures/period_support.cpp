@@ -837,20 +837,23 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
         marks << QStringLiteral("?");
     // Many employees' rows to a statement: on the server each statement is a round trip.
     constexpr int kRowsAtOnce = 100;
+    // A kind-2 row carries beside its items the table's tax on the taxable income as adjusted.
     db::BatchInsert upsert(
-        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, Final, UpdatedBy, UpdatedAt) VALUES ")
+        QStringLiteral("INSERT INTO tbpAnnualTax (Empnum, TaxYear, Kind, %1, AdjustedTaxDue, Final, UpdatedBy, UpdatedAt) "
+                       "VALUES ")
             .arg(itemColumns.join(QStringLiteral(", "))),
-        QStringLiteral("(?, ?, ?, %1, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
-        payroll::AnnualTaxItems::Count + 5, kRowsAtOnce,
-        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, Final = excluded.Final, UpdatedBy = "
-                       "excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
+        QStringLiteral("(?, ?, ?, %1, ?, ?, ?, CURRENT_TIMESTAMP)").arg(marks.join(QStringLiteral(", "))),
+        payroll::AnnualTaxItems::Count + 6, kRowsAtOnce,
+        QStringLiteral(" ON CONFLICT (Empnum, TaxYear, Kind) DO UPDATE SET %1, AdjustedTaxDue = excluded.AdjustedTaxDue, "
+                       "Final = excluded.Final, UpdatedBy = excluded.UpdatedBy, UpdatedAt = excluded.UpdatedAt")
             .arg(updates.join(QStringLiteral(", "))));
     const QString user = userOf(c);
-    auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen) {
+    auto store = [&](const QString &empnum, int kind, const payroll::AnnualTaxItems &items, bool frozen,
+                     const QVariant &adjustedTaxDue) {
         db::Values values{empnum, year, kind};
         for (int item = 0; item < payroll::AnnualTaxItems::Count; ++item)
             values << QVariant(items[item]);
-        values << (frozen ? 1 : 0) << user;
+        values << adjustedTaxDue << (frozen ? 1 : 0) << user;
         upsert.add(std::move(values));
         upsert.flush(c.db, false);
     };
@@ -865,8 +868,8 @@ AnnualTotals refreshAnnualTax(ProcedureContext &c, const QString &company, int y
                           if (adjustments.contains(empnum))
                               input.adjustment = adjustments.value(empnum);
                           const payroll::AnnualTax tax = payroll::computeAnnualTax(input, rules);
-                          store(empnum, 1, tax.actual, final);
-                          store(empnum, 2, tax.computed, false);
+                          store(empnum, 1, tax.actual, final, QVariant());
+                          store(empnum, 2, tax.computed, false, QVariant(tax.adjustedTaxDue));
                           ++totals.employees;
                           totals.grossCompensation += tax.grossCompensation;
                           totals.taxWithheld += tax.taxWithheld;

@@ -950,7 +950,8 @@ QString alphalistRecord(const QStringList &fields, const QHash<QString, QString>
 
 // sp_Report_1604_CF_Diskette: the whole alphalist file of the tax year into this program's disk text,
 // from the annual tax figures (kind 2 the year's computed figures, kind 3 the previous employer's; the
-// tax due and the withholding as the annual adjustment window shows them, vwAnnualTaxSettled) and, for
+// New tax due of the annual adjustment window and the withholding as the lines hold it with the
+// previous employer's, vwAnnualTaxSettled) and, for
 // what those figures do not hold (de minimis, the minimum wage earner's
 // basic, overtime and night differential), the year's lines by role.
 Rowset alphalistFile(ProcedureContext &c)
@@ -996,7 +997,8 @@ Rowset alphalistFile(ProcedureContext &c)
     QHash<QString, QHash<int, int>> rowOf; // employee -> kind -> row
     for (int r = 0; r < tax.size(); ++r)
         rowOf[tax.text(r, 0)].insert(static_cast<int>(tax.integer(r, 1)), r);
-    // The tax due, the total withheld and its parts, as the annual adjustment window shows them.
+    // The tax due as the annual adjustment window's New column shows it, the total withheld and its
+    // parts as the lines hold them, with the previous employer's.
     const Rowset settledRows = c.query(QStringLiteral("SELECT Empnum, TaxDue, Withheld, PrevWithheld, WithheldJanNov,"
                                                       " WithheldDec, Refund FROM vwAnnualTaxSettled WHERE TaxYear = ?"),
                                        {year}, {col("Empnum"), col("TaxDue", ColumnType::Numeric),
