@@ -34,9 +34,9 @@ Decimal multiplierOf(const QString &payCode, const PayCodeRateLookup &payCodeRat
         "The working days per year are 0 for this employee and the company; the daily rate cannot be computed.");
 }
 
-void refuseZeroDayHours(int dayHours)
+void refuseZeroDayHours(Decimal dayHours)
 {
-    if (dayHours <= 0)
+    if (dayHours <= Decimal())
         throw TimekeepingError(
             "The hours per day are 0 for this employee's report group and the company; an hour cannot be priced.");
 }
@@ -50,7 +50,7 @@ int wholeNumber(const QString &text)
 // (DayRateOf: the rate itself for "D", a day's hours of it for "H", else a month's over the year days).
 ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                        const QString &strMinutes, const QString &strSalaryScheme, Decimal multiplier,
-                       bool companyMonthDaysZero, int dayHours)
+                       bool companyMonthDaysZero, Decimal dayHours)
 {
     const Decimal rate = AmountTextValue(strRate);
     const Decimal hours = leadingNumber(strHours);
@@ -69,14 +69,15 @@ ExactAmount timeAmount(const QString &strYearDays, const QString &strRate, const
 } // namespace
 
 ExactAmount PriceTime(const ExactAmount &dayRate, Decimal multiplier, Decimal days, Decimal hours, Decimal minutes,
-                      int dayHours)
+                      Decimal dayHours)
 {
     if (days.isZero() && hours.isZero() && minutes.isZero())
         return {};
     refuseZeroDayHours(dayHours);
-    const std::int64_t dayMinutes = std::int64_t{dayHours} * kHourMinutes;
-    const Decimal time = days * dayMinutes + hours * kHourMinutes + minutes;
-    return dayRate.times(multiplier).times(time).dividedBy(dayMinutes);
+    // days x the day's minutes over the day's minutes is the days themselves: kept exact for a day of
+    // a half hour as for a whole one.
+    const ExactAmount atRate = dayRate.times(multiplier);
+    return atRate.times(days) + atRate.times(hours * kHourMinutes + minutes).dividedBy(dayHours * kHourMinutes);
 }
 
 Decimal AmountTextValue(const QString &text)
@@ -89,14 +90,15 @@ int WholeYearDays(const QString &text)
     return wholeNumber(text);
 }
 
-int EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2)
+Decimal EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2)
 {
-    return EffectiveDayHours(reportGroup, wholeNumber(companyDayHours), wholeNumber(companyDayHours2));
+    return EffectiveDayHours(reportGroup, Decimal::parse(companyDayHours.trimmed()).value_or(Decimal()),
+                             Decimal::parse(companyDayHours2.trimmed()).value_or(Decimal()));
 }
 
-int EffectiveDayHours(const QString &reportGroup, int companyDayHours, int companyDayHours2)
+Decimal EffectiveDayHours(const QString &reportGroup, Decimal companyDayHours, Decimal companyDayHours2)
 {
-    return reportGroup == u"P" && companyDayHours2 > 0 ? companyDayHours2 : companyDayHours;
+    return reportGroup == u"P" && companyDayHours2 > Decimal() ? companyDayHours2 : companyDayHours;
 }
 
 int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
@@ -111,7 +113,7 @@ int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGrou
 
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
                                   const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
-                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours)
+                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, Decimal dayHours)
 {
     const QString payCode = OTDayCode2PayCode(strDayCode.left(1));
     if (payCode.isEmpty())
@@ -123,7 +125,7 @@ ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &str
 
 ExactAmount ComputeNightDiffAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                                    const QString &strMinutes, const QString &strSalaryScheme,
-                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours)
+                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, Decimal dayHours)
 {
     const Decimal multiplier = multiplierOf(kNightDiffPayCode, payCodeRate);
     return timeAmount(strYearDays, strRate, strHours, strMinutes, strSalaryScheme, multiplier, companyMonthDaysZero,
@@ -151,7 +153,7 @@ ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalD
 
 ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
                                Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay,
-                               bool dailyPaid, int dayHours)
+                               bool dailyPaid, Decimal dayHours)
 {
     if (dailyPaid)
         return {};
@@ -183,7 +185,7 @@ bool KeepsItsAmount(const QString &source)
 }
 
 ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay,
-                      int dayHours)
+                      Decimal dayHours)
 {
     if (salaryScheme == u"D")
         return exact(rate);
@@ -195,10 +197,10 @@ ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::func
     return monthToDay().times(rate);
 }
 
-Decimal HourRateOfDay(const ExactAmount &dayRate, int dayHours)
+Decimal HourRateOfDay(const ExactAmount &dayRate, Decimal dayHours)
 {
     refuseZeroDayHours(dayHours);
-    return dayRate.dividedBy(std::int64_t{dayHours}).rounded(2);
+    return dayRate.dividedBy(dayHours).rounded(2);
 }
 
 ExactAmount DayOfMonthRate(Decimal monthly, int yearDays)
@@ -208,7 +210,7 @@ ExactAmount DayOfMonthRate(Decimal monthly, int yearDays)
     return exact(monthly).times(12).dividedBy(std::int64_t{yearDays});
 }
 
-Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays, int dayHours)
+Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays, Decimal dayHours)
 {
     if (salaryScheme == u"D")
         return DayOfMonthRate(monthly, yearDays).rounded(2);
@@ -217,7 +219,7 @@ Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int year
     return monthly;
 }
 
-Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth, int dayHours)
+Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth, Decimal dayHours)
 {
     return DayRateOf(monthRate, salaryScheme, [daysInMonth] {
                return exact(Decimal::fromInt(1)).dividedBy(std::int64_t{daysInMonth});
@@ -226,7 +228,7 @@ Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMo
 }
 
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
-                                 const QString &strMinutes, int dayHours)
+                                 const QString &strMinutes, Decimal dayHours)
 {
     return PriceTime(exact(AmountTextValue(strRate)), Decimal::fromInt(1), leadingNumber(strDays),
                      leadingNumber(strHours), leadingNumber(strMinutes), dayHours);

@@ -36,10 +36,10 @@ inline const QString kNightDiffPayCode = QStringLiteral("005");
 // the reports and the payroll run: multiplier x day's rate x the time in minutes / the day's
 // minutes, the time being days x dayHours x 60 + hours x 60 + minutes. Exact: no hour's or
 // minute's rate is rounded on the way; the caller rounds the result once. `dayHours` is the
-// employee's working day (EffectiveDayHours), the same for every path that prices his time; a day
-// of 0 hours throws TimekeepingError.
+// employee's working day (EffectiveDayHours), the same for every path that prices his time, a
+// half hour included (8.5); a day of 0 hours throws TimekeepingError.
 ExactAmount PriceTime(const ExactAmount &dayRate, Decimal multiplier, Decimal days, Decimal hours, Decimal minutes,
-                      int dayHours);
+                      Decimal dayHours);
 
 // An amount text as FormatAmount mode 1 reads it: empty or not a number counts as 0, a number is
 // taken to two decimals.
@@ -53,11 +53,12 @@ int WholeYearDays(const QString &text);
 int EffectiveYearDays(const QString &employeeYearDays, const QString &reportGroup, const QString &companyYearDays,
                       const QString &companyYearDays2);
 
-// The hours of an employee's working day, the payroll run's rule: a report group "P" (exactly)
-// takes the company's second figure when it is above 0, every other its first. The texts are made
-// whole numbers (to the nearest, a half to the even neighbour).
-int EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2);
-int EffectiveDayHours(const QString &reportGroup, int companyDayHours, int companyDayHours2);
+// The hours of an employee's working day, the one figure every path prices his time with (the
+// windows, the sheets, data entry, the import, the run and the 13th month): a report group "P"
+// (exactly) takes the company's second figure when it is above 0, every other its first. The figure
+// is the profile's as kept, a fraction included (8.5 hours), never made a whole number.
+Decimal EffectiveDayHours(const QString &reportGroup, const QString &companyDayHours, const QString &companyDayHours2);
+Decimal EffectiveDayHours(const QString &reportGroup, Decimal companyDayHours, Decimal companyDayHours2);
 
 // The day text of a time-keeping record, as the worksheet import stores it and the sheets check
 // it: one day, or days joined by "-" or "," ("3-4", "3, 5"), each a whole number from 1 to
@@ -66,11 +67,11 @@ bool IsDayList(const QString &text, int lastDay);
 
 ExactAmount ComputeOvertimeAmount(const QString &strYearDays, const QString &strDayCode, const QString &strRate,
                                   const QString &strHours, const QString &strMinutes, const QString &strSalaryScheme,
-                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours);
+                                  const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, Decimal dayHours);
 
 ExactAmount ComputeNightDiffAmount(const QString &strYearDays, const QString &strRate, const QString &strHours,
                                    const QString &strMinutes, const QString &strSalaryScheme,
-                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, int dayHours);
+                                   const PayCodeRateLookup &payCodeRate, bool companyMonthDaysZero, Decimal dayHours);
 
 // What an absence takes away from the subsistence, PERA, additional compensation and laundry
 // allowances (the amount the run deducts).
@@ -82,7 +83,7 @@ ExactAmount ComputeAllowanceAmount(int monthDays, Decimal woDays, Decimal totalD
 // entered, so an absence takes nothing from them (`dailyPaid`, see PaidByTheDay).
 ExactAmount ComputeBasicAmount(int yearDays, int monthDays, Decimal woDays, Decimal woHour, Decimal woMin,
                                Decimal totalDays, Decimal monthRate, Decimal longevity, Decimal hazardPay,
-                               bool dailyPaid, int dayHours);
+                               bool dailyPaid, Decimal dayHours);
 
 // Whether a salary scheme pays by the day: "D" daily-paid and "H" hourly-paid, exactly as the
 // payroll run reads the scheme; every other scheme is monthly-paid.
@@ -95,17 +96,17 @@ bool PaidByTheDay(const QString &salaryScheme);
 bool KeepsItsAmount(const QString &source);
 
 ExactAmount ComputeWorkPayAmount(const QString &strRate, const QString &strDays, const QString &strHours,
-                                 const QString &strMinutes, int dayHours);
+                                 const QString &strMinutes, Decimal dayHours);
 
 // The day's rate of a rate as its salary scheme keeps it: a daily-paid ("D") employee's rate is the
 // day's, an hourly-paid ("H") one's the hour's (the day is `dayHours` of it), anyone else's a month's,
 // taken to the day by `monthToDay` (the fraction of a month a day is). Unrounded.
 ExactAmount DayRateOf(Decimal rate, const QString &salaryScheme, const std::function<ExactAmount()> &monthToDay,
-                      int dayHours);
+                      Decimal dayHours);
 
 // The hour's rate of a day's rate over the employee's working day, to the centavo (what the windows
 // show beside the day's rate). Throws TimekeepingError on a day of 0 hours.
-Decimal HourRateOfDay(const ExactAmount &dayRate, int dayHours);
+Decimal HourRateOfDay(const ExactAmount &dayRate, Decimal dayHours);
 
 // A month's rate taken to the day over the year days (month x 12 / year days), unrounded: the day
 // rate the payroll run derives for a monthly-paid employee. Throws TimekeepingError on 0 year days.
@@ -115,11 +116,11 @@ ExactAmount DayOfMonthRate(Decimal monthly, int yearDays);
 // to the centavo: a monthly-paid employee's the month's own; a daily-paid one's the day's
 // (DayOfMonthRate); an hourly-paid one's the hour's, that day over `dayHours`. Throws
 // TimekeepingError when the scheme needs the year days or the day's hours and they are 0.
-Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays, int dayHours);
+Decimal SchemeRateOfMonth(Decimal monthly, const QString &salaryScheme, int yearDays, Decimal dayHours);
 
 // The rate of the working-days and lates sheets: the day's rate (DayRateOf), a month rate taken over
 // the days of the applicable month, to the centavo.
-Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth, int dayHours);
+Decimal WorkPayRate(Decimal monthRate, const QString &salaryScheme, int daysInMonth, Decimal dayHours);
 
 // "R" -> "008", "O" -> "006", "L" -> "026", "S" -> "024" (any letter case); anything else "".
 QString OTDayCode2PayCode(const QString &dayCode);

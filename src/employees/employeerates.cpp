@@ -1,6 +1,7 @@
 #include "employees/employeerates.h"
 
 #include "core/numbers.h"
+#include "core/timekeepingformulas.h"
 
 namespace employeerates {
 
@@ -17,10 +18,10 @@ std::optional<Basis> basisFor(const QString &reportGroup, const QString &yearDay
 {
     const bool second = reportGroup == u"P";
     const auto y = Decimal::parse((second ? yearDays2 : yearDays).trimmed());
-    const auto h = Decimal::parse((second ? dayHours2 : dayHours).trimmed());
-    if (!y || !h)
+    if (!y)
         return std::nullopt;
-    const Decimal hours = h->rounded(0, Rounding::HalfToEven);
+    // The hours of the day every path prices an hour with, a half hour included.
+    const Decimal hours = core::EffectiveDayHours(reportGroup, dayHours, dayHours2);
     if (*y <= Decimal() || hours <= Decimal())
         return std::nullopt;
     return Basis{*y, hours};

@@ -14,7 +14,7 @@ namespace employeerates {
 // Days of a year and hours of a day that the conversions use.
 struct Basis {
     core::Decimal yearDays;
-    core::Decimal dayHours; // a whole number
+    core::Decimal dayHours; // core::EffectiveDayHours: 8.5 stays 8.5
 };
 
 // The message when the company profile gives no usable days or hours.

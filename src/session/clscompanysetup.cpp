@@ -329,7 +329,7 @@ int clsCompanySetup::employeeYearDays(const QString &ownYearDays, const QString 
     return core::EffectiveYearDays(ownYearDays, reportGroup, YearDays, YearDays2);
 }
 
-int clsCompanySetup::employeeDayHours(const QString &reportGroup) const
+core::Decimal clsCompanySetup::employeeDayHours(const QString &reportGroup) const
 {
     return core::EffectiveDayHours(reportGroup, DayHours, DayHours2);
 }

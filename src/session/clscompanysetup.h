@@ -89,7 +89,7 @@ public:
     int employeeYearDays(const QString &ownYearDays, const QString &reportGroup) const;
     // The hours of an employee's working day, this company's of his report group
     // (core::EffectiveDayHours): what every path prices his hour with.
-    int employeeDayHours(const QString &reportGroup) const;
+    core::Decimal employeeDayHours(const QString &reportGroup) const;
 
     // ---- numbering and table dates ----
     QString GetLastEmpnum() const;

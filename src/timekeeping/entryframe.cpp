@@ -365,7 +365,7 @@ int EntryFrame::yearDays() const
     return gCompanySetup->employeeYearDays(m_employeeYearDays, m_employeeReportGroup);
 }
 
-int EntryFrame::dayHours() const
+core::Decimal EntryFrame::dayHours() const
 {
     return gCompanySetup->employeeDayHours(m_employeeReportGroup);
 }
@@ -375,8 +375,8 @@ int EntryFrame::dayHours() const
 void EntryFrame::monthlyRateEdited()
 {
     const int days = yearDays();
-    const int hours = dayHours();
-    if ((days == 0 && !core::PaidByTheDay(m_salaryScheme)) || hours <= 0) {
+    const core::Decimal hours = dayHours();
+    if ((days == 0 && !core::PaidByTheDay(m_salaryScheme)) || hours <= core::Decimal()) {
         setQuietly(DailyRate, QString());
         setQuietly(HourlyRate, QString());
         return;

@@ -152,7 +152,7 @@ protected:
     void monthlyRateEdited();
     int yearDays() const;
     // The hours of the employee's working day (his report group's of the company).
-    int dayHours() const;
+    core::Decimal dayHours() const;
     // Writes a box without running the change handling.
     void setQuietly(QLineEdit *box, const QString &text);
     void setQuietly(int index, const QString &text) { setQuietly(m_fields.value(index), text); }

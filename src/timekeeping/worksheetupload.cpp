@@ -265,9 +265,9 @@ UploadPlan WorksheetUpload::prepare(const QString &formType, const files::Worksh
                                                .arg(empnum));
                 continue;
             }
-            const int dayHours = core::EffectiveDayHours(profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
+            const core::Decimal dayHours = core::EffectiveDayHours(profile.isEmpty() ? QString() : profile.text(0, "ReportGroupCode"),
                                                          companyDayHours, companyDayHours2);
-            if (dayHours <= 0) {
+            if (dayHours <= core::Decimal()) {
                 row.refuse(employeeColumn, QStringLiteral("The hours per day are 0 for employee %1 and the company; an "
                                                           "hour cannot be priced.")
                                                .arg(empnum));

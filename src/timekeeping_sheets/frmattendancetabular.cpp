@@ -132,8 +132,8 @@ void frmAttendanceTabular::AllowanceData(int row, const QString &empNum)
     const core::Decimal rate = profile.amount(0, "MonthRate");
     setCell(row, Rate, amountText(rate));
     const int days = yearDaysOf(row);
-    const int hours = dayHoursOf(row);
-    if (days > 0 && hours > 0) {
+    const core::Decimal hours = dayHoursOf(row);
+    if (days > 0 && hours > core::Decimal()) {
         const core::ExactAmount daily = core::ExactAmount::of(rate).times(12).dividedBy(days);
         setCell(row, DailyRate, amountText(daily.rounded(2)));
         setCell(row, HourlyRate, amountText(core::HourRateOfDay(daily, hours)));
@@ -208,12 +208,12 @@ bool frmAttendanceTabular::CellValidated(int row, int column)
             return false;
         }
         const int days = yearDaysOf(row);
-        const int hours = dayHoursOf(row);
+        const core::Decimal hours = dayHoursOf(row);
         const core::ExactAmount daily =
             days > 0 ? core::ExactAmount::of(core::AmountTextValue(text)).times(12).dividedBy(days)
                      : core::ExactAmount::of(core::Decimal());
         setCell(row, DailyRate, amountText(daily.rounded(2)));
-        setCell(row, HourlyRate, hours > 0 ? amountText(core::HourRateOfDay(daily, hours)) : QString());
+        setCell(row, HourlyRate, hours > core::Decimal() ? amountText(core::HourRateOfDay(daily, hours)) : QString());
         UpdateComputation(row);
         return true;
     }

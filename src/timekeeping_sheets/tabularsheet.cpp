@@ -540,7 +540,7 @@ int TabularSheet::yearDaysOf(int r)
     return gCompanySetup->employeeYearDays(own, group);
 }
 
-int TabularSheet::dayHoursOf(int r)
+core::Decimal TabularSheet::dayHoursOf(int r)
 {
     QString group;
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/decimal.h"
 #include "platform/db/db.h"
 #include "platform/db/loadedrows.h"
 #include "platform/ui/form.h"
@@ -192,7 +193,7 @@ protected:
     // report group.
     int yearDaysOf(int row);
     // The hours of the row's employee's working day: the company's of his report group.
-    int dayHoursOf(int row);
+    core::Decimal dayHoursOf(int row);
     // After a load has filled the grid (a sheet that shows stored codes its own way).
     virtual void sheetLoaded() {}
     // After a save went through and its message was shown.

@@ -30,6 +30,8 @@ core::PayCodeRateLookup catalogue(int *lookups = nullptr)
     };
 }
 
+const Decimal kEightHours = Decimal::fromInt(8);
+
 Decimal toCentavos(const ExactAmount &amount)
 {
     return amount.rounded(2, Rounding::HalfAwayFromZero);
@@ -87,7 +89,7 @@ private slots:
         QFETCH(bool, monthDaysZero);
         QFETCH(QString, expected);
         const ExactAmount amount =
-            core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero, 8);
+            core::ComputeOvertimeAmount(yearDays, dayCode, rate, hours, minutes, scheme, catalogue(), monthDaysZero, kEightHours);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
@@ -130,8 +132,8 @@ private slots:
         const core::PayCodeRateLookup lookup = [multiplier](const QString &) -> std::optional<QString> {
             return multiplier;
         };
-        const ExactAmount overtime = core::ComputeOvertimeAmount("261", "R", rate, hours, minutes, scheme, lookup, false, 8);
-        const ExactAmount nightDiff = core::ComputeNightDiffAmount("261", rate, hours, minutes, scheme, lookup, false, 8);
+        const ExactAmount overtime = core::ComputeOvertimeAmount("261", "R", rate, hours, minutes, scheme, lookup, false, kEightHours);
+        const ExactAmount nightDiff = core::ComputeNightDiffAmount("261", rate, hours, minutes, scheme, lookup, false, kEightHours);
         QCOMPARE(toCentavos(overtime).toString(2), expected);
         QCOMPARE(toCentavos(nightDiff).toString(2), expected);
         // The sheets round halves to the even digit; none of these is a tie.
@@ -147,14 +149,14 @@ private slots:
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("minutes");
-        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("dayHours");
         QTest::addColumn<QString>("expected");
         // 740 x (2 x 480 + 15) / 480 = 1,503.125 (2 x 740 + 15 x 1.54 gave 1,503.10).
-        QTest::newRow("2 days 15 min") << "740" << "1" << "2" << "0" << "15" << 8 << "1503.13";
+        QTest::newRow("2 days 15 min") << "740" << "1" << "2" << "0" << "15" << "8" << "1503.13";
         // 2 x 740 x 270 / 480 = 832.50 (2 x (4 x 92.50 + 30 x 1.54) gave 832.40).
-        QTest::newRow("4 h 30 min at 2") << "740" << "2" << "0" << "4" << "30" << 8 << "832.50";
-        QTest::newRow("a day of 6 hours") << "600" << "1" << "1" << "3" << "0" << 6 << "900.00";
-        QTest::newRow("nothing") << "740" << "1.25" << "0" << "0" << "0" << 8 << "0.00";
+        QTest::newRow("4 h 30 min at 2") << "740" << "2" << "0" << "4" << "30" << "8" << "832.50";
+        QTest::newRow("a day of 6 hours") << "600" << "1" << "1" << "3" << "0" << "6" << "900.00";
+        QTest::newRow("nothing") << "740" << "1.25" << "0" << "0" << "0" << "8" << "0.00";
     }
 
     void priceTime()
@@ -164,10 +166,11 @@ private slots:
         QFETCH(QString, days);
         QFETCH(QString, hours);
         QFETCH(QString, minutes);
-        QFETCH(int, dayHours);
+        QFETCH(QString, dayHours);
+        const Decimal hoursOfDay = dec(dayHours);
         QFETCH(QString, expected);
         const ExactAmount amount = core::PriceTime(ExactAmount::of(dec(day)), dec(multiplier), dec(days), dec(hours),
-                                                   dec(minutes), dayHours);
+                                                   dec(minutes), hoursOfDay);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
@@ -175,7 +178,7 @@ private slots:
     {
         for (const QString &code : {QString(), QStringLiteral("X")}) {
             int lookups = 0;
-            QVERIFY(core::ComputeOvertimeAmount("261", code, "26100", "2", "0", "M", catalogue(&lookups), false, 8).isZero());
+            QVERIFY(core::ComputeOvertimeAmount("261", code, "26100", "2", "0", "M", catalogue(&lookups), false, kEightHours).isZero());
             QCOMPARE(lookups, 0);
         }
     }
@@ -184,15 +187,15 @@ private slots:
     {
         // 10 % of the hourly rate of 26,100 a month over 261 days: 1,200 / 8 x 0.10 x 2.3 h = 34.50;
         // 2 h 18 min.
-        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "26,100.00", "2", "18", "M", catalogue(), false, 8)),
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "26,100.00", "2", "18", "M", catalogue(), false, kEightHours)),
                  dec("34.5"));
         // The night-differential code is looked up even when nothing is priced.
         int lookups = 0;
-        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "0", "0", "M", catalogue(&lookups), false, 8).isZero());
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "0", "0", "M", catalogue(&lookups), false, kEightHours).isZero());
         QCOMPARE(lookups, 1);
-        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "4", "0", "M", catalogue(), true, 8).isZero());
+        QVERIFY(core::ComputeNightDiffAmount("261", "26100", "4", "0", "M", catalogue(), true, kEightHours).isZero());
         // 2 hours of a monthly rate of 30,000 at 10 %: 30,000 x 12 / 261 x 0.1 / 8 / 60 x 120.
-        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "30,000.00", "2", "", "M", catalogue(), false, 8)),
+        QCOMPARE(toCentavos(core::ComputeNightDiffAmount("261", "30,000.00", "2", "", "M", catalogue(), false, kEightHours)),
                  dec("34.48"));
     }
 
@@ -224,11 +227,11 @@ private slots:
         QFETCH(QString, message);
         try {
             if (kind == 0)
-                core::ComputeOvertimeAmount(yearDays, dayCode, "26100", "2", "0", "M", catalogue(), false, 8);
+                core::ComputeOvertimeAmount(yearDays, dayCode, "26100", "2", "0", "M", catalogue(), false, kEightHours);
             else if (kind == 1)
-                core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false, 8);
+                core::ComputeNightDiffAmount(yearDays, "26100", "2", "0", "M", catalogue(), false, kEightHours);
             else
-                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {}, false, 8);
+                core::ComputeBasicAmount(yearDays.toInt(), 30, dec("1"), {}, {}, dec("1"), dec("26100"), {}, {}, false, kEightHours);
             QFAIL("no error");
         } catch (const core::TimekeepingError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), message);
@@ -237,7 +240,7 @@ private slots:
 
     void daily_scheme_needs_no_year_days()
     {
-        QCOMPARE(toCentavos(core::ComputeOvertimeAmount("0", "R", "1200", "2", "30", "D", catalogue(), false, 8)),
+        QCOMPARE(toCentavos(core::ComputeOvertimeAmount("0", "R", "1200", "2", "30", "D", catalogue(), false, kEightHours)),
                  dec("468.75"));
     }
 
@@ -264,10 +267,10 @@ private slots:
         QFETCH(int, yearDays);
         QFETCH(QString, rate);
         if (rate.isEmpty()) {
-            QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, 8));
+            QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, kEightHours));
             return;
         }
-        QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, 8), dec(rate));
+        QCOMPARE(core::SchemeRateOfMonth(dec(monthly), scheme, yearDays, kEightHours), dec(rate));
     }
 
     void allowance_data()
@@ -335,14 +338,14 @@ private slots:
         QFETCH(bool, dailyPaid);
         const ExactAmount amount =
             core::ComputeBasicAmount(261, monthDays, dec(woDays), dec(woHour), dec(woMin),
-                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"), dailyPaid, 8);
+                                     dec(totalDays), dec("26100"), dec("522"), dec("3000"), dailyPaid, kEightHours);
         QCOMPARE(toCentavos(amount).toString(2), expected);
     }
 
     void basicOfTwoDaysInALongMonth()
     {
         // 31-day month, 26,100 a month over 261 days, 2 days without pay and nothing else.
-        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {}, false, 8)),
+        QCOMPARE(toCentavos(core::ComputeBasicAmount(261, 31, dec("2"), {}, {}, dec("2"), dec("26100"), {}, {}, false, kEightHours)),
                  dec("2400"));
     }
 
@@ -370,7 +373,7 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(QString, awayFromZero);
         QFETCH(QString, toEven);
-        const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes, 8);
+        const ExactAmount amount = core::ComputeWorkPayAmount(rate, days, hours, minutes, kEightHours);
         QCOMPARE(amount.rounded(2, Rounding::HalfAwayFromZero).toString(2), awayFromZero);
         QCOMPARE(amount.rounded(2, Rounding::HalfToEven).toString(2), toEven);
     }
@@ -393,7 +396,7 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(QString, scheme);
         QFETCH(QString, expected);
-        QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31, 8).toString(2), expected);
+        QCOMPARE(core::WorkPayRate(*Decimal::parse(rate), scheme, 31, kEightHours).toString(2), expected);
     }
 
     // Whose year days an employee's rates divide by: his own, else the company's of his report group
@@ -435,53 +438,71 @@ private slots:
     void aTenHourDay_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("dayHours");
         QTest::addColumn<QString>("expected");
         // 920 x 1.25 / 10 against 920 x 1.25 / 8.
-        QTest::newRow("overtime, daily 920, R 1 h, 10-hour day") << "overtime daily" << 10 << "115.00";
-        QTest::newRow("overtime, daily 920, R 1 h, 8-hour day") << "overtime daily" << 8 << "143.75";
+        QTest::newRow("overtime, daily 920, R 1 h, 10-hour day") << "overtime daily" << "10" << "115.00";
+        QTest::newRow("overtime, daily 920, R 1 h, 8-hour day") << "overtime daily" << "8" << "143.75";
         // 44,425 x 12 / 261 = 2,042.528... a day, x 1.25 / 10.
-        QTest::newRow("overtime, monthly 44,425, R 1 h, 10-hour day") << "overtime monthly" << 10 << "255.32";
-        QTest::newRow("overtime, monthly 44,425, R 1 h, 8-hour day") << "overtime monthly" << 8 << "319.15";
+        QTest::newRow("overtime, monthly 44,425, R 1 h, 10-hour day") << "overtime monthly" << "10" << "255.32";
+        QTest::newRow("overtime, monthly 44,425, R 1 h, 8-hour day") << "overtime monthly" << "8" << "319.15";
         // 920 x 0.10 x 90 / 600.
-        QTest::newRow("night differential, daily 920, 1 h 30 min") << "night differential" << 10 << "13.80";
+        QTest::newRow("night differential, daily 920, 1 h 30 min") << "night differential" << "10" << "13.80";
         // 26,100 x 12 / 261 = 1,200 a day: 2 hours without pay are 240.00 of a 10-hour day.
-        QTest::newRow("absence, 2 h without pay") << "absence hours" << 10 << "240.00";
+        QTest::newRow("absence, 2 h without pay") << "absence hours" << "10" << "240.00";
         // A day and an hour at 920 a day.
-        QTest::newRow("work pay, 1 d 1 h") << "work pay" << 10 << "1012.00";
+        QTest::newRow("work pay, 1 d 1 h") << "work pay" << "10" << "1012.00";
         // An hourly-paid employee at 100.00 an hour works a day of 1,000.00; 30 minutes of overtime
         // at 1.25 cost 62.50 whatever the day's length.
-        QTest::newRow("hourly-paid, day's rate") << "hourly day" << 10 << "1000.00";
-        QTest::newRow("hourly-paid, overtime 30 min") << "hourly overtime" << 10 << "62.50";
-        QTest::newRow("hourly-paid, overtime 30 min, 8-hour day") << "hourly overtime" << 8 << "62.50";
+        QTest::newRow("hourly-paid, day's rate") << "hourly day" << "10" << "1000.00";
+        QTest::newRow("hourly-paid, overtime 30 min") << "hourly overtime" << "10" << "62.50";
+        QTest::newRow("hourly-paid, overtime 30 min, 8-hour day") << "hourly overtime" << "8" << "62.50";
         // A salary-history month of 26,100 back to an hourly-paid employee's rate: 1,200 / 10.
-        QTest::newRow("month back to the hour") << "month to hour" << 10 << "120.00";
-        QTest::newRow("month back to the hour, 8-hour day") << "month to hour" << 8 << "150.00";
+        QTest::newRow("month back to the hour") << "month to hour" << "10" << "120.00";
+        QTest::newRow("month back to the hour, 8-hour day") << "month to hour" << "8" << "150.00";
+        // A day of a half hour on every formula: 918.72 a day is 108.08 an hour at 8.5 hours (114.84
+        // at 8, 102.08 at 9) and 122.50 at 7.5.
+        QTest::newRow("overtime, daily 918.72, 1 h at 1.25, 8.5-hour day") << "overtime daily 918.72" << "8.5" << "135.11";
+        QTest::newRow("overtime, daily 918.72, 1 h at 1.25, 7.5-hour day") << "overtime daily 918.72" << "7.5" << "153.12";
+        QTest::newRow("work pay, 918.72, 1 h, 8.5-hour day") << "work pay 918.72" << "8.5" << "108.08";
+        QTest::newRow("work pay, 918.72, 1 h, 7.5-hour day") << "work pay 918.72" << "7.5" << "122.50";
+        QTest::newRow("hour of the day, 8.5-hour day") << "hour of the day" << "8.5" << "108.08";
+        QTest::newRow("hour of the day, 7.5-hour day") << "hour of the day" << "7.5" << "122.50";
+        QTest::newRow("hourly-paid day, 8.5 hours of 100.00") << "hourly day" << "8.5" << "850.00";
+        // 26,100 a month over 261 days is 1,200 a day: 2 hours away of 7.5 are 320.00.
+        QTest::newRow("absence, 2 h of a 7.5-hour day") << "absence hours" << "7.5" << "320.00";
     }
 
     void aTenHourDay()
     {
         QFETCH(QString, path);
-        QFETCH(int, dayHours);
+        QFETCH(QString, dayHours);
+        const Decimal day = dec(dayHours);
         QFETCH(QString, expected);
         Decimal got;
         if (path == u"overtime daily")
-            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, dayHours));
+            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, day));
         else if (path == u"overtime monthly")
             got = toCentavos(
-                core::ComputeOvertimeAmount("261", "R", "44,425.00", "1", "0", "M", catalogue(), false, dayHours));
+                core::ComputeOvertimeAmount("261", "R", "44,425.00", "1", "0", "M", catalogue(), false, day));
         else if (path == u"night differential")
-            got = toCentavos(core::ComputeNightDiffAmount("261", "920", "1", "30", "D", catalogue(), false, dayHours));
+            got = toCentavos(core::ComputeNightDiffAmount("261", "920", "1", "30", "D", catalogue(), false, day));
         else if (path == u"absence hours")
-            got = toCentavos(core::ComputeBasicAmount(261, 31, {}, dec("2"), {}, {}, dec("26100"), {}, {}, false, dayHours));
+            got = toCentavos(core::ComputeBasicAmount(261, 31, {}, dec("2"), {}, {}, dec("26100"), {}, {}, false, day));
         else if (path == u"work pay")
-            got = toCentavos(core::ComputeWorkPayAmount("920", "1", "1", "0", dayHours));
+            got = toCentavos(core::ComputeWorkPayAmount("920", "1", "1", "0", day));
         else if (path == u"hourly day")
-            got = toCentavos(core::DayRateOf(dec("100"), "H", [] { return ExactAmount(); }, dayHours));
+            got = toCentavos(core::DayRateOf(dec("100"), "H", [] { return ExactAmount(); }, day));
         else if (path == u"hourly overtime")
-            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "100", "0", "30", "H", catalogue(), false, dayHours));
+            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "100", "0", "30", "H", catalogue(), false, day));
+        else if (path == u"overtime daily 918.72")
+            got = toCentavos(core::ComputeOvertimeAmount("261", "R", "918.72", "1", "0", "D", catalogue(), false, day));
+        else if (path == u"work pay 918.72")
+            got = toCentavos(core::ComputeWorkPayAmount("918.72", "0", "1", "0", day));
+        else if (path == u"hour of the day")
+            got = core::HourRateOfDay(ExactAmount::of(dec("918.72")), day);
         else if (path == u"month to hour")
-            got = core::SchemeRateOfMonth(dec("26100"), "H", 261, dayHours);
+            got = core::SchemeRateOfMonth(dec("26100"), "H", 261, day);
         QCOMPARE(got.toString(2), expected);
     }
 
@@ -490,9 +511,9 @@ private slots:
     void aDayOfNoHoursIsRefused()
     {
         QVERIFY_THROWS_EXCEPTION(core::TimekeepingError,
-                                 core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, 0));
-        QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec("26100"), "H", 261, 0));
-        QVERIFY(core::ComputeWorkPayAmount("920", "0", "0", "0", 0).isZero());
+                                 core::ComputeOvertimeAmount("261", "R", "920", "1", "0", "D", catalogue(), false, Decimal()));
+        QVERIFY_THROWS_EXCEPTION(core::TimekeepingError, core::SchemeRateOfMonth(dec("26100"), "H", 261, Decimal()));
+        QVERIFY(core::ComputeWorkPayAmount("920", "0", "0", "0", Decimal()).isZero());
     }
 
     // Whose day the hours are: the company's second figure for report group "P" exactly, when above 0.
@@ -501,12 +522,15 @@ private slots:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("company2");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("regular") << "R" << "10" << "8" << 10;
-        QTest::newRow("probationary") << "P" << "10" << "8" << 8;
-        QTest::newRow("probationary, no second figure") << "P" << "10" << "0" << 10;
-        QTest::newRow("only P exactly") << "p" << "10" << "8" << 10;
-        QTest::newRow("a half to the even hour") << "R" << "7.5" << "" << 8;
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("regular") << "R" << "10" << "8" << "10";
+        QTest::newRow("probationary") << "P" << "10" << "8" << "8";
+        QTest::newRow("probationary, no second figure") << "P" << "10" << "0" << "10";
+        QTest::newRow("only P exactly") << "p" << "10" << "8" << "10";
+        // A day of a half hour is that day: never made 8 (to the even hour) or 9 (away from zero).
+        QTest::newRow("seven and a half hours") << "R" << "7.5" << "" << "7.5";
+        QTest::newRow("eight and a half hours") << "R" << "8.5" << "" << "8.5";
+        QTest::newRow("probationary, eight and a half") << "P" << "10" << "8.50" << "8.5";
     }
 
     void dayHours()
@@ -514,8 +538,8 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QString, company);
         QFETCH(QString, company2);
-        QFETCH(int, expected);
-        QCOMPARE(core::EffectiveDayHours(group, company, company2), expected);
+        QFETCH(QString, expected);
+        QCOMPARE(core::EffectiveDayHours(group, company, company2), dec(expected));
     }
 
     // The day text of a record: one day or days joined by "-" or ",", each within the bound.

@@ -425,6 +425,93 @@ private slots:
         }
     }
 
+    // The half's one day rule counts every writer of a day: after data entry's 10 days absent and 5
+    // of sick leave (the whole half of a monthly salary), each writer that adds a day is refused and
+    // leaves nothing behind, the absence sheet's days without pay and with pay, the one-employee
+    // form, the worksheet import, and a statement that no procedure knows of (a writer yet to come),
+    // refused where the transaction commits.
+    void everyWriterOfADayCountsInTheHalfsDays_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("named"); // what the refusal names
+        QTest::newRow("absence sheet, days without pay") << "sheet wop" << "ABSENCES and SICK LEAVE days are 20.00";
+        QTest::newRow("absence sheet, days with pay")
+            << "sheet wp" << "ABSENCES, SICK LEAVE and Absences with pay days are 20.00";
+        QTest::newRow("one-employee absence form") << "form" << "ABSENCES and SICK LEAVE days are 16.00";
+        QTest::newRow("worksheet import") << "import" << "ABSENCES and SICK LEAVE days are 20.00";
+        QTest::newRow("a statement of no procedure") << "statement" << "ABSENCES and SICK LEAVE days are 20.00";
+        QTest::newRow("working-days sheet, a daily-paid employee's regular days")
+            << "workdays" << "REGULAR, ABSENCES and SICK LEAVE days are 18.00";
+    }
+    void everyWriterOfADayCountsInTheHalfsDays()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QString, named);
+        exec(QStringLiteral("UPDATE tbcMaster SET SalarySchemeCode = ? WHERE Empnum = ?"),
+             {writer == u"workdays" ? QStringLiteral("D") : QStringLiteral("S"), kEmp});
+        for (const auto &[code, name] :
+             {std::pair{"001", "REGULAR"}, std::pair{"002", "ABSENCES"}, std::pair{"800", "SICK LEAVE"}})
+            exec(QStringLiteral("UPDATE tbpBuildPayroll SET Description = ? WHERE Code = ?"),
+                 {QString::fromLatin1(name), QString::fromLatin1(code)});
+        dataentry::SaveRequest req = request();
+        req.amounts.insert(QStringLiteral("002"), {QStringLiteral("10"), QString(), QString()});
+        req.amounts.insert(QStringLiteral("800"), {QStringLiteral("5"), QString(), QString()});
+        if (writer == u"workdays")
+            req.amounts.insert(QStringLiteral("001"), {QStringLiteral("0"), QString(), QString()});
+        clsDataEntryCollection entries;
+        entries.Reload(kEmp, QStringLiteral("05/15/2025"), d());
+        req.loadedVersions = entries.Versions();
+        req.entryVersion = dataentry::entryVersion(d(), kEmp);
+        dataentry::saveEmployeePeriodData(d(), req);
+
+        const QDate half(2025, 5, 15);
+        const auto days = [&] {
+            return buffers() + snapshot(QStringLiteral("SELECT WPDays, WOPDays, Source FROM tbpAttendance_Buffer ORDER BY "
+                                                       "BufferId"));
+        };
+        const QString before = days();
+        const auto attendance = [&](const QString &wp, const QString &wop, const QString &source) {
+            db::Values a{kEmp, half, 1, "5", "2"};
+            for (const QString &figure : {wp, QStringLiteral("0"), QStringLiteral("0"), wop})
+                a << figure;
+            for (int i = 0; i < 13; ++i)
+                a << "0";
+            a << "1" << half << "0" << "0" << "0" << "0" << 0 << source;
+            return a;
+        };
+        try {
+            if (writer == u"sheet wop") {
+                call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance("0", "5", "S"));
+            } else if (writer == u"sheet wp") {
+                call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance("5", "0", "S"));
+            } else if (writer == u"form") {
+                call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"), attendance("0", "1", "F"));
+            } else if (writer == u"import") {
+                db::Values a{kEmp, half, 1, "5", "2", "0", "0", "0", "5"};
+                for (int i = 0; i < 20; ++i)
+                    a << "0";
+                a << "1" << half << "";
+                call(QStringLiteral("sp_SaveEmployeeAttendanceImport_Buffer"), a);
+            } else if (writer == u"workdays") {
+                call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
+                     {kEmp, "001", 1, "0", "3", "0", "0", "0", half, "1", half, 0, "S"});
+            } else {
+                db::Transaction tx(d());
+                d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, "
+                                           "MonthText, DayText, WOPDays, Flag, Source) VALUES (?, ?, ?, '5', '2', 5, '1', "
+                                           "'S')"),
+                            {kEmp, half, half});
+                tx.commit();
+            }
+            QFAIL("the day past the half was saved");
+        } catch (const Refusal &e) {
+            QCOMPARE(e.text(), QStringLiteral("Employee # 0007, 05/01/2025 to 05/15/2025: ") + named
+                                   + QStringLiteral(" days together, more than the 15 days of the period; no two of them "
+                                                    "fall on the same day. Nothing was saved."));
+        }
+        QCOMPARE(days(), before);
+    }
+
     // The lock statements change a row only in the state the window saw; the list shows the state.
     void lockStatementsAndStatusList()
     {

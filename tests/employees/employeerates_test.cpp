@@ -76,9 +76,10 @@ private slots:
         QTest::newRow("P takes the second set") << "P" << "8" << "8" << "383.39" << "47.92";
         QTest::newRow("lower-case p takes the first") << "p" << "8" << "8" << "459.77" << "57.47";
         QTest::newRow("P with a blank takes the first") << "P " << "8" << "8" << "459.77" << "57.47";
-        QTest::newRow("7.5 hours count as 8") << "R" << "7.5" << "8" << "459.77" << "57.47";
-        QTest::newRow("8.5 hours count as 8") << "R" << "8.5" << "8" << "459.77" << "57.47";
-        QTest::newRow("6.5 hours count as 6") << "R" << "6.5" << "8" << "459.77" << "76.63";
+        // A day of a half hour is that day, as every other path prices it.
+        QTest::newRow("7.5 hours are 7.5") << "R" << "7.5" << "8" << "459.77" << "61.30";
+        QTest::newRow("8.5 hours are 8.5") << "R" << "8.5" << "8" << "459.77" << "54.09";
+        QTest::newRow("6.5 hours are 6.5") << "R" << "6.5" << "8" << "459.77" << "70.73";
     }
 
     void settings()
@@ -100,7 +101,7 @@ private slots:
         QTest::addColumn<QString>("dayHours");
         QTest::newRow("zero days") << "0" << "8";
         QTest::newRow("zero hours") << "261" << "0";
-        QTest::newRow("hours rounding to zero") << "261" << "0.4";
+        QTest::newRow("no hours given") << "261" << "";
         QTest::newRow("empty days") << "" << "8";
         QTest::newRow("no number") << "abc" << "8";
         QTest::newRow("negative") << "-261" << "8";

@@ -93,8 +93,8 @@ class ImportThenRunTest : public QObject {
         const QString days = QStringLiteral("261");
         const core::ExactAmount amount =
             dayCode.isEmpty()
-                ? core::ComputeNightDiffAmount(days, rate, hours, minutes, scheme, storedCatalogue(), false, 8)
-                : core::ComputeOvertimeAmount(days, dayCode, rate, hours, minutes, scheme, storedCatalogue(), false, 8);
+                ? core::ComputeNightDiffAmount(days, rate, hours, minutes, scheme, storedCatalogue(), false, core::Decimal::fromInt(8))
+                : core::ComputeOvertimeAmount(days, dayCode, rate, hours, minutes, scheme, storedCatalogue(), false, core::Decimal::fromInt(8));
         return amount.rounded(2).toPlainText();
     }
 
@@ -506,23 +506,28 @@ private slots:
     // 920.00, 0012 monthly-paid at 44,425.00 (2,042.53 a day over 261 days).
     void anHourIsOnePriceAtAnyDayLength_data()
     {
-        QTest::addColumn<int>("dayHours");
+        QTest::addColumn<QString>("dayHours");
         QTest::addColumn<QString>("empnum");
         QTest::addColumn<QString>("overtime"); // R 1 h at 1.25
         QTest::addColumn<QString>("late");     // 1 h late ("" not tried: a monthly rate's lates sheet
                                                // takes the day over the month's days)
-        QTest::newRow("daily, 10-hour day") << 10 << "0011" << "115.00" << "92.00";
-        QTest::newRow("monthly, 10-hour day") << 10 << "0012" << "255.32" << "";
-        QTest::newRow("daily, 8-hour day") << 8 << "0011" << "143.75" << "115.00";
+        QTest::newRow("daily, 10-hour day") << "10" << "0011" << "115.00" << "92.00";
+        QTest::newRow("monthly, 10-hour day") << "10" << "0012" << "255.32" << "";
+        QTest::newRow("daily, 8-hour day") << "8" << "0011" << "143.75" << "115.00";
+        // A day of a half hour is that day everywhere: 920 x 1.25 / 8.5 and 920 / 8.5 (not at 8 on
+        // the sheets and at 9 in the run).
+        QTest::newRow("daily, 8.5-hour day") << "8.5" << "0011" << "135.29" << "108.24";
+        QTest::newRow("monthly, 8.5-hour day") << "8.5" << "0012" << "300.37" << "";
+        QTest::newRow("daily, 7.5-hour day") << "7.5" << "0011" << "153.33" << "122.67";
     }
 
     void anHourIsOnePriceAtAnyDayLength()
     {
-        QFETCH(int, dayHours);
+        QFETCH(QString, dayHours);
         QFETCH(QString, empnum);
         QFETCH(QString, overtime);
         QFETCH(QString, late);
-        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DayHours = ?"), {dayHours});
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DayHours = ?"), {*Decimal::parse(dayHours)});
         gCompanySetup->RefreshCompany();
         addEmployee(QStringLiteral("0011"), "JACINTO", "920", "D");
         addEmployee(QStringLiteral("0012"), "KATIGBAK", "44425", "M");
@@ -670,6 +675,43 @@ private slots:
             QCOMPARE(listedRows(name), printedOt);
         for (const char *name : {"NightDiffMonthly.rpt", "NightDiffByEntry.rpt"})
             QCOMPARE(listedRows(name), printedNd);
+    }
+
+    // The overtime reports print beside each row the rate of its amount: a form's row the rate it was
+    // priced at, data entry's hours the rate the run priced them at. After a raise the paid half
+    // reprints the rate it was paid at; run again, the new rate beside the new amount.
+    void theRatePrintedIsTheRateOfTheAmount()
+    {
+        addOvertimeAndNightDiff();
+        d().execute(QStringLiteral("UPDATE tbpOvertime_Buffer SET Rate = 27531 WHERE Source = 'F' AND Empnum = '0003'"));
+        runHalf();
+        const auto rates = [this] {
+            QMap<QString, QString> out;
+            const auto listed = listedRows("OvertimeByEntry.rpt", "Rate");
+            for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+                out[it.key()] = it.value().second.toString(2);
+            return out;
+        };
+        const auto sourceOf = [this](const QString &key) {
+            return d().query(QStringLiteral("SELECT Source FROM tbpOvertime_Buffer WHERE BufferId = ?"),
+                             {key.section(u' ', 1).toLongLong()}, {col("Source")})
+                .text(0, 0);
+        };
+        const auto expect = [&](const QMap<QString, QString> &printed, const char *monthly, const char *daily) {
+            QCOMPARE(printed.size(), 5);
+            for (auto it = printed.cbegin(); it != printed.cend(); ++it) {
+                const bool form = sourceOf(it.key()) == u"F";
+                const QString want = it.key().startsWith(u"0003")
+                                         ? (form ? QStringLiteral("27531.00") : QString::fromLatin1(monthly))
+                                         : (form ? QStringLiteral("0.00") : QString::fromLatin1(daily));
+                QVERIFY2(it.value() == want, qPrintable(it.key() + ": " + it.value() + " for " + want));
+            }
+        };
+        expect(rates(), "27531.00", "695.00");
+        d().execute(QStringLiteral("UPDATE tbcMaster SET MonthRate = 30000 WHERE Empnum = '0003'"));
+        expect(rates(), "27531.00", "695.00");
+        runHalf();
+        expect(rates(), "30000.00", "695.00");
     }
 
     // A monthly period's run prices the month's data-entry hours of a code together (daily-paid at

@@ -310,7 +310,7 @@ void Run::rates()
     const BasicRates rates = basicRates(m_e, m_p);
     if (rates.basis == BasicRates::Basis::Monthly && !m_r.payCycles.isEmpty() && !m_r.payCycles.contains(scheme))
         diagnose(QStringLiteral("%1: salary scheme '%2' is not a pay cycle; paid as monthly.").arg(m_e.empNum, scheme));
-    if (rates.yearDays <= 0 || rates.dayHours <= 0)
+    if (rates.yearDays <= 0 || rates.dayHours <= core::Decimal())
         fail(QStringLiteral("the company's days in a year and hours in a day must be above 0."));
     m_rates = rates;
     m_basis = rates.basis;
@@ -915,7 +915,7 @@ BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
     const bool groupP = e.reportGroupCode == u"P";
     r.yearDays = e.yearDays > 0 ? e.yearDays : (groupP && p.yearDays2 > 0 ? p.yearDays2 : p.yearDays);
     r.dayHours = core::EffectiveDayHours(e.reportGroupCode, p.dayHours, p.dayHours2);
-    if (r.yearDays <= 0 || r.dayHours <= 0)
+    if (r.yearDays <= 0 || r.dayHours <= Decimal())
         return r;
     const Decimal mo = e.monthRate;
     switch (r.basis) {
@@ -926,7 +926,7 @@ BasicRates basicRates(const EmployeeInput &e, const PeriodInput &p)
         r.day = ExactAmount::of(e.dayRate.isZero() ? mo : e.dayRate);
         break;
     case BasicRates::Basis::Hourly:
-        r.day = ExactAmount::of(e.hourRate.isZero() ? mo : e.hourRate).times(std::int64_t{r.dayHours});
+        r.day = ExactAmount::of(e.hourRate.isZero() ? mo : e.hourRate).times(r.dayHours);
         break;
     }
     return r;
@@ -936,13 +936,13 @@ namespace {
 
 // The day's rate of a rate set of the employee file: its day rate, else its hour's or its minute's
 // taken to the day.
-ExactAmount dayOfRateSet(const EmployeeInput::RateSet &set, int dayHours)
+ExactAmount dayOfRateSet(const EmployeeInput::RateSet &set, Decimal dayHours)
 {
     if (!set.day.isZero())
         return ExactAmount::of(set.day);
     if (!set.hour.isZero())
-        return ExactAmount::of(set.hour).times(std::int64_t{dayHours});
-    return ExactAmount::of(set.minute).times(std::int64_t{dayHours} * 60);
+        return ExactAmount::of(set.hour).times(dayHours);
+    return ExactAmount::of(set.minute).times(dayHours * 60);
 }
 
 } // namespace
@@ -979,7 +979,7 @@ UnitsPrice priceUnits(const WorkUnits &u, const PayCode &c, const CodeCatalogue 
     if (u.keptAmount)
         price.amount = *u.keptAmount;
     const ExactAmount lineRate = day.times(k);
-    price.rate = (u.days.isZero() ? lineRate.dividedBy(std::int64_t{rates.dayHours}) : lineRate).rounded(4);
+    price.rate = (u.days.isZero() ? lineRate.dividedBy(rates.dayHours) : lineRate).rounded(4);
     return price;
 }
 

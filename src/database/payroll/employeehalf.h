@@ -73,9 +73,9 @@ struct PeriodInput {
     QString gsisCycle = QStringLiteral("S");    // SSS and PhilHealth
     QString pagibigCycle = QStringLiteral("S");
     int yearDays = 261;
-    int dayHours = 8;
+    core::Decimal dayHours = core::Decimal::fromInt(8); // as the profile keeps them: 8.5 stays 8.5
     int yearDays2 = 0; // group "P"
-    int dayHours2 = 0;
+    core::Decimal dayHours2;
     bool pagibigComputed = true; // false: the fixed mandatory amounts
     bool reapplyAdjustments = false;
     bool carriedAsStored = false; // the carried lines read as stored, their adjustments left as they are
@@ -118,7 +118,7 @@ struct BasicRates {
     enum class Basis { Monthly, Daily, Hourly };
     Basis basis = Basis::Monthly;
     int yearDays = 0;
-    int dayHours = 0;
+    core::Decimal dayHours;
     core::ExactAmount day;
 };
 BasicRates basicRates(const EmployeeInput &employee, const PeriodInput &period);

@@ -337,6 +337,24 @@ std::optional<QString> employeeCompanyKey(db::ProcedureContext &c, const QString
     return key;
 }
 
+// The half's one day rule over every row of days the transaction left written (the images counted
+// in), whichever procedure, sheet, import or statement wrote it: one look per employee and date.
+void holdWrittenDaysToTheirPeriods(db::ProcedureContext &c, const Rowset &rows)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString table = rows.text(i, 6);
+        if (rows.integer(i, 8) <= 0 || (table != u"tbpWorkpay_Buffer" && table != u"tbpAttendance_Buffer"))
+            continue;
+        const QString empnum = rows.text(i, 0);
+        const QDate date = rows.date(i, 1);
+        if (empnum.isEmpty() || !date.isValid() || seen.contains(empnum + date.toString(Qt::ISODate)))
+            continue;
+        seen.insert(empnum + date.toString(Qt::ISODate));
+        refuseDaysPastThePeriod(c, empnum, date, QStringLiteral("Warning!"));
+    }
+}
+
 } // namespace
 
 void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
@@ -367,6 +385,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     c.execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
     if (rows.isEmpty())
         return;
+    holdWrittenDaysToTheirPeriods(c, rows);
 
     const bool several = multipleCompanies(c);
     // The companies with a profile (a database without one yet has no half to mark).

@@ -232,10 +232,10 @@ Rowset recomputeOthers(ProcedureContext &c)
     auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
     if (whole(profile.yearDays) > 0)
         p.yearDays = whole(profile.yearDays);
-    if (whole(profile.dayHours) > 0)
-        p.dayHours = whole(profile.dayHours);
+    if (profile.dayHours > Decimal())
+        p.dayHours = profile.dayHours;
     p.yearDays2 = whole(profile.yearDays2);
-    p.dayHours2 = whole(profile.dayHours2);
+    p.dayHours2 = profile.dayHours2;
     // Only some codes are computed again: the lines carried stand as they are stored.
     p.carriedAsStored = true;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();

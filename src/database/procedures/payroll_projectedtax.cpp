@@ -48,7 +48,7 @@ struct TaxCache {
     QHash<QString, QList<payroll::EarnedLine>> lines;
     QHash<QString, payroll::AnnualTaxItems> adjustments;
     QHash<QString, Decimal> projected13th;
-    int dayHours2 = 0; // the company's hours of a day of report group "P"
+    Decimal dayHours2; // the company's hours of a day of report group "P"
 };
 
 ConnectionCache<TaxCache> &caches()
@@ -152,7 +152,7 @@ std::shared_ptr<TaxCache> loadCache(ProcedureContext &c, const QString &company,
     }
     cache->rules = payrollrun::loadRunRules(c.db, date);
     cache->bonusMultiplier = payroll::bonusMultiplier(p.bonusMonths).value_or(Decimal::fromInt(1));
-    cache->dayHours2 = static_cast<int>(p.dayHours2.rounded(0).units() / Decimal::Unit);
+    cache->dayHours2 = p.dayHours2;
     const Rowset marked = c.query(QStringLiteral("SELECT Code FROM tbpBuildPayroll WHERE InProjectedTax = 1"), {},
                                   {col("Code")});
     for (int i = 0; i < marked.size(); ++i)
@@ -265,14 +265,12 @@ Rowset taxProcess(ProcedureContext &c)
     const Decimal hourRate = c.amount(16);
     const Decimal yearDays = c.amount(48);
     // The hours of the employee's day, as the run takes them (his report group's of the company).
-    const int dayHours = core::EffectiveDayHours(c.text(19),
-                                                 static_cast<int>(c.amount(49).rounded(0).units() / Decimal::Unit),
-                                                 cache->dayHours2);
+    const Decimal dayHours = core::EffectiveDayHours(c.text(19), c.amount(49), cache->dayHours2);
     if (scheme == u"D" || scheme == u"H") {
         // The monthly equivalent of the daily (or hourly) rate.
         Decimal day = dayRate.isZero() ? monthRate : dayRate;
         if (scheme == u"H")
-            day = Decimal::mul(hourRate.isZero() ? monthRate : hourRate, Decimal::fromInt(dayHours), 2);
+            day = Decimal::mul(hourRate.isZero() ? monthRate : hourRate, dayHours, 2);
         in.monthlyBasic = Decimal::mulDiv(day, yearDays, Decimal::fromInt(12), 2);
     } else {
         in.monthlyBasic = monthRate;

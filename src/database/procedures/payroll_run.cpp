@@ -885,9 +885,9 @@ db::Rowset processPayrollData(ProcedureContext &c)
     p.projectedTax = cache->projectedTax;
     auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
     p.yearDays = whole(c.amount(48));
-    p.dayHours = whole(c.amount(49));
+    p.dayHours = c.amount(49);
     p.yearDays2 = whole(profile.yearDays2);
-    p.dayHours2 = whole(profile.dayHours2);
+    p.dayHours2 = profile.dayHours2;
     p.pagibigComputed = c.flag(51) == 1;
     p.reapplyAdjustments = c.flag(53) == 1;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();

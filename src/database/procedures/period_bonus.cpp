@@ -55,12 +55,10 @@ Decimal yearDaysOf(const Profile &p, const Decimal &own, const QString &group)
     return p.yearDays;
 }
 
-// The hours of the employee's day: those of group "P" when it has them, else the company's.
+// The hours of the employee's day, as every path prices his time (core::EffectiveDayHours).
 Decimal dayHoursOf(const Profile &p, const QString &group)
 {
-    if (group == u"P" && p.dayHours2 > Decimal())
-        return p.dayHours2;
-    return p.dayHours;
+    return core::EffectiveDayHours(group, p.dayHours, p.dayHours2);
 }
 
 QList<Employee> loadEmployees(ProcedureContext &c, const Profile &p, const QString &company, const QString &empnum = {})

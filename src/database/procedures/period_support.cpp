@@ -87,48 +87,83 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
     return core::payPeriodOf(date, !r.isEmpty() && r.integer(0, 0) == 1);
 }
 
+void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title)
+{
+    const Rowset employee = c.query(QStringLiteral("SELECT COALESCE(CompanyCode, ''), COALESCE(SalarySchemeCode, '') "
+                                                   "FROM tbcMaster WHERE Empnum = ?"),
+                                    {empnum}, {col("CompanyCode"), col("SalarySchemeCode")});
+    if (employee.isEmpty() || !date.isValid())
+        return;
+    const QStringList codes = core::daysOfTheirOwn(core::PaidByTheDay(employee.text(0, 1)));
+    const core::PayPeriod period = payPeriodOf(c, multipleCompanies(c) ? employee.text(0, 0) : QString(), date);
+    // The days of each code, whoever wrote them: the work-pay rows of data entry, the working-days
+    // sheets and the import (not the other-department workload), and the absences of the absence
+    // sheet, the one-employee form and the import, with pay or without, each a day away.
+    db::Values values{empnum, period.first, period.last};
+    QStringList marks;
+    for (const QString &kind : codes) {
+        values << kind;
+        marks << QStringLiteral("?");
+    }
+    const Rowset workDays = c.query(QStringLiteral("SELECT b.Code, COALESCE(MAX(p.Description), ''), SUM(b.AmountDay) "
+                                                   "FROM tbpWorkpay_Buffer b LEFT JOIN tbpBuildPayroll p ON p.Code = b.Code "
+                                                   "WHERE b.Empnum = ? AND b.PayrollDate BETWEEN ? AND ? AND "
+                                                   "b.DepartmentCode = '' AND b.Code IN (%1) GROUP BY b.Code")
+                                        .arg(marks.join(QStringLiteral(", "))),
+                                    values, {col("Code"), col("Description"), col("Days", ColumnType::Numeric)});
+    const Rowset absentDays = c.query(QStringLiteral("SELECT COALESCE(SUM(a.WOPDays), 0), COALESCE(SUM(a.WPDays), 0), "
+                                                     "COALESCE((SELECT MAX(p.Description) FROM tbpBuildPayroll p WHERE "
+                                                     "p.Code = ?), '') FROM tbpAttendance_Buffer a WHERE a.Empnum = ? AND "
+                                                     "a.PayrollDate BETWEEN ? AND ?"),
+                                      {kAbsenceDaysCode, empnum, period.first, period.last},
+                                      {col("WOPDays", ColumnType::Numeric), col("WPDays", ColumnType::Numeric),
+                                       col("Description")});
+    QHash<QString, std::pair<QString, Decimal>> byCode;
+    for (int i = 0; i < workDays.size(); ++i)
+        byCode.insert(core::codeKey(workDays.text(i, 0)), {workDays.text(i, 1).trimmed(), workDays.amount(i, 2)});
+    if (!absentDays.isEmpty()) {
+        auto &absences = byCode[kAbsenceDaysCode];
+        if (absences.first.isEmpty())
+            absences.first = absentDays.text(0, 2).trimmed();
+        absences.second += absentDays.amount(0, 0);
+    }
+    Decimal total;
+    QStringList names;
+    for (const QString &kind : codes) {
+        const auto it = byCode.constFind(kind);
+        if (it == byCode.cend() || it->second.isZero())
+            continue;
+        total += it->second;
+        names << (it->first.isEmpty() ? kind : it->first);
+    }
+    if (!absentDays.isEmpty() && !absentDays.amount(0, 1).isZero()) {
+        total += absentDays.amount(0, 1);
+        names << QStringLiteral("Absences with pay");
+    }
+    if (const QString refusal = core::daysTogetherRefusal(names, total, period.days()); !refusal.isEmpty())
+        c.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 Nothing was saved.")
+                     .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal),
+                 title);
+}
+
 void holdDaysToThePeriod(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
                          const QString &title)
 {
     if (empnum.isEmpty() || !date.isValid() || !core::daysOfTheirOwn(true).contains(core::codeKey(code)))
+        return;
+    holdEveryDayToThePeriod(c, empnum, date, title);
+}
+
+void holdEveryDayToThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title)
+{
+    if (empnum.isEmpty() || !date.isValid())
         return;
     c.db.checkBeforeCommit(QStringLiteral("days of the period:%1:%2").arg(empnum, date.toString(Qt::ISODate)),
                            [empnum, date, title](db::Db &db) {
         static const db::Signature signature{QStringLiteral("the days of a period"), {}, {}, QStringLiteral("period")};
         const QVariantList none;
         db::ProcedureContext w{db, signature, none, db.context()};
-        const Rowset employee = w.query(QStringLiteral("SELECT COALESCE(CompanyCode, ''), COALESCE(SalarySchemeCode, '') "
-                                                       "FROM tbcMaster WHERE Empnum = ?"),
-                                        {empnum}, {col("CompanyCode"), col("SalarySchemeCode")});
-        if (employee.isEmpty())
-            return;
-        const QStringList codes = core::daysOfTheirOwn(core::PaidByTheDay(employee.text(0, 1)));
-        const core::PayPeriod period = payPeriodOf(w, multipleCompanies(w) ? employee.text(0, 0) : QString(), date);
-        db::Values values{empnum, period.first, period.last};
-        QStringList marks;
-        for (const QString &kind : codes) {
-            values << kind;
-            marks << QStringLiteral("?");
-        }
-        const Rowset days = w.query(QStringLiteral("SELECT b.Code, COALESCE(MAX(p.Description), ''), SUM(b.AmountDay) "
-                                                   "FROM tbpWorkpay_Buffer b LEFT JOIN tbpBuildPayroll p ON p.Code = b.Code "
-                                                   "WHERE b.Empnum = ? AND b.PayrollDate BETWEEN ? AND ? AND "
-                                                   "b.DepartmentCode = '' AND b.Code IN (%1) GROUP BY b.Code")
-                                        .arg(marks.join(QStringLiteral(", "))),
-                                    values, {col("Code"), col("Description"), col("Days", ColumnType::Numeric)});
-        Decimal total;
-        QStringList names;
-        for (const QString &kind : codes)
-            for (int i = 0; i < days.size(); ++i)
-                if (core::codeKey(days.text(i, 0)) == kind && !days.amount(i, 2).isZero()) {
-                    total += days.amount(i, 2);
-                    const QString name = days.text(i, 1).trimmed();
-                    names << (name.isEmpty() ? kind : name);
-                }
-        if (const QString refusal = core::daysTogetherRefusal(names, total, period.days()); !refusal.isEmpty())
-            w.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 Nothing was saved.")
-                         .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal),
-                     title);
+        refuseDaysPastThePeriod(w, empnum, date, title);
     });
 }
 

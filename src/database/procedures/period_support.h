@@ -75,13 +75,24 @@ QString resolveCompany(const ProcedureContext &c, const QString &company);
 // where the company keeps a monthly period. A site without a profile yet keeps halves.
 core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const QDate &date);
 
+// The half's one day rule: the days of an employee's period (the pay period of `date`) that each
+// take a day of their own (core::daysOfTheirOwn), whoever wrote them: the work-pay rows of data
+// entry, the working-days sheets, the batch entry and the import (not the other-department
+// workload), and the absences of the absence sheet, the one-employee form and the import, with pay
+// or without (those without pay count with the Absences code). Refused under `title`, naming the
+// employee, when they are more than the period's days. Run by the commit check of every transaction
+// that wrote a day (settlePayInputChanges), so that no writer goes around it; the writers below ask
+// for it under their own title first.
+inline const QString kAbsenceDaysCode = QStringLiteral("002");
+void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title);
+
 // A write of an employee's days under pay code `code` for the period of `date`: when the code's days
-// take days of their own (core::daysOfTheirOwn), the days of the employee's period as the
-// transaction leaves them, whoever wrote them (data entry, the working-days sheets; not the
-// other-department workload), are held to the period's days just before it commits, refused under
-// `title` naming the employee.
+// take days of their own, the day rule above runs on what the transaction leaves, just before it
+// commits, under `title`.
 void holdDaysToThePeriod(ProcedureContext &c, const QString &empnum, const QString &code, const QDate &date,
                          const QString &title);
+// The same for a write of absence days (the absences buffer), whatever its code.
+void holdEveryDayToThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title);
 
 // The profile of a company ('' = the single company: the row with the smallest code). Throws when
 // there is none.

@@ -316,6 +316,7 @@ Decimal minutesOf(Decimal hours, Decimal minutes)
 struct PaidLine {
     Decimal amount;
     Decimal minutes;
+    Decimal rate; // the line's rate: the hour's at the code's multiplier, as the run stored it
     bool used = false;
 };
 
@@ -326,50 +327,50 @@ QHash<QString, QMap<QDate, PaidLine>> paidLines(ProcedureContext &c, const QStri
     QHash<QString, QMap<QDate, PaidLine>> out;
     for (const char *lines : {"tbpDataMonth", "tbpDataYear"}) {
         const Rowset r = c.query(
-            QStringLiteral("SELECT l.Empnum, l.Code, l.PeriodDate, SUM(l.Amount - l.Adjustment), SUM(l.Hours), SUM(l.Minutes)"
+            QStringLiteral("SELECT l.Empnum, l.Code, l.PeriodDate, SUM(l.Amount - l.Adjustment), SUM(l.Hours), SUM(l.Minutes),"
+                           " MAX(l.Rate)"
                            " FROM %1 l WHERE l.Active = 1 AND l.Source IN ('R', 'X') AND l.PeriodDate BETWEEN ? AND ?"
                            " AND l.Code IN (SELECT DISTINCT b.Code FROM %2 b WHERE b.PayrollDate BETWEEN ? AND ?)"
                            " GROUP BY l.Empnum, l.Code, l.PeriodDate")
                 .arg(QLatin1String(lines), table),
             {from, to, from, to},
             {col("Empnum"), col("Code"), col("PeriodDate", ColumnType::Date), col("Amount", ColumnType::Numeric),
-             col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric)});
+             col("Hours", ColumnType::Numeric), col("Minutes", ColumnType::Numeric), col("Rate", ColumnType::Numeric)});
         for (int i = 0; i < r.size(); ++i) {
             QMap<QDate, PaidLine> &periods = out[r.text(i, 0) + QLatin1Char('|') + r.text(i, 1)];
             // A period still open reads its month line; its year copy is the same line.
             if (!periods.contains(r.date(i, 2)))
-                periods.insert(r.date(i, 2), {r.amount(i, 3), minutesOf(r.amount(i, 4), r.amount(i, 5))});
+                periods.insert(r.date(i, 2), {r.amount(i, 3), minutesOf(r.amount(i, 4), r.amount(i, 5)), r.amount(i, 6)});
         }
     }
     return out;
 }
 
-// The overtime or night-differential rows of `table` dated P15 to P16 (empty: the active half), each
-// with what it is paid, under this program's work key in tbpReportWork (RowNo the row's BufferId,
-// Amount what it pays). A half that is paid prints what its line holds: the line of the employee's
-// code and period whose units are those of the rows (a monthly period's line pays the rows of both
-// its dates), shared out as the run prices them: a row that carries its amount
-// (core::KeepsItsAmount) that amount, the rows of hours only the rest in proportion to their
-// minutes, each rounded so that the rows add up to the line. The rows of a half not yet paid (or
-// changed since its run) are priced as the run will price them (payroll::priceUnits on the
-// employee's rates): the hours of an employee, period and code together, each row given what its
-// hours add to the price of those before it.
-Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
+// The overtime or night-differential rows of the months of a report's range, with their employee's
+// rates and settings (the columns named below).
+namespace pricedrows {
+
+enum Column {
+    BufferId, Empnum, PayrollDate, Code, Source, WPHours, WPMinutes, Amount, Rate, CompanyCode, SalarySchemeCode,
+    ReportGroupCode, YearDays, MinuteRate, HourRate, DayRate, MonthRate, MinuteRate2, HourRate2, DayRate2, MinuteRate3,
+    HourRate3, DayRate3, RleMinuteRate, RleHourRate, RleDayRate, RleOverloadMinuteRate, RleOverloadHourRate,
+    RleOverloadDayRate, DepartmentCode, PositionCode, SectionCode, NatureCode, EmploymentTypeCode
+};
+
+// What the report prints for a row: the amount it is paid and the rate of that amount, in the terms
+// the row keeps its rate (a month's rate for a monthly-paid employee, a day's or an hour's for one
+// paid by the day or the hour).
+struct Priced {
+    Decimal amount;
+    Decimal rate;
+};
+using PricedList = QList<std::optional<Priced>>;
+
+Rowset rowsOfMonths(ProcedureContext &c, const QString &table, const QDate &monthFrom, const QDate &monthTo)
 {
-    const QString key = workKey();
-    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
-    const QString company = period::companyOf(c);
-    const period::Profile own = period::loadProfile(c, company);
-    const QDate from = reportDateArgument(c, 14, own.activeHalfDate());
-    const QDate to = reportDateArgument(c, 15, from);
-    if (!from.isValid() || !to.isValid())
-        return Rowset();
-    // The whole months of the range: a monthly period's line pays the rows of both its dates.
-    const QDate monthFrom(from.year(), from.month(), 1);
-    const QDate monthTo(to.year(), to.month(), to.daysInMonth());
-    const Rowset rows = c.query(
+    return c.query(
         QStringLiteral("SELECT b.BufferId, b.Empnum, b.PayrollDate, b.Code, b.Source, b.WPHours, b.WPMinutes, b.Amount,"
-                       " m.CompanyCode, m.SalarySchemeCode, m.ReportGroupCode, m.YearDays, m.MinuteRate, m.HourRate,"
+                       " b.Rate, m.CompanyCode, m.SalarySchemeCode, m.ReportGroupCode, m.YearDays, m.MinuteRate, m.HourRate,"
                        " m.DayRate, m.MonthRate, m.MinuteRate2, m.HourRate2, m.DayRate2, m.MinuteRate3, m.HourRate3,"
                        " m.DayRate3, m.RLEMinuteRate, m.RLEHourRate, m.RLEDayRate, m.RLEOverloadMinuteRate,"
                        " m.RLEOverloadHourRate, m.RLEOverloadDayRate, m.DepartmentCode, m.PositionCode, m.SectionCode,"
@@ -379,75 +380,204 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
         {monthFrom, monthTo},
         {col("BufferId", ColumnType::Integer), col("Empnum"), col("PayrollDate", ColumnType::Date), col("Code"),
          col("Source"), col("WPHours", ColumnType::Numeric), col("WPMinutes", ColumnType::Numeric),
-         col("Amount", ColumnType::Numeric), col("CompanyCode"), col("SalarySchemeCode"), col("ReportGroupCode"),
-         col("YearDays", ColumnType::Integer), col("MinuteRate", ColumnType::Numeric), col("HourRate", ColumnType::Numeric),
-         col("DayRate", ColumnType::Numeric), col("MonthRate", ColumnType::Numeric), col("MinuteRate2", ColumnType::Numeric),
-         col("HourRate2", ColumnType::Numeric), col("DayRate2", ColumnType::Numeric), col("MinuteRate3", ColumnType::Numeric),
-         col("HourRate3", ColumnType::Numeric), col("DayRate3", ColumnType::Numeric), col("RLEMinuteRate", ColumnType::Numeric),
-         col("RLEHourRate", ColumnType::Numeric), col("RLEDayRate", ColumnType::Numeric),
-         col("RLEOverloadMinuteRate", ColumnType::Numeric), col("RLEOverloadHourRate", ColumnType::Numeric),
-         col("RLEOverloadDayRate", ColumnType::Numeric), col("DepartmentCode"), col("PositionCode"), col("SectionCode"),
-         col("NatureCode"), col("EmploymentTypeCode")});
-    if (rows.isEmpty())
-        return Rowset();
-    const auto kept = [&](int i) { return core::KeepsItsAmount(rows.text(i, 4)); };
-    const auto rowMinutes = [&](int i) { return minutesOf(rows.amount(i, 5), rows.amount(i, 6)); };
-    QList<std::optional<Decimal>> amounts(rows.size());
+         col("Amount", ColumnType::Numeric), col("Rate", ColumnType::Numeric), col("CompanyCode"), col("SalarySchemeCode"),
+         col("ReportGroupCode"), col("YearDays", ColumnType::Integer), col("MinuteRate", ColumnType::Numeric),
+         col("HourRate", ColumnType::Numeric), col("DayRate", ColumnType::Numeric), col("MonthRate", ColumnType::Numeric),
+         col("MinuteRate2", ColumnType::Numeric), col("HourRate2", ColumnType::Numeric), col("DayRate2", ColumnType::Numeric),
+         col("MinuteRate3", ColumnType::Numeric), col("HourRate3", ColumnType::Numeric), col("DayRate3", ColumnType::Numeric),
+         col("RLEMinuteRate", ColumnType::Numeric), col("RLEHourRate", ColumnType::Numeric),
+         col("RLEDayRate", ColumnType::Numeric), col("RLEOverloadMinuteRate", ColumnType::Numeric),
+         col("RLEOverloadHourRate", ColumnType::Numeric), col("RLEOverloadDayRate", ColumnType::Numeric),
+         col("DepartmentCode"), col("PositionCode"), col("SectionCode"), col("NatureCode"), col("EmploymentTypeCode")});
+}
 
-    // The rows of a paid line: shared out as the run priced them.
-    QHash<QString, QMap<QDate, PaidLine>> paid = paidLines(c, table, monthFrom, monthTo);
-    const auto shareOut = [&](const QList<int> &members, const Decimal &line) {
-        Decimal rest = line;
-        QList<int> priced;
-        Decimal weight;
-        for (int i : members) {
-            if (kept(i)) {
-                amounts[i] = rows.amount(i, 7);
-                rest -= rows.amount(i, 7);
-            } else {
-                priced << i;
-                weight += rowMinutes(i);
-            }
+bool kept(const Rowset &rows, int i)
+{
+    return core::KeepsItsAmount(rows.text(i, Source));
+}
+
+Decimal rowMinutes(const Rowset &rows, int i)
+{
+    return minutesOf(rows.amount(i, WPHours), rows.amount(i, WPMinutes));
+}
+
+// The employee of row `i` as the run reads him.
+payroll::EmployeeInput employeeOf(const Rowset &rows, int i)
+{
+    payroll::EmployeeInput e;
+    e.empNum = rows.text(i, Empnum);
+    e.salarySchemeCode = rows.text(i, SalarySchemeCode);
+    e.reportGroupCode = rows.text(i, ReportGroupCode);
+    e.yearDays = static_cast<int>(rows.integer(i, YearDays));
+    e.minuteRate = rows.amount(i, MinuteRate);
+    e.hourRate = rows.amount(i, HourRate);
+    e.dayRate = rows.amount(i, DayRate);
+    e.monthRate = rows.amount(i, MonthRate);
+    e.rateSet2 = {rows.amount(i, MinuteRate2), rows.amount(i, HourRate2), rows.amount(i, DayRate2)};
+    e.rateSet3 = {rows.amount(i, MinuteRate3), rows.amount(i, HourRate3), rows.amount(i, DayRate3)};
+    e.rle = {rows.amount(i, RleMinuteRate), rows.amount(i, RleHourRate), rows.amount(i, RleDayRate)};
+    e.rleOverload = {rows.amount(i, RleOverloadMinuteRate), rows.amount(i, RleOverloadHourRate),
+                     rows.amount(i, RleOverloadDayRate)};
+    e.departmentCode = rows.text(i, DepartmentCode);
+    e.positionCode = rows.text(i, PositionCode);
+    e.sectionCode = rows.text(i, SectionCode);
+    e.natureCode = rows.text(i, NatureCode);
+    e.employmentTypeCode = rows.text(i, EmploymentTypeCode);
+    return e;
+}
+
+// The rate the run prices an employee's time from, in the terms the rows keep it (BasicRates): his
+// month's rate, his day's (his month's when 0) or his hour's (his month's when 0).
+Decimal schemeRateOf(const payroll::EmployeeInput &e, const payroll::BasicRates &rates)
+{
+    switch (rates.basis) {
+    case payroll::BasicRates::Basis::Daily:
+        return e.dayRate.isZero() ? e.monthRate : e.dayRate;
+    case payroll::BasicRates::Basis::Hourly:
+        return e.hourRate.isZero() ? e.monthRate : e.hourRate;
+    case payroll::BasicRates::Basis::Monthly:
+        break;
+    }
+    return e.monthRate;
+}
+
+// The settings the run prices with, from a company's profile.
+payroll::PeriodInput periodOf(const period::Profile &profile)
+{
+    const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
+    payroll::PeriodInput p;
+    p.yearDays = whole(profile.yearDays);
+    p.dayHours = profile.dayHours;
+    p.yearDays2 = whole(profile.yearDays2);
+    p.dayHours2 = profile.dayHours2;
+    return p;
+}
+
+// What the run needs to price the rows of any employee: its rule tables and each company's settings.
+class Pricing {
+public:
+    Pricing(ProcedureContext &c, const QDate &to, const QString &company, const period::Profile &own)
+        : m_c(c), m_rules(payrollrun::loadRunRules(c.db, to)), m_company(company), m_own(own)
+    {
+        m_absence = m_rules.codes.codesOf(payroll::roles::Absence).value(0);
+    }
+
+    const payroll::RuleTables &rules() const { return m_rules; }
+    const QString &absence() const { return m_absence; }
+
+    const period::Profile &profileOf(const QString &employeeCompany)
+    {
+        auto it = m_profiles.find(employeeCompany);
+        if (it == m_profiles.end())
+            it = m_profiles.insert(employeeCompany, employeeCompany.isEmpty() || employeeCompany == m_company
+                                                        ? m_own
+                                                        : period::loadProfile(m_c, employeeCompany));
+        return *it;
+    }
+
+    payroll::BasicRates ratesOf(const Rowset &rows, int i, const payroll::EmployeeInput &e)
+    {
+        return payroll::basicRates(e, periodOf(profileOf(rows.text(i, CompanyCode))));
+    }
+
+    // The rate a paid line's rate (the hour's at the code's multiplier) stands for in the row's
+    // terms: the rate the half was paid at, to the centavo.
+    Decimal paidRate(const Rowset &rows, int i, const Decimal &lineRate)
+    {
+        const payroll::PayCode *payCode = m_rules.codes.find(rows.text(i, Code));
+        const payroll::EmployeeInput e = employeeOf(rows, i);
+        const payroll::BasicRates rates = ratesOf(rows, i, e);
+        if (!payCode || payCode->rate.isZero() || rates.yearDays <= 0 || rates.dayHours <= Decimal())
+            return rows.amount(i, Rate);
+        // Paid at the employee's rate as it stands: that rate itself.
+        if (rates.day.times(payCode->rate).dividedBy(rates.dayHours).rounded(4) == lineRate)
+            return schemeRateOf(e, rates);
+        // Paid at an earlier rate: the line's rate taken back to the row's terms.
+        const core::ExactAmount hour = core::ExactAmount::of(lineRate).dividedBy(payCode->rate);
+        switch (rates.basis) {
+        case payroll::BasicRates::Basis::Hourly:
+            return hour.rounded(2);
+        case payroll::BasicRates::Basis::Daily:
+            return hour.times(rates.dayHours).rounded(2);
+        case payroll::BasicRates::Basis::Monthly:
+            break;
         }
-        Decimal before, sofar;
-        for (int n = 0; n < priced.size(); ++n) {
-            const int i = priced.at(n);
-            sofar += rowMinutes(i);
-            // The last row takes what is left; rows without minutes are paid nothing.
-            Decimal upTo;
-            if (n + 1 == priced.size())
-                upTo = rest;
-            else if (!weight.isZero())
-                upTo = core::ExactAmount::of(rest).times(sofar).dividedBy(weight).rounded(2);
-            amounts[i] = upTo - before;
-            before = upTo;
+        return hour.times(rates.dayHours).times(std::int64_t{rates.yearDays}).dividedBy(std::int64_t{12}).rounded(2);
+    }
+
+private:
+    ProcedureContext &m_c;
+    payroll::RuleTables m_rules;
+    QString m_company;
+    const period::Profile &m_own;
+    QString m_absence;
+    QHash<QString, period::Profile> m_profiles;
+};
+
+// The rows of one paid line, shared out as the run priced them: a row that carries its amount
+// (core::KeepsItsAmount) that amount at its own rate, the rows of hours only the rest in proportion
+// to their minutes, each rounded so that the rows add up to the line, at the rate the line was paid
+// at.
+void shareOutLine(const Rowset &rows, const QList<int> &members, const PaidLine &line, Pricing &pricing,
+                  PricedList &priced)
+{
+    Decimal rest = line.amount;
+    QList<int> ofHours;
+    Decimal weight;
+    for (int i : members) {
+        if (kept(rows, i)) {
+            priced[i] = Priced{rows.amount(i, Amount), rows.amount(i, Rate)};
+            rest -= rows.amount(i, Amount);
+        } else {
+            ofHours << i;
+            weight += rowMinutes(rows, i);
         }
+    }
+    Decimal before, sofar;
+    for (int n = 0; n < ofHours.size(); ++n) {
+        const int i = ofHours.at(n);
+        sofar += rowMinutes(rows, i);
+        // The last row takes what is left; rows without minutes are paid nothing.
+        Decimal upTo;
+        if (n + 1 == ofHours.size())
+            upTo = rest;
+        else if (!weight.isZero())
+            upTo = core::ExactAmount::of(rest).times(sofar).dividedBy(weight).rounded(2);
+        priced[i] = Priced{upTo - before, pricing.paidRate(rows, i, line.rate)};
+        before = upTo;
+    }
+}
+
+// The rows of the paid lines: the line of the employee's code and period whose units are those of
+// the rows (a monthly period's line pays the rows of both its dates) pays them (shareOutLine).
+void priceRowsOfPaidLines(const Rowset &rows, QHash<QString, QMap<QDate, PaidLine>> &paid, Pricing &pricing,
+                          PricedList &priced)
+{
+    const auto unitsOf = [&](const QList<int> &members) {
+        Decimal total;
+        for (int i : members)
+            total += rowMinutes(rows, i);
+        return total;
     };
     for (int first = 0; first < rows.size();) {
         // One employee's code in one month: its rows by date, its paid lines by period.
-        const QString who = rows.text(first, 1) + QLatin1Char('|') + rows.text(first, 3);
-        const QDate month(rows.date(first, 2).year(), rows.date(first, 2).month(), 1);
+        const QString who = rows.text(first, Empnum) + QLatin1Char('|') + rows.text(first, Code);
+        const QDate month(rows.date(first, PayrollDate).year(), rows.date(first, PayrollDate).month(), 1);
         int end = first;
         QMap<QDate, QList<int>> byDate;
-        while (end < rows.size() && rows.text(end, 1) + QLatin1Char('|') + rows.text(end, 3) == who
-               && QDate(rows.date(end, 2).year(), rows.date(end, 2).month(), 1) == month) {
-            byDate[rows.date(end, 2)] << end;
+        while (end < rows.size() && rows.text(end, Empnum) + QLatin1Char('|') + rows.text(end, Code) == who
+               && QDate(rows.date(end, PayrollDate).year(), rows.date(end, PayrollDate).month(), 1) == month) {
+            byDate[rows.date(end, PayrollDate)] << end;
             ++end;
         }
         first = end;
         QMap<QDate, PaidLine> &lines = paid[who];
-        const auto unitsOf = [&](const QList<int> &members) {
-            Decimal total;
-            for (int i : members)
-                total += rowMinutes(i);
-            return total;
-        };
         QList<int> leftover;
         for (auto it = byDate.cbegin(); it != byDate.cend(); ++it) {
             auto line = lines.find(it.key());
             if (line != lines.end() && !line->used && line->minutes == unitsOf(*it)) {
                 line->used = true;
-                shareOut(*it, line->amount);
+                shareOutLine(rows, *it, *line, pricing, priced);
             } else {
                 leftover << *it;
             }
@@ -460,91 +590,102 @@ Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
                 open << it.key();
         if (open.size() == 1 && lines[open.first()].minutes == unitsOf(leftover)) {
             lines[open.first()].used = true;
-            shareOut(leftover, lines[open.first()].amount);
+            shareOutLine(rows, leftover, lines[open.first()], pricing, priced);
         }
     }
+}
 
-    // The rows not paid yet: priced now, as the run will price them.
-    const payroll::RuleTables rules = payrollrun::loadRunRules(c.db, to);
-    const QString absence = rules.codes.codesOf(payroll::roles::Absence).value(0);
-    QHash<QString, period::Profile> profiles;
-    const auto profileOf = [&](const QString &employeeCompany) -> const period::Profile & {
-        auto it = profiles.find(employeeCompany);
-        if (it == profiles.end())
-            it = profiles.insert(employeeCompany, employeeCompany.isEmpty() || employeeCompany == company
-                                                      ? own
-                                                      : period::loadProfile(c, employeeCompany));
-        return *it;
-    };
-    const auto periodOf = [](const period::Profile &profile) {
-        const auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
-        payroll::PeriodInput p;
-        p.yearDays = whole(profile.yearDays);
-        p.dayHours = whole(profile.dayHours);
-        p.yearDays2 = whole(profile.yearDays2);
-        p.dayHours2 = whole(profile.dayHours2);
-        return p;
-    };
+// The rows not paid yet (or changed since their run), priced as the run will price them
+// (payroll::priceUnits on the employee's rates): the hours of an employee, period and code together,
+// each row given what its hours add to the price of those before it, at the employee's rate. A row
+// that carries its amount keeps it, at its own rate.
+void priceRowsNotYetPaid(const Rowset &rows, Pricing &pricing, PricedList &priced)
+{
     payroll::WorkUnits sofar;
     Decimal pricedSoFar;
     QString group;
     for (int i = 0; i < rows.size(); ++i) {
-        if (amounts.at(i))
+        if (priced.at(i))
             continue;
-        const QString empnum = rows.text(i, 1);
-        const QString code = rows.text(i, 3);
-        const period::Profile &profile = profileOf(rows.text(i, 8));
+        if (kept(rows, i)) {
+            priced[i] = Priced{rows.amount(i, Amount), rows.amount(i, Rate)};
+            continue;
+        }
+        const QString code = rows.text(i, Code);
+        const period::Profile &profile = pricing.profileOf(rows.text(i, CompanyCode));
         // A monthly period prices the month's rows together, as its run does.
-        const QDate date = rows.date(i, 2);
+        const QDate date = rows.date(i, PayrollDate);
         const QDate periodKey = profile.sameHalf ? QDate(date.year(), date.month(), 1) : date;
-        const QString thisGroup = empnum + QLatin1Char('|') + periodKey.toString(Qt::ISODate) + QLatin1Char('|') + code;
+        const QString thisGroup =
+            rows.text(i, Empnum) + QLatin1Char('|') + periodKey.toString(Qt::ISODate) + QLatin1Char('|') + code;
         if (thisGroup != group) {
             group = thisGroup;
             sofar = payroll::WorkUnits{code, {}, {}, {}, {}, std::nullopt, std::nullopt};
             pricedSoFar = Decimal();
         }
-        Decimal amount = rows.amount(i, 7);
-        const payroll::PayCode *payCode = rules.codes.find(code);
-        if (!kept(i)) {
-            amount = Decimal();
-            payroll::EmployeeInput e;
-            e.empNum = empnum;
-            e.salarySchemeCode = rows.text(i, 9);
-            e.reportGroupCode = rows.text(i, 10);
-            e.yearDays = static_cast<int>(rows.integer(i, 11));
-            e.minuteRate = rows.amount(i, 12);
-            e.hourRate = rows.amount(i, 13);
-            e.dayRate = rows.amount(i, 14);
-            e.monthRate = rows.amount(i, 15);
-            e.rateSet2 = {rows.amount(i, 16), rows.amount(i, 17), rows.amount(i, 18)};
-            e.rateSet3 = {rows.amount(i, 19), rows.amount(i, 20), rows.amount(i, 21)};
-            e.rle = {rows.amount(i, 22), rows.amount(i, 23), rows.amount(i, 24)};
-            e.rleOverload = {rows.amount(i, 25), rows.amount(i, 26), rows.amount(i, 27)};
-            e.departmentCode = rows.text(i, 28);
-            e.positionCode = rows.text(i, 29);
-            e.sectionCode = rows.text(i, 30);
-            e.natureCode = rows.text(i, 31);
-            e.employmentTypeCode = rows.text(i, 32);
-            const payroll::BasicRates rates = payroll::basicRates(e, periodOf(profile));
-            if (payCode && payroll::codeApplies(*payCode, e) && rates.yearDays > 0 && rates.dayHours > 0) {
-                sofar.hours += rows.amount(i, 5);
-                sofar.minutes += rows.amount(i, 6);
-                const Decimal total = payroll::priceUnits(sofar, *payCode, rules.codes, e, rates, absence).amount;
-                amount = total - pricedSoFar;
-                pricedSoFar = total;
-            }
+        const payroll::EmployeeInput e = employeeOf(rows, i);
+        const payroll::BasicRates rates = pricing.ratesOf(rows, i, e);
+        Priced row{Decimal(), schemeRateOf(e, rates)};
+        const payroll::PayCode *payCode = pricing.rules().codes.find(code);
+        if (payCode && payroll::codeApplies(*payCode, e) && rates.yearDays > 0 && rates.dayHours > Decimal()) {
+            sofar.hours += rows.amount(i, WPHours);
+            sofar.minutes += rows.amount(i, WPMinutes);
+            const Decimal total =
+                payroll::priceUnits(sofar, *payCode, pricing.rules().codes, e, rates, pricing.absence()).amount;
+            row.amount = total - pricedSoFar;
+            pricedSoFar = total;
         }
-        amounts[i] = amount;
+        priced[i] = row;
     }
+}
 
-    db::Statement insert = c.db.prepare(QStringLiteral(
-        "INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Hours, Minutes, Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+// The priced rows dated within the range, under the program's work key in tbpReportWork (RowNo the
+// row's BufferId, Amount what it pays, Rate the rate of that amount).
+void keepPricedRows(ProcedureContext &c, const QString &key, const Rowset &rows, const PricedList &priced,
+                    const QDate &from, const QDate &to)
+{
+    db::Statement insert = c.db.prepare(
+        QStringLiteral("INSERT INTO tbpReportWork (WorkKey, RowNo, Empnum, PayrollDate, Code, Hours, Minutes, Rate, "
+                       "Amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < rows.size(); ++i) {
-        if (rows.date(i, 2) < from || rows.date(i, 2) > to)
+        if (rows.date(i, PayrollDate) < from || rows.date(i, PayrollDate) > to)
             continue;
-        insert.execute({key, rows.integer(i, 0), rows.text(i, 1), rows.date(i, 2), rows.text(i, 3), rows.amount(i, 5),
-                        rows.amount(i, 6), QVariant::fromValue(amounts.at(i).value_or(Decimal()))});
+        const Priced row = priced.at(i).value_or(Priced{Decimal(), rows.amount(i, Rate)});
+        insert.execute({key, rows.integer(i, BufferId), rows.text(i, Empnum), rows.date(i, PayrollDate),
+                        rows.text(i, Code), rows.amount(i, WPHours), rows.amount(i, WPMinutes),
+                        QVariant::fromValue(row.rate), QVariant::fromValue(row.amount)});
     }
+}
+
+} // namespace pricedrows
+
+// The overtime or night-differential rows of `table` dated P15 to P16 (empty: the active half), each
+// with what it is paid and the rate of that amount, kept under this program's work key in
+// tbpReportWork. A half that is paid prints what its line holds, at the rate it was paid at; the
+// rows of a half not yet paid (or changed since its run) are priced as the run will price them.
+Rowset timekeepingRowsPriced(ProcedureContext &c, const QString &table)
+{
+    using namespace pricedrows;
+    const QString key = workKey();
+    c.execute(QStringLiteral("DELETE FROM tbpReportWork WHERE WorkKey = ?"), {key});
+    const QString company = period::companyOf(c);
+    const period::Profile own = period::loadProfile(c, company);
+    const QDate from = reportDateArgument(c, 14, own.activeHalfDate());
+    const QDate to = reportDateArgument(c, 15, from);
+    if (!from.isValid() || !to.isValid())
+        return Rowset();
+    // The whole months of the range: a monthly period's line pays the rows of both its dates.
+    const QDate monthFrom(from.year(), from.month(), 1);
+    const QDate monthTo(to.year(), to.month(), to.daysInMonth());
+    const Rowset rows = rowsOfMonths(c, table, monthFrom, monthTo);
+    if (rows.isEmpty())
+        return Rowset();
+    Pricing pricing(c, to, company, own);
+    PricedList priced(rows.size());
+    QHash<QString, QMap<QDate, PaidLine>> paid = paidLines(c, table, monthFrom, monthTo);
+    priceRowsOfPaidLines(rows, paid, pricing, priced);
+    priceRowsNotYetPaid(rows, pricing, priced);
+    keepPricedRows(c, key, rows, priced, from, to);
     return Rowset();
 }
 

@@ -189,7 +189,9 @@ Rowset saveAttendance(ProcedureContext &c)
         values << c.args.at(i);
     values << sourceOf(c, 29) << period::userOf(c);
     const QString table = QStringLiteral("tbpAttendance_Buffer");
-    return idRow(c, table, writeRecord(c, table, c.integer(28), kAttendanceColumns, values));
+    const Rowset row = idRow(c, table, writeRecord(c, table, c.integer(28), kAttendanceColumns, values));
+    period::holdEveryDayToThePeriod(c, empnum, c.date(23), kWarning);
+    return row;
 }
 
 Rowset deleteAttendance(ProcedureContext &c)
@@ -317,8 +319,7 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     try {
         basic = core::ComputeBasicAmount(yearDays, monthDays, woDays, woHours, woMinutes, totalDays, c.amount(18),
                                          c.amount(23), c.amount(28), core::PaidByTheDay(employee.text(0, 1)),
-                                         core::EffectiveDayHours(employee.text(0, 2), profile.dayHours.toPlainText(),
-                                                                 profile.dayHours2.toPlainText()))
+                                         core::EffectiveDayHours(employee.text(0, 2), profile.dayHours, profile.dayHours2))
                     .rounded(2);
         allowance = core::ComputeAllowanceAmount(monthDays, woDays, totalDays, c.amount(24), c.amount(25), c.amount(26),
                                                  c.amount(27))
@@ -345,6 +346,7 @@ Rowset saveAttendanceImport(ProcedureContext &c)
     values[15] = QVariant::fromValue(basic);
     values << QVariant::fromValue(allowance) << QStringLiteral("I") << period::userOf(c);
     writeRecord(c, QStringLiteral("tbpAttendance_Buffer"), 0, columns, values);
+    period::holdEveryDayToThePeriod(c, empnum, input, kWarning);
     return {};
 }
 

@@ -1466,7 +1466,7 @@ void DemoBuilder::writePeriodData()
             core::EffectiveYearDays(QString::number(e.yearDays), e.group, companyYearDays, companyYearDays2));
     };
     const auto dayHoursOf = [&](const Employee &e) {
-        return core::EffectiveDayHours(e.group, m_factors.dayHours.toPlainText(), m_factors.dayHours2.toPlainText());
+        return core::EffectiveDayHours(e.group, m_factors.dayHours, m_factors.dayHours2);
     };
     int workDaysRow = 0, latesRow = 0, nightRow = 0;
     // The working-days and lates sheets' rate: the month rate of a daily-paid employee, else the
@@ -1769,9 +1769,9 @@ payroll::PeriodInput DemoBuilder::runSettings()
     period.pagibigComputed = profile.integer(0, 3) == 1;
     period.projectedTax = profile.integer(0, 4) == 1;
     period.yearDays = whole(m_factors.yearDays);
-    period.dayHours = whole(m_factors.dayHours);
+    period.dayHours = m_factors.dayHours;
     period.yearDays2 = whole(m_factors.yearDays2);
-    period.dayHours2 = whole(m_factors.dayHours2);
+    period.dayHours2 = m_factors.dayHours2;
     return period;
 }
 
