@@ -564,6 +564,36 @@ private slots:
         QCOMPARE(messages.pending(), 0);
     }
 
+    // Every code table's edit dialog is a fixed dialog (no maximise, no resize, no blank strip under
+    // its buttons) at a size that shows its texts whole: a text box shows the most its column holds
+    // of the widest letter.
+    void everyCodeEditDialogIsFixedAndShowsItsTextsWhole()
+    {
+        for (const lookup::MemberDefinition &member : lookup::memberDefinitions()) {
+            if (!member.maintainable())
+                continue;
+            const QList<lookup::PickRow> rows = lookup::CodeTable(member, db()).rows();
+            QVERIFY2(!rows.isEmpty(), qPrintable(member.table));
+            lookup::CodeEditDialog edit(member, rows.first(), false, {});
+            edit.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&edit));
+            QCOMPARE(edit.minimumSize(), edit.maximumSize());
+            QCOMPARE(edit.size(), edit.sizeHint());
+            QVERIFY(!(edit.windowFlags() & Qt::WindowMaximizeButtonHint));
+            QVERIFY(!(edit.windowFlags() & Qt::WindowMinimizeButtonHint));
+            for (QLineEdit *box : edit.findChildren<QLineEdit *>()) {
+                const int length = ui::heldTextLength(box);
+                if (length <= 0 || length > 100)
+                    continue;
+                const int text = box->fontMetrics().horizontalAdvance(QString(length, u'W'));
+                QVERIFY2(box->contentsRect().width() >= text,
+                         qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(member.table, box->objectName())
+                                        .arg(box->contentsRect().width())
+                                        .arg(text)));
+            }
+        }
+    }
+
     // Every code table's edit dialog (the window asks before it drops an edit) closed from outside
     // the program (its native window destroyed, as xdotool's windowclose does): the question is
     // asked, and on No the dialog stays up with the clerk's change, still waited on; the edit is then

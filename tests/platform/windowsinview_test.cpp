@@ -54,6 +54,22 @@ protected:
     }
 };
 
+// A dialog the program waits on (exec) that asks before it drops an edit, as the code edit dialog
+// and the user list do: its close is refused until it may go.
+class KeepingDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    bool mayGo = false;
+    int asked = 0;
+
+    void reject() override
+    {
+        ++asked;
+        if (mayGo)
+            QDialog::reject();
+    }
+};
+
 // A main window as the program's: its exit command closes it without a question, unless a form
 // keeps it open.
 class ProgramWindow : public QMainWindow {
@@ -125,6 +141,11 @@ class WindowsInViewTest : public QObject {
             const int answer = ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo,
                                                QStringLiteral("Payroll Adjustments"));
             outcome = answer == ui::vbNo ? QStringLiteral("No") : QString::number(answer);
+        } else if (kind == u"keeping dialog") {
+            KeepingDialog dialog(m_main);
+            dialog.setWindowTitle(QStringLiteral("Departments - NUR"));
+            new QLineEdit(&dialog);
+            outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
         } else if (kind == u"dialog") {
             QDialog dialog(m_main);
             dialog.setWindowTitle(QStringLiteral("Employee Selection List"));
@@ -223,15 +244,29 @@ private slots:
         QCOMPARE(shownModal(), nullptr);
     }
 
-    // The same for a form whose close is refused (its changes kept): it stays open, modal, in a
-    // new native window, and the program still waits on it; its own way out then ends the wait.
+    // The same for a window whose close is refused (its changes kept): a dialog form of the host, or
+    // a dialog the program waits on in exec: it stays open, modal, in a new native window, and the
+    // program still waits on it; its own way out then ends the wait.
+    void aRefusedCloseLeavesTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("dialog form of the host") << "keeping form" << "unloaded";
+        QTest::newRow("dialog waited on in exec") << "keeping dialog" << "rejected";
+    }
+
     void aRefusedCloseLeavesTheWindowOpen()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
         bool stayed = false;
-        const QString shown = showModal(QStringLiteral("keeping form"), [&](QWidget *modal) {
+        const QString shown = showModal(kind, [&](QWidget *modal) {
             QPointer<QWidget> window(modal);
+            auto *keeping = qobject_cast<QDialog *>(window.data());
             auto *form = window->findChild<KeepingForm *>();
-            QVERIFY(form);
+            auto *dialog = dynamic_cast<KeepingDialog *>(keeping);
+            QVERIFY(form || dialog);
+            const auto asked = [&] { return form ? form->asked : dialog->asked; };
             const QPoint at = window->pos();
             xcb_destroy_notify_event_t gone{};
             gone.response_type = XCB_DESTROY_NOTIFY;
@@ -240,18 +275,21 @@ private slots:
             qintptr result = 0;
             QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
                                                                     &result);
-            QTRY_COMPARE(form->asked, 1);
+            QTRY_COMPARE(asked(), 1);
             QTest::qWait(50);
             QVERIFY(window && window->isVisible());
             QCOMPARE(shownModal(), window.data());
             QVERIFY(window->internalWinId() && window->internalWinId() != WId(gone.window));
             QCOMPARE(window->pos(), at);
             stayed = true;
-            form->mayGo = true;
+            if (form)
+                form->mayGo = true;
+            else
+                dialog->mayGo = true;
             window->close();
         });
         QVERIFY(stayed);
-        QCOMPARE(shown, QStringLiteral("unloaded"));
+        QCOMPARE(shown, outcome);
     }
 
     // The main window's native window destroyed from outside: the window is closed as by the exit
