@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QtTest>
 
@@ -626,13 +627,15 @@ private slots:
                 QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
                                                                         &result);
                 QTRY_COMPARE(messages.pending(), 1);
-                QTest::qWait(50);
-                QVERIFY2(dialog && dialog->isVisible(), qPrintable(member.table));
-                QCOMPARE(QApplication::activeModalWidget(), dialog.data());
-                QCOMPARE(dialog->descriptionBox()->text(), QStringLiteral("Changed"));
-                QVERIFY(dialog->internalWinId() != before);
-                stayed = true;
-                dialog->reject();
+                // Back in the dialog's own wait, a while later: still up, with the change.
+                QTimer::singleShot(100, edit, [&, dialog, before] {
+                    QVERIFY2(dialog && dialog->isVisible(), qPrintable(member.table));
+                    QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+                    QCOMPARE(dialog->descriptionBox()->text(), QStringLiteral("Changed"));
+                    QVERIFY(dialog->internalWinId() != before);
+                    stayed = true;
+                    dialog->reject();
+                });
             });
             // Shown and waited on as the maintenance list's Edit does.
             lookup::CodeTable table(member, db());
@@ -640,8 +643,9 @@ private slots:
                 table.update(changed);
                 return changed.code;
             });
-            QCOMPARE(edit.exec(), int(QDialog::Rejected));
+            const int result = edit.exec();
             QVERIFY2(stayed, qPrintable(member.table));
+            QCOMPARE(result, int(QDialog::Rejected));
             QCOMPARE(messages.pending(), 0);
         }
         QVERIFY(tables > 0);

@@ -2,6 +2,7 @@
 // (openbox offers a minimise button on every window and minimises the main window with the dialog)
 // comes back with the window behind it, and a modal window destroyed from outside ends its wait.
 
+#include "platform/ui/fixeddialog.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windowsinview.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -276,20 +278,41 @@ private slots:
             QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
                                                                     &result);
             QTRY_COMPARE(asked(), 1);
-            QTest::qWait(50);
-            QVERIFY(window && window->isVisible());
-            QCOMPARE(shownModal(), window.data());
-            QVERIFY(window->internalWinId() && window->internalWinId() != WId(gone.window));
-            QCOMPARE(window->pos(), at);
-            stayed = true;
-            if (form)
-                form->mayGo = true;
-            else
-                dialog->mayGo = true;
-            window->close();
+            // Back in the window's own wait, a while later: still up, and still waited on.
+            QTimer::singleShot(100, window.data(), [&, window, form, dialog, at, id = WId(gone.window)] {
+                QVERIFY(window && window->isVisible());
+                QCOMPARE(shownModal(), window.data());
+                QVERIFY(window->internalWinId() && window->internalWinId() != id);
+                QCOMPARE(window->pos(), at);
+                stayed = true;
+                if (form)
+                    form->mayGo = true;
+                else
+                    dialog->mayGo = true;
+                window->close();
+            });
         });
         QVERIFY(stayed);
         QCOMPARE(shown, outcome);
+    }
+
+    // A dialog of a fixed size (a question, a message box, the code edit dialog) offers no full screen
+    // and no maximise: the window manager's request (wmctrl -b add,fullscreen) is turned back.
+    void aFixedDialogTakesNoFullScreen()
+    {
+        QDialog dialog(m_main, ui::fixedDialogFlags());
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(new QLineEdit(&dialog));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ui::isFixedDialog(&dialog));
+        QVERIFY(!(dialog.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+        for (const Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+            dialog.setWindowState(state);
+            QTRY_VERIFY(!(dialog.windowState() & state));
+            QVERIFY(dialog.isVisible());
+        }
     }
 
     // The main window's native window destroyed from outside: the window is closed as by the exit
