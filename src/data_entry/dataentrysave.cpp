@@ -148,12 +148,6 @@ qint64 saveEmployeePeriodData(db::Calls &calls, const SaveRequest &r)
     for (const Row *row : rowsInSaveOrder()) {
         const QString code = row->codeText();
         const RowAmounts a = r.amounts.value(code);
-        // An overtime or night differential box left empty or at zero writes no row of its own: only
-        // a change (to zero too) of what was loaded is written, so that no report lists a 0.00 line
-        // the clerk never entered.
-        const bool timeRow = row->writer == Writer::Overtime || row->writer == Writer::NightDiff;
-        if (timeRow && !r.changedCodes.contains(code) && valueOf(a.hour).isZero() && valueOf(a.minute).isZero())
-            continue;
         switch (row->writer) {
         case Writer::WorkPay:
             calls.exec(QStringLiteral("sp_SaveWorkPay"), workPayArgs(r.empNum, code, a.day, a.hour, a.minute, r.loadedDate));

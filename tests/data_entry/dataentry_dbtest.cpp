@@ -210,8 +210,11 @@ private slots:
         r.entryVersion = dataentry::saveEmployeePeriodData(d(), r);
         QCOMPARE(flags(), flagsAfter);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpWorkpay_Buffer WHERE Source = 'E'")), 32);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'E'")), 15);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Source = 'E'")), 2);
+        // Every code is sent, but only a code with time is a row: the overtime and the night
+        // differential entered, and no 0.00 line of the other fourteen overtime codes or the other
+        // night differential.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpOvertime_Buffer WHERE Source = 'E'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM tbpNightDiff_Buffer WHERE Source = 'E'")), 1);
         QCOMPARE(snapshot(QStringLiteral("SELECT Remarks FROM tbpPayrollRemarks")), r.remarks);
         QCOMPARE(snapshot(QStringLiteral("SELECT Status FROM tbcHoldSalary")), QStringLiteral("H"));
         QCOMPARE(snapshot(QStringLiteral("SELECT ComputeTax, ComputeUnion FROM tbcMaster")), QStringLiteral("1|0"));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTableView>
 #include <QtTest>
 
@@ -564,6 +565,36 @@ private slots:
         QCOMPARE(messages.pending(), 0);
     }
 
+    // Every code table's edit dialog is a fixed dialog (no maximise, no resize, no blank strip under
+    // its buttons) at a size that shows its texts whole: a text box shows the most its column holds
+    // of the widest letter.
+    void everyCodeEditDialogIsFixedAndShowsItsTextsWhole()
+    {
+        for (const lookup::MemberDefinition &member : lookup::memberDefinitions()) {
+            if (!member.maintainable())
+                continue;
+            const QList<lookup::PickRow> rows = lookup::CodeTable(member, db()).rows();
+            QVERIFY2(!rows.isEmpty(), qPrintable(member.table));
+            lookup::CodeEditDialog edit(member, rows.first(), false, {});
+            edit.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&edit));
+            QCOMPARE(edit.minimumSize(), edit.maximumSize());
+            QCOMPARE(edit.size(), edit.sizeHint());
+            QVERIFY(!(edit.windowFlags() & Qt::WindowMaximizeButtonHint));
+            QVERIFY(!(edit.windowFlags() & Qt::WindowMinimizeButtonHint));
+            for (QLineEdit *box : edit.findChildren<QLineEdit *>()) {
+                const int length = ui::heldTextLength(box);
+                if (length <= 0 || length > 100)
+                    continue;
+                const int text = box->fontMetrics().horizontalAdvance(QString(length, u'W'));
+                QVERIFY2(box->contentsRect().width() >= text,
+                         qPrintable(QStringLiteral("%1 %2: %3 < %4").arg(member.table, box->objectName())
+                                        .arg(box->contentsRect().width())
+                                        .arg(text)));
+            }
+        }
+    }
+
     // Every code table's edit dialog (the window asks before it drops an edit) closed from outside
     // the program (its native window destroyed, as xdotool's windowclose does): the question is
     // asked, and on No the dialog stays up with the clerk's change, still waited on; the edit is then
@@ -596,13 +627,15 @@ private slots:
                 QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
                                                                         &result);
                 QTRY_COMPARE(messages.pending(), 1);
-                QTest::qWait(50);
-                QVERIFY2(dialog && dialog->isVisible(), qPrintable(member.table));
-                QCOMPARE(QApplication::activeModalWidget(), dialog.data());
-                QCOMPARE(dialog->descriptionBox()->text(), QStringLiteral("Changed"));
-                QVERIFY(dialog->internalWinId() != before);
-                stayed = true;
-                dialog->reject();
+                // Back in the dialog's own wait, a while later: still up, with the change.
+                QTimer::singleShot(100, edit, [&, dialog, before] {
+                    QVERIFY2(dialog && dialog->isVisible(), qPrintable(member.table));
+                    QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+                    QCOMPARE(dialog->descriptionBox()->text(), QStringLiteral("Changed"));
+                    QVERIFY(dialog->internalWinId() != before);
+                    stayed = true;
+                    dialog->reject();
+                });
             });
             // Shown and waited on as the maintenance list's Edit does.
             lookup::CodeTable table(member, db());
@@ -610,8 +643,9 @@ private slots:
                 table.update(changed);
                 return changed.code;
             });
-            QCOMPARE(edit.exec(), int(QDialog::Rejected));
+            const int result = edit.exec();
             QVERIFY2(stayed, qPrintable(member.table));
+            QCOMPARE(result, int(QDialog::Rejected));
             QCOMPARE(messages.pending(), 0);
         }
         QVERIFY(tables > 0);

@@ -2,6 +2,7 @@
 // (openbox offers a minimise button on every window and minimises the main window with the dialog)
 // comes back with the window behind it, and a modal window destroyed from outside ends its wait.
 
+#include "platform/ui/fixeddialog.h"
 #include "platform/ui/formhost.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windowsinview.h"
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -51,6 +53,22 @@ protected:
     {
         ++asked;
         return mayGo;
+    }
+};
+
+// A dialog the program waits on (exec) that asks before it drops an edit, as the code edit dialog
+// and the user list do: its close is refused until it may go.
+class KeepingDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    bool mayGo = false;
+    int asked = 0;
+
+    void reject() override
+    {
+        ++asked;
+        if (mayGo)
+            QDialog::reject();
     }
 };
 
@@ -125,6 +143,11 @@ class WindowsInViewTest : public QObject {
             const int answer = ui::ShowMessage(QStringLiteral("Are you sure you want to save the changes?"), ui::vbYesNo,
                                                QStringLiteral("Payroll Adjustments"));
             outcome = answer == ui::vbNo ? QStringLiteral("No") : QString::number(answer);
+        } else if (kind == u"keeping dialog") {
+            KeepingDialog dialog(m_main);
+            dialog.setWindowTitle(QStringLiteral("Departments - NUR"));
+            new QLineEdit(&dialog);
+            outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
         } else if (kind == u"dialog") {
             QDialog dialog(m_main);
             dialog.setWindowTitle(QStringLiteral("Employee Selection List"));
@@ -223,15 +246,29 @@ private slots:
         QCOMPARE(shownModal(), nullptr);
     }
 
-    // The same for a form whose close is refused (its changes kept): it stays open, modal, in a
-    // new native window, and the program still waits on it; its own way out then ends the wait.
+    // The same for a window whose close is refused (its changes kept): a dialog form of the host, or
+    // a dialog the program waits on in exec: it stays open, modal, in a new native window, and the
+    // program still waits on it; its own way out then ends the wait.
+    void aRefusedCloseLeavesTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("dialog form of the host") << "keeping form" << "unloaded";
+        QTest::newRow("dialog waited on in exec") << "keeping dialog" << "rejected";
+    }
+
     void aRefusedCloseLeavesTheWindowOpen()
     {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
         bool stayed = false;
-        const QString shown = showModal(QStringLiteral("keeping form"), [&](QWidget *modal) {
+        const QString shown = showModal(kind, [&](QWidget *modal) {
             QPointer<QWidget> window(modal);
+            auto *keeping = qobject_cast<QDialog *>(window.data());
             auto *form = window->findChild<KeepingForm *>();
-            QVERIFY(form);
+            auto *dialog = dynamic_cast<KeepingDialog *>(keeping);
+            QVERIFY(form || dialog);
+            const auto asked = [&] { return form ? form->asked : dialog->asked; };
             const QPoint at = window->pos();
             xcb_destroy_notify_event_t gone{};
             gone.response_type = XCB_DESTROY_NOTIFY;
@@ -240,18 +277,42 @@ private slots:
             qintptr result = 0;
             QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
                                                                     &result);
-            QTRY_COMPARE(form->asked, 1);
-            QTest::qWait(50);
-            QVERIFY(window && window->isVisible());
-            QCOMPARE(shownModal(), window.data());
-            QVERIFY(window->internalWinId() && window->internalWinId() != WId(gone.window));
-            QCOMPARE(window->pos(), at);
-            stayed = true;
-            form->mayGo = true;
-            window->close();
+            QTRY_COMPARE(asked(), 1);
+            // Back in the window's own wait, a while later: still up, and still waited on.
+            QTimer::singleShot(100, window.data(), [&, window, form, dialog, at, id = WId(gone.window)] {
+                QVERIFY(window && window->isVisible());
+                QCOMPARE(shownModal(), window.data());
+                QVERIFY(window->internalWinId() && window->internalWinId() != id);
+                QCOMPARE(window->pos(), at);
+                stayed = true;
+                if (form)
+                    form->mayGo = true;
+                else
+                    dialog->mayGo = true;
+                window->close();
+            });
         });
         QVERIFY(stayed);
-        QCOMPARE(shown, QStringLiteral("unloaded"));
+        QCOMPARE(shown, outcome);
+    }
+
+    // A dialog of a fixed size (a question, a message box, the code edit dialog) offers no full screen
+    // and no maximise: the window manager's request (wmctrl -b add,fullscreen) is turned back.
+    void aFixedDialogTakesNoFullScreen()
+    {
+        QDialog dialog(m_main, ui::fixedDialogFlags());
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(new QLineEdit(&dialog));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(ui::isFixedDialog(&dialog));
+        QVERIFY(!(dialog.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+        for (const Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+            dialog.setWindowState(state);
+            QTRY_VERIFY(!(dialog.windowState() & state));
+            QVERIFY(dialog.isVisible());
+        }
     }
 
     // The main window's native window destroyed from outside: the window is closed as by the exit

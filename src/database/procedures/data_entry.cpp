@@ -241,6 +241,16 @@ Rowset saveTimeBuffer(ProcedureContext &c, const QString &table)
     const QString empnum = c.text(0);
     const QString code = c.text(1);
     const QDate date = c.date(12);
+    // The window sends every code on every save, zeros included: a code without time or amount is no
+    // row of the period (none is kept, a stored one goes), so that no report lists a 0.00 line the
+    // clerk never entered, and the entry reads it back as nothing.
+    if (c.amount(5).isZero() && c.amount(6).isZero() && c.amount(7).isZero() && c.amount(8).isZero()
+        && c.amount(14).isZero()) {
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND Source = 'E'")
+                      .arg(table),
+                  {empnum, date, code});
+        return {};
+    }
     const Values values{c.integer(2), c.text(3),   c.text(4),   c.amount(5),   c.amount(6),  c.amount(7),
                         c.amount(8),  c.text(9),   c.text(10),  c.text(11),    c.amount(13), c.amount(14),
                         c.text(15),   period::userOf(c)};
