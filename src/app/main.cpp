@@ -117,25 +117,23 @@ std::optional<int> readCommandLine(const QStringList &arguments, CommandLine *li
 
 // Creates or upgrades the databases; a database nobody has worked in yet (no employees, no users)
 // gets the demo hospital when it was asked for (`demoSkipped` tells when it was asked for but the
-// database is in use).
-std::function<void(db::Db &)> preparer(const Options &o, QStringList *applied, bool *demoSkipped)
+// database is in use). Returns what the start did, the demo with it.
+std::function<db::MigrationReport(db::Db &)> preparer(const Options &o, bool *demoSkipped)
 {
-    return [o, applied, demoSkipped](db::Db &d) {
-        const db::MigrationReport report = database::prepareDatabases(d);
-        if (applied)
-            *applied += report.applied;
+    return [o, demoSkipped](db::Db &d) {
+        db::MigrationReport report = database::prepareDatabases(d);
         // Old passwords kept scrambled are recognised (once, then hashed) at the login itself.
         installLegacyScrambler(d);
         if (!o.demo || d.readOnly())
-            return;
+            return report;
         if (!database::isUnusedDatabase(d)) {
             if (demoSkipped)
                 *demoSkipped = true;
-            return;
+            return report;
         }
         const database::DemoReport demo = database::createDemoHospital(d, o.demoEmployees);
-        if (applied)
-            *applied << QStringLiteral("demo hospital with %1 employees").arg(demo.employees);
+        report.made << QStringLiteral("made the demo hospital with %1 employees").arg(demo.employees);
+        return report;
     };
 }
 
@@ -171,14 +169,16 @@ int initOnly(Options o)
         o.settings.password = promptOnTerminal(o.settings);
         database = std::make_unique<db::Db>(o.settings);
     }
-    QStringList applied;
     bool demoSkipped = false;
-    preparer(o, &applied, &demoSkipped)(*database);
+    const db::MigrationReport report = preparer(o, &demoSkipped)(*database);
     QTextStream out(stdout);
     out << "Databases: " << o.settings.describe() << "\n";
-    for (const QString &line : applied)
+    for (const QString &line : report.applied)
         out << "applied " << line << "\n";
-    if (applied.isEmpty())
+    // What else the start made or moved, as it says it.
+    for (const QString &line : report.made)
+        out << line << "\n";
+    if (report.isEmpty())
         out << "The databases are up to date.\n";
     if (demoSkipped)
         out << "The demo hospital was not made: the databases have employees or users already.\n";
@@ -190,7 +190,7 @@ int runProgram(const Options &o)
     ui::initResources();
     StartupOptions startup;
     startup.settings = o.settings;
-    startup.prepareDatabases = preparer(o, nullptr, nullptr);
+    startup.prepareDatabases = preparer(o, nullptr);
     startup.firstAdministratorCreated = database::grantAllRights;
     auto window = Main(startup);
     if (!window)

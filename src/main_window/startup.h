@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connectionsettings.h"
+#include "platform/db/migrations.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,7 @@ class frmMainMDIPersonnel;
 // rights of the first administrator).
 struct StartupOptions {
     db::ConnectionSettings settings;
-    std::function<void(db::Db &)> prepareDatabases;
+    std::function<db::MigrationReport(db::Db &)> prepareDatabases;
     std::function<void(db::Db &, const QString &)> firstAdministratorCreated;
 };
 

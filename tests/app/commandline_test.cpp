@@ -1,3 +1,5 @@
+#include "platform/db/db.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -113,6 +115,31 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith("Databases: SQLite in " + m_home.filePath("data-dir")), qPrintable(r.out));
         QVERIFY(QFileInfo::exists(m_home.filePath("data-dir/payroll.sqlite")));
+    }
+
+    // A start that moves or makes anything says what, and only one that does nothing says the
+    // databases are up to date: a site set for several companies while its employees are stored under
+    // none has them moved to its first company, by table.
+    void initOnlySaysWhatTheStartMoved()
+    {
+        QCOMPARE(run({"--init-only", "--data-dir", "<DIR>"}).exitCode, 0);
+        {
+            db::ConnectionSettings settings = db::ConnectionSettings::defaults();
+            settings.backend = db::Backend::SQLite;
+            settings.dataDir = m_home.filePath("data-dir");
+            db::Db d(settings);
+            d.execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, CompanyCode) VALUES ('E001', 'CRUZ', 'ANA', ''), "
+                      "('E002', 'LIM', 'BEN', '')");
+            d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
+        }
+        const Run moved = run({"--init-only", "--data-dir", "<DIR>"});
+        QCOMPARE(moved.exitCode, 0);
+        QVERIFY2(moved.out.contains("\nmoved the rows stored under no company to company 01 and the companies of their employees (rows by "
+                                   "table): tbcMaster 2\n"),
+                 qPrintable(moved.out));
+        QVERIFY2(!moved.out.contains("up to date"), qPrintable(moved.out));
+        const Run again = run({"--init-only", "--data-dir", "<DIR>"});
+        QCOMPARE(again.out.section('\n', 1, 1), QString("The databases are up to date."));
     }
 };
 

@@ -211,7 +211,16 @@ private slots:
         d.execute("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'");
         d.execute("INSERT INTO tbcCompanySetup (Code, CompanyName) VALUES ('ZZ', 'ANNEX')");
         for (int start = 0; start < 2; ++start) {
-            database::prepareDatabases(d);
+            // The start says what it moved, by table, and what it made; the next one has nothing to say.
+            const db::MigrationReport report = database::prepareDatabases(d);
+            const QStringList said{QStringLiteral("moved the rows stored under no company to company %1 and the companies of their "
+                                                  "employees (rows by table): tbcMaster 1, tbpServiceRecord 1, tbpDataMonth 1, tbpDataYear 1, "
+                                                  "tbhPayrollPeriod 1, tbpRemittance 1, tbpProjectedTaxSettings 1")
+                                       .arg(first),
+                                   QStringLiteral("made the time-keeping period of 2 companies from the site's"),
+                                   QStringLiteral("completed the profile of company ZZ with the period settings of company %1")
+                                       .arg(first)};
+            QCOMPARE(report.made, start > 0 ? QStringList() : said);
             const db::Rowset flags = d.query("SELECT DataProcessStatus, DataProcessStatus2 FROM tbcCompanySetup WHERE Code = ?",
                                              {first}, {col("p", db::ColumnType::Integer), col("p2", db::ColumnType::Integer)});
             QCOMPARE(flags.integer(0, 0) * 10 + flags.integer(0, 1), 11);
@@ -282,7 +291,8 @@ private slots:
             "YearDays, DayHours, MonthDays, YearDays2, DayHours2, MonthDays2, Country FROM tbcCompanySetup WHERE Code = ");
         const QString first = rows(d, settings + "'01'");
         for (int start = 0; start < 2; ++start) {
-            database::prepareDatabases(d);
+            const QStringList said{QStringLiteral("completed the profile of company 02 with the period settings of company 01")};
+            QCOMPARE(database::prepareDatabases(d).made, start > 0 ? QStringList() : said);
             QCOMPARE(rows(d, settings + "'02'"), first);
             QCOMPARE(rows(d, "SELECT CompanyName, GSISCycle, DataEntryStatus2, AccumulationStatus FROM tbcCompanySetup "
                              "WHERE Code = '02'"),

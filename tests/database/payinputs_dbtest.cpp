@@ -13,6 +13,7 @@
 #include "core/decimal.h"
 #include "data_entry/clsdataentrycollection.h"
 #include "data_entry/dataentrysave.h"
+#include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
 #include "payroll_run/clsprocessemployee.h"
 #include "payroll_run/payrollrunengine.h"
@@ -42,6 +43,90 @@ QList<db::Notice> &told()
 void collect(const QList<db::Notice> &notices)
 {
     told() += notices;
+}
+
+// Every save that makes a computed figure out of date says so (one warning per figure and company,
+// naming the figure and how many employees), whatever writer made it: the commit check of every save
+// of this test is watched, the marks each commit keeps new since the one before against the warnings
+// it gives. The 13th month's own processing marks the employees still to be run again and names them
+// itself, not through a warning.
+QSet<QString> &marksKept()
+{
+    static QSet<QString> marks; // "company|period|role|employee"
+    return marks;
+}
+QStringList &marksUnsaid()
+{
+    static QStringList unsaid;
+    return unsaid;
+}
+// The 13th month's processings committed so far, by its audit lines.
+qint64 &thirteenthMonthRuns()
+{
+    static qint64 runs = 0;
+    return runs;
+}
+qint64 storedThirteenthMonthRuns(db::Db &d)
+{
+    return d.query(QStringLiteral("SELECT COUNT(*) FROM tbhAuditLog WHERE Action = 'sp_Process13thMonth'"), {},
+                   {col("n", ColumnType::Integer)})
+        .integer(0, 0);
+}
+
+QSet<QString> storedMarks(db::Db &d)
+{
+    const Rowset r = d.query(QStringLiteral("SELECT s.CompanyCode, s.PeriodDate, s.Role, s.Empnum, CASE WHEN EXISTS (SELECT 1 "
+                                            "FROM tbhPayrollStale p WHERE p.CompanyCode = s.CompanyCode AND p.PeriodDate = "
+                                            "s.PeriodDate AND p.Empnum = s.Empnum) THEN 1 ELSE 0 END FROM tbhComputedPayStale s"),
+                             {},
+                             {col("CompanyCode"), col("PeriodDate", ColumnType::Date), col("Role"), col("Empnum"),
+                              col("ToRunAgain", ColumnType::Integer)});
+    QSet<QString> marks;
+    for (int i = 0; i < r.size(); ++i)
+        marks.insert(QStringList{r.text(i, 0), r.date(i, 1).toString(Qt::ISODate), r.text(i, 2), r.text(i, 3),
+                                 QString::number(r.integer(i, 4))}
+                         .join(u'|'));
+    return marks;
+}
+
+void settleAndWatchTheMarks(db::Db &d, bool act, QList<db::Notice> &notices)
+{
+    const qsizetype before = notices.size();
+    database::period::settlePayInputChanges(d, act, notices);
+    const QSet<QString> now = storedMarks(d);
+    const qint64 runs = storedThirteenthMonthRuns(d);
+    const bool thirteenthMonthProcessed = std::exchange(thirteenthMonthRuns(), runs) != runs;
+    QMap<QString, int> fresh; // "company|role": the employees newly marked
+    QSet<QString> toRunAgain; // "company|role" of a 13th month processed now, marking the employees to run again
+    for (const QString &mark : now) {
+        const QStringList parts = mark.split(u'|');
+        QStringList kept = parts;
+        bool known = false;
+        for (const char *runAgain : {"0", "1"}) {
+            kept[4] = QString::fromLatin1(runAgain);
+            known = known || marksKept().contains(kept.join(u'|'));
+        }
+        if (known)
+            continue;
+        const QString key = parts.at(0) + u'|' + parts.at(2);
+        ++fresh[key];
+        if (thirteenthMonthProcessed && parts.at(2) == u"THIRTEENTH" && parts.at(4) == u"1")
+            toRunAgain.insert(key);
+    }
+    marksKept() = now;
+    if (!act)
+        return;
+    const QList<db::Notice> said = notices.mid(before);
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
+        const QString role = it.key().section(u'|', 1);
+        const QString what = database::period::computedPayName(role).what;
+        const QString whom = QStringLiteral("for %1 employee").arg(it.value());
+        const bool told = std::any_of(said.cbegin(), said.cend(), [&](const db::Notice &n) {
+            return n.text.contains(QStringLiteral("The %1").arg(what)) && n.text.contains(whom);
+        });
+        if (!told && !toRunAgain.contains(it.key()))
+            marksUnsaid() << QStringLiteral("%1 of company '%2' for %3 employee(s)").arg(what, it.key().section(u'|', 0, 0)).arg(it.value());
+    }
 }
 
 // The employee's own figures a writer starts from.
@@ -723,11 +808,21 @@ private slots:
         m_db->migrate();
         d().setContext({QStringLiteral("CLERK"), QString()});
         db::setNoticeObserver(&collect);
+        marksKept() = storedMarks(d());
+        thirteenthMonthRuns() = storedThirteenthMonthRuns(d());
+        db::setCommitCheck(&settleAndWatchTheMarks);
     }
     void cleanupTestCase()
     {
+        db::setCommitCheck(&database::period::settlePayInputChanges);
         db::setNoticeObserver(nullptr);
         m_db.reset();
+    }
+    // The saves of the case that marked a computed figure without saying so.
+    void cleanup()
+    {
+        const QStringList unsaid = std::exchange(marksUnsaid(), {});
+        QVERIFY2(unsaid.isEmpty(), qPrintable(QStringLiteral("marked out of date, not said: ") + unsaid.join(QStringLiteral("; "))));
     }
 
     void writerOfAProcessedHalf_data()
@@ -804,7 +899,11 @@ private slots:
 
         write(d(), true);
         QCOMPARE(flags(), QStringLiteral("111 100"));
-        QCOMPARE(told().size(), 1);
+        // The half said once first; a figure computed for the period that reads the same input says so
+        // apart (watched for every save: settleAndWatchTheMarks).
+        QVERIFY(!told().isEmpty());
+        for (const db::Notice &n : told().mid(1))
+            QVERIFY2(n.text.contains(QStringLiteral("had already been computed")), qPrintable(n.text));
         QVERIFY2(told().first().text.contains(QStringLiteral("all employees")) &&
                      told().first().text.contains(QStringLiteral("December 31, 2026")),
                  qPrintable(told().first().text));
@@ -1364,6 +1463,21 @@ private slots:
         saveProfile(d(), QString(), qPrintable(column), value);
         QCOMPARE(rolesMarked(f.empnum), figuresMarked);
         QCOMPARE(changed().contains(f.empnum), halfMarked);
+        // The save says which figures must be computed again (for how many: settleAndWatchTheMarks).
+        QStringList said;
+        for (const db::Notice &n : told()) {
+            for (const QString &role : {QStringLiteral("LONGEVITY"), QStringLiteral("RETRO_CBA"), QStringLiteral("THIRTEENTH")}) {
+                const auto name = database::period::computedPayName(role);
+                if (n.text.startsWith(QStringLiteral("WARNING! The %1 of December 31, 2026 had already been computed. This "
+                                                     "change makes it out of date for ")
+                                          .arg(name.what))
+                    && n.text.endsWith(QStringLiteral(": compute it again (%1) before its reports or files are made.")
+                                           .arg(name.menu)))
+                    said << role;
+            }
+        }
+        said.sort();
+        QCOMPARE(said.join(u' '), figuresMarked);
     }
 
     // The 13th month counts the CBA retro pay among the other benefits, under their ceiling, where
@@ -1507,7 +1621,7 @@ private slots:
     }
 
     // After the half is accumulated, a change still marks a figure of its period not yet posted, which
-    // its files can still pay; the closed half stays as it is, without a word.
+    // its files can still pay, and says so; the closed half stays as it is, without a word of its own.
     void unpostedFigureAfterTheAccumulation()
     {
         exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
@@ -1529,7 +1643,13 @@ private slots:
         writers().value(QStringLiteral("rates of the employee file")).change(d(), f);
         QCOMPARE(rolesMarked(f.empnum), QStringLiteral("LONGEVITY"));
         QCOMPARE(flags(), QStringLiteral("111 111"));
-        QVERIFY(told().isEmpty());
+        QCOMPARE(told().size(), 1);
+        QCOMPARE(told().first().text,
+                 QStringLiteral("WARNING! The longevity pay of December 31, 2026 had already been computed. This change makes "
+                                "it out of date for 1 employee (# %1): compute it again (Reports > Longevity Report > "
+                                "Process/Export Longevity) before its reports or files are made.")
+                     .arg(f.empnum));
+        QCOMPARE(told().first().title, QStringLiteral("Quorvel"));
         QVERIFY(changed().isEmpty());
     }
 

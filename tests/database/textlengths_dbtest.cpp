@@ -447,6 +447,51 @@ private slots:
         d().execute(QStringLiteral("UPDATE tbpEmployeeDependent SET Remarks = ?"), {letters(500)});
     }
 
+    // A check replaced by hand (made again to pass everything, or disabled on PostgreSQL) lets a text
+    // too long through; the next start compares what the checks do now with what the list makes,
+    // makes the check again, and the text is refused again.
+    void aCheckReplacedByHandIsMadeAgain_data()
+    {
+        QTest::addColumn<QStringList>("sqlite");
+        QTest::addColumn<QStringList>("postgres");
+        QTest::newRow("update check made again to pass everything")
+            << QStringList{QStringLiteral("DROP TRIGGER tbcMaster_text_update"),
+                           QStringLiteral("CREATE TRIGGER tbcMaster_text_update BEFORE UPDATE OF DMark ON tbcMaster WHEN 0 "
+                                          "BEGIN SELECT 1; END")}
+            << QStringList{QStringLiteral("CREATE OR REPLACE TRIGGER tbcmaster_text_update BEFORE UPDATE ON payroll.tbcMaster "
+                                          "FOR EACH ROW WHEN (false) EXECUTE FUNCTION payroll.text_length_refusal('tbcMaster')")};
+        QTest::newRow("update check disabled")
+            << QStringList() << QStringList{QStringLiteral("ALTER TABLE tbcMaster DISABLE TRIGGER tbcmaster_text_update")};
+        QTest::newRow("refusal function replaced")
+            << QStringList()
+            << QStringList{QStringLiteral("CREATE OR REPLACE FUNCTION payroll.text_length_refusal() RETURNS trigger LANGUAGE "
+                                          "plpgsql AS $body$ BEGIN RETURN NEW; END $body$")};
+    }
+    void aCheckReplacedByHandIsMadeAgain()
+    {
+        QFETCH(QStringList, sqlite);
+        QFETCH(QStringList, postgres);
+        const QStringList replace = d().isPostgres() ? postgres : sqlite;
+        if (replace.isEmpty())
+            QSKIP("not on this database");
+        addEmployee(QStringLiteral("0001"));
+        const QString refused = QStringLiteral("Distinguishing Mark is longer than 60 characters. Nothing was saved.");
+        const auto tooLong = [&] {
+            return refusalOf([&] { d().execute(QStringLiteral("UPDATE tbcMaster SET DMark = ?"), {letters(61)}); });
+        };
+        QCOMPARE(tooLong(), refused);
+        for (const QString &statement : replace)
+            d().execute(statement);
+        {
+            db::Transaction tx(d());
+            QCOMPARE(tooLong(), QStringLiteral("(saved)"));
+            tx.rollback();
+        }
+        QVERIFY(database::syncTextLengthChecks(d()) > 0);
+        QCOMPARE(database::syncTextLengthChecks(d()), 0);
+        QCOMPARE(tooLong(), refused);
+    }
+
     // The tables the run and the accumulation fill row by row keep no per-row checks: a database
     // made with them has them dropped at the next start, and the program's own lines (a code the pay
     // codes table held when the run read it) are written as they are.

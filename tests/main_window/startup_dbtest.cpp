@@ -103,7 +103,7 @@ class StartupTest : public QObject {
     {
         StartupOptions o;
         o.settings = m_db->settings();
-        o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
+        o.prepareDatabases = [](db::Db &d) { return database::prepareDatabases(d); };
         o.firstAdministratorCreated = database::grantAllRights;
         return o;
     }
@@ -199,6 +199,40 @@ private slots:
         gCompanySetup->SaveCompanyProfile();
         QCOMPARE(window->statusPanelText(), QString("Current Period: March 31, 2024       Current User: DELA CRUZ, JUAN S."));
         QCOMPARE(window->statusPictureKeys(), (QStringList{"ico_RedCross", "ico_OrangeCheck", "ico_GreenCross"}));
+        window->closeByProgram();
+    }
+
+    // A start that makes anything of the databases again says what before the login: here the
+    // triggers that record the changes of the pay, one of them replaced by hand so that a change of a
+    // rate records nothing (PostgreSQL: its function made again by CREATE OR REPLACE, which keeps the
+    // comment it was made with; SQLite: the trigger dropped). The next start says nothing.
+    void aStartThatMakesTheTriggersAgainSaysSo()
+    {
+        addUser("ADMIN", "AS", "30");
+        db::Db &d = m_db->db();
+        if (d.isPostgres())
+            d.execute("CREATE OR REPLACE FUNCTION pay_input_change_tbcmaster_row() RETURNS trigger LANGUAGE plpgsql AS "
+                      "$body$ BEGIN RETURN NULL; END $body$");
+        else
+            d.execute("DROP TRIGGER tbcmaster_pay_update");
+        {
+            FakeMessages messages;
+            messages.expect("This start changed the databases:\n\n- made again the triggers of the record of changes, as "
+                            "the run's list of inputs makes them (those the database held differed)",
+                            ui::vbInformation, "Quorvel");
+            logIn(this, "ADMIN", "Admin-pass-1");
+            auto window = Main(options());
+            QVERIFY(window);
+            window->closeByProgram();
+        }
+        resetSessionState();
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        FakeMessages messages;
+        logIn(this, "ADMIN", "Admin-pass-1");
+        auto window = Main(options());
+        QVERIFY(window);
+        QVERIFY(messages.shown().isEmpty());
         window->closeByProgram();
     }
 
@@ -375,7 +409,7 @@ static int endedByTheWindowSystem(int argc, char **argv)
     frmMainMDIPersonnel::setSplashMilliseconds(0);
     StartupOptions o;
     o.settings = settingsFromEnvironment(QStringLiteral("STARTUP_EXIT"));
-    o.prepareDatabases = [](db::Db &d) { database::prepareDatabases(d); };
+    o.prepareDatabases = [](db::Db &d) { return database::prepareDatabases(d); };
     o.firstAdministratorCreated = database::grantAllRights;
     modal::MessageBoxAnswers answers; // a reminder of the start, should one come up
     QTimer::singleShot(0, &app, [] {

@@ -463,26 +463,33 @@ private slots:
         QCOMPARE(snapshot(), before);
     }
 
-    // A half processed before the retro: the finalise warns.
+    // A half processed before the retro: the finalise warns where the retro changes what the half
+    // pays (its rate lines), and only there: the same lines again, or only the CBA amounts changed (a
+    // special payroll of their own, which a fresh run of the half does not read), leave nothing to
+    // withhold again.
     void retroWarnsWhenProcessed()
     {
         setUpRetro();
-        RetroRunEngine first;
-        first.load();
-        first.begin();
-        while (first.step()) {
-        }
-        first.finish();
-        QCOMPARE(first.warning(), QString());
-        exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1"));
-        RetroRunEngine second;
-        second.load();
-        second.begin();
-        while (second.step()) {
-        }
-        second.finish();
-        QCOMPARE(second.warning(), QStringLiteral("The payroll of 03/31/2025 was processed before the retro; process it "
-                                                  "again to withhold tax on the retro pay."));
+        const auto retro = [] {
+            RetroRunEngine engine;
+            engine.load();
+            engine.begin();
+            while (engine.step()) {
+            }
+            engine.finish();
+            return engine.warning();
+        };
+        const auto processed = [this] { exec(QStringLiteral("UPDATE tbcCompanySetup SET DataProcessStatus2 = 1")); };
+        QCOMPARE(retro(), QString());
+        processed();
+        QCOMPARE(retro(), QString());
+        setRetro("3", 0, "1200");
+        processed();
+        QCOMPARE(retro(), QString());
+        exec(QStringLiteral("UPDATE tbcMaster SET NextRate = 34000 WHERE Empnum = 'E005'"));
+        processed();
+        QCOMPARE(retro(), QStringLiteral("The payroll of 03/31/2025 was processed before the retro; process it again to "
+                                         "withhold tax on the retro pay."));
     }
 
     // E21: 2,284.23 a period; a minimum wage earner 0.00; the regular run then withholds it.
@@ -825,6 +832,8 @@ private slots:
                                                      "PeriodDate = ?"),
                                       {QDate(2026, 3, 15)}, {db::col("Empnum")});
         QCOMPARE(paid.size(), 2);
+        // The retro again over the processed half, the step's new rate raised: its line changes.
+        exec(QStringLiteral("UPDATE tbcMaster SET NextRate = NextRate + 100 WHERE Empnum = ?"), {empnum});
         RetroRunEngine again;
         again.load();
         again.begin();

@@ -67,7 +67,7 @@ class LoginTest : public QObject {
     void wire(clsCurrentUser &user, const TestDatabase &data)
     {
         user.setConnectionSettings(data.settings());
-        user.setPrepareDatabases([](db::Db &d) { database::prepareDatabases(d); });
+        user.setPrepareDatabases([](db::Db &d) { return database::prepareDatabases(d); });
         user.setPasswordDeptCode(QStringLiteral("30"));
     }
 
@@ -89,7 +89,7 @@ private slots:
         int prepared = 0;
         user.setPrepareDatabases([&](db::Db &d) {
             ++prepared;
-            database::prepareDatabases(d);
+            return database::prepareDatabases(d);
         });
         QStringList granted;
         user.setFirstAdministratorCreated([&](db::Db &d, const QString &code) {

@@ -50,8 +50,14 @@ private slots:
         // The login table lives in the login database, reached by its qualified name.
         t.db().execute("INSERT INTO password.tbPasswordMain (EmployeeID) VALUES ('ADMIN')");
 
+        // A database made by the start: its triggers and checks are part of it, nothing else is said.
+        QVERIFY(first.created);
+        QVERIFY2(first.made.isEmpty(), qPrintable(first.made.join(u'\n')));
+        QVERIFY(db::startReportText(first).isEmpty());
+
         const MigrationReport second = database::prepareDatabases(t.db());
-        QVERIFY(second.applied.isEmpty());
+        QVERIFY(second.isEmpty());
+        QVERIFY(!second.created);
     }
 
     // A start that remakes the triggers of the record of changes or the text checks (a database an
@@ -59,8 +65,11 @@ private slots:
     void startNamesWhatItMadeAgain_data()
     {
         QTest::addColumn<QString>("made");
-        QTest::newRow("triggers of the record of changes") << QStringLiteral("triggers of the record of changes, made as the run's list of inputs makes them");
-        QTest::newRow("text checks") << QStringLiteral("text length checks, made as the list of lengths makes them (triggers made or dropped: 2)");
+        QTest::newRow("triggers of the record of changes")
+            << QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs makes them "
+                              "(those the database held differed)");
+        QTest::newRow("text checks") << QStringLiteral("made again the text length checks, as the list of lengths makes "
+                                                       "them (triggers made or dropped: 2)");
     }
     void startNamesWhatItMadeAgain()
     {
@@ -68,14 +77,17 @@ private slots:
         TestDatabase t;
         database::prepareDatabases(t.db());
         Db &d = t.db();
-        if (made.startsWith(QLatin1String("triggers")))
+        if (made.contains(QLatin1String("triggers of the record of changes")))
             database::makePayInputTriggers(d, {});
         else
             for (const char *kind : {"_text_insert", "_text_update"})
                 d.execute(d.isPostgres() ? QStringLiteral("DROP TRIGGER tbcmaster%1 ON tbcMaster").arg(QLatin1String(kind))
                                          : QStringLiteral("DROP TRIGGER tbcMaster%1").arg(QLatin1String(kind)));
-        QCOMPARE(database::prepareDatabases(d).applied, QStringList{made});
-        QVERIFY(database::prepareDatabases(d).applied.isEmpty());
+        const MigrationReport report = database::prepareDatabases(d);
+        QVERIFY(report.applied.isEmpty());
+        QCOMPARE(report.made, QStringList{made});
+        QCOMPARE(db::startReportText(report), QStringLiteral("This start changed the databases:\n\n- ") + made);
+        QVERIFY(database::prepareDatabases(d).isEmpty());
     }
 
     void loginRoleWithDataRightsOnlyOpensAnUpToDateDatabase()

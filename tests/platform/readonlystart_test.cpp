@@ -129,7 +129,7 @@ private slots:
                 folderSettings(path),
                 [&](db::Db &d) {
                     preparedReadOnly = d.readOnly();
-                    database::prepareDatabases(d);
+                    return database::prepareDatabases(d);
                 },
                 {});
             FakeMessages messages;

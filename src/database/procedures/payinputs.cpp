@@ -298,29 +298,105 @@ bool reachesFigure(const ComputedFigure &figure, const PayChange &change, const 
     return figure.role != payroll::roles::Thirteenth || change.companyWide() || reachesThirteenthMonth(change, codes);
 }
 
+// The employees whose figure a save marked out of date (not those marked before): how many, and
+// their numbers where they were marked one by one.
+struct NewMarks {
+    qint64 count = 0;
+    QStringList empnums;
+};
+
 // The figure of the period computed before these changes is out of date for the employees it is
-// computed for whose input they reached: `everyone` all the company's.
-void markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
-                const QStringList &reached, bool everyone = false)
+// computed for whose input they reached: `everyone` all the company's. Returns those it marked.
+NewMarks markFigure(db::ProcedureContext &c, const ComputedFigure &figure, const QString &key, const Profile &p,
+                    const QStringList &reached, bool everyone = false)
 {
+    NewMarks marked;
     if ((reached.isEmpty() && !everyone) || !figureComputed(c, figure, key, p))
-        return;
+        return marked;
     if (everyone) {
+        // A few are named: those not marked yet, read first.
+        constexpr int kNamed = 5;
+        db::Values unmarked;
+        bindCompany(unmarked, key);
+        unmarked << (key.isEmpty() ? QStringLiteral("") : key) << p.currentPeriod() << figure.role;
+        const Rowset fresh = c.query(QStringLiteral("SELECT m.Empnum FROM tbcMaster m WHERE %1%2 AND NOT EXISTS (SELECT 1 FROM "
+                                                    "tbhComputedPayStale s WHERE s.CompanyCode = ? AND s.PeriodDate = ? AND "
+                                                    "s.Role = ? AND s.Empnum = m.Empnum) ORDER BY m.Empnum LIMIT %3")
+                                         .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum")))
+                                         .arg(kNamed + 1),
+                                     unmarked, {col("Empnum")});
         db::Values values{key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role};
         bindCompany(values, key);
-        c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
-                                 "m.Empnum FROM tbcMaster m WHERE %1%2 ON CONFLICT (CompanyCode, PeriodDate, Role, Empnum) DO "
-                                 "NOTHING")
-                      .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
-                  values);
-        return;
+        marked.count = c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) "
+                                                "SELECT ?, ?, ?, m.Empnum FROM tbcMaster m WHERE %1%2 ON CONFLICT "
+                                                "(CompanyCode, PeriodDate, Role, Empnum) DO NOTHING")
+                                     .arg(figure.who, employeeClause(key, QStringLiteral("m.Empnum"))),
+                                 values);
+        if (marked.count == fresh.size() && marked.count <= kNamed) {
+            for (int i = 0; i < fresh.size(); ++i)
+                marked.empnums << fresh.text(i, 0);
+        }
+        return marked;
     }
-    for (const QString &empnum : reached)
-        c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
-                                 "m.Empnum FROM tbcMaster m WHERE m.Empnum = ? AND %1 ON CONFLICT (CompanyCode, PeriodDate, "
-                                 "Role, Empnum) DO NOTHING")
-                      .arg(figure.who),
-                  {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role, empnum});
+    for (const QString &empnum : reached) {
+        if (c.execute(QStringLiteral("INSERT INTO tbhComputedPayStale (CompanyCode, PeriodDate, Role, Empnum) SELECT ?, ?, ?, "
+                                     "m.Empnum FROM tbcMaster m WHERE m.Empnum = ? AND %1 ON CONFLICT (CompanyCode, "
+                                     "PeriodDate, Role, Empnum) DO NOTHING")
+                          .arg(figure.who),
+                      {key.isEmpty() ? QStringLiteral("") : key, p.currentPeriod(), figure.role, empnum})
+            > 0) {
+            ++marked.count;
+            marked.empnums << empnum;
+        }
+    }
+    return marked;
+}
+
+// Marks that stand for "marked out of date in this transaction" (by a procedure, before the commit
+// check) in the record of changes: the figure's role behind this prefix in place of a table's name.
+const QString kMarkedMarker = QStringLiteral("!");
+
+// The figures a save marked out of date, by company key and role.
+using NewMarksByCompany = QMap<QString, QMap<QString, NewMarks>>;
+
+void addMarks(NewMarksByCompany &all, const QString &key, const QString &role, const NewMarks &marked)
+{
+    if (marked.count == 0)
+        return;
+    NewMarks &to = all[key][role];
+    to.count += marked.count;
+    to.empnums += marked.empnums;
+}
+
+// The one warning of every save that makes a computed figure out of date, whatever window made it:
+// the figure, its period and how many employees it is out of date for, and the command that
+// computes it again.
+void noticeMarks(db::ProcedureContext &c, const NewMarksByCompany &all, bool several, QList<db::Notice> &notices)
+{
+    for (auto company = all.cbegin(); company != all.cend(); ++company) {
+        const Profile p = loadProfile(c, company.key());
+        for (const ComputedFigure &figure : computedFigures()) {
+            const auto it = company.value().constFind(figure.role);
+            if (it == company.value().cend())
+                continue;
+            QStringList empnums = it->empnums;
+            std::sort(empnums.begin(), empnums.end());
+            const bool named = empnums.size() == it->count && it->count <= 5;
+            const QString whom = it->count == 1
+                                     ? (named ? QStringLiteral("1 employee (# %1)").arg(empnums.first())
+                                              : QStringLiteral("1 employee"))
+                                     : (named ? QStringLiteral("%1 employees (# %2)")
+                                                    .arg(it->count)
+                                                    .arg(empnums.join(QStringLiteral(", ")))
+                                              : QStringLiteral("%1 employees").arg(it->count));
+            const ComputedPayName name = computedPayName(figure.role);
+            notices.append({QStringLiteral("WARNING! The %1%2 of %3 had already been computed. This change makes it out of "
+                                           "date for %4: compute it again (%5) before its reports or files are made.")
+                                .arg(name.what, several ? QStringLiteral(" of company %1").arg(p.code) : QString(),
+                                     core::formatLongDate(p.currentPeriod()), whom, name.menu),
+                            kPayChangeTitle});
+        }
+    }
 }
 
 // The company key of an employee's pay ('' on a site of one company); nullopt for an employee of no
@@ -398,11 +474,18 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
     QMap<QString, QList<PayChange>> byCompany;
     // The figures computed in this transaction, by role: the employees whose figure read the changes.
     QHash<QString, QSet<QString>> computedNow;
+    // The figures this transaction marked out of date, said once it is settled.
+    NewMarksByCompany marks;
     for (int i = 0; i < rows.size(); ++i) {
         const PayChange change{rows.text(i, 0), rows.date(i, 1), rows.text(i, 2).at(0), rows.date(i, 4), rows.text(i, 5),
                                rows.text(i, 6), rows.text(i, 7), static_cast<int>(rows.integer(i, 8))};
         if (change.table.startsWith(kComputedMarker)) {
             computedNow[change.table.mid(kComputedMarker.size())].insert(change.empnum);
+            continue;
+        }
+        if (change.table.startsWith(kMarkedMarker)) {
+            addMarks(marks, several ? core::codeKey(rows.text(i, 3)) : QString(), change.table.mid(kMarkedMarker.size()),
+                     {1, {change.empnum}});
             continue;
         }
         if (change.scope == u'G') {
@@ -467,7 +550,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
         for (const ComputedFigure &figure : computedFigures()) {
             const QSet<QString> &now = computedNow[figure.role];
             if (figureEveryone.contains(figure.role) && now.isEmpty()) {
-                markFigure(c, figure, key, p, {}, true);
+                addMarks(marks, key, figure.role, markFigure(c, figure, key, p, {}, true));
                 continue;
             }
             QStringList marked;
@@ -484,7 +567,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                         marked << empnum;
                 std::sort(marked.begin(), marked.end());
             }
-            markFigure(c, figure, key, p, marked);
+            addMarks(marks, key, figure.role, markFigure(c, figure, key, p, marked));
         }
         // An accumulated half is closed: what its writers may still touch is no longer paid by it.
         if (p.activeHalfAccumulated())
@@ -535,6 +618,7 @@ void settlePayInputChanges(db::Db &db, bool act, QList<db::Notice> &notices)
                                  everyone ? QStringLiteral("all employees") : changedEmployeesText(reached)),
                         kPayChangeTitle});
     }
+    noticeMarks(c, marks, several, notices);
 }
 
 void forgetPayInputChanges(db::ProcedureContext &c)
@@ -565,7 +649,11 @@ void markThirteenthMonthLine(db::ProcedureContext &c, const QString &empnum, con
     const Profile p = loadProfile(c, *key);
     if (!p.currentPeriod().isValid())
         return;
-    markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum});
+    // Said by the commit check with the other marks of the save.
+    if (markFigure(c, computedFigure(payroll::roles::Thirteenth), *key, p, {empnum}).count > 0 && payChangeRecordKept(c.db))
+        c.execute(QStringLiteral("INSERT INTO tbhPayInputChange (Empnum, PayrollDate, Scope, TableName, Image, Sign) VALUES "
+                                 "(?, NULL, 'A', ?, '', 1)"),
+                  {empnum, kMarkedMarker + payroll::roles::Thirteenth});
 }
 
 ComputedPayName computedPayName(const QString &role)

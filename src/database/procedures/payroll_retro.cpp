@@ -356,11 +356,20 @@ Rowset finalize(ProcedureContext &c)
                                v, {num("Amount")});
     const bool processed = p.sameHalf ? p.dataProcess == 1
                                       : (p.firstHalf ? p.dataProcess == 1 : p.dataProcess2 == 1);
+    // The half pays the retro's rate lines, not its CBA rows (a special payroll of their own): a run
+    // of the half processed before differs only where this retro changed its lines, as they stand
+    // once the lines written back as they were cancel out.
+    const bool halfChanged =
+        processed
+        && !c.query(QStringLiteral("SELECT 1 FROM tbhPayInputChange WHERE TableName = 'tbpDataMonth' GROUP BY Empnum, "
+                                   "PayrollDate, Scope, TableName, Image, UntilDate, PayScheme HAVING SUM(Sign) <> 0 LIMIT 1"),
+                     {}, {col("x", ColumnType::Integer)})
+                .isEmpty();
     const QString warning =
-        processed ? QStringLiteral("The payroll of %1 was processed before the retro; process it again to withhold tax on "
-                                   "the retro pay.")
-                        .arg(core::formatDate(d))
-                  : QString();
+        halfChanged ? QStringLiteral("The payroll of %1 was processed before the retro; process it again to withhold tax "
+                                     "on the retro pay.")
+                          .arg(core::formatDate(d))
+                    : QString();
     period::analyseMonthLines(c);
     period::audit(c, c.signature.name, core::formatDate(apply),
                   QStringLiteral("employees %1, rate retro %2, CBA retro %3")

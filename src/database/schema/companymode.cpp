@@ -206,28 +206,76 @@ QPair<QString, QHash<QString, QVariant>> startingSettings(db::Db &db, const QDat
     return {first.text(0, 0), values};
 }
 
+// What the move of the single-company days' rows is about to move, as the start says it: the rows
+// under no company by table (a half, a closed year or a remittance counted once, whatever the
+// companies it goes to), and the companies that get the site's time-keeping period.
+QStringList singleCompanyRowsToMove(db::Db &db, const QString &company)
+{
+    QStringList tables{QStringLiteral("tbcMaster")};
+    for (const char *table : kEmployeeTables)
+        tables << QLatin1String(table);
+    for (const EmployeeMarks &t : kEmployeeMarks)
+        tables << QLatin1String(t.table);
+    for (const CompanyTable &t : kCompanyTables)
+        tables << QLatin1String(t.table);
+    QStringList moved;
+    for (const QString &table : tables) {
+        const qint64 rows = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CompanyCode = ''").arg(table), {},
+                                     {col(QStringLiteral("n"), db::ColumnType::Integer)})
+                                .integer(0, 0);
+        if (rows > 0)
+            moved << QStringLiteral("%1 %2").arg(table).arg(rows);
+    }
+    // The projected-tax settings go to the first company and to each company with employees.
+    const qint64 projected =
+        db.query(QStringLiteral("SELECT COUNT(*) FROM tbcCompanySetup s JOIN tbpProjectedTaxSettings t ON t.CompanyCode = '' "
+                                "WHERE (s.Code = ? OR EXISTS (SELECT 1 FROM tbcMaster m WHERE m.CompanyCode = s.Code)) AND "
+                                "NOT EXISTS (SELECT 1 FROM tbpProjectedTaxSettings o WHERE o.CompanyCode = s.Code)"),
+                 {company}, {col(QStringLiteral("n"), db::ColumnType::Integer)})
+            .integer(0, 0);
+    if (projected > 0)
+        moved << QStringLiteral("tbpProjectedTaxSettings %1").arg(projected);
+    QStringList report;
+    if (!moved.isEmpty())
+        report << QStringLiteral("moved the rows stored under no company to company %1 and the companies of their employees (rows by "
+                                 "table): %2")
+                      .arg(company, moved.join(QStringLiteral(", ")));
+    const qint64 timekeeping =
+        db.query(QStringLiteral("SELECT COUNT(*) FROM tbcCompanySetup s WHERE EXISTS (SELECT 1 FROM tbcTimekeepingSettings t "
+                                "WHERE t.CompanyCode = '') AND NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
+                                "o.CompanyCode = s.Code)"),
+                 {}, {col(QStringLiteral("n"), db::ColumnType::Integer)})
+            .integer(0, 0);
+    if (timekeeping > 0)
+        report << QStringLiteral("made the time-keeping period of %1 %2 from the site's")
+                      .arg(timekeeping)
+                      .arg(timekeeping == 1 ? QStringLiteral("company") : QStringLiteral("companies"));
+    return report;
+}
+
 } // namespace
 
-void moveSingleCompanyRows(db::Db &db)
+QStringList moveSingleCompanyRows(db::Db &db)
 {
     if (db.readOnly())
-        return;
+        return {};
     if (!any(db, QStringLiteral("SELECT 1 FROM tbcPayrollSetup WHERE Property = 'ISMULTIPLECOMPANY' AND TRIM(Value) = '1'")))
-        return;
+        return {};
     // Signs of the single-company days: employees or accumulated halves under the empty key.
     if (!any(db, QStringLiteral("SELECT 1 FROM tbcMaster WHERE CompanyCode = '' LIMIT 1"))
         && !any(db, QStringLiteral("SELECT 1 FROM tbhPayrollPeriod WHERE CompanyCode = '' LIMIT 1")))
-        return;
+        return {};
     const db::Rowset first = db.query(QStringLiteral("SELECT MIN(Code) FROM tbcCompanySetup"), {}, {col(QStringLiteral("Code"))});
     const QString company = first.isEmpty() ? QString() : first.text(0, 0);
     if (company.isEmpty())
-        return;
+        return {};
 
     // The rows change company, not figure: no processed half is reopened and no employee is marked
     // (the first company's half pays as it did). The employees' rows go first: the rows of the
     // company tables then follow their lines.
     const db::Db::QuietCommits quiet(db);
     db::Transaction tx(db);
+    const QStringList report = singleCompanyRowsToMove(db, company);
     db.execute(QStringLiteral("UPDATE tbcMaster SET CompanyCode = ? WHERE CompanyCode = ''"), {company});
     const QString employeesCompany =
         QStringLiteral("COALESCE((SELECT m.CompanyCode FROM tbcMaster m WHERE m.Empnum = %1.Empnum AND m.CompanyCode <> ''), ?)");
@@ -293,17 +341,18 @@ void moveSingleCompanyRows(db::Db &db)
                               "t.CompanyCode = '' WHERE NOT EXISTS (SELECT 1 FROM tbcTimekeepingSettings o WHERE "
                               "o.CompanyCode = s.Code)"));
     tx.commit();
+    return report;
 }
 
-void completeNewCompanies(db::Db &db, const QDate &today)
+QStringList completeNewCompanies(db::Db &db, const QDate &today)
 {
     if (db.readOnly())
-        return;
+        return {};
     const db::Rowset fresh =
         db.query(QStringLiteral("SELECT Code FROM tbcCompanySetup WHERE PayrollDate IS NULL ORDER BY Code"), {},
                  {col(QStringLiteral("Code"))});
     if (fresh.isEmpty())
-        return;
+        return {};
     const auto [source, values] = startingSettings(db, today);
     QStringList assignments;
     db::Values params;
@@ -349,6 +398,11 @@ void completeNewCompanies(db::Db &db, const QDate &today)
                    {code, source, source, code});
     }
     tx.commit();
+    QStringList report;
+    for (int i = 0; i < fresh.size(); ++i)
+        report << QStringLiteral("completed the profile of company %1 with the period settings of %2")
+                      .arg(fresh.text(i, 0), source.isEmpty() ? QStringLiteral("a new site") : QStringLiteral("company %1").arg(source));
+    return report;
 }
 
 } // namespace database

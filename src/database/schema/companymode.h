@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QStringList>
 
 namespace db {
 class Db;
@@ -18,8 +19,9 @@ namespace database {
 // employees. Where a company row of the same period, year or remittance stands already under a
 // company a row goes to, nothing is moved and the start is refused (DbError) with the step to take.
 // Nothing happens on a site of one company, on a site without rows under the empty key, or on a
-// connection that only reads.
-void moveSingleCompanyRows(db::Db &db);
+// connection that only reads. Returns what it moved, as a start says it: the rows moved by table
+// (none when nothing moved).
+QStringList moveSingleCompanyRows(db::Db &db);
 
 // A company profile row that has no period yet (no payroll date: a row added by hand, as the README's
 // INSERT adds the second company) takes the settings its periods need from the first company that
@@ -28,6 +30,7 @@ void moveSingleCompanyRows(db::Db &db);
 // choices of the half, the tax basis and the Pag-IBIG computation. Its name, address, employer
 // numbers, folders and signatories stay its own, its period flags 0. On a site of several companies
 // it also gets that company's time-keeping period. Nothing happens on a connection that only reads.
-void completeNewCompanies(db::Db &db, const QDate &today);
+// Returns what it completed, as a start says it, one line a company.
+QStringList completeNewCompanies(db::Db &db, const QDate &today);
 
 } // namespace database

@@ -73,15 +73,22 @@ QList<db::Migration> passwordMigrations()
 
 db::MigrationReport prepareDatabases(db::Db &db)
 {
-    db::MigrationReport report = db::applyMigrations(db, db::Target::Password, passwordMigrations());
+    db::MigrationReport report;
+    report.created = db::appliedVersion(db, db::Target::Payroll) == 0;
+    report.applied = db::applyMigrations(db, db::Target::Password, passwordMigrations()).applied;
     report.applied += db::applyMigrations(db, db::Target::Payroll, payrollMigrations()).applied;
-    // What a start remakes of the schema is applied as a migration is, and said so.
-    if (syncPayInputTriggers(db))
-        report.applied << QStringLiteral("triggers of the record of changes, made as the run's list of inputs makes them");
-    if (const int checks = syncTextLengthChecks(db); checks > 0)
-        report.applied << QStringLiteral("text length checks, made as the list of lengths makes them (triggers made or dropped: %1)").arg(checks);
-    moveSingleCompanyRows(db);
-    completeNewCompanies(db, core::today());
+    // What a start makes again of the schema, moves or completes is said as the migrations are
+    // (a database made now gets its triggers and checks as part of it).
+    const bool triggers = syncPayInputTriggers(db);
+    if (triggers && !report.created)
+        report.made << QStringLiteral("made again the triggers of the record of changes, as the run's list of inputs "
+                                      "makes them (those the database held differed)");
+    if (const int checks = syncTextLengthChecks(db); checks > 0 && !report.created)
+        report.made << QStringLiteral("made again the text length checks, as the list of lengths makes them (triggers "
+                                      "made or dropped: %1)")
+                           .arg(checks);
+    report.made += moveSingleCompanyRows(db);
+    report.made += completeNewCompanies(db, core::today());
     db::purgeStaleRows(db);
     return report;
 }

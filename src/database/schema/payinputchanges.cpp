@@ -3,6 +3,7 @@
 #include "database/schema/textlengthchecks.h"
 
 #include "database/schema/runinputs.h"
+#include "database/schema/schemamarks.h"
 #include "database/schema/statementtriggers.h"
 #include "platform/db/db.h"
 
@@ -193,8 +194,8 @@ QString payInputTriggerKey(const QString &table, const QString &trigger)
 
 // The triggers the list makes, as the database keeps them: SQLite the triggers' own text by name;
 // PostgreSQL the functions' digests by name, and each trigger itself, on its table, enabled, with the
-// digest its table's triggers were made with (a trigger dropped, disabled or made again by hand
-// differs as a function changed does).
+// digest its table's triggers were made with, each read back only while its definition is the one it
+// was made with (schemamarks.h: a function or trigger dropped, disabled or replaced by hand differs).
 QMap<QString, QString> payInputTriggersOfList(const QList<RunInput> &list, bool sqlite)
 {
     QMap<QString, QString> out;
@@ -224,26 +225,31 @@ QMap<QString, QString> storedPayInputTriggers(db::Db &db)
         // The triggers themselves: those that run a function of the record of changes, or carry a
         // name its triggers take. A disabled one keeps nothing and is told from an enabled one.
         const db::Rowset t = db.query(
-            QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), '') || CASE WHEN "
-                           "t.tgenabled = 'O' THEN '' ELSE ' (disabled)' END FROM pg_trigger t JOIN pg_class c ON c.oid = "
-                           "t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT t.tgisinternal AND c.relnamespace = "
-                           "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND (p.proname LIKE "
-                           "'pay\\_input\\_change\\_%' OR t.tgname LIKE '%\\_pay\\_insert' OR t.tgname LIKE "
-                           "'%\\_pay\\_delete' OR t.tgname LIKE '%\\_pay\\_update')"),
-            {}, {db::col("Table"), db::col("Name"), db::col("Made")});
+            QStringLiteral("SELECT c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), %1 FROM "
+                           "pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_proc p ON p.oid = t.tgfoid WHERE NOT "
+                           "t.tgisinternal AND c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                           "current_schema()) AND (p.proname LIKE 'pay\\_input\\_change\\_%' OR t.tgname LIKE "
+                           "'%\\_pay\\_insert' OR t.tgname LIKE '%\\_pay\\_delete' OR t.tgname LIKE '%\\_pay\\_update')")
+                .arg(triggerDefinitionSql(QStringLiteral("t"))),
+            {}, {db::col("Table"), db::col("Name"), db::col("Made"), db::col("Definition")});
         for (int i = 0; i < t.size(); ++i)
-            out.insert(payInputTriggerKey(t.text(i, 0), t.text(i, 1)), t.text(i, 2));
+            out.insert(payInputTriggerKey(t.text(i, 0), t.text(i, 1)), madeFrom(t.text(i, 2), t.text(i, 3)));
+        // The functions, by what they do now: one replaced by hand keeps its comment, not its body.
+        const db::Rowset f = db.query(
+            QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), ''), %1 FROM pg_proc p WHERE "
+                           "p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND "
+                           "p.proname LIKE 'pay\\_input\\_change\\_%'")
+                .arg(functionDefinitionSql(QStringLiteral("p"))),
+            {}, {db::col("Name"), db::col("Made"), db::col("Definition")});
+        for (int i = 0; i < f.size(); ++i)
+            out.insert(f.text(i, 0).toLower(), madeFrom(f.text(i, 1), f.text(i, 2)));
+        return out;
     }
-    const db::Rowset r =
-        db.isPostgres()
-            ? db.query(QStringLiteral("SELECT p.proname, COALESCE(obj_description(p.oid, 'pg_proc'), '') FROM pg_proc p "
-                                      "WHERE p.pronamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema()) "
-                                      "AND p.proname LIKE 'pay\\_input\\_change\\_%'"),
-                       {}, {db::col("Name"), db::col("Made")})
-            : db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
-                                      "'%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE '\\' OR "
-                                      "name LIKE '%\\_pay\\_update' ESCAPE '\\')"),
-                       {}, {db::col("Name"), db::col("Made")});
+    // SQLite keeps each trigger's text as it was made: one made again by hand reads apart.
+    const db::Rowset r = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND (name LIKE "
+                                                 "'%\\_pay\\_insert' ESCAPE '\\' OR name LIKE '%\\_pay\\_delete' ESCAPE "
+                                                 "'\\' OR name LIKE '%\\_pay\\_update' ESCAPE '\\')"),
+                                  {}, {db::col("Name"), db::col("Made")});
     for (int i = 0; i < r.size(); ++i)
         out.insert(r.text(i, 0).toLower(), r.text(i, 1));
     return out;
@@ -387,9 +393,9 @@ void makePayInputTriggers(db::Db &db, const QList<RunInput> &list)
             db.execute(statement);
         const QString digest = payInputDigest(statements);
         for (const QString &function : {payInputFunction(t.table), payInputFunction(t.table) + QStringLiteral("_row")})
-            db.execute(QStringLiteral("COMMENT ON FUNCTION %1() IS '%2'").arg(function, digest));
+            markFunctionMade(db, function + QStringLiteral("()"), digest);
         for (const QString &trigger : payInputTriggerNames(t.table))
-            db.execute(QStringLiteral("COMMENT ON TRIGGER %1 ON %2 IS '%3'").arg(trigger, t.table, digest));
+            markTriggerMade(db, t.table, trigger, digest);
     }
 }
 

@@ -43,8 +43,9 @@ db::Migration rebuildPayInputTriggers(int number);
 
 // The triggers follow the run's list of inputs (runinputs.h): at every start, after the migrations,
 // those the database holds are compared with those the list makes (SQLite: each trigger's text;
-// PostgreSQL: a digest kept with each function and with each trigger, the triggers themselves read
-// from the catalogue: one dropped or disabled differs), and where they differ all of them are made again,
+// PostgreSQL: a digest kept with each function and with each trigger, read back while the server's
+// definition of it is the one it was made with, the triggers themselves read from the catalogue: one
+// dropped, disabled or replaced by hand differs), and where they differ all of them are made again,
 // those of a table the list no longer reads dropped. True when they were made again.
 bool syncPayInputTriggers(db::Db &db);
 

@@ -2,6 +2,7 @@
 
 #include "core/textlengths.h"
 #include "database/schema/payinputchanges.h"
+#include "database/schema/schemamarks.h"
 #include "platform/db/db.h"
 
 #include <QMap>
@@ -217,19 +218,22 @@ Checks checksOf(db::Db &db, const HeldTable &t)
 }
 
 // The text checks the database holds now, by "schema.trigger": the statement that made each. SQLite
-// keeps a trigger's statement as it was written; PostgreSQL keeps it as the trigger's comment.
+// keeps a trigger's statement as it was written; PostgreSQL keeps it as the trigger's comment, read
+// back while the trigger is still the one it made (schemamarks.h: one replaced by hand or disabled
+// differs).
 QMap<QString, QString> presentChecks(db::Db &db, QMap<QString, QString> *tableOf)
 {
     const QList<db::Column> shape{db::col(QStringLiteral("SchemaName")), db::col(QStringLiteral("TableName")),
                                   db::col(QStringLiteral("TriggerName")), db::col(QStringLiteral("Statement"))};
     db::Rowset rows;
     if (db.isPostgres()) {
-        rows = db.query(QStringLiteral("SELECT n.nspname, c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), '') "
-                                       "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+        rows = db.query(QStringLiteral("SELECT n.nspname, c.relname, t.tgname, COALESCE(obj_description(t.oid, 'pg_trigger'), ''), "
+                                       "%1 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                                        "JOIN pg_namespace n ON n.oid = c.relnamespace "
                                        "WHERE NOT t.tgisinternal AND n.nspname IN ('payroll', 'password') "
-                                       "AND t.tgname ~ '_text_(insert|update)$'"),
-                        {}, shape);
+                                       "AND t.tgname ~ '_text_(insert|update)$'")
+                            .arg(triggerDefinitionSql(QStringLiteral("t"))),
+                        {}, QList<db::Column>(shape) << db::col(QStringLiteral("Definition")));
     } else {
         rows = db.query(overSqliteSchemas(db, QStringLiteral("SELECT '%1', tbl_name, name, sql FROM %1.sqlite_master "
                                                              "WHERE type = 'trigger' AND (name LIKE '%~_text~_insert' "
@@ -238,7 +242,8 @@ QMap<QString, QString> presentChecks(db::Db &db, QMap<QString, QString> *tableOf
     }
     QMap<QString, QString> present;
     for (int i = 0; i < rows.size(); ++i) {
-        present.insert(key(rows.text(i, 0), rows.text(i, 2)), rows.text(i, 3));
+        present.insert(key(rows.text(i, 0), rows.text(i, 2)),
+                       db.isPostgres() ? madeFrom(rows.text(i, 3), rows.text(i, 4)) : rows.text(i, 3));
         if (tableOf)
             tableOf->insert(key(rows.text(i, 0), rows.text(i, 2)), rows.text(i, 1));
     }
@@ -257,12 +262,9 @@ void makeTrigger(db::Db &db, const HeldTable &t, const QString &name, const QStr
 {
     dropTrigger(db, t.schema, t.name, name);
     db.execute(statement);
-    if (db.isPostgres()) {
-        // The statement itself is the mark a later start compares with the list.
-        QString quoted = statement;
-        quoted.replace(u'\'', QStringLiteral("''"));
-        db.execute(QStringLiteral("COMMENT ON TRIGGER %1 ON %2.%3 IS '%4'").arg(name, t.schema, t.name, quoted));
-    }
+    // The statement itself is the mark a later start compares with the list.
+    if (db.isPostgres())
+        markTriggerMade(db, t.schema + u'.' + t.name, name, statement);
 }
 
 bool refusalFunctionCurrent(db::Db &db)

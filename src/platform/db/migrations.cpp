@@ -247,4 +247,22 @@ MigrationReport applyMigrations(Db &db, Target target, const QList<Migration> &m
     return report;
 }
 
+QString startReportText(const MigrationReport &report)
+{
+    QStringList lines;
+    // The steps that made a new database are no change of anything the clerk had.
+    if (!report.created && !report.applied.isEmpty()) {
+        if (report.applied.size() == 1)
+            lines << QStringLiteral("applied the upgrade step %1").arg(report.applied.first());
+        else
+            lines << QStringLiteral("applied %1 upgrade steps, %2 to %3")
+                         .arg(report.applied.size())
+                         .arg(report.applied.first(), report.applied.last());
+    }
+    lines += report.made;
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("This start changed the databases:\n\n- %1").arg(lines.join(QStringLiteral("\n- ")));
+}
+
 } // namespace db

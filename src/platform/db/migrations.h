@@ -31,9 +31,20 @@ QList<Migration> migrationsFromResources(const QString &folder);
 // statements (a statement ends at a line whose last non-blank character is ";").
 QStringList expandMigration(const QString &sql, Backend backend);
 
+// What a start did to the databases: the migrations it applied, and what else it made or moved
+// (the triggers and checks made again, rows moved to their companies, ...), one line each, said to
+// the clerk as they are. `created`: the payroll database was made by this start.
 struct MigrationReport {
     QStringList applied; // "payroll 0003 codes" ...
+    QStringList made;    // "made again the triggers of ...", "moved to company C01 ..."
+    bool created = false;
+
+    bool isEmpty() const { return applied.isEmpty() && made.isEmpty(); }
 };
+
+// What a start that changed the databases tells the clerk in a window, empty when it changed
+// nothing of a database that was there before: the upgrade steps counted, then each line of `made`.
+QString startReportText(const MigrationReport &report);
 
 // Brings a database up to the program's list. Throws DbError when the database was created by a
 // newer program ("This database was created by a newer version ...") or when an applied migration

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/connectionsettings.h"
+#include "platform/db/migrations.h"
 
 #include <QString>
 
@@ -30,8 +31,9 @@ class Db;
 // only inside the open connection, and is never handed to anyone.
 class clsCurrentUser {
 public:
-    // Brings the databases up to date once the user has chosen where the data is.
-    using PrepareDatabases = std::function<void(db::Db &)>;
+    // Brings the databases up to date once the user has chosen where the data is, and says what it did
+    // (the login shows it: db::startReportText).
+    using PrepareDatabases = std::function<db::MigrationReport(db::Db &)>;
     // What the payroll database does for the first administrator (grant him every menu right).
     using FirstAdministratorCreated = std::function<void(db::Db &, const QString &userCode)>;
 

@@ -315,8 +315,12 @@ bool LoginDialog::connectToData(bool tell)
                 // write nothing either.
                 opened->setReadOnly();
             }
-            if (m_prepare)
-                m_prepare(*opened);
+            // What the start changed of the databases is said before anything else (nothing of a
+            // database as the program left it, or made new).
+            if (m_prepare) {
+                if (const QString changed = db::startReportText(m_prepare(*opened)); !changed.isEmpty())
+                    ui::ShowMessage(changed, ui::vbInformation, Title);
+            }
             m_db = std::move(opened);
             m_openSettings = *wanted;
             wipe(m_openSettings.password);
