@@ -1171,6 +1171,10 @@ private slots:
         // below would leave it out of date, and the accumulation would refuse it first.
         exec(QStringLiteral("DELETE FROM tbpLongevityPay WHERE PostedPeriodDate IS NULL"));
         exec(QStringLiteral("DELETE FROM tbhComputedPayStale WHERE Role <> 'THIRTEENTH'"));
+        // Nor the record of its run: a longevity run of the date is computed again for everyone it
+        // would pay, and the employees the earlier cases added would be newly owed.
+        exec(QStringLiteral("DELETE FROM tbhAuditLog WHERE Action IN ('sp_ProcessLongevity_Finalize', "
+                            "'sp_ProcessRetro_Finalize')"));
         // Nor a processed line an earlier case adjusted: the accumulation computes the net pay of
         // those again, and the cases' lines are none a run makes (taken away with no record of it).
         {
