@@ -611,43 +611,49 @@ private slots:
     // cash) and its deletion, the accumulation of a half accumulated already, and the clerk's annual
     // adjustment, which moves no figure of the lines. After each, the stored kinds 1 and 2 are what
     // the lines give now (the real-time reading), and a manual line's amount shows in the taxable
-    // income at once.
+    // income at once. E002's lines of the half are there at its first accumulation and gone at the
+    // next (processed again without him): his annual tax follows the lines taken away too.
     void annualTaxFollowsEveryPathIntoTheYear()
     {
         setUpE13();
+        addEmployee(QStringLiteral("E002"), "24000");
         for (const QDate &p : halves(date(2025, 1, 15), date(2025, 2, 28))) {
             addAccumulatedLine(QStringLiteral("E001"), p, "001", "15000");
             addAccumulatedLine(QStringLiteral("E001"), p, "304", "577.54");
+            addAccumulatedLine(QStringLiteral("E002"), p, "001", "12000");
+            addAccumulatedLine(QStringLiteral("E002"), p, "304", "241.67");
         }
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), date(2025, 3, 15), "001", "12000",
+                QStringLiteral("R"), "24000");
+        addLine(QStringLiteral("tbpDataMonth"), QStringLiteral("E002"), date(2025, 3, 15), "304", "241.67");
         profile(QStringLiteral("IsTaxDueActual = 0"));
-        const auto stored = [&](int kind) {
+        const auto stored = [&](int kind, const QString &empnum = QStringLiteral("E001")) {
             const Rowset r = d().query(QStringLiteral("SELECT NonTaxable13thMonth, Taxable13thMonth, BasicDeds, TaxableIncome, "
                                                       "NonTaxableIncome, HealthInsurance, Exemption, TaxDue, TaxJanNov, "
                                                       "PaidForDec, Refund, WithHeldAdjust FROM tbpAnnualTax WHERE Empnum = "
-                                                      "'E001' AND TaxYear = 2025 AND Kind = ?"),
-                                       {kind}, QList<db::Column>(12, col("v", ColumnType::Numeric)));
+                                                      "? AND TaxYear = 2025 AND Kind = ?"),
+                                       {empnum, kind}, QList<db::Column>(12, col("v", ColumnType::Numeric)));
             QStringList out;
             for (int c = 0; r.size() == 1 && c < r.columnCount(); ++c)
                 out << r.amount(0, c).toString(2);
             return out;
         };
-        const auto live = [&](int kind) {
+        const auto live = [&](int kind, const QString &empnum = QStringLiteral("E001")) {
             profile(QStringLiteral("IsTaxDueActual = 1"));
-            const Rowset r = call(QStringLiteral("sp_GetEmployeeAnnualTaxData"),
-                                  {kind, QStringLiteral("E001"), QStringLiteral("03/15/2025")});
+            const Rowset r = call(QStringLiteral("sp_GetEmployeeAnnualTaxData"), {kind, empnum, QStringLiteral("03/15/2025")});
             profile(QStringLiteral("IsTaxDueActual = 0"));
             QStringList out;
             for (int c = 0; c < r.columnCount(); ++c)
                 out << r.amount(0, c).toString(2);
             return out;
         };
-        const auto follows = [&](const char *path) {
+        const auto follows = [&](const char *path, const QString &empnum = QStringLiteral("E001")) {
             for (int kind : {1, 2})
-                if (stored(kind) != live(kind))
-                    QFAIL(qPrintable(QStringLiteral("%1: kind %2 stored %3, the lines give %4")
-                                         .arg(QLatin1String(path))
+                if (stored(kind, empnum) != live(kind, empnum))
+                    QFAIL(qPrintable(QStringLiteral("%1: %2's kind %3 stored %4, the lines give %5")
+                                         .arg(QLatin1String(path), empnum)
                                          .arg(kind)
-                                         .arg(stored(kind).join(u' '), live(kind).join(u' '))));
+                                         .arg(stored(kind, empnum).join(u' '), live(kind, empnum).join(u' '))));
         };
         const auto taxable = [&] { return dec(qPrintable(stored(1).value(3))); };
         const QDate first = date(2025, 3, 15);
@@ -658,6 +664,7 @@ private slots:
              {first});
         accumulate(first, true);
         follows("accumulation");
+        follows("accumulation", QStringLiteral("E002"));
         const Decimal accumulated = taxable();
 
         // Manual year entry into an accumulated half, plain and cash, and a line deleted.
@@ -683,6 +690,16 @@ private slots:
              {first});
         accumulate(first, true);
         follows("accumulation again");
+
+        // The half processed again without E002 and accumulated again: his year lines of it go, and
+        // his annual tax with them.
+        const Decimal e002Taxable = dec(qPrintable(stored(1, QStringLiteral("E002")).value(3)));
+        exec(QStringLiteral("DELETE FROM tbpDataMonth WHERE Empnum = 'E002' AND PeriodDate = ?"), {first});
+        accumulate(first, true);
+        QCOMPARE(integer(QStringLiteral("SELECT COUNT(*) FROM tbpDataYear WHERE Empnum = 'E002' AND PeriodDate = ?"), {first}),
+                 0);
+        follows("accumulation again without the employee's lines", QStringLiteral("E002"));
+        QCOMPARE(dec(qPrintable(stored(1, QStringLiteral("E002")).value(3))), e002Taxable - dec("12000"));
 
         // The clerk's adjustment of the year: the figures of the lines stay as they are.
         const QStringList k1 = stored(1);

@@ -845,6 +845,24 @@ void refuseOutOfDatePay(ProcedureContext &c, const Profile &p, const QString &co
     }
 }
 
+// The employees among `earlier` (those with year lines of the period before its copy was undone)
+// that the new copy and postings left without any: the annual tax refresh that follows the
+// accumulation is of the employees of the period as it stands, so theirs is refreshed here, or
+// their stored annual tax would still count the lines taken away.
+void refreshAnnualTaxOfEmployeesTakenAway(ProcedureContext &c, const QString &company, const QDate &periodDate,
+                                          const QDate &currentPeriod, const QStringList &earlier)
+{
+    if (earlier.isEmpty())
+        return;
+    const QStringList now = employeesOfPeriod(c, company, periodDate);
+    const QSet<QString> remaining(now.cbegin(), now.cend());
+    QStringList takenAway;
+    for (const QString &empnum : earlier)
+        if (!remaining.contains(empnum))
+            takenAway << empnum;
+    refreshAnnualTax(c, company, periodDate.year(), takenAway, currentPeriod, false);
+}
+
 Rowset accumulation(ProcedureContext &c)
 {
     const QString company = companyOf(c);
@@ -950,6 +968,9 @@ Rowset accumulation(ProcedureContext &c)
 
     // A2: undo a previous copy of the period. Lines typed into the year data by manual entry ('M')
     // stay; a manual line of the month table was copied with its 'M' too, and goes like the others.
+    // The employees the earlier copy gave year lines of the period, for their annual tax below.
+    const QStringList earlierEmployees =
+        periodAccumulated(c, company, periodDate) ? employeesOfPeriod(c, company, periodDate) : QStringList();
     const QString yearScope = companyClause(company, QStringLiteral("y.CompanyCode"));
     for (const auto &[month, year] : {std::pair{QStringLiteral("tbpDataMonth"), QStringLiteral("tbpDataYear")},
                                       std::pair{QStringLiteral("tbpDataMonth_Cash"), QStringLiteral("tbpDataYear_Cash")}}) {
@@ -992,6 +1013,8 @@ Rowset accumulation(ProcedureContext &c)
                              "excluded.AmountCopied"),
               {company, periodDate, p.sameHalf ? QStringLiteral("M") : halfCode, userOf(c), copy.linesCopied,
                QVariant(copy.amountCopied)});
+
+    refreshAnnualTaxOfEmployeesTakenAway(c, company, periodDate, p.currentPeriod(), earlierEmployees);
 
     // A7: audit.
     audit(c, c.signature.name, QStringLiteral("Company=%1;PeriodDate=%2").arg(company, periodDate.toString(Qt::ISODate)),
