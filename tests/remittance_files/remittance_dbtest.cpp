@@ -1085,6 +1085,75 @@ private slots:
         multiCompanySite(false);
     }
 
+    // On a site of two companies, the record of a CBA retro run is its company's: company 01's run
+    // does not make company 02's retro computed (its file, of nobody yet, is written as it stands),
+    // and company 02's own run that paid nobody is computed again for its file, so that Fajardo, owed
+    // since, is named. Processed again, the file pays him.
+    void retroRunOfOneCompanyIsItsOwn()
+    {
+        bankEmployees(QStringLiteral("9988 7766 55"));
+        multiCompanySite(true);
+        const QDate half(2025, 12, 15);
+        exec(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, IsFirstHalf = 1, RetroStart = ?,"
+                            " RetroEnd = ?, RetroApply = ?, RetroMonthly = 1000, RetroDaily = 0, RetroAsWhole = 0"),
+             {half, QDate(2025, 12, 31), QDate(2025, 11, 1), QDate(2025, 11, 30), half});
+        for (const char *empnum : {"B001", "B003"})
+            for (const QDate &period : {QDate(2025, 11, 15), QDate(2025, 11, 30)})
+                line(QString::fromLatin1(empnum), period, "001", "10000.00");
+        exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = CASE WHEN Empnum = 'B005' THEN '02' ELSE '01' END"
+                            " WHERE Empnum LIKE 'B%'"));
+        settle(false);
+        const auto processRetroOf = [&](const QString &company) {
+            d().setContext({QStringLiteral("CLERK"), company});
+            const Rowset list = d().call(QStringLiteral("sp_GetProcessEmployees"), {QString(), company});
+            d().call(QStringLiteral("sp_ProcessRetro_Initialize"), {QStringLiteral("12/15/2025")});
+            for (int i = 0; i < list.size(); ++i)
+                d().call(QStringLiteral("sp_ProcessRetro"),
+                         {list.text(i, list.columnIndex(QStringLiteral("EmpNum"))), QStringLiteral("12/15/2025")});
+            d().call(QStringLiteral("sp_ProcessRetro_Finalize"), {QStringLiteral("12/15/2025")});
+            settle();
+        };
+        const auto fajardoOwed = [&] {
+            for (const QDate &period : {QDate(2025, 11, 15), QDate(2025, 11, 30)})
+                line(QStringLiteral("B005"), period, "001", "10000.00");
+            exec(QStringLiteral("UPDATE tbpDataYear SET CompanyCode = '02' WHERE Empnum = 'B005'"));
+            exec(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            settle();
+        };
+        const QString file = QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk");
+        db::Values args(30, QString());
+        args[14] = QStringLiteral("12/15/2025");
+        args[15] = QStringLiteral("12/15/2025");
+        const auto fileOf02 = [&] {
+            d().setContext({QStringLiteral("CLERK"), QStringLiteral("02")});
+            args[29] = QStringLiteral("02");
+            clsDiskette(d()).putLines({QStringLiteral("earlier")});
+            d().exec(file, args);
+            return bankFileRows(diskLines());
+        };
+
+        // Company 01 alone has run its retro.
+        processRetroOf(QStringLiteral("01"));
+        fajardoOwed();
+        QCOMPARE(fileOf02(), QStringList());
+
+        // Company 02's run paid nobody; Fajardo is owed after it.
+        exec(QStringLiteral("DELETE FROM tbpDataYear WHERE Empnum = 'B005'"));
+        processRetroOf(QStringLiteral("02"));
+        fajardoOwed();
+        try {
+            fileOf02();
+            QFAIL("the file of company 02 was written without Fajardo");
+        } catch (const db::Refusal &e) {
+            QVERIFY2(e.text().endsWith(QStringLiteral(":\nB005 Fajardo, Pia")), qPrintable(e.text()));
+        }
+        QCOMPARE(diskLines(), QStringList{QStringLiteral("earlier")});
+        processRetroOf(QStringLiteral("02"));
+        QCOMPARE(fileOf02(), QStringList{QStringLiteral("4321 1000.00")});
+        d().setContext(m_context);
+        multiCompanySite(false);
+    }
+
     // A change the record of changes never saw (a hole in the marks: the change is written, its record
     // dropped) leaves a computed figure wrong with no mark on it. Every file that pays the figure
     // computes it again first, in a savepoint rolled back: the file is refused naming whoever it

@@ -371,7 +371,9 @@ Rowset finalize(ProcedureContext &c)
                           .arg(core::formatDate(d))
                     : QString();
     period::analyseMonthLines(c);
-    period::audit(c, c.signature.name, core::formatDate(apply),
+    // The record of the run names the company and the date: the files' fresh computation reads it
+    // to tell a company's run that paid nobody from no run at all.
+    period::audit(c, c.signature.name, QStringLiteral("Company=%1;PayrollDate=%2").arg(company, apply.toString(Qt::ISODate)),
                   QStringLiteral("employees %1, rate retro %2, CBA retro %3")
                       .arg(employees.integer(0, 0))
                       .arg(rate.amount(0, 0).toString(2), cba.amount(0, 0).toString(2)));

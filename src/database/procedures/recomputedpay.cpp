@@ -52,22 +52,25 @@ QDate computedDate(db::ProcedureContext &c, const QString &role, const QString &
         return {};
     if (held.integer(0, 0) > 0)
         return date;
-    // The audit trail of the run: the 13th month's and the longevity's name the company and the date;
-    // the retro's the date alone, which names the company's run only on a site of one company.
+    // The audit trail of the run, which names the company and the date. A retro run recorded before
+    // its record named the company names the date alone: on a site of one company that is its run.
     QString action;
-    QString key = QStringLiteral("Company=%1;PayrollDate=%2").arg(company, date.toString(Qt::ISODate));
+    QStringList keys{QStringLiteral("Company=%1;PayrollDate=%2").arg(company, date.toString(Qt::ISODate))};
     if (role == payroll::roles::Thirteenth) {
         action = QStringLiteral("sp_Process13thMonth");
     } else if (role == payroll::roles::Longevity) {
         action = QStringLiteral("sp_ProcessLongevity_Finalize");
     } else {
-        if (multipleCompanies(c))
-            return {};
         action = QStringLiteral("sp_ProcessRetro_Finalize");
-        key = core::formatDate(date);
+        if (!multipleCompanies(c))
+            keys << core::formatDate(date);
     }
-    const bool ran = !c.query(QStringLiteral("SELECT 1 FROM tbhAuditLog WHERE Action = ? AND KeyText = ?"), {action, key},
-                              {col("x", ColumnType::Integer)})
+    db::Values recorded{action};
+    for (const QString &key : std::as_const(keys))
+        recorded << key;
+    const bool ran = !c.query(QStringLiteral("SELECT 1 FROM tbhAuditLog WHERE Action = ? AND KeyText IN (%1)")
+                                  .arg(QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                              recorded, {col("x", ColumnType::Integer)})
                           .isEmpty();
     return ran ? date : QDate();
 }
