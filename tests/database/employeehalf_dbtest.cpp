@@ -469,11 +469,14 @@ private slots:
     // - 300,000.00 and 45,000.00: 881,600.00 taxed 102,500 + 25 % of 81,600 = 122,900.00; December 31
     //   withholds 122,900.00 - 52,534.30 - 45,000.00 = 25,365.70 (taxed on this employer's pay alone,
     //   58,820.00, the previous employer's withholding would come back as a refund of 38,714.30).
+    // - 100,000.00 and 12,000.00 typed as the clerk fills the form's year, the 12,000.00 also in the
+    //   withholding as adjusted (Jan-Nov plus December less the refund): the same 14,285.70; what the
+    //   year's withholding items say was withheld is no tax still to withhold.
     void yearEndAdjustment_data()
     {
         QTest::addColumn<QString>("monthRate");
         QTest::addColumn<bool>("resigns");
-        QTest::addColumn<QString>("previousEmployer"); // his taxable pay and his withholding
+        QTest::addColumn<QString>("previousEmployer"); // his taxable pay, his withholding [, as adjusted]
         QTest::addColumn<QString>("wtax");
         QTest::addColumn<QString>("refund");
         QTest::newRow("E19 resigned: refund") << "40000" << true << "" << "" << "14400.10";
@@ -481,6 +484,8 @@ private slots:
         QTest::newRow("E20 with a previous employer") << "50000" << false << "100000 12000" << "14285.70" << "";
         QTest::newRow("E20, a previous employer who withheld more than this one's tax")
             << "50000" << false << "300000 45000" << "25365.70" << "";
+        QTest::newRow("E20 with a previous employer, his withholding also as adjusted")
+            << "50000" << false << "100000 12000 12000" << "14285.70" << "";
     }
     void yearEndAdjustment()
     {
@@ -519,6 +524,8 @@ private slots:
             AnnualTaxItems k3;
             k3[AnnualTaxItems::TaxableIncome] = *Decimal::parse(figures.at(0));
             k3[AnnualTaxItems::TaxJanNov] = *Decimal::parse(figures.at(1));
+            if (figures.size() > 2)
+                k3[AnnualTaxItems::WithHeldAdjust] = *Decimal::parse(figures.at(2));
             d.taxAdjustment = k3;
         }
         PeriodInput p = halfOf(last);

@@ -313,23 +313,27 @@ private slots:
 
     // What the clerk types into the tax due, the previous employer's withholding, December's
     // withholding, the refund and the withholding as adjusted, with December's first half withheld:
-    // the withholding or refund the last period makes. The computed column is the lines' alone, before
-    // the last period and after it.
+    // the withholding or refund the last period makes. Only the tax due and the previous employer's
+    // withholding move it; December's withholding, the refund and the withholding as adjusted are
+    // figures of the year as adjusted, no tax still to withhold or refund. The computed column is the
+    // lines' alone, before the last period and after it.
     void typedDecemberSettlement_data()
     {
         QTest::addColumn<QString>("adjustments"); // items 8, 9, 10, 11, 12
         QTest::addColumn<QString>("withholding");
         QTest::addColumn<QString>("refund");
         QTest::newRow("none") << "0 0 0 0 0" << "6285.70" << "0.00";
-        QTest::newRow("December +300") << "0 0 300 0 0" << "6585.70" << "0.00";
-        QTest::newRow("refund +100 of a year that withholds") << "0 0 0 100 0" << "6185.70" << "0.00";
-        QTest::newRow("withheld as adjusted -250") << "0 0 0 0 -250" << "6035.70" << "0.00";
+        QTest::newRow("December +300") << "0 0 300 0 0" << "6285.70" << "0.00";
+        QTest::newRow("refund +100 of a year that withholds") << "0 0 0 100 0" << "6285.70" << "0.00";
+        QTest::newRow("withheld as adjusted -250") << "0 0 0 0 -250" << "6285.70" << "0.00";
         QTest::newRow("tax due -10,000: refund of the first half's withholding too")
             << "-10000 0 0 0 0" << "0.00" << "3714.30";
-        QTest::newRow("refund year, refund +150") << "-10000 0 0 150 0" << "0.00" << "3864.30";
-        QTest::newRow("refund year, December +5,000") << "-10000 0 5000 0 0" << "1285.70" << "0.00";
+        QTest::newRow("refund year, refund +150") << "-10000 0 0 150 0" << "0.00" << "3714.30";
+        QTest::newRow("refund year, December +5,000") << "-10000 0 5000 0 0" << "0.00" << "3714.30";
         QTest::newRow("previous employer's tax above this employer's, as adjusted +100")
             << "0 70000 0 0 100" << "0.00" << "52534.30";
+        QTest::newRow("previous employer's 12,000 in Jan-Nov and as adjusted")
+            << "0 12000 0 0 12000" << "0.00" << "5714.30";
     }
 
     void typedDecemberSettlement()

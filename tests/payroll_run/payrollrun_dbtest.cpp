@@ -770,9 +770,9 @@ private slots:
     // The annual tax adjustment's New tax due (the table's tax on the new taxable income plus the
     // clerk's tax-due adjustment, as the window shows it) against what the year-end run of December's
     // second half withholds or refunds: the year then has withheld that tax due, a previous employer's
-    // tax included, and what the clerk typed into December's withholding, the refund or the
-    // withholding as adjusted, each counted once; the actual figures hold December's withholding (its
-    // first half included) and the refund as the lines hold them. With the figures stored by the last
+    // tax included; what the clerk typed into December's withholding, the refund or the withholding
+    // as adjusted is no tax to withhold or refund, and moves none; the actual figures hold December's
+    // withholding (its first half included) and the refund as the lines hold them. With the figures stored by the last
     // accumulation ("Fetch From Exported Data", December's first half accumulated), the processed
     // second half counts as the reports count it; its accumulation then stores the same figures.
     void yearEndWithholdsWhatTheAnnualAdjustmentShows_data()
@@ -857,8 +857,6 @@ private slots:
         const Decimal refunded = sum("104", date(2025, 1, 1));
         // The last period withholds or refunds, never both.
         QVERIFY(sum("304", date(2025, 12, 31)).isZero() || sum("104", date(2025, 12, 31)).isZero());
-        // What the clerk asked December to withhold more than the tax due, once.
-        const Decimal asked = typed(december) - typed(refund) + typed(asAdjusted);
         const auto check = [&](const char *when) {
             // December's withholding and the refund as the lines hold them.
             QVERIFY2(actual("PaidForDec") == decemberWithheld, when);
@@ -866,13 +864,13 @@ private slots:
             const Decimal withheld = withheldYear - refunded + typed(previousWithheld);
             if (refunded.isZero()) {
                 QVERIFY2(decemberWithheld > Decimal(), when);
-                QVERIFY2(withheld == shown("TaxDue") + asked, when);
+                QVERIFY2(withheld == shown("TaxDue"), when);
             } else {
                 // A refund never gives back a previous employer's tax.
                 QVERIFY2(refunded <= withheldYear, when);
-                QVERIFY2(withheld >= shown("TaxDue") + asked, when);
+                QVERIFY2(withheld >= shown("TaxDue"), when);
                 if (typed(previousWithheld).isZero())
-                    QVERIFY2(withheld == shown("TaxDue") + asked, when);
+                    QVERIFY2(withheld == shown("TaxDue"), when);
             }
         };
         check("processed");

@@ -161,16 +161,14 @@ YearEndSettlement settleYear(const Decimal &adjustedTaxDue, const Decimal &withh
     s.taxDue = adjustedTaxDue;
     s.withheld = withheldBefore - refundedBefore;
     const Decimal ownWithheld = maxZero(s.withheld);
-    // What the clerk asks the last period to withhold more (December's withholding, the withholding
-    // as adjusted) or to refund more.
-    Decimal asked;
+    // The adjustments of December's withholding, the refund and the withholding as adjusted are what
+    // the year's figures read as adjusted (the New column), not tax to withhold or refund: the year
+    // settles on the tax due, and a typed withholding is no tax still owed.
     if (adjustment) {
         s.taxDue += (*adjustment)[AnnualTaxItems::TaxDue];
         s.withheld += (*adjustment)[AnnualTaxItems::TaxJanNov];
-        asked = (*adjustment)[AnnualTaxItems::PaidForDec] - (*adjustment)[AnnualTaxItems::Refund]
-                + (*adjustment)[AnnualTaxItems::WithHeldAdjust];
     }
-    const Decimal balance = s.taxDue - s.withheld + asked;
+    const Decimal balance = s.taxDue - s.withheld;
     if (balance >= Decimal())
         s.withholding = balance;
     else

@@ -76,9 +76,10 @@ core::Decimal adjustedTableTaxDue(const AnnualTaxItems &computed, const std::opt
 // How the employee's last period of the year settles the year. The tax due is the table's tax on the
 // year's taxable income as adjusted (adjustedTableTaxDue) plus the clerk's tax-due adjustment (kind 3
 // item 8); what was withheld is this employer's withholding net of its refunds plus the previous
-// employer's (kind 3 item 9). The difference, with what the clerk asks the period to withhold more
-// (kind 3 items 10 and 12) or to refund more (item 11), is withheld, or refunded up to what this
-// employer holds withheld: a previous employer's tax is not its to refund.
+// employer's (kind 3 item 9). The difference is withheld, or refunded up to what this employer holds
+// withheld: a previous employer's tax is not its to refund. The adjustments of items 10 to 12
+// (December's withholding, the refund, the withholding as adjusted) move only those figures of the
+// New column: no withholding or refund follows from them.
 struct YearEndSettlement {
     core::Decimal taxDue;
     core::Decimal withheld;
