@@ -64,17 +64,18 @@ class NetPayFileTest : public QObject {
         gCompanySetup->RefreshCompany();
     }
 
-    // The file of everyone: its lines by employee number (account and amount), or the refusal's text.
+    // The file (of everyone unless told): its lines by employee number (account and amount), or the
+    // refusal's text.
     struct File {
         QHash<QString, Decimal> amounts;
         QString refusal;
     };
-    File file()
+    File file(const db::Values &args = db::Values(30, QString()))
     {
         File f;
         clsDiskette(d()).putLines({QStringLiteral("earlier")});
         try {
-            d().exec(kNetPayFile, db::Values(30, QString()));
+            d().exec(kNetPayFile, args);
         } catch (const db::Refusal &e) {
             f.refusal = e.text();
             return f;
@@ -277,6 +278,64 @@ private slots:
         QVERIFY2(f.refusal.isEmpty(), qPrintable(f.refusal));
         QVERIFY(!f.amounts.contains(empnum));
         QVERIFY(!f.amounts.isEmpty());
+    }
+
+    // A site that runs one report group at a time ("Process Once" 0): with the regular group run and
+    // the others (officers, casuals, part-time) not yet, the file of everyone names those of them the
+    // bank would pay as not processed and writes nothing; the file of the regular group is written; once the other
+    // groups are run too, the file of everyone is written, paying the employees named then and the
+    // regular group as its file did.
+    void netPayFileOfASiteThatRunsAGroupAtATime()
+    {
+        exec(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '0' WHERE Property = 'PROCESSONCE'"));
+        gPayrollSetup->PayrollSetup();
+        const auto runGroup = [&](const QString &group) {
+            PayrollRunEngine engine(RunSettings::fromSession(group, false));
+            QVERIFY(engine.load() > 0);
+            engine.begin();
+            while (engine.step()) {
+            }
+            engine.finish();
+            gCompanySetup->RefreshCompany();
+        };
+        runGroup(QStringLiteral("R"));
+
+        const QString before = state();
+        const File everyone = file();
+        const QString notProcessed = QStringLiteral("The bank file was not written. The payroll of these employees is not "
+                                                    "processed: their report group has not been run for this half. Process "
+                                                    "it first (Activities > Process Payroll), or make the file for the "
+                                                    "report groups processed:\n");
+        QVERIFY2(everyone.refusal.startsWith(notProcessed), qPrintable(everyone.refusal));
+        QStringList named;
+        for (const QString &l : everyone.refusal.mid(notProcessed.size()).split(u'\n'))
+            named << l.section(u' ', 0, 0);
+        QCOMPARE(state(), before);
+
+        db::Values regularOnly(30, QString());
+        regularOnly[13] = QStringLiteral("R");
+        const File regular = file(regularOnly);
+        QVERIFY2(regular.refusal.isEmpty(), qPrintable(regular.refusal));
+        QVERIFY(!regular.amounts.isEmpty());
+
+        const Rowset groups = d().query(QStringLiteral("SELECT DISTINCT ReportGroupCode FROM tbcMaster WHERE ReportGroupCode "
+                                                       "<> 'R'"),
+                                        {}, {db::col("Code")});
+        QVERIFY(!groups.isEmpty());
+        for (int r = 0; r < groups.size(); ++r)
+            runGroup(groups.text(r, 0));
+        const File all = file();
+        QVERIFY2(all.refusal.isEmpty(), qPrintable(all.refusal));
+        QStringList others;
+        for (auto it = all.amounts.cbegin(); it != all.amounts.cend(); ++it) {
+            if (regular.amounts.contains(it.key()))
+                QCOMPARE(it.value(), regular.amounts.value(it.key()));
+            else
+                others << it.key();
+        }
+        others.sort();
+        QVERIFY(!others.isEmpty());
+        QCOMPARE(named, others);
     }
 
     // A half already accumulated is not computed again: its lines are posted into the year (a run of

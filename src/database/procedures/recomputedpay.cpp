@@ -232,6 +232,35 @@ bool halfRun(db::ProcedureContext &c, const QString &company, const Profile &p)
                 .isEmpty();
 }
 
+// The employees of `changed` whom the file does not pay (`before`) and whose report group has no line
+// of the half's run: a site that runs one report group at a time has not run theirs yet. In number
+// order.
+QStringList ofGroupsNotRun(db::ProcedureContext &c, const QString &company, const Profile &p, const QStringList &changed,
+                           const PaidAmounts &before)
+{
+    QStringList unpaid;
+    for (const QString &empnum : changed)
+        if (!before.contains(empnum))
+            unpaid << empnum;
+    if (unpaid.isEmpty())
+        return {};
+    db::Values values{p.currentPeriod()};
+    bindCompany(values, company);
+    for (const QString &empnum : std::as_const(unpaid))
+        values << empnum;
+    const Rowset r = c.query(
+        QStringLiteral("SELECT e.Empnum FROM tbcMaster e WHERE NOT EXISTS (SELECT 1 FROM tbpDataMonth x JOIN tbcMaster o ON "
+                       "o.Empnum = x.Empnum WHERE x.PeriodDate = ? AND x.Source IN ('R', 'A', 'X', 'Y')%1 AND "
+                       "o.ReportGroupCode = e.ReportGroupCode) AND e.Empnum IN (%2) ORDER BY e.Empnum")
+            .arg(employeeClause(company, QStringLiteral("x.Empnum")),
+                 QStringList(unpaid.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        values, {col("Empnum")});
+    QStringList notRun;
+    for (int i = 0; i < r.size(); ++i)
+        notRun << r.text(i, 0);
+    return notRun;
+}
+
 // What the file pays after `recompute` ran in a savepoint rolled back, on the file's company,
 // whatever company the session holds.
 PaidAmounts paidAfter(db::ProcedureContext &c, const QString &company, const PaidByEmployee &paid,
@@ -265,7 +294,8 @@ QStringList differences(const PaidAmounts &before, const PaidAmounts &after)
 }
 
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
-                            const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse)
+                            const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse,
+                            const std::function<void(const QStringList &)> &refuseNotProcessed)
 {
     const Profile p = loadProfile(c, company);
     if (p.activeHalfAccumulated())
@@ -275,8 +305,13 @@ void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, con
     if (before.isEmpty() && !halfRun(c, company, p))
         return;
     const QStringList changed = differences(before, paidAfter(c, company, paid, [&] { recomputeNetPay(c, company, p); }));
-    if (!changed.isEmpty())
-        refuse(changed);
+    if (changed.isEmpty())
+        return;
+    if (refuseNotProcessed) {
+        if (const QStringList notRun = ofGroupsNotRun(c, company, p, changed, before); !notRun.isEmpty())
+            refuseNotProcessed(notRun);
+    }
+    refuse(changed);
 }
 
 void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, const QString &company, const QDate &from,

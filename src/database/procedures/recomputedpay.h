@@ -47,8 +47,12 @@ void refuseRecomputedDifferences(db::ProcedureContext &c, const QString &role, c
 // or the other way round), in number order, when there are any; a refusal of the computation itself
 // (another workstation's period action in progress, a setting no longer valid) refuses the file with
 // its own text. A half already accumulated is not computed again: its lines are posted into the year,
-// and a run of it would first take it back; nor is a half never run whose file pays nobody.
+// and a run of it would first take it back; nor is a half never run whose file pays nobody. Before
+// `refuse`, `refuseNotProcessed` (when given) is called with those of them the file leaves out whose
+// report group the half's run has not run yet (a site that runs one group at a time), when there are
+// any: they are not processed, rather than processed otherwise.
 void refuseRecomputedNetPay(db::ProcedureContext &c, const QString &company, const PaidAmounts &before,
-                            const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse);
+                            const PaidByEmployee &paid, const std::function<void(const QStringList &)> &refuse,
+                            const std::function<void(const QStringList &)> &refuseNotProcessed = {});
 
 } // namespace database::period

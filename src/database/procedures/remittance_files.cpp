@@ -579,11 +579,20 @@ void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &compan
     QStringList roles;
     switch (pay) {
     case BankPay::NetPay:
-        period::refuseRecomputedNetPay(c, company, before, paid, [&](const QStringList &changed) {
-            refuseNaming(changed, QStringLiteral("The bank file was not written. The net pay of these employees, computed "
-                                                 "again from what the program holds now, is not what was processed. "
-                                                 "Process the payroll again first (Activities > Process Payroll):\n"));
-        });
+        period::refuseRecomputedNetPay(
+            c, company, before, paid,
+            [&](const QStringList &changed) {
+                refuseNaming(changed, QStringLiteral("The bank file was not written. The net pay of these employees, "
+                                                     "computed again from what the program holds now, is not what was "
+                                                     "processed. Process the payroll again first (Activities > Process "
+                                                     "Payroll):\n"));
+            },
+            [&](const QStringList &notRun) {
+                refuseNaming(notRun, QStringLiteral("The bank file was not written. The payroll of these employees is not "
+                                                    "processed: their report group has not been run for this half. Process "
+                                                    "it first (Activities > Process Payroll), or make the file for the "
+                                                    "report groups processed:\n"));
+            });
         return;
     case BankPay::Thirteenth:
         roles << payroll::roles::Thirteenth;
