@@ -224,15 +224,18 @@ QVariantList clsCompanySetup::saveArguments() const
     return args;
 }
 
-void clsCompanySetup::SaveCompanyProfile()
+QString clsCompanySetup::SaveCompanyProfile()
 {
+    db::Rowset saved;
     try {
-        db::calls().exec(QStringLiteral("sp_SaveCompanyProfile"), saveArguments());
+        saved = db::calls().call(QStringLiteral("sp_SaveCompanyProfile"), saveArguments());
     } catch (const db::Refusal &) {
         RefreshCompany(); // the stale copy gives way to what is stored
         throw;
     }
     RefreshAfterSave();
+    const int note = saved.columnIndex(QStringLiteral("PricedAgainText"));
+    return saved.isEmpty() || note < 0 ? QString() : saved.text(0, note);
 }
 
 void clsCompanySetup::RefreshAfterSave() noexcept

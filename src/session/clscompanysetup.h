@@ -53,8 +53,10 @@ public:
     // connection) is not reported as the save's failure; the copy is read again at the next refresh.
     void RefreshAfterSave() noexcept;
     // Writes every property and reloads. A save over a profile that another workstation changed
-    // since this record was loaded is refused (db::Refusal) and the record reloaded.
-    void SaveCompanyProfile();
+    // since this record was loaded is refused (db::Refusal) and the record reloaded. Returns what the
+    // save tells the clerk besides its own message ("" for nothing): the time-keeping rows not yet
+    // paid that a change of the day's hours priced again.
+    QString SaveCompanyProfile();
     // The arguments of the save, in order, each written as its code says (tests read them).
     QVariantList saveArguments() const;
     // The loaded row's version (0 before a load).

@@ -875,6 +875,7 @@ void frmCompanySetup::cmdSave_Click()
         return;
     if (ui::ShowMessage(QStringLiteral("Are you sure you want to save?"), ui::vbYesNo, kCompanySetupTitle) != ui::vbYes)
         return;
+    QString pricedAgain;
     try {
         if (!shownProfileIsCurrent())
             return;
@@ -884,7 +885,7 @@ void frmCompanySetup::cmdSave_Click()
         for (const TextField &f : m_texts)
             if (f.kind == Kind::Path)
                 folders.append({f.box, textProperty(f.property)});
-        gCompanySetup->SaveCompanyProfile();
+        pricedAgain = gCompanySetup->SaveCompanyProfile();
         // The boxes show what is stored (the save reloads the profile): a change of the pay settings
         // reopens a processed half, and a box still ticked "processed" would mark it processed again
         // at the next save.
@@ -908,7 +909,8 @@ void frmCompanySetup::cmdSave_Click()
         ShowSaveError(error);
         return;
     }
-    ui::ShowMessage(QStringLiteral("Company Profile File(s) has been successfully saved."), ui::vbInformation,
+    const QString saved = QStringLiteral("Company Profile File(s) has been successfully saved.");
+    ui::ShowMessage(pricedAgain.isEmpty() ? saved : saved + QLatin1Char('\n') + pricedAgain, ui::vbInformation,
                     kCompanySetupTitle);
     setDirty(false);
 }

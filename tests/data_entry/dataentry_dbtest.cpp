@@ -443,6 +443,9 @@ private slots:
         QTest::newRow("one-employee absence form") << "form" << "ABSENCES and SICK LEAVE days are 16.00";
         QTest::newRow("worksheet import") << "import" << "ABSENCES and SICK LEAVE days are 20.00";
         QTest::newRow("a statement of no procedure") << "statement" << "ABSENCES and SICK LEAVE days are 20.00";
+        // A row already stored whose days with pay alone a statement raises.
+        QTest::newRow("a statement raising the days with pay alone")
+            << "statement wp" << "ABSENCES, SICK LEAVE and Absences with pay days are 20.00";
         QTest::newRow("working-days sheet, a daily-paid employee's regular days")
             << "workdays" << "REGULAR, ABSENCES and SICK LEAVE days are 18.00";
     }
@@ -472,6 +475,11 @@ private slots:
             return buffers() + snapshot(QStringLiteral("SELECT WPDays, WOPDays, Source FROM tbpAttendance_Buffer ORDER BY "
                                                        "BufferId"));
         };
+        if (writer == u"statement wp")
+            d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, "
+                                       "MonthText, DayText, WPDays, WPHours, Flag, Source) VALUES (?, ?, ?, '5', '2', 0, 2, "
+                                       "'1', 'S')"),
+                        {kEmp, half, half});
         const QString before = days();
         const auto attendance = [&](const QString &wp, const QString &wop, const QString &source) {
             db::Values a{kEmp, half, 1, "5", "2"};
@@ -498,6 +506,10 @@ private slots:
             } else if (writer == u"workdays") {
                 call(QStringLiteral("sp_SaveEmployeeWorkPay_Buffer"),
                      {kEmp, "001", 1, "0", "3", "0", "0", "0", half, "1", half, 0, "S"});
+            } else if (writer == u"statement wp") {
+                db::Transaction tx(d());
+                d().execute(QStringLiteral("UPDATE tbpAttendance_Buffer SET WPDays = 5 WHERE Empnum = ?"), {kEmp});
+                tx.commit();
             } else {
                 db::Transaction tx(d());
                 d().execute(QStringLiteral("INSERT INTO tbpAttendance_Buffer (Empnum, ApplicablePayrollDate, PayrollDate, "

@@ -2,6 +2,7 @@
 // over it, the same worksheet imported again, and the run that deducts what the buffer holds; the
 // run pays the amount each time-keeping row carries and prices data entry's units itself.
 
+#include "database/procedures/payinputs.h"
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollrunengine.h"
 #include "platform/db/db.h"
@@ -755,6 +756,34 @@ private slots:
         QCOMPARE(deducted.value(QStringLiteral("0001")), *Decimal::parse(QStringLiteral("2")));
         for (const char *name : {"AbsencesMonthly.rpt", "AbsencesByEntry.rpt"})
             QCOMPARE(totals(listedRows(name, "WOPDays")), deducted);
+    }
+
+    // Rows stored before every writer was held to the half's day rule: 0001 (monthly-paid) with 10
+    // days absent in data entry and 10 more on the absences sheet, 20 days in the 15-day half. The
+    // run does not pay them as they stand: it refuses, naming him and his days, and processes nothing.
+    void theRunHoldsTheHalfsDays()
+    {
+        {
+            db::setCommitCheck(nullptr);
+            const auto restore = qScopeGuard([] { db::setCommitCheck(&database::period::settlePayInputChanges); });
+            db::Transaction tx(d());
+            addBufferRow(QStringLiteral("workpay"), QStringLiteral("E"), QStringLiteral("0001"), QStringLiteral("002"),
+                         QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+            addBufferRow(QStringLiteral("attendance"), QStringLiteral("S"), QStringLiteral("0001"), QString(),
+                         QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+            d().execute(QStringLiteral("DELETE FROM tbhPayInputChange"));
+            tx.commit();
+        }
+        try {
+            runHalf();
+            QFAIL("the run paid 20 days of a 15-day half");
+        } catch (const db::Refusal &e) {
+            QCOMPARE(e.text(), QStringLiteral("Employee # 0001, 03/01/2025 to 03/15/2025: Absences days are 20.00 days "
+                                              "together, more than the 15 days of the period; no two of them fall on the "
+                                              "same day. Nothing was processed: correct his days first."));
+        }
+        QCOMPARE(line(QStringLiteral("0001"), "001"), Decimal());
+        QCOMPARE(line(QStringLiteral("0002"), "001"), Decimal());
     }
 
     // A row of the working-days or the lates sheet, typed, saved and loaded again, then the run.

@@ -1,7 +1,9 @@
 #include "database/procedures/payroll_run.h"
 
 #include "core/dates.h"
+#include "core/daysoftheirown.h"
 #include "core/flags.h"
+#include "core/formats.h"
 #include "core/runsettings.h"
 #include "core/timekeepingformulas.h"
 #include "database/payroll/employeehalf.h"
@@ -21,6 +23,7 @@
 #include <QMap>
 #include <QMutex>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <memory>
@@ -347,6 +350,50 @@ QChar firstChar(const QString &text, QChar fallback)
     return text.isEmpty() ? fallback : text.at(0);
 }
 
+// The half's day rule over the rows the run is to pay, whenever they were stored (rows stored
+// before every writer was held to it, or days that a change of the salary scheme made count): no
+// employee of the scope is paid more days of their own than the period has. Two reads for the
+// scope; an employee whose days may be past the period is looked at by the rule itself, which
+// refuses naming him.
+void refuseDaysPastTheHalf(ProcedureContext &c, const Scope &scope, const QDate &runDate)
+{
+    const core::PayPeriod period = period::payPeriodOf(c, scope.company, runDate);
+    const QStringList dailyCodes = core::daysOfTheirOwn(true);
+    const QStringList monthlyCodes = core::daysOfTheirOwn(false);
+    QStringList marks;
+    db::Values values{period.first, period.last};
+    for (const QString &code : dailyCodes) {
+        marks << QStringLiteral("?");
+        values << code;
+    }
+    QHash<QString, Decimal> days;
+    const Rowset work = c.query(QStringLiteral("SELECT b.Empnum, b.Code, SUM(b.AmountDay), COALESCE(MAX(m.SalarySchemeCode), "
+                                               "'') FROM tbpWorkpay_Buffer b JOIN tbcMaster m ON m.Empnum = b.Empnum WHERE "
+                                               "b.PayrollDate BETWEEN ? AND ? AND b.DepartmentCode = '' AND b.Code IN (%1)%2 "
+                                               "GROUP BY b.Empnum, b.Code")
+                                    .arg(marks.join(QStringLiteral(", ")), scope.clause(QStringLiteral("b.Empnum"))),
+                                withScope(values, scope),
+                                {col("Empnum"), col("Code"), col("Days", ColumnType::Numeric), col("Scheme")});
+    for (int i = 0; i < work.size(); ++i)
+        if ((core::PaidByTheDay(work.text(i, 3)) ? dailyCodes : monthlyCodes).contains(core::codeKey(work.text(i, 1))))
+            days[work.text(i, 0)] += work.amount(i, 2);
+    const Rowset absent = c.query(QStringLiteral("SELECT Empnum, SUM(COALESCE(WOPDays, 0) + COALESCE(WPDays, 0)) FROM "
+                                                 "tbpAttendance_Buffer WHERE PayrollDate BETWEEN ? AND ?%1 GROUP BY Empnum")
+                                      .arg(scope.clause(QStringLiteral("Empnum"))),
+                                  withScope({period.first, period.last}, scope),
+                                  {col("Empnum"), col("Days", ColumnType::Numeric)});
+    for (int i = 0; i < absent.size(); ++i)
+        days[absent.text(i, 0)] += absent.amount(i, 1);
+    QStringList past;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        if (it.value() > Decimal::fromInt(period.days()))
+            past << it.key();
+    std::sort(past.begin(), past.end());
+    for (const QString &empnum : std::as_const(past))
+        period::refuseDaysPastThePeriod(c, empnum, runDate, QStringLiteral("Quorvel"),
+                                        QStringLiteral("Nothing was processed: correct his days first."));
+}
+
 // Reads the period data of every employee of the scope for the run date: one query per table.
 void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDate, const period::Profile &profile,
                     RunCache &cache, QHash<QString, EmployeePeriodData> &out)
@@ -355,6 +402,7 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     using runload::label;
     db::Db &db = c.db;
     const bool monthly = profile.sameHalf;
+    refuseDaysPastTheHalf(c, scope, runDate);
     // The scope's employees (their entries made at once, not grown employee by employee).
     QStringList empnums;
     if (!scope.empnum.isEmpty()) {

@@ -87,7 +87,8 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
     return core::payPeriodOf(date, !r.isEmpty() && r.integer(0, 0) == 1);
 }
 
-void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title)
+void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
+                             const QString &outcome)
 {
     const Rowset employee = c.query(QStringLiteral("SELECT COALESCE(CompanyCode, ''), COALESCE(SalarySchemeCode, '') "
                                                    "FROM tbcMaster WHERE Empnum = ?"),
@@ -141,8 +142,8 @@ void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const Q
         names << QStringLiteral("Absences with pay");
     }
     if (const QString refusal = core::daysTogetherRefusal(names, total, period.days()); !refusal.isEmpty())
-        c.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 Nothing was saved.")
-                     .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal),
+        c.refuse(QStringLiteral("Employee # %1, %2 to %3: %4 %5")
+                     .arg(empnum, core::formatDate(period.first), core::formatDate(period.last), refusal, outcome),
                  title);
 }
 

@@ -84,7 +84,8 @@ core::PayPeriod payPeriodOf(ProcedureContext &c, const QString &company, const Q
 // that wrote a day (settlePayInputChanges), so that no writer goes around it; the writers below ask
 // for it under their own title first.
 inline const QString kAbsenceDaysCode = QStringLiteral("002");
-void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title);
+void refuseDaysPastThePeriod(ProcedureContext &c, const QString &empnum, const QDate &date, const QString &title,
+                             const QString &outcome = QStringLiteral("Nothing was saved."));
 
 // A write of an employee's days under pay code `code` for the period of `date`: when the code's days
 // take days of their own, the day rule above runs on what the transaction leaves, just before it

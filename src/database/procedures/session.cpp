@@ -9,6 +9,7 @@
 #include "core/profilefigures.h"
 #include "core/typedtext.h"
 #include "database/procedures/period_support.h"
+#include "database/procedures/timekeeping_dayhours.h"
 #include "platform/db/db.h"
 #include "platform/db/procedurecontext.h"
 
@@ -171,6 +172,7 @@ Rowset saveCompanyProfile(ProcedureContext &c)
     }
     if (versionGiven && current.integer(0, kProfileSize) != c.integer(versionArg))
         c.refuse(kStaleProfile, QStringLiteral("Company Setup"));
+    const timekeeping::DayFactors before = timekeeping::storedDayFactors(c, company);
     QStringList sets;
     for (const ProfileColumn &col : kProfile)
         sets << QString::fromLatin1(col.name) + QStringLiteral(" = ?");
@@ -179,7 +181,12 @@ Rowset saveCompanyProfile(ProcedureContext &c)
                              "UpdatedAt = CURRENT_TIMESTAMP WHERE Code = ?")
                   .arg(sets.join(QStringLiteral(", "))),
               values);
-    return {};
+    // The time-keeping rows not yet paid follow a new day, in this save.
+    const timekeeping::PricedAgain priced =
+        timekeeping::priceRowsAtTheNewDay(c, company, before, timekeeping::storedDayFactors(c, company));
+    Rowset result = c.result();
+    result.appendRow({priced.rows, timekeeping::pricedAgainText(priced)});
+    return result;
 }
 
 // Next employee number: regular numbers are all digits; casual numbers are "C" and digits.
@@ -424,7 +431,10 @@ void registerSessionProcedures(Registry &registry)
     for (const ProfileColumn &c : kProfile)
         saveArgs << argument(c);
     saveArgs << opt(K(QStringLiteral("CompanyCode")), QString()) << opt(I(QStringLiteral("RowVersion")), 0);
-    registry.addProcedure({QStringLiteral("sp_SaveCompanyProfile"), saveArgs, {}, QStringLiteral("session")},
+    // One row: the time-keeping rows a change of the day's hours priced again, and what the clerk is told of it.
+    registry.addProcedure({QStringLiteral("sp_SaveCompanyProfile"), saveArgs,
+                           {col("RowsPricedAgain", ColumnType::Integer), col("PricedAgainText")},
+                           QStringLiteral("session")},
                           saveCompanyProfile);
 
     registry.addProcedure({QStringLiteral("sp_GetLastNumber"), {T(QStringLiteral("NumberType"))},

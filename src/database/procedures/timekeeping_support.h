@@ -12,6 +12,9 @@ namespace database::timekeeping {
 
 // A date argument, or a typed null when there is none.
 QVariant dateOrNull(const QDate &date);
+// The month of an absence row: its number, or an English month name or its first three letters;
+// 0 for none.
+int monthOf(const QString &text);
 // Refused with "Employee <number> does not exist." when the master file does not hold it.
 void refuseUnknownEmployee(const db::ProcedureContext &c, const QString &empnum);
 // A time as stored: "HH:mm", or "" when none is given; refused when it is no time of day.

@@ -101,6 +101,13 @@ RunInput withRunRows(RunInput input, const char *rows)
     return input;
 }
 
+// The columns of days the day rule counts beside what the run reads (RunInput::days).
+RunInput withDays(RunInput input, const char *columns)
+{
+    input.days = runInputNames(columns);
+    return input;
+}
+
 RunInput withFigureColumns(RunInput input, const char *columns)
 {
     input.figures = runInputNames(columns);
@@ -141,8 +148,9 @@ QList<RunInput> makeRunInputList()
                       "Code, DepartmentCode, Source, Rate, AmountDay, AmountHour, AmountMinutes, Amount", ""),
         employeeRunInput("tbpOvertime_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
         employeeRunInput("tbpNightDiff_Buffer", "%1.PayrollDate", 'H', "Code, Source, WPHours, WPMinutes, Amount", ""),
-        employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
-                      "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""),
+        withDays(employeeRunInput("tbpAttendance_Buffer", "%1.PayrollDate", 'H',
+                                  "Source, WOPDays, WOPHours, WOPMinutes, BasicAmount, AllowanceAmount", ""),
+                 "WPDays"),
         // Standing items and their delays, allowance grants, the service record, the longevity steps.
         // A standing item collects on the dates of its code's scheme from its start on while it is active
         // (its end is left out: an extension moves it).

@@ -50,9 +50,13 @@ struct RunInput {
     // Columns the run reads only for a company that computes its tax by the projected-tax algorithm
     // (its projected-tax run): a change of them marks the half of such a company alone.
     QStringList projectedTax = {};
+    // Columns of days that the half's day rule counts (period::refuseDaysPastThePeriod) and neither
+    // the run nor a figure reads: recorded, so that every write of them is held to the rule where its
+    // transaction commits; a change of them alone marks nothing.
+    QStringList days = {};
 
-    // What of a row is watched: the run's columns and the figures' own.
-    QStringList watched() const { return read + also + figures + projectedTax; }
+    // What of a row is watched: the run's columns, the figures' own and the day rule's.
+    QStringList watched() const { return read + also + figures + projectedTax + days; }
     // What of a row the run reads.
     QStringList runWatched() const { return read + also + projectedTax; }
     bool companyWide() const { return scope == 'C' || scope == 'G'; }

@@ -1,0 +1,418 @@
+// A change of the hours of a working day (Company Profile, Hrs per Day) on a real database: the
+// time-keeping rows the run has not paid yet, written by every window that prices them at an 8-hour
+// day, carry the 10-hour day's price once the profile is saved; the lates sheet saves its rows as
+// they load, and the run pays every row of the half at the new day. Rows already paid, and another
+// company's, keep what they hold.
+
+#include "database/procedures/registerall.h"
+#include "payroll_run/payrollrunengine.h"
+#include "platform/db/db.h"
+#include "platform/ui/datebox.h"
+#include "platform/ui/editgrid.h"
+#include "platform/ui/formhost.h"
+#include "session/clscompanysetup.h"
+#include "session/clspayrollsetup.h"
+#include "session/sessionstate.h"
+#include "support/fakemessages.h"
+#include "support/testdatabase.h"
+#include "timekeeping/worksheetupload.h"
+#include "timekeeping_sheets/frmattendancetabular.h"
+#include "timekeeping_sheets/frmovertimetabular.h"
+#include "timekeeping_sheets/frmundertimetabular.h"
+
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QtTest>
+
+using core::Decimal;
+using db::col;
+using db::ColumnType;
+using db::Rowset;
+using timekeeping::WorksheetUpload;
+
+namespace {
+
+const QDate kHalf(2025, 3, 15);
+const QDate kSecondHalf(2025, 3, 31);
+const QString kProgram = QStringLiteral("Vantorin Program");
+const QString kWorkPaySaved = QStringLiteral("WorkPay records has been succesfully saved.");
+
+QList<db::Notice> &told()
+{
+    static QList<db::Notice> notices;
+    return notices;
+}
+
+void collect(const QList<db::Notice> &notices)
+{
+    told() += notices;
+}
+
+} // namespace
+
+class NewDayLengthTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QMdiArea *m_area = nullptr;
+    ui::FormHost *m_host = nullptr;
+
+    db::Db &d() { return m_db->db(); }
+
+    void addEmployee(const QString &empnum, const char *monthRate, const char *scheme, const QString &company = QString())
+    {
+        d().execute(QStringLiteral("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, Middlename, SortName, "
+                                   "EmployeeStatusCode, MonthRate, SalarySchemeCode, DateEmployed, ReportGroupCode, "
+                                   "DepartmentCode, TaxStatus, YearDays, CompanyCode) VALUES (?, 'REYES', 'ANA', 'B', "
+                                   "'BAUTISTA', ?, '1', ?, ?, ?, 'R', 'NUR', 'S', 0, ?)"),
+                    {empnum, QStringLiteral("REYES, ANA ") + empnum, *Decimal::parse(QString::fromLatin1(monthRate)),
+                     QString::fromLatin1(scheme), QDate(2015, 1, 5), company});
+    }
+
+    // Commits a text into a sheet cell through the edit box, as the clerk types it.
+    static void enter(timekeeping_sheets::TabularSheet *f, int row, int column, const QString &text)
+    {
+        f->grid()->setCurrentIndex(f->model()->index(row, column));
+        QTest::keyClicks(f->grid(), text.left(1));
+        QTest::keyClicks(f->editBox(), text.mid(1));
+        QTest::keyClick(f->editBox(), Qt::Key_Return);
+    }
+
+    template<typename Sheet>
+    Sheet *openOnTheHalf(const QString &name)
+    {
+        auto *f = qobject_cast<Sheet *>(m_host->show(name));
+        if (!f)
+            return nullptr;
+        f->applicableDate()->setDate(kHalf);
+        f->inputDate()->setDate(kHalf);
+        f->RefreshSheet(kHalf, kHalf);
+        f->chkJobOrder()->setChecked(false);
+        return f;
+    }
+
+    // Rows typed on a sheet (each a list of column and text), saved with the sheet's own message.
+    template<typename Sheet>
+    void typeOnSheet(const QString &name, const QList<QList<std::pair<int, QString>>> &rows, const QString &saved)
+    {
+        FakeMessages messages;
+        auto *f = openOnTheHalf<Sheet>(name);
+        QVERIFY(f);
+        for (int r = 0; r < rows.size(); ++r)
+            for (const auto &[column, text] : rows.at(r))
+                enter(f, r, column, text);
+        messages.expect(saved, ui::vbOKOnly, kProgram);
+        QVERIFY(f->saveSheet());
+        QVERIFY(m_host->unload(name));
+    }
+
+    // An overtime (or, with `nightDiff`, night-differential) row as a one-employee form, the
+    // import or data entry stores it.
+    void storeTimeRow(bool nightDiff, const QString &source, const QString &empnum, const QString &code,
+                      const char *rate, const char *hours, const char *amount, const QDate &input = kHalf)
+    {
+        if (source == u"E") {
+            d().execute(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, ApplicablePayrollDate, Source, Code, WPHours, "
+                                       "WPMinutes, Amount) VALUES (?, ?, ?, 'E', ?, ?, 0, 0)")
+                            .arg(nightDiff ? "tbpNightDiff_Buffer" : "tbpOvertime_Buffer"),
+                        {empnum, input, input, code, *Decimal::parse(QString::fromLatin1(hours))});
+            return;
+        }
+        d().call(nightDiff ? QStringLiteral("sp_SaveEmployeeNightDiff_Buffer") : QStringLiteral("sp_SaveEmployeeOvertime_Buffer"),
+                 {empnum, code, 1, "3", "4", QString::fromLatin1(hours), "0", "0", "0", "17:00", "19:00", "S",
+                  input.toString(QStringLiteral("MM/dd/yyyy")), QString::fromLatin1(rate), QString::fromLatin1(amount), "1",
+                  input.toString(QStringLiteral("MM/dd/yyyy")), QString(), 0, source});
+    }
+
+    // Stored figures of the half's kept rows, by "table source empnum code": the amount (the
+    // absences' basic amount), and after a "/" the rate where it is the day's.
+    QMap<QString, QString> storedRows(const QDate &input = kHalf)
+    {
+        QMap<QString, QString> out;
+        const auto read = [&](const char *table, const char *figures) {
+            const Rowset r = d().query(QStringLiteral("SELECT Source, Empnum, %2 FROM %1 WHERE PayrollDate = ? AND Source "
+                                                      "<> 'E' ORDER BY BufferId")
+                                           .arg(QLatin1String(table), QLatin1String(figures)),
+                                       {input},
+                                       {col("Source"), col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric),
+                                        col("Rate", ColumnType::Numeric)});
+            for (int i = 0; i < r.size(); ++i) {
+                QString key = QStringLiteral("%1 %2 %3 %4").arg(QLatin1String(table).mid(3, 4), r.text(i, 0), r.text(i, 1),
+                                                              r.text(i, 2));
+                while (out.contains(key))
+                    key += QLatin1Char('+');
+                out.insert(key, r.amount(i, 3).toString(2) + QLatin1Char('/') + r.amount(i, 4).toString(2));
+            }
+        };
+        read("tbpWorkpay_Buffer", "Code, Amount, Rate");
+        read("tbpOvertime_Buffer", "Code, Amount, Rate");
+        read("tbpNightDiff_Buffer", "Code, Amount, Rate");
+        read("tbpAttendance_Buffer", "'' AS Code, BasicAmount, HourlyRate");
+        return out;
+    }
+
+    void runHalf()
+    {
+        PayrollRunEngine engine(RunSettings::fromSession(QString(), false));
+        QVERIFY(engine.load() > 0);
+        engine.begin();
+        while (engine.step()) {
+        }
+        engine.finish();
+    }
+
+    QMap<QString, QString> paidLines()
+    {
+        const Rowset r = d().query(QStringLiteral("SELECT Empnum, Code, SUM(Amount) FROM tbpDataMonth WHERE PayrollDate = ? "
+                                                  "AND Active = 1 AND Code IN ('001', '002', '005', '008', '010') GROUP BY "
+                                                  "Empnum, Code ORDER BY Empnum, Code"),
+                                   {kHalf}, {col("Empnum"), col("Code"), col("Amount", ColumnType::Numeric)});
+        QMap<QString, QString> out;
+        for (int i = 0; i < r.size(); ++i)
+            out.insert(r.text(i, 0) + QLatin1Char(' ') + r.text(i, 1), r.amount(i, 2).toString(2));
+        return out;
+    }
+
+    // Hrs per Day changed in the company profile and saved, as the profile window saves it; what the
+    // save tells the clerk besides its own message.
+    QString saveDayHours(const char *hours)
+    {
+        gCompanySetup->RefreshCompany();
+        gCompanySetup->DayHours = QString::fromLatin1(hours);
+        return gCompanySetup->SaveCompanyProfile();
+    }
+
+    // The half's rows of 0011 (daily-paid at 920.00), 0012 (monthly-paid at 44,425.00: 2,042.53 a
+    // day over 261 days) and 0013 (hourly-paid at 100.00), each writer's at an 8-hour day.
+    void writeTheHalfAtEightHours()
+    {
+        // The lates sheet: 3 hours of 0011 and of 0013, 1 hour of 0012 (a month's rate over March's 31 days).
+        typeOnSheet<frmUndertimeTabular>(
+            QStringLiteral("frmUndertimeTabular"),
+            {{{0, "0011"}, {3, "0"}, {4, "3"}, {5, "0"}}, {{0, "0012"}, {3, "0"}, {4, "1"}, {5, "0"}},
+             {{0, "0013"}, {3, "0"}, {4, "3"}, {5, "0"}}},
+            kWorkPaySaved);
+        // The working-days sheet: 1 day 2 hours of 0011.
+        typeOnSheet<frmWorkingDaysTabular>(QStringLiteral("frmWorkingDaysTabular"),
+                                           {{{0, "0011"}, {3, "1"}, {4, "2"}, {5, "0"}}}, kWorkPaySaved);
+        // The overtime sheet: 2 regular hours of 0012.
+        typeOnSheet<frmOvertimeTabular>(QStringLiteral("frmOvertimeTabular"),
+                                        {{{0, "0012"}, {3, "3"}, {4, "4"}, {5, "1700"}, {6, "1900"}, {7, "2"}, {8, "0"},
+                                          {11, "R"}, {13, "S"}}},
+                                        QStringLiteral("Overtime records has been succesfully saved."));
+        // The night-differential sheet: 8 hours of 0011.
+        typeOnSheet<frmNightDiffTabular>(QStringLiteral("frmNightDiffTabular"), {{{0, "0011"}, {3, "3"}, {4, "4"}, {7, "8"}}},
+                                         QStringLiteral("NightDiff records has been succesfully saved."));
+        // The absences sheet: 3 hours without pay of 0012.
+        typeOnSheet<frmAttendanceTabular>(QStringLiteral("frmAttendanceTabular"), {{{0, "0012"}, {3, "3"}, {4, "5"}, {6, "3"}}},
+                                          QStringLiteral("Attendance records has been succesfully saved."));
+        // The one-employee forms: 2 regular hours of overtime of 0011, 30 minutes without pay of 0012.
+        storeTimeRow(false, QStringLiteral("F"), QStringLiteral("0011"), QStringLiteral("008"), "920", "2", "287.50");
+        d().call(QStringLiteral("sp_SaveEmployeeAttendance_Buffer"),
+                 {"0012", "03/15/2025", 0, "3", "6", "0", "0", "0", "0", "0", "30", "44425", "127.66", "0", "2042.53",
+                  "255.32", "0", "0", "0", "0", "0", "0", "1", "03/15/2025", "0", "0", "0", "0", 0, "F"});
+        // The worksheet import: 2 hours without pay of 0012 (priced as it is stored); 0011's regular
+        // hour at the program's price, 0012's at the worksheet's own figure of 500.00.
+        files::Worksheet absences;
+        absences.headings = QStringList(20, QStringLiteral("H"));
+        QStringList record(20, QStringLiteral("0"));
+        record[1] = QStringLiteral("0012");
+        record[3] = QStringLiteral("3");
+        record[4] = QStringLiteral("7");
+        record[10] = QStringLiteral("2");
+        absences.records << record;
+        const timekeeping::UploadPlan plan =
+            WorksheetUpload::prepare(QStringLiteral("1"), absences, kHalf, kHalf, d(), "261", "", "8", "");
+        QVERIFY2(plan.ok(), qPrintable(plan.report()));
+        QCOMPARE(WorksheetUpload::upload(plan, QStringLiteral("1"), kHalf, kHalf, *gCompanySetup), 1);
+        storeTimeRow(false, QStringLiteral("I"), QStringLiteral("0011"), QStringLiteral("008"), "920", "1", "143.75");
+        storeTimeRow(false, QStringLiteral("I"), QStringLiteral("0012"), QStringLiteral("008"), "44425", "1", "500.00");
+        // Data entry: an hour of regular overtime of 0011, units the run prices.
+        storeTimeRow(false, QStringLiteral("E"), QStringLiteral("0011"), QStringLiteral("008"), "0", "1", "0");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        database::registerAll();
+        db::setNoticeObserver(&collect);
+    }
+
+    void cleanupTestCase() { db::setNoticeObserver(nullptr); }
+
+    void init()
+    {
+        resetSessionState();
+        gUserCode = QStringLiteral("CLERK");
+        gPayrollSetup.release();
+        gCompanySetup.release();
+        m_db = std::make_unique<TestDatabase>(true);
+        m_db->migrate();
+        d().setContext({QStringLiteral("CLERK"), QString()});
+        gPayrollSetup->PayrollSetup();
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET PayrollDate = ?, PayrollDate2 = ?, AttendanceDate = ?, "
+                                   "IsFirstHalf = 1, IsSameHalf = 0, AnnualYear = ?, TaxCycle = 'S', GSISCycle = 'S', "
+                                   "PagibigCycle = 'S', YearDays = 261, DayHours = 8, DayHours2 = 8, MonthDays = 22, "
+                                   "IsPagComputed = 1, DataEntryStatus = 0, DataProcessStatus = 0, AccumulationStatus = 0"),
+                    {kHalf, kSecondHalf, kHalf, kHalf});
+        gCompanySetup->RefreshCompany();
+        addEmployee(QStringLiteral("0011"), "920", "D");
+        addEmployee(QStringLiteral("0012"), "44425", "M");
+        addEmployee(QStringLiteral("0013"), "100", "H");
+        m_area = new QMdiArea;
+        m_host = new ui::FormHost(m_area);
+        frmAttendanceTabular::registerWith(*m_host);
+        frmUndertimeTabular::registerWith(*m_host);
+        frmWorkingDaysTabular::registerWith(*m_host);
+        frmOvertimeTabular::registerWith(*m_host);
+        frmNightDiffTabular::registerWith(*m_host);
+        told().clear();
+    }
+
+    void cleanup()
+    {
+        delete m_host;
+        delete m_area;
+        m_host = nullptr;
+        m_area = nullptr;
+        gCompanySetup.release();
+        gPayrollSetup.release();
+        m_db.reset();
+    }
+
+    // Every writer's row of the open half at 8 hours, then the day made 10 hours: each priced row
+    // holds the 10-hour day's price (an hourly-paid employee's day's rate follows the day, so his
+    // hour stays 100.00), the worksheet's own figure stays; the lates sheet saves its rows as loaded,
+    // and the run pays them and prices data entry's hour at the same day.
+    void rowsNotYetPaidFollowTheNewDay()
+    {
+        writeTheHalfAtEightHours();
+        const QMap<QString, QString> atEight{
+            {"Work S 0011 010", "345.00/920.00"},     {"Work S 0012 010", "179.13/1433.06"},
+            {"Work S 0013 010", "300.00/800.00"},     {"Work S 0011 001", "1150.00/920.00"},
+            {"Over S 0012 008", "638.29/44425.00"},   {"Over F 0011 008", "287.50/920.00"},
+            {"Over I 0011 008", "143.75/920.00"},     {"Over I 0012 008", "500.00/44425.00"},
+            {"Nigh S 0011 005", "92.00/920.00"},      {"Atte S 0012 ", "765.95/255.32"},
+            {"Atte F 0012 ", "127.66/255.32"},        {"Atte I 0012 ", "510.63/255.32"},
+        };
+        QCOMPARE(storedRows(), atEight);
+
+        QCOMPARE(saveDayHours("10"),
+                 QStringLiteral("The hours per day changed: 11 time-keeping rows not yet paid (from the payroll of March "
+                                "15, 2025 on) were priced again at the new day. 1 row whose amount was typed over or "
+                                "imported keeps that amount."));
+        // 920 x 3 / 10; 1,433.06 / 10; 100 x 10 x 3 / 10; 920 + 920 x 2 / 10; 44,425 x 12 / 261 x 1.25 x
+        // 2 / 10; 920 x 1.25 x 2 / 10; 920 x 1.25 / 10; 920 x 0.10 x 8 / 10; 44,425 x 12 / 261 x 3 / 10
+        // (its hour 204.25), x 0.5 / 10 and x 2 / 10.
+        const QMap<QString, QString> atTen{
+            {"Work S 0011 010", "276.00/920.00"},     {"Work S 0012 010", "143.31/1433.06"},
+            {"Work S 0013 010", "300.00/1000.00"},    {"Work S 0011 001", "1104.00/920.00"},
+            {"Over S 0012 008", "510.63/44425.00"},   {"Over F 0011 008", "230.00/920.00"},
+            {"Over I 0011 008", "115.00/920.00"},     {"Over I 0012 008", "500.00/44425.00"},
+            {"Nigh S 0011 005", "73.60/920.00"},      {"Atte S 0012 ", "612.76/204.25"},
+            {"Atte F 0012 ", "102.13/204.25"},        {"Atte I 0012 ", "408.51/204.25"},
+        };
+        QCOMPARE(storedRows(), atTen);
+
+        {
+            // The lates sheet as it loads: each row's amount is its own price at the day.
+            FakeMessages messages;
+            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
+            QVERIFY(f);
+            QCOMPARE(f->cell(0, 6), QStringLiteral("276.00"));
+            messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
+            QVERIFY(f->saveSheet());
+            QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
+        }
+        QCOMPARE(storedRows(), atTen);
+
+        runHalf();
+        const QMap<QString, QString> paid = paidLines();
+        QCOMPARE(paid.value("0011 010"), QStringLiteral("276.00"));
+        QCOMPARE(paid.value("0012 010"), QStringLiteral("143.31"));
+        QCOMPARE(paid.value("0013 010"), QStringLiteral("300.00"));
+        QCOMPARE(paid.value("0011 001"), QStringLiteral("1104.00"));
+        // The form's 230.00, the import's 115.00 and data entry's hour at 920 x 1.25 / 10.
+        QCOMPARE(paid.value("0011 008"), QStringLiteral("460.00"));
+        QCOMPARE(paid.value("0012 008"), QStringLiteral("1010.63"));
+        QCOMPARE(paid.value("0011 005"), QStringLiteral("73.60"));
+    }
+
+    // A half already run, or already accumulated: what was paid keeps what it holds. A processed
+    // half's rows follow the day and the half is opened again with the clerk told to process it; an
+    // accumulated half's rows stay, while those of the next payroll date follow the day.
+    void aHalfAlreadyPaid_data()
+    {
+        QTest::addColumn<bool>("accumulated");
+        QTest::addColumn<QString>("halfsLate");
+        QTest::newRow("processed") << false << "276.00";
+        QTest::newRow("accumulated") << true << "345.00";
+    }
+
+    void aHalfAlreadyPaid()
+    {
+        QFETCH(bool, accumulated);
+        QFETCH(QString, halfsLate);
+        typeOnSheet<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"),
+                                         {{{0, "0011"}, {3, "0"}, {4, "3"}, {5, "0"}}}, kWorkPaySaved);
+        runHalf();
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET DataEntryStatus = 1, DataProcessStatus = 1, "
+                                   "AccumulationStatus = ?"),
+                    {accumulated ? 1 : 0});
+        // The next half's hour of overtime of 0011, entered on a form.
+        storeTimeRow(false, QStringLiteral("F"), QStringLiteral("0011"), QStringLiteral("008"), "920", "1", "143.75",
+                     kSecondHalf);
+        const QMap<QString, QString> lines = paidLines();
+        QCOMPARE(lines.value("0011 010"), QStringLiteral("345.00"));
+        told().clear();
+
+        const QString said = saveDayHours("10");
+        QCOMPARE(said, QStringLiteral("The hours per day changed: %1 not yet paid (from the payroll of %2 on) %3 priced "
+                                      "again at the new day.")
+                           .arg(accumulated ? "1 time-keeping row" : "2 time-keeping rows",
+                                accumulated ? "March 31, 2025" : "March 15, 2025", accumulated ? "was" : "were"));
+        QCOMPARE(storedRows().value("Work S 0011 010"), halfsLate + QStringLiteral("/920.00"));
+        QCOMPARE(storedRows(kSecondHalf).value("Over F 0011 008"), QStringLiteral("115.00/920.00"));
+        QCOMPARE(paidLines(), lines);
+        if (accumulated)
+            return;
+        QCOMPARE(d().query(QStringLiteral("SELECT DataProcessStatus FROM tbcCompanySetup"), {},
+                           {col("v", ColumnType::Integer)})
+                     .integer(0, 0),
+                 0);
+        QStringList notices;
+        for (const db::Notice &n : told())
+            notices << n.text;
+        QVERIFY2(notices.join(u'\n').contains(QStringLiteral("WARNING! The payroll of March 15, 2025 had already been "
+                                                              "processed.")),
+                 qPrintable(notices.join(u'\n')));
+    }
+
+    // On a site of two companies, the day of company 01 changes: the rows of company 02's employee,
+    // priced at his own company's 8 hours, keep their price.
+    void anotherCompanysRowsKeepTheirDay()
+    {
+        d().execute(QStringLiteral("UPDATE tbcPayrollSetup SET Value = '1' WHERE Property = 'ISMULTIPLECOMPANY'"));
+        d().execute(QStringLiteral("INSERT INTO tbcCompanySetup (Code, CompanyName, PayrollDate, PayrollDate2, IsFirstHalf, "
+                                   "IsSameHalf, YearDays, DayHours, DayHours2, MonthDays) SELECT '02', 'Second Hospital', "
+                                   "PayrollDate, PayrollDate2, IsFirstHalf, IsSameHalf, YearDays, DayHours, DayHours2, "
+                                   "MonthDays FROM tbcCompanySetup WHERE Code = '01'"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET CompanyCode = '01'"));
+        addEmployee(QStringLiteral("0021"), "920", "D", QStringLiteral("02"));
+        gCompanyCode = QStringLiteral("01");
+        storeTimeRow(false, QStringLiteral("F"), QStringLiteral("0011"), QStringLiteral("008"), "920", "2", "287.50");
+        storeTimeRow(false, QStringLiteral("F"), QStringLiteral("0021"), QStringLiteral("008"), "920", "2", "287.50");
+        storeTimeRow(true, QStringLiteral("S"), QStringLiteral("0021"), QStringLiteral("005"), "920", "8", "92.00");
+
+        QCOMPARE(saveDayHours("10"), QStringLiteral("The hours per day changed: 1 time-keeping row not yet paid (from the "
+                                                    "payroll of March 15, 2025 on) was priced again at the new day."));
+        const QMap<QString, QString> rows = storedRows();
+        QCOMPARE(rows.value("Over F 0011 008"), QStringLiteral("230.00/920.00"));
+        QCOMPARE(rows.value("Over F 0021 008"), QStringLiteral("287.50/920.00"));
+        QCOMPARE(rows.value("Nigh S 0021 005"), QStringLiteral("92.00/920.00"));
+    }
+};
+
+QTEST_MAIN(NewDayLengthTest)
+#include "newdaylength_dbtest.moc"
