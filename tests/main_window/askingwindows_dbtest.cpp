@@ -22,11 +22,14 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTableView>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -100,6 +103,9 @@ void destroyFromOutside(QWidget *window)
     QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
 }
 
+// The row of a grid that a digit was typed into.
+const char *const kTypedRow = "askingWindowsTypedRow";
+
 // The boxes of `form` the clerk can type into or tick, in the order the form made them.
 QList<QWidget *> changeableBoxes(ui::Form *form)
 {
@@ -114,6 +120,9 @@ QList<QWidget *> changeableBoxes(ui::Form *form)
                 boxes << edit;
         } else if (qobject_cast<QCheckBox *>(w)) {
             boxes << w;
+        } else if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model() && grid->model()->rowCount() > 0
+                                                               && grid->focusPolicy() != Qt::NoFocus) {
+            boxes << grid;
         }
     }
     return boxes;
@@ -126,18 +135,53 @@ QString shownIn(const QWidget *box)
         return edit->text();
     if (const auto *tick = qobject_cast<const QCheckBox *>(box))
         return tick->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+    if (const auto *grid = qobject_cast<const QTableView *>(box)) {
+        // The texts of the row typed into.
+        QStringList texts;
+        const int row = grid->property(kTypedRow).toInt();
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            texts << grid->model()->index(row, c).data().toString();
+        return texts.join(u'|');
+    }
     return {};
 }
 
-// A change of the clerk's keys in the box: a digit typed at its end, or the tick turned. False when
-// the box took nothing.
+// A change of the clerk's keys in the box: a digit typed at its end (into a grid's current cell),
+// or the tick turned. False when the box took nothing.
 bool change(QWidget *box)
 {
+    if (auto *grid = qobject_cast<QTableView *>(box)) {
+        if (!grid->currentIndex().isValid())
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+        grid->setProperty(kTypedRow, grid->currentIndex().row());
+    }
     const QString before = shownIn(box);
     box->setFocus();
     if (auto *edit = qobject_cast<QLineEdit *>(box)) {
         edit->end(false);
         QTest::keyClicks(edit, QStringLiteral("7"));
+    } else if (auto *grid = qobject_cast<QTableView *>(box)) {
+        // A digit typed into the current cell (the first row's first where none is current), and
+        // Enter where the typing went (the grid's own edit box).
+        // A window the keys open (Enter on a list opens its row) is closed again: only the typing
+        // counts here.
+        QPointer<QWidget> own = grid->window();
+        QTimer closing;
+        closing.setInterval(20);
+        QObject::connect(&closing, &QTimer::timeout, [own] {
+            QWidget *opened = QApplication::activeModalWidget();
+            if (!opened || opened == own)
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(opened))
+                dialog->reject();
+            else
+                opened->close();
+        });
+        closing.start();
+        QTest::keyClicks(grid, QStringLiteral("7"));
+        QWidget *typing = QApplication::focusWidget();
+        QTest::keyClick(typing ? typing : grid, Qt::Key_Return);
+        closing.stop();
     } else {
         QTest::keyClick(box, Qt::Key_Space);
     }
