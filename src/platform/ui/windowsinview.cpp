@@ -138,7 +138,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!watched->isWidgetType())
+        if ((event->type() != QEvent::Show && event->type() != QEvent::WindowStateChange) || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show) {
@@ -148,8 +148,6 @@ protected:
                 markFixed(w);
             return false;
         }
-        if (event->type() != QEvent::WindowStateChange)
-            return false;
         if ((w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && isFixedDialog(w)) {
             // A dialog of a fixed size offers no full screen and no maximise: a request of the window
             // manager's is turned back once it is through.
