@@ -105,6 +105,20 @@ int frmAttendanceTabular::monthDaysOf(int row) const
     return core::GetMonthDays(static_cast<int>(m), year);
 }
 
+void frmAttendanceTabular::showDayRates(int row, const core::Decimal &rate)
+{
+    const int days = yearDaysOf(row);
+    const core::Decimal hours = dayHoursOf(row);
+    const QString scheme = employeeFacts(cell(row, EmpNum).trimmed()).salaryScheme;
+    // One function takes a rate to the day for this sheet, the one-employee form and the run.
+    const auto monthToDay = [days] { return core::ExactAmount::of(core::Decimal::fromInt(12)).dividedBy(days); };
+    const bool priced = (days > 0 || core::PaidByTheDay(scheme)) && (scheme != u"H" || hours > core::Decimal());
+    const core::ExactAmount day =
+        priced ? core::DayRateOf(rate, scheme, monthToDay, hours) : core::ExactAmount::of(core::Decimal());
+    setCell(row, DailyRate, amountText(day.rounded(2)));
+    setCell(row, HourlyRate, hours > core::Decimal() ? amountText(core::HourRateOfDay(day, hours)) : QString());
+}
+
 core::Decimal frmAttendanceTabular::allowanceOf(int row) const
 {
     const auto number = [this, row](int c) { return core::leadingNumber(cell(row, c)); };
@@ -131,13 +145,9 @@ void frmAttendanceTabular::AllowanceData(int row, const QString &empNum)
                                              profile.text(0, "Lastname")));
     const core::Decimal rate = profile.amount(0, "MonthRate");
     setCell(row, Rate, amountText(rate));
-    const int days = yearDaysOf(row);
-    const core::Decimal hours = dayHoursOf(row);
-    if (days > 0 && hours > core::Decimal()) {
-        const core::ExactAmount daily = core::ExactAmount::of(rate).times(12).dividedBy(days);
-        setCell(row, DailyRate, amountText(daily.rounded(2)));
-        setCell(row, HourlyRate, amountText(core::HourRateOfDay(daily, hours)));
-    }
+    if (dayHoursOf(row) > core::Decimal()
+        && (yearDaysOf(row) > 0 || core::PaidByTheDay(employeeFacts(empNum).salaryScheme)))
+        showDayRates(row, rate);
     const auto allowance = [&](int c, const char *label) {
         setCell(row, c, allowances.isEmpty() ? QString() : amountText(allowances.amount(0, QString::fromLatin1(label))));
     };
@@ -207,13 +217,7 @@ bool frmAttendanceTabular::CellValidated(int row, int column)
             refuseAt(row, column, kAbsencesInvalidEntry);
             return false;
         }
-        const int days = yearDaysOf(row);
-        const core::Decimal hours = dayHoursOf(row);
-        const core::ExactAmount daily =
-            days > 0 ? core::ExactAmount::of(core::AmountTextValue(text)).times(12).dividedBy(days)
-                     : core::ExactAmount::of(core::Decimal());
-        setCell(row, DailyRate, amountText(daily.rounded(2)));
-        setCell(row, HourlyRate, hours > core::Decimal() ? amountText(core::HourRateOfDay(daily, hours)) : QString());
+        showDayRates(row, core::AmountTextValue(text));
         UpdateComputation(row);
         return true;
     }

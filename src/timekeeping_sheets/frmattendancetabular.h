@@ -38,6 +38,9 @@ private:
               Subsistence = 22, Pera = 23, AdCom = 24, Laundry = 25, Hazard = 26 };
 
     int monthDaysOf(int row) const;
+    // The row's day and hour rates from `rate` as the employee's salary scheme keeps it: a daily-paid
+    // employee's rate is the day's, an hourly-paid one's the hour's, anyone else's the month's.
+    void showDayRates(int row, const core::Decimal &rate);
     core::Decimal allowanceOf(int row) const;
     bool employeeExists(const QString &empNum);
 };

@@ -6,12 +6,14 @@
 #include "platform/login/passwordhash.h"
 #include "platform/login/userlistdialog.h"
 #include "platform/login/userstore.h"
+#include "platform/ui/windowsinview.h"
 #include "support/fakemessages.h"
 #include "support/modal.h"
 #include "support/testdatabase.h"
 #include "support/testenv.h"
 #include "support/users.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QtTest>
 
 #include <sodium.h>
+#include <xcb/xcb.h>
 
 using login::LoginDialog;
 using login::UserRecord;
@@ -525,6 +528,55 @@ private slots:
         QVERIFY(!list.isVisible());
         QCOMPARE(store.user(QStringLiteral("ADMIN"))->lastname, QStringLiteral("Santos"));
         QCOMPARE(messages.pending(), 0);
+    }
+
+    // The user list closed from outside (xdotool's windowclose destroys its native window) with a
+    // typed change: it asks, and Cancel keeps it open, still waited on, the change in its box; its
+    // own close later asks again.
+    void userListClosedFromOutsideKeepsItsChange()
+    {
+        ui::installWindowsInView();
+        TestDatabase data(true);
+        data.migrate();
+        UserStore store(data.db());
+        store.addUser(userRecord(QStringLiteral("ADMIN"), QStringLiteral("Santos"), QStringLiteral("Ana"), {},
+                                 QStringLiteral("AS"), QStringLiteral("30")),
+                      QStringLiteral("Admin-pass-1"), QStringLiteral("ADMIN"));
+        const QString ask = QStringLiteral("Do you want to save the changes to user ADMIN?");
+        FakeMessages messages;
+        messages.expect(ask, ui::vbYesNoCancel + ui::vbQuestion, Title, ui::vbCancel);
+        messages.expect(ask, ui::vbYesNoCancel + ui::vbQuestion, Title, ui::vbNo);
+        bool stayed = false;
+        onModal<login::UserListDialog>(this, [&](login::UserListDialog *shown) {
+            QPointer<login::UserListDialog> list(shown);
+            QVERIFY(list->selectUser(QStringLiteral("ADMIN")));
+            type(list, "txtLastname", QStringLiteral("Santos-Reyes"));
+            const WId before = list->internalWinId();
+            QVERIFY(before);
+            xcb_destroy_notify_event_t gone{};
+            gone.response_type = XCB_DESTROY_NOTIFY;
+            gone.event = xcb_window_t(before);
+            gone.window = xcb_window_t(before);
+            qintptr result = 0;
+            QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone,
+                                                                    &result);
+            QTRY_COMPARE(messages.pending(), 1);
+            // Back in the list's own wait, a while later: still up, with the change.
+            QTimer::singleShot(100, list.data(), [&, list, before] {
+                QVERIFY(list && list->isVisible());
+                QCOMPARE(QApplication::activeModalWidget(), list.data());
+                QCOMPARE(child(list, "txtLastname")->text(), QStringLiteral("Santos-Reyes"));
+                QVERIFY(list->internalWinId() != before);
+                stayed = true;
+                list->reject();
+            });
+        });
+        login::UserListDialog list(data.db(), QStringLiteral("ADMIN"));
+        const int result = list.exec();
+        QVERIFY(stayed);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(messages.pending(), 0);
+        QCOMPARE(store.user(QStringLiteral("ADMIN"))->lastname, QStringLiteral("Santos"));
     }
 
     void fullRightsUserAddsAClerkFromTheLogin()

@@ -148,6 +148,18 @@ class WindowsInViewTest : public QObject {
             dialog.setWindowTitle(QStringLiteral("Departments - NUR"));
             new QLineEdit(&dialog);
             outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
+        } else if (kind == u"fixed dialog" || kind == u"dialog of a set size") {
+            // As the code edit dialog (its layout holds it at its size) and the pick list (sized by
+            // the program).
+            QDialog dialog(m_main, ui::fixedDialogFlags());
+            dialog.setWindowTitle(QStringLiteral("Departments - NUR"));
+            auto *layout = new QVBoxLayout(&dialog);
+            layout->addWidget(new QLineEdit(&dialog));
+            if (kind == u"fixed dialog")
+                layout->setSizeConstraint(QLayout::SetFixedSize);
+            else
+                dialog.setFixedSize(560, 480);
+            outcome = dialog.exec() == QDialog::Rejected ? QStringLiteral("rejected") : QStringLiteral("accepted");
         } else if (kind == u"dialog") {
             QDialog dialog(m_main);
             dialog.setWindowTitle(QStringLiteral("Employee Selection List"));
@@ -313,6 +325,38 @@ private slots:
             QTRY_VERIFY(!(dialog.windowState() & state));
             QVERIFY(dialog.isVisible());
         }
+    }
+
+    // Every dialog of a fixed size shows as a utility window, the type to which openbox offers no
+    // full screen (it offers it to every dialog, whatever its size hints and Motif functions); a
+    // dialog the clerk may size stays a dialog.
+    void aFixedDialogOffersNoFullScreen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("message box") << "message box" << "No" << true;
+        QTest::newRow("dialog form") << "form" << "unloaded" << true;
+        QTest::newRow("dialog held by its layout") << "fixed dialog" << "rejected" << true;
+        QTest::newRow("dialog of a set size") << "dialog of a set size" << "rejected" << true;
+        QTest::newRow("dialog the clerk may size") << "dialog" << "rejected" << false;
+    }
+
+    void aFixedDialogOffersNoFullScreen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, outcome);
+        QFETCH(bool, fixed);
+        bool seen = false;
+        const QString shown = showModal(kind, [&](QWidget *modal) {
+            QCOMPARE(ui::isFixedDialog(modal), fixed);
+            QCOMPARE(modal->testAttribute(Qt::WA_X11NetWmWindowTypeUtility), fixed);
+            QCOMPARE(modal->windowType(), Qt::Dialog);
+            seen = true;
+            modal->close();
+        });
+        QVERIFY(seen);
+        QCOMPARE(shown, outcome);
     }
 
     // The main window's native window destroyed from outside: the window is closed as by the exit

@@ -202,15 +202,42 @@ private slots:
 
     // The record check stops at the first failing row with its message and column.
     // A daily-paid employee (695.00 a day) is paid for the days entered: the sheet prices a day away
-    // without pay at nothing, and saves the 0.00 it shows, which the run deducts.
+    // without pay at nothing, and saves the 0.00 it shows, which the run deducts. His day's rate is
+    // his rate, his hour's an eighth of it, as the one-employee form and the run take them; an
+    // hourly-paid employee's day is eight of his hours.
+    void dailyPaidAbsenceCostsNothing_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("dayRate");
+        QTest::addColumn<QString>("hourRate");
+        QTest::newRow("daily-paid") << "D" << "695" << "695.00" << "86.88";
+        QTest::newRow("hourly-paid") << "H" << "100" << "800.00" << "100.00";
+    }
+
     void dailyPaidAbsenceCostsNothing()
     {
+        QFETCH(QString, scheme);
+        QFETCH(QString, rate);
+        QFETCH(QString, dayRate);
+        QFETCH(QString, hourRate);
         d().execute("INSERT INTO tbcMaster (Empnum, Lastname, Firstname, MI, SortName, EmployeeStatusCode, MonthRate, "
                     "SalarySchemeCode, ReportGroupCode, DepartmentCode, YearDays) VALUES ('0003', 'LIM', 'ROY', 'D', "
-                    "'LIM, ROY', '1', 695, 'D', 'R', 'NUR', 0)");
+                    "'LIM, ROY', '1', ?, ?, 'R', 'NUR', 0)",
+                    {QVariant::fromValue(*core::Decimal::parse(rate)), scheme});
         FakeMessages messages;
         frmAttendanceTabular *f = open();
         fillRow(f, 0, "0003", "4", "1");
+        QCOMPARE(f->cell(0, 15), QStringLiteral("0.00"));
+        // The " Computed Amount " box: the row's basic and allowance, two digits at least before the
+        // point.
+        QCOMPARE(f->txtTotal()->text(), QStringLiteral("00.00"));
+        QCOMPARE(f->cell(0, 19), dayRate);
+        QCOMPARE(f->cell(0, 20), hourRate);
+        // A rate typed over is taken the same way.
+        enter(f, 0, 2, rate);
+        QCOMPARE(f->cell(0, 19), dayRate);
+        QCOMPARE(f->cell(0, 20), hourRate);
         QCOMPARE(f->cell(0, 15), QStringLiteral("0.00"));
         saveExpectingSuccess(f, messages);
         QCOMPARE(rows("SELECT Empnum || ' ' || CAST(CAST(BasicAmount * 100 AS INTEGER) AS TEXT) FROM "

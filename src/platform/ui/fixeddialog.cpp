@@ -1,6 +1,7 @@
 #include "platform/ui/fixeddialog.h"
 
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -16,6 +17,9 @@ bool isFixedDialog(const QWidget *window)
 {
     if (!window || !window->isWindow() || (window->windowType() != Qt::Dialog && !window->isModal()))
         return false;
+    // A message box is sized to its text by the toolkit as it shows, and fixed at that size.
+    if (qobject_cast<const QMessageBox *>(window))
+        return true;
     return window->minimumSize() == window->maximumSize();
 }
 

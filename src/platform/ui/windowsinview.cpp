@@ -107,6 +107,16 @@ bool standsBehindModal(const QWidget *w)
     return false;
 }
 
+// A dialog of a fixed size is a utility window to the window manager (a dialog to one that knows no
+// utility window): openbox offers full screen to every window of the dialog type whatever its size
+// hints and Motif functions, and to no utility window. A native window made anew starts with the
+// type its flags give, so the mark is written again on every show.
+void markFixed(QWidget *w)
+{
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, false);
+    w->setAttribute(Qt::WA_X11NetWmWindowTypeUtility, true);
+}
+
 class WindowsInView final : public QObject
 #ifdef PAYROLL_HAS_XCB
     , public QAbstractNativeEventFilter
@@ -128,9 +138,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+        if ((event->type() != QEvent::Show && event->type() != QEvent::WindowStateChange) || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show) {
+            // Its native window is made, not yet on the screen: the window manager reads its type
+            // when it maps it.
+            if (isFixedDialog(w))
+                markFixed(w);
+            return false;
+        }
         if ((w->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized)) && isFixedDialog(w)) {
             // A dialog of a fixed size offers no full screen and no maximise: a request of the window
             // manager's is turned back once it is through.

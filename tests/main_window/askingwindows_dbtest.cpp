@@ -1,0 +1,306 @@
+// Every window the main window opens that asks before it closes keeps its window and the clerk's
+// change when it is closed from outside (xdotool's windowclose destroys its native window) and the
+// clerk answers No: a dialog form its own, an inner window through the main window it stands in.
+// The windows are every form the main window registers; each is changed by the clerk's keys in the
+// first of its boxes (or check boxes) that takes them and makes it ask.
+
+#include "database/procedures/registerall.h"
+#include "main_window/forms.h"
+#include "platform/lookup/clspayrollbuild.h"
+#include "platform/ui/formhost.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/windowsinview.h"
+#include "session/components.h"
+#include "session/sessionstate.h"
+#include "support/demosession.h"
+#include "support/modal.h"
+#include "support/testdatabase.h"
+
+#include <QtTest>
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+const QDate kToday(2026, 3, 10); // the demo's open half: March 1-15, 2026
+
+// Answers No to a question (Cancel where it has one: the answer that keeps the window), OK to
+// anything else, and records the questions asked.
+class AnswersNo final : public ui::MessageService {
+public:
+    AnswersNo() { m_previous = ui::setMessageService(this); }
+    ~AnswersNo() override { ui::setMessageService(m_previous); }
+
+    QStringList questions;
+    bool mayGo = false; // Yes to every question: the window goes
+
+    int showMessage(const QString &prompt, int buttons, const QString &) override
+    {
+        const QList<int> answers = ui::messageStyle(buttons).answers();
+        if (answers.contains(ui::vbYes))
+            questions << prompt;
+        if (mayGo && answers.contains(ui::vbYes))
+            return ui::vbYes;
+        for (const int keeps : {ui::vbCancel, ui::vbNo}) {
+            if (answers.contains(keeps))
+                return keeps;
+        }
+        return answers.value(0, ui::vbOK);
+    }
+
+private:
+    ui::MessageService *m_previous = nullptr;
+};
+
+// The main window as the program's: its exit command closes it, and it closes only when every
+// form lets it go (frmMainMDIPersonnel::closeEvent).
+class ProgramWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    QMdiArea *area = new QMdiArea;
+    ui::FormHost host{area};
+
+    ProgramWindow()
+    {
+        setCentralWidget(area);
+        resize(1366, 720);
+    }
+
+    Q_INVOKABLE void closeByProgram() { close(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (host.unloadAll())
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+// What the X server reports when a window's native window is destroyed from outside.
+void destroyFromOutside(QWidget *window)
+{
+    xcb_destroy_notify_event_t gone{};
+    gone.response_type = XCB_DESTROY_NOTIFY;
+    gone.event = xcb_window_t(window->internalWinId());
+    gone.window = xcb_window_t(window->internalWinId());
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &gone, &result);
+}
+
+// The row of a grid that a digit was typed into.
+const char *const kTypedRow = "askingWindowsTypedRow";
+
+// The boxes of `form` the clerk can type into or tick, in the order the form made them.
+QList<QWidget *> changeableBoxes(ui::Form *form)
+{
+    QList<QWidget *> boxes;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(form) || !w->isEnabled())
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            // A spin box's or a list's own line is not the clerk's box.
+            if (!edit->isReadOnly() && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+                && !qobject_cast<QComboBox *>(edit->parentWidget()))
+                boxes << edit;
+        } else if (qobject_cast<QCheckBox *>(w)) {
+            boxes << w;
+        } else if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model() && grid->model()->rowCount() > 0
+                                                               && grid->focusPolicy() != Qt::NoFocus) {
+            boxes << grid;
+        }
+    }
+    return boxes;
+}
+
+// What the box shows.
+QString shownIn(const QWidget *box)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(box))
+        return edit->text();
+    if (const auto *tick = qobject_cast<const QCheckBox *>(box))
+        return tick->isChecked() ? QStringLiteral("ticked") : QStringLiteral("unticked");
+    if (const auto *grid = qobject_cast<const QTableView *>(box)) {
+        // The texts of the row typed into.
+        QStringList texts;
+        const int row = grid->property(kTypedRow).toInt();
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            texts << grid->model()->index(row, c).data().toString();
+        return texts.join(u'|');
+    }
+    return {};
+}
+
+// A change of the clerk's keys in the box: a digit typed at its end (into a grid's current cell),
+// or the tick turned. False when the box took nothing.
+bool change(QWidget *box)
+{
+    if (auto *grid = qobject_cast<QTableView *>(box)) {
+        if (!grid->currentIndex().isValid())
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+        grid->setProperty(kTypedRow, grid->currentIndex().row());
+    }
+    const QString before = shownIn(box);
+    box->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(box)) {
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("7"));
+    } else if (auto *grid = qobject_cast<QTableView *>(box)) {
+        // A digit typed into the current cell (the first row's first where none is current), and
+        // Enter where the typing went (the grid's own edit box).
+        // A window the keys open (Enter on a list opens its row) is closed again: only the typing
+        // counts here.
+        QPointer<QWidget> own = grid->window();
+        QTimer closing;
+        closing.setInterval(20);
+        QObject::connect(&closing, &QTimer::timeout, [own] {
+            QWidget *opened = QApplication::activeModalWidget();
+            if (!opened || opened == own)
+                return;
+            if (auto *dialog = qobject_cast<QDialog *>(opened))
+                dialog->reject();
+            else
+                opened->close();
+        });
+        closing.start();
+        QTest::keyClicks(grid, QStringLiteral("7"));
+        QWidget *typing = QApplication::focusWidget();
+        QTest::keyClick(typing ? typing : grid, Qt::Key_Return);
+        closing.stop();
+    } else {
+        QTest::keyClick(box, Qt::Key_Space);
+    }
+    return box && shownIn(box) != before;
+}
+
+} // namespace
+
+class AskingWindowsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QString m_employee;
+    QStringList m_asking; // "frmCompanySetup: File has not been saved. Do you wish to exit?"
+
+    // Opens `name` in `window`, changes its box `index` and closes it from outside, No to every
+    // question. True when a question was asked (and then checked); false when the form has no such
+    // box, or the change left it closing without a question.
+    bool closeChangedFromOutside(ProgramWindow &window, const QString &name, int index, bool *noMoreBoxes)
+    {
+        ui::FormHost &host = window.host;
+        host.properties(name).set(QStringLiteral("ViewMode"), QStringLiteral("0"));
+        host.properties(name).set(QStringLiteral("ModeKey"), m_employee);
+        AnswersNo answers;
+        bool asked = false;
+        const auto act = [&](ui::Form *form) {
+            *noMoreBoxes = true;
+            if (!form || !form->frame()->isVisible())
+                return;
+            const QList<QWidget *> boxes = changeableBoxes(form);
+            if (index >= boxes.size())
+                return;
+            *noMoreBoxes = false;
+            QPointer<QWidget> box = boxes.at(index);
+            const QString unchanged = shownIn(box);
+            if (!change(box))
+                return;
+            const bool dialog = host.kindOf(name) == ui::FormKind::Dialog;
+            QPointer<QWidget> outside = dialog ? form->frame() : static_cast<QWidget *>(&window);
+            const WId before = outside->internalWinId();
+            QVERIFY(before);
+            destroyFromOutside(outside);
+            // The window's close runs from the event loop; the question, if any, is answered there.
+            QTest::qWait(50);
+            QTRY_VERIFY(!answers.questions.isEmpty() || !host.isLoaded(name) || !outside || !outside->isVisible());
+            if (answers.questions.isEmpty())
+                return;
+            asked = true;
+            m_asking << name + QStringLiteral(": ") + answers.questions.join(QStringLiteral(" / "));
+            const QString where = name + QStringLiteral(", ") + box->objectName() + QStringLiteral(": ")
+                                  + answers.questions.constFirst();
+            // Kept: loaded, on view in a new native window, the change in its box.
+            QVERIFY2(host.isLoaded(name), qPrintable(where));
+            QTRY_VERIFY2(outside && outside->isVisible() && outside->internalWinId() != before, qPrintable(where));
+            QVERIFY2(form->frame()->isVisibleTo(outside) || form->frame() == outside, qPrintable(where));
+            // The change is there still (a figure box shows it formatted once the focus left it).
+            QVERIFY2(box && shownIn(box) != unchanged, qPrintable(where));
+            // The clerk lets it go: the form unloads.
+            answers.mayGo = true;
+            QVERIFY2(host.unload(name, ui::UnloadMode::ControlBox), qPrintable(where));
+        };
+        if (host.kindOf(name) == ui::FormKind::Dialog) {
+            modal::showModalWith(host, name, act);
+        } else {
+            act(host.show(name));
+        }
+        answers.mayGo = true;
+        if (host.isLoaded(name))
+            host.unload(name, ui::UnloadMode::Code);
+        if (!window.isVisible())
+            window.show();
+        return asked;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        REQUIRE_TEST_DATABASE();
+        ui::installWindowsInView();
+        database::registerAll();
+        m_db = openDemoSession(12, kToday);
+        gUserName = gUserCode;
+        m_employee = m_db->db()
+                         .query(QStringLiteral("SELECT MIN(Empnum) FROM tbcMaster WHERE Empnum NOT LIKE 'C%'"), {},
+                                {db::col("e")})
+                         .text(0, 0);
+        QVERIFY(!m_employee.isEmpty());
+        gPayrollBuild = std::make_unique<clsPayrollBuild>();
+    }
+
+    void cleanupTestCase()
+    {
+        gPayrollBuild.reset();
+        m_db.reset();
+    }
+
+    void everyAskingWindowKeepsItsChangeWhenClosedFromOutside()
+    {
+        ProgramWindow window;
+        registerForms(window.host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList forms = window.host.registeredForms();
+        QVERIFY(!forms.isEmpty());
+        for (const QString &name : forms) {
+            // Box after box, until a change makes the window ask.
+            bool noMoreBoxes = false;
+            for (int index = 0; index < 12 && !noMoreBoxes; ++index) {
+                if (closeChangedFromOutside(window, name, index, &noMoreBoxes) || QTest::currentTestFailed())
+                    break;
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        qInfo().noquote() << "Windows that asked:\n  " + m_asking.join(QStringLiteral("\n  "));
+        // The windows known to ask are among them (the walk reaches the asking windows at all).
+        QVERIFY2(m_asking.filter(QStringLiteral("frmCompanySetup:")).size() == 1, qPrintable(m_asking.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(AskingWindowsTest)
+#include "askingwindows_dbtest.moc"
