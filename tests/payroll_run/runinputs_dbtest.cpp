@@ -142,6 +142,10 @@ std::set<Read> listed()
         const QString table = input.table.toLower();
         for (const QString &c : input.runWatched())
             out.insert({table, c.toLower()});
+        // The run holds the day rule over the days it counts: a change of them is held to the rule
+        // where it commits, so what the run pays never turns on them.
+        for (const QString &c : input.days)
+            out.insert({table, c.toLower()});
         addRowIdentity(input, out);
     }
     return out;

@@ -354,7 +354,9 @@ QChar firstChar(const QString &text, QChar fallback)
 // before every writer was held to it, or days that a change of the salary scheme made count): no
 // employee of the scope is paid more days of their own than the period has. Two reads for the
 // scope; an employee whose days may be past the period is looked at by the rule itself, which
-// refuses naming him.
+// refuses naming him. Held where a run starts (the whole run's, or one employee's outside it), not
+// again over the earlier date a run reads for its job-order employees: the other employees' rows of
+// that date were paid by the runs before.
 void refuseDaysPastTheHalf(ProcedureContext &c, const Scope &scope, const QDate &runDate)
 {
     const core::PayPeriod period = period::payPeriodOf(c, scope.company, runDate);
@@ -402,7 +404,6 @@ void loadPeriodData(ProcedureContext &c, const Scope &scope, const QDate &runDat
     using runload::label;
     db::Db &db = c.db;
     const bool monthly = profile.sameHalf;
-    refuseDaysPastTheHalf(c, scope, runDate);
     // The scope's employees (their entries made at once, not grown employee by employee).
     QStringList empnums;
     if (!scope.empnum.isEmpty()) {
@@ -798,6 +799,7 @@ db::Rowset initialize(ProcedureContext &c)
                      .arg(core::formatDate(profile.activeHalfDate())),
                  QStringLiteral("Quorvel"));
     const Scope scope = scopeOf(c, profile, c.text(1), company, runDate);
+    refuseDaysPastTheHalf(c, scope, runDate);
     setCache(c.db, nullptr);
     clearRunOutput(c, scope, profile.currentPeriod(), runDate);
     // The scope's employees are processed from what they hold now.
@@ -857,6 +859,7 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->scope = one;
         cache->profile = period::loadProfile(c, company);
         cache->rules = loadRunRules(c.db, runDate);
+        refuseDaysPastTheHalf(c, one, runDate);
         clearRunOutput(c, one, cache->profile->currentPeriod(), runDate);
         period::clearChangedSinceRun(c, company, cache->profile->currentPeriod(), one.clause(QStringLiteral("Empnum")),
                                      withScope({}, one));
