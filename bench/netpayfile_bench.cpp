@@ -3,7 +3,9 @@
 // database given with --server, or takes an existing SQLite data folder with --data-dir as it stands
 // (its result is kept), processes the open half through the run engine of the run dialog, then times
 // the bank file of everyone (code 75), which computes the half again in a savepoint rolled back
-// before it writes. Medians of --rounds files (3 unless given); the run's own time for comparison.
+// before it writes, and the same file made only to be shown (Print/View), which leaves that to its
+// writing: the report dialog makes it so, then again to write it after the clerk's answer. Medians
+// of --rounds files (3 unless given); the run's own time for comparison.
 //
 //   netpayfile_bench [--employees N] [--rounds R] [--server postgresql://user@host:port/db | --data-dir DIR]
 
@@ -43,12 +45,22 @@ int main(int argc, char **argv)
         std::cout << "run of the half: " << count << " employees in " << runMs << " ms" << std::endl;
 
         QList<qint64> times;
+        QList<qint64> shownTimes;
         qint64 paid = 0;
         for (int r = 0; r < rounds; ++r) {
             QElapsedTimer t;
             t.start();
+            {
+                db::Transaction tx(*d);
+                d->exec(QStringLiteral("disk.shown"));
+                d->exec(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString()));
+                d->call(QStringLiteral("disk.lines"));
+                tx.commit();
+            }
+            shownTimes << t.restart();
             db::Transaction tx(*d);
             d->exec(QStringLiteral("sp_Report_BankRemittance_Disk"), db::Values(30, QString()));
+            d->call(QStringLiteral("disk.lines"));
             tx.commit();
             times << t.elapsed();
             paid = d->query(QStringLiteral("SELECT COUNT(*) FROM tbcDiskTemp"), {}, {db::col("n", db::ColumnType::Integer)})
@@ -58,6 +70,10 @@ int main(int argc, char **argv)
         std::cout << "net-pay bank file: " << fileMs << " ms, median of " << rounds << " (" << std::max<qint64>(0, paid - 1)
                   << " employees paid); " << QString::number(double(fileMs) / double(std::max<qint64>(1, runMs)), 'f', 2).toStdString()
                   << " of the run's time" << std::endl;
+        const qint64 shownMs = median(shownTimes);
+        std::cout << "the same file shown: " << shownMs << " ms; shown, then written: " << shownMs + fileMs << " ms ("
+                  << QString::number(double(shownMs + fileMs) / double(std::max<qint64>(1, runMs)), 'f', 2).toStdString()
+                  << " of the run's time)" << std::endl;
     } catch (const std::exception &e) {
         return fail(QStringLiteral("benchmark failed: ") + QString::fromUtf8(e.what()));
     }

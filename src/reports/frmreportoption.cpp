@@ -756,7 +756,7 @@ void frmReportOption::runCommonStage(bool groupTree)
                     ui::vbInformation, QStringLiteral("Payroll Message"));
 }
 
-QStringList frmReportOption::makeDiskText(int code)
+QStringList frmReportOption::makeDiskText(int code, bool shownOnly)
 {
     const bool wait = code == 165;
     if (wait)
@@ -766,6 +766,9 @@ QStringList frmReportOption::makeDiskText(int code)
             ui::HideProgressWindow(this, false);
     });
     db::Transaction tx(db::calls());
+    // Shown, the file's figures are not computed again: its writing does it, after the answer.
+    if (shownOnly)
+        db::calls().exec(QStringLiteral("disk.shown"));
     db::calls().exec(m_diskProcedure, m_diskValues);
     const db::Rowset lines = db::calls().call(QStringLiteral("disk.lines"));
     tx.commit();
@@ -827,7 +830,7 @@ bool frmReportOption::prepareDiskFile(int code)
             {165, QStringLiteral("sp_Report_BankRemittanceCBARetro_Disk")}};
         m_diskProcedure = procedures.value(code);
         m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
-        m_diskLines = makeDiskText(code);
+        m_diskLines = makeDiskText(code, true);
         m_diskFolder = gCompanySetup->ATMDiskPath;
     }
     if (code == 54) {
@@ -840,12 +843,12 @@ bool frmReportOption::prepareDiskFile(int code)
         m_diskValues = db::Values{m_p[11], m_p[12], m_p[13], m_p[14], m_p[15], m_p[16]};
         if (company.multipleCompany)
             m_diskValues << gCompanyCode;
-        m_diskLines = makeDiskText(code);
+        m_diskLines = makeDiskText(code, true);
     }
     if (code == 91) {
         m_diskProcedure = QStringLiteral("sp_Report_SSSMonthLoan_Disk");
         m_diskValues = db::Values(m_p.values.begin(), m_p.values.end());
-        m_diskLines = makeDiskText(code);
+        m_diskLines = makeDiskText(code, true);
         m_diskFolder = gCompanySetup->SSSLoanDiskPath;
     }
     if (code == 56) {
@@ -908,10 +911,11 @@ bool frmReportOption::loadLoanRows(int code)
 
 bool frmReportOption::diskTextAsShown(int code)
 {
-    // The clerk has answered: the file is made again, its checks with it, in the transaction that
-    // reads its lines. A figure changed meanwhile (another workstation's save while the question was
-    // open) refuses it, and so do lines that are not those shown: nothing is written.
-    if (m_diskProcedure.isEmpty() || makeDiskText(code) == m_diskLines)
+    // The clerk has answered: the file is made again, its checks with it (the figures it pays
+    // computed again, which its showing left out), in the transaction that reads its lines. A figure
+    // changed meanwhile (another workstation's save while the question was open) refuses it, and so
+    // do lines that are not those shown: nothing is written.
+    if (m_diskProcedure.isEmpty() || makeDiskText(code, false) == m_diskLines)
         return true;
     ui::ShowMessage(QStringLiteral("The file was not written: what it holds changed after it was shown. Press Print/View "
                                    "to see it as it stands now."),

@@ -105,8 +105,9 @@ private:
     // The second stage of a remittance-file code: its lines or rows; false ends the command.
     bool prepareDiskFile(int code);
     // The disk text of `code` made by m_diskProcedure with m_diskValues (its checks refuse it by
-    // throwing), and its lines read back, in one transaction.
-    QStringList makeDiskText(int code);
+    // throwing), and its lines read back, in one transaction. `shownOnly`: made to be shown, the
+    // figures it pays are not computed again (its writing computes them, after the answer).
+    QStringList makeDiskText(int code, bool shownOnly);
     // After the clerk's last answer: the disk text made again is the one shown (else he is told, and
     // false). A file made from no procedure of the disk text is as shown.
     bool diskTextAsShown(int code);

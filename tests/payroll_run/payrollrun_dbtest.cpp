@@ -738,6 +738,81 @@ private slots:
         QCOMPARE(read(many, {}, true), expected);
     }
 
+    // The year's last period reads the year before it summed per code and part of the year (the
+    // year-end adjustment's read): its sums are those of the same read line by line, whatever the year
+    // tables also hold of the period itself and after it (its copies, lines typed into it, lines on
+    // its dates, a later period), of another year, or of a line taken out; for a few employees read by
+    // number and for many read at once.
+    void summedYearBeforeThePeriod()
+    {
+        const QString company = QStringLiteral("");
+        const QDate current = date(2025, 12, 15);
+        struct Stored {
+            const char *table, *empnum, *code, *amount, *source;
+            QDate payroll, period;
+            int active;
+        };
+        const Stored stored[] = {
+            {"tbpDataYear", "N001", "001", "17500", "R", date(2025, 1, 15), date(2025, 1, 15), 1},
+            {"tbpDataYear", "N001", "001", "17500", "R", date(2025, 11, 30), date(2025, 11, 30), 1},
+            {"tbpDataYear", "N001", "001", "9999", "R", date(2025, 10, 15), date(2025, 10, 15), 0},   // taken out
+            {"tbpDataYear", "N001", "505", "1000", "R", date(2024, 12, 31), date(2024, 12, 31), 1},   // the year before
+            {"tbpDataYear", "N001", "925", "300", "M", date(2025, 12, 1), date(2025, 12, 1), 1},      // December, before
+            {"tbpDataYear", "N001", "001", "18000", "R", current, current, 1},                        // the period's copy
+            {"tbpDataMonth", "N001", "001", "18000", "R", current, current, 1},
+            {"tbpDataYear", "N001", "925", "250", "M", current, current, 1},                          // typed into it
+            {"tbpDataYear", "N001", "505", "400", "R", current, date(2025, 11, 15), 1},              // on its date
+            {"tbpDataYear", "N001", "001", "18000", "R", date(2025, 12, 31), date(2025, 12, 31), 1}, // after it
+            {"tbpDataYear_Cash", "N001", "928", "90", "R", date(2025, 6, 15), date(2025, 6, 15), 1},
+            {"tbpDataYear_Cash", "N001", "928", "70", "M", date(2025, 12, 31), date(2025, 12, 31), 1},
+            {"tbpDataYear", "E900", "930", "400", "R", date(2025, 2, 28), date(2025, 2, 28), 1},
+            {"tbpDataYear", "E900", "930", "-400", "R", date(2025, 3, 15), date(2025, 3, 15), 1},    // sums to nothing
+            {"tbpDataYear", "E900", "001", "9000", "R", date(2025, 12, 31), date(2025, 12, 31), 1},
+        };
+        for (const Stored &l : stored)
+            exec(QStringLiteral("INSERT INTO %1 (Empnum, PayrollDate, PeriodDate, Code, Amount, Source, Active) VALUES (?, ?, "
+                                "?, ?, ?, ?, ?)")
+                     .arg(QLatin1String(l.table)),
+                 {QString::fromLatin1(l.empnum), l.payroll, l.period, QString::fromLatin1(l.code), dec(l.amount),
+                  QString::fromLatin1(l.source), l.active});
+        for (const QDate &accumulated : {date(2025, 1, 15), date(2025, 11, 30), date(2025, 12, 1), date(2025, 11, 15)})
+            exec(QStringLiteral("INSERT INTO tbhPayrollPeriod (CompanyCode, PeriodDate, Half, AccumulatedAt) VALUES (?, ?, 'F', "
+                                "CURRENT_TIMESTAMP)"),
+                 {company, accumulated});
+
+        const db::Signature signature{QStringLiteral("test"), {}, {}, QStringLiteral("test")};
+        const QVariantList none;
+        db::ProcedureContext c{d(), signature, none, {}};
+        const QSet<QDate> accumulated = database::period::accumulatedPeriods(c, company);
+        // Each employee's earned sums per code and part of the year.
+        const auto sums = [&](const QStringList &empnums, bool summed) {
+            QMap<QString, Decimal> out;
+            database::period::forEachEarnedYear(
+                c, empnums, 2025, current, accumulated,
+                [&](const QString &empnum, const QList<payroll::EarnedLine> &lines) {
+                    for (const payroll::EarnedLine &l : lines)
+                        out[QStringLiteral("%1 %2 %3").arg(empnum, l.code, l.periodDate.month() == 12 ? u"Dec" : u"Jan-Nov")] +=
+                            l.amount;
+                },
+                {current, std::nullopt, summed});
+            QStringList text;
+            for (auto it = out.cbegin(); it != out.cend(); ++it)
+                if (!it.value().isZero())
+                    text << it.key() + u' ' + it.value().toString(2);
+            return text.join(QStringLiteral("; "));
+        };
+        const QStringList few{QStringLiteral("E900"), QStringLiteral("N001")};
+        const QString lineByLine = sums(few, false);
+        QCOMPARE(lineByLine, QStringLiteral("N001 001 Jan-Nov 35000.00; N001 505 Jan-Nov 400.00; N001 925 Dec 300.00; "
+                                            "N001 928 Jan-Nov 90.00"));
+        QCOMPARE(sums(few, true), lineByLine);
+        QStringList many = few;
+        for (int i = 0; i < 300; ++i)
+            many << QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(sums(many, true), lineByLine);
+        QCOMPARE(sums(many, false), lineByLine);
+    }
+
     // December's second half after the first half was accumulated as the menu does it: the year-end
     // adjustment counts each line of the first half once, exactly as when the half had stayed in the
     // month table only (an accumulated half has its lines in both tables).

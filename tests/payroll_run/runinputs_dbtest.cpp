@@ -210,6 +210,10 @@ const std::set<Read> &ownRecords()
         // the list watches.
         addColumns(r, "tbpProjectedTaxSettings",
                    "CompanyCode, PeriodsLeft_Monthly, PeriodsLeft_Semi, Payrolldate, ReportGroup, CurrentHalf");
+        // The year lines summed by the year tables' triggers: the year's last run reads the year before
+        // its period from them, less the lines of its period and after (read from the year tables),
+        // so what it takes of them is the list's year lines of the periods before.
+        addColumns(r, "tbpYearLineTotals", "Empnum, TaxYear, Code, December, IsCashTable, Units");
         // The 13th month's projection base, its own record.
         addColumns(r, "tbpProjected13thMonth", "Empnum, PayYear, Half, ProjectedAmount, ComputedAt");
         // The lines the run writes and reads back, and the keys and units it reads with the carried

@@ -213,6 +213,35 @@ private slots:
         QCOMPARE(others, othersBefore);
     }
 
+    // A file made only to be shown (Print/View: disk.shown in its transaction) leaves its fresh
+    // computation to its writing, so a file made costs one: shown, it carries the net pay as processed
+    // even where a change behind the marks' back makes it stale; made to be written (its own
+    // transaction, or disk.shown sent in another one), it is refused naming him.
+    void aFileShownLeavesItsComputationToItsWriting()
+    {
+        run(false);
+        const File processed = file();
+        QVERIFY2(processed.refusal.isEmpty(), qPrintable(processed.refusal));
+        QString named;
+        const QString empnum = paidEmployee(processed, &named);
+        unmarkedChange(QStringLiteral("UPDATE tbcMaster SET MonthRate = MonthRate + 1000, DayRate = DayRate + 50 WHERE "
+                                      "Empnum = ?"),
+                       {empnum});
+        {
+            db::Transaction tx(d());
+            d().exec(QStringLiteral("disk.shown"));
+            const File shown = file();
+            QVERIFY2(shown.refusal.isEmpty(), qPrintable(shown.refusal));
+            QCOMPARE(shown.amounts, processed.amounts);
+            tx.commit();
+        }
+        const File written = file();
+        QVERIFY2(written.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(written.refusal));
+        d().exec(QStringLiteral("disk.shown"));
+        const File afterAnother = file();
+        QVERIFY2(afterAnother.refusal.endsWith(QStringLiteral(":\n") + named), qPrintable(afterAnother.refusal));
+    }
+
     // The fresh computation runs everyone the half's run would, and both sides are compared in full:
     // an employee the file leaves out is computed again too. One whose processed earnings (his basic
     // pay among them) were set to nothing behind the marks' back (his net pay now below zero, so the

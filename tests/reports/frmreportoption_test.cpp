@@ -729,6 +729,13 @@ private slots:
         QCOMPARE(m_calls->callsOf(procedure).size(), 2);
         QCOMPARE(m_calls->callsOf(QStringLiteral("disk.lines")).size(), change == u"refused" ? 1 : 2);
         QCOMPARE(m_calls->callsOf(procedure).first().args, m_calls->callsOf(procedure).last().args);
+        // Shown, the file's figures are not computed again (disk.shown, in the making's transaction);
+        // written, they are: one computation for the file made.
+        QStringList makings;
+        for (const RecordingCalls::Call &call : m_calls->log())
+            if (call.name == procedure || call.name == u"disk.shown")
+                makings << call.name;
+        QCOMPARE(makings, QStringList({QStringLiteral("disk.shown"), procedure, procedure}));
         const QString last = messages.shown().last().prompt;
         if (change == u"nothing") {
             QVERIFY2(last.startsWith(QStringLiteral("Finish Exporting ")), qPrintable(last));

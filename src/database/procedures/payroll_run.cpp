@@ -824,31 +824,30 @@ bool switchOn(ProcedureContext &c, int index)
     return c.flag(index) == 1;
 }
 
-db::Rowset processPayrollData(ProcedureContext &c)
+// The company the call runs (its key): resolved once in a run.
+QString companyOfCall(ProcedureContext &c, RunCache *cache)
 {
-    // Arguments by position (0-based): see the signature below.
-    const QString empnum = c.text(0);
-    const QDate runDate = requiredDate(c, 45);
-    // The employee's inputs: from the run's cache, or read for this one employee.
-    std::shared_ptr<RunCache> cache = cacheOf(c.db);
-    // The company the calls give is resolved once in a run.
     const QString given = c.company();
-    QString company;
-    if (cache && cache->companyGiven == given) {
-        company = cache->companyOfGiven;
-    } else {
-        company = period::companyOf(c);
-        if (cache) {
-            cache->companyGiven = given;
-            cache->companyOfGiven = company;
-        }
+    if (cache && cache->companyGiven == given)
+        return cache->companyOfGiven;
+    const QString company = period::companyOf(c);
+    if (cache) {
+        cache->companyGiven = given;
+        cache->companyOfGiven = company;
     }
+    return company;
+}
+
+// The inputs the call reads: the run's cache, or for a call outside a run one made for this employee
+// alone. A call outside a run clears the employee's output before it reads his data, as the
+// initialise does for the run (`cleared`): the manual and retro lines it reads are then the ones the
+// clearing gave back what an absorption took.
+std::shared_ptr<RunCache> inputsOfCall(ProcedureContext &c, const QString &empnum, const QDate &runDate,
+                                       const QString &company, bool &cleared)
+{
+    std::shared_ptr<RunCache> cache = cacheOf(c.db);
     if (cache && cache->company != company && !cache->company.isEmpty())
         cache = nullptr;
-    // A call outside a run clears the employee's output before it reads his data, as the
-    // initialise does for the run: the manual and retro lines it reads are then the ones the
-    // clearing gave back what an absorption took.
-    bool cleared = false;
     if (!cache) {
         Scope one;
         one.empnum = empnum;
@@ -871,14 +870,6 @@ db::Rowset processPayrollData(ProcedureContext &c)
         cache->flush(c.db);
         loadPeriodData(c, cache->scope, runDate, *cache->profile, *cache, cache->data[runDate]);
     }
-    const payroll::RuleTables &rules = [&]() -> const payroll::RuleTables & {
-        if (runDate == cache->runDate)
-            return cache->rules;
-        auto it = cache->otherRules.find(runDate);
-        if (it == cache->otherRules.end())
-            it = cache->otherRules.insert(runDate, loadRunRules(c.db, runDate));
-        return *it;
-    }();
     if (!cache->cyclesRead) {
         cache->cyclesRead = true;
         if (!cache->profile)
@@ -892,11 +883,25 @@ db::Rowset processPayrollData(ProcedureContext &c)
             cache->projectedTax = cycles.integer(0, runload::label("IsProjectedTax")) == 1;
         }
     }
-    const period::Profile &profile = *cache->profile;
-    const QDate periodDate = profile.currentPeriod();
+    return cache;
+}
 
+// The rules in force on the run date: the run's own, or another date's read once.
+const payroll::RuleTables &rulesOfDate(ProcedureContext &c, RunCache &cache, const QDate &runDate)
+{
+    if (runDate == cache.runDate)
+        return cache.rules;
+    auto it = cache.otherRules.find(runDate);
+    if (it == cache.otherRules.end())
+        it = cache.otherRules.insert(runDate, loadRunRules(c.db, runDate));
+    return *it;
+}
+
+// The employee as the call gives him, with the employee-file values the call does not pass.
+payroll::EmployeeInput employeeOfCall(ProcedureContext &c, const RunCache &cache)
+{
     payroll::EmployeeInput e;
-    e.empNum = empnum;
+    e.empNum = c.text(0);
     e.positionCode = c.text(5);
     e.taxStatus = c.text(6).trimmed().toUpper();
     e.dateEmployed = c.date(7);
@@ -922,18 +927,28 @@ db::Rowset processPayrollData(ProcedureContext &c)
     e.rateSet2 = {c.amount(37), c.amount(38), c.amount(39)};
     e.rateSet3 = {c.amount(41), c.amount(42), c.amount(43)};
     e.computeUnionAgency = switchOn(c, 55);
+    e.yearDays = cache.yearDays.value(e.empNum);
+    const std::array<Decimal, 6> rle = cache.rle.value(e.empNum);
+    e.rle = {rle[2], rle[1], rle[0]};
+    e.rleOverload = {rle[5], rle[4], rle[3]};
+    return e;
+}
 
+// The half as the call and the company's profile give it.
+payroll::PeriodInput periodOfCall(ProcedureContext &c, const RunCache &cache, const QDate &runDate)
+{
+    const period::Profile &profile = *cache.profile;
     payroll::PeriodInput p;
     p.runDate = runDate;
-    p.periodDate = periodDate;
+    p.periodDate = profile.currentPeriod();
     p.firstHalf = c.text(46).trimmed().toUpper() != u"S";
     p.monthlyPeriod = profile.sameHalf;
     p.taxCycle = c.text(47).trimmed().toUpper();
-    if (!cache->gsisCycle.isEmpty())
-        p.gsisCycle = cache->gsisCycle;
-    if (!cache->pagibigCycle.isEmpty())
-        p.pagibigCycle = cache->pagibigCycle;
-    p.projectedTax = cache->projectedTax;
+    if (!cache.gsisCycle.isEmpty())
+        p.gsisCycle = cache.gsisCycle;
+    if (!cache.pagibigCycle.isEmpty())
+        p.pagibigCycle = cache.pagibigCycle;
+    p.projectedTax = cache.projectedTax;
     auto whole = [](Decimal v) { return static_cast<int>(v.rounded(0).units() / Decimal::Unit); };
     p.yearDays = whole(c.amount(48));
     p.dayHours = c.amount(49);
@@ -942,73 +957,99 @@ db::Rowset processPayrollData(ProcedureContext &c)
     p.pagibigComputed = c.flag(51) == 1;
     p.reapplyAdjustments = c.flag(53) == 1;
     p.lastPeriodOfYear = profile.lastPeriodOfYear();
-    const QString user = c.text(54).trimmed().toUpper();
+    return p;
+}
 
+// The employee's data of the run date. One the initialise did not expect to make a year-end
+// adjustment for (resigned by the list's date, not the file's) gets the rest of the year's lines now.
+const EmployeePeriodData &employeeData(ProcedureContext &c, RunCache &cache, const QString &company,
+                                       const payroll::EmployeeInput &e, const payroll::PeriodInput &p)
+{
     static const EmployeePeriodData none;
-    QHash<QString, EmployeePeriodData> &ofDate = cache->data[runDate];
-    // An employee the initialise did not expect to make a year-end adjustment for (resigned by the
-    // list's date, not the file's) gets the rest of the year's lines now.
-    if (payroll::makesYearEndAdjustment(e, p) && !cache->wholeYear[runDate].contains(empnum)) {
-        cache->wholeYear[runDate].insert(empnum);
+    QHash<QString, EmployeePeriodData> &ofDate = cache.data[p.runDate];
+    if (payroll::makesYearEndAdjustment(e, p) && !cache.wholeYear[p.runDate].contains(e.empNum)) {
+        cache.wholeYear[p.runDate].insert(e.empNum);
         period::forEachEarnedYear(
-            c, {empnum}, periodDate.year(), periodDate, period::accumulatedPeriods(c, company),
-            [&](const QString &, const QList<payroll::EarnedLine> &lines) { ofDate[empnum].yearLines = lines; },
-            {periodDate, std::nullopt});
+            c, {e.empNum}, p.periodDate.year(), p.periodDate, period::accumulatedPeriods(c, company),
+            [&](const QString &, const QList<payroll::EarnedLine> &lines) { ofDate[e.empNum].yearLines = lines; },
+            {p.periodDate, std::nullopt});
     }
-    const auto found = ofDate.constFind(empnum);
-    const EmployeePeriodData &data = found == ofDate.cend() ? none : *found;
-    e.yearDays = cache->yearDays.value(empnum);
-    const std::array<Decimal, 6> rle = cache->rle.value(empnum);
-    e.rle = {rle[2], rle[1], rle[0]};
-    e.rleOverload = {rle[5], rle[4], rle[3]};
+    const auto found = ofDate.constFind(e.empNum);
+    return found == ofDate.cend() ? none : *found;
+}
 
-    // The initialise cleared the scope's output; an employee written again in the same run, or one
-    // the run's scope does not hold, clears its own first (after the writes still waiting, which may
-    // be its own).
-    if (!cleared && (!cache->ofTheRun || cache->processed.contains(empnum) || !cache->yearDays.contains(empnum))) {
-        cache->flush(c.db);
+// The initialise cleared the scope's output; an employee written again in the same run, or one
+// the run's scope does not hold, clears its own first (after the writes still waiting, which may
+// be its own).
+void clearWhereRunAgain(ProcedureContext &c, RunCache &cache, const QString &empnum, const payroll::PeriodInput &p,
+                        bool cleared)
+{
+    if (!cleared && (!cache.ofTheRun || cache.processed.contains(empnum) || !cache.yearDays.contains(empnum))) {
+        cache.flush(c.db);
         Scope one;
         one.empnum = empnum;
-        clearRunOutput(c, one, periodDate, runDate);
+        clearRunOutput(c, one, p.periodDate, p.runDate);
     }
-    if (cache->processed.isEmpty())
-        cache->processed.reserve(cache->yearDays.size());
-    cache->processed.insert(empnum);
+    if (cache.processed.isEmpty())
+        cache.processed.reserve(cache.yearDays.size());
+    cache.processed.insert(empnum);
+}
 
+// The employee's pay kept: its diagnostics in the audit trail, whether his adjustments were
+// re-applied, his lines and collections to the run's writes, his carried lines changed in place.
+void keepPay(ProcedureContext &c, RunCache &cache, const QString &company, const payroll::PeriodInput &p,
+             const EmployeePeriodData &data, const payroll::PayResult &result)
+{
+    const QString empnum = c.text(0);
+    for (const QString &d : std::as_const(result.diagnostics))
+        period::audit(c, QStringLiteral("sp_ProcessPayrollData"),
+                      empnum + u' ' + core::formatDate(p.runDate), d);
+    // Whether his clerk's adjustments were re-applied, where he has any: how he is computed again
+    // before his net pay goes to the bank.
+    if (!data.adjustments.isEmpty())
+        c.execute(QStringLiteral("INSERT INTO tbpPayrollReapply (PeriodDate, Empnum, Reapplied) VALUES (?, ?, ?) ON "
+                                 "CONFLICT (PeriodDate, Empnum) DO UPDATE SET Reapplied = excluded.Reapplied"),
+                  {p.periodDate, empnum, p.reapplyAdjustments ? 1 : 0});
+    // A run without "Re-apply Previous Adjustments" leaves the clerk's saved adjustments stored as they
+    // are, only not applied: a later run that re-applies them brings them back.
+    if (!result.paid)
+        return;
+    const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
+    const int isCash = cache.isCash.value(empnum) ? 1 : 0;
+    const QString group = c.text(19).trimmed().toUpper();
+    const QString user = c.text(54).trimmed().toUpper();
+    for (const PayLine &l : std::as_const(result.lines))
+        cache.lines.addRow(empnum, p.runDate, p.periodDate, l.code, l.departmentCode, l.sectionCode, l.amount, l.adjustment,
+                           l.days, l.hours, l.minutes, l.rate, half, QStringView(&l.source, 1), isCash, group, company, user);
+    for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
+        cache.collections.addRow(row.sequenceNum, p.runDate, empnum, row.code, p.periodDate, row.amount);
+    // A carried line stays where it is: the users' adjustments the switch put on or took off it.
+    for (const PayLine &l : std::as_const(result.carriedChanged))
+        c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
+                                 "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ? AND "
+                                 "Source = ?"),
+                  {l.amount, l.adjustment, empnum, p.runDate, l.code, l.departmentCode, QString(l.source)});
+}
+
+db::Rowset processPayrollData(ProcedureContext &c)
+{
+    // Arguments by position (0-based): see the signature below.
+    const QDate runDate = requiredDate(c, 45);
+    const QString company = companyOfCall(c, cacheOf(c.db).get());
+    bool cleared = false;
+    const std::shared_ptr<RunCache> cache = inputsOfCall(c, c.text(0), runDate, company, cleared);
+    const payroll::RuleTables &rules = rulesOfDate(c, *cache, runDate);
+    const payroll::EmployeeInput e = employeeOfCall(c, *cache);
+    const payroll::PeriodInput p = periodOfCall(c, *cache, runDate);
+    const EmployeePeriodData &data = employeeData(c, *cache, company, e, p);
+    clearWhereRunAgain(c, *cache, e.empNum, p, cleared);
     payroll::PayResult result;
     try {
         result = payroll::computeEmployeeHalf(e, p, rules, data);
     } catch (const payroll::RunError &error) {
         throw db::DbError(error.what());
     }
-    for (const QString &d : std::as_const(result.diagnostics))
-        period::audit(c, QStringLiteral("sp_ProcessPayrollData"),
-                      empnum + u' ' + core::formatDate(runDate), d);
-    // Whether his clerk's adjustments were re-applied, where he has any: how he is computed again
-    // before his net pay goes to the bank.
-    if (!data.adjustments.isEmpty())
-        c.execute(QStringLiteral("INSERT INTO tbpPayrollReapply (PeriodDate, Empnum, Reapplied) VALUES (?, ?, ?) ON "
-                                 "CONFLICT (PeriodDate, Empnum) DO UPDATE SET Reapplied = excluded.Reapplied"),
-                  {periodDate, empnum, p.reapplyAdjustments ? 1 : 0});
-    // A run without "Re-apply Previous Adjustments" leaves the clerk's saved adjustments stored as they
-    // are, only not applied: a later run that re-applies them brings them back.
-    if (result.paid) {
-        const QString half = p.firstHalf ? QStringLiteral("F") : QStringLiteral("S");
-        const int isCash = cache->isCash.value(empnum) ? 1 : 0;
-        const QString group = c.text(19).trimmed().toUpper();
-        for (const PayLine &l : std::as_const(result.lines))
-            cache->lines.addRow(empnum, runDate, periodDate, l.code, l.departmentCode, l.sectionCode, l.amount,
-                                l.adjustment, l.days, l.hours, l.minutes, l.rate, half, QStringView(&l.source, 1), isCash,
-                                group, company, user);
-        for (const payroll::StorePaymentRow &row : std::as_const(result.collections))
-            cache->collections.addRow(row.sequenceNum, runDate, empnum, row.code, periodDate, row.amount);
-        // A carried line stays where it is: the users' adjustments the switch put on or took off it.
-        for (const PayLine &l : std::as_const(result.carriedChanged))
-            c.execute(QStringLiteral("UPDATE tbpDataMonth SET Amount = ?, Adjustment = ?, RowVersion = RowVersion + 1 "
-                                     "WHERE Empnum = ? AND PayrollDate = ? AND Code = ? AND DepartmentCode = ? AND "
-                                     "Source = ?"),
-                      {l.amount, l.adjustment, empnum, runDate, l.code, l.departmentCode, QString(l.source)});
-    }
+    keepPay(c, *cache, company, p, data, result);
     // Within a run the writes go out a full batch at a time (the finalise sends the rest); a call on
     // its own writes everything before it returns.
     cache->flush(c.db, !cache->ofTheRun);

@@ -165,27 +165,19 @@ struct StorePostingResult {
     int closed = 0;
 };
 
-// 8.4: the period's collections aligned with what the lines deducted, posted, and the entries
-// recomputed from all their posted collections.
-StorePostingResult postStandingItems(ProcedureContext &c, const QString &company, const QDate &periodDate)
-{
-    StorePostingResult result;
-    const QList<PeriodCollection> collections = periodCollections(c, company, periodDate);
-    if (collections.isEmpty())
-        return result;
-    QList<qint64> touched;
-    QSet<qint64> seen;
-    for (const PeriodCollection &p : collections)
-        if (!seen.contains(p.sequenceNum)) {
-            seen.insert(p.sequenceNum);
-            touched << p.sequenceNum;
-        }
-
-    // The entries as they stand before the posting, each with the version it was read at.
-    db::Values scope{periodDate};
-    bindCompany(scope, company);
+// The standing items whose collections the period posts, as they stand before the posting: each
+// entry with the version it was read at and its name for a refusal.
+struct StoreEntriesBefore {
     QHash<qint64, payroll::StoreEntry> entries;
     QHash<qint64, qint64> versions;
+    QHash<qint64, QString> names;
+};
+
+StoreEntriesBefore storeEntriesBefore(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
+    StoreEntriesBefore before;
     const Rowset entryRows = c.query(
         QStringLiteral("SELECT SequenceNum, AmountGranted, OpeningPaid, OpeningPayments, Status, DateEnd, RowVersion, "
                        "Empnum, Code FROM tbpEmployeeStore WHERE SequenceNum IN (SELECT SequenceNum FROM tbhStorePayment "
@@ -196,56 +188,37 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
          col("OpeningPaid", ColumnType::Numeric), col("OpeningPayments", ColumnType::Integer),
          col("Status", ColumnType::Integer), col("DateEnd", ColumnType::Date), col("RowVersion", ColumnType::Integer),
          col("Empnum"), col("Code")});
-    QHash<qint64, QString> names;
     for (int i = 0; i < entryRows.size(); ++i) {
         const qint64 key = entryRows.integer(i, 0);
-        entries.insert(key, {entryRows.amount(i, 1), entryRows.amount(i, 2), static_cast<int>(entryRows.integer(i, 3)),
-                             static_cast<int>(entryRows.integer(i, 4)), entryRows.date(i, 5)});
-        versions.insert(key, entryRows.integer(i, 6));
-        names.insert(key, QStringLiteral("standing item %1 of employee # %2").arg(entryRows.text(i, 8), entryRows.text(i, 7)));
+        before.entries.insert(key, {entryRows.amount(i, 1), entryRows.amount(i, 2),
+                                    static_cast<int>(entryRows.integer(i, 3)), static_cast<int>(entryRows.integer(i, 4)),
+                                    entryRows.date(i, 5)});
+        before.versions.insert(key, entryRows.integer(i, 6));
+        before.names.insert(key,
+                            QStringLiteral("standing item %1 of employee # %2").arg(entryRows.text(i, 8), entryRows.text(i, 7)));
     }
+    return before;
+}
 
-    // On the server each statement is a round trip, and a half posts a collection for most of its
-    // employees: there the collections and the entries are written a hundred to a statement. SQLite,
-    // in the program's own process, writes them one by one through statements prepared once, which
-    // costs it less than statements of a hundred rows would. A value is cast where the server cannot
-    // tell its type from a column (a CASE's branches).
-    const bool server = c.db.isPostgres();
-    constexpr qsizetype kRowsAtOnce = 100;
-    const QString amountMark = QStringLiteral("CAST(? AS NUMERIC(18,4))");
-    const QString countMark = QStringLiteral("CAST(? AS INTEGER)");
-    const QString dateMark = QStringLiteral("CAST(? AS DATE)");
+// On the server each statement is a round trip, and a half posts a collection for most of its
+// employees: there the collections and the entries are written a hundred to a statement. SQLite,
+// in the program's own process, writes them one by one through statements prepared once, which
+// costs it less than statements of a hundred rows would. A value is cast where the server cannot
+// tell its type from a column (a CASE's branches).
+constexpr qsizetype kStoreRowsAtOnce = 100;
+const QString kAmountMark = QStringLiteral("CAST(? AS NUMERIC(18,4))");
+const QString kCountMark = QStringLiteral("CAST(? AS INTEGER)");
+const QString kDateMark = QStringLiteral("CAST(? AS DATE)");
+
+// The period's collections posted at what the lines deducted, those the lines no longer deduct
+// taken away; the number posted.
+int postCollections(ProcedureContext &c, const QList<PeriodCollection> &collections)
+{
     QList<const PeriodCollection *> posted;
     QList<const PeriodCollection *> dropped;
     for (const PeriodCollection &p : collections)
         (p.dropped ? dropped : posted).append(&p);
-    result.posted = static_cast<int>(posted.size());
-    if (server) {
-        for (qsizetype start = 0; start < posted.size(); start += kRowsAtOnce) {
-            QStringList amounts;
-            QStringList keys;
-            db::Values amountValues;
-            db::Values keyValues;
-            for (const PeriodCollection *p : posted.mid(start, kRowsAtOnce)) {
-                amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(amountMark);
-                amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
-                keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
-                keyValues << p->sequenceNum << p->payrollDate;
-            }
-            c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
-                          .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
-                      amountValues + keyValues);
-        }
-        for (qsizetype start = 0; start < dropped.size(); start += kRowsAtOnce) {
-            QStringList keys;
-            db::Values keyValues;
-            for (const PeriodCollection *p : dropped.mid(start, kRowsAtOnce)) {
-                keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
-                keyValues << p->sequenceNum << p->payrollDate;
-            }
-            c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE %1").arg(keys.join(QStringLiteral(" OR "))), keyValues);
-        }
-    } else {
+    if (!c.db.isPostgres()) {
         db::Statement post = c.db.prepare(QStringLiteral(
             "UPDATE tbhStorePayment SET Amount = ?, Status = 'A' WHERE SequenceNum = ? AND PayrollDate = ?"));
         db::Statement drop =
@@ -254,9 +227,42 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
             post.execute({QVariant(p->amount), p->sequenceNum, p->payrollDate});
         for (const PeriodCollection *p : std::as_const(dropped))
             drop.execute({p->sequenceNum, p->payrollDate});
+        return static_cast<int>(posted.size());
     }
+    for (qsizetype start = 0; start < posted.size(); start += kStoreRowsAtOnce) {
+        QStringList amounts;
+        QStringList keys;
+        db::Values amountValues;
+        db::Values keyValues;
+        for (const PeriodCollection *p : posted.mid(start, kStoreRowsAtOnce)) {
+            amounts << QStringLiteral("WHEN SequenceNum = ? AND PayrollDate = ? THEN %1").arg(kAmountMark);
+            amountValues << p->sequenceNum << p->payrollDate << QVariant(p->amount);
+            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+            keyValues << p->sequenceNum << p->payrollDate;
+        }
+        c.execute(QStringLiteral("UPDATE tbhStorePayment SET Amount = CASE %1 END, Status = 'A' WHERE %2")
+                      .arg(amounts.join(u' '), keys.join(QStringLiteral(" OR "))),
+                  amountValues + keyValues);
+    }
+    for (qsizetype start = 0; start < dropped.size(); start += kStoreRowsAtOnce) {
+        QStringList keys;
+        db::Values keyValues;
+        for (const PeriodCollection *p : dropped.mid(start, kStoreRowsAtOnce)) {
+            keys << QStringLiteral("(SequenceNum = ? AND PayrollDate = ?)");
+            keyValues << p->sequenceNum << p->payrollDate;
+        }
+        c.execute(QStringLiteral("DELETE FROM tbhStorePayment WHERE %1").arg(keys.join(QStringLiteral(" OR "))), keyValues);
+    }
+    return static_cast<int>(posted.size());
+}
 
-    // The posted collections of those entries, read at once rather than one read per entry.
+// The posted collections of the entries the period posts, read at once rather than one read per
+// entry.
+QHash<qint64, QList<payroll::PostedCollection>> postedCollectionsOfEntries(ProcedureContext &c, const QString &company,
+                                                                          const QDate &periodDate)
+{
+    db::Values scope{periodDate};
+    bindCompany(scope, company);
     QHash<qint64, QList<payroll::PostedCollection>> postedOf;
     const Rowset postedRows = c.query(
         QStringLiteral("SELECT SequenceNum, PayrollDate, Amount FROM tbhStorePayment WHERE Status = 'A' AND SequenceNum IN "
@@ -266,45 +272,62 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         {col("SequenceNum", ColumnType::Integer), col("PayrollDate", ColumnType::Date), col("Amount", ColumnType::Numeric)});
     for (int i = 0; i < postedRows.size(); ++i)
         postedOf[postedRows.integer(i, 0)].append({postedRows.date(i, 1), postedRows.amount(i, 2)});
+    return postedOf;
+}
 
-    // Every touched entry from all its posted collections, at the version read above: an entry saved
-    // on another workstation since (its amount granted or end date changed) is never overwritten with
-    // figures reckoned from what it was; the accumulation is refused whole instead, naming the first
-    // such entry.
-    struct EntryWrite {
-        qint64 sequenceNum = 0;
-        payroll::StoreEntryState state;
-    };
+// An entry's figures reckoned again from all its posted collections.
+struct EntryWrite {
+    qint64 sequenceNum = 0;
+    payroll::StoreEntryState state;
+};
+
+// Each entry the collections touch (in the order first touched), reckoned again from its posted
+// collections; `closed` counts those the posting closes.
+QList<EntryWrite> entriesReckonedAgain(const QList<PeriodCollection> &collections, const StoreEntriesBefore &before,
+                                       const QHash<qint64, QList<payroll::PostedCollection>> &postedOf, int &closed)
+{
     QList<EntryWrite> writes;
-    for (qint64 sequenceNum : touched) {
-        if (!entries.contains(sequenceNum))
+    QSet<qint64> seen;
+    for (const PeriodCollection &p : collections) {
+        if (seen.contains(p.sequenceNum))
             continue;
-        const payroll::StoreEntry entry = entries.value(sequenceNum);
-        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(entry, postedOf.value(sequenceNum));
-        if (entry.status != 0 && state.status == 0)
-            ++result.closed;
-        writes.append({sequenceNum, state});
+        seen.insert(p.sequenceNum);
+        const auto entry = before.entries.constFind(p.sequenceNum);
+        if (entry == before.entries.cend())
+            continue;
+        const payroll::StoreEntryState state = payroll::recomputeStoreEntry(*entry, postedOf.value(p.sequenceNum));
+        if (entry->status != 0 && state.status == 0)
+            ++closed;
+        writes.append({p.sequenceNum, state});
     }
+    return writes;
+}
+
+// The entries written at the version read before the posting: an entry saved on another workstation
+// since (its amount granted or end date changed) is never overwritten with figures reckoned from what
+// it was; the accumulation is refused whole instead, naming the first such entry.
+void writeEntries(ProcedureContext &c, const QList<EntryWrite> &writes, const StoreEntriesBefore &before)
+{
     const auto refuseChanged = [&](qint64 sequenceNum) {
         c.refuse(QStringLiteral("The %1 was changed on another workstation during the accumulation. Nothing was "
                                 "accumulated: please accumulate again.")
-                     .arg(names.value(sequenceNum)),
+                     .arg(before.names.value(sequenceNum)),
                  kQuorvel);
     };
-    if (!server) {
+    if (!c.db.isPostgres()) {
         db::Statement update = c.db.prepare(QStringLiteral(
             "UPDATE tbpEmployeeStore SET AmountPaid = ?, PaymentsMade = ?, Status = ?, DateEnd = ?, "
             "RowVersion = RowVersion + 1, UpdatedAt = CURRENT_TIMESTAMP WHERE SequenceNum = ? AND RowVersion = ?"));
-        for (const EntryWrite &w : std::as_const(writes)) {
+        for (const EntryWrite &w : writes) {
             if (update.execute({QVariant(w.state.amountPaid), w.state.paymentsMade, w.state.status, w.state.dateEnd,
-                                w.sequenceNum, versions.value(w.sequenceNum)})
+                                w.sequenceNum, before.versions.value(w.sequenceNum)})
                 != 1)
                 refuseChanged(w.sequenceNum);
         }
-        return result;
+        return;
     }
-    for (qsizetype start = 0; start < writes.size(); start += kRowsAtOnce) {
-        const QList<EntryWrite> chunk = writes.mid(start, kRowsAtOnce);
+    for (qsizetype start = 0; start < writes.size(); start += kStoreRowsAtOnce) {
+        const QList<EntryWrite> chunk = writes.mid(start, kStoreRowsAtOnce);
         QStringList paid;
         QStringList payments;
         QStringList statuses;
@@ -316,16 +339,16 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
         db::Values endValues;
         db::Values keyValues;
         for (const EntryWrite &w : chunk) {
-            paid << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(amountMark);
+            paid << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kAmountMark);
             paidValues << w.sequenceNum << QVariant(w.state.amountPaid);
-            payments << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
+            payments << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kCountMark);
             paymentValues << w.sequenceNum << w.state.paymentsMade;
-            statuses << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(countMark);
+            statuses << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kCountMark);
             statusValues << w.sequenceNum << w.state.status;
-            ends << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(dateMark);
+            ends << QStringLiteral("WHEN SequenceNum = ? THEN %1").arg(kDateMark);
             endValues << w.sequenceNum << w.state.dateEnd;
             keys << QStringLiteral("(SequenceNum = ? AND RowVersion = ?)");
-            keyValues << w.sequenceNum << versions.value(w.sequenceNum);
+            keyValues << w.sequenceNum << before.versions.value(w.sequenceNum);
         }
         const Rowset written = c.query(
             QStringLiteral("UPDATE tbpEmployeeStore SET AmountPaid = CASE %1 END, PaymentsMade = CASE %2 END, Status = CASE %3 "
@@ -344,6 +367,21 @@ StorePostingResult postStandingItems(ProcedureContext &c, const QString &company
                 refuseChanged(w.sequenceNum);
         }
     }
+}
+
+// 8.4: the period's collections aligned with what the lines deducted, posted, and the entries
+// recomputed from all their posted collections.
+StorePostingResult postStandingItems(ProcedureContext &c, const QString &company, const QDate &periodDate)
+{
+    StorePostingResult result;
+    const QList<PeriodCollection> collections = periodCollections(c, company, periodDate);
+    if (collections.isEmpty())
+        return result;
+    const StoreEntriesBefore before = storeEntriesBefore(c, company, periodDate);
+    result.posted = postCollections(c, collections);
+    const QList<EntryWrite> writes =
+        entriesReckonedAgain(collections, before, postedCollectionsOfEntries(c, company, periodDate), result.closed);
+    writeEntries(c, writes, before);
     return result;
 }
 

@@ -711,13 +711,16 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                     }
                     groups[*at].amount += amount;
                 };
-                // The table's active lines of the year matching `where`, summed per employee, code
-                // and December or not, added to the sums with `sign`.
-                const auto sumLines = [&](const QString &where, int sign) {
+                // The table's active lines of the periods `from` to `to` matching `where` (its values
+                // `whereValues`), summed per employee, code and December or not, added to the sums
+                // with `sign`.
+                const auto sumLines = [&](const QString &where, const QDate &from, const QDate &to,
+                                          const db::Values &whereValues, int sign) {
                     db::Values summedValues{novemberEnd};
                     summedValues += values;
-                    summedValues << currentPeriod;
-                    summedValues += heldDateValues;
+                    summedValues[1] = from;
+                    summedValues[2] = to;
+                    summedValues += whereValues;
                     const Rowset summedRows = c.query(
                         QStringLiteral("SELECT Empnum, Code, CASE WHEN PeriodDate <= ? THEN 0 ELSE 1 END, SUM(Amount) FROM %1 "
                                        "WHERE Active = 1 AND PeriodDate BETWEEN ? AND ?%2%3 GROUP BY 1, 2, 3")
@@ -727,10 +730,11 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2),
                             sign < 0 ? Decimal() - summedRows.amount(i, 3) : summedRows.amount(i, 3));
                 };
-                if (!read.codes && !read.before.isValid()) {
-                    // The whole year: its totals, kept by the year tables' triggers, less what the read
-                    // leaves out (the current period's copies and the lines on its dates), which are
-                    // few: the cost stays the same however many periods are accumulated.
+                if (!read.codes) {
+                    // Every code: the year's totals, kept by the year tables' triggers, less what the
+                    // read leaves out (the periods from `before` on, the current period's copies and the
+                    // lines on its dates), which are few: the cost stays the same however many periods
+                    // are accumulated.
                     if (!yearTotals) {
                         db::Values totalValues{year};
                         if (!allAtOnce)
@@ -759,13 +763,24 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         }
                         add(totals.text(i, 0), totals.text(i, 1), totals.integer(i, 2), Decimal::fromUnits(totals.integer(i, 3)));
                     }
-                    if (!copiesStand)
-                        sumLines(QStringLiteral(" AND ((PeriodDate = ? AND Source NOT IN ('M', 'S', 'L'))%1)")
-                                 .arg(heldDateValues.isEmpty() ? QString()
-                                                               : QStringLiteral(" OR PayrollDate IN (%1)").arg(heldDates)),
-                             -1);
+                    if (!copiesStand) {
+                        // Left out: the periods after the last one read and the current period's copies
+                        // (read by their periods), then the other lines on the current period's dates
+                        // (by those dates).
+                        const QString leftOut =
+                            QStringLiteral("(PeriodDate > ? OR (PeriodDate = ? AND COALESCE(Source, '') NOT IN ('M', 'S', "
+                                           "'L')))");
+                        const QDate yearEnd(year, 12, 31);
+                        const QDate after = last.addDays(1);
+                        const QDate from = currentPeriod.isValid() ? std::min(after, currentPeriod) : after;
+                        sumLines(QStringLiteral(" AND ") + leftOut, std::max(first, from), yearEnd, {last, currentPeriod},
+                                 -1);
+                        if (!heldDateValues.isEmpty())
+                            sumLines(QStringLiteral(" AND NOT %1 AND PayrollDate IN (%2)").arg(leftOut, heldDates), first,
+                                     yearEnd, db::Values{last, currentPeriod} + heldDateValues, -1);
+                    }
                 } else {
-                    sumLines(ofCodes + earned + offHeldDate, 1);
+                    sumLines(ofCodes + earned + offHeldDate, first, last, db::Values{currentPeriod} + heldDateValues, 1);
                 }
                 for (const Group &g : std::as_const(groups)) {
                     if (g.amount.isZero())

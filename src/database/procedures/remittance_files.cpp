@@ -1,5 +1,7 @@
 #include "database/procedures/subsystems.h"
 
+#include "database/procedures/connectioncache.h"
+
 #include "database/procedures/payinputs.h"
 #include "database/procedures/period_support.h"
 #include "database/procedures/recomputedpay.h"
@@ -91,6 +93,35 @@ Rowset clearDiskText(ProcedureContext &c)
 {
     c.execute(QStringLiteral("DELETE FROM tbcDiskTemp WHERE WorkKey = ?"), {workKey()});
     return Rowset();
+}
+
+// A file made only to be shown (Print/View), in the transaction that said so: what it pays is
+// computed again when it is written, after the clerk's answer, in the transaction that reads the
+// lines it writes; the showing leaves that out, so a file made costs one computation of its figures.
+struct ShownOnly {
+    quint64 transaction = 0;
+};
+
+database::ConnectionCache<ShownOnly> &shownOnly()
+{
+    static database::ConnectionCache<ShownOnly> notes;
+    return notes;
+}
+
+// disk.shown: the files made in this transaction are only shown.
+Rowset diskTextShownOnly(ProcedureContext &c)
+{
+    auto note = std::make_shared<ShownOnly>();
+    note->transaction = c.db.transactionSerial();
+    shownOnly().set(c.db, note->transaction != 0 ? std::move(note) : nullptr);
+    return Rowset();
+}
+
+// Whether the file being made is only shown (disk.shown in this transaction).
+bool fileOnlyShown(ProcedureContext &c)
+{
+    const std::shared_ptr<ShownOnly> note = shownOnly().of(c.db);
+    return note && note->transaction == c.db.transactionSerial();
 }
 
 // disk.lines: this program's lines, in order (what a file made from the disk text writes).
@@ -549,10 +580,13 @@ void refuseOutOfDatePay(ProcedureContext &c, BankPay pay, const period::Profile 
 // file's own query (Empnum, Lastname, Firstname, MI, BankAccount, Amount, PayDate), `rows` what it
 // returns as the database stands (what the file pays when nothing is refused). The special
 // payrolls' file pays none of those figures (they have files of their own), and the file from
-// accumulated data pays lines posted into the year: nothing is computed again for them.
+// accumulated data pays lines posted into the year: nothing is computed again for them, nor for a
+// file only shown (its writing computes them).
 void refuseRecomputedPay(ProcedureContext &c, BankPay pay, const QString &company, const BankPayDates &dates,
                          const Rowset &rows, const std::function<Rowset()> &fileRows)
 {
+    if (fileOnlyShown(c))
+        return;
     // Refuses the file naming the employees of `changed`, after `refusal`.
     const auto refuseNaming = [&c](const QStringList &changed, const QString &refusal) {
         Values values;
@@ -1527,6 +1561,7 @@ void registerRemittanceFileProcedures(Registry &registry)
 {
     registry.addProcedure({QStringLiteral("disk.clear"), {}, {}, kRemittanceOwner}, clearDiskText);
     registry.addProcedure({QStringLiteral("disk.lines"), {}, {col("LineText")}, kRemittanceOwner}, diskTextLines);
+    registry.addProcedure({QStringLiteral("disk.shown"), {}, {}, kRemittanceOwner}, diskTextShownOnly);
     registry.addProcedure({QStringLiteral("sp_InsertDiskText"), {T(QStringLiteral("LineText"))}, {}, kRemittanceOwner},
                           insertDiskText);
     QList<Arg> thirty;
