@@ -186,11 +186,12 @@ std::shared_ptr<RetroCache> loadCache(ProcedureContext &c, const QString &compan
         }
     }
 
-    // The earned lines of the span's years, the span only, of the codes the retro reads: read up to
-    // the span's end and by those codes, all employees at once (the whole year of every line, read
-    // a slice of employees at a time, cost more than the employees' count).
+    // The earned lines of the span, of the codes the retro reads: read by the span's periods and by
+    // those codes, all employees at once (the whole year of every line, read a slice of employees at
+    // a time, cost more than the employees' count; the year from January, most of a year's run).
     const QSet<QDate> accumulated = period::accumulatedPeriods(c, company);
     period::EarnedRead read;
+    read.after = spanFrom;
     read.before = s.end.addDays(1);
     read.codes = payroll::retroLineCodes(cache->codes, cache->retroCodes);
     for (int year = spanFrom.year(); year <= s.end.year(); ++year)

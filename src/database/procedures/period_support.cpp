@@ -566,7 +566,7 @@ QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company)
 void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year, const QDate &currentPeriod,
                        const QSet<QDate> &accumulated, const EarnedVisitor &visit, const EarnedRead &read)
 {
-    const QDate first(year, 1, 1);
+    const QDate first = read.after.isValid() ? std::max(QDate(year, 1, 1), read.after.addDays(1)) : QDate(year, 1, 1);
     const QDate last = read.before.isValid() ? std::min(QDate(year, 12, 31), read.before.addDays(-1)) : QDate(year, 12, 31);
     if (read.codes && read.codes->isEmpty()) {
         for (const QString &empnum : empnums)
@@ -596,7 +596,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
     // The whole year summed, of a period whose month lines all stand in the year tables as their
     // copies (the accumulation has just made them): the year's totals hold what the period earns, and
     // neither are its copies taken out of them nor its month lines read again.
-    const bool copiesStand = summed && !read.codes && !read.before.isValid()
+    const bool copiesStand = summed && !read.codes && !read.before.isValid() && !read.after.isValid()
                              && (takeCopiesStandNote(c, currentPeriod) || periodCopiesStand(c, currentPeriod));
     QString heldDates;
     db::Values heldDateValues;
@@ -730,7 +730,7 @@ void forEachEarnedYear(ProcedureContext &c, const QStringList &empnums, int year
                         add(summedRows.text(i, 0), summedRows.text(i, 1), summedRows.integer(i, 2),
                             sign < 0 ? Decimal() - summedRows.amount(i, 3) : summedRows.amount(i, 3));
                 };
-                if (!read.codes) {
+                if (!read.codes && !read.after.isValid()) {
                     // Every code: the year's totals, kept by the year tables' triggers, less what the
                     // read leaves out (the periods from `before` on, the current period's copies and the
                     // lines on its dates), which are few: the cost stays the same however many periods

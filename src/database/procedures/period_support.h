@@ -188,8 +188,8 @@ payroll::RuleTables loadRuleTables(ProcedureContext &c, int year);
 // The periods of the company that are accumulated.
 QSet<QDate> accumulatedPeriods(ProcedureContext &c, const QString &company);
 
-// What of the year forEachEarnedYear reads: the periods before `before` only (when valid), the
-// lines of `codes` only (when set; an empty list reads none). Whether a stored line is earned
+// What of the year forEachEarnedYear reads: the periods after `after` only and before `before` only
+// (each when valid), the lines of `codes` only (when set; an empty list reads none). Whether a stored line is earned
 // depends only on the lines of its own key and, for an earlier period, on nothing of the current
 // one, so a narrower read gives the same earned lines of what it keeps.
 //
@@ -203,6 +203,7 @@ struct EarnedRead {
     QDate before;
     std::optional<QStringList> codes;
     bool summed = false;
+    QDate after = {};
 };
 
 // The accumulation that has just copied `period` for the whole site, and found every active month
