@@ -1,8 +1,8 @@
-// A change of the hours of a working day (Company Profile, Hrs per Day) on a real database: the
-// time-keeping rows the run has not paid yet, written by every window that prices them at an 8-hour
-// day, carry the 10-hour day's price once the profile is saved; the lates sheet saves its rows as
-// they load, and the run pays every row of the half at the new day. Rows already paid, and another
-// company's, keep what they hold.
+// A change of the hours of a working day (Company Profile, Hrs per Day), or of the days of a year or
+// of a month, on a real database: the time-keeping rows the run has not paid yet, written by every
+// window that prices them at an 8-hour day of 261 a year, carry the new day's price once the profile
+// is saved; the lates sheet saves its rows as they load, and the run pays every row of the half at
+// the new day. Rows already paid, and another company's, keep what they hold.
 
 #include "database/procedures/registerall.h"
 #include "payroll_run/payrollrunengine.h"
@@ -177,8 +177,16 @@ class NewDayLengthTest : public QObject {
     // save tells the clerk besides its own message.
     QString saveDayHours(const char *hours)
     {
+        return saveProfile({{&clsCompanySetup::DayHours, hours}});
+    }
+
+    // Figures of the company profile changed and saved, as the profile window saves them; what the
+    // save tells the clerk besides its own message.
+    QString saveProfile(const QList<std::pair<QString clsCompanySetup::*, const char *>> &figures)
+    {
         gCompanySetup->RefreshCompany();
-        gCompanySetup->DayHours = QString::fromLatin1(hours);
+        for (const auto &[figure, text] : figures)
+            (*gCompanySetup).*figure = QString::fromLatin1(text);
         return gCompanySetup->SaveCompanyProfile();
     }
 
@@ -337,6 +345,121 @@ private slots:
         QCOMPARE(paid.value("0011 008"), QStringLiteral("460.00"));
         QCOMPARE(paid.value("0012 008"), QStringLiteral("1010.63"));
         QCOMPARE(paid.value("0011 005"), QStringLiteral("73.60"));
+    }
+
+    // The days of a year made 313 from 261: every writer's row of the monthly-paid 0012 holds the
+    // price of a day of 44,425 x 12 / 313 = 1,703.19 (its hour 212.90); the rows of a daily- or
+    // hourly-paid employee, and the lates sheet's month's rate over March's days, do not take the year's
+    // days and keep their price; the worksheet's own figure stays. The lates sheet saves its rows as
+    // loaded, and the run pays every row at the new day.
+    void rowsNotYetPaidFollowTheNewYearDays()
+    {
+        writeTheHalfAtEightHours();
+        // A sheet's night differential of 0012: 8 hours at 44,425 x 12 / 261 x 0.10 x 8 / 8.
+        storeTimeRow(true, QStringLiteral("S"), QStringLiteral("0012"), QStringLiteral("005"), "44425", "8", "204.25");
+        QMap<QString, QString> rows = storedRows();
+        QCOMPARE(rows.value("Nigh S 0012 005"), QStringLiteral("204.25/44425.00"));
+
+        QCOMPARE(saveProfile({{&clsCompanySetup::YearDays, "313"}}),
+                 QStringLiteral("The days per year changed: 5 time-keeping rows not yet paid (from the payroll of March "
+                                "15, 2025 on) were priced again at the new day. 1 row whose amount was typed over or "
+                                "imported keeps that amount."));
+        // 1,703.19 x 1.25 x 2 / 8; x 0.10 x 8 / 8; x 3 / 8, x 0.5 / 8 and x 2 / 8.
+        rows["Over S 0012 008"] = QStringLiteral("532.25/44425.00");
+        rows["Nigh S 0012 005"] = QStringLiteral("170.32/44425.00");
+        rows["Atte S 0012 "] = QStringLiteral("638.70/212.90");
+        rows["Atte F 0012 "] = QStringLiteral("106.45/212.90");
+        rows["Atte I 0012 "] = QStringLiteral("425.80/212.90");
+        QCOMPARE(storedRows(), rows);
+        const Rowset dayRates = d().query(QStringLiteral("SELECT DISTINCT DailyRate FROM tbpAttendance_Buffer"), {},
+                                          {col("DailyRate", ColumnType::Numeric)});
+        QCOMPARE(dayRates.size(), 1);
+        QCOMPARE(dayRates.amount(0, 0).toString(2), QStringLiteral("1703.19"));
+
+        {
+            FakeMessages messages;
+            auto *f = openOnTheHalf<frmUndertimeTabular>(QStringLiteral("frmUndertimeTabular"));
+            QVERIFY(f);
+            QCOMPARE(f->cell(1, 6), QStringLiteral("179.13"));
+            messages.expect(kWorkPaySaved, ui::vbOKOnly, kProgram);
+            QVERIFY(f->saveSheet());
+            QVERIFY(m_host->unload(QStringLiteral("frmUndertimeTabular")));
+        }
+        QCOMPARE(storedRows(), rows);
+
+        runHalf();
+        const QMap<QString, QString> paid = paidLines();
+        QCOMPARE(paid.value("0012 010"), QStringLiteral("179.13"));
+        QCOMPARE(paid.value("0011 010"), QStringLiteral("345.00"));
+        QCOMPARE(paid.value("0011 001"), QStringLiteral("1150.00"));
+        // The absences' 638.70, 106.45 and 425.80.
+        QCOMPARE(paid.value("0012 002"), QStringLiteral("1170.95"));
+        // The sheet's 532.25 and the worksheet's own 500.00.
+        QCOMPARE(paid.value("0012 008"), QStringLiteral("1032.25"));
+        QCOMPARE(paid.value("0012 005"), QStringLiteral("170.32"));
+        QCOMPARE(paid.value("0011 008"), QStringLiteral("575.00"));
+        QCOMPARE(paid.value("0011 005"), QStringLiteral("92.00"));
+    }
+
+    // Whose rows follow which figure of the profile: the monthly-paid 0012 takes the company's days
+    // of a year, 0014 his own 300, and 0015 of report group P the second figures (365 days, 8 hours).
+    // Each has 2 hours of regular overtime entered on the form.
+    void eachEmployeesOwnDay_data()
+    {
+        using Figures = QList<std::pair<QString clsCompanySetup::*, const char *>>;
+        QTest::addColumn<Figures>("figures");
+        QTest::addColumn<QString>("changed");
+        QTest::addColumn<int>("priced");
+        QTest::addColumn<QStringList>("amounts");
+        // At 261, 300 and 365 days: 44,425 x 12 / days x 1.25 x 2 / 8.
+        QTest::newRow("days per year") << Figures{{&clsCompanySetup::YearDays, "313"}} << "The days per year" << 1
+                                       << QStringList{"532.25", "555.31", "456.42"};
+        QTest::newRow("probationers' days per year")
+            << Figures{{&clsCompanySetup::YearDays2, "313"}} << "The days per year" << 1
+            << QStringList{"638.29", "555.31", "532.25"};
+        // 44,425 x 12 / 313 x 1.25 x 2 / 10; 44,425 x 12 / 300 x 1.25 x 2 / 10.
+        QTest::newRow("hours and days")
+            << Figures{{&clsCompanySetup::YearDays, "313"}, {&clsCompanySetup::DayHours, "10"}}
+            << "The hours per day and the days per year" << 2 << QStringList{"425.80", "444.25", "456.42"};
+        // A profile of no days in a month prices no overtime.
+        QTest::newRow("no days per month") << Figures{{&clsCompanySetup::MonthDays, "0"}} << "The days per month" << 3
+                                           << QStringList{"0.00", "0.00", "0.00"};
+        QTest::newRow("days per month") << Figures{{&clsCompanySetup::MonthDays, "26"}} << QString() << 0
+                                        << QStringList{"638.29", "555.31", "456.42"};
+    }
+
+    void eachEmployeesOwnDay()
+    {
+        using Figures = QList<std::pair<QString clsCompanySetup::*, const char *>>;
+        QFETCH(Figures, figures);
+        QFETCH(QString, changed);
+        QFETCH(int, priced);
+        QFETCH(QStringList, amounts);
+        d().execute(QStringLiteral("UPDATE tbcCompanySetup SET YearDays2 = 365"));
+        addEmployee(QStringLiteral("0014"), "44425", "M");
+        addEmployee(QStringLiteral("0015"), "44425", "M");
+        d().execute(QStringLiteral("UPDATE tbcMaster SET YearDays = 300 WHERE Empnum = '0014'"));
+        d().execute(QStringLiteral("UPDATE tbcMaster SET ReportGroupCode = 'P' WHERE Empnum = '0015'"));
+        const QStringList atFirst{"638.29", "555.31", "456.42"};
+        const QStringList empnums{"0012", "0014", "0015"};
+        for (int i = 0; i < empnums.size(); ++i)
+            storeTimeRow(false, QStringLiteral("F"), empnums.at(i), QStringLiteral("008"), "44425", "2",
+                         atFirst.at(i).toLatin1().constData());
+
+        const QString said = saveProfile(figures);
+        if (priced == 0)
+            QCOMPARE(said, QString());
+        else
+            QCOMPARE(said, QStringLiteral("%1 changed: %2 not yet paid (from the payroll of March 15, 2025 on) %3 priced "
+                                          "again at the new day.")
+                               .arg(changed,
+                                    priced == 1 ? QStringLiteral("1 time-keeping row")
+                                                : QStringLiteral("%1 time-keeping rows").arg(priced),
+                                    priced == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+        const QMap<QString, QString> rows = storedRows();
+        for (int i = 0; i < empnums.size(); ++i)
+            QCOMPARE(rows.value(QStringLiteral("Over F %1 008").arg(empnums.at(i))),
+                     amounts.at(i) + QStringLiteral("/44425.00"));
     }
 
     // A half already run, or already accumulated: what was paid keeps what it holds. A processed

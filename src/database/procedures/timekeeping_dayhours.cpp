@@ -54,6 +54,21 @@ int yearDaysOf(const RowEmployee &e, const DayFactors &f)
     return core::EffectiveYearDays(e.yearDays, e.group, f.yearDays.toPlainText(), f.yearDays2.toPlainText());
 }
 
+// The factors of a profile that price the employee's day, each that differs between `before` and
+// `after` (the hours of his day, his days of a year, and whether the profile has days in a month:
+// a profile of none prices no overtime).
+int changedFactorsOf(const RowEmployee &e, const DayFactors &before, const DayFactors &after)
+{
+    int changed = 0;
+    if (dayHoursOf(e, before) != dayHoursOf(e, after))
+        changed |= PricedAgain::HoursPerDay;
+    if (yearDaysOf(e, before) != yearDaysOf(e, after))
+        changed |= PricedAgain::DaysPerYear;
+    if (before.monthDays.isZero() != after.monthDays.isZero())
+        changed |= PricedAgain::DaysPerMonth;
+    return changed;
+}
+
 // A figure as its window rounds it: the sheets half to even, the forms (and the import's own
 // pricing) half away from zero.
 Rounding roundingOf(const QString &source)
@@ -185,7 +200,9 @@ public:
                                   m_key, m_from);
         for (int i = 0; i < r.size(); ++i) {
             const RowEmployee e = employeeOf(r, i);
-            if (!dayChanged(e))
+            // The rate is a month's over the days of the applicable month: only the day's hours price it.
+            const int changed = changedFactorsOf(e, m_before, m_after) & PricedAgain::HoursPerDay;
+            if (changed == 0)
                 continue;
             const QString source = r.text(i, "Source");
             const QDate applicable =
@@ -213,10 +230,10 @@ public:
             const Decimal stored = r.amount(i, "Amount");
             const Repriced amount = repriced(price(storedRate), price(newRate), stored, source, m_before, m_after);
             if (amount.typed)
-                ++m_result.typed;
+                kept(changed);
             if (amount.value && (*amount.value != stored || newRate != storedRate))
                 write(QStringLiteral("tbpWorkpay_Buffer"), r.integer(i, "BufferId"),
-                      {{QStringLiteral("Rate"), newRate}, {QStringLiteral("Amount"), *amount.value}});
+                      {{QStringLiteral("Rate"), newRate}, {QStringLiteral("Amount"), *amount.value}}, changed);
         }
     }
 
@@ -234,7 +251,8 @@ public:
             m_catalogue = catalogueOf(m_c);
         for (int i = 0; i < r.size(); ++i) {
             const RowEmployee e = employeeOf(r, i);
-            if (!dayChanged(e))
+            const int changed = changedFactorsOf(e, m_before, m_after);
+            if (changed == 0)
                 continue;
             const QString rate = r.amount(i, "Rate").toPlainText(), hours = r.amount(i, "WPHours").toPlainText(),
                           minutes = r.amount(i, "WPMinutes").toPlainText();
@@ -249,9 +267,9 @@ public:
             };
             const Repriced amount = repriced(price, r.amount(i, "Amount"), r.text(i, "Source"), m_before, m_after);
             if (amount.typed)
-                ++m_result.typed;
+                kept(changed);
             if (amount.value && *amount.value != r.amount(i, "Amount"))
-                write(table, r.integer(i, "BufferId"), {{QStringLiteral("Amount"), *amount.value}});
+                write(table, r.integer(i, "BufferId"), {{QStringLiteral("Amount"), *amount.value}}, changed);
         }
     }
 
@@ -269,7 +287,10 @@ public:
                                   m_key, m_from);
         for (int i = 0; i < r.size(); ++i) {
             const RowEmployee e = employeeOf(r, i);
-            if (!dayChanged(e))
+            // The month's days of an absence are the calendar's, not the profile's.
+            const int changed =
+                changedFactorsOf(e, m_before, m_after) & (PricedAgain::HoursPerDay | PricedAgain::DaysPerYear);
+            if (changed == 0)
                 continue;
             const QString source = r.text(i, "Source");
             const QDate yearDate =
@@ -288,7 +309,7 @@ public:
             // The basic amount of the forms, the sheet and the import alike: rounded half away from zero.
             const Repriced amount = repriced(basic, r.amount(i, "BasicAmount"), QStringLiteral("F"), m_before, m_after);
             if (amount.typed)
-                ++m_result.typed;
+                kept(changed);
             if (amount.value && *amount.value != r.amount(i, "BasicAmount"))
                 sets.append({QStringLiteral("BasicAmount"), *amount.value});
             const auto yearDaysDay = [&](const DayFactors &f) {
@@ -320,16 +341,21 @@ public:
                 break;
             }
             if (!sets.isEmpty())
-                write(QStringLiteral("tbpAttendance_Buffer"), r.integer(i, "BufferId"), sets);
+                write(QStringLiteral("tbpAttendance_Buffer"), r.integer(i, "BufferId"), sets, changed);
         }
     }
 
 private:
-    bool dayChanged(const RowEmployee &e) const { return dayHoursOf(e, m_before) != dayHoursOf(e, m_after); }
+    // A row the new factors `changed` would price otherwise that keeps its own amount.
+    void kept(int changed)
+    {
+        ++m_result.typed;
+        m_result.changed |= changed;
+    }
 
     // The row's figures set, its version raised: a sheet loaded before writes it back only after
     // loading it again.
-    void write(const QString &table, qint64 id, const QList<std::pair<QString, Decimal>> &sets)
+    void write(const QString &table, qint64 id, const QList<std::pair<QString, Decimal>> &sets, int changed)
     {
         QStringList assignments;
         db::Values values;
@@ -342,6 +368,7 @@ private:
                         .arg(table, assignments.join(QStringLiteral(", "))),
                     values);
         ++m_result.rows;
+        m_result.changed |= changed;
     }
 
     db::ProcedureContext &m_c;
@@ -371,7 +398,7 @@ DayFactors storedDayFactors(db::ProcedureContext &c, const QString &code)
 PricedAgain priceRowsAtTheNewDay(db::ProcedureContext &c, const QString &code, const DayFactors &before,
                                  const DayFactors &after)
 {
-    if (before.dayHours == after.dayHours && before.dayHours2 == after.dayHours2)
+    if (before == after)
         return {};
     const period::Profile p = period::loadProfile(c, code);
     const QDate from = firstUnpaidDate(p);
@@ -392,12 +419,26 @@ QString pricedAgainText(const PricedAgain &priced)
 {
     if (priced.rows == 0 && priced.typed == 0)
         return {};
-    QString text = QStringLiteral("The hours per day changed: %1 not yet paid (from the payroll of %2 on) %3 priced "
-                                  "again at the new day.")
+    QStringList changed;
+    if (priced.changed & PricedAgain::HoursPerDay)
+        changed << QStringLiteral("the hours per day");
+    if (priced.changed & PricedAgain::DaysPerYear)
+        changed << QStringLiteral("the days per year");
+    if (priced.changed & PricedAgain::DaysPerMonth)
+        changed << QStringLiteral("the days per month");
+    // "The hours per day", "The hours per day and the days per year", "The hours per day, the days
+    // per year and the days per month".
+    QString what = changed.isEmpty() ? QStringLiteral("the day") : changed.takeLast();
+    if (!changed.isEmpty())
+        what = changed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + what;
+    what[0] = what[0].toUpper();
+    QString text = QStringLiteral("%4 changed: %1 not yet paid (from the payroll of %2 on) %3 priced again at the new "
+                                  "day.")
                        .arg(priced.rows == 1 ? QStringLiteral("1 time-keeping row")
                                              : QStringLiteral("%1 time-keeping rows").arg(priced.rows),
                             core::formatLongDate(priced.from), priced.rows == 1 ? QStringLiteral("was")
-                                                                                : QStringLiteral("were"));
+                                                                                : QStringLiteral("were"),
+                            what);
     if (priced.typed > 0)
         text += priced.typed == 1 ? QStringLiteral(" 1 row whose amount was typed over or imported keeps that amount.")
                                   : QStringLiteral(" %1 rows whose amount was typed over or imported keep that amount.")
